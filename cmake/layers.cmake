@@ -1,0 +1,14 @@
+# The layer table: each layer and the layers its code may include.
+# Both the build (target links) and the `layering` test read this table.
+set(ZENTAVO_LAYERS foundation model cloud host services hub widgets ui app backend)
+
+set(ZENTAVO_ALLOWED_foundation foundation)
+set(ZENTAVO_ALLOWED_model      foundation model)
+set(ZENTAVO_ALLOWED_cloud      foundation model cloud)
+set(ZENTAVO_ALLOWED_host       foundation host)
+set(ZENTAVO_ALLOWED_services   foundation model cloud services)
+set(ZENTAVO_ALLOWED_hub        foundation model cloud host services hub)
+set(ZENTAVO_ALLOWED_widgets    foundation model cloud services hub widgets)
+set(ZENTAVO_ALLOWED_ui         foundation model cloud services hub widgets ui)
+set(ZENTAVO_ALLOWED_app        foundation model cloud host services hub widgets ui app backend)
+set(ZENTAVO_ALLOWED_backend    foundation model cloud backend)

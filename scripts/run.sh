@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and starts the desktop program on the embedded default.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+"$root/scripts/install-deps.sh"
+configure build RelWithDebInfo
+cmake --build "$root/build" --target zentavo-desktop -j"$jobs"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  exec xvfb-run -a "$root/build/src/app/zentavo-desktop" "$@"
+fi
+exec "$root/build/src/app/zentavo-desktop" "$@"
