@@ -1,0 +1,209 @@
+#include "backend/loopback_http_server.h"
+
+#include <QPointer>
+#include <QTcpSocket>
+
+namespace zentavo {
+
+namespace {
+
+const char* const bufferProperty = "zentavo.buffer";
+const char* const busyProperty = "zentavo.busy";
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 413:
+        return "Payload Too Large";
+    case 429:
+        return "Too Many Requests";
+    case 500:
+        return "Internal Server Error";
+    case 501:
+        return "Not Implemented";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
+    }
+}
+
+QByteArray serialize(const HttpReply& reply, bool keepAlive, bool headOnly)
+{
+    QByteArray out
+        = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+    for (const auto& [name, value] : reply.headers) {
+        if (name.compare("Content-Length", Qt::CaseInsensitive) == 0
+            || name.compare("Connection", Qt::CaseInsensitive) == 0) {
+            continue;
+        }
+        out += name + ": " + value + "\r\n";
+    }
+    out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    out += keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
+    out += "\r\n";
+    if (!headOnly) {
+        out += reply.body;
+    }
+    return out;
+}
+
+} // namespace
+
+LoopbackHttpServer::LoopbackHttpServer(Handler handler, QObject* parent)
+    : QObject(parent)
+    , m_handler(std::move(handler))
+{
+    connect(&m_server, &QTcpServer::newConnection, this, &LoopbackHttpServer::accept);
+}
+
+LoopbackHttpServer::~LoopbackHttpServer()
+{
+    close();
+}
+
+bool LoopbackHttpServer::listen(quint16 port)
+{
+    return m_server.listen(QHostAddress::LocalHost, port);
+}
+
+void LoopbackHttpServer::close()
+{
+    m_server.close();
+}
+
+quint16 LoopbackHttpServer::port() const
+{
+    return m_server.serverPort();
+}
+
+QUrl LoopbackHttpServer::baseUrl() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port()));
+}
+
+void LoopbackHttpServer::accept()
+{
+    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+        socket->setParent(this);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+}
+
+void LoopbackHttpServer::readFrom(QTcpSocket* socket)
+{
+    QByteArray buffer = socket->property(bufferProperty).toByteArray() + socket->readAll();
+    // One request at a time per connection: pipelined ones wait in the buffer.
+    while (!socket->property(busyProperty).toBool()) {
+        const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
+        if (headEnd < 0) {
+            if (buffer.size() > 64 * 1024) {
+                socket->write(serialize(HttpReply { 413, {}, {} }, false, false));
+                socket->disconnectFromHost();
+                buffer.clear();
+            }
+            break;
+        }
+        const QList<QByteArray> lines = buffer.left(headEnd).split('\n');
+        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+        if (requestLine.size() != 3 || !requestLine.at(2).startsWith("HTTP/1.")) {
+            socket->write(serialize(HttpReply { 400, {}, {} }, false, false));
+            socket->disconnectFromHost();
+            buffer.clear();
+            break;
+        }
+        HttpRequest request;
+        request.method = requestLine.at(0);
+        request.url = QUrl(baseUrl().toString() + QString::fromLatin1(requestLine.at(1)));
+        qint64 length = 0;
+        bool keepAlive = requestLine.at(2) == "HTTP/1.1";
+        bool chunked = false;
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QByteArray line = lines.at(i).trimmed();
+            const qsizetype colon = line.indexOf(':');
+            if (colon <= 0) {
+                continue;
+            }
+            const QByteArray name = line.left(colon).trimmed();
+            const QByteArray value = line.mid(colon + 1).trimmed();
+            request.headers.emplaceBack(name, value);
+            if (name.compare("Content-Length", Qt::CaseInsensitive) == 0) {
+                length = value.toLongLong();
+            } else if (name.compare("Connection", Qt::CaseInsensitive) == 0) {
+                keepAlive = value.compare("close", Qt::CaseInsensitive) != 0;
+            } else if (name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0) {
+                chunked = true;
+            }
+        }
+        if (chunked || length < 0 || length > maxRequestBytes) {
+            socket->write(serialize(HttpReply { chunked ? 501 : 413, {}, {} }, false, false));
+            socket->disconnectFromHost();
+            buffer.clear();
+            break;
+        }
+        if (buffer.size() < headEnd + 4 + length) {
+            break;
+        }
+        request.body = buffer.mid(headEnd + 4, length);
+        buffer.remove(0, headEnd + 4 + length);
+        ++m_requestCount;
+        socket->setProperty(busyProperty, true);
+        socket->setProperty(bufferProperty, buffer);
+        answer(socket, std::move(request), keepAlive);
+        if (!keepAlive) {
+            return;
+        }
+        buffer = socket->property(bufferProperty).toByteArray();
+    }
+    socket->setProperty(bufferProperty, buffer);
+}
+
+QCoro::Task<void> LoopbackHttpServer::answer(QTcpSocket* socket, HttpRequest request, bool keepAlive)
+{
+    QPointer<QTcpSocket> guard(socket);
+    QPointer<LoopbackHttpServer> self(this);
+    const bool headOnly = request.method == "HEAD";
+    HttpReply reply;
+    try {
+        reply = co_await m_handler(std::move(request));
+    } catch (const std::exception& e) {
+        reply = HttpReply { 500, { { "Content-Type", "text/plain; charset=utf-8" } }, QByteArray(e.what()) };
+    }
+    if (!guard || !self) {
+        co_return;
+    }
+    guard->write(serialize(reply, keepAlive, headOnly));
+    guard->setProperty(busyProperty, false);
+    if (!keepAlive) {
+        guard->disconnectFromHost();
+        co_return;
+    }
+    // A request that waited behind this one is read on the next turn of the loop.
+    QMetaObject::invokeMethod(
+        guard,
+        [self, guard] {
+            if (self && guard) {
+                self->readFrom(guard);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace zentavo
