@@ -1,0 +1,49 @@
+#include "foundation/loc_key.h"
+
+#include "foundation/language_state.h"
+
+namespace zentavo {
+
+LocKey::LocKey(QString pageKey, QString key)
+    : pageKey_(std::move(pageKey))
+    , key_(std::move(key))
+{
+}
+
+QString LocKey::joinedKey() const
+{
+    return pageKey_ + QStringLiteral("::") + key_;
+}
+
+QString LocKey::text() const
+{
+    QString joined = joinedKey();
+    const LocalisationTable& selected = LanguageState::selectedLocalisations();
+    if (const auto found = selected.constFind(joined);
+        found != selected.constEnd() && !found->value().isEmpty())
+        return found->value();
+    const LocalisationTable& fallback = LanguageState::defaultLocalisations();
+    if (const auto found = fallback.constFind(joined); found != fallback.constEnd())
+        return found->value();
+    return joined;
+}
+
+QStringList LocKey::array() const
+{
+    QStringList parts;
+    const QString whole = text();
+    for (const QStringView part : QStringView(whole).split(QLatin1Char(','))) {
+        const QStringView trimmed = part.trimmed();
+        if (!trimmed.isEmpty())
+            parts.append(trimmed.toString());
+    }
+    return parts;
+}
+
+LocKey LocKey::fromMapKey(const QString& joinedKey)
+{
+    const QStringList parts = joinedKey.split(QStringLiteral("::"));
+    return LocKey(parts.value(0), parts.value(1));
+}
+
+} // namespace zentavo

@@ -1,0 +1,215 @@
+#include "foundation/loc_key.h"
+#include "foundation/localisation_new.h"
+#include "foundation/type_error.h"
+#include "support/foundation/scoped_localisations.h"
+
+#include <QtTest>
+
+using namespace zentavo;
+using zentavo::testing::ScopedLocalisations;
+
+namespace {
+
+// Tables given as "page|key|value" rows; "-" for no table entry.
+ScopedLocalisations::Rows rows(const QString& row)
+{
+    if (row == QLatin1String("-"))
+        return {};
+    const QStringList parts = row.split(QLatin1Char('|'));
+    return { { parts.at(0), parts.at(1), parts.at(2) } };
+}
+
+} // namespace
+
+class TestLocKey : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void textFallsBackFromSelectedToDefaultToJoinedKey_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("defaultRow");
+        QTest::addColumn<QString>("selectedRow");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("both tables empty") << "global"
+                                           << "-"
+                                           << "-"
+                                           << "global::ok";
+        QTest::newRow("empty selected value falls back") << "global"
+                                                         << "global|ok|Hello"
+                                                         << "global|ok|"
+                                                         << "Hello";
+        QTest::newRow("empty default value is kept") << "global"
+                                                     << "global|ok|"
+                                                     << "-"
+                                                     << "";
+        QTest::newRow("selected wins") << "global"
+                                       << "global|ok|Hello"
+                                       << "global|ok|Hola"
+                                       << "Hola";
+        QTest::newRow("selected wins over missing default") << "global"
+                                                            << "-"
+                                                            << "global|ok|Hola"
+                                                            << "Hola";
+        QTest::newRow("page compared with case") << "Global"
+                                                 << "global|ok|Hello"
+                                                 << "global|ok|Hola"
+                                                 << "Global::ok";
+    }
+
+    void textFallsBackFromSelectedToDefaultToJoinedKey()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, defaultRow);
+        QFETCH(QString, selectedRow);
+        QFETCH(QString, expected);
+        ScopedLocalisations tables(rows(defaultRow), rows(selectedRow), LangEnum::ES);
+        QCOMPARE(LocKey(page, QStringLiteral("ok")).text(), expected);
+    }
+
+    void languageSwitchShowsAtNextRead()
+    {
+        ScopedLocalisations tables({ { "global", "ok", "OK" } }, { { "global", "ok", "OK" } });
+        const LocKey ok(QStringLiteral("global"), QStringLiteral("ok"));
+        QCOMPARE(ok.text(), QStringLiteral("OK"));
+        tables.setSelected({ { "global", "ok", "Гаразд" } }, LangEnum::UK);
+        QCOMPARE(ok.text(), QStringLiteral("Гаразд"));
+        QCOMPARE(LanguageState::localeCode(), QStringLiteral("uk"));
+    }
+
+    void arraySplitsTrimsAndDropsEmptyParts_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("blanks and empty parts") << " a, b ,, c " << QStringList { "a", "b", "c" };
+        QTest::newRow("empty text") << "" << QStringList {};
+        QTest::newRow("only commas") << " , ," << QStringList {};
+        QTest::newRow("one part") << "chrome" << QStringList { "chrome" };
+    }
+
+    void arraySplitsTrimsAndDropsEmptyParts()
+    {
+        QFETCH(QString, value);
+        QFETCH(QStringList, expected);
+        ScopedLocalisations tables({ { "global", "apps", value } });
+        QCOMPARE(LocKey(QStringLiteral("global"), QStringLiteral("apps")).array(), expected);
+    }
+
+    void arrayOfMissingTextIsTheJoinedKey()
+    {
+        ScopedLocalisations tables;
+        QCOMPARE(
+            LocKey(QStringLiteral("global"), QStringLiteral("ok")).array(), QStringList { "global::ok" });
+    }
+
+    void fromMapKeySplitsAtDoubleColon_data()
+    {
+        QTest::addColumn<QString>("joined");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("page and key") << "page_a::title"
+                                      << "page_a"
+                                      << "title";
+        QTest::newRow("no separator") << "title"
+                                      << "title"
+                                      << "";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
+        QTest::newRow("extra parts ignored") << "a::b::c"
+                                             << "a"
+                                             << "b";
+        QTest::newRow("single colon is not a separator") << "a:b"
+                                                         << "a:b"
+                                                         << "";
+    }
+
+    void fromMapKeySplitsAtDoubleColon()
+    {
+        QFETCH(QString, joined);
+        const LocKey key = LocKey::fromMapKey(joined);
+        QTEST(key.pageKey(), "page");
+        QTEST(key.key(), "key");
+    }
+
+    void idNormalisesBothKeys()
+    {
+        const LocalisationNew entry(
+            QStringLiteral("Page Home"), QStringLiteral(" Title X"), QString(), LangEnum::EN);
+        QCOMPARE(entry.id(), QStringLiteral("page_home_title_x"));
+    }
+
+    void toJsonWritesCommentForEnglishOnly()
+    {
+        const LocalisationNew ukrainian(QStringLiteral("p"), QStringLiteral("k"), QStringLiteral("v"),
+            LangEnum::UK, QStringLiteral("ignored"));
+        QCOMPARE(ukrainian.toJson().keys(), (QStringList { "pageKey", "textKey", "value" }));
+
+        const LocalisationNew english(
+            QStringLiteral("p"), QStringLiteral("k"), QStringLiteral("v"), LangEnum::EN);
+        const DocumentMap englishJson = english.toJson();
+        QCOMPARE(englishJson.keys(), (QStringList { "pageKey", "textKey", "value", "comment" }));
+        QVERIFY(englishJson.value(QStringLiteral("comment")).isNull());
+
+        const LocalisationNew commented = english.copyWith({}, {}, {}, {}, std::optional<QString>("note"));
+        QCOMPARE(commented.toJson().value(QStringLiteral("comment")), DocumentValue("note"));
+    }
+
+    void fromJsonReadsTheDocumentOfItsCollection()
+    {
+        const DocumentMap data { { "pageKey", "global" }, { "textKey", "ok" }, { "value", "Bien" },
+            { "comment", 5 } };
+        const LocalisationNew entry = LocalisationNew::fromJson(LangEnum::FR, data);
+        QCOMPARE(entry,
+            LocalisationNew(
+                QStringLiteral("global"), QStringLiteral("ok"), QStringLiteral("Bien"), LangEnum::FR));
+        QCOMPARE(LocalisationNew::fromJson(LangEnum::EN,
+                     entry.copyWith({}, {}, {}, LangEnum::EN, std::optional<QString>("c")).toJson())
+                     .comment(),
+            std::optional<QString>("c"));
+    }
+
+    void fromJsonRefusesMissingOrNonTextFields_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("remove");
+        QTest::newRow("pageKey missing") << "pageKey" << true;
+        QTest::newRow("textKey number") << "textKey" << false;
+        QTest::newRow("value missing") << "value" << true;
+        QTest::newRow("value number") << "value" << false;
+    }
+
+    void fromJsonRefusesMissingOrNonTextFields()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, remove);
+        DocumentMap data { { "pageKey", "global" }, { "textKey", "ok" }, { "value", "OK" } };
+        if (remove)
+            data.remove(field);
+        else
+            data.insert(field, 3);
+        QVERIFY_THROWS_EXCEPTION(TypeError, LocalisationNew::fromJson(LangEnum::EN, data));
+    }
+
+    void copyWithReplacesOrClearsFields()
+    {
+        const LocalisationNew entry(QStringLiteral("p"), QStringLiteral("k"), QStringLiteral("v"),
+            LangEnum::EN, QStringLiteral("note"));
+        QCOMPARE(entry.copyWith(), entry);
+        QCOMPARE(entry.copyWith(QStringLiteral("q")).pageKey(), QStringLiteral("q"));
+        QCOMPARE(entry.copyWith({}, {}, {}, {}, std::optional<QString>()).comment(), std::nullopt);
+    }
+
+    void textFormNamesTheLanguage()
+    {
+        const LocalisationNew entry(
+            QStringLiteral("p"), QStringLiteral("k"), QStringLiteral("v"), LangEnum::EN);
+        QCOMPARE(entry.toString(),
+            QStringLiteral(
+                "LocalisationNew{pageKey: p, textKey: k, value: v, locale: LangEnum.EN, comment: null}"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLocKey)
+#include "test_loc_key.moc"
