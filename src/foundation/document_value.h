@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QtGlobal>
 
@@ -129,3 +130,5 @@ private:
 };
 
 } // namespace zentavo
+
+Q_DECLARE_METATYPE(zentavo::DocumentValue)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QMetaType>
 #include <QString>
 #include <QtGlobal>
 
@@ -45,3 +46,5 @@ private:
 };
 
 } // namespace zentavo
+
+Q_DECLARE_METATYPE(zentavo::Timestamp)

@@ -1,0 +1,289 @@
+#include "foundation/document_map.h"
+#include "foundation/document_value.h"
+#include "foundation/type_error.h"
+#include "support/foundation/document_value_printing.h"
+
+#include <QHash>
+#include <QTest>
+
+#include <limits>
+
+using namespace zentavo;
+
+class TestDocumentValue : public QObject {
+    Q_OBJECT
+
+private slots:
+    void textForm_data();
+    void textForm();
+    void equality_data();
+    void equality();
+    void integerSevenIsNotDoubleSeven();
+    void mapKeepsInsertionOrder();
+    void absentKeyDiffersFromStoredNull();
+    void identicalAlsoComparesOrderAndKinds();
+    void wrongKindAccessorThrows_data();
+    void wrongKindAccessorThrows();
+    void doubleAccessorAcceptsIntegers();
+    void copiesShareListsAndMaps();
+    void equalMapsAreOneHashKey();
+};
+
+void TestDocumentValue::textForm_data()
+{
+    QTest::addColumn<DocumentValue>("value");
+    QTest::addColumn<QString>("text");
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+
+    QTest::newRow("integer") << DocumentValue(7) << "7";
+    QTest::newRow("negative integer") << DocumentValue(-42) << "-42";
+    QTest::newRow("smallest integer")
+        << DocumentValue(std::numeric_limits<qint64>::min()) << "-9223372036854775808";
+    QTest::newRow("whole double keeps .0") << DocumentValue(7.0) << "7.0";
+    QTest::newRow("0.1 shortest") << DocumentValue(0.1) << "0.1";
+    QTest::newRow("0.1 + 0.2 round-trips") << DocumentValue(0.1 + 0.2) << "0.30000000000000004";
+    QTest::newRow("negative zero") << DocumentValue(-0.0) << "-0.0";
+    QTest::newRow("1e21 exponent") << DocumentValue(1e21) << "1e+21";
+    QTest::newRow("1.5e21 exponent") << DocumentValue(1.5e21) << "1.5e+21";
+    QTest::newRow("just under 1e21 plain") << DocumentValue(1e20) << "100000000000000000000.0";
+    QTest::newRow("1e-7 exponent") << DocumentValue(1e-7) << "1e-7";
+    QTest::newRow("-2.5e-10 exponent") << DocumentValue(-2.5e-10) << "-2.5e-10";
+    QTest::newRow("1e-6 plain") << DocumentValue(1e-6) << "0.000001";
+    QTest::newRow("fraction above one") << DocumentValue(123.456) << "123.456";
+    QTest::newRow("largest double") << DocumentValue(std::numeric_limits<double>::max())
+                                    << "1.7976931348623157e+308";
+    QTest::newRow("NaN") << DocumentValue(nan) << "NaN";
+    QTest::newRow("Infinity") << DocumentValue(inf) << "Infinity";
+    QTest::newRow("-Infinity") << DocumentValue(-inf) << "-Infinity";
+    QTest::newRow("null") << DocumentValue() << "null";
+    QTest::newRow("true") << DocumentValue(true) << "true";
+    QTest::newRow("false") << DocumentValue(false) << "false";
+    QTest::newRow("text as is") << DocumentValue("a, b: {c}") << "a, b: {c}";
+    QTest::newRow("utf-8 text") << DocumentValue("Grüße") << QStringLiteral("Grüße");
+    QTest::newRow("list") << DocumentValue(DocumentList { 1, 2.0, "a", nullptr }) << "[1, 2.0, a, null]";
+    QTest::newRow("empty list") << DocumentValue(DocumentList {}) << "[]";
+    QTest::newRow("nested map in order") << DocumentValue(DocumentMap {
+        { "z", 1 }, { "a", DocumentMap { { "k", DocumentList { true, 0.5 } }, { "j", "x" } } } })
+                                         << "{z: 1, a: {k: [true, 0.5], j: x}}";
+    QTest::newRow("empty map") << DocumentValue(DocumentMap {}) << "{}";
+    QTest::newRow("timestamp") << DocumentValue(Timestamp(1700000000, 5))
+                               << "Timestamp(seconds=1700000000, nanoseconds=5)";
+    QTest::newRow("bytes") << DocumentValue::fromBytes(QByteArray("\x00\xff\x10", 3)) << "Bytes(AP8Q)";
+    QTest::newRow("geo point") << DocumentValue(GeoPoint { 52.5, 13.0 }) << "GeoPoint(52.5, 13.0)";
+}
+
+void TestDocumentValue::textForm()
+{
+    QFETCH(DocumentValue, value);
+    QFETCH(QString, text);
+    QCOMPARE(value.toString(), text);
+}
+
+void TestDocumentValue::equality_data()
+{
+    QTest::addColumn<DocumentValue>("a");
+    QTest::addColumn<DocumentValue>("b");
+    QTest::addColumn<bool>("equal");
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+
+    QTest::newRow("NaN equals NaN") << DocumentValue(nan) << DocumentValue(-nan) << true;
+    QTest::newRow("0.0 equals -0.0") << DocumentValue(0.0) << DocumentValue(-0.0) << true;
+    QTest::newRow("text \"7\" is not 7") << DocumentValue("7") << DocumentValue(7) << false;
+    QTest::newRow("null is not false") << DocumentValue() << DocumentValue(false) << false;
+    QTest::newRow("empty text is not null") << DocumentValue("") << DocumentValue() << false;
+    QTest::newRow("empty list is not empty map")
+        << DocumentValue(DocumentList {}) << DocumentValue(DocumentMap {}) << false;
+    QTest::newRow("lists element-wise")
+        << DocumentValue(DocumentList { 1, "a" }) << DocumentValue(DocumentList { 1, "a" }) << true;
+    QTest::newRow("list order matters")
+        << DocumentValue(DocumentList { 1, 2 }) << DocumentValue(DocumentList { 2, 1 }) << false;
+    QTest::newRow("list of 7 vs list of 7.0")
+        << DocumentValue(DocumentList { 7 }) << DocumentValue(DocumentList { 7.0 }) << false;
+    QTest::newRow("maps ignore key order") << DocumentValue(DocumentMap { { "a", 1 }, { "b", 2 } })
+                                           << DocumentValue(DocumentMap { { "b", 2 }, { "a", 1 } }) << true;
+    QTest::newRow("nested maps ignore key order")
+        << DocumentValue(DocumentMap { { "m",
+               DocumentMap {
+                   { "x", 1 }, { "y", DocumentList { DocumentMap { { "p", 1 }, { "q", 2 } } } } } } })
+        << DocumentValue(DocumentMap { { "m",
+               DocumentMap {
+                   { "y", DocumentList { DocumentMap { { "q", 2 }, { "p", 1 } } } }, { "x", 1 } } } })
+        << true;
+    QTest::newRow("map with an extra key")
+        << DocumentValue(DocumentMap { { "a", 1 } })
+        << DocumentValue(DocumentMap { { "a", 1 }, { "b", nullptr } }) << false;
+    QTest::newRow("map: stored null vs other key")
+        << DocumentValue(DocumentMap { { "a", nullptr } }) << DocumentValue(DocumentMap { { "b", nullptr } })
+        << false;
+    QTest::newRow("timestamps by nanoseconds")
+        << DocumentValue(Timestamp(10, 1)) << DocumentValue(Timestamp(10, 2)) << false;
+    QTest::newRow("bytes") << DocumentValue::fromBytes("ab") << DocumentValue::fromBytes("ab") << true;
+    QTest::newRow("bytes are not text") << DocumentValue::fromBytes("ab") << DocumentValue("ab") << false;
+    QTest::newRow("geo points") << DocumentValue(GeoPoint { 1, 2 }) << DocumentValue(GeoPoint { 1, 2 })
+                                << true;
+}
+
+void TestDocumentValue::equality()
+{
+    QFETCH(DocumentValue, a);
+    QFETCH(DocumentValue, b);
+    QFETCH(bool, equal);
+    QCOMPARE(a == b, equal);
+    QCOMPARE(b == a, equal);
+    if (equal) {
+        QCOMPARE(qHash(a, 17), qHash(b, 17));
+    }
+}
+
+void TestDocumentValue::integerSevenIsNotDoubleSeven()
+{
+    const DocumentValue integer(7);
+    const DocumentValue real(7.0);
+    QVERIFY(integer.isInteger());
+    QVERIFY(real.isDouble());
+    QVERIFY(integer != real);
+    QVERIFY((DocumentMap { { "n", 7 } } != DocumentMap { { "n", 7.0 } }));
+    QCOMPARE(integer.toString(), "7");
+    QCOMPARE(real.toString(), "7.0");
+}
+
+void TestDocumentValue::mapKeepsInsertionOrder()
+{
+    DocumentMap map;
+    map.insert("c", 1);
+    map.insert("a", 2);
+    map.insert("b", 3);
+    QCOMPARE(map.keys(), QStringList({ "c", "a", "b" }));
+
+    map.insert("a", "replaced");
+    QCOMPARE(map.keys(), QStringList({ "c", "a", "b" }));
+    QCOMPARE(map.value("a"), DocumentValue("replaced"));
+
+    QVERIFY(map.remove("c"));
+    QVERIFY(!map.remove("c"));
+    map.insert("c", 4);
+    QCOMPARE(map.keys(), QStringList({ "a", "b", "c" }));
+    // Lookups still find every key after the removal moved the others.
+    QCOMPARE(map.value("a"), DocumentValue("replaced"));
+    QCOMPARE(map.value("b"), DocumentValue(3));
+    QCOMPARE(map.value("c"), DocumentValue(4));
+    QCOMPARE(DocumentValue(map).toString(), "{a: replaced, b: 3, c: 4}");
+
+    QStringList iterated;
+    for (const auto& [key, value] : map) {
+        iterated << key;
+    }
+    QCOMPARE(iterated, map.keys());
+}
+
+void TestDocumentValue::absentKeyDiffersFromStoredNull()
+{
+    const DocumentMap map { { "stored", nullptr } };
+    QVERIFY(map.contains("stored"));
+    QVERIFY(map.find("stored") != nullptr);
+    QVERIFY(map.find("stored")->isNull());
+    QVERIFY(!map.contains("absent"));
+    QVERIFY(map.find("absent") == nullptr);
+    QCOMPARE(map.value("absent", "fallback"), DocumentValue("fallback"));
+    QCOMPARE(map.value("stored", "fallback"), DocumentValue());
+}
+
+void TestDocumentValue::identicalAlsoComparesOrderAndKinds()
+{
+    const DocumentMap ab { { "a", 1 }, { "b", DocumentMap { { "x", 1 }, { "y", 2 } } } };
+    const DocumentMap abSwappedInside { { "a", 1 }, { "b", DocumentMap { { "y", 2 }, { "x", 1 } } } };
+    const DocumentMap ba { { "b", DocumentMap { { "x", 1 }, { "y", 2 } } }, { "a", 1 } };
+    QVERIFY(ab == ba);
+    QVERIFY(ab == abSwappedInside);
+    QVERIFY(ab.identical(DocumentMap(ab)));
+    QVERIFY(!ab.identical(ba));
+    QVERIFY(!ab.identical(abSwappedInside));
+    QVERIFY(!DocumentMap({ { "a", 7 } }).identical(DocumentMap { { "a", 7.0 } }));
+}
+
+void TestDocumentValue::wrongKindAccessorThrows_data()
+{
+    QTest::addColumn<DocumentValue>("value");
+    QTest::addColumn<int>("accessor");
+
+    enum { Bool, Integer, Double, Text, TimestampKind, Bytes, Geo, List, Map };
+    QTest::newRow("integer as text") << DocumentValue(7) << int(Text);
+    QTest::newRow("double as integer") << DocumentValue(7.0) << int(Integer);
+    QTest::newRow("text as double") << DocumentValue("7") << int(Double);
+    QTest::newRow("null as bool") << DocumentValue() << int(Bool);
+    QTest::newRow("integer as timestamp") << DocumentValue(1700000000) << int(TimestampKind);
+    QTest::newRow("text as bytes") << DocumentValue("AAAA") << int(Bytes);
+    QTest::newRow("map as geo point")
+        << DocumentValue(DocumentMap { { "latitude", 1.0 }, { "longitude", 2.0 } }) << int(Geo);
+    QTest::newRow("map as list") << DocumentValue(DocumentMap {}) << int(List);
+    QTest::newRow("list as map") << DocumentValue(DocumentList {}) << int(Map);
+}
+
+void TestDocumentValue::wrongKindAccessorThrows()
+{
+    QFETCH(DocumentValue, value);
+    QFETCH(int, accessor);
+    const auto read = [&] {
+        switch (accessor) {
+        case 0:
+            return void(value.toBool());
+        case 1:
+            return void(value.toInteger());
+        case 2:
+            return void(value.toDouble());
+        case 3:
+            return void(value.toText());
+        case 4:
+            return void(value.toTimestamp());
+        case 5:
+            return void(value.toBytes());
+        case 6:
+            return void(value.toGeoPoint());
+        case 7:
+            return void(value.toList());
+        default:
+            return void(value.toMap());
+        }
+    };
+    QVERIFY_THROWS_EXCEPTION(TypeError, read());
+}
+
+void TestDocumentValue::doubleAccessorAcceptsIntegers()
+{
+    QCOMPARE(DocumentValue(7).toDouble(), 7.0);
+    QCOMPARE(DocumentValue(7).toNumber(), 7.0);
+    QCOMPARE(DocumentValue(2.5).toNumber(), 2.5);
+    QVERIFY(DocumentValue(7).isNumber());
+    QVERIFY(!DocumentValue("7").isNumber());
+}
+
+void TestDocumentValue::copiesShareListsAndMaps()
+{
+    const DocumentValue list(DocumentList { 1, 2 });
+    const DocumentValue copy = list; // NOLINT(performance-unnecessary-copy-initialization)
+    const DocumentValue equalList(DocumentList { 1, 2 });
+    QVERIFY(list.sharesDataWith(copy));
+    QVERIFY(!list.sharesDataWith(equalList));
+    QCOMPARE(list, equalList);
+
+    const DocumentValue map(DocumentMap { { "a", 1 } });
+    QVERIFY(map.sharesDataWith(DocumentValue(map)));
+    QVERIFY(!map.sharesDataWith(DocumentValue(DocumentMap { { "a", 1 } })));
+    QVERIFY(!DocumentValue(1).sharesDataWith(DocumentValue(1)));
+}
+
+void TestDocumentValue::equalMapsAreOneHashKey()
+{
+    QHash<DocumentValue, int> counts;
+    counts[DocumentValue(DocumentMap { { "a", 1 }, { "b", DocumentList { 2.0, "x" } } })] += 1;
+    counts[DocumentValue(DocumentMap { { "b", DocumentList { 2.0, "x" } }, { "a", 1 } })] += 1;
+    counts[DocumentValue(DocumentMap { { "a", 1.0 }, { "b", DocumentList { 2.0, "x" } } })] += 1;
+    QCOMPARE(counts.size(), 2);
+    QCOMPARE(counts.value(DocumentValue(DocumentMap { { "a", 1 }, { "b", DocumentList { 2.0, "x" } } })), 2);
+}
+
+QTEST_GUILESS_MAIN(TestDocumentValue)
+#include "test_document_value.moc"
