@@ -59,3 +59,13 @@ QString LanguageState::localeCode()
 }
 
 } // namespace zentavo
+
+namespace zentavo {
+
+ValueStreamController<LangEnum>& LanguageState::selectedLangStreamController()
+{
+    static ValueStreamController<LangEnum> controller(state().selectedAppLocale);
+    return controller;
+}
+
+} // namespace zentavo

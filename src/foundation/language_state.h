@@ -2,6 +2,7 @@
 
 #include "foundation/lang_enum.h"
 #include "foundation/localisation_new.h"
+#include "foundation/value_stream_controller.h"
 
 #include <QHash>
 #include <QString>
@@ -33,6 +34,9 @@ public:
     static void setSelectedAppLocale(LangEnum language);
     // The selected language's code ("en", "uk").
     static QString localeCode();
+
+    // Publishes the selected language; made at first use, holding the language selected then.
+    static ValueStreamController<LangEnum>& selectedLangStreamController();
 };
 
 } // namespace zentavo

@@ -1,6 +1,7 @@
 #include "foundation/string_extensions.h"
 
 #include "foundation/format_error.h"
+#include "foundation/parsing_utils.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
@@ -9,7 +10,6 @@
 #include <QUrlQuery>
 
 #include <algorithm>
-#include <limits>
 
 namespace zentavo::StringExtensions {
 
@@ -184,37 +184,7 @@ QString toSha256(const QString& text)
 
 qint64 toInt(const QString& text)
 {
-    QStringView rest = QStringView(text).trimmed();
-    bool negative = false;
-    if (!rest.isEmpty() && (rest.front() == QLatin1Char('+') || rest.front() == QLatin1Char('-'))) {
-        negative = rest.front() == QLatin1Char('-');
-        rest = rest.mid(1);
-    }
-    int base = 10;
-    if (rest.size() > 2 && rest.front() == QLatin1Char('0')
-        && (rest.at(1) == QLatin1Char('x') || rest.at(1) == QLatin1Char('X'))) {
-        base = 16;
-        rest = rest.mid(2);
-    }
-    if (rest.isEmpty())
-        return 0;
-    for (QChar c : rest) {
-        const bool digit = base == 10 ? (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-                                      : QStringLiteral("0123456789abcdefABCDEF").contains(c);
-        if (!digit)
-            return 0;
-    }
-    bool ok = false;
-    const quint64 magnitude = rest.toULongLong(&ok, base);
-    if (!ok)
-        return 0;
-    constexpr quint64 limit = static_cast<quint64>(std::numeric_limits<qint64>::max());
-    if (negative) {
-        if (magnitude > limit + 1)
-            return 0;
-        return magnitude == limit + 1 ? std::numeric_limits<qint64>::min() : -static_cast<qint64>(magnitude);
-    }
-    return magnitude > limit ? 0 : static_cast<qint64>(magnitude);
+    return ParsingUtils::tryParseWhole(text).value_or(0);
 }
 
 QString toCapitalize(const QString& text)
