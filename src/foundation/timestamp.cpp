@@ -3,7 +3,6 @@
 #include "foundation/argument_error.h"
 
 #include <QHashFunctions>
-#include <QTimeZone>
 
 namespace zentavo {
 
@@ -48,7 +47,7 @@ qint64 Timestamp::toMillisecondsSinceEpoch() const
 
 QDateTime Timestamp::toDateTime() const
 {
-    return QDateTime::fromMSecsSinceEpoch(toMillisecondsSinceEpoch(), QTimeZone::utc());
+    return QDateTime::fromMSecsSinceEpoch(toMillisecondsSinceEpoch(), Qt::UTC);
 }
 
 QString Timestamp::toString() const
