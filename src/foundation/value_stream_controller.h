@@ -1,12 +1,17 @@
 #pragma once
 
+#include "foundation/state_error.h"
+#include "foundation/stream.h"
 #include "foundation/stream_equals.h"
+#include "foundation/stream_subscription.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
 #include <QtGlobal>
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -105,6 +110,45 @@ public:
         current_ = std::nullopt;
     }
 
+    // A stream view for one listener: the current value first (when there is one), then
+    // every published value, each delivered in a later turn of the event loop. A second
+    // listen() throws StateError. Cancelling the subscription removes the bridge; after
+    // cancel() of the controller the stream stays open without further events.
+    Stream<Value> asStream()
+    {
+        auto source = std::make_shared<StreamSource>();
+        if (current_)
+            source->pending.push_back(current_);
+        // The bridge is appended directly, so the current value is not handed to it again.
+        source->bridge = append(persistent_, nullptr, [source](const Value& value) {
+            if (source->closed)
+                return;
+            source->pending.push_back(value);
+            StreamSource::deliverLater(source);
+        });
+        const std::weak_ptr<int> alive = alive_;
+        const std::weak_ptr<StreamSource> weakSource = source;
+        return Stream<Value>(
+            [this, alive, weakSource, s = source](typename Stream<Value>::Listener listener) {
+                if (s->listened)
+                    throw StateError(QStringLiteral("Stream has already been listened to."));
+                s->listened = true;
+                s->listener = std::move(listener);
+                s->link = std::make_shared<StreamSubscription::Link>();
+                s->link->canceller = [this, alive, weakSource] {
+                    const std::shared_ptr<StreamSource> source = weakSource.lock();
+                    if (!source)
+                        return;
+                    source->closed = true;
+                    source->pending.clear();
+                    if (!alive.expired())
+                        removeFrom(persistent_, source->bridge.id);
+                };
+                StreamSource::deliverLater(s);
+                return StreamSubscription(s->link);
+            });
+    }
+
     int listenerCount() const { return static_cast<int>(persistent_.size()); }
     int oneTimeListenerCount() const { return static_cast<int>(oneTime_.size()); }
 
@@ -117,6 +161,38 @@ private:
         QMetaObject::Connection onDestroyed;
 
         bool contextDied() const { return hasContext && context.isNull(); }
+    };
+
+    // The one-listener source behind asStream(), owned by the stream and by the bridge.
+    struct StreamSource {
+        std::deque<Value> pending;
+        std::optional<typename Stream<Value>::Listener> listener;
+        std::shared_ptr<StreamSubscription::Link> link;
+        Handle bridge;
+        bool listened = false;
+        bool closed = false;
+        bool deliveryPosted = false;
+
+        static void deliverLater(const std::shared_ptr<StreamSource>& source)
+        {
+            if (source->deliveryPosted || !source->listened || source->pending.empty())
+                return;
+            QCoreApplication* app = QCoreApplication::instance();
+            if (!app)
+                return;
+            source->deliveryPosted = true;
+            QMetaObject::invokeMethod(
+                app,
+                [source] {
+                    source->deliveryPosted = false;
+                    while (!source->closed && source->link->active && !source->pending.empty()) {
+                        const Value value = std::move(source->pending.front());
+                        source->pending.pop_front();
+                        source->listener->data(value);
+                    }
+                },
+                Qt::QueuedConnection);
+        }
     };
 
     static bool sameValue(const Value& a, const Value& b)

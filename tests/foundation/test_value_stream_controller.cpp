@@ -1,5 +1,8 @@
 #include "foundation/value_stream_controller.h"
 
+#include "foundation/state_error.h"
+
+#include <QCoreApplication>
 #include <QTest>
 
 #include <memory>
@@ -281,6 +284,60 @@ private Q_SLOTS:
         QVERIFY(rec.seen.isEmpty());
         controller.add(3);
         QVERIFY(rec.seen.isEmpty());
+    }
+
+    void asStreamDeliversCurrentThenChangesInLaterTurns()
+    {
+        ValueStreamController<int> controller(1);
+        Recorder<int> other;
+        controller.listen(other.listener());
+        const Stream<std::optional<int>> stream = controller.asStream();
+        QCOMPARE(controller.listenerCount(), 2);
+        QList<std::optional<int>> got;
+        StreamSubscription subscription = stream.listen([&](const std::optional<int>& v) { got.append(v); });
+        controller.add(2);
+        controller.add(std::nullopt);
+        QVERIFY(got.isEmpty()); // nothing arrives in the publishing turn
+        QTRY_COMPARE(got, (QList<std::optional<int>> { 1, 2, std::nullopt }));
+
+        QVERIFY_THROWS_EXCEPTION(StateError, (void)stream.listen([](const std::optional<int>&) {}));
+
+        subscription.cancel();
+        QCOMPARE(controller.listenerCount(), 1);
+        controller.add(3);
+        QCOMPARE(other.seen.last(), std::optional<int>(3));
+        QCoreApplication::processEvents();
+        QCOMPARE(got.size(), 3);
+    }
+
+    void asStreamWithoutValueAndAfterCancel()
+    {
+        ValueStreamController<QString> controller;
+        const auto stream = controller.asStream();
+        controller.add(QStringLiteral("a")); // before listening: kept for the listener
+        QList<std::optional<QString>> got;
+        bool done = false;
+        StreamSubscription subscription = stream.listen(
+            [&](const std::optional<QString>& v) { got.append(v); }, {}, [&] { done = true; });
+        QTRY_COMPARE(got.size(), 1);
+        QCOMPARE(got.first(), std::optional<QString>(QStringLiteral("a")));
+        controller.cancel();
+        controller.add(QStringLiteral("b"));
+        QCoreApplication::processEvents();
+        QCOMPARE(got.size(), 1);
+        QVERIFY(subscription.isActive());
+        QVERIFY(!done);
+    }
+
+    void asStreamOutlivesItsController()
+    {
+        auto controller = std::make_unique<ValueStreamController<int>>(7);
+        const auto stream = controller->asStream();
+        QList<std::optional<int>> got;
+        StreamSubscription subscription = stream.listen([&](const std::optional<int>& v) { got.append(v); });
+        controller.reset();
+        QTRY_COMPARE(got, (QList<std::optional<int>> { 7 }));
+        subscription.cancel(); // must not reach the destroyed controller
     }
 
     void listenerMayDestroyTheController()
