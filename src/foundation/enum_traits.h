@@ -6,6 +6,7 @@
 #include <array>
 #include <concepts>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 
@@ -54,6 +55,17 @@ template <DescribedEnum E> QString textForm(E value)
     const std::string_view type = EnumTraits<E>::typeName;
     return QString::fromLatin1(type.data(), static_cast<qsizetype>(type.size())) + QLatin1Char('.')
         + valueName(value);
+}
+
+// The first value, in declaration order, that `matches` accepts.
+template <DescribedEnum E, class Predicate> std::optional<E> findEnum(Predicate&& matches)
+{
+    for (std::size_t i = 0; i < EnumTraits<E>::names.size(); ++i) {
+        const auto value = static_cast<E>(i);
+        if (matches(value))
+            return value;
+    }
+    return std::nullopt;
 }
 
 } // namespace zentavo
