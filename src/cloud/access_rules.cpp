@@ -1,0 +1,228 @@
+#include "cloud/access_rules.h"
+
+#include <QSet>
+
+namespace zentavo {
+
+namespace {
+
+const QStringList& staffWrittenCollections()
+{
+    static const QStringList names {
+        QStringLiteral("release_notes"),
+        QStringLiteral("release_notification"),
+        QStringLiteral("quizzes_questions"),
+        QStringLiteral("web_automation"),
+        QStringLiteral("mobile_automation"),
+        QStringLiteral("image_gallery"),
+    };
+    return names;
+}
+
+bool isWrite(AccessRules::Operation operation)
+{
+    return operation != AccessRules::Operation::Get && operation != AccessRules::Operation::Query;
+}
+
+} // namespace
+
+AccessRules::AccessRules(Lookup lookup)
+    : lookup_(std::move(lookup))
+{
+}
+
+const QString& AccessRules::authenticationCollection()
+{
+    static const QString name = QStringLiteral("authentication");
+    return name;
+}
+
+bool AccessRules::isLocalisationCollection(const QString& root)
+{
+    return root.startsWith(QLatin1String("localisations_"));
+}
+
+QStringList AccessRules::accountsOf(const Principal& principal) const
+{
+    QStringList accounts;
+    const QString claimed = principal.accountId();
+    if (!claimed.isEmpty()) {
+        accounts.append(claimed);
+    }
+    if (principal.isUser() && !principal.uid().isEmpty()) {
+        if (memo_.has_value() && memo_->first == principal.uid()) {
+            for (const QString& key : memo_->second) {
+                if (!accounts.contains(key)) {
+                    accounts.append(key);
+                }
+            }
+            return accounts;
+        }
+        QStringList mapped;
+        const std::optional<DocumentMap> user = lookup_(QStringLiteral("users"), principal.uid());
+        if (user.has_value()) {
+            const DocumentValue* map = user->find(QStringLiteral("accountsMap"));
+            if (map != nullptr && map->isMap()) {
+                mapped = map->toMap().keys();
+            }
+        }
+        memo_ = std::make_pair(principal.uid(), mapped);
+        for (const QString& key : mapped) {
+            if (!accounts.contains(key)) {
+                accounts.append(key);
+            }
+        }
+    }
+    return accounts;
+}
+
+bool AccessRules::isMember(const Principal& principal, const QString& accountId) const
+{
+    if (principal.accountId() == accountId && !accountId.isEmpty()) {
+        return true;
+    }
+    return accountsOf(principal).contains(accountId);
+}
+
+bool AccessRules::sharesAccount(const Principal& principal, const DocumentMap* user) const
+{
+    if (user == nullptr) {
+        return false;
+    }
+    const DocumentValue* map = user->find(QStringLiteral("accountsMap"));
+    if (map == nullptr || !map->isMap()) {
+        return false;
+    }
+    const QStringList mine = accountsOf(principal);
+    for (const QString& key : map->toMap().keys()) {
+        if (mine.contains(key)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AccessRules::holdsCallerAccount(const Principal& principal, const DocumentMap* device) const
+{
+    if (device == nullptr) {
+        return false;
+    }
+    const DocumentValue* ids = device->find(QStringLiteral("accountIds"));
+    if (ids == nullptr || !ids->isList()) {
+        return false;
+    }
+    const QStringList mine = accountsOf(principal);
+    for (const DocumentValue& id : ids->toList()) {
+        if (id.isText() && mine.contains(id.toText())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The rules for a signed-in user who is not staff. data is the document as it is (reads)
+// or as it would be (writes); null when missing.
+bool AccessRules::userMayAccess(const Principal& principal, bool write, const QStringList& segments,
+    const QString& id, const DocumentMap* data) const
+{
+    const QString& root = segments.first();
+    if (root == QLatin1String("account_reports")) {
+        return false;
+    }
+    if (write
+        && (isLocalisationCollection(root)
+            || (segments.size() == 1 && staffWrittenCollections().contains(root)))) {
+        return false;
+    }
+    if (root == QLatin1String("accounts")) {
+        const QString& account = segments.size() > 1 ? segments.at(1) : id;
+        return isMember(principal, account);
+    }
+    if (root == QLatin1String("users") && segments.size() == 1) {
+        return id == principal.uid() || sharesAccount(principal, data);
+    }
+    if (root == QLatin1String("devices")) {
+        if (segments.size() == 1) {
+            return data == nullptr || holdsCallerAccount(principal, data);
+        }
+        const std::optional<DocumentMap> device = lookup_(root, segments.at(1));
+        return device.has_value() && holdsCallerAccount(principal, &*device);
+    }
+    return true;
+}
+
+bool AccessRules::canQuery(const Principal& principal, const QString& collectionPath) const
+{
+    const QStringList segments = collectionPath.split(QLatin1Char('/'));
+    const QString& root = segments.first();
+    if (root == authenticationCollection()) {
+        return principal.isAdmin(); // hand-offs are read by id only
+    }
+    if (principal.isSuperAdmin()) {
+        return true;
+    }
+    if (principal.isSignedOut()) {
+        return segments.size() == 1 && isLocalisationCollection(root);
+    }
+    if (root == QLatin1String("account_reports")) {
+        return false;
+    }
+    if (root == QLatin1String("accounts") && segments.size() > 1) {
+        return isMember(principal, segments.at(1));
+    }
+    return true;
+}
+
+bool AccessRules::canRead(const Principal& principal, const QString& collectionPath, const QString& id,
+    const DocumentMap* data) const
+{
+    if (principal.isSuperAdmin()) {
+        return true;
+    }
+    const QStringList segments = collectionPath.split(QLatin1Char('/'));
+    const QString& root = segments.first();
+    if (segments.size() == 1 && root == authenticationCollection()) {
+        return true;
+    }
+    if (principal.isSignedOut()) {
+        return segments.size() == 1 && isLocalisationCollection(root);
+    }
+    return userMayAccess(principal, false, segments, id, data);
+}
+
+bool AccessRules::canWrite(const Principal& principal, Operation operation, const QString& collectionPath,
+    const QString& id, const DocumentMap* old, const DocumentMap* next) const
+{
+    if (principal.isSuperAdmin()) {
+        return true;
+    }
+    const QStringList segments = collectionPath.split(QLatin1Char('/'));
+    const QString& root = segments.first();
+    if (segments.size() == 1 && root == authenticationCollection()) {
+        // Hand-offs: create, merge-write and delete by id; a plain set may not replace one.
+        return operation != Operation::Set || old == nullptr;
+    }
+    if (principal.isSignedOut() || !isWrite(operation)) {
+        return false;
+    }
+    if (root == QLatin1String("devices") && segments.size() == 1) {
+        // The device set-up form is merged into an existing device whose id the writer
+        // presents, even while the device still names another account.
+        if ((operation == Operation::Merge || operation == Operation::Update) && old != nullptr) {
+            return true;
+        }
+        const bool before = old == nullptr || holdsCallerAccount(principal, old);
+        const bool after = next == nullptr || holdsCallerAccount(principal, next);
+        return before && after && (old != nullptr || next != nullptr);
+    }
+    if (root == QLatin1String("users") && segments.size() == 1) {
+        if (id == principal.uid()) {
+            return true;
+        }
+        return (old == nullptr || sharesAccount(principal, old))
+            && (next == nullptr || sharesAccount(principal, next));
+    }
+    return userMayAccess(principal, true, segments, id, next != nullptr ? next : old);
+}
+
+} // namespace zentavo

@@ -1,0 +1,241 @@
+#include "cloud/document_mutator.h"
+
+#include "cloud/field_value.h"
+#include "cloud/store_error.h"
+#include "cloud/value_order.h"
+
+#include <QSet>
+
+#include <cmath>
+#include <limits>
+
+namespace zentavo {
+
+namespace {
+
+struct Refusal {
+    QString text;
+};
+
+[[noreturn]] void refuse(const QString& text)
+{
+    throw Refusal { text };
+}
+
+void checkName(const QString& key)
+{
+    if (key.isEmpty()) {
+        refuse(QStringLiteral("A field name cannot be empty"));
+    }
+    if (FieldValue::isReservedName(key)) {
+        refuse(QStringLiteral("Field name '%1' is reserved").arg(key));
+    }
+}
+
+// Plain data: no sentinel, no array directly in an array, valid names.
+void checkPlain(const DocumentValue& value, bool insideArray)
+{
+    if (value.isList()) {
+        if (insideArray) {
+            refuse(QStringLiteral("An array cannot hold an array directly"));
+        }
+        for (const DocumentValue& element : value.toList()) {
+            checkPlain(element, true);
+        }
+    } else if (value.isMap()) {
+        if (FieldValue::kindOf(value) != FieldValue::Kind::None) {
+            refuse(QStringLiteral("A field value sentinel cannot be used inside an array"));
+        }
+        for (const auto& [key, nested] : value.toMap()) {
+            checkName(key);
+            checkPlain(nested, false);
+        }
+    }
+}
+
+qint64 saturatingAdd(qint64 a, qint64 b)
+{
+    qint64 sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) {
+        return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    }
+    return sum;
+}
+
+DocumentValue transformed(const DocumentValue& sentinel, const DocumentValue* base, const Timestamp& now)
+{
+    const DocumentValue operand = FieldValue::operandOf(sentinel);
+    switch (FieldValue::kindOf(sentinel)) {
+    case FieldValue::Kind::ServerTimestamp:
+        return DocumentValue(now);
+    case FieldValue::Kind::Increment:
+        if (!operand.isNumber()) {
+            refuse(QStringLiteral("An increment takes a number"));
+        }
+        if (base == nullptr || !base->isNumber()) {
+            return operand;
+        }
+        if (base->isInteger() && operand.isInteger()) {
+            return DocumentValue(saturatingAdd(base->toInteger(), operand.toInteger()));
+        }
+        return DocumentValue(base->toDouble() + operand.toDouble());
+    case FieldValue::Kind::ArrayUnion:
+    case FieldValue::Kind::ArrayRemove: {
+        if (!operand.isList()) {
+            refuse(QStringLiteral("An array union or remove takes a list"));
+        }
+        checkPlain(operand, false);
+        DocumentList result = base != nullptr && base->isList() ? base->toList() : DocumentList();
+        QSet<QByteArray> operandKeys;
+        for (const DocumentValue& element : operand.toList()) {
+            operandKeys.insert(ValueOrder::key(element));
+        }
+        if (FieldValue::kindOf(sentinel) == FieldValue::Kind::ArrayRemove) {
+            DocumentList kept;
+            for (const DocumentValue& element : result) {
+                if (!operandKeys.contains(ValueOrder::key(element))) {
+                    kept.append(element);
+                }
+            }
+            return DocumentValue(std::move(kept));
+        }
+        QSet<QByteArray> present;
+        for (const DocumentValue& element : result) {
+            present.insert(ValueOrder::key(element));
+        }
+        for (const DocumentValue& element : operand.toList()) {
+            const QByteArray key = ValueOrder::key(element);
+            if (!present.contains(key)) {
+                present.insert(key);
+                result.append(element);
+            }
+        }
+        return DocumentValue(std::move(result));
+    }
+    case FieldValue::Kind::Delete:
+    case FieldValue::Kind::None:
+        break;
+    }
+    refuse(QStringLiteral("Unexpected field value"));
+}
+
+// The map written for incoming: for a replacement base is null; for a merge base is the
+// old map and only the incoming keys change (maps merged deeply).
+DocumentMap buildMap(const DocumentMap& incoming, const DocumentMap* base, bool merge, const Timestamp& now)
+{
+    DocumentMap result = merge && base != nullptr ? *base : DocumentMap();
+    for (const auto& [key, value] : incoming) {
+        checkName(key);
+        const FieldValue::Kind kind = FieldValue::kindOf(value);
+        const DocumentValue* old = merge && base != nullptr ? base->find(key) : nullptr;
+        if (kind == FieldValue::Kind::Delete) {
+            if (!merge) {
+                refuse(QStringLiteral("Deleting a field needs a merge or an update"));
+            }
+            result.remove(key);
+        } else if (kind != FieldValue::Kind::None) {
+            result.insert(key, transformed(value, old, now));
+        } else if (value.isMap()) {
+            if (merge && !value.toMap().isEmpty()) {
+                const DocumentMap* nestedBase = old != nullptr && old->isMap() ? &old->toMap() : nullptr;
+                result.insert(key, buildMap(value.toMap(), nestedBase, true, now));
+            } else {
+                result.insert(key, buildMap(value.toMap(), nullptr, false, now));
+            }
+        } else {
+            checkPlain(value, false);
+            result.insert(key, value);
+        }
+    }
+    return result;
+}
+
+DocumentMap applyUpdate(DocumentMap document, const QList<FieldUpdate>& fields, const Timestamp& now)
+{
+    if (fields.isEmpty()) {
+        refuse(QStringLiteral("An update needs at least one field"));
+    }
+    for (const auto& [path, value] : fields) {
+        if (path.isEmpty() || path.isDocumentId()) {
+            refuse(QStringLiteral("An update needs field paths"));
+        }
+        for (const QString& segment : path.segments()) {
+            checkName(segment);
+        }
+        const FieldValue::Kind kind = FieldValue::kindOf(value);
+        if (kind == FieldValue::Kind::Delete) {
+            document = path.without(document);
+        } else if (kind != FieldValue::Kind::None) {
+            document = path.withValue(document, transformed(value, path.lookup(document), now));
+        } else if (value.isMap()) {
+            document = path.withValue(document, buildMap(value.toMap(), nullptr, false, now));
+        } else {
+            checkPlain(value, false);
+            document = path.withValue(document, value);
+        }
+    }
+    return document;
+}
+
+} // namespace
+
+bool DocumentMutator::isValidId(const QString& id)
+{
+    return !id.isEmpty() && !id.contains(QLatin1Char('/')) && id != QLatin1String(".")
+        && id != QLatin1String("..") && id.toUtf8().size() <= 1500;
+}
+
+bool DocumentMutator::isValidCollectionPath(const QString& path)
+{
+    const QStringList segments = path.split(QLatin1Char('/'));
+    if (segments.size() % 2 == 0) {
+        return false;
+    }
+    for (const QString& segment : segments) {
+        if (!isValidId(segment)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Outcome<std::optional<DocumentMap>> DocumentMutator::apply(
+    const WriteOperation& operation, const std::optional<DocumentMap>& old, const Timestamp& now)
+{
+    const QString invalid = QString::fromLatin1(StoreErrorCode::invalidArgument);
+    if (!isValidCollectionPath(operation.collectionPath) || !isValidId(operation.id)) {
+        return StoreError::make(invalid, QStringLiteral("Invalid document path"), operation.documentPath());
+    }
+    try {
+        std::optional<DocumentMap> result;
+        switch (operation.kind) {
+        case WriteOperation::Kind::Delete:
+            return std::optional<DocumentMap>();
+        case WriteOperation::Kind::Create:
+            if (old.has_value()) {
+                return StoreError::make(QString::fromLatin1(StoreErrorCode::alreadyExists),
+                    QStringLiteral("Document already exists"), operation.documentPath());
+            }
+            result = buildMap(operation.data, nullptr, false, now);
+            break;
+        case WriteOperation::Kind::Set:
+            result = buildMap(operation.data, nullptr, false, now);
+            break;
+        case WriteOperation::Kind::Merge:
+            result = buildMap(operation.data, old.has_value() ? &*old : nullptr, true, now);
+            break;
+        case WriteOperation::Kind::Update:
+            if (!old.has_value()) {
+                return StoreError::make(QString::fromLatin1(StoreErrorCode::notFound),
+                    QStringLiteral("No document to update"), operation.documentPath());
+            }
+            result = applyUpdate(*old, operation.fields, now);
+            break;
+        }
+        return result;
+    } catch (const Refusal& refusal) {
+        return StoreError::make(invalid, refusal.text, operation.documentPath());
+    }
+}
+
+} // namespace zentavo

@@ -1,0 +1,7 @@
+#include "cloud/document_store.h"
+
+namespace zentavo {
+
+DocumentStore::~DocumentStore() = default;
+
+} // namespace zentavo

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "cloud/document_snapshot.h"
+#include "cloud/fault_injector.h"
+#include "cloud/principal.h"
+#include "cloud/query_snapshot.h"
+#include "cloud/query_spec.h"
+#include "cloud/write_operation.h"
+#include "foundation/outcome.h"
+
+#include <QObject>
+
+#include <functional>
+
+namespace zentavo {
+
+// What a listener is told: snapshots of a document or of a query, or the one error that
+// ends it.
+struct ListenerCallbacks {
+    std::function<void(const DocumentSnapshot&)> onDocument;
+    std::function<void(const QuerySnapshot&)> onQuery;
+    std::function<void(const Error&)> onError;
+};
+
+// A document version seen by a transaction: 0 for a missing document.
+struct ReadVersion {
+    QString collectionPath;
+    QString id;
+    qint64 version = 0;
+};
+
+// The document database engine behind the store handles. One engine serves a file; handles
+// carry their principal and pass it with each call. Calls run on the event loop's thread and
+// commit before they return; listener deliveries come later on the event loop.
+class DocumentStore : public QObject {
+    Q_OBJECT
+public:
+    ~DocumentStore() override;
+
+    // version, when given, receives the document's version for a transaction's check.
+    virtual Outcome<DocumentSnapshot> getDocument(const Principal& principal, const QString& collectionPath,
+        const QString& id, qint64* version = nullptr)
+        = 0;
+    virtual Outcome<QuerySnapshot> runQuery(const Principal& principal, const QuerySpec& query) = 0;
+    // Applies the writes atomically, after checking that each expected version still holds
+    // (else aborted).
+    virtual Outcome<void> commit(const Principal& principal, const QList<WriteOperation>& writes,
+        const QList<ReadVersion>& expected = {})
+        = 0;
+
+    virtual quint64 listenDocument(quint64 handleId, const Principal& principal,
+        const QString& collectionPath, const QString& id, ListenerCallbacks callbacks)
+        = 0;
+    virtual quint64 listenQuery(
+        quint64 handleId, const Principal& principal, const QuerySpec& query, ListenerCallbacks callbacks)
+        = 0;
+    virtual void removeListener(quint64 listenerId) = 0;
+    // Re-checks the open listeners of a handle whose principal changed; those no longer
+    // allowed end with permission-denied.
+    virtual void principalChanged(quint64 handleId, const Principal& principal) = 0;
+    // Ends the listeners whose target path starts with the prefix with this error (tests).
+    virtual void raiseListenerError(const QString& pathPrefix, const Error& error) = 0;
+
+    // The network flag: reads and writes go on, snapshots say fromCache while it is off.
+    virtual void setNetworkEnabled(bool enabled) = 0;
+    virtual bool networkEnabled() const = 0;
+
+    FaultInjector& faults() { return faults_; }
+    quint64 newHandleId() { return ++lastHandleId_; }
+
+protected:
+    DocumentStore() = default;
+
+private:
+    FaultInjector faults_;
+    quint64 lastHandleId_ = 0;
+};
+
+} // namespace zentavo

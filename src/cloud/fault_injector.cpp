@@ -1,0 +1,44 @@
+#include "cloud/fault_injector.h"
+
+#include "cloud/store_error.h"
+
+#include <QStringList>
+
+namespace zentavo {
+
+void FaultInjector::failNext(
+    Operation operation, const QString& pathPrefix, const QString& code, qint64 delayMs)
+{
+    planned_.append(Planned { operation, pathPrefix,
+        Fault { StoreError::make(code, QStringLiteral("Injected failure")), delayMs } });
+}
+
+std::optional<FaultInjector::Fault> FaultInjector::take(Operation operation, const QString& path)
+{
+    for (qsizetype i = 0; i < planned_.size(); ++i) {
+        if (planned_.at(i).operation == operation && path.startsWith(planned_.at(i).pathPrefix)) {
+            Fault fault = planned_.at(i).fault;
+            planned_.removeAt(i);
+            return fault;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<FaultInjector::Fault> FaultInjector::takeForWrites(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        if (std::optional<Fault> fault = take(Operation::Write, path)) {
+            return fault;
+        }
+    }
+    return std::nullopt;
+}
+
+void FaultInjector::clear()
+{
+    planned_.clear();
+    deliveryDelayMs_ = 0;
+}
+
+} // namespace zentavo

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "foundation/error.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace zentavo {
+
+// Test interface of the store: operations that fail on demand. A planned failure matches
+// the next operation of its kind whose document or collection path starts with the prefix;
+// it fails at once or after a delay on the clock source, and nothing is applied.
+class FaultInjector {
+public:
+    enum class Operation { Get, Query, Write, Listen, NetworkToggle };
+
+    struct Fault {
+        Error error;
+        qint64 delayMs = 0;
+    };
+
+    // code is one of StoreErrorCode.
+    void failNext(Operation operation, const QString& pathPrefix, const QString& code, qint64 delayMs = 0);
+    // The planned failure for this operation and path, taken out of the plan.
+    std::optional<Fault> take(Operation operation, const QString& path);
+    // The first planned write failure matching any of the paths, taken out of the plan.
+    std::optional<Fault> takeForWrites(const QStringList& paths);
+
+    // Holds every listener delivery back by this many milliseconds of the clock source.
+    void setDeliveryDelay(qint64 delayMs) { deliveryDelayMs_ = delayMs; }
+    qint64 deliveryDelay() const { return deliveryDelayMs_; }
+
+    void clear();
+
+private:
+    struct Planned {
+        Operation operation;
+        QString pathPrefix;
+        Fault fault;
+    };
+
+    QList<Planned> planned_;
+    qint64 deliveryDelayMs_ = 0;
+};
+
+} // namespace zentavo

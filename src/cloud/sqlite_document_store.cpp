@@ -1,0 +1,1133 @@
+#include "cloud/sqlite_document_store.h"
+
+#include "cloud/document_mutator.h"
+#include "cloud/store_error.h"
+#include "cloud/value_codec.h"
+#include "cloud/value_order.h"
+#include "foundation/clock_source.h"
+#include "foundation/exception.h"
+
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <numeric>
+
+namespace zentavo {
+
+namespace {
+
+constexpr qsizetype kMaxWrites = 500;
+constexpr int kBusyTimeoutMs = 10000;
+constexpr qint64 kPruneEvery = 1000;
+
+// A failed SQLite call inside a commit; the commit rolls back and reports it.
+struct SqlFailure {
+    int code;
+};
+
+void check(int rc, int expected = SQLITE_DONE)
+{
+    if (rc != expected) {
+        throw SqlFailure { rc };
+    }
+}
+
+// Resets a cached statement when it goes out of use, so no read stays open.
+class Use {
+public:
+    explicit Use(SqliteStatement& statement)
+        : statement_(statement)
+    {
+    }
+    ~Use() { statement_.reset(); }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+
+private:
+    SqliteStatement& statement_;
+};
+
+void appendSegment(QByteArray& out, const QString& segment)
+{
+    for (const char c : segment.toUtf8()) {
+        out.append(c);
+        if (c == 0) {
+            out.append(static_cast<char>(0xFF));
+        }
+    }
+    out.append(static_cast<char>(0x00));
+    out.append(static_cast<char>(0x01));
+}
+
+QByteArray encodedFieldPath(const FieldPath& path)
+{
+    QByteArray out;
+    for (const QString& segment : path.segments()) {
+        appendSegment(out, segment);
+    }
+    return out;
+}
+
+AccessRules::Operation ruleOperation(WriteOperation::Kind kind)
+{
+    switch (kind) {
+    case WriteOperation::Kind::Set:
+        return AccessRules::Operation::Set;
+    case WriteOperation::Kind::Merge:
+        return AccessRules::Operation::Merge;
+    case WriteOperation::Kind::Update:
+        return AccessRules::Operation::Update;
+    case WriteOperation::Kind::Create:
+        return AccessRules::Operation::Create;
+    case WriteOperation::Kind::Delete:
+        return AccessRules::Operation::Delete;
+    }
+    return AccessRules::Operation::Set;
+}
+
+QString code(const char* name)
+{
+    return QString::fromLatin1(name);
+}
+
+bool isListFilter(QueryOperator op)
+{
+    return op == QueryOperator::In || op == QueryOperator::ArrayContainsAny;
+}
+
+bool isRangeFilter(QueryOperator op)
+{
+    return op == QueryOperator::Less || op == QueryOperator::LessOrEqual || op == QueryOperator::Greater
+        || op == QueryOperator::GreaterOrEqual;
+}
+
+// True when the index holds what the filter needs: maps are not indexed as values.
+bool indexable(const QueryFilter& filter)
+{
+    if (filter.field.isDocumentId()) {
+        return false;
+    }
+    for (const QByteArray& key : filter.keys) {
+        if (static_cast<quint8>(key.at(0)) == ValueOrder::MapClass
+            && filter.op != QueryOperator::ArrayContains && filter.op != QueryOperator::ArrayContainsAny) {
+            return false;
+        }
+    }
+    if (isRangeFilter(filter.op)) {
+        const QByteArray& key = filter.keys.first();
+        return !(static_cast<quint8>(key.at(0)) == ValueOrder::NumberClass && key.at(1) == 0);
+    }
+    return filter.op == QueryOperator::Equal || filter.op == QueryOperator::In
+        || filter.op == QueryOperator::ArrayContains || filter.op == QueryOperator::ArrayContainsAny;
+}
+
+int filterRank(QueryOperator op)
+{
+    switch (op) {
+    case QueryOperator::Equal:
+        return 0;
+    case QueryOperator::ArrayContains:
+        return 1;
+    case QueryOperator::In:
+        return 2;
+    case QueryOperator::ArrayContainsAny:
+        return 3;
+    default:
+        return 4;
+    }
+}
+
+} // namespace
+
+size_t qHash(const SqliteDocumentStore::IndexEntry& entry, size_t seed)
+{
+    return qHashMulti(seed, entry.field, entry.key);
+}
+
+SqliteDocumentStore::SqliteDocumentStore(QString filePath)
+    : filePath_(std::move(filePath))
+    , rules_([this](const QString& collectionPath, const QString& id) { return lookup(collectionPath, id); })
+{
+    listeners_ = std::make_unique<ListenerRegistry>(this, faults(), [this]() { return !networkEnabled_; });
+}
+
+SqliteDocumentStore::~SqliteDocumentStore()
+{
+    poll_.cancel();
+    listeners_.reset();
+    statements_.clear();
+    if (db_ != nullptr) {
+        sqlite3_close(db_);
+    }
+}
+
+Outcome<std::shared_ptr<SqliteDocumentStore>> SqliteDocumentStore::open(const QString& filePath)
+{
+    std::shared_ptr<SqliteDocumentStore> store(new SqliteDocumentStore(filePath));
+    Outcome<void> ready = store->initialise();
+    if (!ready.ok()) {
+        return ready.error();
+    }
+    return store;
+}
+
+Error SqliteDocumentStore::sqliteError(const QString& what) const
+{
+    const QString text = db_ != nullptr ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
+    return StoreError::make(code(StoreErrorCode::internal), what, text);
+}
+
+bool SqliteDocumentStore::exec(const char* sql)
+{
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+SqliteStatement& SqliteDocumentStore::statement(const QByteArray& sql)
+{
+    auto it = statements_.find(sql);
+    if (it == statements_.end()) {
+        auto prepared = std::make_shared<SqliteStatement>(db_, sql);
+        if (!prepared->isValid()) {
+            throw SqlFailure { prepared->prepareResult() };
+        }
+        it = statements_.insert(sql, prepared);
+    }
+    return (*it)->reset();
+}
+
+Outcome<void> SqliteDocumentStore::initialise()
+{
+    const QFileInfo info(filePath_);
+    const bool existed = info.exists() && info.size() > 0;
+    const Error dataLoss = StoreError::make(code(StoreErrorCode::dataLoss),
+        QStringLiteral("The store file failed its check and was left as it is"), filePath_);
+    if (sqlite3_open_v2(
+            filePath_.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+        != SQLITE_OK) {
+        return StoreError::make(
+            code(StoreErrorCode::unavailable), QStringLiteral("The store file cannot be opened"), filePath_);
+    }
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    try {
+        if (existed) {
+            if (!integrityCheck()) {
+                return dataLoss;
+            }
+            SqliteStatement tables(db_, "SELECT count(*) FROM sqlite_master");
+            SqliteStatement format(
+                db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'meta'");
+            if (!tables.isValid() || !format.isValid() || tables.step() != SQLITE_ROW
+                || format.step() != SQLITE_ROW) {
+                return dataLoss;
+            }
+            if (tables.integer(0) > 0 && format.integer(0) == 0) {
+                return dataLoss; // another program's database
+            }
+        }
+        if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL")) {
+            return sqliteError(QStringLiteral("The store file cannot be set up"));
+        }
+        const char* schema
+            = "BEGIN IMMEDIATE;"
+              "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+              "INSERT OR IGNORE INTO meta(key, value) VALUES('format', '1');"
+              "CREATE TABLE IF NOT EXISTS collections(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE);"
+              "CREATE TABLE IF NOT EXISTS fields(id INTEGER PRIMARY KEY, name BLOB NOT NULL UNIQUE);"
+              "CREATE TABLE IF NOT EXISTS documents(coll INTEGER NOT NULL, id TEXT NOT NULL,"
+              " version INTEGER NOT NULL, data BLOB NOT NULL, PRIMARY KEY(coll, id));"
+              "CREATE TABLE IF NOT EXISTS field_index(coll INTEGER NOT NULL, field INTEGER NOT NULL,"
+              " key BLOB NOT NULL, id TEXT NOT NULL, PRIMARY KEY(coll, field, key, id)) WITHOUT ROWID;"
+              "CREATE TABLE IF NOT EXISTS changes(seq INTEGER PRIMARY KEY AUTOINCREMENT,"
+              " coll TEXT NOT NULL, id TEXT NOT NULL, deleted INTEGER NOT NULL);"
+              "COMMIT;";
+        if (!exec(schema)) {
+            const Error error = sqliteError(QStringLiteral("The store file cannot be set up"));
+            exec("ROLLBACK");
+            return error;
+        }
+        SqliteStatement& last = statement("SELECT coalesce(max(seq), 0) FROM changes");
+        Use use(last);
+        check(last.step(), SQLITE_ROW);
+        lastSeq_ = last.integer(0);
+    } catch (const SqlFailure&) {
+        return existed ? dataLoss : sqliteError(QStringLiteral("The store file cannot be set up"));
+    }
+    {
+        SqliteStatement& version = statement("PRAGMA data_version");
+        Use use(version);
+        if (version.step() == SQLITE_ROW) {
+            dataVersion_ = version.integer(0);
+        }
+    }
+    watcher_ = new QFileSystemWatcher(this);
+    watcher_->addPath(filePath_);
+    watcher_->addPath(filePath_ + QStringLiteral("-wal"));
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this]() { checkForExternalChanges(); });
+    poll_ = ClockSource::periodic(pollIntervalMs, this, [this]() { checkForExternalChanges(); });
+    return Outcome<void>::success();
+}
+
+bool SqliteDocumentStore::integrityCheck()
+{
+    SqliteStatement check(db_, "PRAGMA quick_check");
+    if (!check.isValid() || check.step() != SQLITE_ROW) {
+        return false;
+    }
+    return check.text(0) == QLatin1String("ok");
+}
+
+qint64 SqliteDocumentStore::collectionId(const QString& path, bool create)
+{
+    const auto it = collections_.constFind(path);
+    if (it != collections_.constEnd()) {
+        return *it;
+    }
+    {
+        SqliteStatement& select = statement("SELECT id FROM collections WHERE path = ?1");
+        Use use(select);
+        select.bindText(1, path);
+        if (select.step() == SQLITE_ROW) {
+            const qint64 id = select.integer(0);
+            collections_.insert(path, id);
+            return id;
+        }
+    }
+    if (!create) {
+        return -1;
+    }
+    SqliteStatement& insert = statement("INSERT INTO collections(path) VALUES(?1)");
+    Use use(insert);
+    insert.bindText(1, path);
+    check(insert.run());
+    const qint64 id = sqlite3_last_insert_rowid(db_);
+    collections_.insert(path, id);
+    internedCollections_.append(path);
+    return id;
+}
+
+qint64 SqliteDocumentStore::fieldId(const QByteArray& name, bool create)
+{
+    const auto it = fields_.constFind(name);
+    if (it != fields_.constEnd()) {
+        return *it;
+    }
+    {
+        SqliteStatement& select = statement("SELECT id FROM fields WHERE name = ?1");
+        Use use(select);
+        select.bind(1, name);
+        if (select.step() == SQLITE_ROW) {
+            const qint64 id = select.integer(0);
+            fields_.insert(name, id);
+            return id;
+        }
+    }
+    if (!create) {
+        return -1;
+    }
+    SqliteStatement& insert = statement("INSERT INTO fields(name) VALUES(?1)");
+    Use use(insert);
+    insert.bind(1, name);
+    check(insert.run());
+    const qint64 id = sqlite3_last_insert_rowid(db_);
+    fields_.insert(name, id);
+    internedFields_.append(name);
+    return id;
+}
+
+void SqliteDocumentStore::rollbackInterned()
+{
+    // Ids handed out inside a rolled-back transaction may go to other names later.
+    for (const QString& path : std::as_const(internedCollections_)) {
+        collections_.remove(path);
+    }
+    for (const QByteArray& name : std::as_const(internedFields_)) {
+        fields_.remove(name);
+    }
+    internedCollections_.clear();
+    internedFields_.clear();
+}
+
+void SqliteDocumentStore::collectIndexEntries(
+    const DocumentMap& data, const QByteArray& prefix, QSet<IndexEntry>& out, bool create)
+{
+    for (const auto& [key, value] : data) {
+        QByteArray name = prefix;
+        appendSegment(name, key);
+        if (value.isMap()) {
+            collectIndexEntries(value.toMap(), name, out, create);
+            continue;
+        }
+        const qint64 valueField = fieldId(QByteArray(1, 'v') + name, create);
+        if (valueField >= 0) {
+            out.insert(IndexEntry { valueField, ValueOrder::key(value) });
+        }
+        if (value.isList() && !value.toList().isEmpty()) {
+            const qint64 elementField = fieldId(QByteArray(1, 'e') + name, create);
+            if (elementField >= 0) {
+                for (const DocumentValue& element : value.toList()) {
+                    out.insert(IndexEntry { elementField, ValueOrder::key(element) });
+                }
+            }
+        }
+    }
+}
+
+std::optional<SqliteDocumentStore::StoredDocument> SqliteDocumentStore::load(
+    qint64 collection, const QString& id)
+{
+    if (collection < 0) {
+        return std::nullopt;
+    }
+    SqliteStatement& select = statement("SELECT version, data FROM documents WHERE coll = ?1 AND id = ?2");
+    Use use(select);
+    select.bind(1, collection).bindText(2, id);
+    if (select.step() != SQLITE_ROW) {
+        return std::nullopt;
+    }
+    return StoredDocument { select.integer(0), ValueCodec::decodeDocument(select.blob(1)) };
+}
+
+std::optional<DocumentMap> SqliteDocumentStore::lookup(const QString& collectionPath, const QString& id)
+{
+    std::optional<StoredDocument> stored = load(collectionId(collectionPath, false), id);
+    if (!stored.has_value()) {
+        return std::nullopt;
+    }
+    return std::move(stored->data);
+}
+
+bool SqliteDocumentStore::isExpiredHandOff(const QString& collectionPath, const DocumentMap& data) const
+{
+    if (collectionPath != AccessRules::authenticationCollection()) {
+        return false;
+    }
+    const DocumentValue* ttl = data.find(QStringLiteral("ttl"));
+    return ttl != nullptr && ttl->isTimestamp()
+        && ttl->toTimestamp().toMillisecondsSinceEpoch() < ClockSource::instance().nowMs();
+}
+
+void SqliteDocumentStore::purge(const QString& collectionPath, const QString& id)
+{
+    WriteOperation remove;
+    remove.kind = WriteOperation::Kind::Delete;
+    remove.collectionPath = collectionPath;
+    remove.id = id;
+    const Outcome<void> purged = commit(Principal::admin(), { remove });
+    Q_UNUSED(purged); // a failed purge is retried at the next read; the document reads missing anyway
+}
+
+Outcome<DocumentSnapshot> SqliteDocumentStore::getDocument(
+    const Principal& principal, const QString& collectionPath, const QString& id, qint64* version)
+{
+    if (!DocumentMutator::isValidCollectionPath(collectionPath) || !DocumentMutator::isValidId(id)) {
+        return StoreError::make(code(StoreErrorCode::invalidArgument),
+            QStringLiteral("Invalid document path"), collectionPath + QLatin1Char('/') + id);
+    }
+    rules_.clearMemo();
+    std::optional<StoredDocument> stored;
+    try {
+        stored = load(collectionId(collectionPath, false), id);
+    } catch (const SqlFailure&) {
+        return sqliteError(QStringLiteral("The document cannot be read"));
+    } catch (const Exception&) {
+        return StoreError::make(code(StoreErrorCode::dataLoss),
+            QStringLiteral("The stored document is damaged"), collectionPath + QLatin1Char('/') + id);
+    }
+    if (stored.has_value() && isExpiredHandOff(collectionPath, stored->data)) {
+        purge(collectionPath, id);
+        stored.reset();
+    }
+    if (!rules_.canRead(principal, collectionPath, id, stored.has_value() ? &stored->data : nullptr)) {
+        return StoreError::permissionDenied(collectionPath + QLatin1Char('/') + id);
+    }
+    if (version != nullptr) {
+        *version = stored.has_value() ? stored->version : 0;
+    }
+    if (!stored.has_value()) {
+        return DocumentSnapshot(collectionPath, id, false, DocumentMap());
+    }
+    return DocumentSnapshot(collectionPath, id, true, std::move(stored->data));
+}
+
+Outcome<QList<DocumentSnapshot>> SqliteDocumentStore::queryDocuments(const QuerySpec& query)
+{
+    QList<DocumentSnapshot> found;
+    const QString& path = query.collectionPath();
+    try {
+        const qint64 collection = collectionId(path, false);
+        if (collection < 0) {
+            return found;
+        }
+        const QList<QueryFilter>& filters = query.filters();
+        const QList<QueryOrder>& orders = query.explicitOrders();
+        const std::optional<int> limit = query.limit();
+        bool inResultOrder = false;
+        auto consider = [&](const QString& id, const QByteArray& blob) {
+            DocumentMap data = ValueCodec::decodeDocument(blob);
+            if (query.matches(id, data)) {
+                found.append(DocumentSnapshot(path, id, true, std::move(data)));
+                return true;
+            }
+            return false;
+        };
+
+        const QueryFilter* byId = nullptr;
+        const QueryFilter* indexed = nullptr;
+        for (const QueryFilter& filter : filters) {
+            if (filter.field.isDocumentId()
+                && (filter.op == QueryOperator::Equal || filter.op == QueryOperator::In)) {
+                byId = &filter;
+            } else if (indexable(filter)
+                && (indexed == nullptr || filterRank(filter.op) < filterRank(indexed->op))) {
+                indexed = &filter;
+            }
+        }
+
+        if (byId != nullptr) {
+            QStringList ids;
+            if (byId->op == QueryOperator::Equal) {
+                ids.append(QuerySpec::idOperand(byId->value));
+            } else {
+                for (const DocumentValue& value : byId->value.toList()) {
+                    const QString id = QuerySpec::idOperand(value);
+                    if (!ids.contains(id)) {
+                        ids.append(id);
+                    }
+                }
+            }
+            SqliteStatement& select = statement("SELECT data FROM documents WHERE coll = ?1 AND id = ?2");
+            for (const QString& id : ids) {
+                Use use(select);
+                select.bind(1, collection).bindText(2, id);
+                if (select.step() == SQLITE_ROW) {
+                    consider(id, select.blob(0));
+                }
+            }
+        } else if (limit.has_value() && !orders.isEmpty() && !orders.first().field.isDocumentId()) {
+            // Walk the first ordered field's index in result order and stop once the limit is
+            // reached and the next value differs (later orders only sort among equals).
+            const QueryOrder& first = orders.first();
+            const qint64 field = fieldId(QByteArray(1, 'v') + encodedFieldPath(first.field), false);
+            if (field < 0) {
+                return found;
+            }
+            QByteArray low(1, '\0');
+            QByteArray high(2, static_cast<char>(0xFF));
+            for (const QueryFilter& filter : filters) {
+                if (filter.field == first.field && isRangeFilter(filter.op) && indexable(filter)) {
+                    const auto typeClass
+                        = static_cast<ValueOrder::TypeClass>(static_cast<quint8>(filter.keys.first().at(0)));
+                    low = QByteArray(1, static_cast<char>(typeClass));
+                    high = ValueOrder::classEnd(typeClass);
+                }
+            }
+            SqliteStatement& select = statement(
+                first.descending ? QByteArray(
+                    "SELECT f.id, d.data, f.key FROM field_index f JOIN documents d ON d.coll = f.coll AND "
+                    "d.id = f.id WHERE f.coll = ?1 AND f.field = ?2 AND f.key >= ?3 AND f.key < ?4 "
+                    "ORDER BY f.key DESC, f.id DESC")
+                                 : QByteArray("SELECT f.id, d.data, f.key FROM field_index f JOIN documents "
+                                              "d ON d.coll = f.coll AND "
+                                              "d.id = f.id WHERE f.coll = ?1 AND f.field = ?2 AND f.key >= "
+                                              "?3 AND f.key < ?4 "
+                                              "ORDER BY f.key ASC, f.id ASC"));
+            Use use(select);
+            select.bind(1, collection).bind(2, field).bind(3, low).bind(4, high);
+            QByteArray stopKey;
+            bool full = false;
+            while (select.step() == SQLITE_ROW) {
+                const QByteArray key = select.blob(2);
+                if (full && key != stopKey) {
+                    break;
+                }
+                if (consider(select.text(0), select.blob(1)) && !full && found.size() >= *limit) {
+                    full = true;
+                    stopKey = key;
+                }
+            }
+        } else if (indexed != nullptr) {
+            const bool elements = indexed->op == QueryOperator::ArrayContains
+                || indexed->op == QueryOperator::ArrayContainsAny;
+            const qint64 field
+                = fieldId(QByteArray(1, elements ? 'e' : 'v') + encodedFieldPath(indexed->field), false);
+            if (field < 0) {
+                return found;
+            }
+            QByteArray sql
+                = "SELECT f.id, d.data FROM field_index f JOIN documents d ON d.coll = f.coll AND d.id = "
+                  "f.id WHERE f.coll = ?1 AND f.field = ?2 AND ";
+            QList<QByteArray> keys;
+            if (isRangeFilter(indexed->op)) {
+                const QByteArray& operand = indexed->keys.first();
+                const auto typeClass = static_cast<ValueOrder::TypeClass>(static_cast<quint8>(operand.at(0)));
+                if (indexed->op == QueryOperator::Greater || indexed->op == QueryOperator::GreaterOrEqual) {
+                    keys = { operand, ValueOrder::classEnd(typeClass) };
+                } else {
+                    keys = { QByteArray(1, static_cast<char>(typeClass)), operand + QByteArray(1, '\0') };
+                }
+                sql += "f.key >= ?3 AND f.key < ?4";
+            } else {
+                keys = indexed->keys;
+                sql += "f.key IN (";
+                for (qsizetype i = 0; i < keys.size(); ++i) {
+                    sql += (i == 0 ? "?" : ", ?") + QByteArray::number(i + 3);
+                }
+                sql += ")";
+            }
+            SqliteStatement& select = statement(sql);
+            Use use(select);
+            select.bind(1, collection).bind(2, field);
+            for (qsizetype i = 0; i < keys.size(); ++i) {
+                select.bind(static_cast<int>(i + 3), keys.at(i));
+            }
+            QSet<QString> seen;
+            while (select.step() == SQLITE_ROW) {
+                QString id = select.text(0);
+                if (isListFilter(indexed->op)) {
+                    if (seen.contains(id)) {
+                        continue;
+                    }
+                    seen.insert(id);
+                }
+                consider(id, select.blob(1));
+            }
+        } else {
+            // A scan of the whole collection in id order; a query ordered by id alone stops at
+            // its limit.
+            const QList<QueryOrder>& effective = query.effectiveOrder();
+            inResultOrder = effective.size() == 1 && effective.first().field.isDocumentId();
+            const bool descending = inResultOrder && effective.first().descending;
+            SqliteStatement& select = statement(descending
+                    ? QByteArray("SELECT id, data FROM documents WHERE coll = ?1 ORDER BY id DESC")
+                    : QByteArray("SELECT id, data FROM documents WHERE coll = ?1 ORDER BY id ASC"));
+            Use use(select);
+            select.bind(1, collection);
+            while (select.step() == SQLITE_ROW) {
+                consider(select.text(0), select.blob(1));
+                if (inResultOrder && limit.has_value() && found.size() >= *limit) {
+                    break;
+                }
+            }
+        }
+
+        if (!inResultOrder && found.size() > 1) {
+            QList<QList<QByteArray>> keys;
+            keys.reserve(found.size());
+            for (const DocumentSnapshot& document : std::as_const(found)) {
+                keys.append(query.orderKeys(document.id(), document.data()));
+            }
+            std::vector<qsizetype> order(static_cast<size_t>(found.size()));
+            std::iota(order.begin(), order.end(), 0);
+            std::stable_sort(order.begin(), order.end(),
+                [&](qsizetype a, qsizetype b) { return query.compareOrderKeys(keys.at(a), keys.at(b)) < 0; });
+            QList<DocumentSnapshot> sorted;
+            sorted.reserve(found.size());
+            for (const qsizetype i : order) {
+                sorted.append(found.at(i));
+            }
+            found = std::move(sorted);
+        }
+        if (limit.has_value() && found.size() > *limit) {
+            found.resize(*limit);
+        }
+    } catch (const SqlFailure&) {
+        return sqliteError(QStringLiteral("The query cannot be run"));
+    } catch (const Exception&) {
+        return StoreError::make(
+            code(StoreErrorCode::dataLoss), QStringLiteral("A stored document is damaged"), path);
+    }
+    return found;
+}
+
+Outcome<void> SqliteDocumentStore::checkQueryAccess(
+    const Principal& principal, const QuerySpec& query, const QList<DocumentSnapshot>& documents) const
+{
+    if (!rules_.canQuery(principal, query.collectionPath())) {
+        return StoreError::permissionDenied(query.collectionPath());
+    }
+    for (const DocumentSnapshot& document : documents) {
+        if (!rules_.canRead(principal, query.collectionPath(), document.id(), &document.data())) {
+            return StoreError::permissionDenied(document.path());
+        }
+    }
+    return Outcome<void>::success();
+}
+
+Outcome<QuerySnapshot> SqliteDocumentStore::runQuery(const Principal& principal, const QuerySpec& query)
+{
+    if (query.buildError().has_value()) {
+        return *query.buildError();
+    }
+    if (!DocumentMutator::isValidCollectionPath(query.collectionPath())) {
+        return StoreError::make(code(StoreErrorCode::invalidArgument),
+            QStringLiteral("Invalid collection path"), query.collectionPath());
+    }
+    rules_.clearMemo();
+    if (!rules_.canQuery(principal, query.collectionPath())) {
+        return StoreError::permissionDenied(query.collectionPath());
+    }
+    Outcome<QList<DocumentSnapshot>> documents = queryDocuments(query);
+    if (!documents.ok()) {
+        return documents.error();
+    }
+    const Outcome<void> allowed = checkQueryAccess(principal, query, documents.value());
+    if (!allowed.ok()) {
+        return allowed.error();
+    }
+    return QuerySnapshot(documents.takeValue(), !networkEnabled_);
+}
+
+void SqliteDocumentStore::writeDocument(qint64 collection, const QString& collectionPath, const QString& id,
+    const std::optional<StoredDocument>& old, const std::optional<DocumentMap>& next,
+    const QByteArray& encoded, qint64 seq)
+{
+    Q_UNUSED(collectionPath);
+    QSet<IndexEntry> before;
+    QSet<IndexEntry> after;
+    if (old.has_value()) {
+        collectIndexEntries(old->data, QByteArray(), before, false);
+    }
+    if (next.has_value()) {
+        collectIndexEntries(*next, QByteArray(), after, true);
+    }
+    SqliteStatement& removeEntry
+        = statement("DELETE FROM field_index WHERE coll = ?1 AND field = ?2 AND key = ?3 AND id = ?4");
+    for (const IndexEntry& entry : std::as_const(before)) {
+        if (!after.contains(entry)) {
+            Use use(removeEntry);
+            removeEntry.bind(1, collection).bind(2, entry.field).bind(3, entry.key).bindText(4, id);
+            check(removeEntry.run());
+        }
+    }
+    SqliteStatement& addEntry
+        = statement("INSERT INTO field_index(coll, field, key, id) VALUES(?1, ?2, ?3, ?4)");
+    for (const IndexEntry& entry : std::as_const(after)) {
+        if (!before.contains(entry)) {
+            Use use(addEntry);
+            addEntry.bind(1, collection).bind(2, entry.field).bind(3, entry.key).bindText(4, id);
+            check(addEntry.run());
+        }
+    }
+    if (next.has_value()) {
+        SqliteStatement& upsert = statement(
+            "INSERT INTO documents(coll, id, version, data) VALUES(?1, ?2, ?3, ?4) "
+            "ON CONFLICT(coll, id) DO UPDATE SET version = excluded.version, data = excluded.data");
+        Use use(upsert);
+        upsert.bind(1, collection).bindText(2, id).bind(3, seq).bind(4, encoded);
+        check(upsert.run());
+    } else {
+        SqliteStatement& remove = statement("DELETE FROM documents WHERE coll = ?1 AND id = ?2");
+        Use use(remove);
+        remove.bind(1, collection).bindText(2, id);
+        check(remove.run());
+    }
+}
+
+Outcome<void> SqliteDocumentStore::commit(
+    const Principal& principal, const QList<WriteOperation>& writes, const QList<ReadVersion>& expected)
+{
+    if (writes.size() > kMaxWrites) {
+        return StoreError::make(code(StoreErrorCode::invalidArgument),
+            QStringLiteral("A batch holds at most %1 writes").arg(kMaxWrites));
+    }
+    for (const WriteOperation& write : writes) {
+        if (!DocumentMutator::isValidCollectionPath(write.collectionPath)
+            || !DocumentMutator::isValidId(write.id)) {
+            return StoreError::make(code(StoreErrorCode::invalidArgument),
+                QStringLiteral("Invalid document path"), write.documentPath());
+        }
+    }
+    if (writes.isEmpty() && expected.isEmpty()) {
+        return Outcome<void>::success();
+    }
+    const Timestamp now = Timestamp::fromMillisecondsSinceEpoch(ClockSource::instance().nowMs());
+    if (!exec("BEGIN IMMEDIATE")) {
+        return StoreError::make(code(StoreErrorCode::unavailable), QStringLiteral("The store file is busy"),
+            QString::fromUtf8(sqlite3_errmsg(db_)));
+    }
+    struct Touched {
+        qint64 collection;
+        QString collectionPath;
+        QString id;
+        std::optional<StoredDocument> original;
+        std::optional<DocumentMap> state;
+    };
+    QList<Touched> touched;
+    QHash<QString, qsizetype> byPath;
+    QList<Change> changes;
+    QList<qint64> seqs;
+    auto fail = [this](const Error& error) -> Outcome<void> {
+        exec("ROLLBACK");
+        rollbackInterned();
+        return error;
+    };
+    try {
+        for (const ReadVersion& read : expected) {
+            const std::optional<StoredDocument> stored
+                = load(collectionId(read.collectionPath, false), read.id);
+            if ((stored.has_value() ? stored->version : 0) != read.version) {
+                return fail(StoreError::make(code(StoreErrorCode::aborted),
+                    QStringLiteral("A document read by the transaction has changed"),
+                    read.collectionPath + QLatin1Char('/') + read.id));
+            }
+        }
+        for (const WriteOperation& write : writes) {
+            const QString path = write.documentPath();
+            qsizetype index = byPath.value(path, -1);
+            if (index < 0) {
+                const qint64 collection = collectionId(write.collectionPath, true);
+                std::optional<StoredDocument> original = load(collection, write.id);
+                std::optional<DocumentMap> state;
+                if (original.has_value() && !isExpiredHandOff(write.collectionPath, original->data)) {
+                    state = original->data;
+                }
+                index = touched.size();
+                byPath.insert(path, index);
+                touched.append(
+                    Touched { collection, write.collectionPath, write.id, std::move(original), state });
+            }
+            Touched& document = touched[index];
+            Outcome<std::optional<DocumentMap>> next = DocumentMutator::apply(write, document.state, now);
+            if (!next.ok()) {
+                return fail(next.error());
+            }
+            rules_.clearMemo();
+            if (!rules_.canWrite(principal, ruleOperation(write.kind), write.collectionPath, write.id,
+                    document.state.has_value() ? &*document.state : nullptr,
+                    next.value().has_value() ? &*next.value() : nullptr)) {
+                return fail(StoreError::permissionDenied(path));
+            }
+            document.state = next.takeValue();
+        }
+        for (const Touched& document : std::as_const(touched)) {
+            const bool unchanged = document.original.has_value()
+                ? document.state.has_value() && document.original->data.identical(*document.state)
+                : !document.state.has_value();
+            if (unchanged) {
+                continue; // a no-op write changes nothing and tells no listener
+            }
+            QByteArray encoded;
+            if (document.state.has_value()) {
+                encoded = ValueCodec::encodeDocument(*document.state);
+                const QString path = document.collectionPath + QLatin1Char('/') + document.id;
+                if (encoded.size() + path.toUtf8().size() > DocumentMutator::maxDocumentBytes) {
+                    return fail(StoreError::make(code(StoreErrorCode::invalidArgument),
+                        QStringLiteral("The document is larger than 1 MiB"), path));
+                }
+            }
+            SqliteStatement& log = statement("INSERT INTO changes(coll, id, deleted) VALUES(?1, ?2, ?3)");
+            {
+                Use use(log);
+                log.bindText(1, document.collectionPath)
+                    .bindText(2, document.id)
+                    .bind(3, document.state ? 0 : 1);
+                check(log.run());
+            }
+            const qint64 seq = sqlite3_last_insert_rowid(db_);
+            seqs.append(seq);
+            writeDocument(document.collection, document.collectionPath, document.id, document.original,
+                document.state, encoded, seq);
+            changes.append(Change { document.collectionPath, document.id, document.state });
+        }
+        if (!exec("COMMIT")) {
+            return fail(sqliteError(QStringLiteral("The write cannot be committed")));
+        }
+    } catch (const SqlFailure&) {
+        return fail(sqliteError(QStringLiteral("The write cannot be committed")));
+    } catch (const Exception&) {
+        return fail(
+            StoreError::make(code(StoreErrorCode::dataLoss), QStringLiteral("A stored document is damaged")));
+    }
+    internedCollections_.clear();
+    internedFields_.clear();
+    for (const qint64 seq : std::as_const(seqs)) {
+        if (seq == lastSeq_ + 1) {
+            lastSeq_ = seq;
+            while (ownSeqs_.remove(lastSeq_ + 1)) {
+                ++lastSeq_;
+            }
+        } else {
+            ownSeqs_.insert(seq);
+        }
+    }
+    commitsSincePrune_ += seqs.isEmpty() ? 0 : 1;
+    if (commitsSincePrune_ >= kPruneEvery) {
+        commitsSincePrune_ = 0;
+        try {
+            SqliteStatement& prune
+                = statement("DELETE FROM changes WHERE seq <= (SELECT max(seq) FROM changes) - ?1");
+            Use use(prune);
+            prune.bind(1, changeLogKeep);
+            prune.run();
+        } catch (const SqlFailure&) {
+            // pruning waits for the next round
+        }
+    }
+    notify(changes);
+    return Outcome<void>::success();
+}
+
+quint64 SqliteDocumentStore::listenDocument(quint64 handleId, const Principal& principal,
+    const QString& collectionPath, const QString& id, ListenerCallbacks callbacks)
+{
+    auto listener = std::make_shared<StoreListener>();
+    listener->handleId = handleId;
+    listener->principal = principal;
+    listener->collectionPath = collectionPath;
+    listener->documentId = id;
+    listener->callbacks = std::move(callbacks);
+    if (std::optional<FaultInjector::Fault> fault
+        = faults().take(FaultInjector::Operation::Listen, listener->targetPath())) {
+        listener->error = fault->error;
+    } else {
+        Outcome<DocumentSnapshot> snapshot = getDocument(principal, collectionPath, id);
+        if (snapshot.ok()) {
+            listener->currentDocument = snapshot.takeValue();
+        } else {
+            listener->error = snapshot.error();
+        }
+    }
+    return listeners_->add(std::move(listener));
+}
+
+quint64 SqliteDocumentStore::listenQuery(
+    quint64 handleId, const Principal& principal, const QuerySpec& query, ListenerCallbacks callbacks)
+{
+    auto listener = std::make_shared<StoreListener>();
+    listener->handleId = handleId;
+    listener->principal = principal;
+    listener->isQuery = true;
+    listener->collectionPath = query.collectionPath();
+    listener->query = query;
+    listener->callbacks = std::move(callbacks);
+    if (std::optional<FaultInjector::Fault> fault
+        = faults().take(FaultInjector::Operation::Listen, listener->targetPath())) {
+        listener->error = fault->error;
+    } else {
+        Outcome<QuerySnapshot> snapshot = runQuery(principal, query);
+        if (snapshot.ok()) {
+            listener->currentDocuments = snapshot.value().documents();
+        } else {
+            listener->error = snapshot.error();
+        }
+    }
+    return listeners_->add(std::move(listener));
+}
+
+void SqliteDocumentStore::removeListener(quint64 listenerId)
+{
+    listeners_->remove(listenerId);
+}
+
+void SqliteDocumentStore::principalChanged(quint64 handleId, const Principal& principal)
+{
+    for (const std::shared_ptr<StoreListener>& listener : listeners_->all()) {
+        if (listener->handleId == handleId && !listener->error) {
+            listener->principal = principal;
+            refreshListener(*listener);
+        }
+    }
+}
+
+void SqliteDocumentStore::raiseListenerError(const QString& pathPrefix, const Error& error)
+{
+    for (const std::shared_ptr<StoreListener>& listener : listeners_->all()) {
+        if (listener->targetPath().startsWith(pathPrefix)) {
+            listeners_->fail(*listener, error);
+        }
+    }
+}
+
+void SqliteDocumentStore::setNetworkEnabled(bool enabled)
+{
+    networkEnabled_ = enabled;
+}
+
+void SqliteDocumentStore::refreshListener(StoreListener& listener)
+{
+    if (listener.error) {
+        return;
+    }
+    if (listener.isQuery) {
+        Outcome<QuerySnapshot> snapshot = runQuery(listener.principal, listener.query);
+        if (snapshot.ok()) {
+            listeners_->setDocuments(listener, snapshot.value().documents());
+        } else {
+            listeners_->fail(listener, snapshot.error());
+        }
+        return;
+    }
+    Outcome<DocumentSnapshot> snapshot
+        = getDocument(listener.principal, listener.collectionPath, listener.documentId);
+    if (snapshot.ok()) {
+        listeners_->setDocument(listener, snapshot.value());
+    } else {
+        listeners_->fail(listener, snapshot.error());
+    }
+}
+
+void SqliteDocumentStore::refreshAll()
+{
+    for (const std::shared_ptr<StoreListener>& listener : listeners_->all()) {
+        refreshListener(*listener);
+    }
+}
+
+void SqliteDocumentStore::applyChange(StoreListener& listener, const Change& change)
+{
+    if (listener.error) {
+        return;
+    }
+    const QuerySpec& query = listener.query;
+    if (query.limit().has_value()) {
+        refreshListener(listener); // a document leaving a limited result lets the next one in
+        return;
+    }
+    qsizetype present = -1;
+    for (qsizetype i = 0; i < listener.currentDocuments.size(); ++i) {
+        if (listener.currentDocuments.at(i).id() == change.id) {
+            present = i;
+            break;
+        }
+    }
+    const bool matches = change.data.has_value() && query.matches(change.id, *change.data);
+    if (present < 0 && !matches) {
+        return;
+    }
+    QList<DocumentSnapshot> documents = listener.currentDocuments;
+    if (present >= 0) {
+        documents.removeAt(present);
+    }
+    if (matches) {
+        rules_.clearMemo();
+        if (!rules_.canRead(listener.principal, change.collectionPath, change.id, &*change.data)) {
+            listeners_->fail(
+                listener, StoreError::permissionDenied(change.collectionPath + QLatin1Char('/') + change.id));
+            return;
+        }
+        const QList<QByteArray> keys = query.orderKeys(change.id, *change.data);
+        qsizetype low = 0;
+        qsizetype high = documents.size();
+        while (low < high) {
+            const qsizetype middle = (low + high) / 2;
+            const DocumentSnapshot& other = documents.at(middle);
+            if (query.compareOrderKeys(query.orderKeys(other.id(), other.data()), keys) <= 0) {
+                low = middle + 1;
+            } else {
+                high = middle;
+            }
+        }
+        documents.insert(low, DocumentSnapshot(change.collectionPath, change.id, true, *change.data));
+    }
+    listeners_->setDocuments(listener, std::move(documents));
+}
+
+void SqliteDocumentStore::notify(const QList<Change>& changes)
+{
+    for (const Change& change : changes) {
+        for (const std::shared_ptr<StoreListener>& listener :
+            listeners_->forDocument(change.collectionPath, change.id)) {
+            if (listener->error) {
+                continue;
+            }
+            const bool exists
+                = change.data.has_value() && !isExpiredHandOff(change.collectionPath, *change.data);
+            rules_.clearMemo();
+            if (!rules_.canRead(listener->principal, change.collectionPath, change.id,
+                    exists ? &*change.data : nullptr)) {
+                listeners_->fail(*listener,
+                    StoreError::permissionDenied(change.collectionPath + QLatin1Char('/') + change.id));
+                continue;
+            }
+            listeners_->setDocument(*listener,
+                DocumentSnapshot(
+                    change.collectionPath, change.id, exists, exists ? *change.data : DocumentMap()));
+        }
+        for (const std::shared_ptr<StoreListener>& listener :
+            listeners_->forCollection(change.collectionPath)) {
+            applyChange(*listener, change);
+        }
+    }
+}
+
+void SqliteDocumentStore::checkForExternalChanges()
+{
+    if (db_ == nullptr) {
+        return;
+    }
+    try {
+        {
+            SqliteStatement& version = statement("PRAGMA data_version");
+            Use use(version);
+            check(version.step(), SQLITE_ROW);
+            const qint64 current = version.integer(0);
+            if (current == dataVersion_) {
+                return;
+            }
+            dataVersion_ = current;
+        }
+        // Files may appear after the watcher started (the WAL file on the first commit).
+        if (watcher_ != nullptr && watcher_->files().size() < 2) {
+            watcher_->addPath(filePath_);
+            watcher_->addPath(filePath_ + QStringLiteral("-wal"));
+        }
+        qint64 lowest = 0;
+        qint64 highest = 0;
+        {
+            SqliteStatement& range
+                = statement("SELECT coalesce(min(seq), 0), coalesce(max(seq), 0) FROM changes");
+            Use use(range);
+            check(range.step(), SQLITE_ROW);
+            lowest = range.integer(0);
+            highest = range.integer(1);
+        }
+        if (highest <= lastSeq_) {
+            return;
+        }
+        if (lowest > lastSeq_ + 1) {
+            // The log was pruned past what this process has seen: re-run every listener.
+            lastSeq_ = highest;
+            ownSeqs_.clear();
+            refreshAll();
+            return;
+        }
+        QList<std::pair<QString, QString>> affected;
+        QSet<QString> seen;
+        {
+            SqliteStatement& select
+                = statement("SELECT seq, coll, id FROM changes WHERE seq > ?1 ORDER BY seq");
+            Use use(select);
+            select.bind(1, lastSeq_);
+            while (select.step() == SQLITE_ROW) {
+                const qint64 seq = select.integer(0);
+                lastSeq_ = std::max(lastSeq_, seq);
+                if (ownSeqs_.remove(seq)) {
+                    continue;
+                }
+                const QString collectionPath = select.text(1);
+                const QString id = select.text(2);
+                const QString path = collectionPath + QLatin1Char('/') + id;
+                if (!seen.contains(path)) {
+                    seen.insert(path);
+                    affected.append({ collectionPath, id });
+                }
+            }
+        }
+        QList<Change> changes;
+        for (const auto& [collectionPath, id] : std::as_const(affected)) {
+            std::optional<StoredDocument> stored = load(collectionId(collectionPath, false), id);
+            changes.append(Change { collectionPath, id,
+                stored.has_value() ? std::optional<DocumentMap>(std::move(stored->data)) : std::nullopt });
+        }
+        notify(changes);
+    } catch (const SqlFailure&) {
+        // the next wake-up or poll tries again
+    } catch (const Exception&) {
+        refreshAll();
+    }
+}
+
+} // namespace zentavo

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "cloud/access_rules.h"
+#include "cloud/document_store.h"
+#include "cloud/listener_registry.h"
+#include "cloud/sqlite_statement.h"
+#include "foundation/timer_handle.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+
+#include <memory>
+
+struct sqlite3;
+class QFileSystemWatcher;
+
+namespace zentavo {
+
+// The document database on one SQLite file (WAL mode, synchronous NORMAL): documents in
+// their stored form, an index of field values by order key, and a change log that lets
+// several processes on the same file see each other's commits. See docs/design.md.
+class SqliteDocumentStore : public DocumentStore {
+    Q_OBJECT
+public:
+    // How often the file is checked for other processes' commits when no file-change
+    // notice arrives.
+    static constexpr qint64 pollIntervalMs = 100;
+    // Change-log rows kept; a process further behind re-runs all its listeners.
+    static constexpr qint64 changeLogKeep = 10000;
+
+    // Opens or creates the store file. A file that is not a store or fails its integrity
+    // check is left untouched and the open fails with data-loss.
+    static Outcome<std::shared_ptr<SqliteDocumentStore>> open(const QString& filePath);
+    ~SqliteDocumentStore() override;
+
+    Outcome<DocumentSnapshot> getDocument(const Principal& principal, const QString& collectionPath,
+        const QString& id, qint64* version = nullptr) override;
+    Outcome<QuerySnapshot> runQuery(const Principal& principal, const QuerySpec& query) override;
+    Outcome<void> commit(const Principal& principal, const QList<WriteOperation>& writes,
+        const QList<ReadVersion>& expected = {}) override;
+
+    quint64 listenDocument(quint64 handleId, const Principal& principal, const QString& collectionPath,
+        const QString& id, ListenerCallbacks callbacks) override;
+    quint64 listenQuery(quint64 handleId, const Principal& principal, const QuerySpec& query,
+        ListenerCallbacks callbacks) override;
+    void removeListener(quint64 listenerId) override;
+    void principalChanged(quint64 handleId, const Principal& principal) override;
+    void raiseListenerError(const QString& pathPrefix, const Error& error) override;
+
+    void setNetworkEnabled(bool enabled) override;
+    bool networkEnabled() const override { return networkEnabled_; }
+
+    const QString& filePath() const { return filePath_; }
+    // Looks for commits of other processes now (the watcher and the poll call this).
+    void checkForExternalChanges();
+    // Runs SQLite's integrity check; true when it passes.
+    bool integrityCheck();
+
+private:
+    struct StoredDocument {
+        qint64 version = 0;
+        DocumentMap data;
+    };
+    struct IndexEntry {
+        qint64 field;
+        QByteArray key;
+        bool operator==(const IndexEntry&) const = default;
+    };
+    struct Change {
+        QString collectionPath;
+        QString id;
+        std::optional<DocumentMap> data;
+    };
+    friend size_t qHash(const IndexEntry& entry, size_t seed);
+
+    explicit SqliteDocumentStore(QString filePath);
+    Outcome<void> initialise();
+
+    SqliteStatement& statement(const QByteArray& sql);
+    bool exec(const char* sql);
+    Error sqliteError(const QString& what) const;
+
+    qint64 collectionId(const QString& path, bool create);
+    qint64 fieldId(const QByteArray& name, bool create);
+    void collectIndexEntries(
+        const DocumentMap& data, const QByteArray& prefix, QSet<IndexEntry>& out, bool create);
+
+    std::optional<StoredDocument> load(qint64 collection, const QString& id);
+    std::optional<DocumentMap> lookup(const QString& collectionPath, const QString& id);
+    bool isExpiredHandOff(const QString& collectionPath, const DocumentMap& data) const;
+    void purge(const QString& collectionPath, const QString& id);
+
+    Outcome<QList<DocumentSnapshot>> queryDocuments(const QuerySpec& query);
+    Outcome<void> checkQueryAccess(
+        const Principal& principal, const QuerySpec& query, const QList<DocumentSnapshot>& documents) const;
+
+    void writeDocument(qint64 collection, const QString& collectionPath, const QString& id,
+        const std::optional<StoredDocument>& old, const std::optional<DocumentMap>& next,
+        const QByteArray& encoded, qint64 seq);
+    void rollbackInterned();
+
+    void notify(const QList<Change>& changes);
+    void refreshListener(StoreListener& listener);
+    void refreshAll();
+    void applyChange(StoreListener& listener, const Change& change);
+
+    QString filePath_;
+    sqlite3* db_ = nullptr;
+    QHash<QByteArray, std::shared_ptr<SqliteStatement>> statements_;
+    QHash<QString, qint64> collections_;
+    QHash<QByteArray, qint64> fields_;
+    QList<QString> internedCollections_;
+    QList<QByteArray> internedFields_;
+    AccessRules rules_;
+    std::unique_ptr<ListenerRegistry> listeners_;
+    bool networkEnabled_ = true;
+    qint64 lastSeq_ = 0;
+    qint64 dataVersion_ = -1;
+    QSet<qint64> ownSeqs_;
+    qint64 commitsSincePrune_ = 0;
+    QFileSystemWatcher* watcher_ = nullptr;
+    TimerHandle poll_;
+};
+
+} // namespace zentavo
