@@ -12,7 +12,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 
-Q_LOGGING_CATEGORY(lcHttp, "zentavo.http")
+Q_LOGGING_CATEGORY(lcHttp, "zentavo.http", QtInfoMsg)
 
 namespace zentavo {
 
