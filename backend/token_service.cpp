@@ -1,0 +1,118 @@
+#include "backend/token_service.h"
+
+#include "cloud/auth_error_codes.h"
+#include "cloud/claim_names.h"
+#include "foundation/clock_source.h"
+#include "foundation/exception.h"
+#include "foundation/json_codec.h"
+
+#include <QMessageAuthenticationCode>
+
+namespace zentavo {
+
+namespace {
+
+const QByteArray::Base64Options base64Url = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
+const QString audience = QStringLiteral("aud");
+
+QString audienceOf(TokenService::Kind kind)
+{
+    return kind == TokenService::Kind::Id ? QStringLiteral("zentavo-id") : QStringLiteral("zentavo-custom");
+}
+
+Error invalid()
+{
+    return Error(auth_error::invalidCredential, QStringLiteral("The token is not valid"));
+}
+
+} // namespace
+
+TokenService::TokenService(QByteArray secret)
+    : m_secret(std::move(secret))
+{
+}
+
+QByteArray TokenService::sign(const QByteArray& data) const
+{
+    return QMessageAuthenticationCode::hash(data, m_secret, QCryptographicHash::Sha256);
+}
+
+bool TokenService::equalInConstantTime(const QByteArray& a, const QByteArray& b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        difference |= static_cast<unsigned char>(a.at(i) ^ b.at(i));
+    }
+    return difference == 0;
+}
+
+QString TokenService::mint(Kind kind, const QString& uid, const DocumentMap& claims) const
+{
+    const qint64 now = ClockSource::instance().nowMs() / 1000;
+    DocumentMap payload;
+    payload.insert(QLatin1String(ClaimNames::uid), uid);
+    for (const auto& [key, value] : claims) {
+        payload.insert(key, value);
+    }
+    payload.insert(audience, audienceOf(kind));
+    payload.insert(QLatin1String(ClaimNames::issuedAt), now);
+    payload.insert(QLatin1String(ClaimNames::expiresAt), now + lifetimeSeconds);
+    const QByteArray header = QByteArray(R"({"alg":"HS256","typ":"JWT"})").toBase64(base64Url);
+    const QByteArray body = JsonCodec::serialize(DocumentValue(payload)).toBase64(base64Url);
+    const QByteArray signingInput = header + '.' + body;
+    return QString::fromLatin1(signingInput + '.' + sign(signingInput).toBase64(base64Url));
+}
+
+std::optional<DocumentMap> TokenService::decodePayload(const QString& token)
+{
+    const QStringList parts = token.split(u'.');
+    if (parts.size() != 3) {
+        return std::nullopt;
+    }
+    const auto decoded = QByteArray::fromBase64Encoding(
+        parts.at(1).toLatin1(), base64Url | QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) {
+        return std::nullopt;
+    }
+    try {
+        const DocumentValue value = JsonCodec::parse(*decoded);
+        if (!value.isMap()) {
+            return std::nullopt;
+        }
+        return value.toMap();
+    } catch (const Exception&) {
+        return std::nullopt;
+    }
+}
+
+Outcome<DocumentMap> TokenService::verify(Kind kind, const QString& token) const
+{
+    const QStringList parts = token.split(u'.');
+    if (parts.size() != 3) {
+        return invalid();
+    }
+    const QByteArray signingInput = (parts.at(0) + u'.' + parts.at(1)).toLatin1();
+    const auto signature = QByteArray::fromBase64Encoding(
+        parts.at(2).toLatin1(), base64Url | QByteArray::AbortOnBase64DecodingErrors);
+    if (!signature || !equalInConstantTime(*signature, sign(signingInput))) {
+        return invalid();
+    }
+    const std::optional<DocumentMap> payload = decodePayload(token);
+    if (!payload || payload->value(audience) != DocumentValue(audienceOf(kind))) {
+        return invalid();
+    }
+    const DocumentValue expiry = payload->value(QLatin1String(ClaimNames::expiresAt));
+    const DocumentValue uid = payload->value(QLatin1String(ClaimNames::uid));
+    if (!expiry.isInteger() || !uid.isText() || uid.toText().isEmpty()) {
+        return invalid();
+    }
+    if (ClockSource::instance().nowMs() >= expiry.toInteger() * 1000) {
+        return Error(auth_error::userTokenExpired, QStringLiteral("The token has expired"));
+    }
+    return *payload;
+}
+
+} // namespace zentavo

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "foundation/document_map.h"
+#include "foundation/outcome.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace zentavo {
+
+// Mints and checks the backend's tokens: three-part JWTs signed with HMAC-SHA256
+// by the backend secret, valid one hour from issue on the clock source. ID tokens
+// and custom tokens differ by audience, so neither passes for the other.
+class TokenService {
+public:
+    enum class Kind { Id, Custom };
+    static constexpr qint64 lifetimeSeconds = 3600;
+
+    explicit TokenService(QByteArray secret);
+
+    // The claims given plus uid, iat and exp.
+    QString mint(Kind kind, const QString& uid, const DocumentMap& claims = {}) const;
+    // The claims of a well-signed token of that kind that has not run out:
+    // "invalid-credential" for anything malformed or badly signed,
+    // "user-token-expired" once the hour is over.
+    [[nodiscard]] Outcome<DocumentMap> verify(Kind kind, const QString& token) const;
+    // The payload of any three-part token, without checking it.
+    static std::optional<DocumentMap> decodePayload(const QString& token);
+    // HMAC-SHA256 of data with the backend secret (also for link hashes).
+    QByteArray sign(const QByteArray& data) const;
+    static bool equalInConstantTime(const QByteArray& a, const QByteArray& b);
+
+private:
+    QByteArray m_secret;
+};
+
+} // namespace zentavo
