@@ -1,0 +1,39 @@
+#pragma once
+
+#include "foundation/outcome.h"
+
+#include <QHash>
+#include <QString>
+
+namespace zentavo {
+
+// Single-use e-mail action codes (sign-in links, password resets), valid one
+// hour on the clock source and kept in an owner-only file.
+class ActionCodeRegistry {
+public:
+    static constexpr qint64 lifetimeMs = 3'600'000;
+
+    struct Code {
+        QString code;
+        // "signIn", "resetPassword", "setPassword"
+        QString mode;
+        QString email;
+        qint64 expiresAtMs = 0;
+    };
+
+    explicit ActionCodeRegistry(QString filePath);
+
+    [[nodiscard]] Outcome<Code> issue(const QString& mode, const QString& email);
+    // The code while it is unused and unexpired, left unused; else "invalid-action-code".
+    [[nodiscard]] Outcome<Code> check(const QString& code) const;
+    // As check(), of the given mode, and uses the code up.
+    [[nodiscard]] Outcome<Code> consume(const QString& code, const QString& mode);
+
+private:
+    [[nodiscard]] Outcome<void> save() const;
+
+    QString m_path;
+    QHash<QString, Code> m_codes;
+};
+
+} // namespace zentavo
