@@ -1,0 +1,63 @@
+#include "backend/local_backend.h"
+
+#include "backend/app_time_function_handler.h"
+#include "backend/backend_secret.h"
+#include "backend/mail_function_handlers.h"
+#include "backend/private_file.h"
+#include "backend/token_function_handlers.h"
+#include "foundation/exception.h"
+
+#include <QDir>
+
+namespace zentavo {
+
+LocalBackend::LocalBackend(Settings settings)
+    : m_settings(std::move(settings))
+{
+}
+
+Outcome<std::unique_ptr<LocalBackend>> LocalBackend::open(Settings settings)
+{
+    if (auto made = PrivateFile::makeFolder(settings.dataFolder); !made.ok()) {
+        return made.error();
+    }
+    const QDir folder(settings.dataFolder);
+    auto secret = BackendSecret::loadOrCreate(folder.filePath(QStringLiteral("secret.key")));
+    if (!secret.ok()) {
+        return secret.error();
+    }
+    std::unique_ptr<LocalBackend> backend(new LocalBackend(std::move(settings)));
+    backend->m_tokens = std::make_unique<TokenService>(secret.value());
+    try {
+        backend->m_identities
+            = std::make_unique<IdentityRegistry>(folder.filePath(QStringLiteral("identities.json")));
+    } catch (const Exception& e) {
+        return Error(QStringLiteral("io"), QStringLiteral("The identities file cannot be read"), e.message());
+    }
+    backend->m_codes
+        = std::make_unique<ActionCodeRegistry>(folder.filePath(QStringLiteral("action_codes.json")));
+    backend->m_outbox = std::make_unique<Outbox>(folder.filePath(QStringLiteral("outbox")));
+    backend->m_authority = std::make_unique<BackendAuthority>(*backend->m_tokens, *backend->m_identities);
+
+    TokenFunctionHandlers::registerWith(backend->m_dispatcher, *backend->m_authority);
+    MailFunctionHandlers::registerWith(backend->m_dispatcher,
+        MailFunctionHandlers::Context {
+            *backend->m_identities, *backend->m_codes, *backend->m_outbox, backend->m_settings.webBase });
+    AppTimeFunctionHandler::registerWith(backend->m_dispatcher);
+    return backend;
+}
+
+QCoro::Task<HttpReply> LocalBackend::serve(HttpRequest request)
+{
+    // The loopback server names its own host; only the path decides.
+    QUrl base = m_settings.functionsBase;
+    base.setScheme(request.url.scheme());
+    base.setHost(request.url.host());
+    base.setPort(request.url.port(-1));
+    if (const std::optional<QString> name = FunctionDispatcher::functionName(base, request.url)) {
+        co_return co_await m_dispatcher.dispatch(*name, std::move(request));
+    }
+    co_return FunctionCall::reply(404, "Not found");
+}
+
+} // namespace zentavo

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "backend/action_code_registry.h"
+#include "backend/backend_authority.h"
+#include "backend/function_dispatcher.h"
+#include "backend/identity_registry.h"
+#include "backend/outbox.h"
+#include "backend/token_service.h"
+#include "foundation/outcome.h"
+
+#include <QUrl>
+
+#include <memory>
+
+namespace zentavo {
+
+// The local backend in one folder: its secret, identities, action codes, the mail
+// outbox and the function handlers that need no records.
+class LocalBackend {
+public:
+    struct Settings {
+        // Holds secret.key, identities.json, action_codes.json and outbox/.
+        QString dataFolder;
+        QUrl functionsBase;
+        // The web application's base, where mailed links lead.
+        QUrl webBase;
+    };
+
+    [[nodiscard]] static Outcome<std::unique_ptr<LocalBackend>> open(Settings settings);
+
+    const Settings& settings() const { return m_settings; }
+    FunctionDispatcher& dispatcher() { return m_dispatcher; }
+    BackendAuthority& authority() { return *m_authority; }
+    IdentityRegistry& identities() { return *m_identities; }
+    ActionCodeRegistry& actionCodes() { return *m_codes; }
+    Outbox& outbox() { return *m_outbox; }
+    TokenService& tokens() { return *m_tokens; }
+
+    // The loopback server's handler: function requests go to the dispatcher,
+    // anything else is not found.
+    [[nodiscard]] QCoro::Task<HttpReply> serve(HttpRequest request);
+
+private:
+    explicit LocalBackend(Settings settings);
+
+    Settings m_settings;
+    std::unique_ptr<TokenService> m_tokens;
+    std::unique_ptr<IdentityRegistry> m_identities;
+    std::unique_ptr<ActionCodeRegistry> m_codes;
+    std::unique_ptr<Outbox> m_outbox;
+    std::unique_ptr<BackendAuthority> m_authority;
+    FunctionDispatcher m_dispatcher;
+};
+
+} // namespace zentavo
