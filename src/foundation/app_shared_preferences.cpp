@@ -259,6 +259,12 @@ QString AppSharedPreferences::storageBucketLogs()
     return requiredText(firebase->toMap(), QStringLiteral("storageBucketLogs"));
 }
 
+void AppSharedPreferences::setFailWritesForTesting(bool fail)
+{
+    prefs();
+    store_->setFailWritesForTesting(fail);
+}
+
 QString AppSharedPreferences::appVersion() const
 {
     const QString version = packageInfo_ ? packageInfo_->version : QString();

@@ -73,6 +73,9 @@ public:
     // the build-type answers.
     static void setEnvForTesting(std::optional<DocumentMap> map);
 
+    // Test hook: while set, writes are abandoned before they replace the file.
+    void setFailWritesForTesting(bool fail);
+
     // "<version> + <build number>"; a missing part is "".
     QString appVersion() const;
 
