@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QUrl>
+
+namespace zentavo {
+
+// Opens an address outside the program (the system browser or the scheme's handler).
+// The widgets layer supplies the real one; tests use a fake.
+class UrlOpener {
+public:
+    virtual ~UrlOpener() = default;
+
+    // True when the system accepted the address, false when nothing could open it.
+    [[nodiscard]] virtual QCoro::Task<bool> openUrl(QUrl url) = 0;
+};
+
+} // namespace zentavo
