@@ -1,0 +1,7 @@
+#include "foundation/log_uploader.h"
+
+namespace zentavo {
+
+LogUploader::~LogUploader() = default;
+
+} // namespace zentavo
