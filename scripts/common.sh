@@ -1,6 +1,8 @@
 # Shared settings of the build scripts; sourced, not run.
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-export CCACHE_DIR="${CCACHE_DIR:-$root/.cache/ccache}"
+# One compiler cache per user, shared by every clone: paths inside the tree are made relative.
+export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zentavo-ccache}"
+export CCACHE_BASEDIR="$root"
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 jobs="$(nproc)"
