@@ -1,0 +1,34 @@
+#pragma once
+
+#include "foundation/document_cast.h"
+#include "foundation/document_map.h"
+
+#include <QString>
+#include <exception>
+#include <optional>
+
+namespace zentavo::RecordReading {
+
+// A value that must be present with the given type (TypeError naming the key otherwise).
+template <class T> T required(const DocumentMap& map, const QString& key)
+{
+    return fromDocumentValue<T>(map.find(key), key);
+}
+
+// Nothing for an absent or null entry; a present value must have the given type.
+template <class T> std::optional<T> optionalOf(const DocumentMap& map, const QString& key)
+{
+    return fromDocumentValue<std::optional<T>>(map.find(key), key);
+}
+
+// The text of a reading failure: the program's own exceptions by their message.
+QString failureText(const std::exception& error);
+
+// "Error: " followed by the failure text: the name a placeholder record is shown with.
+QString placeholderName(const QString& failure);
+
+// The one warning a placeholder-giving reader writes: class, document id and failure text
+// (never the document's values).
+void warnPlaceholder(const QString& className, const QString& documentId, const std::exception& error);
+
+} // namespace zentavo::RecordReading
