@@ -62,9 +62,13 @@ void MailFunctionHandlers::registerWith(FunctionDispatcher& dispatcher, Context 
         if (!plausibleAddress(email)) {
             co_return FunctionCall::reply(400, "A valid email is required");
         }
-        co_return co_await mailLink(context, email, QStringLiteral("signIn"),
-            path.isEmpty() ? QStringLiteral("/") : path, QStringLiteral("Sign in to Zentavo"),
+        // Arguments are made before the await: GCC 12 mishandles the temporaries of a
+        // conditional inside a co_await expression.
+        const QString target = path.isEmpty() ? QStringLiteral("/") : path;
+        HttpReply reply = co_await mailLink(context, email, QStringLiteral("signIn"), target,
+            QStringLiteral("Sign in to Zentavo"),
             QStringLiteral("Open this link to confirm your e-mail address and sign in:"));
+        co_return reply;
     });
     dispatcher.add(
         QStringLiteral("sendResetPassword"), [context](FunctionCall call) -> QCoro::Task<HttpReply> {

@@ -1,0 +1,19 @@
+#include "cloud/cloud_endpoints.h"
+
+namespace zentavo {
+
+CloudEndpoints CloudEndpoints::fromSettings(const DocumentMap& settings)
+{
+    const auto text = [&settings](const char* key) {
+        const DocumentValue* value = settings.find(QLatin1String(key));
+        return value && value->isText() ? value->toText() : QString();
+    };
+    CloudEndpoints endpoints;
+    endpoints.functionsBase = QUrl(text("functionsBaseUrl"));
+    endpoints.storageEndpoint = QUrl(text("storageEndpoint"));
+    endpoints.webBase = QUrl(text("baseUrl"));
+    endpoints.publicIpAddress = text("publicIpAddress");
+    return endpoints;
+}
+
+} // namespace zentavo

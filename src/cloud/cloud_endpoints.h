@@ -1,0 +1,23 @@
+#pragma once
+
+#include "foundation/document_map.h"
+
+#include <QString>
+#include <QUrl>
+
+namespace zentavo {
+
+// The outside addresses the cloud clients use, read from the settings map:
+// "functionsBaseUrl", "storageEndpoint", "baseUrl" (the web application, where
+// mailed links lead) and "publicIpAddress" (a fixed public-IP answer for local
+// builds; empty means ask the lookup service).
+struct CloudEndpoints {
+    QUrl functionsBase;
+    QUrl storageEndpoint;
+    QUrl webBase;
+    QString publicIpAddress;
+
+    static CloudEndpoints fromSettings(const DocumentMap& settings);
+};
+
+} // namespace zentavo
