@@ -68,6 +68,8 @@ public:
     DocumentValue(DocumentMap&& value);
     // Keeps a pointer of another type from silently becoming a flag.
     template <class T> DocumentValue(T*) = delete;
+    // Bytes are not text: use fromBytes().
+    DocumentValue(const QByteArray&) = delete;
 
     static DocumentValue fromBytes(const QByteArray& bytes);
 

@@ -16,7 +16,10 @@ FakeClock::FakeClock(qint64 nowMs)
 
 FakeClock::~FakeClock()
 {
-    ClockSource::install(previous_);
+    // A clock destroyed out of order must not take a later one's place away.
+    if (&ClockSource::instance() == this) {
+        ClockSource::install(previous_);
+    }
 }
 
 quint64 FakeClock::schedule(qint64 delayMs, qint64 periodMs, std::function<void()> action)
