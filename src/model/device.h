@@ -1,0 +1,173 @@
+#pragma once
+
+#include "foundation/document_map.h"
+#include "foundation/platform_enum.h"
+#include "foundation/timestamp.h"
+#include "model/desktop_data.h"
+#include "model/device_health.h"
+#include "model/device_location_data.h"
+#include "model/device_session_info.h"
+#include "model/device_usage_type.h"
+#include "model/location_accuracy_tier.h"
+#include "model/mobile_data.h"
+#include "model/os_image.h"
+#include "model/session_status_enum.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+namespace zentavo {
+
+class Avatar;
+
+// One machine of the family ("devices"/id). Peers keep parts of the same document, so it
+// is read exactly as they store it.
+class Device {
+public:
+    // Every field but the id and the name, at the defaults of a device built in code.
+    struct Fields {
+        QStringList accountIds {};
+        std::optional<DesktopData> desktopData {};
+        std::optional<QString> lastAppVersion {};
+        std::optional<QString> lastSignedAccountId {};
+        std::optional<QString> lastSignedAvatarId {};
+        std::optional<QString> lastSignedUserId {};
+        DocumentMap logging {};
+        // Compared by identity.
+        std::shared_ptr<const DeviceLocationData> locationData {};
+        std::optional<MobileData> mobileData {};
+        std::optional<QString> model {};
+        std::optional<QString> screenSize {};
+        std::optional<QString> pairingCode {};
+        QString platform {};
+        QString platformVersion {};
+        std::optional<QString> pushEndTime = QStringLiteral("07:00:00");
+        std::optional<QString> pushStartTime = QStringLiteral("23:00:00");
+        // The quit PIN in its stored form (a salted verifier); "" when none is set.
+        std::optional<QString> unlockPin {};
+        bool uploadLog = false;
+        DocumentList usersBlackList {};
+        // Compared by identity.
+        std::shared_ptr<const DeviceSessionInfo> lastSessionInfo {};
+        bool childDevice = true;
+        std::optional<Timestamp> updatedAt {};
+        bool ignoreMisconfiguration = false;
+        std::optional<QString> legacyId {};
+        std::optional<bool> enableTimeTracking {};
+        std::optional<bool> enableAppBlocking {};
+        std::optional<qint64> backupBlockDelayMinutes {};
+        LocationAccuracyTier locationAccuracyTier = LocationAccuracyTier::HIGH;
+        std::optional<bool> enableInAppNotification {};
+        std::optional<qint64> timeOffset {};
+        std::optional<QString> timezone {};
+        bool customTimeZone = false;
+        std::optional<QString> systemTimezone {};
+        std::optional<Timestamp> systemTimezoneUpdatedAt {};
+        std::optional<QString> acceptedSystemTimezone {};
+        DeviceUsageType deviceUsageType = DeviceUsageType::ONLY_PARENT;
+    };
+
+    // Replacements for copyWith; a replacement left out keeps the value, so a copy never
+    // clears a field.
+    struct Changes {
+        std::optional<QStringList> accountIds {};
+        std::optional<DesktopData> desktopData {};
+        std::optional<DeviceUsageType> deviceUsageType {};
+        std::optional<bool> enableTimeTracking {};
+        std::optional<QString> lastAppVersion {};
+        std::optional<QString> name {};
+        std::optional<QString> unlockPin {};
+    };
+
+    static constexpr double onlineWindowSeconds = 120;
+
+    Device(QString id, QString name);
+    Device(QString id, QString name, Fields fields);
+
+    // Never fails. A document that cannot be read gives a placeholder: the document id, the
+    // name "Error: " and the failure text, every other field at its default, flagged by
+    // isPlaceholder() (one warning is logged). `now` is the end time of default logging
+    // channels.
+    static Device fromDocumentSnapshot(
+        const QString& documentId, const DocumentMap& data, const Timestamp& now);
+    // A new device for this machine from the facts the device services collect; fails
+    // (TypeError) when "deviceId", "name", "platform" or "platformVersion" is not text, or
+    // another given fact is not text.
+    static Device fromDeviceInfo(const DocumentMap& facts, const Timestamp& now);
+    // The given channels in their order, then a default entry {"duration": 60, "endTime":
+    // now} for each missing debug channel.
+    static DocumentMap defaultLoggingTime(const Timestamp& now, const DocumentMap& logging);
+    // The names of the debug channels a device can be asked to log.
+    static const QStringList& debugChannelNames();
+
+    // The whole document (37 keys, nulls included, no "updatedAt"): only for a new document.
+    DocumentMap forRequest() const;
+    // The set-up fields only: id, name, usage type, quit PIN, accounts, program version and
+    // the machine's own facts. A merge of this into an existing document leaves the fields
+    // peers keep (mobile data, location, last session, time zone, ...) as they are.
+    DocumentMap forSetupRequest() const;
+
+    Device copyWith(Changes changes) const;
+
+    const QString& id() const { return id_; }
+    const QString& name() const { return name_; }
+    const Fields& fields() const { return fields_; }
+    const QStringList& accountIds() const { return fields_.accountIds; }
+    const QString& platform() const { return fields_.platform; }
+    const std::optional<QString>& unlockPin() const { return fields_.unlockPin; }
+    bool isPlaceholder() const { return placeholder_; }
+
+    // Platform rules.
+    PlatformEnum getPlatform() const;
+    bool isAndroid() const { return getPlatform() == PlatformEnum::ANDROID; }
+    bool isIos() const { return getPlatform() == PlatformEnum::IOS; }
+    bool isMacOS() const { return getPlatform() == PlatformEnum::MACOS; }
+    bool isWindows() const { return getPlatform() == PlatformEnum::WINDOWS; }
+    bool isZentavoBox() const { return getPlatform() == PlatformEnum::ZTBOX; }
+    bool isMobile() const { return isAndroid() || isIos(); }
+    bool isDesktop() const { return isWindows() || isMacOS(); }
+    bool isBiometricReleased() const;
+    bool isTrackingOn() const;
+    bool isBlockingOn() const;
+
+    // Health and status; `now` is the corrected current time.
+    std::optional<Timestamp> getLastActiveTime() const;
+    bool isOnline(const Timestamp& now) const;
+    DeviceHealth getHealthNew(const Timestamp& now) const;
+    bool isNotificationPermissionGranted() const;
+    std::optional<bool> orvaneInstalled() const;
+    SessionStatusEnum getSessionStatusEnum(const Timestamp& now) const;
+    QString getSessionStatus(const Timestamp& now) const;
+    QString getAppVersion() const;
+    QList<Avatar> getLastSignedAvatar(const QList<Avatar>& avatars) const;
+    OsImage getOsImage(
+        std::optional<quint32> color = std::nullopt, std::optional<double> height = std::nullopt) const;
+
+    // Time-zone rules: UTC offsets compared at the moment; an unknown zone never mismatches.
+    bool hasTimezoneMismatch(const QDateTime& moment) const;
+    bool isTimezoneMismatchAccepted() const;
+    bool needsTimezoneAttention(const QDateTime& moment) const;
+
+    QString toString() const { return QStringLiteral("Device"); }
+    // 33 fields: all but legacyId, backupBlockDelayMinutes, timeOffset, timezone and
+    // customTimeZone; location data and the last-session summary by identity.
+    bool operator==(const Device& other) const;
+
+private:
+    QString id_;
+    QString name_;
+    Fields fields_;
+    bool placeholder_ = false;
+
+    friend bool streamEquals(const Device& a, const Device& b);
+};
+
+// Value streams compare devices by every field, so a change of only the time zone, the
+// clock offset or the hand-set zone flag is delivered.
+bool streamEquals(const Device& a, const Device& b);
+
+} // namespace zentavo
