@@ -16,7 +16,7 @@ public:
     QString path() const { return collectionPath_ + QLatin1Char('/') + id_; }
     const QString& collectionPath() const { return collectionPath_; }
     bool exists() const { return exists_; }
-    const DocumentMap& data() const { return data_; }
+    const DocumentMap& data() const { return data_.toMap(); }
 
     // Same document, same existence and identical data (kinds and key order included).
     bool operator==(const DocumentSnapshot& other) const;
@@ -25,7 +25,9 @@ private:
     QString collectionPath_;
     QString id_;
     bool exists_ = false;
-    DocumentMap data_;
+    // Held as a map value: snapshots are copied into every listener's result, and copies
+    // then share the document instead of copying its fields.
+    DocumentValue data_ = DocumentValue(DocumentMap());
 };
 
 } // namespace zentavo

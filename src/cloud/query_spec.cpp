@@ -118,6 +118,15 @@ QuerySpec QuerySpec::withLimit(int limit) const
     return copy;
 }
 
+QuerySpec QuerySpec::withError(const Error& error) const
+{
+    QuerySpec copy = *this;
+    if (!copy.buildError_) {
+        copy.buildError_ = error;
+    }
+    return copy;
+}
+
 void QuerySpec::computeEffectiveOrder()
 {
     QList<QueryOrder> order = orders_;

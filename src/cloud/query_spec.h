@@ -56,6 +56,8 @@ public:
     QuerySpec withFilter(const FieldPath& field, QueryOperator op, const DocumentValue& value) const;
     QuerySpec withOrder(const FieldPath& field, bool descending) const;
     QuerySpec withLimit(int limit) const;
+    // A copy that fails with this error when run (a fault found while building).
+    QuerySpec withError(const Error& error) const;
 
     // The order results come in: the explicit orders; then each inequality field not yet
     // ordered, ascending; then the document id in the direction of the last order.

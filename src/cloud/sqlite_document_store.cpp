@@ -976,7 +976,8 @@ void SqliteDocumentStore::refreshAll()
     }
 }
 
-void SqliteDocumentStore::applyChange(StoreListener& listener, const Change& change)
+void SqliteDocumentStore::applyChange(
+    StoreListener& listener, const Change& change, const DocumentSnapshot& snapshot)
 {
     if (listener.error) {
         return;
@@ -1020,7 +1021,7 @@ void SqliteDocumentStore::applyChange(StoreListener& listener, const Change& cha
                 high = middle;
             }
         }
-        documents.insert(low, DocumentSnapshot(change.collectionPath, change.id, true, *change.data));
+        documents.insert(low, snapshot);
     }
     listeners_->setDocuments(listener, std::move(documents));
 }
@@ -1028,27 +1029,26 @@ void SqliteDocumentStore::applyChange(StoreListener& listener, const Change& cha
 void SqliteDocumentStore::notify(const QList<Change>& changes)
 {
     for (const Change& change : changes) {
+        // One snapshot per change, shared by every listener's result.
+        const bool exists = change.data.has_value() && !isExpiredHandOff(change.collectionPath, *change.data);
+        const DocumentSnapshot snapshot(
+            change.collectionPath, change.id, exists, exists ? *change.data : DocumentMap());
         for (const std::shared_ptr<StoreListener>& listener :
             listeners_->forDocument(change.collectionPath, change.id)) {
             if (listener->error) {
                 continue;
             }
-            const bool exists
-                = change.data.has_value() && !isExpiredHandOff(change.collectionPath, *change.data);
             rules_.clearMemo();
             if (!rules_.canRead(listener->principal, change.collectionPath, change.id,
-                    exists ? &*change.data : nullptr)) {
-                listeners_->fail(*listener,
-                    StoreError::permissionDenied(change.collectionPath + QLatin1Char('/') + change.id));
+                    exists ? &snapshot.data() : nullptr)) {
+                listeners_->fail(*listener, StoreError::permissionDenied(snapshot.path()));
                 continue;
             }
-            listeners_->setDocument(*listener,
-                DocumentSnapshot(
-                    change.collectionPath, change.id, exists, exists ? *change.data : DocumentMap()));
+            listeners_->setDocument(*listener, snapshot);
         }
         for (const std::shared_ptr<StoreListener>& listener :
             listeners_->forCollection(change.collectionPath)) {
-            applyChange(*listener, change);
+            applyChange(*listener, change, snapshot);
         }
     }
 }

@@ -103,7 +103,7 @@ private:
     void notify(const QList<Change>& changes);
     void refreshListener(StoreListener& listener);
     void refreshAll();
-    void applyChange(StoreListener& listener, const Change& change);
+    void applyChange(StoreListener& listener, const Change& change, const DocumentSnapshot& snapshot);
 
     QString filePath_;
     sqlite3* db_ = nullptr;

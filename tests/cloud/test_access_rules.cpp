@@ -1,0 +1,208 @@
+#include "cloud/claim_names.h"
+#include "support/cloud/store_fixture.h"
+#include "support/foundation/fake_clock.h"
+
+#include <QtTest>
+
+using namespace zentavo;
+
+namespace {
+
+enum class Caller { SignedOut, Parent, Staff, Admin };
+enum class Action { Get, Query, Create, Set, Merge, Delete };
+
+constexpr qint64 kNow = 1'700'000'000'000;
+
+Principal principalOf(Caller caller)
+{
+    switch (caller) {
+    case Caller::SignedOut:
+        return Principal::signedOut();
+    case Caller::Parent:
+        return Principal::user(
+            "u1", DocumentMap { { ClaimNames::accountId, "A" }, { ClaimNames::email, "p@example.com" } });
+    case Caller::Staff:
+        return Principal::user("staff", DocumentMap { { ClaimNames::role, ClaimNames::superAdminRole } });
+    case Caller::Admin:
+        return Principal::admin();
+    }
+    return {};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Caller)
+Q_DECLARE_METATYPE(Action)
+
+class TestAccessRules : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void rules_data();
+    void rules();
+    void queryReturningForbiddenDocumentFails();
+    void expiredHandOffReadsMissingAndIsPurged();
+
+private:
+    std::unique_ptr<FakeClock> clock_;
+    std::unique_ptr<StoreFixture> fixture_;
+};
+
+void TestAccessRules::init()
+{
+    clock_ = std::make_unique<FakeClock>(kNow);
+    fixture_ = std::make_unique<StoreFixture>();
+    const std::shared_ptr<DocumentDatabase>& admin = fixture_->admin;
+    WriteBatch batch = admin->batch();
+    batch.set(admin->doc("accounts/A"), { { "name", "Family A" } });
+    batch.set(admin->doc("accounts/B"), { { "name", "Family B" } });
+    batch.set(admin->doc("accounts/A/sessions/s1"), { { "open", true } });
+    batch.set(admin->doc("accounts/B/sessions/s1"), { { "open", true } });
+    batch.set(admin->doc("users/u1"), { { "accountsMap", DocumentMap { { "A", "Family A" } } } });
+    batch.set(admin->doc("users/u2"), { { "accountsMap", DocumentMap { { "A", "Family A" } } } });
+    batch.set(admin->doc("users/u3"), { { "accountsMap", DocumentMap { { "B", "Family B" } } } });
+    batch.set(admin->doc("devices/d1"), { { "accountIds", DocumentList { "A" } }, { "name", "Desk" } });
+    batch.set(admin->doc("devices/d2"), { { "accountIds", DocumentList { "B" } }, { "name", "Other desk" } });
+    batch.set(admin->doc("devices/d2/applications/app"), { { "name", "Game" } });
+    batch.set(admin->doc("authentication/h1"),
+        { { "customToken", "token" }, { "ttl", Timestamp::fromMillisecondsSinceEpoch(kNow + 600'000) } });
+    batch.set(admin->doc("localisations_en/page"), { { "hello", "Hello" } });
+    batch.set(admin->doc("account_reports/r1"), { { "n", 1 } });
+    batch.set(admin->doc("release_notes/n1"), { { "text", "New" } });
+    batch.set(admin->doc("notifications/x1"), { { "deviceId", "d1" } });
+    QVERIFY(StoreFixture::await(batch.commit()).ok());
+}
+
+void TestAccessRules::cleanup()
+{
+    fixture_.reset();
+    clock_.reset();
+}
+
+void TestAccessRules::rules_data()
+{
+    QTest::addColumn<Caller>("caller");
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<QString>("path"); // a document, or a collection for queries
+    QTest::addColumn<bool>("allowed");
+
+    auto row = [](const char* name, Caller caller, Action action, const char* path, bool allowed) {
+        QTest::newRow(name) << caller << action << QString::fromLatin1(path) << allowed;
+    };
+    row("signed out reads a hand-off", Caller::SignedOut, Action::Get, "authentication/h1", true);
+    row("signed out creates a hand-off", Caller::SignedOut, Action::Create, "authentication/h2", true);
+    row("signed out merges into a hand-off", Caller::SignedOut, Action::Merge, "authentication/h1", true);
+    row("signed out deletes a hand-off", Caller::SignedOut, Action::Delete, "authentication/h1", true);
+    row("signed out replaces a hand-off", Caller::SignedOut, Action::Set, "authentication/h1", false);
+    row("signed out queries hand-offs", Caller::SignedOut, Action::Query, "authentication", false);
+    row("parent queries hand-offs", Caller::Parent, Action::Query, "authentication", false);
+    row("signed out reads localisations", Caller::SignedOut, Action::Query, "localisations_en", true);
+    row("signed out writes localisations", Caller::SignedOut, Action::Set, "localisations_en/page", false);
+    row("signed out reads an account", Caller::SignedOut, Action::Get, "accounts/A", false);
+    row("signed out reads notifications", Caller::SignedOut, Action::Query, "notifications", false);
+    row("parent reads own account", Caller::Parent, Action::Get, "accounts/A", true);
+    row("parent reads another account", Caller::Parent, Action::Get, "accounts/B", false);
+    row("parent queries accounts", Caller::Parent, Action::Query, "accounts", false);
+    row("parent queries own sessions", Caller::Parent, Action::Query, "accounts/A/sessions", true);
+    row("parent queries another family's sessions", Caller::Parent, Action::Query, "accounts/B/sessions",
+        false);
+    row("parent writes own sessions", Caller::Parent, Action::Set, "accounts/A/sessions/s2", true);
+    row("parent writes another family's sessions", Caller::Parent, Action::Merge, "accounts/B/sessions/s1",
+        false);
+    row("parent reads a user of the family", Caller::Parent, Action::Get, "users/u2", true);
+    row("parent reads a user of another family", Caller::Parent, Action::Get, "users/u3", false);
+    row("parent queries all users", Caller::Parent, Action::Query, "users", false);
+    row("parent reads own device", Caller::Parent, Action::Get, "devices/d1", true);
+    row("parent reads another family's device", Caller::Parent, Action::Get, "devices/d2", false);
+    row("parent reads another family's device apps", Caller::Parent, Action::Query, "devices/d2/applications",
+        false);
+    row("set-up form over another family's device", Caller::Parent, Action::Merge, "devices/d2", true);
+    row("replacing another family's device", Caller::Parent, Action::Set, "devices/d2", false);
+    row("deleting another family's device", Caller::Parent, Action::Delete, "devices/d2", false);
+    row("merge into a missing device", Caller::Parent, Action::Merge, "devices/d9", false);
+    row("parent reads account reports", Caller::Parent, Action::Get, "account_reports/r1", false);
+    row("parent reads release notes", Caller::Parent, Action::Get, "release_notes/n1", true);
+    row("parent writes release notes", Caller::Parent, Action::Set, "release_notes/n2", false);
+    row("parent writes notifications", Caller::Parent, Action::Set, "notifications/x2", true);
+    row("staff reads account reports", Caller::Staff, Action::Get, "account_reports/r1", true);
+    row("staff queries all users", Caller::Staff, Action::Query, "users", true);
+    row("staff writes release notes", Caller::Staff, Action::Set, "release_notes/n2", true);
+    row("staff queries hand-offs", Caller::Staff, Action::Query, "authentication", false);
+    row("backend admin queries all accounts", Caller::Admin, Action::Query, "accounts", true);
+}
+
+void TestAccessRules::rules()
+{
+    QFETCH(Caller, caller);
+    QFETCH(Action, action);
+    QFETCH(QString, path);
+    QFETCH(bool, allowed);
+
+    const std::shared_ptr<DocumentDatabase> handle = fixture_->handle(principalOf(caller));
+    Outcome<void> outcome = Outcome<void>::success();
+    const DocumentMap data { { "name", "x" }, { "accountIds", DocumentList { "A" } } };
+    switch (action) {
+    case Action::Get: {
+        const Outcome<DocumentSnapshot> read = StoreFixture::await(handle->doc(path).get());
+        outcome = read.ok() ? Outcome<void>::success() : Outcome<void>(read.error());
+        break;
+    }
+    case Action::Query: {
+        const Outcome<QuerySnapshot> read = StoreFixture::await(handle->collection(path).get());
+        outcome = read.ok() ? Outcome<void>::success() : Outcome<void>(read.error());
+        break;
+    }
+    case Action::Create:
+        outcome = StoreFixture::await(handle->doc(path).create(data));
+        break;
+    case Action::Set:
+        outcome = StoreFixture::await(handle->doc(path).set(data));
+        break;
+    case Action::Merge:
+        outcome = StoreFixture::await(handle->doc(path).set({ { "name", "x" } }, SetOptions::Merge));
+        break;
+    case Action::Delete:
+        outcome = StoreFixture::await(handle->doc(path).remove());
+        break;
+    }
+    QCOMPARE(outcome.ok(), allowed);
+    if (!allowed) {
+        QCOMPARE(outcome.error().code(), QStringLiteral("permission-denied"));
+        QVERIFY(outcome.error().message().startsWith(QLatin1String(permissionDeniedMarker)));
+    }
+}
+
+void TestAccessRules::queryReturningForbiddenDocumentFails()
+{
+    const std::shared_ptr<DocumentDatabase> parent = fixture_->handle(principalOf(Caller::Parent));
+    const CollectionReference devices = parent->collection("devices");
+    const Outcome<QuerySnapshot> own
+        = StoreFixture::await(devices.where("accountIds", QueryOperator::ArrayContains, "A").get());
+    QVERIFY(own.ok());
+    QCOMPARE(own.value().size(), 1);
+    const Outcome<QuerySnapshot> users = StoreFixture::await(
+        parent->collection("users").where("accountsMap.A", QueryOperator::GreaterOrEqual, "").get());
+    QVERIFY(users.ok());
+    QCOMPARE(users.value().size(), 2);
+    // Rules are not filters: the whole query fails.
+    const Outcome<QuerySnapshot> all
+        = StoreFixture::await(devices.where("name", QueryOperator::NotEqual, "").get());
+    QCOMPARE(all.error().code(), QStringLiteral("permission-denied"));
+}
+
+void TestAccessRules::expiredHandOffReadsMissingAndIsPurged()
+{
+    const std::shared_ptr<DocumentDatabase> signedOut = fixture_->handle(Principal::signedOut());
+    QVERIFY(StoreFixture::await(signedOut->doc("authentication/h1").get()).value().exists());
+    clock_->setNow(kNow + 600'001);
+    QVERIFY(!StoreFixture::await(signedOut->doc("authentication/h1").get()).value().exists());
+    clock_->setNow(kNow);
+    // Purged, not hidden: going back in time does not bring it back.
+    QVERIFY(!StoreFixture::await(fixture_->admin->doc("authentication/h1").get()).value().exists());
+    QCOMPARE(StoreFixture::await(fixture_->admin->collection("authentication").get()).value().size(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestAccessRules)
+#include "test_access_rules.moc"

@@ -1,0 +1,355 @@
+#include "cloud/claim_names.h"
+#include "support/cloud/store_fixture.h"
+#include "support/foundation/fake_clock.h"
+
+#include <QtTest>
+
+using namespace zentavo;
+
+namespace {
+
+QStringList idsOf(const QuerySnapshot& snapshot)
+{
+    QStringList ids;
+    for (const DocumentSnapshot& document : snapshot.documents()) {
+        ids.append(document.id());
+    }
+    return ids;
+}
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace
+
+class TestDocumentListeners : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void neverDeliversSynchronously();
+    void silentOnUnrelatedAndNoOpWrites();
+    void exactChangesReachListeners_data();
+    void exactChangesReachListeners();
+    void missingDocumentThenCreation();
+    void documentLeavingLimitedResultLetsNextIn();
+    void commitsBetweenDeliveriesMerge();
+    void removingDropsQueuedDelivery();
+    void callbackRemovesItselfAndAnother();
+    void callbackMayWrite();
+    void errorEndsListenerOnce();
+    void signingOutEndsProtectedListenersOfThatHandleOnly();
+    void networkFlagMarksSnapshotsWithoutDeliveringAlone();
+    void injectedDelayHoldsDeliveries();
+};
+
+void TestDocumentListeners::neverDeliversSynchronously()
+{
+    StoreFixture fixture;
+    const DocumentReference document = fixture.admin->collection("devices").doc("d1");
+    QList<DocumentSnapshot> seen;
+    QList<QuerySnapshot> queries;
+    const ListenerRegistration registration
+        = document.snapshots([&](const DocumentSnapshot& s) { seen.append(s); });
+    const ListenerRegistration query
+        = fixture.admin->collection("devices").snapshots([&](const QuerySnapshot& s) { queries.append(s); });
+    QCOMPARE(seen.size(), 0);
+    QCOMPARE(queries.size(), 0);
+    settle();
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(queries.size(), 1);
+    QVERIFY(!seen.first().exists());
+
+    QVERIFY(StoreFixture::await(document.set({ { "a", 1 } })).ok());
+    settle();
+    const qsizetype before = seen.size();
+    auto task = document.set({ { "a", 2 } });
+    QCOMPARE(seen.size(), before); // not inside the write call
+    // A get right after the write sees it.
+    QCOMPARE(fixture.store->getDocument(Principal::admin(), "devices", "d1").value().data().value("a"),
+        DocumentValue(2));
+    settle();
+    QCOMPARE(seen.size(), before + 1);
+    QCOMPARE(seen.last().data().value("a"), DocumentValue(2));
+    QCOMPARE(idsOf(queries.last()), QStringList { "d1" });
+    registration.remove();
+    query.remove();
+}
+
+void TestDocumentListeners::silentOnUnrelatedAndNoOpWrites()
+{
+    StoreFixture fixture;
+    const CollectionReference devices = fixture.admin->collection("devices");
+    QVERIFY(
+        StoreFixture::await(devices.doc("d1").set({ { "a", 1 }, { "b", DocumentMap { { "x", 1 } } } })).ok());
+    int documentDeliveries = 0;
+    int queryDeliveries = 0;
+    devices.doc("d1").snapshots([&](const DocumentSnapshot&) { ++documentDeliveries; });
+    devices.where("a", QueryOperator::Equal, 1).snapshots([&](const QuerySnapshot&) { ++queryDeliveries; });
+    settle();
+    QCOMPARE(documentDeliveries, 1);
+    QCOMPARE(queryDeliveries, 1);
+    QVERIFY(StoreFixture::await(devices.doc("d2").set({ { "a", 2 } })).ok()); // not matching
+    QVERIFY(StoreFixture::await(fixture.admin->collection("other").doc("d1").set({ { "a", 1 } }))
+                .ok()); // other collection
+    QVERIFY(StoreFixture::await(devices.doc("d1").set({ { "a", 1 }, { "b", DocumentMap { { "x", 1 } } } }))
+                .ok()); // no-op
+    QVERIFY(
+        StoreFixture::await(devices.doc("d1").set({ { "a", 1 } }, SetOptions::Merge)).ok()); // no-op merge
+    settle();
+    QCOMPARE(documentDeliveries, 1);
+    QCOMPARE(queryDeliveries, 1);
+}
+
+void TestDocumentListeners::exactChangesReachListeners_data()
+{
+    QTest::addColumn<DocumentMap>("before");
+    QTest::addColumn<DocumentMap>("after");
+    QTest::newRow("7 rewritten as 7.0") << DocumentMap { { "n", 7 } } << DocumentMap { { "n", 7.0 } };
+    QTest::newRow("reordered map") << DocumentMap { { "m", DocumentMap { { "a", 1 }, { "b", 2 } } } }
+                                   << DocumentMap { { "m", DocumentMap { { "b", 2 }, { "a", 1 } } } };
+    QTest::newRow("null to missing") << DocumentMap { { "n", 1 }, { "x", nullptr } }
+                                     << DocumentMap { { "n", 1 } };
+}
+
+void TestDocumentListeners::exactChangesReachListeners()
+{
+    QFETCH(DocumentMap, before);
+    QFETCH(DocumentMap, after);
+    StoreFixture fixture;
+    const DocumentReference document = fixture.admin->collection("items").doc("i");
+    QVERIFY(StoreFixture::await(document.set(before)).ok());
+    QList<DocumentSnapshot> seen;
+    QList<QuerySnapshot> queries;
+    document.snapshots([&](const DocumentSnapshot& s) { seen.append(s); });
+    fixture.admin->collection("items").snapshots([&](const QuerySnapshot& s) { queries.append(s); });
+    settle();
+    QVERIFY(StoreFixture::await(document.set(after)).ok());
+    settle();
+    QCOMPARE(seen.size(), 2);
+    QVERIFY(seen.last().data().identical(after));
+    QCOMPARE(queries.size(), 2);
+    QVERIFY(queries.last().documents().first().data().identical(after));
+}
+
+void TestDocumentListeners::missingDocumentThenCreation()
+{
+    StoreFixture fixture;
+    const DocumentReference document = fixture.admin->collection("authentication").doc("h1");
+    QList<DocumentSnapshot> seen;
+    document.snapshots([&](const DocumentSnapshot& s) { seen.append(s); });
+    settle();
+    QCOMPARE(seen.size(), 1);
+    QVERIFY(!seen.first().exists());
+    QCOMPARE(seen.first().id(), QStringLiteral("h1"));
+    QVERIFY(StoreFixture::await(document.set({ { "customToken", "t" } })).ok());
+    settle();
+    QCOMPARE(seen.size(), 2);
+    QVERIFY(seen.last().exists());
+    QVERIFY(StoreFixture::await(document.remove()).ok());
+    settle();
+    QCOMPARE(seen.size(), 3);
+    QVERIFY(!seen.last().exists());
+}
+
+void TestDocumentListeners::documentLeavingLimitedResultLetsNextIn()
+{
+    StoreFixture fixture;
+    const CollectionReference pending = fixture.admin->collection("pending");
+    for (const char* id : { "a", "b", "c", "d" }) {
+        QVERIFY(StoreFixture::await(pending.doc(id).set({ { "open", true } })).ok());
+    }
+    QList<QuerySnapshot> seen;
+    pending.where("open", QueryOperator::Equal, true).limit(2).snapshots([&](const QuerySnapshot& s) {
+        seen.append(s);
+    });
+    settle();
+    QCOMPARE(idsOf(seen.last()), (QStringList { "a", "b" }));
+    QVERIFY(StoreFixture::await(pending.doc("a").update(DocumentMap { { "open", false } })).ok());
+    settle();
+    QCOMPARE(idsOf(seen.last()), (QStringList { "b", "c" }));
+    QVERIFY(StoreFixture::await(pending.doc("d").update(DocumentMap { { "note", 1 } }))
+                .ok()); // outside the limit
+    settle();
+    QCOMPARE(seen.size(), 2);
+}
+
+void TestDocumentListeners::commitsBetweenDeliveriesMerge()
+{
+    StoreFixture fixture;
+    const DocumentReference document = fixture.admin->collection("items").doc("i");
+    QList<DocumentSnapshot> seen;
+    document.snapshots([&](const DocumentSnapshot& s) { seen.append(s); });
+    settle();
+    auto first = document.set({ { "n", 1 } });
+    auto second = document.set({ { "n", 2 } });
+    auto third = document.set({ { "n", 3 } });
+    settle();
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen.last().data().value("n"), DocumentValue(3));
+    // A change and its undo before the delivery deliver nothing.
+    auto away = document.set({ { "n", 4 } });
+    auto back = document.set({ { "n", 3 } });
+    settle();
+    QCOMPARE(seen.size(), 2);
+}
+
+void TestDocumentListeners::removingDropsQueuedDelivery()
+{
+    StoreFixture fixture;
+    const DocumentReference document = fixture.admin->collection("items").doc("i");
+    int deliveries = 0;
+    const ListenerRegistration registration
+        = document.snapshots([&](const DocumentSnapshot&) { ++deliveries; });
+    settle();
+    auto write = document.set({ { "n", 1 } });
+    registration.remove();
+    settle();
+    QCOMPARE(deliveries, 1);
+    registration.remove(); // twice is harmless
+}
+
+void TestDocumentListeners::callbackRemovesItselfAndAnother()
+{
+    StoreFixture fixture;
+    const DocumentReference document = fixture.admin->collection("items").doc("i");
+    int firstDeliveries = 0;
+    int secondDeliveries = 0;
+    ListenerRegistration first;
+    ListenerRegistration second;
+    first = document.snapshots([&](const DocumentSnapshot& s) {
+        ++firstDeliveries;
+        if (s.exists()) {
+            first.remove();
+            second.remove();
+        }
+    });
+    second = document.snapshots([&](const DocumentSnapshot&) { ++secondDeliveries; });
+    settle();
+    auto write = document.set({ { "n", 1 } });
+    settle();
+    auto later = document.set({ { "n", 2 } });
+    settle();
+    QCOMPARE(firstDeliveries, 2);
+    QCOMPARE(secondDeliveries, 1); // its queued delivery of n = 1 was dropped
+}
+
+void TestDocumentListeners::callbackMayWrite()
+{
+    StoreFixture fixture;
+    const DocumentReference source = fixture.admin->collection("items").doc("source");
+    const DocumentReference copy = fixture.admin->collection("items").doc("copy");
+    source.snapshots([&](const DocumentSnapshot& s) {
+        if (s.exists()) {
+            auto written = copy.set(s.data());
+        }
+    });
+    QList<DocumentSnapshot> copies;
+    copy.snapshots([&](const DocumentSnapshot& s) { copies.append(s); });
+    settle();
+    auto write = source.set({ { "n", 5 } });
+    settle();
+    QCOMPARE(copies.last().data().value("n"), DocumentValue(5));
+}
+
+void TestDocumentListeners::errorEndsListenerOnce()
+{
+    StoreFixture fixture;
+    const DocumentReference document = fixture.admin->collection("items").doc("i");
+    int deliveries = 0;
+    QList<Error> errors;
+    document.snapshots(
+        [&](const DocumentSnapshot&) { ++deliveries; }, [&](const Error& e) { errors.append(e); });
+    settle();
+    fixture.store->raiseListenerError("items/", Error("unavailable", "gone"));
+    fixture.store->raiseListenerError("items/", Error("unavailable", "again"));
+    auto write = document.set({ { "n", 1 } });
+    settle();
+    QCOMPARE(deliveries, 1);
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors.first().message(), QStringLiteral("gone"));
+
+    // An injected failure of the listen itself ends it the same way.
+    fixture.store->faults().failNext(FaultInjector::Operation::Listen, "items/i", "unavailable");
+    errors.clear();
+    document.snapshots(
+        [&](const DocumentSnapshot&) { ++deliveries; }, [&](const Error& e) { errors.append(e); });
+    settle();
+    QCOMPARE(deliveries, 1);
+    QCOMPARE(errors.size(), 1);
+}
+
+void TestDocumentListeners::signingOutEndsProtectedListenersOfThatHandleOnly()
+{
+    StoreFixture fixture;
+    QVERIFY(StoreFixture::await(fixture.admin->collection("accounts").doc("A").set({ { "name", "Family" } }))
+                .ok());
+    const std::shared_ptr<DocumentDatabase> program
+        = fixture.handle(Principal::user("u1", DocumentMap { { ClaimNames::accountId, "A" } }));
+    QList<Error> programErrors;
+    QList<Error> adminErrors;
+    int programDeliveries = 0;
+    int adminDeliveries = 0;
+    program->collection("accounts")
+        .doc("A")
+        .snapshots([&](const DocumentSnapshot&) { ++programDeliveries; },
+            [&](const Error& e) { programErrors.append(e); });
+    fixture.admin->collection("accounts")
+        .doc("A")
+        .snapshots([&](const DocumentSnapshot&) { ++adminDeliveries; },
+            [&](const Error& e) { adminErrors.append(e); });
+    settle();
+    QCOMPARE(programDeliveries, 1);
+    program->setPrincipal(Principal::signedOut());
+    settle();
+    QCOMPARE(programErrors.size(), 1);
+    QCOMPARE(programErrors.first().code(), QStringLiteral("permission-denied"));
+    QVERIFY(programErrors.first().message().startsWith(QLatin1String(permissionDeniedMarker)));
+    QVERIFY(adminErrors.isEmpty());
+    auto write = fixture.admin->collection("accounts").doc("A").set({ { "name", "Renamed" } });
+    settle();
+    QCOMPARE(adminDeliveries, 2);
+    QCOMPARE(programDeliveries, 1);
+}
+
+void TestDocumentListeners::networkFlagMarksSnapshotsWithoutDeliveringAlone()
+{
+    StoreFixture fixture;
+    const CollectionReference items = fixture.admin->collection("items");
+    QList<QuerySnapshot> seen;
+    items.snapshots([&](const QuerySnapshot& s) { seen.append(s); });
+    settle();
+    QVERIFY(StoreFixture::await(fixture.admin->disableNetwork()).ok());
+    settle();
+    QCOMPARE(seen.size(), 1);
+    QVERIFY(StoreFixture::await(items.doc("i").set({ { "n", 1 } })).ok()); // writes go on
+    settle();
+    QCOMPARE(seen.size(), 2);
+    QVERIFY(seen.last().fromCache());
+    QVERIFY(StoreFixture::await(items.get()).value().fromCache());
+    fixture.store->faults().failNext(FaultInjector::Operation::NetworkToggle, QString(), "unavailable");
+    QCOMPARE(
+        StoreFixture::await(fixture.admin->enableNetwork()).error().code(), QStringLiteral("unavailable"));
+    QVERIFY(StoreFixture::await(fixture.admin->enableNetwork()).ok());
+    QVERIFY(!StoreFixture::await(items.get()).value().fromCache());
+}
+
+void TestDocumentListeners::injectedDelayHoldsDeliveries()
+{
+    FakeClock clock;
+    StoreFixture fixture;
+    fixture.store->faults().setDeliveryDelay(200);
+    int deliveries = 0;
+    fixture.admin->collection("items").doc("i").snapshots([&](const DocumentSnapshot&) { ++deliveries; });
+    settle();
+    QCOMPARE(deliveries, 0);
+    clock.advance(200);
+    settle();
+    QCOMPARE(deliveries, 1);
+}
+
+QTEST_GUILESS_MAIN(TestDocumentListeners)
+#include "test_document_listeners.moc"

@@ -1,0 +1,194 @@
+#include "support/cloud/store_fixture.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <functional>
+
+using namespace zentavo;
+
+using QueryMaker = std::function<Query(const CollectionReference&)>;
+Q_DECLARE_METATYPE(QueryMaker)
+
+class TestDocumentQueries : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void results_data();
+    void results();
+    void heartbeatLikeQueriesUseTheIndexAfterUpdates();
+
+private:
+    std::unique_ptr<StoreFixture> fixture_;
+};
+
+void TestDocumentQueries::initTestCase()
+{
+    fixture_ = std::make_unique<StoreFixture>();
+    const CollectionReference items = fixture_->admin->collection("items");
+    WriteBatch batch = fixture_->admin->batch();
+    batch.set(items.doc("a"),
+        { { "n", 1 }, { "s", "x" }, { "tags", DocumentList { "red", "blue" } }, { "t", Timestamp(100, 0) },
+            { "nul", nullptr }, { "arr", DocumentList {} } });
+    batch.set(items.doc("b"),
+        { { "n", 3.0 }, { "s", "y" }, { "tags", DocumentList { "green" } }, { "nul", 5 },
+            { "arr", DocumentList { 1 } } });
+    batch.set(items.doc("c"),
+        { { "n", 2 }, { "s", "" }, { "accountsMap", DocumentMap { { "acc1", "Name" } } }, { "t", 200 },
+            { "arr", DocumentList {} } });
+    batch.set(items.doc("d"),
+        { { "n", "3" }, { "accountsMap", DocumentMap { { "acc1", 5 } } }, { "nul", nullptr },
+            { "tags", DocumentList {} } });
+    batch.set(items.doc("e"),
+        { { "s", "z" }, { "n", nullptr }, { "accountsMap", DocumentMap { { "acc2", "Other" } } } });
+    batch.set(items.doc("f"),
+        { { "n", 10 }, { "s", "w" }, { "t", Timestamp(300, 0) }, { "version", "1.10.0" }, { "rank", 1 } });
+    batch.set(
+        items.doc("g"), { { "n", 10 }, { "version", "1.9.0" }, { "rank", 1 }, { "nan", std::nan("") } });
+    QVERIFY(StoreFixture::await(batch.commit()).ok());
+}
+
+void TestDocumentQueries::results_data()
+{
+    QTest::addColumn<QueryMaker>("query");
+    QTest::addColumn<QStringList>("ids");
+    QTest::addColumn<QString>("errorCode");
+
+    using Op = QueryOperator;
+    auto row = [](const char* name, QueryMaker query, QStringList ids, QString error = {}) {
+        QTest::newRow(name) << query << ids << error;
+    };
+    row("== null matches stored null only", [](auto c) { return c.where("nul", Op::Equal, DocumentValue()); },
+        { "a", "d" });
+    row("!= null matches present non-null",
+        [](auto c) { return c.where("nul", Op::NotEqual, DocumentValue()); }, { "b" });
+    row("!= skips missing and orders by the field", [](auto c) { return c.where("s", Op::NotEqual, "x"); },
+        { "c", "f", "b", "e" });
+    row("not-in skips missing",
+        [](auto c) {
+            return c.where("s", Op::NotIn, DocumentList { "x", "y" });
+        },
+        { "c", "f", "e" });
+    row("== 3.0 finds stored 3.0 and 3, not text", [](auto c) { return c.where("n", Op::Equal, 3); },
+        { "b" });
+    row("in with mixed kinds",
+        [](auto c) {
+            return c.where("n", Op::In, DocumentList { 1, "3" });
+        },
+        { "a", "d" });
+    row("map path >= empty text keeps text entries",
+        [](auto c) { return c.where("accountsMap.acc1", Op::GreaterOrEqual, ""); }, { "c" });
+    row("timestamp range never matches a number",
+        [](auto c) { return c.where("t", Op::GreaterOrEqual, Timestamp(0, 0)); }, { "a", "f" });
+    row("number range in number order", [](auto c) { return c.where("n", Op::Greater, 1); },
+        { "c", "b", "f", "g" });
+    row("NaN takes part in no range", [](auto c) { return c.where("nan", Op::LessOrEqual, 1e300); }, {});
+    row("== NaN finds NaN", [](auto c) { return c.where("nan", Op::Equal, std::nan("")); }, { "g" });
+    row("== []", [](auto c) { return c.where("arr", Op::Equal, DocumentList {}); }, { "a", "c" });
+    row("!= []", [](auto c) { return c.where("arr", Op::NotEqual, DocumentList {}); }, { "b" });
+    row("array-contains", [](auto c) { return c.where("tags", Op::ArrayContains, "red"); }, { "a" });
+    row("array-contains-any",
+        [](auto c) {
+            return c.where("tags", Op::ArrayContainsAny, DocumentList { "green", "blue" });
+        },
+        { "a", "b" });
+    row("limit without orderBy keeps lowest ids", [](auto c) { return c.limit(2); }, { "a", "b" });
+    row("implicit order under a range, then limit",
+        [](auto c) { return c.where("n", Op::GreaterOrEqual, 2).limit(2); }, { "c", "b" });
+    row("orderBy leaves out documents lacking the field", [](auto c) { return c.orderBy("rank"); },
+        { "f", "g" });
+    row("multi-field order, text versions", [](auto c) { return c.orderBy("rank").orderBy("version", true); },
+        { "g", "f" });
+    row("descending order breaks ties by id descending", [](auto c) { return c.orderBy("rank", true); },
+        { "g", "f" });
+    row("descending limit across types", [](auto c) { return c.orderBy("n", true).limit(2); }, { "d", "g" });
+    row("descending limit with a filter",
+        [](auto c) { return c.where("s", Op::Equal, "w").orderBy("n", true).limit(1); }, { "f" });
+    row("equality, range and descending order",
+        [](auto c) {
+            return c.where("rank", Op::Equal, 1).where("n", Op::GreaterOrEqual, 10).orderBy("n", true);
+        },
+        { "g", "f" });
+    row("absent conditions are dropped",
+        [](auto c) {
+            return c.where("s", Op::Equal, std::nullopt).where("n", Op::In, std::nullopt).limit(1);
+        },
+        { "a" });
+    row("document id in",
+        [](auto c) {
+            return c.whereDocumentId(Op::In, DocumentList { "c", "a", "zz" });
+        },
+        { "a", "c" });
+    row("document id range", [](auto c) { return c.whereDocumentId(Op::GreaterOrEqual, "f"); }, { "f", "g" });
+    row(
+        "in with 0 values refused", [](auto c) { return c.where("n", Op::In, DocumentList {}); }, {},
+        "invalid-argument");
+    row(
+        "in with 31 values refused",
+        [](auto c) {
+            DocumentList values;
+            for (int i = 0; i < 31; ++i) {
+                values.append(i);
+            }
+            return c.where("n", Op::In, values);
+        },
+        {}, "invalid-argument");
+    row(
+        "empty field path segment refused",
+        [](auto c) { return c.where("accountsMap.", Op::GreaterOrEqual, ""); }, {}, "invalid-argument");
+}
+
+void TestDocumentQueries::results()
+{
+    QFETCH(QueryMaker, query);
+    QFETCH(QStringList, ids);
+    QFETCH(QString, errorCode);
+
+    const Outcome<QuerySnapshot> snapshot
+        = StoreFixture::await(query(fixture_->admin->collection("items")).get());
+    if (!errorCode.isEmpty()) {
+        QVERIFY(!snapshot.ok());
+        QCOMPARE(snapshot.error().code(), errorCode);
+        return;
+    }
+    QVERIFY2(snapshot.ok(), snapshot.ok() ? "" : qPrintable(snapshot.error().toString()));
+    QStringList found;
+    for (const DocumentSnapshot& document : snapshot.value().documents()) {
+        found.append(document.id());
+    }
+    QCOMPARE(found, ids);
+    QVERIFY(!snapshot.value().fromCache());
+}
+
+void TestDocumentQueries::heartbeatLikeQueriesUseTheIndexAfterUpdates()
+{
+    // The index follows updates: a value that moves leaves its old index entry behind.
+    StoreFixture fixture;
+    const CollectionReference beats = fixture.admin->collection("beats");
+    for (int i = 0; i < 20; ++i) {
+        QVERIFY(StoreFixture::await(beats.doc(QStringLiteral("b%1").arg(i, 2, 10, QLatin1Char('0')))
+                                        .set({ { "deviceId", i % 2 == 0 ? "even" : "odd" },
+                                            { "lastHeartBeatAt", Timestamp(1000 + i, 0) } }))
+                    .ok());
+    }
+    QVERIFY(StoreFixture::await(beats.doc("b00").update(DocumentMap { { "deviceId", "odd" } })).ok());
+    const Query query = beats.where("deviceId", QueryOperator::Equal, "even")
+                            .where("lastHeartBeatAt", QueryOperator::GreaterOrEqual, Timestamp(1004, 0))
+                            .orderBy("lastHeartBeatAt", true);
+    QStringList found;
+    const Outcome<QuerySnapshot> result = StoreFixture::await(query.get());
+    for (const DocumentSnapshot& document : result.value().documents()) {
+        found.append(document.id());
+    }
+    QCOMPARE(found, (QStringList { "b18", "b16", "b14", "b12", "b10", "b08", "b06", "b04" }));
+    const Query latest
+        = beats.where("deviceId", QueryOperator::Equal, "odd").orderBy("lastHeartBeatAt", true).limit(1);
+    QCOMPARE(StoreFixture::await(latest.get()).value().documents().first().id(), QStringLiteral("b19"));
+    const Query oldestOdd
+        = beats.where("deviceId", QueryOperator::Equal, "odd").orderBy("lastHeartBeatAt").limit(1);
+    QCOMPARE(StoreFixture::await(oldestOdd.get()).value().documents().first().id(), QStringLiteral("b00"));
+}
+
+QTEST_GUILESS_MAIN(TestDocumentQueries)
+#include "test_document_queries.moc"

@@ -1,0 +1,460 @@
+#include "cloud/field_value.h"
+#include "support/cloud/store_fixture.h"
+#include "support/foundation/document_value_printing.h"
+#include "support/foundation/fake_clock.h"
+
+#include <QtTest>
+
+#include <optional>
+
+using namespace zentavo;
+
+namespace {
+
+enum class Write { Set, Merge, Update, Create, Delete };
+
+using OptionalMap = std::optional<DocumentMap>;
+
+const DocumentMap kDevice { { "name", "Desk" }, { "settings", DocumentMap { { "x", 1 }, { "y", 2 } } },
+    { "count", 1 } };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Write)
+Q_DECLARE_METATYPE(OptionalMap)
+
+class TestDocumentWrites : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void writeKinds_data();
+    void writeKinds();
+    void sentinels_data();
+    void sentinels();
+    void refusedWrites_data();
+    void refusedWrites();
+    void batchFailureLeavesNothing();
+    void batchOverFiveHundredRefused();
+    void transactionRerunsOnContention();
+    void transactionAbortsAfterFiveAttempts();
+    void failingTransactionBodyWritesNothing();
+    void transactionReadAfterWriteRefused();
+    void addTakesRandomTwentyCharacterId();
+    void injectedWriteFailureAppliesNothing();
+    void injectedFailureCanArriveLater();
+
+private:
+    static Outcome<void> apply(
+        StoreFixture& fixture, Write write, const QString& id, const DocumentMap& data);
+};
+
+Outcome<void> TestDocumentWrites::apply(
+    StoreFixture& fixture, Write write, const QString& id, const DocumentMap& data)
+{
+    const DocumentReference document = fixture.admin->collection("devices").doc(id);
+    switch (write) {
+    case Write::Set:
+        return StoreFixture::await(document.set(data));
+    case Write::Merge:
+        return StoreFixture::await(document.set(data, SetOptions::Merge));
+    case Write::Update:
+        return StoreFixture::await(document.update(data));
+    case Write::Create:
+        return StoreFixture::await(document.create(data));
+    case Write::Delete:
+        return StoreFixture::await(document.remove());
+    }
+    return Outcome<void>::success();
+}
+
+void TestDocumentWrites::writeKinds_data()
+{
+    QTest::addColumn<OptionalMap>("before");
+    QTest::addColumn<Write>("write");
+    QTest::addColumn<DocumentMap>("data");
+    QTest::addColumn<QString>("errorCode");
+    QTest::addColumn<OptionalMap>("after");
+
+    const DocumentMap fresh { { "name", "New" }, { "gone", nullptr } };
+    QTest::newRow("set on missing") << OptionalMap() << Write::Set << fresh << QString()
+                                    << OptionalMap(fresh);
+    QTest::newRow("set replaces") << OptionalMap(kDevice) << Write::Set << fresh << QString()
+                                  << OptionalMap(fresh);
+    QTest::newRow("merge on missing")
+        << OptionalMap() << Write::Merge << fresh << QString() << OptionalMap(fresh);
+    QTest::newRow("merge deep, nulls stored")
+        << OptionalMap(kDevice) << Write::Merge
+        << DocumentMap { { "settings", DocumentMap { { "y", 3 }, { "z", 4 } } }, { "count", nullptr },
+               { "extra", true } }
+        << QString()
+        << OptionalMap(DocumentMap { { "name", "Desk" },
+               { "settings", DocumentMap { { "x", 1 }, { "y", 3 }, { "z", 4 } } }, { "count", nullptr },
+               { "extra", true } });
+    QTest::newRow("merge replaces non-map with map")
+        << OptionalMap(kDevice) << Write::Merge
+        << DocumentMap { { "name", DocumentMap { { "first", "A" } } } } << QString()
+        << OptionalMap(DocumentMap { { "name", DocumentMap { { "first", "A" } } },
+               { "settings", DocumentMap { { "x", 1 }, { "y", 2 } } }, { "count", 1 } });
+    QTest::newRow("update on missing") << OptionalMap() << Write::Update << DocumentMap { { "name", "A" } }
+                                       << QString("not-found") << OptionalMap();
+    QTest::newRow("update dotted keeps key order")
+        << OptionalMap(kDevice) << Write::Update
+        << DocumentMap { { "settings.x", 5 }, { "count", nullptr }, { "last", 1 } } << QString()
+        << OptionalMap(DocumentMap { { "name", "Desk" },
+               { "settings", DocumentMap { { "x", 5 }, { "y", 2 } } }, { "count", nullptr }, { "last", 1 } });
+    QTest::newRow("update map value replaces the map")
+        << OptionalMap(kDevice) << Write::Update << DocumentMap { { "settings", DocumentMap { { "z", 1 } } } }
+        << QString()
+        << OptionalMap(DocumentMap {
+               { "name", "Desk" }, { "settings", DocumentMap { { "z", 1 } } }, { "count", 1 } });
+    QTest::newRow("update through missing parent")
+        << OptionalMap(kDevice) << Write::Update << DocumentMap { { "mobileData.shared", true } } << QString()
+        << OptionalMap(
+               DocumentMap { { "name", "Desk" }, { "settings", DocumentMap { { "x", 1 }, { "y", 2 } } },
+                   { "count", 1 }, { "mobileData", DocumentMap { { "shared", true } } } });
+    QTest::newRow("update through non-map parent")
+        << OptionalMap(kDevice) << Write::Update << DocumentMap { { "count.value", 2 } } << QString()
+        << OptionalMap(
+               DocumentMap { { "name", "Desk" }, { "settings", DocumentMap { { "x", 1 }, { "y", 2 } } },
+                   { "count", DocumentMap { { "value", 2 } } } });
+    QTest::newRow("create on missing")
+        << OptionalMap() << Write::Create << fresh << QString() << OptionalMap(fresh);
+    QTest::newRow("create on present") << OptionalMap(kDevice) << Write::Create << fresh
+                                       << QString("already-exists") << OptionalMap(kDevice);
+    QTest::newRow("delete present") << OptionalMap(kDevice) << Write::Delete << DocumentMap() << QString()
+                                    << OptionalMap();
+    QTest::newRow("delete missing") << OptionalMap() << Write::Delete << DocumentMap() << QString()
+                                    << OptionalMap();
+}
+
+void TestDocumentWrites::writeKinds()
+{
+    QFETCH(OptionalMap, before);
+    QFETCH(Write, write);
+    QFETCH(DocumentMap, data);
+    QFETCH(QString, errorCode);
+    QFETCH(OptionalMap, after);
+
+    StoreFixture fixture;
+    if (before) {
+        QVERIFY(apply(fixture, Write::Set, "d1", *before).ok());
+    }
+    const Outcome<void> outcome = apply(fixture, write, "d1", data);
+    QCOMPARE(outcome.ok() ? QString() : outcome.error().code(), errorCode);
+    const Outcome<DocumentSnapshot> read
+        = StoreFixture::await(fixture.admin->collection("devices").doc("d1").get());
+    QVERIFY(read.ok());
+    QCOMPARE(read.value().exists(), after.has_value());
+    if (after) {
+        QVERIFY2(
+            read.value().data().identical(*after), qPrintable(DocumentValue(read.value().data()).toString()));
+    }
+}
+
+void TestDocumentWrites::sentinels_data()
+{
+    QTest::addColumn<DocumentMap>("before");
+    QTest::addColumn<Write>("write");
+    QTest::addColumn<DocumentMap>("data");
+    QTest::addColumn<DocumentValue>("field"); // the value of "f" after; an invalid map means missing
+
+    const DocumentMap base { { "f", 3 }, { "text", "x" },
+        { "list", DocumentList { 3, DocumentMap { { "a", 1 }, { "b", 2 } } } } };
+    const DocumentValue missing = DocumentMap { { "missing", true } };
+    QTest::newRow("increment missing field")
+        << base << Write::Update << DocumentMap { { "g", FieldValue::increment(2) }, { "f", 3 } }
+        << DocumentValue(3);
+    QTest::newRow("increment integer stays integer")
+        << base << Write::Update << DocumentMap { { "f", FieldValue::increment(5) } } << DocumentValue(8);
+    QTest::newRow("increment by double gives double")
+        << base << Write::Update << DocumentMap { { "f", FieldValue::increment(0.5) } } << DocumentValue(3.5);
+    QTest::newRow("increment of text becomes operand")
+        << DocumentMap { { "f", "x" } } << Write::Update << DocumentMap { { "f", FieldValue::increment(2) } }
+        << DocumentValue(2);
+    QTest::newRow("increment in replacing set is the operand")
+        << base << Write::Set << DocumentMap { { "f", FieldValue::increment(2) } } << DocumentValue(2);
+    QTest::newRow("increment in merge adds")
+        << base << Write::Merge << DocumentMap { { "f", FieldValue::increment(-4) } } << DocumentValue(-1);
+    QTest::newRow("server timestamp")
+        << base << Write::Merge << DocumentMap { { "f", FieldValue::serverTimestamp() } }
+        << DocumentValue(Timestamp::fromMillisecondsSinceEpoch(1'700'000'000'123));
+    QTest::newRow("delete field") << base << Write::Update
+                                  << DocumentMap { { "f", FieldValue::deleteField() } } << missing;
+    QTest::newRow("delete field in merge")
+        << base << Write::Merge << DocumentMap { { "f", FieldValue::deleteField() } } << missing;
+    QTest::newRow("array union on missing")
+        << DocumentMap {} << Write::Merge << DocumentMap { { "f", FieldValue::arrayUnion({ 1, 2, 1 }) } }
+        << DocumentValue(DocumentList { 1, 2 });
+    QTest::newRow("array union of 3.0 into [3] adds nothing")
+        << DocumentMap { { "f", DocumentList { 3 } } } << Write::Update
+        << DocumentMap { { "f", FieldValue::arrayUnion({ 3.0 }) } } << DocumentValue(DocumentList { 3 });
+    QTest::newRow("array union of reordered map adds nothing")
+        << DocumentMap { { "f", DocumentList { DocumentMap { { "a", 1 }, { "b", 2 } } } } } << Write::Update
+        << DocumentMap { { "f", FieldValue::arrayUnion({ DocumentMap { { "b", 2 }, { "a", 1 } }, "new" }) } }
+        << DocumentValue(DocumentList { DocumentMap { { "a", 1 }, { "b", 2 } }, "new" });
+    QTest::newRow("array union on non-array")
+        << DocumentMap { { "f", "x" } } << Write::Update
+        << DocumentMap { { "f", FieldValue::arrayUnion({ 1 }) } } << DocumentValue(DocumentList { 1 });
+    QTest::newRow("array remove every equal element")
+        << DocumentMap { { "f", DocumentList { 1, 2, 1.0, "1" } } } << Write::Update
+        << DocumentMap { { "f", FieldValue::arrayRemove({ 1 }) } } << DocumentValue(DocumentList { 2, "1" });
+    QTest::newRow("array remove on missing")
+        << DocumentMap {} << Write::Merge << DocumentMap { { "f", FieldValue::arrayRemove({ 1 }) } }
+        << DocumentValue(DocumentList {});
+    QTest::newRow("sentinel inside a nested map of a set")
+        << DocumentMap {} << Write::Set
+        << DocumentMap { { "f", DocumentMap { { "n", FieldValue::increment(1) } } } }
+        << DocumentValue(DocumentMap { { "n", 1 } });
+}
+
+void TestDocumentWrites::sentinels()
+{
+    QFETCH(DocumentMap, before);
+    QFETCH(Write, write);
+    QFETCH(DocumentMap, data);
+    QFETCH(DocumentValue, field);
+
+    FakeClock clock(1'700'000'000'123);
+    StoreFixture fixture;
+    QVERIFY(apply(fixture, Write::Set, "d1", before).ok());
+    const Outcome<void> outcome = apply(fixture, write, "d1", data);
+    QVERIFY2(outcome.ok(), outcome.ok() ? "" : qPrintable(outcome.error().toString()));
+    const Outcome<DocumentSnapshot> read
+        = StoreFixture::await(fixture.admin->collection("devices").doc("d1").get());
+    QVERIFY(read.ok());
+    const DocumentValue* value = read.value().data().find("f");
+    if (field == DocumentValue(DocumentMap { { "missing", true } })) {
+        QVERIFY(value == nullptr);
+    } else {
+        QVERIFY(value != nullptr);
+        QCOMPARE(*value, field);
+    }
+}
+
+void TestDocumentWrites::refusedWrites_data()
+{
+    QTest::addColumn<QString>("collection");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<Write>("write");
+    QTest::addColumn<DocumentMap>("data");
+
+    const DocumentMap plain { { "a", 1 } };
+    QTest::newRow("empty id") << "devices"
+                              << "" << Write::Set << plain;
+    QTest::newRow("id with slash") << "devices"
+                                   << "a/b" << Write::Set << plain;
+    QTest::newRow("dot id") << "devices"
+                            << "." << Write::Set << plain;
+    QTest::newRow("dot dot id") << "devices"
+                                << ".." << Write::Create << plain;
+    QTest::newRow("id over 1500 bytes") << "devices" << QString(751, QChar(0x00E9)) << Write::Set << plain;
+    QTest::newRow("collection path with even segments") << "devices/x"
+                                                        << "y" << Write::Set << plain;
+    QTest::newRow("empty field name") << "devices"
+                                      << "d" << Write::Set << DocumentMap { { "", 1 } };
+    QTest::newRow("reserved field name") << "devices"
+                                         << "d" << Write::Set << DocumentMap { { "__name__", 1 } };
+    QTest::newRow("array in array") << "devices"
+                                    << "d" << Write::Set
+                                    << DocumentMap { { "a", DocumentList { 1, DocumentList { 2 } } } };
+    QTest::newRow("sentinel in array")
+        << "devices"
+        << "d" << Write::Set << DocumentMap { { "a", DocumentList { FieldValue::serverTimestamp() } } };
+    QTest::newRow("delete field in replacing set")
+        << "devices"
+        << "d" << Write::Set << DocumentMap { { "a", FieldValue::deleteField() } };
+    QTest::newRow("empty dotted segment") << "devices"
+                                          << "d" << Write::Update << DocumentMap { { "a..b", 1 } };
+    QTest::newRow("over 1 MiB") << "devices"
+                                << "d" << Write::Set
+                                << DocumentMap { { "big", QString(1024 * 1024, QLatin1Char('x')) } };
+}
+
+void TestDocumentWrites::refusedWrites()
+{
+    QFETCH(QString, collection);
+    QFETCH(QString, id);
+    QFETCH(Write, write);
+    QFETCH(DocumentMap, data);
+
+    StoreFixture fixture;
+    QVERIFY(apply(fixture, Write::Set, "d", { { "a", 0 } }).ok());
+    const DocumentReference document(fixture.admin, collection, id);
+    Outcome<void> outcome = Outcome<void>::success();
+    switch (write) {
+    case Write::Set:
+        outcome = StoreFixture::await(document.set(data));
+        break;
+    case Write::Update:
+        outcome = StoreFixture::await(document.update(data));
+        break;
+    case Write::Create:
+        outcome = StoreFixture::await(document.create(data));
+        break;
+    default:
+        QFAIL("unexpected row");
+    }
+    QVERIFY(!outcome.ok());
+    QCOMPARE(outcome.error().code(), QStringLiteral("invalid-argument"));
+    const Outcome<DocumentSnapshot> read
+        = StoreFixture::await(fixture.admin->collection("devices").doc("d").get());
+    QVERIFY(read.value().data().identical(DocumentMap { { "a", 0 } }));
+    // A read by a bad id is refused the same way.
+    const Outcome<DocumentSnapshot> badRead = StoreFixture::await(document.get());
+    if (!id.isEmpty() && collection == QLatin1String("devices") && id != QLatin1String(".")
+        && id != QLatin1String("..") && !id.contains('/') && id.size() < 700) {
+        QVERIFY(badRead.ok());
+    } else {
+        QCOMPARE(badRead.error().code(), QStringLiteral("invalid-argument"));
+    }
+}
+
+void TestDocumentWrites::batchFailureLeavesNothing()
+{
+    StoreFixture fixture;
+    WriteBatch batch = fixture.admin->batch();
+    const CollectionReference items = fixture.admin->collection("items");
+    for (int i = 0; i < 489; ++i) {
+        batch.set(items.doc(QStringLiteral("i%1").arg(i)), { { "n", i } });
+    }
+    batch.update(items.doc("missing"), DocumentMap { { "n", 1 } });
+    QCOMPARE(batch.size(), 490);
+    const Outcome<void> outcome = StoreFixture::await(batch.commit());
+    QCOMPARE(outcome.error().code(), QStringLiteral("not-found"));
+    QCOMPARE(StoreFixture::await(items.get()).value().size(), 0);
+}
+
+void TestDocumentWrites::batchOverFiveHundredRefused()
+{
+    StoreFixture fixture;
+    WriteBatch batch = fixture.admin->batch();
+    for (int i = 0; i < 501; ++i) {
+        batch.set(fixture.admin->collection("items").doc(QString::number(i)), { { "n", i } });
+    }
+    QCOMPARE(StoreFixture::await(batch.commit()).error().code(), QStringLiteral("invalid-argument"));
+    QCOMPARE(StoreFixture::await(fixture.admin->collection("items").get()).value().size(), 0);
+}
+
+void TestDocumentWrites::transactionRerunsOnContention()
+{
+    StoreFixture fixture;
+    const DocumentReference counter = fixture.admin->collection("counters").doc("c");
+    QVERIFY(StoreFixture::await(counter.set({ { "n", 1 } })).ok());
+    int runs = 0;
+    const Outcome<qint64> result = StoreFixture::await(
+        fixture.admin->runTransaction<qint64>([&](Transaction& transaction) -> QCoro::Task<Outcome<qint64>> {
+            ++runs;
+            const Outcome<DocumentSnapshot> read = co_await transaction.get(counter);
+            const qint64 n = read.value().data().value("n").toInteger();
+            if (runs == 1) {
+                // Another writer commits between the read and the commit.
+                const DocumentMap ten { { "n", 10 } };
+                const Outcome<void> other = co_await counter.set(ten);
+                Q_UNUSED(other);
+            }
+            transaction.set(counter, { { "n", n + 1 } });
+            co_return n + 1;
+        }));
+    QVERIFY(result.ok());
+    QCOMPARE(runs, 2);
+    QCOMPARE(result.value(), qint64(11));
+    QCOMPARE(StoreFixture::await(counter.get()).value().data().value("n"), DocumentValue(11));
+}
+
+void TestDocumentWrites::transactionAbortsAfterFiveAttempts()
+{
+    StoreFixture fixture;
+    const DocumentReference counter = fixture.admin->collection("counters").doc("c");
+    int runs = 0;
+    const Outcome<bool> result = StoreFixture::await(
+        fixture.admin->runTransaction<bool>([&](Transaction& transaction) -> QCoro::Task<Outcome<bool>> {
+            ++runs;
+            const Outcome<DocumentSnapshot> read = co_await transaction.get(counter);
+            Q_UNUSED(read);
+            const DocumentMap next { { "n", runs } };
+            const Outcome<void> other = co_await counter.set(next);
+            Q_UNUSED(other);
+            transaction.set(counter, { { "n", -1 } });
+            co_return true;
+        }));
+    QCOMPARE(result.error().code(), QStringLiteral("aborted"));
+    QCOMPARE(runs, 5);
+    QCOMPARE(StoreFixture::await(counter.get()).value().data().value("n"), DocumentValue(5));
+}
+
+void TestDocumentWrites::failingTransactionBodyWritesNothing()
+{
+    StoreFixture fixture;
+    const DocumentReference document = fixture.admin->collection("counters").doc("c");
+    const Outcome<int> result = StoreFixture::await(
+        fixture.admin->runTransaction<int>([&](Transaction& transaction) -> QCoro::Task<Outcome<int>> {
+            transaction.set(document, { { "n", 1 } });
+            co_return Error("failed-precondition", "no");
+        }));
+    QCOMPARE(result.error().code(), QStringLiteral("failed-precondition"));
+    QVERIFY(!StoreFixture::await(document.get()).value().exists());
+}
+
+void TestDocumentWrites::transactionReadAfterWriteRefused()
+{
+    StoreFixture fixture;
+    const DocumentReference document = fixture.admin->collection("counters").doc("c");
+    const Outcome<bool> result = StoreFixture::await(
+        fixture.admin->runTransaction<bool>([&](Transaction& transaction) -> QCoro::Task<Outcome<bool>> {
+            transaction.set(document, { { "n", 1 } });
+            const Outcome<DocumentSnapshot> read = co_await transaction.get(document);
+            if (!read.ok()) {
+                co_return read.error();
+            }
+            co_return true;
+        }));
+    QCOMPARE(result.error().code(), QStringLiteral("invalid-argument"));
+    QVERIFY(!StoreFixture::await(document.get()).value().exists());
+}
+
+void TestDocumentWrites::addTakesRandomTwentyCharacterId()
+{
+    StoreFixture fixture;
+    const Outcome<DocumentReference> first
+        = StoreFixture::await(fixture.admin->collection("actions").add({ { "a", 1 } }));
+    const Outcome<DocumentReference> second
+        = StoreFixture::await(fixture.admin->collection("actions").add({ { "a", 1 } }));
+    QVERIFY(first.ok() && second.ok());
+    QVERIFY(first.value().id() != second.value().id());
+    QVERIFY(QRegularExpression("^[A-Za-z0-9]{20}$").match(first.value().id()).hasMatch());
+    QCOMPARE(StoreFixture::await(fixture.admin->collection("actions").get()).value().size(), 2);
+}
+
+void TestDocumentWrites::injectedWriteFailureAppliesNothing()
+{
+    StoreFixture fixture;
+    fixture.store->faults().failNext(FaultInjector::Operation::Write, "devices/d", "unavailable");
+    const DocumentReference other = fixture.admin->collection("other").doc("x");
+    QVERIFY(StoreFixture::await(other.set({ { "a", 1 } })).ok()); // does not match the prefix
+    const Outcome<void> failed = apply(fixture, Write::Set, "d1", { { "a", 1 } });
+    QCOMPARE(failed.error().code(), QStringLiteral("unavailable"));
+    QVERIFY(!StoreFixture::await(fixture.admin->collection("devices").doc("d1").get()).value().exists());
+    QVERIFY(apply(fixture, Write::Set, "d1", { { "a", 1 } }).ok()); // only the next one fails
+}
+
+void TestDocumentWrites::injectedFailureCanArriveLater()
+{
+    FakeClock clock;
+    StoreFixture fixture;
+    fixture.store->faults().failNext(FaultInjector::Operation::Write, "devices/", "deadline-exceeded", 5000);
+    std::optional<Outcome<void>> result;
+    fixture.admin->collection("devices").doc("d1").set({ { "a", 1 } }).then([&](Outcome<void> outcome) {
+        result = outcome;
+    });
+    QCoreApplication::processEvents();
+    QVERIFY(!result.has_value());
+    clock.advance(4999);
+    QVERIFY(!result.has_value());
+    clock.advance(1);
+    QTRY_VERIFY(result.has_value());
+    QCOMPARE(result->error().code(), QStringLiteral("deadline-exceeded"));
+    QVERIFY(!StoreFixture::await(fixture.admin->collection("devices").doc("d1").get()).value().exists());
+}
+
+QTEST_GUILESS_MAIN(TestDocumentWrites)
+#include "test_document_writes.moc"

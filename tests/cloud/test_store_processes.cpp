@@ -1,0 +1,178 @@
+#include "cloud/field_value.h"
+#include "support/cloud/store_fixture.h"
+
+#include <QProcess>
+#include <QtTest>
+
+#include <cstdio>
+
+using namespace zentavo;
+
+// The test binary doubles as the second program on the store file: started with "child" and
+// a task, it opens the file itself and works on it.
+namespace {
+
+constexpr char kChild[] = "child";
+
+int runChild(const QStringList& arguments)
+{
+    const QString task = arguments.value(2);
+    const QString file = arguments.value(3);
+    Outcome<std::shared_ptr<SqliteDocumentStore>> opened = SqliteDocumentStore::open(file);
+    if (!opened.ok()) {
+        std::fprintf(stderr, "%s\n", qPrintable(opened.error().toString()));
+        return 2;
+    }
+    const std::shared_ptr<DocumentDatabase> database
+        = DocumentDatabase::create(opened.value(), Principal::admin());
+    if (task == QLatin1String("write")) {
+        const Outcome<void> written
+            = StoreFixture::await(database->doc(arguments.value(4)).set({ { "from", "child" } }));
+        return written.ok() ? 0 : 1;
+    }
+    if (task == QLatin1String("increment")) {
+        const int count = arguments.value(4).toInt();
+        int done = 0;
+        const DocumentReference counter = database->doc("counters/shared");
+        for (int i = 0; i < count; ++i) {
+            const Outcome<bool> result = StoreFixture::await(
+                database->runTransaction<bool>([&](Transaction& transaction) -> QCoro::Task<Outcome<bool>> {
+                    const Outcome<DocumentSnapshot> read = co_await transaction.get(counter);
+                    if (!read.ok()) {
+                        co_return read.error();
+                    }
+                    transaction.set(counter, { { "n", read.value().data().value("n", 0).toInteger() + 1 } });
+                    co_return true;
+                }));
+            done += result.ok() ? 1 : 0;
+        }
+        std::printf("%d\n", done);
+        std::fflush(stdout);
+        return 0;
+    }
+    if (task == QLatin1String("acknowledge")) {
+        for (int i = 0;; ++i) {
+            const QString id = QStringLiteral("w%1").arg(i);
+            const Outcome<void> written = StoreFixture::await(
+                database->doc("acks/" + id)
+                    .set({ { "i", i }, { "payload", QString(200, QLatin1Char('x')) } }));
+            if (written.ok()) {
+                std::printf("%s\n", qPrintable(id));
+                std::fflush(stdout);
+            }
+        }
+    }
+    return 3;
+}
+
+qsizetype readLines(QProcess& process, QStringList& lines)
+{
+    while (process.canReadLine()) {
+        lines.append(QString::fromUtf8(process.readLine()).trimmed());
+    }
+    return lines.size();
+}
+
+} // namespace
+
+class TestStoreProcesses : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void childWriteReachesParentListener();
+    void twoProcessesIncrementExactlyInTransactions();
+    void killedWriterLosesNoAcknowledgedWrite();
+    void damagedFileIsNeverOverwritten();
+
+private:
+    static std::unique_ptr<QProcess> start(const QStringList& arguments);
+};
+
+std::unique_ptr<QProcess> TestStoreProcesses::start(const QStringList& arguments)
+{
+    auto process = std::make_unique<QProcess>();
+    process->setProcessChannelMode(QProcess::SeparateChannels);
+    process->start(QCoreApplication::applicationFilePath(), QStringList { kChild } + arguments);
+    return process;
+}
+
+void TestStoreProcesses::childWriteReachesParentListener()
+{
+    StoreFixture fixture;
+    QList<DocumentSnapshot> seen;
+    QList<QuerySnapshot> queries;
+    fixture.admin->doc("devices/d1").snapshots([&](const DocumentSnapshot& s) { seen.append(s); });
+    fixture.admin->collection("devices").snapshots([&](const QuerySnapshot& s) { queries.append(s); });
+    QTRY_COMPARE(seen.size(), 1);
+    const std::unique_ptr<QProcess> child = start({ "write", fixture.filePath(), "devices/d1" });
+    QVERIFY(child->waitForFinished(30000));
+    QCOMPARE(child->exitCode(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 2, 10000);
+    QCOMPARE(seen.last().data().value("from"), DocumentValue("child"));
+    QTRY_COMPARE_WITH_TIMEOUT(queries.last().size(), 1, 10000);
+}
+
+void TestStoreProcesses::twoProcessesIncrementExactlyInTransactions()
+{
+    StoreFixture fixture;
+    const std::unique_ptr<QProcess> first = start({ "increment", fixture.filePath(), "60" });
+    const std::unique_ptr<QProcess> second = start({ "increment", fixture.filePath(), "60" });
+    QVERIFY(first->waitForFinished(60000));
+    QVERIFY(second->waitForFinished(60000));
+    QCOMPARE(first->exitCode(), 0);
+    QCOMPARE(second->exitCode(), 0);
+    const int done = first->readAllStandardOutput().trimmed().toInt()
+        + second->readAllStandardOutput().trimmed().toInt();
+    QVERIFY(done > 60); // contention may abort a few after five attempts, never many
+    const Outcome<DocumentSnapshot> counter
+        = StoreFixture::await(fixture.admin->doc("counters/shared").get());
+    QCOMPARE(counter.value().data().value("n"), DocumentValue(done));
+}
+
+void TestStoreProcesses::killedWriterLosesNoAcknowledgedWrite()
+{
+    StoreFixture fixture;
+    const QString file = fixture.filePath();
+    fixture.store.reset();
+    fixture.admin.reset();
+    const std::unique_ptr<QProcess> child = start({ "acknowledge", file });
+    QStringList acknowledged;
+    QTRY_VERIFY_WITH_TIMEOUT(readLines(*child, acknowledged) >= 40, 30000);
+    child->kill(); // SIGKILL: no chance to finish anything
+    QVERIFY(child->waitForFinished(10000));
+    readLines(*child, acknowledged);
+    fixture.reopen();
+    QVERIFY(fixture.store->integrityCheck());
+    for (const QString& id : std::as_const(acknowledged)) {
+        QVERIFY2(
+            StoreFixture::await(fixture.admin->doc("acks/" + id).get()).value().exists(), qPrintable(id));
+    }
+}
+
+void TestStoreProcesses::damagedFileIsNeverOverwritten()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("store.sqlite");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QByteArray junk = QByteArray("SQLite format 3") + QByteArray(1, '\0') + QByteArray(4096, '\x5a');
+    file.write(junk);
+    file.close();
+    const Outcome<std::shared_ptr<SqliteDocumentStore>> opened = SqliteDocumentStore::open(path);
+    QVERIFY(!opened.ok());
+    QCOMPARE(opened.error().code(), QStringLiteral("data-loss"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), junk);
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], kChild) == 0) {
+        return runChild(app.arguments());
+    }
+    TestStoreProcesses test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_store_processes.moc"
