@@ -1,0 +1,161 @@
+#include "foundation/slow_digest.h"
+#include "foundation/stream_equals.h"
+#include "model/user.h"
+
+#include <QTest>
+
+using namespace zentavo;
+
+namespace {
+DocumentMap validDocument()
+{
+    return DocumentMap { { "accountsMap", DocumentMap { { "acc1", "Family" } } },
+        { "avatarsMap", DocumentMap { { "av1", "Anna" } } }, { "name", "Anna" } };
+}
+
+DocumentMap with(DocumentMap map, const QString& key, const DocumentValue& value)
+{
+    map.insert(key, value);
+    return map;
+}
+
+std::optional<QString> encoded(const std::optional<QString>& pin)
+{
+    std::optional<std::optional<QString>> result;
+    auto task = User::encode(pin).then([&result](const std::optional<QString>& stored) { result = stored; });
+    if (!QTest::qWaitFor([&result] { return result.has_value(); }, 10000))
+        qFatal("the PIN digest did not complete");
+    return *result;
+}
+
+bool verified(const User& user, const QString& typed)
+{
+    std::optional<bool> result;
+    auto task = user.verifyPin(typed).then([&result](bool match) { result = match; });
+    if (!QTest::qWaitFor([&result] { return result.has_value(); }, 10000))
+        qFatal("the PIN verification did not complete");
+    return *result;
+}
+} // namespace
+
+class TestUser : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { SlowDigest::setIterations(1000); }
+    void cleanup() { SlowDigest::setIterations(0); }
+
+    void pinIsStoredAsSaltedVerifier()
+    {
+        const std::optional<QString> first = encoded(QString("4821"));
+        const std::optional<QString> second = encoded(QString("4821"));
+        QVERIFY(first && second);
+        QVERIFY(!first->contains("4821"));
+        QVERIFY(!first->contains(QString::fromLatin1(QByteArray("4821").toBase64())));
+        QVERIFY(first->startsWith("pbkdf2-sha256$"));
+        QVERIFY(*first != *second);
+
+        const User user = User::getInstance("u1", UserType::ACCOUNT_MANAGER).copyWith({ .pin = first });
+        QCOMPARE(user.forRequest().value("pin"), DocumentValue(*first));
+        const User back = User::fromDocumentSnapshot("u1", with(validDocument(), "pin", *first));
+        QVERIFY(verified(back, "4821"));
+        QVERIFY(!verified(back, "4822"));
+    }
+
+    void blankPinHasNoStoredForm()
+    {
+        QCOMPARE(encoded(QString("   ")), std::nullopt);
+        QCOMPARE(encoded(std::nullopt), std::nullopt);
+        const User user = User::getInstance("u1", UserType::CHILD);
+        QVERIFY(user.forRequest().value("pin").isNull());
+        QVERIFY(!verified(user, ""));
+    }
+
+    void textThatIsNoVerifierMatchesNothing_data()
+    {
+        QTest::addColumn<DocumentValue>("stored");
+        QTest::newRow("old base64 of 1234") << DocumentValue("MTIzNA==");
+        QTest::newRow("digits in clear") << DocumentValue("1234");
+        QTest::newRow("empty") << DocumentValue("");
+        QTest::newRow("not text") << DocumentValue(1234);
+    }
+
+    void textThatIsNoVerifierMatchesNothing()
+    {
+        QFETCH(DocumentValue, stored);
+        const User user = User::fromDocumentSnapshot("u1", with(validDocument(), "pin", stored));
+        QCOMPARE(user.name(), QString("Anna"));
+        QVERIFY(!verified(user, "1234"));
+        if (stored.isText())
+            QCOMPARE(user.pin(), std::optional<QString>(stored.toText()));
+    }
+
+    void readerDefaults()
+    {
+        const User user = User::fromDocumentSnapshot("u1", validDocument());
+        const auto parentReceive = NotificationSettings::getDefaultSettings(
+            UserType::ACCOUNT_MANAGER, NotificationSettingsType::RECEIVE);
+        const auto parentGenerate = NotificationSettings::getDefaultSettings(
+            UserType::ACCOUNT_MANAGER, NotificationSettingsType::GENERATE);
+        QCOMPARE(user.notificationsToReceive(), parentReceive);
+        QCOMPARE(user.notificationsToGenerate(), parentGenerate);
+        QCOMPARE(user.fields().notificationsIntervalSeconds, 0.0);
+        QCOMPARE(user.stepsPerToken(), qint64(500));
+        QCOMPARE(
+            User::fromDocumentSnapshot("u1", with(validDocument(), "stepsPerToken", "700")).stepsPerToken(),
+            qint64(700));
+        QCOMPARE(
+            User::fromDocumentSnapshot("u1", with(validDocument(), "stepsPerToken", "many")).stepsPerToken(),
+            qint64(500));
+        QVERIFY(!User::fromDocumentSnapshot(
+            "u1", with(validDocument(), "metadata", DocumentMap { { "emailConfirmed", "true" } }))
+                     .emailVerified());
+        QCOMPARE(NotificationSettings::fromJson({}).deviceOfflineNotificationDelay(), qint64(3600));
+        QVERIFY(EmailNotificationSettings::fromJson({}).unhealthyDevices());
+
+        const auto childGenerate
+            = NotificationSettings::getDefaultSettings(UserType::CHILD, NotificationSettingsType::GENERATE);
+        QVERIFY(!childGenerate.illegalUsageNotify());
+        QVERIFY(childGenerate.deviceOfflineNotify() && childGenerate.tamperingDetectNotify());
+        QCOMPARE(childGenerate.deviceOfflineNotificationDelay(), qint64(3600));
+    }
+
+    void readerFailsToTheCaller_data()
+    {
+        QTest::addColumn<DocumentMap>("document");
+        DocumentMap noName = validDocument();
+        noName.remove("name");
+        QTest::newRow("no name") << noName;
+        QTest::newRow("accountsMap not a map") << with(validDocument(), "accountsMap", "x");
+        QTest::newRow("text in a switch") << with(
+            validDocument(), "notificationsToReceive", DocumentMap { { "illegalUsageNotify", "yes" } });
+    }
+
+    void readerFailsToTheCaller()
+    {
+        QFETCH(DocumentMap, document);
+        QVERIFY_THROWS_EXCEPTION(std::exception, User::fromDocumentSnapshot("u1", document));
+    }
+
+    void emailWrittenLowerCaseAndClearable()
+    {
+        const User user = User::getInstance("u1", UserType::CHILD).copyWith({ .email = [] {
+            return std::optional<QString>("Anna@Example.COM");
+        } });
+        QCOMPARE(user.email(), std::optional<QString>("Anna@Example.COM"));
+        QCOMPARE(user.forRequest().value("email"), DocumentValue("anna@example.com"));
+        QCOMPARE(user.copyWith({ .email = [] { return std::optional<QString>(); } }).email(), std::nullopt);
+    }
+
+    void equalityLeavesOutTheIdButStreamsDoNot()
+    {
+        const User a = User::getInstance("u1", UserType::CHILD);
+        const User b = User::getInstance("u2", UserType::CHILD);
+        QVERIFY(a == b);
+        QVERIFY(!streamEquals(a, b));
+        QVERIFY(streamEquals(a, a));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUser)
+#include "test_user.moc"
