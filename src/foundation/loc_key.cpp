@@ -17,7 +17,11 @@ QString LocKey::joinedKey() const
 
 QString LocKey::text() const
 {
-    QString joined = joinedKey();
+    // Screens read many texts while building; the joined key is formed in a reused buffer so
+    // a read that finds its text allocates nothing.
+    thread_local QString joined;
+    joined.resize(0);
+    joined.append(pageKey_).append(QLatin1String("::")).append(key_);
     const LocalisationTable& selected = LanguageState::selectedLocalisations();
     if (const auto found = selected.constFind(joined);
         found != selected.constEnd() && !found->value().isEmpty())
@@ -25,7 +29,7 @@ QString LocKey::text() const
     const LocalisationTable& fallback = LanguageState::defaultLocalisations();
     if (const auto found = fallback.constFind(joined); found != fallback.constEnd())
         return found->value();
-    return joined;
+    return QString(joined.constData(), joined.size());
 }
 
 QStringList LocKey::array() const
