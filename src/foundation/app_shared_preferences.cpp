@@ -5,6 +5,7 @@
 #include "foundation/build_config.h"
 #include "foundation/cached_preferences.h"
 #include "foundation/custom_header_dismissed_type.h"
+#include "foundation/enum_parser.h"
 #include "foundation/format_error.h"
 #include "foundation/json_codec.h"
 #include "foundation/parsing_utils.h"
@@ -359,6 +360,20 @@ QCoro::Task<bool> AppSharedPreferences::setDeviceId(std::optional<QString> id)
 bool AppSharedPreferences::hasLanguageSaved() const
 {
     return prefs().containsKey(key(K::LANGUAGE));
+}
+
+LangEnum AppSharedPreferences::getSelectedLanguage() const
+{
+    const std::optional<QString> stored = prefs().getString(key(K::LANGUAGE));
+    if (!stored)
+        return LangEnum::EN;
+    return EnumParser::toLangEnum(*stored).value_or(LangEnum::EN);
+}
+
+QCoro::Task<bool> AppSharedPreferences::setSelectedLanguage(LangEnum language)
+{
+    prefs().setString(key(K::LANGUAGE), code(language));
+    co_return co_await prefs().flushed();
 }
 
 // ---- Time correction ----

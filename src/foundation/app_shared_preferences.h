@@ -2,6 +2,7 @@
 
 #include "foundation/document_map.h"
 #include "foundation/error.h"
+#include "foundation/lang_enum.h"
 #include "foundation/package_info.h"
 #include "foundation/tuple3.h"
 
@@ -94,6 +95,10 @@ public:
     [[nodiscard]] QCoro::Task<bool> setDeviceId(std::optional<QString> id);
 
     bool hasLanguageSaved() const;
+    // The stored language; English when none is stored or no language has the stored code.
+    LangEnum getSelectedLanguage() const;
+    // Stores the language's code; completion.
+    [[nodiscard]] QCoro::Task<bool> setSelectedLanguage(LangEnum language);
 
     // ---- Time correction (at once) ----
     qint64 getCorrectionTimeOffset() const;
