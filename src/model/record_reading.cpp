@@ -24,4 +24,11 @@ void warnPlaceholder(const QString& className, const QString& documentId, const 
             + QStringLiteral(" could not be read and stands as a placeholder: ") + failureText(error);
 }
 
+void logReadError(const QString& className, const std::exception& error)
+{
+    qCritical().noquote() << failureText(error)
+            + QStringLiteral(" {methodName: fromDocumentSnapshot, className: ") + className
+            + QLatin1Char('}');
+}
+
 } // namespace zentavo::RecordReading

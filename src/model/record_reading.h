@@ -31,4 +31,8 @@ QString placeholderName(const QString& failure);
 // (never the document's values).
 void warnPlaceholder(const QString& className, const QString& documentId, const std::exception& error);
 
+// The error line of a reader that logs and gives nothing: the failure text with the method
+// and class names.
+void logReadError(const QString& className, const std::exception& error);
+
 } // namespace zentavo::RecordReading
