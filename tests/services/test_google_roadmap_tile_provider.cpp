@@ -1,0 +1,26 @@
+#include "services/google_roadmap_tile_provider.h"
+
+#include <QTest>
+
+using namespace zentavo;
+
+class TestGoogleRoadmapTileProvider : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void eachTileAsksForItsAddress()
+    {
+        const GoogleMapTileService service(QStringLiteral("https://tiles.example"), QStringLiteral("k3y"));
+        QCOMPARE(service.tileUrl({ "tok" }, 3, 5, 7),
+            QStringLiteral("https://tiles.example/v1/2dtiles/7/3/5?session=tok&key=k3y"));
+        const GoogleRoadmapTileProvider provider(service, { "tok" });
+        const HttpRequest request = provider.getImage(10, 20, 12);
+        QCOMPARE(request.method, QByteArray("GET"));
+        QCOMPARE(request.url.toString(),
+            QStringLiteral("https://tiles.example/v1/2dtiles/12/10/20?session=tok&key=k3y"));
+        QVERIFY(request.headers.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGoogleRoadmapTileProvider)
+#include "test_google_roadmap_tile_provider.moc"
