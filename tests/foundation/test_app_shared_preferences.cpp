@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 #include <QCoro/QCoroTask>
 
@@ -102,7 +103,13 @@ class TestAppSharedPreferences : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { SlowDigest::setIterations(1000); }
-    void cleanupTestCase() { SlowDigest::setIterations(0); }
+    void cleanupTestCase()
+    {
+        SlowDigest::setIterations(0);
+        // Let the digest worker's thread end, and OpenSSL free its per-thread state, before
+        // the leak check at exit.
+        QThreadPool::globalInstance()->waitForDone();
+    }
     void init()
     {
         dir_ = std::make_unique<QTemporaryDir>();
