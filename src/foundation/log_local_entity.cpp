@@ -4,6 +4,8 @@
 #include "foundation/format_error.h"
 #include "foundation/json_codec.h"
 
+#include <cstdio>
+
 namespace zentavo {
 
 namespace {
@@ -43,8 +45,14 @@ LogLocalEntity LogLocalEntity::instance(
 QString LogLocalEntity::isoDate(qint64 millisecondsSinceEpoch)
 {
     // Device local time on purpose: the operator reads it beside the machine's own clock.
-    return QDateTime::fromMSecsSinceEpoch(millisecondsSinceEpoch, Qt::LocalTime)
-        .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(millisecondsSinceEpoch, Qt::LocalTime);
+    const QDate date = local.date();
+    const QTime time = local.time();
+    // Every log line makes one; a format string would be parsed again each time.
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", date.year(), date.month(),
+        date.day(), time.hour(), time.minute(), time.second(), time.msec());
+    return QString::fromLatin1(text);
 }
 
 QByteArray LogLocalEntity::toJson() const
