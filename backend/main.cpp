@@ -1,0 +1,88 @@
+#include "backend/local_backend.h"
+#include "backend/loopback_http_server.h"
+#include "cloud/cloud_endpoints.h"
+#include "foundation/build_config.h"
+#include "foundation/exception.h"
+#include "foundation/json_codec.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+#include <cstdio>
+
+using namespace zentavo;
+
+// The local backend on its own: serves the backend functions on the loopback
+// interface for a second program or for trying the wire by hand.
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("zentavo"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Zentavo local backend"));
+    parser.addHelpOption();
+    const QCommandLineOption dataOption(
+        QStringLiteral("data"), QStringLiteral("The backend's folder."), QStringLiteral("folder"));
+    const QCommandLineOption portOption(QStringLiteral("port"),
+        QStringLiteral("Port to serve on (default: that of the functions base)."), QStringLiteral("port"));
+    const QCommandLineOption staffOption(QStringLiteral("make-staff"),
+        QStringLiteral("Give the user of this e-mail address the super-admin role, then quit."),
+        QStringLiteral("email"));
+    parser.addOptions({ dataOption, portOption, staffOption });
+    parser.process(app);
+
+    DocumentMap settings;
+    try {
+        const DocumentValue parsed = JsonCodec::parse(build_config::settingsJson());
+        if (parsed.isMap()) {
+            settings = parsed.toMap();
+        }
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "The settings cannot be read: %s\n", e.what());
+        return 1;
+    }
+    const CloudEndpoints endpoints = CloudEndpoints::fromSettings(settings);
+    const QString data = parser.isSet(dataOption)
+        ? parser.value(dataOption)
+        : QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+              .filePath(QStringLiteral("backend"));
+    auto opened = LocalBackend::open({ data, endpoints.functionsBase, endpoints.webBase });
+    if (!opened.ok()) {
+        std::fprintf(stderr, "The backend cannot open %s: %s\n", qPrintable(data),
+            qPrintable(opened.error().toString()));
+        return 1;
+    }
+    std::unique_ptr<LocalBackend> backend = opened.takeValue();
+
+    if (parser.isSet(staffOption)) {
+        std::optional<Identity> identity = backend->identities().byEmail(parser.value(staffOption));
+        if (!identity) {
+            std::fprintf(stderr, "No user has that e-mail address.\n");
+            return 1;
+        }
+        identity->staff = true;
+        if (auto saved = backend->identities().update(*identity); !saved.ok()) {
+            std::fprintf(stderr, "%s\n", qPrintable(saved.error().toString()));
+            return 1;
+        }
+        std::printf(
+            "%s is staff now; the role claim comes with the next ID token.\n", qPrintable(identity->email));
+        return 0;
+    }
+
+    const int port
+        = parser.isSet(portOption) ? parser.value(portOption).toInt() : endpoints.functionsBase.port(8780);
+    LoopbackHttpServer server([&backend](HttpRequest request) { return backend->serve(std::move(request)); });
+    if (port < 0 || port > 65535 || !server.listen(static_cast<quint16>(port))) {
+        std::fprintf(stderr, "Cannot serve on port %d.\n", port);
+        return 1;
+    }
+    std::printf("Serving the backend functions on %s%s\nData: %s\nOutbox: %s\n",
+        qPrintable(server.baseUrl().toString()), qPrintable(endpoints.functionsBase.path()), qPrintable(data),
+        qPrintable(backend->outbox().folder()));
+    std::fflush(stdout);
+    return app.exec();
+}
