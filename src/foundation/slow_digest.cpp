@@ -132,15 +132,23 @@ QCoro::Task<QString> SlowDigest::hash(QString secret)
 {
     const int count = iterations();
     // The future is a named local: GCC 12 mishandles temporaries inside co_await expressions.
-    const QFuture<std::optional<QString>> work
-        = QtConcurrent::run([secret, count] { return hashWith(secret, count); });
+    const QFuture<std::optional<QString>> work = QtConcurrent::run([secret, count] {
+        auto digest = hashWith(secret, count);
+        // Pool threads live on; release OpenSSL's per-thread state after each job.
+        OPENSSL_thread_stop();
+        return digest;
+    });
     const std::optional<QString> digest = co_await work;
     co_return requireDigest(digest);
 }
 
 QCoro::Task<bool> SlowDigest::verify(QString secret, QString stored)
 {
-    const QFuture<bool> work = QtConcurrent::run([secret, stored] { return verifyWith(secret, stored); });
+    const QFuture<bool> work = QtConcurrent::run([secret, stored] {
+        const bool matches = verifyWith(secret, stored);
+        OPENSSL_thread_stop();
+        return matches;
+    });
     const bool matches = co_await work;
     co_return matches;
 }
