@@ -157,6 +157,8 @@ SqliteDocumentStore::SqliteDocumentStore(QString filePath)
 SqliteDocumentStore::~SqliteDocumentStore()
 {
     poll_.cancel();
+    followUp_.cancel();
+    secondFollowUp_.cancel();
     listeners_.reset();
     statements_.clear();
     if (db_ != nullptr) {
@@ -265,7 +267,7 @@ Outcome<void> SqliteDocumentStore::initialise()
     watcher_ = new QFileSystemWatcher(this);
     watcher_->addPath(filePath_);
     watcher_->addPath(filePath_ + QStringLiteral("-wal"));
-    connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this]() { checkForExternalChanges(); });
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this]() { wake(); });
     poll_ = ClockSource::periodic(pollIntervalMs, this, [this]() { checkForExternalChanges(); });
     return Outcome<void>::success();
 }
@@ -1050,6 +1052,15 @@ void SqliteDocumentStore::notify(const QList<Change>& changes)
             listeners_->forCollection(change.collectionPath)) {
             applyChange(*listener, change, snapshot);
         }
+    }
+}
+
+void SqliteDocumentStore::wake()
+{
+    checkForExternalChanges();
+    if (!followUp_.isActive()) {
+        followUp_ = ClockSource::singleShot(3, this, [this]() { checkForExternalChanges(); });
+        secondFollowUp_ = ClockSource::singleShot(20, this, [this]() { checkForExternalChanges(); });
     }
 }
 

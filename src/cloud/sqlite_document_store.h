@@ -54,6 +54,9 @@ public:
     const QString& filePath() const { return filePath_; }
     // Looks for commits of other processes now (the watcher and the poll call this).
     void checkForExternalChanges();
+    // A file-change notice may come before the commit is complete: check now and twice more
+    // shortly after.
+    void wake();
     // Runs SQLite's integrity check; true when it passes.
     bool integrityCheck();
 
@@ -121,6 +124,8 @@ private:
     qint64 commitsSincePrune_ = 0;
     QFileSystemWatcher* watcher_ = nullptr;
     TimerHandle poll_;
+    TimerHandle followUp_;
+    TimerHandle secondFollowUp_;
 };
 
 } // namespace zentavo
