@@ -4,6 +4,7 @@
 #include "foundation/language_state.h"
 #include "foundation/loc_key.h"
 #include "foundation/relative_time.h"
+#include "foundation/slow_digest.h"
 #include "foundation/string_extensions.h"
 #include "foundation/timestamp_extensions.h"
 #include "model/avatar.h"
@@ -243,6 +244,15 @@ Device Device::copyWith(Changes changes) const
     if (changes.unlockPin)
         copy.fields_.unlockPin = std::move(changes.unlockPin);
     return copy;
+}
+
+QCoro::Task<bool> Device::verifyUnlockPin(QString typed) const
+{
+    if (!fields_.unlockPin || fields_.unlockPin->isEmpty())
+        co_return false;
+    // Copied before the first suspension: the device value may be gone when the digest completes.
+    const QString stored = *fields_.unlockPin;
+    co_return co_await SlowDigest::verify(std::move(typed), stored);
 }
 
 PlatformEnum Device::getPlatform() const

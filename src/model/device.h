@@ -13,6 +13,7 @@
 #include "model/os_image.h"
 #include "model/session_status_enum.h"
 
+#include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -120,6 +121,8 @@ public:
     const QString& platform() const { return fields_.platform; }
     const std::optional<QString>& unlockPin() const { return fields_.unlockPin; }
     bool isPlaceholder() const { return placeholder_; }
+    // Whether typed digits match the stored quit PIN (constant time); false without one.
+    [[nodiscard]] QCoro::Task<bool> verifyUnlockPin(QString typed) const;
 
     // Platform rules.
     PlatformEnum getPlatform() const;

@@ -1,5 +1,6 @@
 #include "foundation/slow_digest.h"
 #include "foundation/stream_equals.h"
+#include "model/device.h"
 #include "model/user.h"
 
 #include <QTest>
@@ -60,6 +61,20 @@ private Q_SLOTS:
         const User back = User::fromDocumentSnapshot("u1", with(validDocument(), "pin", *first));
         QVERIFY(verified(back, "4821"));
         QVERIFY(!verified(back, "4822"));
+    }
+
+    void quitPinUsesTheSameForm()
+    {
+        const std::optional<QString> stored = encoded(QString("123456"));
+        const Device device = Device("d", "pc").copyWith({ .unlockPin = stored });
+        QCOMPARE(device.forRequest().value("unlockPin"), DocumentValue(*stored));
+        std::optional<bool> right;
+        std::optional<bool> none;
+        auto a = device.verifyUnlockPin("123456").then([&right](bool match) { right = match; });
+        auto b = Device("d", "pc").verifyUnlockPin("").then([&none](bool match) { none = match; });
+        QVERIFY(QTest::qWaitFor([&] { return right.has_value() && none.has_value(); }, 10000));
+        QVERIFY(*right);
+        QVERIFY(!*none);
     }
 
     void blankPinHasNoStoredForm()
