@@ -2,21 +2,10 @@
 
 #include "foundation/argument_error.h"
 #include "foundation/preference_store.h"
-#include "foundation/type_error.h"
 
 #include <utility>
 
 namespace zentavo {
-
-namespace {
-
-[[noreturn]] void wrongKind(const QString& key, const QString& expected, const DocumentValue& found)
-{
-    throw TypeError(QStringLiteral("The preference \"%1\" holds %2, not %3")
-                        .arg(key, DocumentValue::kindName(found.kind()), expected));
-}
-
-} // namespace
 
 CachedPreferences::CachedPreferences(PreferenceStore& store, QSet<QString> allowList)
     : store_(store)
@@ -40,51 +29,25 @@ bool CachedPreferences::containsKey(const QString& key) const
 std::optional<QString> CachedPreferences::getString(const QString& key) const
 {
     requireAllowed(key);
-    const DocumentValue* value = store_.find(key);
-    if (!value)
-        return std::nullopt;
-    if (!value->isText())
-        wrongKind(key, QStringLiteral("text"), *value);
-    return value->toText();
+    return store_.stringValue(key);
 }
 
 std::optional<qint64> CachedPreferences::getInt(const QString& key) const
 {
     requireAllowed(key);
-    const DocumentValue* value = store_.find(key);
-    if (!value)
-        return std::nullopt;
-    if (!value->isInteger())
-        wrongKind(key, QStringLiteral("integer"), *value);
-    return value->toInteger();
+    return store_.intValue(key);
 }
 
 std::optional<bool> CachedPreferences::getBool(const QString& key) const
 {
     requireAllowed(key);
-    const DocumentValue* value = store_.find(key);
-    if (!value)
-        return std::nullopt;
-    if (!value->isBool())
-        wrongKind(key, QStringLiteral("flag"), *value);
-    return value->toBool();
+    return store_.boolValue(key);
 }
 
 std::optional<QStringList> CachedPreferences::getStringList(const QString& key) const
 {
     requireAllowed(key);
-    const DocumentValue* value = store_.find(key);
-    if (!value)
-        return std::nullopt;
-    if (!value->isList())
-        wrongKind(key, QStringLiteral("list"), *value);
-    QStringList texts;
-    for (const DocumentValue& element : value->toList()) {
-        if (!element.isText())
-            wrongKind(key, QStringLiteral("list of texts"), *value);
-        texts.append(element.toText());
-    }
-    return texts;
+    return store_.stringListValue(key);
 }
 
 void CachedPreferences::setString(const QString& key, const QString& value)
@@ -108,11 +71,7 @@ void CachedPreferences::setBool(const QString& key, bool value)
 void CachedPreferences::setStringList(const QString& key, const QStringList& value)
 {
     requireAllowed(key);
-    DocumentList list;
-    list.reserve(value.size());
-    for (const QString& text : value)
-        list.append(text);
-    store_.set(key, DocumentValue(std::move(list)));
+    store_.setStringList(key, value);
 }
 
 void CachedPreferences::remove(const QString& key)

@@ -3,6 +3,7 @@
 #include "foundation/format_error.h"
 #include "foundation/json_codec.h"
 #include "foundation/state_error.h"
+#include "foundation/type_error.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,12 @@ namespace zentavo {
 namespace {
 
 const QString kWriteFailed = QStringLiteral("preferences-write-failed");
+
+[[noreturn]] void wrongKind(const QString& key, const QString& expected, const DocumentValue& found)
+{
+    throw TypeError(QStringLiteral("The preference \"%1\" holds %2, not %3")
+                        .arg(key, DocumentValue::kindName(found.kind()), expected));
+}
 
 } // namespace
 
@@ -48,6 +55,61 @@ PreferenceStore::~PreferenceStore()
     auto waiters = std::exchange(waiters_, {});
     for (auto& waiter : waiters)
         waiter(!dirty_);
+}
+
+std::optional<QString> PreferenceStore::stringValue(const QString& key) const
+{
+    const DocumentValue* value = values_.find(key);
+    if (!value)
+        return std::nullopt;
+    if (!value->isText())
+        wrongKind(key, QStringLiteral("text"), *value);
+    return value->toText();
+}
+
+std::optional<qint64> PreferenceStore::intValue(const QString& key) const
+{
+    const DocumentValue* value = values_.find(key);
+    if (!value)
+        return std::nullopt;
+    if (!value->isInteger())
+        wrongKind(key, QStringLiteral("integer"), *value);
+    return value->toInteger();
+}
+
+std::optional<bool> PreferenceStore::boolValue(const QString& key) const
+{
+    const DocumentValue* value = values_.find(key);
+    if (!value)
+        return std::nullopt;
+    if (!value->isBool())
+        wrongKind(key, QStringLiteral("flag"), *value);
+    return value->toBool();
+}
+
+std::optional<QStringList> PreferenceStore::stringListValue(const QString& key) const
+{
+    const DocumentValue* value = values_.find(key);
+    if (!value)
+        return std::nullopt;
+    if (!value->isList())
+        wrongKind(key, QStringLiteral("list"), *value);
+    QStringList texts;
+    for (const DocumentValue& element : value->toList()) {
+        if (!element.isText())
+            wrongKind(key, QStringLiteral("list of texts"), *value);
+        texts.append(element.toText());
+    }
+    return texts;
+}
+
+void PreferenceStore::setStringList(const QString& key, const QStringList& value)
+{
+    DocumentList list;
+    list.reserve(value.size());
+    for (const QString& text : value)
+        list.append(text);
+    set(key, DocumentValue(std::move(list)));
 }
 
 void PreferenceStore::set(const QString& key, const DocumentValue& value)

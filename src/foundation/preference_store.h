@@ -12,6 +12,7 @@
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zentavo {
@@ -38,8 +39,16 @@ public:
     bool contains(const QString& key) const { return values_.contains(key); }
     QStringList keys() const { return values_.keys(); }
 
+    // Typed reads: nullopt when the key is absent; a stored value of another kind is a
+    // TypeError naming the key.
+    std::optional<QString> stringValue(const QString& key) const;
+    std::optional<qint64> intValue(const QString& key) const;
+    std::optional<bool> boolValue(const QString& key) const;
+    std::optional<QStringList> stringListValue(const QString& key) const;
+
     // Memory changes at once; the file follows after the current turn.
     void set(const QString& key, const DocumentValue& value);
+    void setStringList(const QString& key, const QStringList& value);
     void remove(const QString& key);
 
     // Completes with whether every change made so far has reached the file.
