@@ -5,6 +5,7 @@
 #include "backend/mail_function_handlers.h"
 #include "backend/private_file.h"
 #include "backend/token_function_handlers.h"
+#include "cloud/storage_folder.h"
 #include "foundation/exception.h"
 
 #include <QDir>
@@ -38,6 +39,14 @@ Outcome<std::unique_ptr<LocalBackend>> LocalBackend::open(Settings settings)
         = std::make_unique<ActionCodeRegistry>(folder.filePath(QStringLiteral("action_codes.json")));
     backend->m_outbox = std::make_unique<Outbox>(folder.filePath(QStringLiteral("outbox")));
     backend->m_authority = std::make_unique<BackendAuthority>(*backend->m_tokens, *backend->m_identities);
+    QString storagePath = backend->m_settings.storageFolder;
+    if (storagePath.isEmpty()) {
+        storagePath = folder.filePath(QStringLiteral("storage"));
+        backend->m_settings.storageFolder = storagePath;
+    }
+    backend->m_storageFolder = std::make_shared<StorageFolder>(storagePath);
+    backend->m_storageRoute = std::make_unique<StorageDownloadRoute>(
+        backend->m_storageFolder, backend->m_settings.buckets, backend->m_settings.storageEndpoint);
 
     TokenFunctionHandlers::registerWith(backend->m_dispatcher, *backend->m_authority);
     MailFunctionHandlers::registerWith(backend->m_dispatcher,
@@ -56,6 +65,9 @@ QCoro::Task<HttpReply> LocalBackend::serve(HttpRequest request)
     base.setPort(request.url.port(-1));
     if (const std::optional<QString> name = FunctionDispatcher::functionName(base, request.url)) {
         co_return co_await m_dispatcher.dispatch(*name, std::move(request));
+    }
+    if (m_storageRoute->handles(request.url)) {
+        co_return m_storageRoute->serve(request);
     }
     co_return FunctionCall::reply(404, "Not found");
 }

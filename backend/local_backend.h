@@ -5,6 +5,7 @@
 #include "backend/function_dispatcher.h"
 #include "backend/identity_registry.h"
 #include "backend/outbox.h"
+#include "backend/storage_download_route.h"
 #include "backend/token_service.h"
 #include "foundation/outcome.h"
 
@@ -24,6 +25,11 @@ public:
         QUrl functionsBase;
         // The web application's base, where mailed links lead.
         QUrl webBase;
+        // Where download addresses point; the loopback server serves them.
+        QUrl storageEndpoint;
+        StorageBuckets buckets;
+        // The objects of every bucket; "" takes "storage" inside dataFolder.
+        QString storageFolder;
     };
 
     [[nodiscard]] static Outcome<std::unique_ptr<LocalBackend>> open(Settings settings);
@@ -35,9 +41,11 @@ public:
     ActionCodeRegistry& actionCodes() { return *m_codes; }
     Outbox& outbox() { return *m_outbox; }
     TokenService& tokens() { return *m_tokens; }
+    // The folder the program's storage client and the download route share.
+    const std::shared_ptr<StorageFolder>& storageFolder() const { return m_storageFolder; }
 
     // The loopback server's handler: function requests go to the dispatcher,
-    // anything else is not found.
+    // storage download addresses to the download route, anything else is not found.
     [[nodiscard]] QCoro::Task<HttpReply> serve(HttpRequest request);
 
 private:
@@ -49,6 +57,8 @@ private:
     std::unique_ptr<ActionCodeRegistry> m_codes;
     std::unique_ptr<Outbox> m_outbox;
     std::unique_ptr<BackendAuthority> m_authority;
+    std::shared_ptr<StorageFolder> m_storageFolder;
+    std::unique_ptr<StorageDownloadRoute> m_storageRoute;
     FunctionDispatcher m_dispatcher;
 };
 

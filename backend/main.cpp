@@ -1,6 +1,7 @@
 #include "backend/local_backend.h"
 #include "backend/loopback_http_server.h"
 #include "cloud/cloud_endpoints.h"
+#include "cloud/storage_buckets.h"
 #include "foundation/build_config.h"
 #include "foundation/exception.h"
 #include "foundation/json_codec.h"
@@ -49,7 +50,8 @@ int main(int argc, char** argv)
         ? parser.value(dataOption)
         : QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
               .filePath(QStringLiteral("backend"));
-    auto opened = LocalBackend::open({ data, endpoints.functionsBase, endpoints.webBase });
+    auto opened = LocalBackend::open({ data, endpoints.functionsBase, endpoints.webBase,
+        endpoints.storageEndpoint, StorageBuckets::fromSettings(settings), {} });
     if (!opened.ok()) {
         std::fprintf(stderr, "The backend cannot open %s: %s\n", qPrintable(data),
             qPrintable(opened.error().toString()));
