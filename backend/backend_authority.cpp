@@ -47,6 +47,38 @@ Outcome<Identity> BackendAuthority::verifyCustomToken(const QString& token) cons
     return verify(TokenService::Kind::Custom, token);
 }
 
+QString BackendAuthority::mintRefreshToken(const Identity& identity) const
+{
+    return m_tokens.mint(TokenService::Kind::Refresh, identity.uid);
+}
+
+Outcome<Identity> BackendAuthority::verifyRefreshToken(const QString& token) const
+{
+    return verify(TokenService::Kind::Refresh, token);
+}
+
+QString BackendAuthority::mintProviderToken(const QString& email, const QString& providerId) const
+{
+    const QString address = email.trimmed().toLower();
+    return m_tokens.mint(TokenService::Kind::Provider, providerId + QLatin1Char(':') + address,
+        DocumentMap {
+            { QLatin1String(ClaimNames::email), address }, { QStringLiteral("provider"), providerId } });
+}
+
+Outcome<BackendAuthority::ProviderSignIn> BackendAuthority::verifyProviderToken(const QString& token) const
+{
+    auto claims = m_tokens.verify(TokenService::Kind::Provider, token);
+    if (!claims.ok()) {
+        return claims.error();
+    }
+    const DocumentValue email = claims.value().value(QLatin1String(ClaimNames::email));
+    const DocumentValue provider = claims.value().value(QStringLiteral("provider"));
+    if (!email.isText() || email.toText().isEmpty() || !provider.isText()) {
+        return Error(auth_error::invalidCredential, QStringLiteral("The credential names no user"));
+    }
+    return ProviderSignIn { email.toText(), provider.toText() };
+}
+
 Outcome<Identity> BackendAuthority::verify(TokenService::Kind kind, const QString& token) const
 {
     auto claims = m_tokens.verify(kind, token);

@@ -29,6 +29,19 @@ public:
     QString mintCustomToken(const Identity& identity) const;
     [[nodiscard]] Outcome<Identity> verifyIdToken(const QString& token) const;
     [[nodiscard]] Outcome<Identity> verifyCustomToken(const QString& token) const;
+    // The long-lived token a client keeps to get new ID tokens.
+    QString mintRefreshToken(const Identity& identity) const;
+    [[nodiscard]] Outcome<Identity> verifyRefreshToken(const QString& token) const;
+
+    // The test sign-in provider: the credential an outside provider (Google, Apple)
+    // would hand over for that address after its pop-up.
+    QString mintProviderToken(
+        const QString& email, const QString& providerId = QStringLiteral("google.com")) const;
+    struct ProviderSignIn {
+        QString email;
+        QString providerId;
+    };
+    [[nodiscard]] Outcome<ProviderSignIn> verifyProviderToken(const QString& token) const;
 
     TokenService& tokens() const { return m_tokens; }
     IdentityRegistry& identities() const { return m_identities; }

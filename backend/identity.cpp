@@ -11,8 +11,7 @@ DocumentMap Identity::toMap() const
     DocumentMap map;
     map.insert(QStringLiteral("uid"), uid);
     map.insert(QStringLiteral("email"), email);
-    map.insert(QStringLiteral("passwordSalt"), QString::fromLatin1(passwordSalt.toBase64()));
-    map.insert(QStringLiteral("passwordDigest"), QString::fromLatin1(passwordDigest.toBase64()));
+    map.insert(QStringLiteral("passwordVerifier"), passwordVerifier);
     map.insert(QStringLiteral("providers"), providerList);
     map.insert(QStringLiteral("disabled"), disabled);
     map.insert(QStringLiteral("staff"), staff);
@@ -39,8 +38,11 @@ Identity Identity::fromMap(const DocumentMap& map)
     Identity identity;
     identity.uid = text("uid");
     identity.email = text("email");
-    identity.passwordSalt = QByteArray::fromBase64(text("passwordSalt").toLatin1());
-    identity.passwordDigest = QByteArray::fromBase64(text("passwordDigest").toLatin1());
+    identity.passwordVerifier = text("passwordVerifier");
+    if (identity.passwordVerifier.isEmpty() && !text("passwordDigest").isEmpty()) {
+        identity.passwordVerifier = QStringLiteral("pbkdf2-sha256$120000$") + text("passwordSalt")
+            + QLatin1Char('$') + text("passwordDigest");
+    }
     if (const DocumentValue* providers = map.find(QStringLiteral("providers"));
         providers && providers->isList()) {
         for (const DocumentValue& provider : providers->toList()) {

@@ -8,13 +8,13 @@
 namespace zentavo {
 
 // One sign-in identity of the backend. The password is kept only as a salted
-// PBKDF2-SHA256 digest.
+// slow digest (SlowDigest's stored form).
 struct Identity {
     QString uid;
     // Lower-cased.
     QString email;
-    QByteArray passwordSalt;
-    QByteArray passwordDigest;
+    // "pbkdf2-sha256$<iterations>$<salt>$<digest>"; empty without a password.
+    QString passwordVerifier;
     // "password", "emailLink", "custom", "google.com", ...
     QStringList providers;
     bool disabled = false;
@@ -26,8 +26,10 @@ struct Identity {
     // Tokens issued before this moment count as revoked.
     qint64 tokensValidAfterMs = 0;
 
-    bool hasPassword() const { return !passwordDigest.isEmpty(); }
+    bool hasPassword() const { return !passwordVerifier.isEmpty(); }
     DocumentMap toMap() const;
+    // Also reads the earlier form with "passwordSalt" and "passwordDigest" (the same
+    // digest at 120,000 rounds), so files written before keep their passwords.
     static Identity fromMap(const DocumentMap& map);
 };
 

@@ -6,11 +6,9 @@
 #include "foundation/clock_source.h"
 #include "foundation/format_error.h"
 #include "foundation/json_codec.h"
+#include "foundation/slow_digest.h"
 
-#include <QRandomGenerator>
 #include <QUuid>
-
-#include <openssl/evp.h>
 
 namespace zentavo {
 
@@ -22,13 +20,18 @@ Error invalidCredential()
         auth_error::invalidCredential, QStringLiteral("The e-mail address or the password is wrong"));
 }
 
-QByteArray randomBytes(int size)
+// A well-formed verifier at the current count that matches no password; checking
+// against it costs what a real check costs.
+QString decoyVerifier()
 {
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (int i = 0; i < size; ++i) {
-        bytes[i] = static_cast<char>(QRandomGenerator::system()->bounded(256));
-    }
-    return bytes;
+    return QStringLiteral("pbkdf2-sha256$%1$").arg(SlowDigest::iterations())
+        + QString::fromLatin1(QByteArray(16, 'z').toBase64()) + QLatin1Char('$')
+        + QString::fromLatin1(QByteArray(32, '\0').toBase64());
+}
+
+Error alreadyInUse()
+{
+    return Error(auth_error::emailAlreadyInUse, QStringLiteral("The e-mail address is already in use"));
 }
 
 } // namespace
@@ -54,17 +57,6 @@ IdentityRegistry::IdentityRegistry(QString filePath)
     }
 }
 
-QByteArray IdentityRegistry::digest(const QString& password, const QByteArray& salt)
-{
-    const QByteArray utf8 = password.toUtf8();
-    QByteArray out(32, Qt::Uninitialized);
-    PKCS5_PBKDF2_HMAC(utf8.constData(), static_cast<int>(utf8.size()),
-        reinterpret_cast<const unsigned char*>(salt.constData()), static_cast<int>(salt.size()),
-        digestIterations, EVP_sha256(), static_cast<int>(out.size()),
-        reinterpret_cast<unsigned char*>(out.data()));
-    return out;
-}
-
 std::optional<Identity> IdentityRegistry::byUid(const QString& uid) const
 {
     const auto found = m_byUid.constFind(uid);
@@ -85,60 +77,80 @@ std::optional<Identity> IdentityRegistry::byEmail(const QString& email) const
     return std::nullopt;
 }
 
-Outcome<Identity> IdentityRegistry::create(
-    const QString& email, const QString& password, const QString& provider)
+QCoro::Task<Outcome<Identity>> IdentityRegistry::create(QString email, QString password, QString provider)
 {
     const QString address = email.trimmed().toLower();
     if (byEmail(address)) {
-        return Error(auth_error::emailAlreadyInUse, QStringLiteral("The e-mail address is already in use"));
+        co_return alreadyInUse();
     }
     Identity identity;
+    if (!password.isEmpty()) {
+        identity.passwordVerifier = co_await SlowDigest::hash(password);
+        // Someone may have taken the address while the digest ran.
+        if (byEmail(address)) {
+            co_return alreadyInUse();
+        }
+    }
     identity.uid = QUuid::createUuid().toString(QUuid::Id128).left(28);
     identity.email = address;
-    if (!password.isEmpty()) {
-        identity.passwordSalt = randomBytes(16);
-        identity.passwordDigest = digest(password, identity.passwordSalt);
-    }
     identity.providers = { provider };
     identity.createdAtMs = ClockSource::instance().nowMs();
     m_byUid.insert(identity.uid, identity);
     if (auto saved = save(); !saved.ok()) {
         m_byUid.remove(identity.uid);
-        return saved.error();
+        co_return saved.error();
     }
-    return identity;
+    co_return identity;
 }
 
-Outcome<Identity> IdentityRegistry::checkPassword(const QString& email, const QString& password) const
+QCoro::Task<Outcome<Identity>> IdentityRegistry::checkPassword(QString email, QString password) const
 {
     const std::optional<Identity> identity = byEmail(email);
-    if (!identity || !identity->hasPassword()) {
-        // Spend the same time as a real check, so the answer's speed tells nothing.
-        (void)digest(password, QByteArrayLiteral("0123456789abcdef"));
-        return invalidCredential();
+    const bool known = identity && identity->hasPassword();
+    const bool matches
+        = co_await SlowDigest::verify(password, known ? identity->passwordVerifier : decoyVerifier());
+    if (!known || !matches) {
+        co_return invalidCredential();
     }
-    if (!TokenService::equalInConstantTime(
-            digest(password, identity->passwordSalt), identity->passwordDigest)) {
-        return invalidCredential();
+    // Read again: the identity may have changed while the digest ran.
+    const std::optional<Identity> now = byUid(identity->uid);
+    if (!now || now->passwordVerifier != identity->passwordVerifier) {
+        co_return invalidCredential();
     }
-    if (identity->disabled) {
-        return Error(auth_error::userDisabled, QStringLiteral("This user has been disabled"));
+    if (now->disabled) {
+        co_return Error(auth_error::userDisabled, QStringLiteral("This user has been disabled"));
     }
-    return *identity;
+    co_return *now;
 }
 
-Outcome<Identity> IdentityRegistry::setPassword(const QString& uid, const QString& password)
+QCoro::Task<Outcome<Identity>> IdentityRegistry::setPassword(QString uid, QString password)
+{
+    if (!byUid(uid)) {
+        co_return invalidCredential();
+    }
+    const QString verifier = co_await SlowDigest::hash(password);
+    std::optional<Identity> identity = byUid(uid);
+    if (!identity) {
+        co_return invalidCredential();
+    }
+    identity->passwordVerifier = verifier;
+    if (!identity->providers.contains(QStringLiteral("password"))) {
+        identity->providers.append(QStringLiteral("password"));
+    }
+    identity->tokensValidAfterMs = ClockSource::instance().nowMs();
+    co_return update(*identity);
+}
+
+Outcome<Identity> IdentityRegistry::addProvider(const QString& uid, const QString& provider)
 {
     std::optional<Identity> identity = byUid(uid);
     if (!identity) {
         return invalidCredential();
     }
-    identity->passwordSalt = randomBytes(16);
-    identity->passwordDigest = digest(password, identity->passwordSalt);
-    if (!identity->providers.contains(QStringLiteral("password"))) {
-        identity->providers.append(QStringLiteral("password"));
+    if (identity->providers.contains(provider)) {
+        return *identity;
     }
-    identity->tokensValidAfterMs = ClockSource::instance().nowMs();
+    identity->providers.append(provider);
     return update(*identity);
 }
 
@@ -151,7 +163,7 @@ Outcome<Identity> IdentityRegistry::update(const Identity& identity)
     Identity changed = identity;
     changed.email = changed.email.trimmed().toLower();
     if (const auto other = byEmail(changed.email); other && other->uid != changed.uid) {
-        return Error(auth_error::emailAlreadyInUse, QStringLiteral("The e-mail address is already in use"));
+        return alreadyInUse();
     }
     m_byUid.insert(changed.uid, changed);
     if (auto saved = save(); !saved.ok()) {

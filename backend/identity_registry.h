@@ -3,6 +3,7 @@
 #include "backend/identity.h"
 #include "foundation/outcome.h"
 
+#include <QCoro/QCoroTask>
 #include <QHash>
 
 #include <optional>
@@ -11,10 +12,10 @@ namespace zentavo {
 
 // The backend's sign-in identities, kept in one owner-only file that no
 // document query reaches. Every change is written before it is reported.
+// Passwords are digested and checked on the slow-digest worker, so a sign-in
+// never holds the event loop.
 class IdentityRegistry {
 public:
-    static constexpr int digestIterations = 120'000;
-
     // Reads the file when it exists; a broken file throws FormatError.
     explicit IdentityRegistry(QString filePath);
 
@@ -24,17 +25,17 @@ public:
 
     // "email-already-in-use" when the address is taken. An empty password makes
     // an identity that signs in only by link or token.
-    [[nodiscard]] Outcome<Identity> create(
-        const QString& email, const QString& password, const QString& provider);
+    [[nodiscard]] QCoro::Task<Outcome<Identity>> create(QString email, QString password, QString provider);
     // The identity for that address and password: "invalid-credential" for an
-    // unknown address and a wrong password alike, "user-disabled" when disabled.
-    [[nodiscard]] Outcome<Identity> checkPassword(const QString& email, const QString& password) const;
+    // unknown address and a wrong password alike (both take a full digest),
+    // "user-disabled" when disabled.
+    [[nodiscard]] QCoro::Task<Outcome<Identity>> checkPassword(QString email, QString password) const;
     // A new password also revokes the tokens issued so far.
-    [[nodiscard]] Outcome<Identity> setPassword(const QString& uid, const QString& password);
+    [[nodiscard]] QCoro::Task<Outcome<Identity>> setPassword(QString uid, QString password);
+    // Adds the sign-in provider to the identity's list when it is not there yet.
+    [[nodiscard]] Outcome<Identity> addProvider(const QString& uid, const QString& provider);
     [[nodiscard]] Outcome<Identity> update(const Identity& identity);
     [[nodiscard]] Outcome<void> remove(const QString& uid);
-
-    static QByteArray digest(const QString& password, const QByteArray& salt);
 
 private:
     [[nodiscard]] Outcome<void> save() const;

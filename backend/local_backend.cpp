@@ -45,6 +45,9 @@ Outcome<std::unique_ptr<LocalBackend>> LocalBackend::open(Settings settings)
         backend->m_settings.storageFolder = storagePath;
     }
     backend->m_storageFolder = std::make_shared<StorageFolder>(storagePath);
+    backend->m_authRoute = std::make_unique<AuthRoute>(
+        AuthRoute::Context { *backend->m_authority, *backend->m_identities, *backend->m_codes },
+        backend->m_settings.authEndpoint);
     backend->m_storageRoute = std::make_unique<StorageDownloadRoute>(
         backend->m_storageFolder, backend->m_settings.buckets, backend->m_settings.storageEndpoint);
 
@@ -65,6 +68,9 @@ QCoro::Task<HttpReply> LocalBackend::serve(HttpRequest request)
     base.setPort(request.url.port(-1));
     if (const std::optional<QString> name = FunctionDispatcher::functionName(base, request.url)) {
         co_return co_await m_dispatcher.dispatch(*name, std::move(request));
+    }
+    if (m_authRoute->handles(request.url)) {
+        co_return co_await m_authRoute->serve(std::move(request));
     }
     if (m_storageRoute->handles(request.url)) {
         co_return m_storageRoute->serve(request);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backend/action_code_registry.h"
+#include "backend/auth_route.h"
 #include "backend/backend_authority.h"
 #include "backend/function_dispatcher.h"
 #include "backend/identity_registry.h"
@@ -25,6 +26,8 @@ public:
         QUrl functionsBase;
         // The web application's base, where mailed links lead.
         QUrl webBase;
+        // The authentication endpoint (auth_operation).
+        QUrl authEndpoint;
         // Where download addresses point; the loopback server serves them.
         QUrl storageEndpoint;
         StorageBuckets buckets;
@@ -45,7 +48,8 @@ public:
     const std::shared_ptr<StorageFolder>& storageFolder() const { return m_storageFolder; }
 
     // The loopback server's handler: function requests go to the dispatcher,
-    // storage download addresses to the download route, anything else is not found.
+    // authentication to the auth route, storage download addresses to the download
+    // route, anything else is not found.
     [[nodiscard]] QCoro::Task<HttpReply> serve(HttpRequest request);
 
 private:
@@ -59,6 +63,7 @@ private:
     std::unique_ptr<BackendAuthority> m_authority;
     std::shared_ptr<StorageFolder> m_storageFolder;
     std::unique_ptr<StorageDownloadRoute> m_storageRoute;
+    std::unique_ptr<AuthRoute> m_authRoute;
     FunctionDispatcher m_dispatcher;
 };
 

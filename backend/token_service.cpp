@@ -17,7 +17,17 @@ const QString audience = QStringLiteral("aud");
 
 QString audienceOf(TokenService::Kind kind)
 {
-    return kind == TokenService::Kind::Id ? QStringLiteral("zentavo-id") : QStringLiteral("zentavo-custom");
+    switch (kind) {
+    case TokenService::Kind::Id:
+        return QStringLiteral("zentavo-id");
+    case TokenService::Kind::Custom:
+        return QStringLiteral("zentavo-custom");
+    case TokenService::Kind::Refresh:
+        return QStringLiteral("zentavo-refresh");
+    case TokenService::Kind::Provider:
+        return QStringLiteral("zentavo-provider");
+    }
+    return {};
 }
 
 Error invalid()
@@ -59,7 +69,8 @@ QString TokenService::mint(Kind kind, const QString& uid, const DocumentMap& cla
     }
     payload.insert(audience, audienceOf(kind));
     payload.insert(QLatin1String(ClaimNames::issuedAt), now);
-    payload.insert(QLatin1String(ClaimNames::expiresAt), now + lifetimeSeconds);
+    payload.insert(QLatin1String(ClaimNames::expiresAt),
+        now + (kind == Kind::Refresh ? refreshLifetimeSeconds : lifetimeSeconds));
     const QByteArray header = QByteArray(R"({"alg":"HS256","typ":"JWT"})").toBase64(base64Url);
     const QByteArray body = JsonCodec::serialize(DocumentValue(payload)).toBase64(base64Url);
     const QByteArray signingInput = header + '.' + body;

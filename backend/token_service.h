@@ -11,12 +11,15 @@
 namespace zentavo {
 
 // Mints and checks the backend's tokens: three-part JWTs signed with HMAC-SHA256
-// by the backend secret, valid one hour from issue on the clock source. ID tokens
-// and custom tokens differ by audience, so neither passes for the other.
+// by the backend secret, on the clock source. ID, custom and provider tokens hold
+// one hour from issue; refresh tokens a year (a new password revokes them). The
+// kinds differ by audience, so none passes for another.
 class TokenService {
 public:
-    enum class Kind { Id, Custom };
+    // Provider tokens stand for the credentials an outside sign-in provider would give.
+    enum class Kind { Id, Custom, Refresh, Provider };
     static constexpr qint64 lifetimeSeconds = 3600;
+    static constexpr qint64 refreshLifetimeSeconds = 365LL * 24 * 3600;
 
     explicit TokenService(QByteArray secret);
 

@@ -10,6 +10,10 @@ CloudEndpoints CloudEndpoints::fromSettings(const DocumentMap& settings)
     };
     CloudEndpoints endpoints;
     endpoints.functionsBase = QUrl(text("functionsBaseUrl"));
+    endpoints.authEndpoint = QUrl(text("authEndpoint"));
+    if (endpoints.authEndpoint.isEmpty() && endpoints.functionsBase.isValid()) {
+        endpoints.authEndpoint = endpoints.functionsBase.resolved(QUrl(QStringLiteral("/auth")));
+    }
     endpoints.storageEndpoint = QUrl(text("storageEndpoint"));
     endpoints.webBase = QUrl(text("baseUrl"));
     endpoints.publicIpAddress = text("publicIpAddress");

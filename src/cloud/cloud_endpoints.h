@@ -8,11 +8,13 @@
 namespace zentavo {
 
 // The outside addresses the cloud clients use, read from the settings map:
-// "functionsBaseUrl", "storageEndpoint", "baseUrl" (the web application, where
-// mailed links lead) and "publicIpAddress" (a fixed public-IP answer for local
-// builds; empty means ask the lookup service).
+// "functionsBaseUrl", "authEndpoint" (when absent: "/auth" on the functions'
+// host), "storageEndpoint", "baseUrl" (the web application, where mailed links
+// lead) and "publicIpAddress" (a fixed public-IP answer for local builds; empty
+// means ask the lookup service).
 struct CloudEndpoints {
     QUrl functionsBase;
+    QUrl authEndpoint;
     QUrl storageEndpoint;
     QUrl webBase;
     QString publicIpAddress;

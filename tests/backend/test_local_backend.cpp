@@ -6,6 +6,7 @@
 #include "cloud/function_client.h"
 #include "cloud/network_http_client.h"
 #include "foundation/json_codec.h"
+#include "foundation/slow_digest.h"
 #include "support/foundation/fake_clock.h"
 
 #include <QFile>
@@ -50,7 +51,7 @@ private:
 
     Identity makeUser(const QString& email, const QString& password = QStringLiteral("secret-pw"))
     {
-        auto created = m_backend->identities().create(email, password, QStringLiteral("password"));
+        auto created = finish(m_backend->identities().create(email, password, QStringLiteral("password")));
         if (!created.ok()) {
             qFatal("cannot create user: %s", qPrintable(created.error().toString()));
         }
@@ -58,6 +59,12 @@ private:
     }
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // Full-strength digests take half a second each; the rules do not depend on the count.
+        SlowDigest::setIterations(1000);
+    }
+
     void init()
     {
         m_clock = std::make_unique<FakeClock>(1'767'358'245'000); // 2026-01-02 12:50:45 UTC
@@ -107,7 +114,7 @@ private Q_SLOTS:
             QVERIFY(m_backend->identities().update(user).ok());
         } else if (variant == "revoked") {
             m_clock->advance(5000);
-            QVERIFY(m_backend->identities().setPassword(user.uid, "new-pw").ok());
+            QVERIFY(finish(m_backend->identities().setPassword(user.uid, "new-pw")).ok());
         } else if (variant == "garbage") {
             idToken = "a.b";
         }
@@ -144,12 +151,12 @@ private Q_SLOTS:
     void unknownUserAndWrongPasswordFailAlike()
     {
         makeUser("kid@example.com", "right-pw");
-        const auto unknown = m_backend->identities().checkPassword("nobody@example.com", "right-pw");
-        const auto wrong = m_backend->identities().checkPassword("kid@example.com", "wrong-pw");
+        const auto unknown = finish(m_backend->identities().checkPassword("nobody@example.com", "right-pw"));
+        const auto wrong = finish(m_backend->identities().checkPassword("kid@example.com", "wrong-pw"));
         QVERIFY(!unknown.ok() && !wrong.ok());
         QCOMPARE(unknown.error(), wrong.error());
         QCOMPARE(unknown.error().code(), auth_error::invalidCredential);
-        QVERIFY(m_backend->identities().checkPassword("KID@example.com", "right-pw").ok());
+        QVERIFY(finish(m_backend->identities().checkPassword("KID@example.com", "right-pw")).ok());
         QFile file(m_dir->filePath("backend/identities.json"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(!file.readAll().contains("right-pw"));

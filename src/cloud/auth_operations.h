@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+// The operations of the authentication endpoint: each is a POST of a JSON object
+// to the endpoint + "/" + name. Success is 200 with a JSON object; a failure is
+// another status with {"error": {"code": status, "message": one of auth_error's
+// codes, "detail": text}}.
+namespace zentavo::auth_operation {
+
+// {email, password} → session. Session replies: {uid, email, providers, idToken,
+// refreshToken, expiresIn (seconds)}.
+inline const QString signUp = QStringLiteral("signUp");
+// {email, password} → session.
+inline const QString signInWithPassword = QStringLiteral("signInWithPassword");
+// {token} → session.
+inline const QString signInWithCustomToken = QStringLiteral("signInWithCustomToken");
+// {idToken, accessToken} (either may be empty) → session.
+inline const QString signInWithIdp = QStringLiteral("signInWithIdp");
+// {email, oobCode} → session; uses the code up.
+inline const QString signInWithEmailLink = QStringLiteral("signInWithEmailLink");
+// {oobCode} → {email, mode}; leaves the code unused.
+inline const QString checkActionCode = QStringLiteral("checkActionCode");
+// {oobCode} → {email} of a password-reset code; leaves it unused.
+inline const QString verifyPasswordResetCode = QStringLiteral("verifyPasswordResetCode");
+// {oobCode, newPassword} → {email}; uses the code up and revokes earlier tokens.
+inline const QString confirmPasswordReset = QStringLiteral("confirmPasswordReset");
+// {refreshToken} → session with a new ID token.
+inline const QString token = QStringLiteral("token");
+
+} // namespace zentavo::auth_operation
