@@ -59,13 +59,28 @@ Outcome<std::unique_ptr<LocalBackend>> LocalBackend::open(Settings settings)
     return backend;
 }
 
+namespace {
+
+// The loopback server names its own host; only the path decides.
+QUrl onHostOf(QUrl base, const QUrl& url)
+{
+    base.setScheme(url.scheme());
+    base.setHost(url.host());
+    base.setPort(url.port(-1));
+    return base;
+}
+
+} // namespace
+
+bool LocalBackend::handles(const QUrl& url) const
+{
+    return FunctionDispatcher::functionName(onHostOf(m_settings.functionsBase, url), url).has_value()
+        || m_authRoute->handles(url) || m_storageRoute->handles(url);
+}
+
 QCoro::Task<HttpReply> LocalBackend::serve(HttpRequest request)
 {
-    // The loopback server names its own host; only the path decides.
-    QUrl base = m_settings.functionsBase;
-    base.setScheme(request.url.scheme());
-    base.setHost(request.url.host());
-    base.setPort(request.url.port(-1));
+    const QUrl base = onHostOf(m_settings.functionsBase, request.url);
     if (const std::optional<QString> name = FunctionDispatcher::functionName(base, request.url)) {
         co_return co_await m_dispatcher.dispatch(*name, std::move(request));
     }

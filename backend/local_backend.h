@@ -51,6 +51,9 @@ public:
     // authentication to the auth route, storage download addresses to the download
     // route, anything else is not found.
     [[nodiscard]] QCoro::Task<HttpReply> serve(HttpRequest request);
+    // True for the addresses serve() answers: functions, authentication and storage
+    // downloads (compared by path only).
+    bool handles(const QUrl& url) const;
 
 private:
     explicit LocalBackend(Settings settings);

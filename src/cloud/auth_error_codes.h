@@ -14,6 +14,8 @@ inline const QString userTokenExpired = QStringLiteral("user-token-expired");
 inline const QString emailAlreadyInUse = QStringLiteral("email-already-in-use");
 // A used, unknown or expired e-mail action code.
 inline const QString invalidActionCode = QStringLiteral("invalid-action-code");
+// An operation that needs a signed-in user was asked with nobody signed in.
+inline const QString noCurrentUser = QStringLiteral("no-current-user");
 // The backend could not be reached (connection failure or time-out); kept apart
 // from every answer so that callers can fall back to what they know.
 inline const QString unavailable = QStringLiteral("unavailable");

@@ -34,7 +34,8 @@ bool HttpLogRedaction::isSecretName(const QString& name)
     static const QStringList secret { QStringLiteral("key"), QStringLiteral("token"),
         QStringLiteral("api_key"), QStringLiteral("apikey"), QStringLiteral("id_token"),
         QStringLiteral("idtoken"), QStringLiteral("password"), QStringLiteral("access_token"),
-        QStringLiteral("accesstoken"), QStringLiteral("customtoken"), QStringLiteral("oobcode") };
+        QStringLiteral("accesstoken"), QStringLiteral("customtoken"), QStringLiteral("oobcode"),
+        QStringLiteral("refreshtoken"), QStringLiteral("refresh_token"), QStringLiteral("newpassword") };
     return secret.contains(name.toLower());
 }
 

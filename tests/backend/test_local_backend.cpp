@@ -1,5 +1,5 @@
 #include "backend/local_backend.h"
-#include "backend/local_function_route.h"
+#include "backend/local_backend_route.h"
 #include "backend/loopback_http_server.h"
 #include "cloud/auth_error_codes.h"
 #include "cloud/claim_names.h"
@@ -44,7 +44,7 @@ private:
     std::unique_ptr<FakeClock> m_clock;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<LocalBackend> m_backend;
-    std::unique_ptr<LocalFunctionRoute> m_route;
+    std::unique_ptr<LocalBackendRoute> m_route;
     std::unique_ptr<FunctionClient> m_functions;
 
     LocalBackend::Settings settings() const { return { m_dir->filePath("backend"), functionsBase, webBase }; }
@@ -72,7 +72,7 @@ private Q_SLOTS:
         auto opened = LocalBackend::open(settings());
         QVERIFY(opened.ok());
         m_backend = opened.takeValue();
-        m_route = std::make_unique<LocalFunctionRoute>(m_backend->dispatcher(), functionsBase);
+        m_route = std::make_unique<LocalBackendRoute>(*m_backend);
         m_functions = std::make_unique<FunctionClient>(*m_route, functionsBase);
     }
 

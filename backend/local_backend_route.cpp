@@ -1,24 +1,28 @@
-#include "backend/local_function_route.h"
+#include "backend/local_backend_route.h"
 
-#include "backend/function_dispatcher.h"
+#include "backend/local_backend.h"
 #include "cloud/http_cancellation.h"
 #include "cloud/http_error_codes.h"
 #include "foundation/error.h"
 
 namespace zentavo {
 
-LocalFunctionRoute::LocalFunctionRoute(
-    const FunctionDispatcher& dispatcher, QUrl functionsBase, HttpClient* next)
-    : m_dispatcher(dispatcher)
-    , m_base(std::move(functionsBase))
+LocalBackendRoute::LocalBackendRoute(LocalBackend& backend, HttpClient* next)
+    : m_backend(backend)
     , m_next(next)
 {
 }
 
-QCoro::Task<Outcome<HttpReply>> LocalFunctionRoute::send(HttpRequest request)
+bool LocalBackendRoute::isForBackend(const QUrl& url) const
 {
-    const std::optional<QString> name = FunctionDispatcher::functionName(m_base, request.url);
-    if (!name) {
+    const QUrl& base = m_backend.settings().functionsBase;
+    return url.scheme() == base.scheme() && url.host() == base.host() && url.port(-1) == base.port(-1)
+        && m_backend.handles(url);
+}
+
+QCoro::Task<Outcome<HttpReply>> LocalBackendRoute::send(HttpRequest request)
+{
+    if (!isForBackend(request.url)) {
         if (m_next) {
             co_return co_await m_next->send(std::move(request));
         }
@@ -28,7 +32,7 @@ QCoro::Task<Outcome<HttpReply>> LocalFunctionRoute::send(HttpRequest request)
         co_return Error(http_error::cancelled, QStringLiteral("The request was cancelled"));
     }
     const qint64 cap = request.maxBodyBytes;
-    HttpReply reply = co_await m_dispatcher.dispatch(*name, std::move(request));
+    HttpReply reply = co_await m_backend.serve(std::move(request));
     if (cap > 0 && reply.body.size() > cap) {
         co_return Error(http_error::tooLarge, QStringLiteral("The reply is larger than allowed"));
     }
