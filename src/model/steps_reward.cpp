@@ -62,6 +62,11 @@ bool StepsReward::operator==(const StepsReward& other) const
         && tokens_ == other.tokens_;
 }
 
+bool streamEquals(const StepsReward& a, const StepsReward& b)
+{
+    return a == b && a.updatedAt() == b.updatedAt();
+}
+
 size_t qHash(const StepsReward& reward, size_t seed)
 {
     return qHashMulti(seed, reward.totalSteps(), reward.convertedSteps(), reward.tokens());

@@ -48,4 +48,7 @@ private:
 
 size_t qHash(const StepsReward& reward, size_t seed = 0);
 
+// Value streams also see a new update time.
+bool streamEquals(const StepsReward& a, const StepsReward& b);
+
 } // namespace zentavo
