@@ -1,0 +1,99 @@
+#include "widgets/dialogs/new_confirm_dialog.h"
+
+#include "foundation/button_text.h"
+#include "widgets/overlay/widget_extension.h"
+#include "widgets/text_button_t.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace zentavo {
+
+namespace {
+QCoro::Task<void> runAnswer(
+    QPointer<NewConfirmDialog> dialog, std::function<QCoro::Task<void>(bool)> onResult, bool value)
+{
+    if (onResult) {
+        try {
+            co_await onResult(value);
+        } catch (...) {
+            // The caller reports its own failures; the dialog still closes.
+        }
+    }
+    if (dialog)
+        BlurredPopup::close(dialog);
+}
+
+QString alertStyle()
+{
+    return QStringLiteral("#alert_dialog { background: white; border-radius: 16px; }");
+}
+} // namespace
+
+NewConfirmDialog::NewConfirmDialog(Params params, QWidget* parent)
+    : QWidget(parent)
+    , params_(std::move(params))
+    , yes_(new TextButtonT(QStringLiteral("tid_confirm_dialog_ok"), ButtonText::YES(), {}))
+    , no_(new TextButtonT(QStringLiteral("tid_confirm_dialog_cancel"), ButtonText::NO(), {}))
+    , countdown_(this, [this] { rerender(); })
+{
+    setObjectName(QStringLiteral("alert_dialog"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(alertStyle());
+    setMinimumWidth(280);
+    setMaximumWidth(560);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 12);
+    auto* title = new QLabel(params_.title);
+    title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold;"));
+    title->setWordWrap(true);
+    column->addWidget(title);
+    auto* message = new QLabel(params_.message);
+    message->setTextFormat(Qt::PlainText);
+    message->setWordWrap(true);
+    column->addWidget(message);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(no_);
+    row->addWidget(yes_);
+    column->addLayout(row);
+    no_->setOnPressed([this] { answer(false); });
+    rerender();
+}
+
+void NewConfirmDialog::rerender()
+{
+    const int left = countdown_.remaining();
+    yes_->setText(left >= 1 ? QStringLiteral("(%1) %2").arg(left).arg(ButtonText::YES()) : ButtonText::YES());
+    if (left >= 1)
+        yes_->setOnPressed({});
+    else
+        yes_->setOnPressed([this] { answer(true); });
+}
+
+void NewConfirmDialog::answer(bool value)
+{
+    if (answering_)
+        return;
+    answering_ = true;
+    runAnswer(this, params_.onResult, value);
+}
+
+void NewConfirmDialog::showConfirmDialog(QWidget* context)
+{
+    WidgetExtension::openPopup(context, this, BlurredPopup::Options { .barrierDismissible = true });
+}
+
+void NewConfirmDialog::showEvent(QShowEvent* event)
+{
+    if (!started_) {
+        started_ = true;
+        countdown_.start(params_.seconds);
+        rerender();
+    }
+    QWidget::showEvent(event);
+}
+
+} // namespace zentavo

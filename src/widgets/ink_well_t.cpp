@@ -1,0 +1,43 @@
+#include "widgets/ink_well_t.h"
+
+#include "widgets/testable_wrapper.h"
+
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace zentavo {
+
+InkWellT::InkWellT(
+    QWidget* child, std::function<void()> onTap, const std::optional<QString>& id, QWidget* parent)
+    : QWidget(parent)
+    , child_(child)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (child_)
+        layout->addWidget(child_);
+    setOnTap(std::move(onTap));
+    TestableWrapper::wrapTestable(this, id);
+}
+
+void InkWellT::setOnTap(std::function<void()> onTap)
+{
+    onTap_ = std::move(onTap);
+    setCursor(onTap_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void InkWellT::mousePressEvent(QMouseEvent* event)
+{
+    pressed_ = onTap_ && event->button() == Qt::LeftButton;
+    event->setAccepted(pressed_);
+}
+
+void InkWellT::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool tap = pressed_ && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    if (tap && onTap_)
+        onTap_();
+}
+
+} // namespace zentavo

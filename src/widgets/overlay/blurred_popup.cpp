@@ -1,0 +1,166 @@
+#include "widgets/overlay/blurred_popup.h"
+
+#include "widgets/overlay/overlay_host.h"
+#include "widgets/overlay/popup_stack_manager.h"
+
+#include <QGraphicsBlurEffect>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace zentavo {
+
+namespace {
+QImage blur(const QImage& source, double radius)
+{
+    if (source.isNull() || radius <= 0)
+        return source;
+    QGraphicsScene scene;
+    auto* item = new QGraphicsPixmapItem(QPixmap::fromImage(source));
+    auto* effect = new QGraphicsBlurEffect;
+    effect->setBlurRadius(radius * 2); // a Gaussian sigma of `radius`
+    effect->setBlurHints(QGraphicsBlurEffect::QualityHint);
+    item->setGraphicsEffect(effect);
+    scene.addItem(item);
+    QImage result(source.size(), QImage::Format_ARGB32_Premultiplied);
+    result.setDevicePixelRatio(source.devicePixelRatio());
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    scene.render(&painter, QRectF(), QRectF(0, 0, source.width(), source.height()));
+    return result;
+}
+} // namespace
+
+BlurredPopup::BlurredPopup(QWidget* content, Options options)
+    : content_(content)
+    , options_(options)
+{
+    setObjectName(QStringLiteral("blurred_popup"));
+    setFocusPolicy(Qt::StrongFocus);
+    content_->setParent(this);
+    content_->installEventFilter(this);
+}
+
+BlurredPopup::~BlurredPopup()
+{
+    if (!finished_) {
+        finished_ = true;
+        if (inStack_) {
+            PopupStackManager::instance().removeListener(listener_);
+            PopupStackManager::instance().pop(id_);
+        }
+        Q_EMIT closed(std::nullopt);
+    }
+}
+
+void BlurredPopup::open(OverlayHost* host)
+{
+    host_ = host;
+    below_ = host->window()->grab().toImage();
+    id_ = PopupStackManager::instance().push();
+    QPointer<BlurredPopup> self(this);
+    listener_ = PopupStackManager::instance().addListener([self] {
+        if (self && !self->finished_)
+            self->rerender();
+    });
+    inStack_ = true;
+    host->add(this, OverlayHost::Layer::Popup);
+    rerender();
+    content_->setFocus(Qt::PopupFocusReason);
+}
+
+void BlurredPopup::finish(std::optional<QVariant> result)
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    if (inStack_) {
+        PopupStackManager::instance().removeListener(listener_);
+        PopupStackManager::instance().pop(id_);
+        inStack_ = false;
+    }
+    if (host_)
+        host_->remove(this);
+    hide();
+    deleteLater();
+    Q_EMIT closed(std::move(result));
+}
+
+BlurredPopup* BlurredPopup::enclosing(const QWidget* widget)
+{
+    for (QWidget* w = widget ? const_cast<QWidget*>(widget) : nullptr; w; w = w->parentWidget()) {
+        if (auto* popup = qobject_cast<BlurredPopup*>(w))
+            return popup;
+    }
+    return nullptr;
+}
+
+bool BlurredPopup::close(const QWidget* widget, std::optional<QVariant> result)
+{
+    BlurredPopup* popup = enclosing(widget);
+    if (!popup)
+        return false;
+    popup->finish(std::move(result));
+    return true;
+}
+
+void BlurredPopup::rerender()
+{
+    const PopupStackManager& stack = PopupStackManager::instance();
+    const double strength = stack.getBlurIntensity();
+    opacityShown_ = stack.getOverlayOpacity();
+    if (strength != blurShown_ || blurred_.isNull()) {
+        blurShown_ = strength;
+        blurred_ = strength > 0 ? blur(below_, strength) : QImage();
+    }
+    update();
+}
+
+void BlurredPopup::placeContent()
+{
+    QSize size = content_->sizeHint().expandedTo(content_->minimumSizeHint());
+    size = size.boundedTo(content_->maximumSize()).boundedTo(this->size());
+    content_->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
+}
+
+void BlurredPopup::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (options_.barrierColor.alpha() > 0)
+        painter.fillRect(rect(), options_.barrierColor);
+    if (blurShown_ > 0) {
+        if (!blurred_.isNull())
+            painter.drawImage(rect(), blurred_);
+        painter.fillRect(rect(), QColor::fromRgbF(0, 0, 0, static_cast<float>(opacityShown_)));
+    }
+}
+
+void BlurredPopup::resizeEvent(QResizeEvent*)
+{
+    placeContent();
+}
+
+void BlurredPopup::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (options_.barrierDismissible && !content_->geometry().contains(event->position().toPoint()))
+        finish();
+}
+
+void BlurredPopup::keyPressEvent(QKeyEvent* event)
+{
+    event->accept();
+    if (options_.barrierDismissible && event->key() == Qt::Key_Escape)
+        finish();
+}
+
+bool BlurredPopup::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == content_ && event->type() == QEvent::LayoutRequest)
+        placeContent();
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace zentavo

@@ -1,0 +1,168 @@
+#include "widgets/overlay/overlay_host.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+#include <algorithm>
+
+namespace zentavo {
+
+namespace {
+QPointer<OverlayHost>& toastHostRef()
+{
+    static QPointer<OverlayHost> host;
+    return host;
+}
+
+bool isInputEvent(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool within(const QWidget* target, const QWidget* layer)
+{
+    return layer && (target == layer || layer->isAncestorOf(target));
+}
+} // namespace
+
+OverlayHost::OverlayHost(QWidget* window)
+    : QObject(window)
+    , window_(window)
+{
+    setObjectName(QStringLiteral("overlay_host"));
+    window_->installEventFilter(this);
+    qApp->installEventFilter(this);
+}
+
+OverlayHost::~OverlayHost()
+{
+    if (toastHostRef() == this)
+        toastHostRef() = nullptr;
+}
+
+OverlayHost* OverlayHost::of(const QWidget* widget)
+{
+    if (!widget)
+        return nullptr;
+    return widget->window()->findChild<OverlayHost*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+OverlayHost* OverlayHost::ensure(QWidget* widget)
+{
+    if (OverlayHost* host = of(widget))
+        return host;
+    return new OverlayHost(widget->window());
+}
+
+OverlayHost* OverlayHost::toastHost()
+{
+    return toastHostRef();
+}
+
+void OverlayHost::setToastHost(OverlayHost* host)
+{
+    toastHostRef() = host;
+}
+
+void OverlayHost::add(QWidget* layer, Layer kind)
+{
+    remove(layer);
+    layer->setParent(window_);
+    // Keep the kinds in order: a new entry goes after the last one of its kind or below.
+    auto pos = std::find_if(entries_.begin(), entries_.end(),
+        [kind](const Entry& e) { return static_cast<int>(e.kind) > static_cast<int>(kind); });
+    entries_.insert(pos, Entry { layer, kind });
+    if (kind != Layer::Toast)
+        layer->setGeometry(window_->rect());
+    layer->show();
+    restack();
+    if (kind == Layer::Popup)
+        layer->setFocus(Qt::PopupFocusReason);
+}
+
+void OverlayHost::remove(QWidget* layer)
+{
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                       [layer](const Entry& e) { return e.widget == layer || e.widget.isNull(); }),
+        entries_.end());
+}
+
+QList<QWidget*> OverlayHost::popups() const
+{
+    QList<QWidget*> result;
+    for (const Entry& e : entries_) {
+        if (e.kind == Layer::Popup && e.widget)
+            result.append(e.widget);
+    }
+    return result;
+}
+
+QWidget* OverlayHost::topPopup() const
+{
+    const QList<QWidget*> open = popups();
+    return open.isEmpty() ? nullptr : open.last();
+}
+
+bool OverlayHost::admitsInput(const QWidget* target) const
+{
+    const QWidget* top = topPopup();
+    if (!top)
+        return true;
+    bool above = false;
+    for (const Entry& e : entries_) {
+        if (e.widget == top)
+            above = true;
+        if (above && within(target, e.widget))
+            return true;
+    }
+    return false;
+}
+
+void OverlayHost::restack()
+{
+    for (const Entry& e : entries_) {
+        if (e.widget)
+            e.widget->raise();
+    }
+}
+
+void OverlayHost::fit()
+{
+    for (const Entry& e : entries_) {
+        if (e.widget && e.kind != Layer::Toast)
+            e.widget->setGeometry(window_->rect());
+    }
+}
+
+bool OverlayHost::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window_) {
+        if (event->type() == QEvent::Resize)
+            fit();
+        return false;
+    }
+    if (!isInputEvent(event->type()) || !watched->isWidgetType())
+        return false;
+    auto* target = static_cast<QWidget*>(watched);
+    if (target->window() != window_ || target == window_)
+        return false;
+    return !admitsInput(target);
+}
+
+} // namespace zentavo

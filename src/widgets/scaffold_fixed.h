@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+#include <optional>
+
+namespace zentavo {
+
+// The page frame of the desktop and web screens: app bar, body, bottom bar and the offline
+// banner in the place of a bottom sheet, with the floating action button over the body.
+class ScaffoldFixed : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Params {
+        std::optional<QColor> backgroundColor {};
+        QWidget* body = nullptr;
+        QWidget* floatingActionButton = nullptr;
+        QWidget* appBar = nullptr;
+        QWidget* bottomBar = nullptr;
+        QWidget* offlineBanner = nullptr;
+    };
+
+    explicit ScaffoldFixed(Params params, QWidget* parent = nullptr);
+
+    QWidget* body() const { return params_.body; }
+    QWidget* floatingActionButton() const { return params_.floatingActionButton; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Params params_;
+    QWidget* bodyArea_;
+};
+
+} // namespace zentavo
