@@ -2,6 +2,7 @@
 
 #include "backend/app_time_function_handler.h"
 #include "backend/backend_secret.h"
+#include "backend/device_function_handlers.h"
 #include "backend/mail_function_handlers.h"
 #include "backend/private_file.h"
 #include "backend/token_function_handlers.h"
@@ -57,6 +58,16 @@ Outcome<std::unique_ptr<LocalBackend>> LocalBackend::open(Settings settings)
             *backend->m_identities, *backend->m_codes, *backend->m_outbox, backend->m_settings.webBase });
     AppTimeFunctionHandler::registerWith(backend->m_dispatcher);
     return backend;
+}
+
+void LocalBackend::attachStore(std::shared_ptr<DocumentDatabase> admin)
+{
+    if (m_store || !admin) {
+        return;
+    }
+    m_store = std::move(admin);
+    DeviceFunctionHandlers::registerWith(
+        m_dispatcher, DeviceFunctionHandlers::Context { m_store, m_settings.webBase });
 }
 
 namespace {

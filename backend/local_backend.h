@@ -16,6 +16,8 @@
 
 namespace zentavo {
 
+class DocumentDatabase;
+
 // The local backend in one folder: its secret, identities, action codes, the mail
 // outbox and the function handlers that need no records.
 class LocalBackend {
@@ -36,6 +38,11 @@ public:
     };
 
     [[nodiscard]] static Outcome<std::unique_ptr<LocalBackend>> open(Settings settings);
+
+    // Gives the backend its own admin handle on the program's store and adds the
+    // functions that write records ("heartbeatDesktop", "requestPairing"). Once.
+    void attachStore(std::shared_ptr<DocumentDatabase> admin);
+    const std::shared_ptr<DocumentDatabase>& store() const { return m_store; }
 
     const Settings& settings() const { return m_settings; }
     FunctionDispatcher& dispatcher() { return m_dispatcher; }
@@ -67,6 +74,7 @@ private:
     std::shared_ptr<StorageFolder> m_storageFolder;
     std::unique_ptr<StorageDownloadRoute> m_storageRoute;
     std::unique_ptr<AuthRoute> m_authRoute;
+    std::shared_ptr<DocumentDatabase> m_store;
     FunctionDispatcher m_dispatcher;
 };
 

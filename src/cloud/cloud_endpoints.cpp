@@ -17,6 +17,7 @@ CloudEndpoints CloudEndpoints::fromSettings(const DocumentMap& settings)
     endpoints.storageEndpoint = QUrl(text("storageEndpoint"));
     endpoints.webBase = QUrl(text("baseUrl"));
     endpoints.publicIpAddress = text("publicIpAddress");
+    endpoints.publicIpLookup = QUrl(text("publicIpLookupUrl"));
     return endpoints;
 }
 

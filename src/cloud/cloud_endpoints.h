@@ -10,14 +10,16 @@ namespace zentavo {
 // The outside addresses the cloud clients use, read from the settings map:
 // "functionsBaseUrl", "authEndpoint" (when absent: "/auth" on the functions'
 // host), "storageEndpoint", "baseUrl" (the web application, where mailed links
-// lead) and "publicIpAddress" (a fixed public-IP answer for local builds; empty
-// means ask the lookup service).
+// lead), "publicIpAddress" (a fixed public-IP answer for local builds; empty
+// means ask the lookup service) and "publicIpLookupUrl" (that service: a GET whose
+// body is the address).
 struct CloudEndpoints {
     QUrl functionsBase;
     QUrl authEndpoint;
     QUrl storageEndpoint;
     QUrl webBase;
     QString publicIpAddress;
+    QUrl publicIpLookup;
 
     static CloudEndpoints fromSettings(const DocumentMap& settings);
 };

@@ -1,0 +1,118 @@
+#include "backend/device_function_handlers.h"
+
+#include "backend/function_dispatcher.h"
+#include "cloud/collection_reference.h"
+#include "cloud/document_database.h"
+#include "cloud/document_reference.h"
+#include "cloud/query.h"
+#include "cloud/query_snapshot.h"
+#include "foundation/clock_source.h"
+#include "foundation/timestamp.h"
+#include "model/authentication.h"
+
+#include <QRandomGenerator>
+
+namespace zentavo {
+
+namespace {
+
+constexpr int pairingAttempts = 20;
+// Old heartbeats removed per beat, so one beat never does much work.
+constexpr int pruneBatch = 100;
+
+DocumentValue textOrNull(const FunctionCall& call, const QString& key)
+{
+    const QString value = call.text(key);
+    return value.isEmpty() ? DocumentValue() : DocumentValue(value);
+}
+
+QCoro::Task<HttpReply> heartbeat(DeviceFunctionHandlers::Context context, FunctionCall call)
+{
+    const QString deviceId = call.text(QStringLiteral("deviceId"));
+    if (deviceId.isEmpty()) {
+        co_return FunctionCall::reply(400, "Missing deviceId");
+    }
+    const qint64 now = ClockSource::instance().nowMs();
+    // The lock state is not part of a desktop beat, so "isDeviceLocked" is left out.
+    const DocumentMap sample {
+        { QStringLiteral("deviceId"), deviceId },
+        { QStringLiteral("accountId"), textOrNull(call, QStringLiteral("accountId")) },
+        { QStringLiteral("avatarId"), textOrNull(call, QStringLiteral("avatarId")) },
+        { QStringLiteral("lastHeartBeatAt"), Timestamp::fromMillisecondsSinceEpoch(now) },
+    };
+    const QString id = deviceId + QLatin1Char('_') + QString::number(now / 60'000);
+    CollectionReference samples = context.store->collection(DeviceFunctionHandlers::heartbeatCollection);
+    const Outcome<void> written = co_await samples.doc(id).set(sample);
+    if (!written.ok()) {
+        co_return FunctionCall::reply(500, written.error().toString().toUtf8());
+    }
+
+    const Timestamp cutoff
+        = Timestamp::fromMillisecondsSinceEpoch(now - DeviceFunctionHandlers::heartbeatRetentionMs);
+    const Outcome<QuerySnapshot> old
+        = co_await samples.where(QStringLiteral("deviceId"), QueryOperator::Equal, deviceId)
+              .where(QStringLiteral("lastHeartBeatAt"), QueryOperator::Less, cutoff)
+              .limit(pruneBatch)
+              .get();
+    if (old.ok()) {
+        for (const DocumentSnapshot& snapshot : old.value().documents()) {
+            const Outcome<void> removed = co_await samples.doc(snapshot.id()).remove();
+            if (!removed.ok()) {
+                qWarning("Old heartbeat %s stays: %s", qPrintable(snapshot.id()),
+                    qPrintable(removed.error().toString()));
+            }
+        }
+    }
+    co_return FunctionCall::json(200, DocumentMap {});
+}
+
+QCoro::Task<HttpReply> pairing(DeviceFunctionHandlers::Context context, FunctionCall call)
+{
+    CollectionReference handOffs = context.store->collection(DeviceFunctionHandlers::handOffCollection);
+    const Timestamp now = Timestamp::fromMillisecondsSinceEpoch(ClockSource::instance().nowMs());
+    for (int attempt = 0; attempt < pairingAttempts; ++attempt) {
+        const QString code = DeviceFunctionHandlers::newPairingCode();
+        DocumentReference target = handOffs.doc(code);
+        const Outcome<DocumentSnapshot> existing = co_await target.get();
+        if (!existing.ok()) {
+            co_return FunctionCall::reply(500, existing.error().toString().toUtf8());
+        }
+        if (existing.value().exists()) {
+            continue;
+        }
+        Authentication::Fields fields;
+        fields.deviceName = call.text(QStringLiteral("deviceName"));
+        fields.platform = call.text(QStringLiteral("platform"));
+        const Outcome<void> written = co_await target.set(Authentication(fields).forRequest(now));
+        if (!written.ok()) {
+            co_return FunctionCall::reply(500, written.error().toString().toUtf8());
+        }
+        co_return FunctionCall::json(200,
+            DocumentMap { { QStringLiteral("pairingCode"), code },
+                { QStringLiteral("url"), context.webBase.toString() } });
+    }
+    co_return FunctionCall::reply(503, "No free pairing code");
+}
+
+} // namespace
+
+QString DeviceFunctionHandlers::newPairingCode()
+{
+    static const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    QString code;
+    for (int i = 0; i < pairingCodeLength; ++i) {
+        code += alphabet.at(
+            static_cast<qsizetype>(QRandomGenerator::system()->bounded(quint32(alphabet.size()))));
+    }
+    return code;
+}
+
+void DeviceFunctionHandlers::registerWith(FunctionDispatcher& dispatcher, Context context)
+{
+    dispatcher.add(QStringLiteral("heartbeatDesktop"),
+        [context](FunctionCall call) { return heartbeat(context, std::move(call)); });
+    dispatcher.add(QStringLiteral("requestPairing"),
+        [context](FunctionCall call) { return pairing(context, std::move(call)); });
+}
+
+} // namespace zentavo

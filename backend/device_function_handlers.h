@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+namespace zentavo {
+
+class DocumentDatabase;
+class FunctionDispatcher;
+
+// The functions a PC calls about itself, which write to the store:
+// "heartbeatDesktop" keeps one "device_healthcheck" document per device and
+// minute (30 days); "requestPairing" issues an unused five-character code and
+// leaves its sign-in hand-off ("authentication"/{code}) for ten minutes.
+class DeviceFunctionHandlers {
+public:
+    static constexpr qint64 heartbeatRetentionMs = 30LL * 24 * 3600 * 1000;
+    static constexpr int pairingCodeLength = 5;
+    static inline const QString heartbeatCollection = QStringLiteral("device_healthcheck");
+    static inline const QString handOffCollection = QStringLiteral("authentication");
+
+    struct Context {
+        // The backend's own admin handle.
+        std::shared_ptr<DocumentDatabase> store;
+        // Sent with pairing codes: where a parent links the PC.
+        QUrl webBase;
+    };
+
+    static void registerWith(FunctionDispatcher& dispatcher, Context context);
+    // A code of A–Z and 0–9 drawn without bias.
+    static QString newPairingCode();
+};
+
+} // namespace zentavo

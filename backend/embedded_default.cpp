@@ -1,0 +1,110 @@
+#include "backend/embedded_default.h"
+
+#include "backend/local_backend.h"
+#include "backend/local_backend_route.h"
+#include "backend/loopback_http_server.h"
+#include "cloud/document_database.h"
+#include "cloud/firebase_auth.h"
+#include "cloud/firebase_auth_provider_impl.h"
+#include "cloud/firebase_storage_provider_impl.h"
+#include "cloud/firestore_provider_impl.h"
+#include "cloud/function_client.h"
+#include "cloud/network_http_client.h"
+#include "cloud/principal.h"
+#include "cloud/public_ip_lookup.h"
+#include "cloud/sqlite_document_store.h"
+#include "cloud/storage_buckets.h"
+
+#include <QDir>
+
+namespace zentavo {
+
+EmbeddedDefault::~EmbeddedDefault()
+{
+    // The server and the clients go before the backend and the store they use.
+    server_.reset();
+    functions_.reset();
+    storage_.reset();
+    auth_.reset();
+    authClient_.reset();
+    route_.reset();
+    network_.reset();
+}
+
+HttpClient& EmbeddedDefault::http() const
+{
+    return *route_;
+}
+
+Outcome<std::unique_ptr<EmbeddedDefault>> EmbeddedDefault::open(Settings settings)
+{
+    const QDir folder(settings.dataFolder);
+    if (!QDir().mkpath(settings.dataFolder)) {
+        return Error(
+            QStringLiteral("io"), QStringLiteral("The data folder cannot be made"), settings.dataFolder);
+    }
+    std::unique_ptr<EmbeddedDefault> made(new EmbeddedDefault());
+    made->endpoints_ = CloudEndpoints::fromSettings(settings.settings);
+    const auto buckets = std::make_shared<StorageBuckets>(StorageBuckets::fromSettings(settings.settings));
+
+    auto store = SqliteDocumentStore::open(folder.filePath(QStringLiteral("store.sqlite")));
+    if (!store.ok()) {
+        return store.error();
+    }
+    made->store_ = store.takeValue();
+    made->database_ = DocumentDatabase::create(made->store_, Principal::signedOut());
+
+    const CloudEndpoints& endpoints = made->endpoints_;
+    auto backend = LocalBackend::open({ folder.filePath(QStringLiteral("backend")), endpoints.functionsBase,
+        endpoints.webBase, endpoints.authEndpoint, endpoints.storageEndpoint, *buckets, {} });
+    if (!backend.ok()) {
+        return backend.error();
+    }
+    made->backend_ = backend.takeValue();
+    made->backend_->attachStore(DocumentDatabase::create(made->store_, Principal::admin()));
+
+    made->network_ = std::make_unique<NetworkHttpClient>();
+    made->route_ = std::make_unique<LocalBackendRoute>(*made->backend_, made->network_.get());
+    made->authClient_ = std::make_shared<FirebaseAuth>(*made->route_,
+        FirebaseAuth::Settings { endpoints.authEndpoint, folder.filePath(QStringLiteral("session.json")) },
+        made->database_);
+    made->firestore_ = std::make_unique<FirestoreProviderImpl>(made->database_);
+    made->auth_ = std::make_unique<FirebaseAuthProviderImpl>(made->authClient_);
+
+    FirebaseStorage::Context storage;
+    storage.folder = made->backend_->storageFolder();
+    storage.buckets = buckets;
+    storage.endpoint = endpoints.storageEndpoint;
+    storage.principal = [database = std::weak_ptr<DocumentDatabase>(made->database_)] {
+        const auto handle = database.lock();
+        return handle ? handle->principal() : Principal::signedOut();
+    };
+    made->storage_ = std::make_unique<FirebaseStorageProviderImpl>(storage);
+
+    FirebaseAuth* auth = made->authClient_.get();
+    made->functions_ = std::make_unique<FunctionClient>(
+        *made->route_, endpoints.functionsBase, [auth]() -> QCoro::Task<std::optional<QString>> {
+            if (!auth->currentUser()) {
+                co_return std::nullopt;
+            }
+            const Outcome<QString> token = co_await auth->getIdToken();
+            co_return token.ok() ? std::optional<QString>(token.value()) : std::nullopt;
+        });
+    made->publicIp_ = std::make_unique<PublicIpLookup>(
+        *made->route_, endpoints.publicIpAddress, endpoints.publicIpLookup);
+
+    if (settings.serveLoopback) {
+        LocalBackend* served = made->backend_.get();
+        made->server_ = std::make_unique<LoopbackHttpServer>(
+            [served](HttpRequest request) { return served->serve(std::move(request)); });
+        const int port = endpoints.functionsBase.port(-1);
+        if (port <= 0 || !made->server_->listen(static_cast<quint16>(port))) {
+            // Another program may serve this port already; in process everything still works.
+            qWarning("The loopback port %d cannot be taken; the backend is reachable in process only", port);
+            made->server_.reset();
+        }
+    }
+    return made;
+}
+
+} // namespace zentavo

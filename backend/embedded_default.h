@@ -1,0 +1,79 @@
+#pragma once
+
+#include "cloud/cloud_endpoints.h"
+#include "foundation/document_map.h"
+#include "foundation/outcome.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace zentavo {
+
+class DocumentDatabase;
+class FirebaseAuth;
+class FirebaseAuthProviderImpl;
+class FirebaseStorageProviderImpl;
+class FirestoreProviderImpl;
+class FunctionClient;
+class HttpClient;
+class LocalBackend;
+class LocalBackendRoute;
+class LoopbackHttpServer;
+class NetworkHttpClient;
+class PublicIpLookup;
+class SqliteDocumentStore;
+
+// Everything the program needs of its cloud, made on this machine: the store file,
+// the local backend with its own admin handle, the HTTP client that hands the
+// backend's addresses to it in process, authentication, file storage, function
+// calls, and a loopback server so that a second program (or a browser opening a
+// mailed link or a download address) reaches the same backend.
+//
+// Folder layout: "store.sqlite", "backend/" (secret, identities, codes, outbox,
+// storage) and "session.json" (the signed-in user's refresh token).
+class EmbeddedDefault {
+public:
+    struct Settings {
+        QString dataFolder;
+        // The settings map (endpoints, "firebase" buckets).
+        DocumentMap settings;
+        // Serve on the functions' port; a port already taken only leaves the server out.
+        bool serveLoopback = true;
+    };
+
+    [[nodiscard]] static Outcome<std::unique_ptr<EmbeddedDefault>> open(Settings settings);
+    ~EmbeddedDefault();
+
+    const CloudEndpoints& endpoints() const { return endpoints_; }
+    // The program's handle; its principal follows the signed-in user.
+    const std::shared_ptr<DocumentDatabase>& database() const { return database_; }
+    HttpClient& http() const;
+    LocalBackend& backend() const { return *backend_; }
+    FirestoreProviderImpl& firestore() const { return *firestore_; }
+    FirebaseAuthProviderImpl& auth() const { return *auth_; }
+    FirebaseStorageProviderImpl& storage() const { return *storage_; }
+    FunctionClient& functions() const { return *functions_; }
+    PublicIpLookup& publicIp() const { return *publicIp_; }
+    // None when the loopback port could not be taken.
+    LoopbackHttpServer* server() const { return server_.get(); }
+
+private:
+    EmbeddedDefault() = default;
+
+    CloudEndpoints endpoints_;
+    std::shared_ptr<SqliteDocumentStore> store_;
+    std::shared_ptr<DocumentDatabase> database_;
+    std::unique_ptr<LocalBackend> backend_;
+    std::unique_ptr<NetworkHttpClient> network_;
+    std::unique_ptr<LocalBackendRoute> route_;
+    std::shared_ptr<FirebaseAuth> authClient_;
+    std::unique_ptr<FirestoreProviderImpl> firestore_;
+    std::unique_ptr<FirebaseAuthProviderImpl> auth_;
+    std::unique_ptr<FirebaseStorageProviderImpl> storage_;
+    std::unique_ptr<FunctionClient> functions_;
+    std::unique_ptr<PublicIpLookup> publicIp_;
+    std::unique_ptr<LoopbackHttpServer> server_;
+};
+
+} // namespace zentavo
