@@ -3,6 +3,7 @@
 #include "foundation/document_cast.h"
 #include "foundation/language_state.h"
 #include "foundation/loc_key.h"
+#include "foundation/log_debug_name.h"
 #include "foundation/relative_time.h"
 #include "foundation/slow_digest.h"
 #include "foundation/string_extensions.h"
@@ -48,9 +49,12 @@ Device::Device(QString id, QString name, Fields fields)
 
 const QStringList& Device::debugChannelNames()
 {
-    static const QStringList names { QStringLiteral("networkingDebug"), QStringLiteral("sessionDebug"),
-        QStringLiteral("activityDebug"), QStringLiteral("appBlocking"), QStringLiteral("localDebug"),
-        QStringLiteral("ioWebSocketDebug") };
+    static const QStringList names = [] {
+        QStringList channels;
+        for (const LogDebugName channel : enumValues<LogDebugName>())
+            channels.append(valueName(channel));
+        return channels;
+    }();
     return names;
 }
 

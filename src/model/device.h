@@ -102,7 +102,7 @@ public:
     // The given channels in their order, then a default entry {"duration": 60, "endTime":
     // now} for each missing debug channel.
     static DocumentMap defaultLoggingTime(const Timestamp& now, const DocumentMap& logging);
-    // The names of the debug channels a device can be asked to log.
+    // The names of the debug channels a device can be asked to log (LogDebugName's values).
     static const QStringList& debugChannelNames();
 
     // The whole document (37 keys, nulls included, no "updatedAt"): only for a new document.

@@ -2,9 +2,13 @@
 
 #include "foundation/exception.h"
 
-#include <QDebug>
-
 namespace zentavo::RecordReading {
+
+QString textOrEmpty(const DocumentMap& map, const QString& key)
+{
+    const DocumentValue* value = map.find(key);
+    return value && value->isText() ? value->toText() : QString();
+}
 
 QString failureText(const std::exception& error)
 {
@@ -18,17 +22,24 @@ QString placeholderName(const QString& failure)
     return QStringLiteral("Error: ") + failure;
 }
 
-void warnPlaceholder(const QString& className, const QString& documentId, const std::exception& error)
+namespace {
+const QString kReaderMethod = QStringLiteral("fromDocumentSnapshot");
+} // namespace
+
+void warnPlaceholder(
+    const QString& className, const QString& documentId, const std::exception& error, LogService& log)
 {
-    qWarning().noquote() << className + QStringLiteral(" ") + documentId
-            + QStringLiteral(" could not be read and stands as a placeholder: ") + failureText(error);
+    log.warnN(className + QLatin1Char(' ') + documentId
+            + QStringLiteral(" could not be read and stands as a placeholder: ") + failureText(error),
+        DocumentMap {
+            { QStringLiteral("methodName"), kReaderMethod }, { QStringLiteral("className"), className } });
 }
 
-void logReadError(const QString& className, const std::exception& error)
+void logReadError(const QString& className, const std::exception& error, LogService& log)
 {
-    qCritical().noquote() << failureText(error)
-            + QStringLiteral(" {methodName: fromDocumentSnapshot, className: ") + className
-            + QLatin1Char('}');
+    log.error(failureText(error),
+        DocumentMap {
+            { QStringLiteral("methodName"), kReaderMethod }, { QStringLiteral("className"), className } });
 }
 
 } // namespace zentavo::RecordReading

@@ -2,6 +2,7 @@
 
 #include "foundation/document_cast.h"
 #include "foundation/document_map.h"
+#include "foundation/log_service.h"
 
 #include <QString>
 #include <exception>
@@ -21,6 +22,16 @@ template <class T> std::optional<T> optionalOf(const DocumentMap& map, const QSt
     return fromDocumentValue<std::optional<T>>(map.find(key), key);
 }
 
+// A copy's optional field: the replacement when one is given, else the current value.
+template <class T>
+std::optional<T> replacedOr(const std::optional<T>& replacement, const std::optional<T>& current)
+{
+    return replacement ? replacement : current;
+}
+
+// The text under the key, or "" when it holds anything else or nothing.
+QString textOrEmpty(const DocumentMap& map, const QString& key);
+
 // The text of a reading failure: the program's own exceptions by their message.
 QString failureText(const std::exception& error);
 
@@ -29,10 +40,12 @@ QString placeholderName(const QString& failure);
 
 // The one warning a placeholder-giving reader writes: class, document id and failure text
 // (never the document's values).
-void warnPlaceholder(const QString& className, const QString& documentId, const std::exception& error);
+void warnPlaceholder(const QString& className, const QString& documentId, const std::exception& error,
+    LogService& log = LogService::instance());
 
-// The error line of a reader that logs and gives nothing: the failure text with the method
-// and class names.
-void logReadError(const QString& className, const std::exception& error);
+// The error line of a reader that logs and gives nothing: the failure text as the message,
+// the method and class names as extra information.
+void logReadError(
+    const QString& className, const std::exception& error, LogService& log = LogService::instance());
 
 } // namespace zentavo::RecordReading

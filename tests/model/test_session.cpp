@@ -1,11 +1,15 @@
+#include "foundation/log_service.h"
 #include "model/avatar.h"
 #include "model/session.h"
+#include "support/foundation/document_edits.h"
 #include "support/foundation/scoped_localisations.h"
 
 #include <QTest>
 #include <QTimeZone>
 
 using namespace zentavo;
+using testing::with;
+using testing::without;
 
 namespace {
 const Timestamp kNow(1'700'000'000, 0);
@@ -15,18 +19,6 @@ DocumentMap validDocument()
     return DocumentMap { { "avatarId", "av1" }, { "deviceId", "d1" }, { "profileId", "p1" },
         { "userId", "u1" }, { "createdAt", Timestamp(1'699'990'000, 0) }, { "updatedAt", kNow },
         { "finished", false }, { "info", DocumentMap { { "profileMplr", 0.5 } } } };
-}
-
-DocumentMap with(DocumentMap map, const QString& key, const DocumentValue& value)
-{
-    map.insert(key, value);
-    return map;
-}
-
-DocumentMap without(DocumentMap map, const QString& key)
-{
-    map.remove(key);
-    return map;
 }
 
 Timestamp offset(double seconds)
@@ -98,9 +90,13 @@ private Q_SLOTS:
         const DocumentMap good { { "startTime", 3600 }, { "multiplier", "0.5" }, { "note", "x" },
             { "createdAt", kNow } };
         const DocumentList entries { good, with(good, "startTime", 3600.0) };
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("HistoricalMultiplier"));
+        QStringList lines;
+        LogService::instance().setSink([&lines](const QString& line) { lines.append(line); });
         const Session session
             = Session::fromDocumentSnapshot("s1", with(validDocument(), "historicalMultipliers", entries));
+        LogService::instance().setSink({});
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(lines.first().contains("className: HistoricalMultiplier"));
         QVERIFY(!session.isPlaceholder());
         QCOMPARE(session.fields().historicalMultipliers.size(), 1);
         QCOMPARE(session.fields().historicalMultipliers.first().multiplier(), 0.5);
