@@ -1,9 +1,11 @@
 #include "foundation/timestamp_extensions.h"
 #include "model/account.h"
+#include "support/foundation/document_edits.h"
 
 #include <QTest>
 
 using namespace zentavo;
+using testing::with;
 
 namespace {
 DocumentMap validDocument()
@@ -14,12 +16,6 @@ DocumentMap validDocument()
         { "groupsMap", DocumentMap { { "g2", "second" }, { "g1", "first" } } }, { "name", "Smith" },
         { "rateOptions", DocumentMap { { "gemsIntoOneMoney", 20 }, { "tokensIntoOneGem", 5 } } },
         { "releaseGroup", DocumentList {} }, { "verified", true } };
-}
-
-DocumentMap with(DocumentMap map, const QString& key, const DocumentValue& value)
-{
-    map.insert(key, value);
-    return map;
 }
 
 constexpr qint64 kDayMs = 86'400'000;

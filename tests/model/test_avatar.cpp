@@ -2,10 +2,13 @@
 #include "foundation/value_stream_controller.h"
 #include "model/avatar.h"
 #include "model/avatar_list_extension.h"
+#include "support/foundation/document_edits.h"
 
 #include <QTest>
 
 using namespace zentavo;
+using testing::with;
+using testing::without;
 
 namespace {
 DocumentMap validDocument()
@@ -13,18 +16,6 @@ DocumentMap validDocument()
     return DocumentMap { { "allowances", Allowances::getInstance(UserType::CHILD).forRequest() },
         { "groupId", "g1" }, { "name", "Anna" }, { "userId", "u1" },
         { "pointsObj", DocumentMap { { "tokens", 3 } } } };
-}
-
-DocumentMap with(DocumentMap map, const QString& key, const DocumentValue& value)
-{
-    map.insert(key, value);
-    return map;
-}
-
-DocumentMap without(DocumentMap map, const QString& key)
-{
-    map.remove(key);
-    return map;
 }
 } // namespace
 

@@ -1,10 +1,12 @@
 #include "foundation/stream_equals.h"
 #include "model/avatar.h"
 #include "model/device.h"
+#include "support/foundation/document_edits.h"
 
 #include <QTest>
 
 using namespace zentavo;
+using testing::with;
 
 namespace {
 const Timestamp kNow(1'700'000'000, 0);
@@ -17,12 +19,6 @@ Timestamp secondsBefore(double seconds)
 DocumentMap minimalDocument()
 {
     return DocumentMap { { "name", "Kitchen PC" }, { "accountIds", DocumentList { "acc1" } } };
-}
-
-DocumentMap with(DocumentMap map, const QString& key, const DocumentValue& value)
-{
-    map.insert(key, value);
-    return map;
 }
 
 DocumentMap permissions(const QStringList& granted)

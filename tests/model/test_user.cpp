@@ -2,22 +2,18 @@
 #include "foundation/stream_equals.h"
 #include "model/device.h"
 #include "model/user.h"
+#include "support/foundation/document_edits.h"
 
 #include <QTest>
 
 using namespace zentavo;
+using testing::with;
 
 namespace {
 DocumentMap validDocument()
 {
     return DocumentMap { { "accountsMap", DocumentMap { { "acc1", "Family" } } },
         { "avatarsMap", DocumentMap { { "av1", "Anna" } } }, { "name", "Anna" } };
-}
-
-DocumentMap with(DocumentMap map, const QString& key, const DocumentValue& value)
-{
-    map.insert(key, value);
-    return map;
 }
 
 std::optional<QString> encoded(const std::optional<QString>& pin)
