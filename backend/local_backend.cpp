@@ -4,6 +4,7 @@
 #include "backend/backend_secret.h"
 #include "backend/device_function_handlers.h"
 #include "backend/mail_function_handlers.h"
+#include "backend/pin_code_function_handler.h"
 #include "backend/private_file.h"
 #include "backend/token_function_handlers.h"
 #include "cloud/storage_folder.h"
@@ -66,6 +67,8 @@ void LocalBackend::attachStore(std::shared_ptr<DocumentDatabase> admin)
         return;
     }
     m_store = std::move(admin);
+    PinCodeFunctionHandler::registerWith(
+        m_dispatcher, PinCodeFunctionHandler::Context { m_store, *m_outbox });
     DeviceFunctionHandlers::registerWith(
         m_dispatcher, DeviceFunctionHandlers::Context { m_store, m_settings.webBase });
 }

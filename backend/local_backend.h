@@ -40,7 +40,8 @@ public:
     [[nodiscard]] static Outcome<std::unique_ptr<LocalBackend>> open(Settings settings);
 
     // Gives the backend its own admin handle on the program's store and adds the
-    // functions that write records ("heartbeatDesktop", "requestPairing"). Once.
+    // functions that read or write records ("heartbeatDesktop", "requestPairing",
+    // "sendPinVerificationCode"). Once.
     void attachStore(std::shared_ptr<DocumentDatabase> admin);
     const std::shared_ptr<DocumentDatabase>& store() const { return m_store; }
 

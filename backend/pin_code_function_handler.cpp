@@ -1,0 +1,110 @@
+#include "backend/pin_code_function_handler.h"
+
+#include "backend/function_dispatcher.h"
+#include "backend/outbox.h"
+#include "cloud/collection_reference.h"
+#include "cloud/document_database.h"
+#include "cloud/query.h"
+#include "cloud/query_snapshot.h"
+#include "foundation/clock_source.h"
+#include "foundation/user_type.h"
+#include "model/avatar.h"
+
+#include <QStringList>
+
+namespace zentavo {
+
+namespace {
+
+// Sending times per account and address, on the clock source.
+using SendLog = QHash<QString, QList<qint64>>;
+
+QCoro::Task<bool> isManager(std::shared_ptr<DocumentDatabase> store, QString email, QString accountId)
+{
+    const Outcome<QuerySnapshot> users = co_await store->collection(QStringLiteral("users"))
+                                             .where(QStringLiteral("email"), QueryOperator::Equal, email)
+                                             .get();
+    if (!users.ok()) {
+        co_return false;
+    }
+    for (const DocumentSnapshot& user : users.value().documents()) {
+        const DocumentValue accounts = user.data().value(QStringLiteral("accountsMap"));
+        if (!accounts.isMap() || !accounts.toMap().contains(accountId)) {
+            continue;
+        }
+        const Outcome<QuerySnapshot> avatars
+            = co_await store->collection(QStringLiteral("accounts/") + accountId + QStringLiteral("/avatars"))
+                  .where(QStringLiteral("userId"), QueryOperator::Equal, user.id())
+                  .get();
+        if (!avatars.ok()) {
+            co_return false;
+        }
+        for (const DocumentSnapshot& snapshot : avatars.value().documents()) {
+            const Avatar avatar = Avatar::fromDocumentSnapshot(snapshot.id(), snapshot.data());
+            if (!avatar.isPlaceholder() && avatar.userType() == UserType::ACCOUNT_MANAGER) {
+                co_return true;
+            }
+        }
+    }
+    co_return false;
+}
+
+QCoro::Task<HttpReply> send(
+    PinCodeFunctionHandler::Context context, std::shared_ptr<SendLog> log, FunctionCall call)
+{
+    const QString email = call.text(QStringLiteral("email")).trimmed().toLower();
+    const QString accountId = call.text(QStringLiteral("accountId"));
+    const QString code = PinCodeFunctionHandler::letters(call.text(QStringLiteral("verificationCode")));
+    if (email.isEmpty() || accountId.isEmpty() || code.isEmpty()) {
+        co_return FunctionCall::reply(400, "Invalid request");
+    }
+    const bool manager = co_await isManager(context.store, email, accountId);
+    if (!manager) {
+        co_return FunctionCall::reply(403, "Only a manager of this account can receive the code");
+    }
+    const qint64 now = ClockSource::instance().nowMs();
+    QList<qint64>& sent = (*log)[accountId + QLatin1Char('/') + email];
+    sent.removeIf([now](qint64 at) { return at <= now - PinCodeFunctionHandler::windowMs; });
+    if (sent.size() >= PinCodeFunctionHandler::mailsPerHour) {
+        co_return FunctionCall::reply(429, "Too many codes were sent; try again later");
+    }
+    Outbox::Mail mail;
+    mail.to = email;
+    mail.subject = QStringLiteral("Your Zentavo PIN verification code");
+    mail.text = QStringLiteral("Your verification code is ") + code
+        + QStringLiteral(".\n\nType it on the PC to choose a new PIN.");
+    if (auto mailed = context.outbox.send(mail); !mailed.ok()) {
+        co_return FunctionCall::reply(500, "Could not send the mail");
+    }
+    sent.append(now);
+    co_return FunctionCall::reply(200);
+}
+
+} // namespace
+
+QString PinCodeFunctionHandler::letters(const QString& verificationCode)
+{
+    const QStringList parts = verificationCode.split(QLatin1Char(','));
+    if (parts.size() != 4) {
+        return {};
+    }
+    QString code;
+    for (const QString& part : parts) {
+        bool ok = false;
+        const int n = part.trimmed().toInt(&ok);
+        if (!ok || n < 0 || n > 25) {
+            return {};
+        }
+        code += QChar(u'A' + n);
+    }
+    return code;
+}
+
+void PinCodeFunctionHandler::registerWith(FunctionDispatcher& dispatcher, Context context)
+{
+    auto log = std::make_shared<SendLog>();
+    dispatcher.add(QStringLiteral("sendPinVerificationCode"),
+        [context, log](FunctionCall call) { return send(context, log, std::move(call)); });
+}
+
+} // namespace zentavo

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace zentavo {
+
+class DocumentDatabase;
+class FunctionDispatcher;
+class Outbox;
+
+// "sendPinVerificationCode" {email, accountId, verificationCode}: mails the code
+// ("n,n,n,n", each n 0–25, sent as four capital letters) to a manager of that
+// account only, and to one address at most a few times an hour. The call carries
+// no bearer, so without these checks anybody could mail anybody through us.
+class PinCodeFunctionHandler {
+public:
+    static constexpr int mailsPerHour = 3;
+    static constexpr qint64 windowMs = 3'600'000;
+
+    struct Context {
+        std::shared_ptr<DocumentDatabase> store;
+        Outbox& outbox;
+    };
+
+    static void registerWith(FunctionDispatcher& dispatcher, Context context);
+    // "3,0,25,7" → "DAZH"; empty for anything else.
+    static QString letters(const QString& verificationCode);
+};
+
+} // namespace zentavo
