@@ -1,0 +1,393 @@
+#include "cloud/localisation_service_new.h"
+
+#include "cloud/cloud_endpoints.h"
+#include "cloud/collection_reference.h"
+#include "cloud/document_database.h"
+#include "cloud/document_reference.h"
+#include "cloud/firestore_listener_tracker.h"
+#include "cloud/http_client.h"
+#include "foundation/app_shared_preferences.h"
+#include "foundation/clock_source.h"
+#include "foundation/date_formatter.h"
+#include "foundation/exception.h"
+#include "foundation/json_codec.h"
+#include "foundation/localisation_payload.h"
+#include "foundation/log_service.h"
+#include "foundation/relative_time.h"
+#include "foundation/timer_handle.h"
+#include "foundation/uncaught_error_registry.h"
+
+#include <QPointer>
+
+namespace zentavo {
+
+namespace {
+
+// What lives as long as the process. `generation` tells a refresh that ends after a reset
+// that the state it started in is gone.
+struct ProcessState {
+    QPointer<LocalisationServiceNew> refreshInstance;
+    TimerHandle refreshTimer;
+    bool refreshRunning = false;
+    quint64 generation = 0;
+    QHash<QString, QString> exportHashes;
+};
+
+ProcessState& process()
+{
+    static ProcessState state;
+    return state;
+}
+
+const QString collectionPrefix = QStringLiteral("localisations_");
+
+std::optional<QString> textAt(const DocumentMap& map, const QString& key)
+{
+    const DocumentValue* value = map.find(key);
+    if (value == nullptr || !value->isText())
+        return std::nullopt;
+    return value->toText();
+}
+
+// The language's export in the manifest: its hash and address, when both are texts.
+std::optional<std::pair<QString, QUrl>> manifestEntry(const DocumentMap& manifest, LangEnum language)
+{
+    const DocumentValue* locales = manifest.find(QStringLiteral("locales"));
+    if (locales == nullptr || !locales->isMap())
+        return std::nullopt;
+    const DocumentValue* entry = locales->toMap().find(code(language));
+    if (entry == nullptr || !entry->isMap())
+        return std::nullopt;
+    const std::optional<QString> hash = textAt(entry->toMap(), QStringLiteral("hash"));
+    const std::optional<QString> url = textAt(entry->toMap(), QStringLiteral("url"));
+    if (!hash || !url)
+        return std::nullopt;
+    return std::pair(*hash, QUrl(*url));
+}
+
+// Puts a language's entries where they belong: English into the default table (and into the
+// selected one while English is selected), another language into the selected table while it
+// is still the selected one, so a download that ends after a switch never shows its texts.
+void install(LangEnum language, LocalisationTable entries)
+{
+    if (language == LanguageState::defaultAppLocale()) {
+        if (LanguageState::selectedAppLocale() == language)
+            LanguageState::replaceSelectedLocalisations(entries);
+        LanguageState::replaceDefaultLocalisations(std::move(entries));
+    } else if (LanguageState::selectedAppLocale() == language) {
+        LanguageState::replaceSelectedLocalisations(std::move(entries));
+    }
+}
+
+void setUpDateFormatting(const QString& languageCode)
+{
+    try {
+        static_cast<void>(DateFormatter::getDateFormat(QStringLiteral("jm"), languageCode));
+    } catch (const Exception&) {
+        static_cast<void>(DateFormatter::getDateFormat(QStringLiteral("jm"), QStringLiteral("en")));
+    }
+}
+
+QCoro::Task<void> runBackgroundRefresh(QPointer<LocalisationServiceNew> service, quint64 generation)
+{
+    try {
+        if (service)
+            co_await service->refreshFromExport();
+    } catch (...) {
+        UncaughtErrorRegistry::report(std::current_exception(), QStringLiteral("localisation refresh"));
+    }
+    if (process().generation == generation)
+        process().refreshRunning = false;
+}
+
+} // namespace
+
+LocalisationServiceNew::LocalisationServiceNew(std::shared_ptr<DocumentDatabase> database,
+    AppSharedPreferences& preferences, std::shared_ptr<HttpClient> http, Settings settings, QObject* parent)
+    : QObject(parent)
+    , database_(std::move(database))
+    , preferences_(preferences)
+    , http_(std::move(http))
+    , settings_(std::move(settings))
+    , cache_(settings_.cacheDirectory)
+{
+    LangEnum selected = LangEnum::EN;
+    if (preferences_.hasLanguageSaved()) {
+        selected = preferences_.getSelectedLanguage();
+    } else {
+        selected = fromDeviceLocale();
+        // The stored language only saves asking the device again; a failed write changes nothing now.
+        [[maybe_unused]] auto stored = preferences_.setSelectedLanguage(selected);
+    }
+    LanguageState::setSelectedAppLocale(selected);
+    LanguageState::selectedLangStreamController().add(selected);
+    process().refreshInstance = this;
+}
+
+LocalisationServiceNew::~LocalisationServiceNew()
+{
+    *alive_ = false;
+}
+
+QCoro::Task<void> LocalisationServiceNew::sync()
+{
+    const std::shared_ptr<bool> alive = alive_;
+    setUpDateFormatting(localeCode());
+    RelativeTime::setUp(localeCode());
+    co_await syncDefault();
+    if (!*alive)
+        co_return;
+    co_await syncSelected();
+    if (!*alive)
+        co_return;
+    if (!co_await preferences_.setLocalisationCachedVersion(settings_.appVersion) && *alive)
+        LogService::instance().warnN(QStringLiteral("Could not store the localisation version"));
+    ProcessState& state = process();
+    if (!state.refreshTimer.isActive())
+        state.refreshTimer
+            = ClockSource::periodic(refreshIntervalMs, nullptr, [] { startBackgroundRefresh(); });
+}
+
+bool LocalisationServiceNew::tablesAreCurrent(const LocalisationTable& table) const
+{
+    return !table.isEmpty() && preferences_.getLocalisationCachedVersion() == settings_.appVersion;
+}
+
+QCoro::Task<void> LocalisationServiceNew::syncDefault()
+{
+    if (tablesAreCurrent(LanguageState::defaultLocalisations()))
+        co_return;
+    const QString english = code(defaultAppLocale());
+    LogService::instance().info(
+        QStringLiteral("Syncing default localisations for locale ") + english + QStringLiteral("..."));
+    if (!co_await loadExport(defaultAppLocale()))
+        LogService::instance().error(
+            QStringLiteral("Localisation export unavailable for ") + english + QStringLiteral(", no cache"));
+}
+
+QCoro::Task<void> LocalisationServiceNew::syncSelected()
+{
+    const LangEnum selected = selectedAppLocale();
+    if (selected == defaultAppLocale()) {
+        LanguageState::replaceSelectedLocalisations(LanguageState::defaultLocalisations());
+        co_return;
+    }
+    if (tablesAreCurrent(LanguageState::selectedLocalisations()))
+        co_return;
+    const QString languageCode = code(selected);
+    LogService::instance().info(
+        QStringLiteral("Syncing selected localisations for locale ") + languageCode + QStringLiteral("..."));
+    if (!co_await loadExport(selected))
+        LogService::instance().error(QStringLiteral("Localisation export unavailable for ") + languageCode
+            + QStringLiteral(", no cache"));
+}
+
+QCoro::Task<bool> LocalisationServiceNew::loadExport(LangEnum language)
+{
+    if (const std::optional<LocalisationExportCacheEntry> cached = cache_.read(language)) {
+        if (std::optional<LocalisationTable> entries
+            = LocalisationPayload::parse(cached->payload, language)) {
+            install(language, std::move(*entries));
+            process().exportHashes.insert(code(language), cached->hash.value_or(QString()));
+            startBackgroundRefresh();
+            co_return true;
+        }
+    }
+    const std::shared_ptr<bool> alive = alive_;
+    const std::optional<DocumentMap> manifest = co_await fetchManifest();
+    if (!*alive || !manifest)
+        co_return false;
+    const std::optional<std::pair<QString, QUrl>> entry = manifestEntry(*manifest, language);
+    if (!entry)
+        co_return false;
+    std::optional<LocalisationTable> entries = co_await downloadExport(language, entry->first, entry->second);
+    if (!entries)
+        co_return false;
+    install(language, std::move(*entries));
+    co_return true;
+}
+
+QCoro::Task<std::optional<DocumentMap>> LocalisationServiceNew::fetchManifest()
+{
+    const std::optional<QUrl> address = manifestAddress(settings_.environment);
+    if (!address)
+        co_return std::nullopt;
+    const std::shared_ptr<HttpClient> http = http_;
+    const Outcome<HttpReply> reply = co_await http->get(*address, manifestTimeoutMs);
+    if (!reply || reply.value().status != 200)
+        co_return std::nullopt;
+    try {
+        const DocumentValue manifest = JsonCodec::parse(reply.value().body);
+        if (!manifest.isMap())
+            co_return std::nullopt;
+        co_return manifest.toMap();
+    } catch (const Exception&) {
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<std::optional<LocalisationTable>> LocalisationServiceNew::downloadExport(
+    LangEnum language, QString hash, QUrl url)
+{
+    const std::shared_ptr<bool> alive = alive_;
+    const std::shared_ptr<HttpClient> http = http_;
+    const Outcome<HttpReply> reply = co_await http->get(url, payloadTimeoutMs);
+    if (!*alive || !reply || reply.value().status != 200)
+        co_return std::nullopt;
+    std::optional<LocalisationTable> entries = LocalisationPayload::parse(reply.value().body, language);
+    if (!entries)
+        co_return std::nullopt;
+    process().exportHashes.insert(code(language), hash);
+    // A failed cache write only means the next start downloads again.
+    [[maybe_unused]] auto written = cache_.write(language, hash, reply.value().body);
+    co_return entries;
+}
+
+QCoro::Task<void> LocalisationServiceNew::refreshFromExport()
+{
+    const std::shared_ptr<bool> alive = alive_;
+    const std::optional<DocumentMap> manifest = co_await fetchManifest();
+    if (!*alive || !manifest)
+        co_return;
+    QList<LangEnum> languages { defaultAppLocale() };
+    if (selectedAppLocale() != defaultAppLocale())
+        languages.append(selectedAppLocale());
+    for (const LangEnum language : languages) {
+        const std::optional<std::pair<QString, QUrl>> entry = manifestEntry(*manifest, language);
+        if (!entry)
+            continue;
+        const auto recorded = process().exportHashes.constFind(code(language));
+        if (recorded != process().exportHashes.constEnd() && *recorded == entry->first)
+            continue;
+        std::optional<LocalisationTable> entries
+            = co_await downloadExport(language, entry->first, entry->second);
+        if (!*alive)
+            co_return;
+        if (entries)
+            install(language, std::move(*entries));
+    }
+}
+
+void LocalisationServiceNew::setSelectedLanguage(LangEnum language)
+{
+    LanguageState::selectedLangStreamController().add(language);
+    LanguageState::setSelectedAppLocale(language);
+    LanguageState::replaceSelectedLocalisations(language == LanguageState::defaultAppLocale()
+            ? LanguageState::defaultLocalisations()
+            : LocalisationTable());
+}
+
+std::optional<QUrl> LocalisationServiceNew::manifestAddress(const DocumentMap& environment)
+{
+    const QUrl endpoint = CloudEndpoints::fromSettings(environment).storageEndpoint;
+    const DocumentValue* firebase = environment.find(QStringLiteral("firebase"));
+    const std::optional<QString> bucket = firebase != nullptr && firebase->isMap()
+        ? textAt(firebase->toMap(), QStringLiteral("storageBucketShareDrive"))
+        : std::nullopt;
+    const std::optional<QString> token = textAt(environment, QStringLiteral("localisationManifestToken"));
+    if (endpoint.isEmpty() || !bucket || bucket->isEmpty() || !token)
+        return std::nullopt;
+    QString base = endpoint.toString(QUrl::FullyEncoded);
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return QUrl(base + QStringLiteral("/v0/b/") + *bucket
+            + QStringLiteral("/o/distribution%2Flocalisations%2Fmanifest.json?alt=media&token=") + *token,
+        QUrl::StrictMode);
+}
+
+void LocalisationServiceNew::startBackgroundRefresh()
+{
+    ProcessState& state = process();
+    if (state.refreshRunning)
+        return;
+    state.refreshRunning = true;
+    // Detached: the task ends on its own and clears the running mark whichever way it ends.
+    [[maybe_unused]] auto refresh = runBackgroundRefresh(state.refreshInstance, state.generation);
+}
+
+bool LocalisationServiceNew::isBackgroundRefreshRunning()
+{
+    return process().refreshRunning;
+}
+
+bool LocalisationServiceNew::hasRefreshTimer()
+{
+    return process().refreshTimer.isActive();
+}
+
+QHash<QString, QString> LocalisationServiceNew::exportHashes()
+{
+    return process().exportHashes;
+}
+
+void LocalisationServiceNew::resetForTesting()
+{
+    ProcessState& state = process();
+    state.refreshInstance = nullptr;
+    state.refreshTimer = TimerHandle();
+    state.refreshRunning = false;
+    ++state.generation;
+    state.exportHashes.clear();
+    LanguageState::replaceDefaultLocalisations({});
+    LanguageState::replaceSelectedLocalisations({});
+    setSelectedLanguage(LanguageState::defaultAppLocale());
+}
+
+CollectionReference LocalisationServiceNew::collectionRef(LangEnum language) const
+{
+    return database_->collection(collectionPrefix + code(language));
+}
+
+QCoro::Task<Outcome<std::optional<LocalisationNew>>> LocalisationServiceNew::getById(
+    QString id, LangEnum language) const
+{
+    const Outcome<DocumentSnapshot> snapshot = co_await collectionRef(language).doc(id).get();
+    if (!snapshot)
+        co_return snapshot.error();
+    if (!snapshot.value().exists())
+        co_return std::optional<LocalisationNew>();
+    co_return std::optional(LocalisationNew::fromJson(language, snapshot.value().data()));
+}
+
+QCoro::Task<Outcome<void>> LocalisationServiceNew::save(LocalisationNew entry) const
+{
+    co_return co_await collectionRef(entry.locale()).doc(entry.id()).set(entry.toJson(), SetOptions::Merge);
+}
+
+QCoro::Task<Outcome<void>> LocalisationServiceNew::remove(QString id, LangEnum language) const
+{
+    co_return co_await collectionRef(language).doc(id).remove();
+}
+
+Stream<QList<LocalisationNew>> LocalisationServiceNew::stream(LangEnum language) const
+{
+    const Stream<QuerySnapshot> snapshots = FirestoreListenerTracker::track(
+        QStringLiteral("LocalisationServiceNew.stream"), collectionRef(language));
+    return Stream<QList<LocalisationNew>>(
+        [snapshots, language](Stream<QList<LocalisationNew>>::Listener listener) {
+            return snapshots.listen(
+                [listener, language](const QuerySnapshot& snapshot) {
+                    QList<LocalisationNew> entries;
+                    entries.reserve(snapshot.documents().size());
+                    for (const DocumentSnapshot& document : snapshot.documents())
+                        entries.append(LocalisationNew::fromJson(language, document.data()));
+                    listener.data(entries);
+                },
+                [listener](const Error& error) { listener.error(error); }, [listener] { listener.done(); });
+        });
+}
+
+QCoro::Task<Outcome<QList<LocalisationNew>>> LocalisationServiceNew::getAllByLang(LangEnum language) const
+{
+    const Outcome<QuerySnapshot> snapshot = co_await FirestoreListenerTracker::trackFuture(
+        QStringLiteral("LocalisationServiceNew.getAllByLang"), collectionRef(language).get());
+    if (!snapshot)
+        co_return snapshot.error();
+    QList<LocalisationNew> entries;
+    entries.reserve(snapshot.value().documents().size());
+    for (const DocumentSnapshot& document : snapshot.value().documents())
+        entries.append(LocalisationNew::fromJson(language, document.data()));
+    co_return entries;
+}
+
+} // namespace zentavo
