@@ -233,9 +233,16 @@ void queryFigures(const QString& folder)
                                .orderBy("lastHeartBeatAt", true);
     const Query latest
         = beats.where("avatarId", QueryOperator::Equal, "avatar-9").orderBy("lastHeartBeatAt", true).limit(1);
+    // The first run of each builds the index of the fields it uses (once per file).
+    QElapsedTimer firstRun;
+    firstRun.start();
+    qsizetype results = StoreFixture::await(byDevice.get()).value().size();
+    const double firstDeviceMs = firstRun.nsecsElapsed() / 1e6;
+    firstRun.restart();
+    (void)StoreFixture::await(latest.get());
+    const double firstLatestMs = firstRun.nsecsElapsed() / 1e6;
     std::vector<double> deviceMs;
     std::vector<double> latestMs;
-    qsizetype results = 0;
     for (int run = 0; run < 20; ++run) {
         QElapsedTimer timer;
         timer.start();
@@ -251,15 +258,17 @@ void queryFigures(const QString& folder)
     const qsizetype all = StoreFixture::await(beats.get()).value().size();
     const double allMs = timer.nsecsElapsed() / 1e6;
     std::printf("deviceId == X, lastHeartBeatAt >= T, descending (%lld results of %d): median %.2f ms "
-                "(target <= 50)\n",
-        static_cast<long long>(results), documents, percentile(deviceMs, 0.5));
-    std::printf(
-        "avatarId == Y, descending, limit 1: median %.3f ms (target <= 5)\n", percentile(latestMs, 0.5));
+                "(target <= 50); first run, building the deviceId index: %.0f ms\n",
+        static_cast<long long>(results), documents, percentile(deviceMs, 0.5), firstDeviceMs);
+    std::printf("avatarId == Y, descending, limit 1: median %.3f ms (target <= 5); first run, building the "
+                "lastHeartBeatAt index: %.0f ms\n",
+        percentile(latestMs, 0.5), firstLatestMs);
     std::printf("reading all %lld documents: %.0f ms (target <= 1500)\n", static_cast<long long>(all), allMs);
 }
 
 // The fan-out fixture: 20 collections of 1,000 documents, one listener on each whole
-// collection and 80 filtered queries; a write to "c0/hot" changes 50 listeners' results.
+// collection and 80 filtered queries; a write to "c0/hot" changes 50 listeners' results
+// (the whole of c0 and the 49 queries on c0 that hold it).
 void seedFanOut(const std::shared_ptr<DocumentDatabase>& database, int perCollection)
 {
     for (int c = 0; c < 20; ++c) {
@@ -276,7 +285,8 @@ void seedFanOut(const std::shared_ptr<DocumentDatabase>& database, int perCollec
             }
         }
     }
-    if (!StoreFixture::await(database->doc("c0/hot").set({ { "flag", true }, { "group", 0 }, { "seq", 0 } }))
+    if (!StoreFixture::await(
+            database->doc("c0/hot").set({ { "flag", true }, { "group", 0 }, { "n", -1000 }, { "seq", 0 } }))
              .ok()) {
         std::fprintf(stderr, "seeding failed\n");
     }
@@ -340,28 +350,37 @@ void inProcessDelivery(const QString& folder)
     const int perCollection = scaled(1000, 50);
     seedFanOut(database, perCollection);
     QHash<qint64, int> counts;
-    qint64 lastAt = 0;
+    QHash<qint64, qint64> lastAt;
     int total = 0;
+    QElapsedTimer listening;
+    listening.start();
     const auto listeners = listenFanOut(database, [&](qint64 seq) {
         ++total;
         if (++counts[seq] == 50) {
-            lastAt = nowNs();
+            lastAt.insert(seq, nowNs());
         }
     });
     settleUntil([&]() { return total >= 100; });
+    const double listenMs = listening.nsecsElapsed() / 1e6;
     std::vector<double> fanOutMs;
+    int missed = 0;
     for (int i = 1; i <= scaled(50, 5); ++i) {
         const qint64 start = nowNs();
         auto written = database->doc("c0/hot").update(DocumentMap { { "seq", i } });
         settleUntil([&]() { return counts.value(i) >= 50; });
-        fanOutMs.push_back((lastAt - start) / 1e6);
+        if (lastAt.contains(i)) {
+            fanOutMs.push_back((lastAt.value(i) - start) / 1e6);
+        } else {
+            ++missed;
+        }
     }
     for (const ListenerRegistration& listener : listeners) {
         listener.remove();
     }
-    std::printf("fan-out in process, 100 listeners, one write changing 50: last delivery p95 %.2f ms (target "
-                "<= 20)\n",
-        percentile(fanOutMs, 0.95));
+    std::printf("fan-out: 100 listeners opened and first snapshots delivered in %.0f ms\n", listenMs);
+    std::printf("fan-out in process, 100 listeners, one write changing 50: last delivery p95 %.2f ms over "
+                "%zu writes, %d short of 50 deliveries (target <= 20)\n",
+        percentile(fanOutMs, 0.95), fanOutMs.size(), missed);
 }
 
 // The second program: listens and prints, per write, "<seq> <nanoseconds at delivery>"

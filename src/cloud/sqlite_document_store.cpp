@@ -71,6 +71,27 @@ QByteArray encodedFieldPath(const FieldPath& path)
     return out;
 }
 
+QStringList decodedFieldPath(const QByteArray& encoded)
+{
+    QStringList segments;
+    QByteArray segment;
+    for (qsizetype i = 0; i < encoded.size(); ++i) {
+        const char c = encoded.at(i);
+        if (c != 0 || i + 1 >= encoded.size()) {
+            segment.append(c);
+            continue;
+        }
+        ++i;
+        if (encoded.at(i) == 0x01) {
+            segments.append(QString::fromUtf8(segment));
+            segment.clear();
+        } else {
+            segment.append(c); // an escaped zero byte
+        }
+    }
+    return segments;
+}
+
 AccessRules::Operation ruleOperation(WriteOperation::Kind kind)
 {
     switch (kind) {
@@ -142,11 +163,6 @@ int filterRank(QueryOperator op)
 
 } // namespace
 
-size_t qHash(const SqliteDocumentStore::IndexEntry& entry, size_t seed)
-{
-    return qHashMulti(seed, entry.field, entry.key);
-}
-
 SqliteDocumentStore::SqliteDocumentStore(QString filePath)
     : filePath_(std::move(filePath))
     , rules_([this](const QString& collectionPath, const QString& id) { return lookup(collectionPath, id); })
@@ -160,6 +176,7 @@ SqliteDocumentStore::~SqliteDocumentStore()
     followUp_.cancel();
     secondFollowUp_.cancel();
     listeners_.reset();
+    literalStatements_.clear();
     statements_.clear();
     if (db_ != nullptr) {
         sqlite3_close(db_);
@@ -200,6 +217,17 @@ SqliteStatement& SqliteDocumentStore::statement(const QByteArray& sql)
     return (*it)->reset();
 }
 
+SqliteStatement& SqliteDocumentStore::statement(const char* sql)
+{
+    const auto it = literalStatements_.constFind(sql);
+    if (it != literalStatements_.constEnd()) {
+        return (*it)->reset();
+    }
+    SqliteStatement& prepared = statement(QByteArray(sql));
+    literalStatements_.insert(sql, &prepared);
+    return prepared;
+}
+
 Outcome<void> SqliteDocumentStore::initialise()
 {
     const QFileInfo info(filePath_);
@@ -235,7 +263,8 @@ Outcome<void> SqliteDocumentStore::initialise()
         const char* schema
             = "BEGIN IMMEDIATE;"
               "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
-              "INSERT OR IGNORE INTO meta(key, value) VALUES('format', '1');"
+              "INSERT OR IGNORE INTO meta(key, value) VALUES('format', '2');"
+              "INSERT OR IGNORE INTO meta(key, value) VALUES('index_generation', '0');"
               "CREATE TABLE IF NOT EXISTS collections(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE);"
               "CREATE TABLE IF NOT EXISTS fields(id INTEGER PRIMARY KEY, name BLOB NOT NULL UNIQUE);"
               "CREATE TABLE IF NOT EXISTS documents(coll INTEGER NOT NULL, id TEXT NOT NULL,"
@@ -244,6 +273,12 @@ Outcome<void> SqliteDocumentStore::initialise()
               " key BLOB NOT NULL, id TEXT NOT NULL, PRIMARY KEY(coll, field, key, id)) WITHOUT ROWID;"
               "CREATE TABLE IF NOT EXISTS changes(seq INTEGER PRIMARY KEY AUTOINCREMENT,"
               " coll TEXT NOT NULL, id TEXT NOT NULL, deleted INTEGER NOT NULL);"
+              "CREATE TABLE IF NOT EXISTS indexed_fields(coll INTEGER NOT NULL, field INTEGER NOT NULL,"
+              " PRIMARY KEY(coll, field)) WITHOUT ROWID;"
+              // Format 1 indexed every field: each field with index rows is complete.
+              "INSERT OR IGNORE INTO indexed_fields(coll, field) SELECT DISTINCT coll, field FROM field_index"
+              " WHERE (SELECT value FROM meta WHERE key = 'format') = '1';"
+              "UPDATE meta SET value = '2' WHERE key = 'format' AND value = '1';"
               "COMMIT;";
         if (!exec(schema)) {
             const Error error = sqliteError(QStringLiteral("The store file cannot be set up"));
@@ -352,29 +387,140 @@ void SqliteDocumentStore::rollbackInterned()
     internedFields_.clear();
 }
 
-void SqliteDocumentStore::collectIndexEntries(
-    const DocumentMap& data, const QByteArray& prefix, QSet<IndexEntry>& out, bool create)
+bool SqliteDocumentStore::isIndexed(qint64 collection, qint64 field) const
 {
-    for (const auto& [key, value] : data) {
-        QByteArray name = prefix;
-        appendSegment(name, key);
-        if (value.isMap()) {
-            collectIndexEntries(value.toMap(), name, out, create);
+    const auto it = indexed_.constFind(collection);
+    if (it == indexed_.constEnd()) {
+        return false;
+    }
+    return std::any_of(it->begin(), it->end(), [field](const IndexedField& f) { return f.id == field; });
+}
+
+void SqliteDocumentStore::loadIndexedFields()
+{
+    qint64 generation = 0;
+    {
+        SqliteStatement& select = statement("SELECT value FROM meta WHERE key = 'index_generation'");
+        Use use(select);
+        if (select.step() == SQLITE_ROW) {
+            generation = select.integer(0);
+        }
+    }
+    if (generation == indexGeneration_) {
+        return;
+    }
+    QHash<qint64, QList<IndexedField>> indexed;
+    SqliteStatement& select
+        = statement("SELECT i.coll, i.field, f.name FROM indexed_fields i JOIN fields f ON f.id = i.field");
+    Use use(select);
+    int rc = SQLITE_ROW;
+    while ((rc = select.step()) == SQLITE_ROW) {
+        const QByteArray name = select.blob(2);
+        if (name.isEmpty()) {
             continue;
         }
-        const qint64 valueField = fieldId(QByteArray(1, 'v') + name, create);
-        if (valueField >= 0) {
-            out.insert(IndexEntry { valueField, ValueOrder::key(value) });
+        indexed[select.integer(0)].append(
+            IndexedField { select.integer(1), decodedFieldPath(name.mid(1)), name.at(0) == 'e' });
+    }
+    check(rc);
+    indexed_ = std::move(indexed);
+    indexGeneration_ = generation;
+}
+
+QList<QByteArray> SqliteDocumentStore::indexKeys(const IndexedField& field, const DocumentMap& data)
+{
+    const DocumentValue* value = nullptr;
+    const DocumentMap* parent = &data;
+    for (const QString& segment : field.segments) {
+        value = parent == nullptr ? nullptr : parent->find(segment);
+        if (value == nullptr) {
+            return {};
         }
-        if (value.isList() && !value.toList().isEmpty()) {
-            const qint64 elementField = fieldId(QByteArray(1, 'e') + name, create);
-            if (elementField >= 0) {
-                for (const DocumentValue& element : value.toList()) {
-                    out.insert(IndexEntry { elementField, ValueOrder::key(element) });
-                }
+        parent = value->isMap() ? &value->toMap() : nullptr;
+    }
+    if (value == nullptr || value->isMap()) {
+        return {}; // maps are not indexed as values
+    }
+    if (!field.elements) {
+        return { ValueOrder::key(*value) };
+    }
+    QList<QByteArray> keys;
+    if (value->isList()) {
+        for (const DocumentValue& element : value->toList()) {
+            QByteArray key = ValueOrder::key(element);
+            if (!keys.contains(key)) {
+                keys.append(std::move(key));
             }
         }
     }
+    return keys;
+}
+
+qint64 SqliteDocumentStore::indexedField(qint64 collection, const FieldPath& path, bool elements)
+{
+    const QByteArray name = QByteArray(1, elements ? 'e' : 'v') + encodedFieldPath(path);
+    qint64 field = fieldId(name, false);
+    if (field >= 0 && isIndexed(collection, field)) {
+        return field;
+    }
+    loadIndexedFields(); // another process may have built it
+    if (field >= 0 && isIndexed(collection, field)) {
+        return field;
+    }
+    if (!exec("BEGIN IMMEDIATE")) {
+        return -1;
+    }
+    try {
+        loadIndexedFields();
+        field = fieldId(name, true);
+        if (!isIndexed(collection, field)) {
+            const IndexedField indexed { field, path.segments(), elements };
+            SqliteStatement& insert
+                = statement("INSERT OR IGNORE INTO field_index(coll, field, key, id) VALUES(?1, ?2, ?3, ?4)");
+            SqliteStatement& select = statement("SELECT id, data FROM documents WHERE coll = ?1");
+            Use use(select);
+            select.bind(1, collection);
+            int rc = SQLITE_ROW;
+            while ((rc = select.step()) == SQLITE_ROW) {
+                const QString id = select.text(0);
+                for (const QByteArray& key :
+                    indexKeys(indexed, ValueCodec::decodeDocument(select.blobView(1)))) {
+                    Use useInsert(insert);
+                    insert.bind(1, collection).bind(2, field).bind(3, key).bindText(4, id);
+                    check(insert.run());
+                }
+            }
+            check(rc);
+            SqliteStatement& record = statement("INSERT INTO indexed_fields(coll, field) VALUES(?1, ?2)");
+            {
+                Use useRecord(record);
+                record.bind(1, collection).bind(2, field);
+                check(record.run());
+            }
+            SqliteStatement& bump = statement(
+                "UPDATE meta SET value = CAST(value AS INTEGER) + 1 WHERE key = 'index_generation'");
+            Use useBump(bump);
+            check(bump.run());
+        }
+        if (!exec("COMMIT")) {
+            throw SqlFailure { sqlite3_errcode(db_) };
+        }
+    } catch (const SqlFailure&) {
+        exec("ROLLBACK");
+        rollbackInterned();
+        indexGeneration_ = -1;
+        return -1;
+    } catch (const Exception&) {
+        exec("ROLLBACK"); // a damaged document: the scan reports it
+        rollbackInterned();
+        indexGeneration_ = -1;
+        return -1;
+    }
+    internedCollections_.clear();
+    internedFields_.clear();
+    indexGeneration_ = -1; // reread with the next write
+    indexed_[collection].append(IndexedField { field, path.segments(), elements });
+    return field;
 }
 
 std::optional<SqliteDocumentStore::StoredDocument> SqliteDocumentStore::load(
@@ -389,7 +535,7 @@ std::optional<SqliteDocumentStore::StoredDocument> SqliteDocumentStore::load(
     if (select.step() != SQLITE_ROW) {
         return std::nullopt;
     }
-    return StoredDocument { select.integer(0), ValueCodec::decodeDocument(select.blob(1)) };
+    return StoredDocument { select.integer(0), ValueCodec::decodeDocument(select.blobView(1)) };
 }
 
 std::optional<DocumentMap> SqliteDocumentStore::lookup(const QString& collectionPath, const QString& id)
@@ -467,7 +613,7 @@ Outcome<QList<DocumentSnapshot>> SqliteDocumentStore::queryDocuments(const Query
         const QList<QueryOrder>& orders = query.explicitOrders();
         const std::optional<int> limit = query.limit();
         bool inResultOrder = false;
-        auto consider = [&](const QString& id, const QByteArray& blob) {
+        auto consider = [&](const QString& id, QByteArrayView blob) {
             DocumentMap data = ValueCodec::decodeDocument(blob);
             if (query.matches(id, data)) {
                 found.append(DocumentSnapshot(path, id, true, std::move(data)));
@@ -488,6 +634,18 @@ Outcome<QList<DocumentSnapshot>> SqliteDocumentStore::queryDocuments(const Query
             }
         }
 
+        // The plan: documents by id; else a walk of the first ordered field's index when a
+        // limit stops it early; else the index of the most selective filter; else a scan.
+        const bool walkOrder = byId == nullptr && limit.has_value() && !orders.isEmpty()
+            && !orders.first().field.isDocumentId();
+        const qint64 orderField = walkOrder ? indexedField(collection, orders.first().field, false) : -1;
+        const bool elements = indexed != nullptr
+            && (indexed->op == QueryOperator::ArrayContains
+                || indexed->op == QueryOperator::ArrayContainsAny);
+        const qint64 filterField = byId == nullptr && orderField < 0 && indexed != nullptr
+            ? indexedField(collection, indexed->field, elements)
+            : -1;
+
         if (byId != nullptr) {
             QStringList ids;
             if (byId->op == QueryOperator::Equal) {
@@ -505,17 +663,13 @@ Outcome<QList<DocumentSnapshot>> SqliteDocumentStore::queryDocuments(const Query
                 Use use(select);
                 select.bind(1, collection).bindText(2, id);
                 if (select.step() == SQLITE_ROW) {
-                    consider(id, select.blob(0));
+                    consider(id, select.blobView(0));
                 }
             }
-        } else if (limit.has_value() && !orders.isEmpty() && !orders.first().field.isDocumentId()) {
+        } else if (orderField >= 0) {
             // Walk the first ordered field's index in result order and stop once the limit is
             // reached and the next value differs (later orders only sort among equals).
             const QueryOrder& first = orders.first();
-            const qint64 field = fieldId(QByteArray(1, 'v') + encodedFieldPath(first.field), false);
-            if (field < 0) {
-                return found;
-            }
             QByteArray low(1, '\0');
             QByteArray high(2, static_cast<char>(0xFF));
             for (const QueryFilter& filter : filters) {
@@ -537,7 +691,7 @@ Outcome<QList<DocumentSnapshot>> SqliteDocumentStore::queryDocuments(const Query
                                               "?3 AND f.key < ?4 "
                                               "ORDER BY f.key ASC, f.id ASC"));
             Use use(select);
-            select.bind(1, collection).bind(2, field).bind(3, low).bind(4, high);
+            select.bind(1, collection).bind(2, orderField).bind(3, low).bind(4, high);
             QByteArray stopKey;
             bool full = false;
             while (select.step() == SQLITE_ROW) {
@@ -545,19 +699,12 @@ Outcome<QList<DocumentSnapshot>> SqliteDocumentStore::queryDocuments(const Query
                 if (full && key != stopKey) {
                     break;
                 }
-                if (consider(select.text(0), select.blob(1)) && !full && found.size() >= *limit) {
+                if (consider(select.text(0), select.blobView(1)) && !full && found.size() >= *limit) {
                     full = true;
                     stopKey = key;
                 }
             }
-        } else if (indexed != nullptr) {
-            const bool elements = indexed->op == QueryOperator::ArrayContains
-                || indexed->op == QueryOperator::ArrayContainsAny;
-            const qint64 field
-                = fieldId(QByteArray(1, elements ? 'e' : 'v') + encodedFieldPath(indexed->field), false);
-            if (field < 0) {
-                return found;
-            }
+        } else if (filterField >= 0) {
             QByteArray sql
                 = "SELECT f.id, d.data FROM field_index f JOIN documents d ON d.coll = f.coll AND d.id = "
                   "f.id WHERE f.coll = ?1 AND f.field = ?2 AND ";
@@ -581,7 +728,7 @@ Outcome<QList<DocumentSnapshot>> SqliteDocumentStore::queryDocuments(const Query
             }
             SqliteStatement& select = statement(sql);
             Use use(select);
-            select.bind(1, collection).bind(2, field);
+            select.bind(1, collection).bind(2, filterField);
             for (qsizetype i = 0; i < keys.size(); ++i) {
                 select.bind(static_cast<int>(i + 3), keys.at(i));
             }
@@ -594,7 +741,7 @@ Outcome<QList<DocumentSnapshot>> SqliteDocumentStore::queryDocuments(const Query
                     }
                     seen.insert(id);
                 }
-                consider(id, select.blob(1));
+                consider(id, select.blobView(1));
             }
         } else {
             // A scan of the whole collection in id order; a query ordered by id alone stops at
@@ -608,7 +755,7 @@ Outcome<QList<DocumentSnapshot>> SqliteDocumentStore::queryDocuments(const Query
             Use use(select);
             select.bind(1, collection);
             while (select.step() == SQLITE_ROW) {
-                consider(select.text(0), select.blob(1));
+                consider(select.text(0), select.blobView(1));
                 if (inResultOrder && limit.has_value() && found.size() >= *limit) {
                     break;
                 }
@@ -687,30 +834,30 @@ void SqliteDocumentStore::writeDocument(qint64 collection, const QString& collec
     const QByteArray& encoded, qint64 seq)
 {
     Q_UNUSED(collectionPath);
-    QSet<IndexEntry> before;
-    QSet<IndexEntry> after;
-    if (old.has_value()) {
-        collectIndexEntries(old->data, QByteArray(), before, false);
-    }
-    if (next.has_value()) {
-        collectIndexEntries(*next, QByteArray(), after, true);
-    }
-    SqliteStatement& removeEntry
-        = statement("DELETE FROM field_index WHERE coll = ?1 AND field = ?2 AND key = ?3 AND id = ?4");
-    for (const IndexEntry& entry : std::as_const(before)) {
-        if (!after.contains(entry)) {
-            Use use(removeEntry);
-            removeEntry.bind(1, collection).bind(2, entry.field).bind(3, entry.key).bindText(4, id);
-            check(removeEntry.run());
-        }
-    }
-    SqliteStatement& addEntry
-        = statement("INSERT INTO field_index(coll, field, key, id) VALUES(?1, ?2, ?3, ?4)");
-    for (const IndexEntry& entry : std::as_const(after)) {
-        if (!before.contains(entry)) {
-            Use use(addEntry);
-            addEntry.bind(1, collection).bind(2, entry.field).bind(3, entry.key).bindText(4, id);
-            check(addEntry.run());
+    const auto indexed = indexed_.constFind(collection);
+    if (indexed != indexed_.constEnd()) {
+        for (const IndexedField& field : *indexed) {
+            const QList<QByteArray> before
+                = old.has_value() ? indexKeys(field, old->data) : QList<QByteArray>();
+            const QList<QByteArray> after = next.has_value() ? indexKeys(field, *next) : QList<QByteArray>();
+            for (const QByteArray& key : before) {
+                if (!after.contains(key)) {
+                    SqliteStatement& removeEntry = statement(
+                        "DELETE FROM field_index WHERE coll = ?1 AND field = ?2 AND key = ?3 AND id = ?4");
+                    Use use(removeEntry);
+                    removeEntry.bind(1, collection).bind(2, field.id).bind(3, key).bindText(4, id);
+                    check(removeEntry.run());
+                }
+            }
+            for (const QByteArray& key : after) {
+                if (!before.contains(key)) {
+                    SqliteStatement& addEntry
+                        = statement("INSERT INTO field_index(coll, field, key, id) VALUES(?1, ?2, ?3, ?4)");
+                    Use use(addEntry);
+                    addEntry.bind(1, collection).bind(2, field.id).bind(3, key).bindText(4, id);
+                    check(addEntry.run());
+                }
+            }
         }
     }
     if (next.has_value()) {
@@ -767,6 +914,7 @@ Outcome<void> SqliteDocumentStore::commit(
         return error;
     };
     try {
+        loadIndexedFields();
         for (const ReadVersion& read : expected) {
             const std::optional<StoredDocument> stored
                 = load(collectionId(read.collectionPath, false), read.id);

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QSet>
+#include <QStringList>
 
 #include <memory>
 
@@ -18,8 +19,9 @@ class QFileSystemWatcher;
 namespace zentavo {
 
 // The document database on one SQLite file (WAL mode, synchronous NORMAL): documents in
-// their stored form, an index of field values by order key, and a change log that lets
-// several processes on the same file see each other's commits. See docs/design.md.
+// their stored form, an index of field values by order key for the fields that queries
+// use, and a change log that lets several processes on the same file see each other's
+// commits. See docs/design.md.
 class SqliteDocumentStore : public DocumentStore {
     Q_OBJECT
 public:
@@ -65,29 +67,37 @@ private:
         qint64 version = 0;
         DocumentMap data;
     };
-    struct IndexEntry {
-        qint64 field;
-        QByteArray key;
-        bool operator==(const IndexEntry&) const = default;
+    // A field of one collection kept in the index: its value, or each element of its
+    // array value (for array-contains).
+    struct IndexedField {
+        qint64 id = 0;
+        QStringList segments;
+        bool elements = false;
     };
     struct Change {
         QString collectionPath;
         QString id;
         std::optional<DocumentMap> data;
     };
-    friend size_t qHash(const IndexEntry& entry, size_t seed);
 
     explicit SqliteDocumentStore(QString filePath);
     Outcome<void> initialise();
 
     SqliteStatement& statement(const QByteArray& sql);
+    // The same for text that lives as long as the program (a literal): found by address.
+    SqliteStatement& statement(const char* sql);
     bool exec(const char* sql);
     Error sqliteError(const QString& what) const;
 
     qint64 collectionId(const QString& path, bool create);
     qint64 fieldId(const QByteArray& name, bool create);
-    void collectIndexEntries(
-        const DocumentMap& data, const QByteArray& prefix, QSet<IndexEntry>& out, bool create);
+    // The field's index in the collection, built from the stored documents on first use;
+    // -1 when it cannot be built now (the caller scans instead).
+    qint64 indexedField(qint64 collection, const FieldPath& path, bool elements);
+    bool isIndexed(qint64 collection, qint64 field) const;
+    // Reloads the indexed fields when another connection added one.
+    void loadIndexedFields();
+    static QList<QByteArray> indexKeys(const IndexedField& field, const DocumentMap& data);
 
     std::optional<StoredDocument> load(qint64 collection, const QString& id);
     std::optional<DocumentMap> lookup(const QString& collectionPath, const QString& id);
@@ -111,10 +121,13 @@ private:
     QString filePath_;
     sqlite3* db_ = nullptr;
     QHash<QByteArray, std::shared_ptr<SqliteStatement>> statements_;
+    QHash<const char*, SqliteStatement*> literalStatements_; // owned by statements_
     QHash<QString, qint64> collections_;
     QHash<QByteArray, qint64> fields_;
     QList<QString> internedCollections_;
     QList<QByteArray> internedFields_;
+    QHash<qint64, QList<IndexedField>> indexed_;
+    qint64 indexGeneration_ = -1;
     AccessRules rules_;
     std::unique_ptr<ListenerRegistry> listeners_;
     bool networkEnabled_ = true;

@@ -91,6 +91,13 @@ QByteArray SqliteStatement::blob(int column) const
     return QByteArray(static_cast<const char*>(data), size);
 }
 
+QByteArrayView SqliteStatement::blobView(int column) const
+{
+    const void* data = sqlite3_column_blob(statement_, column);
+    const int size = sqlite3_column_bytes(statement_, column);
+    return QByteArrayView(static_cast<const char*>(data), size);
+}
+
 QString SqliteStatement::text(int column) const
 {
     const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 struct sqlite3;
@@ -34,6 +35,8 @@ public:
 
     qint64 integer(int column) const;
     QByteArray blob(int column) const;
+    // The column's bytes without a copy, valid until the next step or reset.
+    QByteArrayView blobView(int column) const;
     QString text(int column) const;
     bool isNull(int column) const;
 

@@ -2,6 +2,12 @@
 
 #include "foundation/format_error.h"
 
+#include <QAnyStringView>
+#include <QHashFunctions>
+#include <QUtf8StringView>
+#include <QVarLengthArray>
+
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -57,9 +63,92 @@ void appendMap(QByteArray& out, const DocumentMap& map)
     }
 }
 
+// Decoded documents repeat their keys, their shapes (the same keys in the same order) and
+// many short texts. These direct-mapped caches let decoded values share them instead of
+// allocating each anew; a miss costs one hash and replaces the slot.
+class TextCache {
+public:
+    QString text(const char* utf8, qsizetype size)
+    {
+        const size_t hash = qHashBits(utf8, static_cast<size_t>(size));
+        Slot& slot = slots_[hash % slots_.size()];
+        const QUtf8StringView view(utf8, size);
+        if (!slot.filled || slot.hash != hash || !QAnyStringView::equal(slot.text, view)) {
+            slot.filled = true;
+            slot.hash = hash;
+            slot.text = QString::fromUtf8(utf8, size);
+        }
+        return slot.text;
+    }
+
+private:
+    struct Slot {
+        bool filled = false;
+        size_t hash = 0;
+        QString text;
+    };
+    std::array<Slot, 1024> slots_ {};
+};
+
+class ShapeCache {
+public:
+    // A map with these keys in this order, each holding null; nullptr when the keys repeat.
+    const DocumentMap* shape(const QString* keys, qsizetype count)
+    {
+        size_t hash = static_cast<size_t>(count);
+        for (qsizetype i = 0; i < count; ++i) {
+            hash = qHashMulti(hash, keys[i]);
+        }
+        Slot& slot = slots_[hash % slots_.size()];
+        if (slot.hash != hash || !sameKeys(slot.map, keys, count)) {
+            DocumentMap map;
+            for (qsizetype i = 0; i < count; ++i) {
+                map.insert(keys[i], DocumentValue());
+            }
+            if (map.size() != count) {
+                return nullptr;
+            }
+            slot.hash = hash;
+            slot.map = std::move(map);
+        }
+        return &slot.map;
+    }
+
+private:
+    struct Slot {
+        size_t hash = 0;
+        DocumentMap map;
+    };
+
+    static bool sameKeys(const DocumentMap& map, const QString* keys, qsizetype count)
+    {
+        if (map.size() != count) {
+            return false;
+        }
+        qsizetype i = 0;
+        for (const auto& [key, value] : map) {
+            if (key != keys[i++]) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::array<Slot, 64> slots_ {};
+};
+
+// Texts of up to this many bytes go through the cache; longer ones are rarely repeated.
+constexpr qsizetype kCachedTextBytes = 64;
+// Maps of up to this many keys are built from a cached shape.
+constexpr quint64 kShapedMapKeys = 32;
+
+thread_local TextCache keyCache;
+thread_local TextCache textCache;
+thread_local ShapeCache shapeCache;
+
 class Reader {
 public:
-    explicit Reader(const QByteArray& bytes)
+    explicit Reader(QByteArrayView bytes)
         : data_(reinterpret_cast<const unsigned char*>(bytes.constData()))
         , size_(static_cast<size_t>(bytes.size()))
     {
@@ -105,23 +194,40 @@ public:
         return bytes;
     }
 
-    QString text()
+    QString text(TextCache& cache)
     {
         const quint64 length = varint();
         need(length);
-        QString s = QString::fromUtf8(
-            reinterpret_cast<const char*>(data_ + position_), static_cast<qsizetype>(length));
+        const auto* utf8 = reinterpret_cast<const char*>(data_ + position_);
+        const auto size = static_cast<qsizetype>(length);
         position_ += length;
-        return s;
+        return size <= kCachedTextBytes ? cache.text(utf8, size) : QString::fromUtf8(utf8, size);
     }
 
     DocumentMap map(int depth)
     {
         const quint64 count = varint();
-        DocumentMap map;
+        if (count > size_) {
+            fail();
+        }
+        if (count > kShapedMapKeys) {
+            DocumentMap map;
+            for (quint64 i = 0; i < count; ++i) {
+                QString key = text(keyCache);
+                map.insert(key, value(depth + 1));
+            }
+            return map;
+        }
+        QVarLengthArray<QString, kShapedMapKeys> keys;
+        QVarLengthArray<DocumentValue, kShapedMapKeys> values;
         for (quint64 i = 0; i < count; ++i) {
-            QString key = text();
-            map.insert(key, value(depth + 1));
+            keys.append(text(keyCache));
+            values.append(value(depth + 1));
+        }
+        const DocumentMap* shape = shapeCache.shape(keys.constData(), keys.size());
+        DocumentMap map = shape != nullptr ? *shape : DocumentMap();
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            map.insert(keys[i], std::move(values[i])); // in place where the shape holds the key
         }
         return map;
     }
@@ -143,7 +249,7 @@ public:
         case TagDouble:
             return DocumentValue(std::bit_cast<double>(fixed(8)));
         case TagText:
-            return DocumentValue(text());
+            return DocumentValue(text(textCache));
         case TagTimestamp: {
             const auto seconds = static_cast<qint64>(fixed(8));
             const auto nanos = static_cast<qint32>(fixed(4));
@@ -262,7 +368,7 @@ QByteArray ValueCodec::encodeDocument(const DocumentMap& data)
     return out;
 }
 
-DocumentMap ValueCodec::decodeDocument(const QByteArray& bytes)
+DocumentMap ValueCodec::decodeDocument(QByteArrayView bytes)
 {
     Reader reader(bytes);
     if (reader.byte() != kFormatVersion) {

@@ -3,6 +3,7 @@
 #include "foundation/document_map.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 namespace zentavo {
 
@@ -13,7 +14,7 @@ class ValueCodec {
 public:
     static QByteArray encodeDocument(const DocumentMap& data);
     // Throws FormatError when the bytes are not a stored document.
-    static DocumentMap decodeDocument(const QByteArray& bytes);
+    static DocumentMap decodeDocument(QByteArrayView bytes);
 
     static void appendValue(QByteArray& out, const DocumentValue& value);
 };
