@@ -6,17 +6,6 @@
 
 namespace zentavo {
 
-namespace {
-
-// A stored id is in memory at once; only the file write can fail, and then the log says so.
-QCoro::Task<void> reportStore(QCoro::Task<bool> write, QString key)
-{
-    if (!co_await std::move(write))
-        LogService::instance().warnN(QStringLiteral("Selected id not stored: ") + key);
-}
-
-} // namespace
-
 GlobalDataHolder::GlobalDataHolder(TimeService& timeService, AppSharedPreferences& preferences)
     : timeService_(timeService)
     , preferences_(preferences)
@@ -46,8 +35,12 @@ void GlobalDataHolder::setStorageListeners()
 void GlobalDataHolder::persist(ValueStreamController<QString>& stream, Store store, const QString& key)
 {
     stream.listen([this, store, key](const std::optional<QString>& id) {
-        // Removes the key for none.
-        reportStore((preferences_.*store)(id), key);
+        // Removes the key for none. The id is in memory at once; only the file write can
+        // fail, and then the log says so.
+        (preferences_.*store)(id).then([key](bool stored) {
+            if (!stored)
+                LogService::instance().warnN(QStringLiteral("Selected id not stored: ") + key);
+        });
     });
 }
 
