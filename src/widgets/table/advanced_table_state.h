@@ -1,0 +1,626 @@
+#pragma once
+
+#include "foundation/clock_source.h"
+#include "foundation/secure_platform.h"
+#include "foundation/stream.h"
+#include "foundation/tz_date_time_extensions.h"
+#include "widgets/table/advanced_table_core.h"
+#include "widgets/table/cell_widget.h"
+#include "widgets/table/table_csv.h"
+#include "widgets/table/table_value_compare.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QStringList>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <numeric>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace zentavo {
+
+// What a screen tells the table engine: the data source, the columns and the options the
+// pipeline reads. The views add their builders on top.
+template <class T> struct AdvancedTableParams {
+    // Given the database filters, a stream whose every event is the complete list of rows,
+    // or none (the table then stays loading).
+    std::function<std::optional<Stream<QList<T>>>(const QList<TableFilter>&)> dataStream;
+    QList<CellWidget<T>> columns;
+    std::optional<int> limit;
+    // Same-length updates closer than this to the previous event wait (1000 ms by default).
+    std::optional<std::chrono::milliseconds> updateThrottle;
+    // The header texts and a row's texts of the CSV export.
+    std::optional<std::pair<QStringList, std::function<QStringList(const T&)>>> csvExport;
+    // Forces the narrow (true) or wide (false) layout.
+    std::optional<bool> mobileStyle;
+    // With a bulk-action bar, turns on row selection in the wide layout.
+    std::function<QString(const T&)> selectionIdOf;
+    bool hasBulkActions = false;
+};
+
+// The engine of a table of rows of type T: the subscription to the data source, database
+// and local filters, the throttle, the stepped search and filter passes, the multi-column
+// sort, the daily refresh of date defaults, the reset, the selection and the CSV records.
+// It holds no widget; the views follow changed() and read rows(), isLoading() and the rest.
+template <class T> class AdvancedTableState : public AdvancedTableCore {
+public:
+    AdvancedTableState(AdvancedTableParams<T> params, TimeService& timeService, QObject* parent = nullptr)
+        : AdvancedTableCore(timeService, parent)
+        , params_(std::move(params))
+    {
+    }
+    ~AdvancedTableState() override { dispose(); }
+
+    const AdvancedTableParams<T>& params() const { return params_; }
+    const QList<CellWidget<T>>& columns() const { return params_.columns; }
+    bool isMobileStyle() const { return params_.mobileStyle.value_or(SecurePlatform::isAnyMobile()); }
+
+    const QList<T>& data() const { return data_; }
+    // The shown rows: searched, filtered and sorted; none while a slow pass runs.
+    const std::optional<QList<T>>& rows() const { return rows_; }
+    const QList<TableFilter>& filters() const { return filters_; }
+    const QList<TableSort>& sorts() const { return sorts_; }
+    const QList<TableFilter>& defaultFilters() const { return defaultFilters_; }
+    const QList<TableSort>& defaultSorts() const { return defaultSorts_; }
+
+    // The start: throttle, default filters and sorts, local-filter columns, the date watch and
+    // the first subscription.
+    void start()
+    {
+        if (started_ || isDisposed_)
+            return;
+        started_ = true;
+        throttleMs_ = params_.updateThrottle ? params_.updateThrottle->count() : defaultThrottleMs;
+        defaultFilters_ = computeDefaultFilters();
+        filters_ = defaultFilters_;
+        defaultSorts_ = computeDefaultSorts();
+        sorts_ = defaultSorts_;
+        indexLocalFilterColumns();
+        startDateChangeRefreshTimer();
+        onDatabaseFilterChanged();
+    }
+
+    // New columns (and options) from the screen; filters, sorts, search, selection and the
+    // subscription stay.
+    void setColumns(QList<CellWidget<T>> columns)
+    {
+        params_.columns = std::move(columns);
+        indexLocalFilterColumns();
+    }
+
+    // ---- Filter changes from the views ----
+    // A popup's apply or a custom filter view: the column's pairs replaced by these.
+    void setColumnFilters(const QString& columnName, const std::optional<QList<TableFilter>>& pairs)
+    {
+        filters_.removeIf([&](const TableFilter& f) { return f.first() == columnName; });
+        if (pairs)
+            filters_.append(*pairs);
+        onDatabaseFilterChanged();
+    }
+    // A tag's close button.
+    void removeFilter(const TableFilter& pair)
+    {
+        const qsizetype at = filters_.indexOf(pair);
+        if (at >= 0)
+            filters_.removeAt(at);
+        onDatabaseFilterChanged();
+    }
+    // The narrow dialog's apply and the setter handed to the search bar's trailing view; none
+    // does nothing.
+    void setFilters(const std::optional<QList<TableFilter>>& filters)
+    {
+        if (!filters)
+            return;
+        filters_ = *filters;
+        onDatabaseFilterChanged();
+    }
+    // Default filters and sorts back, the search emptied.
+    void reset()
+    {
+        filters_ = defaultFilters_;
+        sorts_ = defaultSorts_;
+        onTextSearch(QString());
+        onDatabaseFilterChanged();
+    }
+
+    // The pairs of the current filters whose column is a database-filter column, in order.
+    QList<TableFilter> databaseFilters() const
+    {
+        QList<TableFilter> result;
+        for (const TableFilter& filter : filters_) {
+            const CellWidget<T>* column = columnNamed(filter.first());
+            if (column && column->isDBFilter())
+                result.append(filter);
+        }
+        return result;
+    }
+
+    void onDatabaseFilterChanged()
+    {
+        if (!isMounted())
+            return;
+        const QList<TableFilter> databaseFilters = this->databaseFilters();
+        if (lastDatabaseFilters_ && *lastDatabaseFilters_ == databaseFilters) {
+            onFilter(searchText_);
+            return;
+        }
+        lastDatabaseFilters_ = databaseFilters;
+        dataSubscription_.reset();
+        render([this] {
+            rows_ = QList<T>();
+            isLoading_ = true;
+        });
+        if (!params_.dataStream)
+            return;
+        const std::optional<Stream<QList<T>>> stream = params_.dataStream(databaseFilters);
+        if (!stream)
+            return;
+        dataSubscription_.emplace(stream->listen([this](const QList<T>& rows) { onDataEvent(rows); }));
+    }
+
+    // One search and filter pass over the delivered rows, then the sort.
+    void onFilter(const QString& searchText)
+    {
+        loadingTimer_.cancel();
+        if (!isMounted())
+            return;
+        pruneSelectedIds();
+        const quint64 generation = ++filterGeneration_;
+        loadingTimer_ = ClockSource::singleShot(loadingDelayMs, this, [this, generation] {
+            if (isMounted() && filterGeneration_ == generation)
+                render([this] {
+                    isLoading_ = true;
+                    rows_.reset();
+                });
+        });
+        auto pass = std::make_shared<Pass>();
+        pass->generation = generation;
+        pass->search = searchText;
+        pass->working = data_;
+        pass->groups = localFilterGroups();
+        pass->stage = searchText.isEmpty() ? 1 : 0;
+        runPass(pass);
+    }
+
+    // Sorts the rows by the current order and shows them.
+    void doSorting(std::optional<QList<T>> rows)
+    {
+        if (!rows)
+            return;
+        if (!sorts_.isEmpty())
+            sortRows(*rows);
+        loadingTimer_.cancel();
+        render([&] {
+            isLoading_ = false;
+            rows_ = std::move(*rows);
+        });
+    }
+
+    // The search field's text, lower-cased and trimmed, after a 300 ms pause.
+    void onTextSearch(const QString& text)
+    {
+        const QString normalised = text.toLower().trimmed();
+        if (normalised == searchText_)
+            return;
+        searchText_ = normalised;
+        searchDebounce_ = ClockSource::singleShot(searchDebounceMs, this, [this] { onFilter(searchText_); });
+    }
+
+    // One step of the header's cycle: unsorted → ASC → DESC → unsorted.
+    void desktopOnTapSort(const QString& columnName)
+    {
+        SortTypeEnum current = SortTypeEnum::NONE;
+        for (const TableSort& sort : sorts_) {
+            if (sort.first() == columnName) {
+                current = sort.last();
+                break;
+            }
+        }
+        sorts_.removeIf([&](const TableSort& s) { return s.first() == columnName; });
+        switch (current) {
+        case SortTypeEnum::NONE:
+            sorts_.append(TableSort(columnName, SortTypeEnum::ASC));
+            doSorting(rows_);
+            break;
+        case SortTypeEnum::ASC:
+            sorts_.append(TableSort(columnName, SortTypeEnum::DESC));
+            doSorting(rows_);
+            break;
+        case SortTypeEnum::DESC:
+            onFilter(searchText_);
+            break;
+        }
+    }
+
+    // ---- Selection ----
+    bool isBulkSelectionEnabled() const
+    {
+        return params_.hasBulkActions && params_.selectionIdOf && !isMobileStyle();
+    }
+    const QSet<QString>& selectedIds() const { return selectedIds_; }
+    void toggleRowSelection(const QString& id, bool ticked)
+    {
+        if (selectedIds_.contains(id) == ticked)
+            return;
+        render([&] {
+            if (ticked)
+                selectedIds_.insert(id);
+            else
+                selectedIds_.remove(id);
+        });
+    }
+    QSet<QString> visibleSelectionIds() const
+    {
+        QSet<QString> ids;
+        if (!rows_ || !params_.selectionIdOf)
+            return ids;
+        for (const T& row : *rows_)
+            ids.insert(params_.selectionIdOf(row));
+        return ids;
+    }
+    // Unticked (false), ticked (true) or mixed (none).
+    std::optional<bool> selectAllVisibleValue() const
+    {
+        const QSet<QString> visible = visibleSelectionIds();
+        qsizetype selected = 0;
+        for (const QString& id : visible)
+            selected += selectedIds_.contains(id) ? 1 : 0;
+        if (visible.isEmpty() || selected == 0)
+            return false;
+        if (selected == visible.size())
+            return true;
+        return std::nullopt;
+    }
+    void toggleSelectAllVisible()
+    {
+        const QSet<QString> visible = visibleSelectionIds();
+        if (visible.isEmpty())
+            return;
+        const bool all = selectAllVisibleValue() == std::optional<bool>(true);
+        render([&] {
+            if (all)
+                selectedIds_.subtract(visible);
+            else
+                selectedIds_.unite(visible);
+        });
+    }
+    // The ticked rows in delivered order, hidden ones included.
+    QList<T> selectedEntities() const
+    {
+        QList<T> result;
+        if (!params_.selectionIdOf)
+            return result;
+        for (const T& row : data_) {
+            if (selectedIds_.contains(params_.selectionIdOf(row)))
+                result.append(row);
+        }
+        return result;
+    }
+    void clearSelection()
+    {
+        if (selectedIds_.isEmpty())
+            return;
+        render([this] { selectedIds_.clear(); });
+    }
+
+    // ---- Export ----
+    // The header, then each shown row's texts in the shown order.
+    QList<QStringList> csvRecords() const
+    {
+        QList<QStringList> records;
+        if (!params_.csvExport)
+            return records;
+        records.append(params_.csvExport->first);
+        if (rows_) {
+            for (const T& row : *rows_)
+                records.append(params_.csvExport->second(row));
+        }
+        return records;
+    }
+    QByteArray csvBytes() const { return TableCsv::encode(csvRecords()); }
+    // "yyyy-MM-dd HH:mm:ss.csv" of the corrected local time; the saver makes the name safe.
+    QString csvFileName() const
+    {
+        return TZDateTimeExtensions::formatDate(dateTimeNow()) + QStringLiteral(".csv");
+    }
+
+    // The end: nothing scheduled or delivered touches the table afterwards.
+    void dispose()
+    {
+        if (isDisposed_)
+            return;
+        isDisposed_ = true;
+        cancelTimers();
+        dataSubscription_.reset();
+    }
+
+private:
+    struct Pass {
+        quint64 generation = 0;
+        QString search;
+        QList<T> working;
+        QList<T> output;
+        qsizetype position = 0;
+        // 0 the search, then 1 + the index of the local-filter group.
+        int stage = 0;
+        std::vector<std::pair<std::function<CellValue(const T&)>, QList<FilterValue>>> groups;
+    };
+
+    const CellWidget<T>* columnNamed(const QString& name) const
+    {
+        for (const CellWidget<T>& column : params_.columns) {
+            if (column.columnName == name)
+                return &column;
+        }
+        return nullptr;
+    }
+
+    QList<TableFilter> computeDefaultFilters() const
+    {
+        QList<TableFilter> result;
+        for (const CellWidget<T>& column : params_.columns) {
+            if (!column.defaultFilterValues)
+                continue;
+            for (const FilterValue& value : column.defaultFilterValues())
+                result.append(TableFilter(column.columnName.value_or(QString()), value));
+        }
+        return result;
+    }
+
+    QList<TableSort> computeDefaultSorts() const
+    {
+        std::vector<const CellWidget<T>*> sorted;
+        for (const CellWidget<T>& column : params_.columns) {
+            if (column.defaultSortValue)
+                sorted.push_back(&column);
+        }
+        std::stable_sort(sorted.begin(), sorted.end(), [](const CellWidget<T>* a, const CellWidget<T>* b) {
+            return a->defaultSortValue->first() < b->defaultSortValue->first();
+        });
+        QList<TableSort> result;
+        for (const CellWidget<T>* column : sorted)
+            result.append(
+                TableSort(column->columnName.value_or(QString()), column->defaultSortValue->last()));
+        return result;
+    }
+
+    void indexLocalFilterColumns()
+    {
+        localFilterColumns_.clear();
+        for (qsizetype i = 0; i < params_.columns.size(); ++i) {
+            const CellWidget<T>& column = params_.columns.at(i);
+            if (column.columnName && !column.isDBFilter())
+                localFilterColumns_.insert(*column.columnName, i);
+        }
+    }
+
+    static int filterRank(FilterTypeEnum type)
+    {
+        switch (type) {
+        case FilterTypeEnum::ENUM:
+            return 0;
+        case FilterTypeEnum::DURATION:
+            return 1;
+        case FilterTypeEnum::DATE:
+            return 2;
+        default:
+            return 3;
+        }
+    }
+
+    // The local filters grouped by column, ENUM first, then DURATION, then DATE, then others;
+    // one rank keeps the order of first appearance.
+    std::vector<std::pair<std::function<CellValue(const T&)>, QList<FilterValue>>> localFilterGroups() const
+    {
+        QStringList order;
+        QHash<QString, QList<FilterValue>> values;
+        for (const TableFilter& filter : filters_) {
+            if (!localFilterColumns_.contains(filter.first()))
+                continue;
+            if (!values.contains(filter.first()))
+                order.append(filter.first());
+            values[filter.first()].append(filter.last());
+        }
+        std::stable_sort(order.begin(), order.end(), [this](const QString& a, const QString& b) {
+            return filterRank(params_.columns.at(localFilterColumns_.value(a)).filterType)
+                < filterRank(params_.columns.at(localFilterColumns_.value(b)).filterType);
+        });
+        std::vector<std::pair<std::function<CellValue(const T&)>, QList<FilterValue>>> groups;
+        for (const QString& name : order) {
+            const CellWidget<T>& column = params_.columns.at(localFilterColumns_.value(name));
+            // A filtered column without a value keeps nothing.
+            auto getValue = column.getValue ? column.getValue : [](const T&) { return CellValue(); };
+            groups.emplace_back(std::move(getValue), values.value(name));
+        }
+        return groups;
+    }
+
+    bool matchesSearch(const T& row, const QString& search) const
+    {
+        for (const CellWidget<T>& column : params_.columns) {
+            if (!column.getValue)
+                continue;
+            const CellValue value = column.getValue(row);
+            if (!value.isNone() && value.toString().toLower().contains(search))
+                return true;
+        }
+        return false;
+    }
+
+    // Runs the stages one after another; each stage walks its rows in chunks, each chunk in
+    // its own turn of the event loop.
+    void runPass(const std::shared_ptr<Pass>& pass)
+    {
+        const int lastStage = static_cast<int>(pass->groups.size());
+        if (pass->stage > lastStage) {
+            finishPass(pass);
+            return;
+        }
+        post([this, pass] { stepPass(pass); });
+    }
+
+    void stepPass(const std::shared_ptr<Pass>& pass)
+    {
+        if (!isMounted() || filterGeneration_ != pass->generation)
+            return;
+        const qsizetype end = std::min(pass->working.size(), pass->position + chunkSize);
+        for (qsizetype i = pass->position; i < end; ++i) {
+            const T& row = pass->working.at(i);
+            const bool keep = pass->stage == 0
+                ? matchesSearch(row, pass->search)
+                : TableValueCompare::filterCompareValues(
+                    pass->groups.at(static_cast<size_t>(pass->stage - 1)).first(row),
+                    pass->groups.at(static_cast<size_t>(pass->stage - 1)).second);
+            if (keep)
+                pass->output.append(row);
+        }
+        pass->position = end;
+        if (end < pass->working.size()) {
+            post([this, pass] { stepPass(pass); });
+            return;
+        }
+        pass->working = std::move(pass->output);
+        pass->output = QList<T>();
+        pass->position = 0;
+        ++pass->stage;
+        runPass(pass);
+    }
+
+    void finishPass(const std::shared_ptr<Pass>& pass)
+    {
+        if (!isMounted() || filterGeneration_ != pass->generation)
+            return;
+        doSorting(std::move(pass->working));
+    }
+
+    void onDataEvent(const QList<T>& rows)
+    {
+        if (isDisposed_)
+            return;
+        const qint64 now = nowMs();
+        const qint64 elapsed = now - lastDataEventMs_;
+        lastDataEventMs_ = now;
+        throttleTimer_.cancel();
+        if (elapsed < throttleMs_ && rows.size() == data_.size()) {
+            throttleTimer_ = ClockSource::singleShot(throttleMs_ - elapsed, this, [this, rows] {
+                data_ = rows;
+                onFilter(searchText_);
+            });
+            return;
+        }
+        data_ = rows;
+        onFilter(searchText_);
+    }
+
+    // A stable sort by the current order; each row's values are read once.
+    void sortRows(QList<T>& rows) const
+    {
+        struct Key {
+            const CellWidget<T>* column;
+            bool descending;
+        };
+        std::vector<Key> keys;
+        for (const TableSort& sort : sorts_) {
+            const CellWidget<T>* column = columnNamed(sort.first());
+            if (column && sort.last() != SortTypeEnum::NONE)
+                keys.push_back({ column, sort.last() == SortTypeEnum::DESC });
+        }
+        if (keys.empty())
+            return;
+        const size_t count = static_cast<size_t>(rows.size());
+        std::vector<std::vector<CellValue>> values(keys.size());
+        for (size_t k = 0; k < keys.size(); ++k) {
+            const CellWidget<T>* column = keys[k].column;
+            if (column->entitySortComparator || !column->getValue)
+                continue;
+            values[k].reserve(count);
+            for (const T& row : rows)
+                values[k].push_back(column->getValue(row));
+        }
+        std::vector<size_t> order(count);
+        std::iota(order.begin(), order.end(), size_t { 0 });
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            for (size_t k = 0; k < keys.size(); ++k) {
+                const CellWidget<T>* column = keys[k].column;
+                int c = 0;
+                if (column->entitySortComparator)
+                    c = column->entitySortComparator(
+                        rows.at(static_cast<qsizetype>(a)), rows.at(static_cast<qsizetype>(b)));
+                else if (values[k].empty())
+                    c = 0;
+                else if (column->sortComparator)
+                    c = column->sortComparator(values[k][a], values[k][b]);
+                else
+                    c = TableValueCompare::sortCompareValues(values[k][a], values[k][b]);
+                if (keys[k].descending)
+                    c = -c;
+                if (c != 0)
+                    return c < 0;
+            }
+            return false;
+        });
+        QList<T> sorted;
+        sorted.reserve(rows.size());
+        for (size_t index : order)
+            sorted.append(rows.at(static_cast<qsizetype>(index)));
+        rows = std::move(sorted);
+    }
+
+    void pruneSelectedIds()
+    {
+        if (selectedIds_.isEmpty() || !params_.selectionIdOf)
+            return;
+        QSet<QString> delivered;
+        for (const T& row : data_)
+            delivered.insert(params_.selectionIdOf(row));
+        selectedIds_.intersect(delivered);
+    }
+
+    void startDateChangeRefreshTimer()
+    {
+        lastRefreshDate_ = dateTimeNow();
+        dateRefreshTimer_ = ClockSource::periodic(dateWatchMs, this, [this] { refreshOnDateChange(); });
+    }
+
+    void refreshOnDateChange()
+    {
+        if (!isMounted())
+            return;
+        const QDateTime now = dateTimeNow();
+        const bool changed = lastRefreshDate_ && !TZDateTimeExtensions::isSameDate(now, *lastRefreshDate_);
+        lastRefreshDate_ = now;
+        if (!changed)
+            return;
+        lastDatabaseFilters_.reset();
+        defaultFilters_ = computeDefaultFilters();
+        QSet<QString> defaultColumns;
+        for (const TableFilter& filter : defaultFilters_)
+            defaultColumns.insert(filter.first());
+        QList<TableFilter> kept;
+        for (const TableFilter& filter : filters_) {
+            if (!defaultColumns.contains(filter.first()))
+                kept.append(filter);
+        }
+        filters_ = kept + defaultFilters_;
+        onDatabaseFilterChanged();
+    }
+
+    AdvancedTableParams<T> params_;
+    QList<T> data_;
+    std::optional<QList<T>> rows_;
+    QList<TableFilter> filters_;
+    QList<TableSort> sorts_;
+    QList<TableFilter> defaultFilters_;
+    QList<TableSort> defaultSorts_;
+    std::optional<QList<TableFilter>> lastDatabaseFilters_;
+    QHash<QString, qsizetype> localFilterColumns_;
+    std::optional<StreamSubscription> dataSubscription_;
+    QSet<QString> selectedIds_;
+};
+
+} // namespace zentavo

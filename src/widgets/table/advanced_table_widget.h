@@ -1,0 +1,415 @@
+#pragma once
+
+#include "foundation/custom_date_range.h"
+#include "foundation/file_chooser.h"
+#include "foundation/loc_key.h"
+#include "foundation/ui_busy.h"
+#include "widgets/save_csv_bytes.h"
+#include "widgets/table/advanced_table_state.h"
+#include "widgets/table/search_bar_visibility_enum.h"
+#include "widgets/table/table_body_view.h"
+#include "widgets/table/table_row_frame.h"
+#include "widgets/warning_label.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace zentavo {
+
+// What the wide table view adds to the engine's parameters: how rows look and what a tap does.
+template <class T> struct AdvancedTableViewParams {
+    // The cells of a row, one per column, in column order.
+    std::function<QList<QWidget*>(const T&, QWidget* parent)> desktopRowBuilder;
+    std::function<void(const T&)> onRowTap;
+    std::function<bool(const T&)> isRowHighlighted;
+    std::function<std::optional<QString>(const T&)> rowTestId;
+    // The body's name; "advanced_table" when none.
+    std::optional<QString> tableId;
+    SearchBarVisibilityEnum searchBarVisibility = SearchBarVisibilityEnum::EVERYWHERE;
+    // The bar shown while rows are ticked: the ticked rows and a callback that clears them.
+    std::function<QWidget*(const QList<T>& selected, std::function<void()> clear, QWidget* parent)>
+        bulkActionsBuilder;
+    QMargins rowPadding { 8, 8, 0, 8 };
+    int rowHeight = 48;
+    // Where the CSV export is saved; the export button needs one.
+    FileChooser* fileChooser = nullptr;
+    // Tells the user that an export could not be written (the reason given).
+    std::function<void(const QString& reason)> onExportFailed;
+};
+
+// The wide layout of a table: the search row, the filter bar (tags, reset, bulk-action bar,
+// CSV export), the row-limit notice, the header with its sort controls and the lazily built
+// body. It follows the engine and rebuilds on every change; it keeps no state of its own.
+template <class T> class AdvancedTableWidget : public QWidget {
+public:
+    AdvancedTableWidget(AdvancedTableParams<T> params, AdvancedTableViewParams<T> view,
+        TimeService& timeService, QWidget* parent = nullptr)
+        : QWidget(parent)
+        , view_(std::move(view))
+    {
+        params.hasBulkActions = static_cast<bool>(view_.bulkActionsBuilder);
+        state_ = new AdvancedTableState<T>(std::move(params), timeService, this);
+        buildFrame();
+        QObject::connect(state_, &AdvancedTableCore::changed, this, [this] { rebuild(); });
+        state_->start();
+        rebuild();
+    }
+    ~AdvancedTableWidget() override { state_->dispose(); }
+
+    AdvancedTableState<T>& state() { return *state_; }
+    TableBodyView& body() { return *body_; }
+
+    static QString text(const char* key)
+    {
+        return LocKey(QStringLiteral("table_widget"), QString::fromLatin1(key)).text();
+    }
+
+private:
+    void buildFrame()
+    {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+
+        search_ = new QLineEdit(this);
+        search_->setObjectName(QStringLiteral("table_widget::search"));
+        search_->setPlaceholderText(text("search"));
+        search_->setVisible(view_.searchBarVisibility == SearchBarVisibilityEnum::DESKTOP
+            || view_.searchBarVisibility == SearchBarVisibilityEnum::EVERYWHERE);
+        QObject::connect(search_, &QLineEdit::textChanged, this, [this](const QString& t) {
+            state_->onTextSearch(t);
+            rebuild();
+        });
+        column->addWidget(search_);
+
+        auto* bar = new QWidget(this);
+        barLayout_ = new QHBoxLayout(bar);
+        barLayout_->setContentsMargins(0, 8, 0, 8);
+        barLayout_->setSpacing(8);
+        tags_ = new QWidget(bar);
+        tagsLayout_ = new QHBoxLayout(tags_);
+        tagsLayout_->setContentsMargins(0, 0, 0, 0);
+        tagsLayout_->setSpacing(8);
+        barLayout_->addWidget(tags_, 1);
+        reset_ = new QPushButton(text("reset_all"), bar);
+        reset_->setObjectName(QStringLiteral("table_widget::reset_all"));
+        reset_->setFixedSize(106, 36);
+        QObject::connect(reset_, &QPushButton::clicked, this, [this] {
+            search_->clear();
+            state_->reset();
+        });
+        barLayout_->addWidget(reset_);
+        bulkSlot_ = new QWidget(bar);
+        bulkLayout_ = new QHBoxLayout(bulkSlot_);
+        bulkLayout_->setContentsMargins(0, 0, 0, 0);
+        barLayout_->addWidget(bulkSlot_);
+        export_ = new QToolButton(bar);
+        export_->setObjectName(QStringLiteral("table_widget::export_csv"));
+        export_->setText(QStringLiteral("CSV"));
+        export_->setToolTip(text("export_csv"));
+        export_->setFixedHeight(32);
+        QObject::connect(export_, &QToolButton::clicked, this, [this] { downloadAsCsv(); });
+        barLayout_->addWidget(export_);
+        column->addWidget(bar);
+
+        notice_ = new WarningLabel(QString(), QColor::fromRgba(0xFF1F2A37), QColor(0, 140, 234, 26),
+            Qt::AlignLeft, QStringLiteral("row_limit_notice"), this);
+        column->addWidget(notice_);
+        column->addSpacing(4);
+
+        auto* grid = new QFrame(this);
+        grid->setObjectName(QStringLiteral("advanced_table_grid"));
+        grid->setStyleSheet(QStringLiteral("#advanced_table_grid{background:white;border:1px solid #E5E7EB;"
+                                           "border-top-left-radius:12px;border-top-right-radius:12px;}"));
+        auto* gridLayout = new QVBoxLayout(grid);
+        gridLayout->setContentsMargins(1, 1, 1, 1);
+        gridLayout->setSpacing(0);
+        header_ = new QWidget(grid);
+        headerLayout_ = new QHBoxLayout(header_);
+        headerLayout_->setContentsMargins(0, 0, 0, 0);
+        gridLayout->addWidget(header_);
+        // A busy indicator without text: the spinner of the grid.
+        loading_ = new QProgressBar(grid);
+        loading_->setObjectName(QStringLiteral("table_loading"));
+        loading_->setRange(0, 0);
+        loading_->setTextVisible(false);
+        loading_->setFixedSize(50, 50);
+        gridLayout->addWidget(loading_, 1, Qt::AlignCenter);
+        empty_ = new QLabel(text("no_records_message"), grid);
+        empty_->setObjectName(QStringLiteral("no_records_message"));
+        empty_->setAlignment(Qt::AlignCenter);
+        empty_->setStyleSheet(QStringLiteral("font-weight:bold;font-size:18px;color:#1F2A37;"));
+        gridLayout->addWidget(empty_, 1);
+        body_ = new TableBodyView(grid);
+        body_->setObjectName(view_.tableId.value_or(QStringLiteral("advanced_table")));
+        gridLayout->addWidget(body_, 1);
+        column->addWidget(grid, 1);
+    }
+
+    static void clearLayout(QLayout* layout)
+    {
+        while (QLayoutItem* item = layout->takeAt(0)) {
+            if (QWidget* w = item->widget()) {
+                w->hide();
+                w->deleteLater();
+            }
+            delete item;
+        }
+    }
+
+    bool resetVisible() const
+    {
+        return state_->filters() != state_->defaultFilters() || state_->sorts() != state_->defaultSorts()
+            || !search_->text().trimmed().isEmpty();
+    }
+
+    bool isTagRemovable(const TableFilter& pair) const
+    {
+        bool hasDefault = false;
+        for (const TableFilter& d : state_->defaultFilters())
+            hasDefault = hasDefault || d.first() == pair.first();
+        if (!hasDefault)
+            return true;
+        for (const CellWidget<T>& column : state_->columns()) {
+            if (column.columnName == pair.first())
+                return !column.isDBFilter();
+        }
+        return true;
+    }
+
+    const CellWidget<T>* columnNamed(const QString& name) const
+    {
+        for (const CellWidget<T>& column : state_->columns()) {
+            if (column.columnName == name)
+                return &column;
+        }
+        return nullptr;
+    }
+
+    static QString tagValue(const FilterValue& value)
+    {
+        if (value.isDateRange())
+            return value.dateRange().stringValueNew();
+        if (value.isCell() && value.cell().isEnum() && !value.cell().enumValue().title.isEmpty())
+            return value.cell().enumValue().title;
+        return value.toString();
+    }
+
+    void rebuildTags()
+    {
+        clearLayout(tagsLayout_);
+        for (const TableFilter& pair : state_->filters()) {
+            const CellWidget<T>* column = columnNamed(pair.first());
+            if (column && !column->showTagsInBarFilter)
+                continue;
+            const QColor colour
+                = column && column->filterColor() ? *column->filterColor() : QColor::fromRgba(0xFF212537);
+            auto* tag = new QFrame(tags_);
+            tag->setObjectName(QStringLiteral("filter_tag_") + pair.first());
+            tag->setFixedHeight(36);
+            tag->setStyleSheet(
+                QStringLiteral("QFrame{border-radius:18px;background:rgba(%1,%2,%3,26);} QLabel{color:%4;}")
+                    .arg(colour.red())
+                    .arg(colour.green())
+                    .arg(colour.blue())
+                    .arg(colour.name()));
+            auto* row = new QHBoxLayout(tag);
+            row->setContentsMargins(16, 0, 4, 0);
+            row->setSpacing(4);
+            auto* label
+                = new QLabel(QStringLiteral("<b>%1:</b> %2")
+                                 .arg(pair.first().toHtmlEscaped(), tagValue(pair.last()).toHtmlEscaped()),
+                    tag);
+            row->addWidget(label);
+            if (isTagRemovable(pair)) {
+                auto* close = new QToolButton(tag);
+                close->setText(QStringLiteral("×"));
+                close->setObjectName(QStringLiteral("filter_tag_remove_") + pair.first() + QLatin1Char('_')
+                    + tagValue(pair.last()));
+                close->setAutoRaise(true);
+                QObject::connect(
+                    close, &QToolButton::clicked, this, [this, pair] { state_->removeFilter(pair); });
+                row->addWidget(close);
+            } else {
+                row->addSpacing(12);
+            }
+            tagsLayout_->addWidget(tag);
+        }
+        tagsLayout_->addStretch(1);
+    }
+
+    void rebuildHeader()
+    {
+        clearLayout(headerLayout_);
+        auto* frame = new TableRowFrame(header_);
+        if (state_->isBulkSelectionEnabled()) {
+            auto* all = new QCheckBox(frame);
+            all->setObjectName(QStringLiteral("bulk_select_all_rows"));
+            all->setTristate(true);
+            const std::optional<bool> value = state_->selectAllVisibleValue();
+            all->setCheckState(!value ? Qt::PartiallyChecked : (*value ? Qt::Checked : Qt::Unchecked));
+            QObject::connect(all, &QCheckBox::clicked, this, [this] { state_->toggleSelectAllVisible(); });
+            frame->addFixedCell(all, 48);
+        }
+        for (const CellWidget<T>& column : state_->columns()) {
+            QWidget* cell = column.widget ? column.widget(frame) : headerCell(column, frame);
+            frame->addCell(cell, column.widthShare(), QMargins(8, 8, 0, 8));
+        }
+        headerLayout_->addWidget(frame);
+    }
+
+    QWidget* headerCell(const CellWidget<T>& column, QWidget* parent)
+    {
+        auto* cell = new QWidget(parent);
+        auto* row = new QHBoxLayout(cell);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(5);
+        const QString name = column.columnName.value_or(QString());
+        if (column.sortable) {
+            SortTypeEnum direction = SortTypeEnum::NONE;
+            for (const TableSort& sort : state_->sorts()) {
+                if (sort.first() == name) {
+                    direction = sort.last();
+                    break;
+                }
+            }
+            auto* sort = new QToolButton(cell);
+            sort->setObjectName(QStringLiteral("sort_") + name);
+            sort->setAutoRaise(true);
+            sort->setText(direction == SortTypeEnum::ASC ? QStringLiteral("↓")
+                    : direction == SortTypeEnum::DESC    ? QStringLiteral("↑")
+                                                         : QStringLiteral("↕"));
+            sort->setStyleSheet(direction == SortTypeEnum::NONE ? QStringLiteral("color:rgba(33,37,55,128);")
+                                                                : QStringLiteral("color:#008CEA;"));
+            sort->setToolTip(text("sort") + QStringLiteral(": ") + name);
+            QObject::connect(
+                sort, &QToolButton::clicked, this, [this, name] { state_->desktopOnTapSort(name); });
+            row->addWidget(sort);
+        }
+        auto* label = new QLabel(name, cell);
+        label->setToolTip(name);
+        label->setStyleSheet(QStringLiteral("font-weight:bold;font-size:14px;color:#1F2A37;"));
+        row->addWidget(label);
+        row->addStretch(1);
+        return cell;
+    }
+
+    QWidget* buildRow(int index, QWidget* parent)
+    {
+        const T& row = state_->rows()->at(index);
+        auto* frame = new TableRowFrame(parent);
+        QList<QColor> tints;
+        if (view_.isRowHighlighted && view_.isRowHighlighted(row))
+            tints.append(QColor::fromRgba(0xFFF58F00));
+        if (state_->isBulkSelectionEnabled()) {
+            const QString id = state_->params().selectionIdOf(row);
+            if (state_->selectedIds().contains(id))
+                tints.append(QColor(61, 172, 242, 61));
+            auto* box = new QCheckBox(frame);
+            box->setObjectName(QStringLiteral("bulk_select_row_") + id);
+            box->setChecked(state_->selectedIds().contains(id));
+            QObject::connect(
+                box, &QCheckBox::toggled, this, [this, id](bool on) { state_->toggleRowSelection(id, on); });
+            frame->addFixedCell(box, 48);
+        }
+        if (index % 2 == 0)
+            tints.append(QColor(0, 140, 234, 26));
+        frame->setTints(tints);
+        const QList<CellWidget<T>>& columns = state_->columns();
+        const QList<QWidget*> cells
+            = view_.desktopRowBuilder ? view_.desktopRowBuilder(row, frame) : QList<QWidget*>();
+        for (qsizetype k = 0; k < cells.size(); ++k)
+            frame->addCell(
+                cells.at(k), k < columns.size() ? columns.at(k).widthShare() : 100, view_.rowPadding);
+        if (view_.onRowTap)
+            frame->setTapAction([this, index] {
+                if (state_->rows() && index < state_->rows()->size())
+                    view_.onRowTap(state_->rows()->at(index));
+            });
+        if (view_.rowTestId) {
+            if (const std::optional<QString> id = view_.rowTestId(row))
+                frame->setProperty("testId", *id);
+        }
+        return frame;
+    }
+
+    void rebuild()
+    {
+        const UiBusy::Scope busy;
+        const bool loading = state_->isLoading();
+        const std::optional<QList<T>>& rows = state_->rows();
+        rebuildTags();
+        reset_->setVisible(resetVisible());
+        clearLayout(bulkLayout_);
+        const bool showBulk = state_->isBulkSelectionEnabled() && !state_->selectedIds().isEmpty();
+        if (showBulk)
+            bulkLayout_->addWidget(view_.bulkActionsBuilder(
+                state_->selectedEntities(), [this] { state_->clearSelection(); }, bulkSlot_));
+        bulkSlot_->setVisible(showBulk);
+        export_->setVisible(state_->params().csvExport.has_value() && !loading);
+        const std::optional<int> limit = state_->params().limit;
+        const bool showNotice = !loading && limit && state_->data().size() == *limit;
+        if (showNotice) {
+            const qsizetype shown = rows ? rows->size() : 0;
+            QString message = shown == state_->data().size() ? text("showing_first_n_limit")
+                                                             : text("showing_n_of_m_limit");
+            message.replace(message.indexOf(QStringLiteral("{}")), 2, QString::number(shown));
+            const qsizetype next = message.indexOf(QStringLiteral("{}"));
+            if (next >= 0)
+                message.replace(next, 2, QString::number(state_->data().size()));
+            notice_->setText(message);
+        }
+        notice_->setVisible(showNotice);
+        rebuildHeader();
+        loading_->setVisible(loading);
+        const bool hasRows = !loading && rows && !rows->isEmpty();
+        empty_->setVisible(!loading && !hasRows);
+        body_->setVisible(hasRows);
+        body_->setRows(hasRows ? static_cast<int>(rows->size()) : 0, view_.rowHeight,
+            [this](int index, QWidget* parent) { return buildRow(index, parent); });
+    }
+
+    void downloadAsCsv()
+    {
+        if (!view_.fileChooser)
+            return;
+        const QPointer<AdvancedTableWidget> self(this);
+        auto onFailed = view_.onExportFailed;
+        saveCsvBytes(*view_.fileChooser, state_->csvBytes(), state_->csvFileName())
+            .then([onFailed](const Outcome<bool>& saved) {
+                if (!saved && onFailed)
+                    onFailed(saved.error().message());
+            });
+    }
+
+    AdvancedTableViewParams<T> view_;
+    AdvancedTableState<T>* state_ = nullptr;
+    QLineEdit* search_ = nullptr;
+    QHBoxLayout* barLayout_ = nullptr;
+    QWidget* tags_ = nullptr;
+    QHBoxLayout* tagsLayout_ = nullptr;
+    QPushButton* reset_ = nullptr;
+    QWidget* bulkSlot_ = nullptr;
+    QHBoxLayout* bulkLayout_ = nullptr;
+    QToolButton* export_ = nullptr;
+    WarningLabel* notice_ = nullptr;
+    QWidget* header_ = nullptr;
+    QHBoxLayout* headerLayout_ = nullptr;
+    QProgressBar* loading_ = nullptr;
+    QLabel* empty_ = nullptr;
+    TableBodyView* body_ = nullptr;
+};
+
+} // namespace zentavo
