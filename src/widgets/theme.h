@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QString>
+
+namespace zentavo {
+
+// The look both application roots share: the brand colours, the font families and the
+// text sizes by role, and the colours of the time and date pickers.
+class Theme {
+public:
+    enum class TextRole {
+        displayLarge,
+        displayMedium,
+        displaySmall,
+        headlineMedium,
+        headlineSmall,
+        titleLarge,
+        titleMedium,
+        titleSmall,
+        bodyLarge,
+        bodyMedium,
+        bodySmall,
+        labelLarge,
+        labelSmall,
+    };
+
+    struct ColorScheme {
+        QColor primary;
+        QColor onPrimary;
+        QColor secondary;
+        QColor onSecondary;
+        QColor error;
+        QColor onError;
+        QColor surface;
+        QColor onSurface;
+        QColor surfaceTint;
+        QColor background;
+        QColor onBackground;
+    };
+
+    // A role's size in logical pixels and whether it is set in the bold family.
+    struct TextStyle {
+        int pixelSize;
+        bool bold;
+        QString family;
+    };
+
+    struct TimePickerColors {
+        QColor background;
+        int elevation;
+        QColor dialBackground;
+        QColor dialHand;
+        QColor entryModeIcon;
+        QColor dialText;
+        QColor dayPeriodText;
+        QColor hourMinuteText;
+        QColor hourMinuteFill;
+        QColor dayPeriodFill;
+    };
+
+    struct DatePickerColors {
+        QColor background;
+        int elevation;
+    };
+
+    // The family of every text but the bold roles.
+    static inline const QString regularFamily = QStringLiteral("NunitoLight");
+    static inline const QString boldFamily = QStringLiteral("NunitoBold");
+
+    Theme();
+
+    const ColorScheme& colorScheme() const { return scheme_; }
+    const QColor& primaryColor() const { return scheme_.primary; }
+    const QString& fontFamily() const { return regularFamily; }
+    TextStyle textStyle(TextRole role) const;
+    const TimePickerColors& timePicker() const { return timePicker_; }
+    const DatePickerColors& datePicker() const { return datePicker_; }
+
+    // The role's font: its family, pixel size and weight.
+    QFont font(TextRole role) const;
+    // The light palette for Qt's own widgets, drawn from the colour scheme.
+    QPalette palette() const;
+
+private:
+    ColorScheme scheme_;
+    TimePickerColors timePicker_;
+    DatePickerColors datePicker_;
+};
+
+// The theme of both application roots; a new value at each call.
+Theme baseTheme();
+
+} // namespace zentavo
