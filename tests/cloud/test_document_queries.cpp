@@ -18,6 +18,7 @@ private Q_SLOTS:
     void results_data();
     void results();
     void heartbeatLikeQueriesUseTheIndexAfterUpdates();
+    void indexBuiltOnFirstUseFollowsEveryConnectionsWrites();
 
 private:
     std::unique_ptr<StoreFixture> fixture_;
@@ -188,6 +189,64 @@ void TestDocumentQueries::heartbeatLikeQueriesUseTheIndexAfterUpdates()
     const Query oldestOdd
         = beats.where("deviceId", QueryOperator::Equal, "odd").orderBy("lastHeartBeatAt").limit(1);
     QCOMPARE(StoreFixture::await(oldestOdd.get()).value().documents().first().id(), QStringLiteral("b00"));
+}
+
+void TestDocumentQueries::indexBuiltOnFirstUseFollowsEveryConnectionsWrites()
+{
+    // A field is indexed when a query first uses it. A second engine on the file, which opened
+    // before the index existed, keeps it up to date with its own writes, and both engines
+    // (and a later open) answer alike.
+    StoreFixture fixture;
+    Outcome<std::shared_ptr<SqliteDocumentStore>> opened = SqliteDocumentStore::open(fixture.filePath());
+    QVERIFY(opened.ok());
+    const std::shared_ptr<DocumentDatabase> other
+        = DocumentDatabase::create(opened.takeValue(), Principal::admin());
+    auto beat = [](int i, const char* device) {
+        return DocumentMap { { "deviceId", device }, { "at", Timestamp(1000 + i, 0) },
+            { "tags", DocumentList { device, i } } };
+    };
+    for (int i = 0; i < 6; ++i) {
+        QVERIFY(StoreFixture::await(
+            fixture.admin->doc(QStringLiteral("beats/b%1").arg(i)).set(beat(i, i % 2 == 0 ? "even" : "odd")))
+                    .ok());
+    }
+    auto ids = [](const std::shared_ptr<DocumentDatabase>& database,
+                   const std::function<Query(const CollectionReference&)>& make) {
+        const Outcome<QuerySnapshot> result = StoreFixture::await(make(database->collection("beats")).get());
+        QStringList found;
+        for (const DocumentSnapshot& document : result.value().documents()) {
+            found.append(document.id());
+        }
+        return found;
+    };
+    using Op = QueryOperator;
+    const auto even = [](const CollectionReference& c) { return c.where("deviceId", Op::Equal, "even"); };
+    const auto latestOdd = [](const CollectionReference& c) {
+        return c.where("deviceId", Op::Equal, "odd").orderBy("at", true).limit(1);
+    };
+    const auto tagged = [](const CollectionReference& c) { return c.where("tags", Op::ArrayContains, 4); };
+    const auto late
+        = [](const CollectionReference& c) { return c.where("at", Op::GreaterOrEqual, Timestamp(1004, 0)); };
+    QCOMPARE(ids(fixture.admin, even), (QStringList { "b0", "b2", "b4" }));
+    QCOMPARE(ids(fixture.admin, latestOdd), (QStringList { "b5" }));
+    QCOMPARE(ids(fixture.admin, tagged), (QStringList { "b4" }));
+
+    QVERIFY(StoreFixture::await(other->doc("beats/b6").set(beat(6, "even"))).ok());
+    QVERIFY(StoreFixture::await(other->doc("beats/b0").update(DocumentMap { { "deviceId", "odd" } })).ok());
+    QVERIFY(StoreFixture::await(other->doc("beats/b7").set(beat(7, "odd"))).ok());
+    QVERIFY(StoreFixture::await(other->doc("beats/b4").remove()).ok());
+    QVERIFY(StoreFixture::await(other->doc("beats/b8").set(DocumentMap { { "tags", DocumentList { 4, 4 } } }))
+                .ok());
+
+    for (const std::shared_ptr<DocumentDatabase>& database : { fixture.admin, other }) {
+        QCOMPARE(ids(database, even), (QStringList { "b2", "b6" }));
+        QCOMPARE(ids(database, latestOdd), (QStringList { "b7" }));
+        QCOMPARE(ids(database, tagged), (QStringList { "b8" }));
+        QCOMPARE(ids(database, late), (QStringList { "b5", "b6", "b7" }));
+    }
+    fixture.reopen();
+    QCOMPARE(ids(fixture.admin, even), (QStringList { "b2", "b6" }));
+    QCOMPARE(ids(fixture.admin, latestOdd), (QStringList { "b7" }));
 }
 
 QTEST_GUILESS_MAIN(TestDocumentQueries)
