@@ -11,12 +11,12 @@ int screenHeight(const QWidget* context)
 
 int maxDesktopPopupContentHeight(const QWidget* context, bool isNavBar)
 {
-    return static_cast<int>(screenHeight(context) * (isNavBar ? 0.57 : 0.7));
+    return qRound(screenHeight(context) * (isNavBar ? 0.57 : 0.7));
 }
 
 int maxDialogHeight(const QWidget* context)
 {
-    return static_cast<int>(screenHeight(context) * 0.8);
+    return qRound(screenHeight(context) * 0.8);
 }
 
 } // namespace zentavo::DialogMetrics

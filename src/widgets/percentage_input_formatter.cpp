@@ -14,18 +14,20 @@ public:
     PercentageValidator(PercentageInputFormatter formatter, QLineEdit* edit)
         : QValidator(edit)
         , formatter_(std::move(formatter))
-        , edit_(edit)
+        , last_(edit->text())
     {
     }
 
     State validate(QString& input, int& position) const override
     {
-        const PercentageInputFormatter::EditValue old { edit_->text(), edit_->cursorPosition(),
-            edit_->cursorPosition() };
+        // The line edit already holds the edited text here, so the last accepted one is kept.
+        const PercentageInputFormatter::EditValue old { last_, position, position };
         const PercentageInputFormatter::EditValue next { input, position, position };
         const PercentageInputFormatter::EditValue result = formatter_.formatEditUpdate(old, next);
-        if (result == old && input != old.text)
-            return Invalid;
+        // A refused edit gives the old value back, without a composing range.
+        if (result.composingStart < 0)
+            return input == last_ ? Acceptable : Invalid;
+        last_ = result.text;
         input = result.text;
         position = std::min(result.selectionEnd, std::max(0, result.composingEnd));
         return Acceptable;
@@ -33,7 +35,7 @@ public:
 
 private:
     PercentageInputFormatter formatter_;
-    QLineEdit* edit_;
+    mutable QString last_;
 };
 } // namespace
 

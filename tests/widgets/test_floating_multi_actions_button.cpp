@@ -76,7 +76,7 @@ private Q_SLOTS:
         WidgetTestWindow::click(w.find<QWidget>(QStringLiteral("floating_action_button")));
         QVERIFY(fab->isOpen());
         QVERIFY(!companion->isVisible());
-        clock.advance(FloatingMultiActionsButton::animationMs);
+        clock.advance(FloatingMultiActionsButton::animationMs + KitAnimation::frameMs);
         QCOMPARE(fab->progress(), 1.0);
         InkWellT* first = fab->actionButtons().at(0);
         InkWellT* second = fab->actionButtons().at(1);
@@ -88,11 +88,11 @@ private Q_SLOTS:
         QVERIFY(!fab->isOpen());
         QVERIFY(ran.isEmpty());
         QCOMPARE(bodyClicks, 1);
-        clock.advance(FloatingMultiActionsButton::animationMs);
+        clock.advance(FloatingMultiActionsButton::animationMs + KitAnimation::frameMs);
         QCOMPARE(fab->progress(), 0.0);
 
         WidgetTestWindow::click(w.find<QWidget>(QStringLiteral("floating_action_button")));
-        clock.advance(FloatingMultiActionsButton::animationMs);
+        clock.advance(FloatingMultiActionsButton::animationMs + KitAnimation::frameMs);
         WidgetTestWindow::click(w.find<QWidget>(QStringLiteral("tid_second")));
         QVERIFY(!fab->isOpen());
         QCOMPARE(ran, QStringList { QStringLiteral("tid_second") });

@@ -3,12 +3,14 @@
 #include "widgets/overlay/overlay_host.h"
 #include "widgets/overlay/popup_stack_manager.h"
 
+#include <QCoreApplication>
 #include <QGraphicsBlurEffect>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <utility>
 
 namespace zentavo {
 
@@ -51,8 +53,25 @@ BlurredPopup::~BlurredPopup()
             PopupStackManager::instance().removeListener(listener_);
             PopupStackManager::instance().pop(id_);
         }
+        complete(std::nullopt);
         Q_EMIT closed(std::nullopt);
     }
+}
+
+void BlurredPopup::complete(std::optional<QVariant> result)
+{
+    result_->done = true;
+    result_->value = std::move(result);
+    if (!result_->waiter)
+        return;
+    std::shared_ptr<ResultState> state = result_;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [state] {
+            if (const std::coroutine_handle<> waiter = std::exchange(state->waiter, {}))
+                waiter.resume();
+        },
+        Qt::QueuedConnection);
 }
 
 void BlurredPopup::open(OverlayHost* host)
@@ -85,6 +104,7 @@ void BlurredPopup::finish(std::optional<QVariant> result)
         host_->remove(this);
     hide();
     deleteLater();
+    complete(result);
     Q_EMIT closed(std::move(result));
 }
 

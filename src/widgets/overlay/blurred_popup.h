@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
+#include <coroutine>
+#include <memory>
 #include <optional>
 
 namespace zentavo {
@@ -43,6 +45,22 @@ public:
     // Closes the popup `widget` lies in; false when it lies in none.
     static bool close(const QWidget* widget, std::optional<QVariant> result = std::nullopt);
 
+    // The popup's result as an awaitable state that outlives the popup. The waiting coroutine
+    // is resumed from the event loop after finish(), never inside it.
+    struct ResultState {
+        bool done = false;
+        std::optional<QVariant> value {};
+        std::coroutine_handle<> waiter {};
+    };
+    // co_awaited as a temporary; holds a plain pointer to a state its caller keeps alive.
+    struct ResultAwaiter {
+        ResultState* state;
+        bool await_ready() const noexcept { return state->done; }
+        void await_suspend(std::coroutine_handle<> waiter) noexcept { state->waiter = waiter; }
+        std::optional<QVariant> await_resume() const { return state->value; }
+    };
+    std::shared_ptr<ResultState> resultState() const { return result_; }
+
     // What the last render used.
     double blurShown() const { return blurShown_; }
     double opacityShown() const { return opacityShown_; }
@@ -60,10 +78,12 @@ protected:
 private:
     void rerender();
     void placeContent();
+    void complete(std::optional<QVariant> result);
 
     QWidget* content_;
     Options options_;
     QPointer<OverlayHost> host_;
+    std::shared_ptr<ResultState> result_ = std::make_shared<ResultState>();
     QImage below_;
     QImage blurred_;
     qint64 id_ = 0;

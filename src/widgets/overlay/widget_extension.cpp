@@ -3,7 +3,6 @@
 #include "widgets/dialog_body.h"
 #include "widgets/overlay/overlay_host.h"
 
-#include <QCoro/QCoroSignal>
 #include <QMargins>
 
 namespace zentavo::WidgetExtension {
@@ -17,8 +16,9 @@ BlurredPopup* openPopup(QWidget* context, QWidget* content, BlurredPopup::Option
 
 QCoro::Task<std::optional<QVariant>> resultOf(BlurredPopup* popup)
 {
-    const std::optional<QVariant> result = co_await qCoro(popup, &BlurredPopup::closed);
-    co_return result;
+    // The state outlives the popup, which deletes itself once finished.
+    const std::shared_ptr<BlurredPopup::ResultState> state = popup->resultState();
+    co_return co_await BlurredPopup::ResultAwaiter { state.get() };
 }
 
 QCoro::Task<std::optional<QVariant>> showInPopup(
