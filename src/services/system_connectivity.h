@@ -1,0 +1,39 @@
+#pragma once
+
+#include "foundation/timer_handle.h"
+#include "services/connectivity_facility.h"
+
+#include <QNetworkInterface>
+
+#include <optional>
+
+namespace zentavo {
+
+// The machine's own connectivity: the platform's network-information backend (reachability
+// and transport medium) when one loads, else the network interfaces polled on the clock
+// source.
+class SystemConnectivity final : public ConnectivityFacility {
+    Q_OBJECT
+public:
+    static constexpr qint64 pollIntervalMs = 3000;
+
+    explicit SystemConnectivity(QObject* parent = nullptr);
+    ~SystemConnectivity() override;
+
+    void checkConnectivity(Answer answer) override;
+
+    // The link kind of one interface, or nothing when it carries no usable link (down, not
+    // running, loopback, or without an address beyond loopback and link-local).
+    static std::optional<ConnectionType> linkOf(const QNetworkInterface& networkInterface);
+
+private:
+    ConnectionTypes current() const;
+    static ConnectionTypes fromInterfaces();
+    void recheck();
+
+    bool backendLoaded_ = false;
+    std::optional<ConnectionTypes> lastReported_;
+    TimerHandle poll_;
+};
+
+} // namespace zentavo
