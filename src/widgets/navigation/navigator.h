@@ -1,0 +1,59 @@
+#pragma once
+
+#include "widgets/navigation/page_route.h"
+
+#include <QPointer>
+#include <QStackedWidget>
+
+#include <optional>
+#include <vector>
+
+namespace zentavo {
+
+// The main window's stack of named routes. A route comes from the route factory by its
+// settings; its page is built when it is pushed and shown while it is on top. A name the
+// factory does not know leaves the stack as it is.
+class Navigator : public QStackedWidget {
+    Q_OBJECT
+public:
+    using RouteFactory = std::function<std::unique_ptr<PageRoute>(const RouteSettings& settings)>;
+
+    explicit Navigator(RouteFactory factory, QWidget* parent = nullptr);
+    ~Navigator() override;
+
+    // Pushes the named route; nullptr when there is no such route. The route reports its
+    // removal through PageRoute::removed.
+    PageRoute* pushNamed(const QString& name, const QVariant& arguments = {});
+    // Pushes the named route and removes every other one.
+    PageRoute* pushNamedAndRemoveAll(const QString& name, const QVariant& arguments = {});
+    // Removes the top route, handing `result` to it; the last route stays (false).
+    bool pop(const QVariant& result = {});
+    // Removes every route above the first.
+    void popUntilFirst();
+    // Builds every page anew, in place (after a change of language, say).
+    void rebuildPages();
+
+    int depth() const { return static_cast<int>(entries_.size()); }
+    std::optional<RouteSettings> currentRouteSettings() const;
+    QList<RouteSettings> routeStack() const;
+    QWidget* currentPage() const;
+
+Q_SIGNALS:
+    // The top route changed.
+    void routeChanged();
+
+private:
+    struct Entry {
+        std::unique_ptr<PageRoute> route;
+        QPointer<QWidget> page;
+    };
+
+    PageRoute* push(const RouteSettings& settings, bool removeOthers);
+    void removeAt(std::size_t index, const QVariant& result);
+    void showTop();
+
+    RouteFactory factory_;
+    std::vector<Entry> entries_;
+};
+
+} // namespace zentavo
