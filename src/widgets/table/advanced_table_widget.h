@@ -394,6 +394,15 @@ private:
             });
     }
 
+    // Tells a failed write; a cancel stays silent.
+    static QCoro::Task<void> exportAndReport(
+        FileChooser& chooser, QByteArray bytes, QString name, std::function<void(const QString&)> onFailed)
+    {
+        const Outcome<bool> saved = co_await saveCsvBytes(chooser, std::move(bytes), std::move(name));
+        if (!saved && onFailed)
+            onFailed(saved.error().message());
+    }
+
     AdvancedTableViewParams<T> view_;
     AdvancedTableState<T>* state_ = nullptr;
     QLineEdit* search_ = nullptr;
