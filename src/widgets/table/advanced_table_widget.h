@@ -162,6 +162,10 @@ private:
     {
         while (QLayoutItem* item = layout->takeAt(0)) {
             if (QWidget* w = item->widget()) {
+                // Gone for lookups at once, though deleted later (it may be the sender).
+                w->setObjectName(QString());
+                for (QWidget* child : w->findChildren<QWidget*>())
+                    child->setObjectName(QString());
                 w->hide();
                 w->deleteLater();
             }
@@ -365,7 +369,9 @@ private:
             const qsizetype shown = rows ? rows->size() : 0;
             QString message = shown == state_->data().size() ? text("showing_first_n_limit")
                                                              : text("showing_n_of_m_limit");
-            message.replace(message.indexOf(QStringLiteral("{}")), 2, QString::number(shown));
+            const qsizetype first = message.indexOf(QStringLiteral("{}"));
+            if (first >= 0)
+                message.replace(first, 2, QString::number(shown));
             const qsizetype next = message.indexOf(QStringLiteral("{}"));
             if (next >= 0)
                 message.replace(next, 2, QString::number(state_->data().size()));
