@@ -107,8 +107,10 @@ QCoro::Task<Outcome<Identity>> IdentityRegistry::checkPassword(QString email, QS
 {
     const std::optional<Identity> identity = byEmail(email);
     const bool known = identity && identity->hasPassword();
-    const bool matches
-        = co_await SlowDigest::verify(password, known ? identity->passwordVerifier : decoyVerifier());
+    // Made before the await: GCC 12 mishandles the temporaries of a conditional inside a
+    // co_await expression.
+    const QString verifier = known ? identity->passwordVerifier : decoyVerifier();
+    const bool matches = co_await SlowDigest::verify(password, verifier);
     if (!known || !matches) {
         co_return invalidCredential();
     }
