@@ -47,7 +47,10 @@ private:
     std::unique_ptr<LocalBackendRoute> m_route;
     std::unique_ptr<FunctionClient> m_functions;
 
-    LocalBackend::Settings settings() const { return { m_dir->filePath("backend"), functionsBase, webBase }; }
+    LocalBackend::Settings settings() const
+    {
+        return { m_dir->filePath("backend"), functionsBase, webBase, {}, {}, {}, {} };
+    }
 
     Identity makeUser(const QString& email, const QString& password = QStringLiteral("secret-pw"))
     {
