@@ -1,11 +1,13 @@
 #include "backend/embedded_default.h"
 
+#include "backend/english_export_seeder.h"
 #include "backend/local_backend.h"
 #include "backend/local_backend_route.h"
 #include "backend/loopback_http_server.h"
 #include "cloud/document_database.h"
 #include "cloud/firebase_auth.h"
 #include "cloud/firebase_auth_provider_impl.h"
+#include "cloud/firebase_storage.h"
 #include "cloud/firebase_storage_provider_impl.h"
 #include "cloud/firestore_provider_impl.h"
 #include "cloud/function_client.h"
@@ -80,6 +82,17 @@ Outcome<std::unique_ptr<EmbeddedDefault>> EmbeddedDefault::open(Settings setting
         return handle ? handle->principal() : Principal::signedOut();
     };
     made->storage_ = std::make_unique<FirebaseStorageProviderImpl>(storage);
+
+    // The first start publishes the shipped English texts, so the program loads them the
+    // way it loads any export.
+    const DocumentValue* manifestToken = settings.settings.find(QStringLiteral("localisationManifestToken"));
+    if (manifestToken != nullptr && manifestToken->isText() && !buckets->shareDrive.isEmpty()) {
+        const auto shareDrive = std::make_shared<FirebaseStorage>(storage, buckets->shareDrive);
+        const Outcome<bool> seeded = EnglishExportSeeder::seed(*shareDrive, manifestToken->toText());
+        if (!seeded.ok()) {
+            qWarning("The English texts cannot be published: %s", qPrintable(seeded.error().toString()));
+        }
+    }
 
     FirebaseAuth* auth = made->authClient_.get();
     made->functions_ = std::make_unique<FunctionClient>(
