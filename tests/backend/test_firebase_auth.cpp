@@ -10,6 +10,7 @@
 #include "support/cloud/fake_http_client.h"
 #include "support/cloud/store_fixture.h"
 #include "support/foundation/fake_clock.h"
+#include "support/foundation/finish_task.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,11 +19,6 @@
 using namespace zentavo;
 
 namespace {
-
-template <class T> T finish(QCoro::Task<T> task)
-{
-    return StoreFixture::await(std::move(task));
-}
 
 const QUrl functionsBase(QStringLiteral("http://127.0.0.1:8780/functions"));
 const QUrl authEndpoint(QStringLiteral("http://127.0.0.1:8780/auth"));

@@ -4,20 +4,13 @@
 #include "cloud/http_error_codes.h"
 #include "cloud/network_http_client.h"
 #include "foundation/json_codec.h"
+#include "support/foundation/finish_task.h"
 
 #include <QTest>
 
 using namespace zentavo;
 
 namespace {
-
-template <class T> T finish(QCoro::Task<T> task)
-{
-    auto box = std::make_shared<std::optional<T>>();
-    task.then([box](T v) { box->emplace(std::move(v)); });
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(box->has_value(), 10000); }();
-    return std::move(box->value());
-}
 
 using Call = std::function<QCoro::Task<QString>(FunctionClient&)>;
 

@@ -8,6 +8,7 @@
 #include "foundation/json_codec.h"
 #include "foundation/slow_digest.h"
 #include "support/foundation/fake_clock.h"
+#include "support/foundation/finish_task.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,14 +19,6 @@
 using namespace zentavo;
 
 namespace {
-
-template <class T> T finish(QCoro::Task<T> task)
-{
-    auto box = std::make_shared<std::optional<T>>();
-    task.then([box](T v) { box->emplace(std::move(v)); });
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(box->has_value(), 10000); }();
-    return std::move(box->value());
-}
 
 const QUrl functionsBase(QStringLiteral("http://127.0.0.1:8780/functions"));
 const QUrl webBase(QStringLiteral("http://127.0.0.1:8780/web"));

@@ -9,6 +9,7 @@
 #include "cloud/storage_upload_task.h"
 #include "support/cloud/store_fixture.h"
 #include "support/foundation/fake_clock.h"
+#include "support/foundation/finish_task.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -22,10 +23,7 @@ Q_DECLARE_METATYPE(zentavo::Principal)
 
 namespace {
 
-template <class T> T finish(QCoro::Task<T> task)
-{
-    return StoreFixture::await(std::move(task));
-}
+using zentavo::finish;
 
 Outcome<StorageTaskSnapshot> finish(const std::shared_ptr<StorageUploadTask>& task)
 {

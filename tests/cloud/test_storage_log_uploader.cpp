@@ -7,6 +7,7 @@
 #include "cloud/storage_log_uploader.h"
 #include "cloud/storage_object_metadata.h"
 #include "support/foundation/fake_clock.h"
+#include "support/foundation/finish_task.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,14 +18,6 @@ namespace {
 
 const QString mainBucket = QStringLiteral("main-bucket");
 const QString logsBucket = QStringLiteral("logs-bucket");
-
-template <class T> T finish(QCoro::Task<T> task)
-{
-    auto box = std::make_shared<std::optional<T>>();
-    auto continuation = task.then([box](T value) { box->emplace(std::move(value)); });
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(box->has_value(), 10000); }();
-    return std::move(box->value());
-}
 
 } // namespace
 
