@@ -1,0 +1,348 @@
+#include "backend/device_function_handlers.h"
+#include "backend/embedded_default.h"
+#include "backend/local_backend.h"
+#include "backend/loopback_http_server.h"
+#include "backend/outbox.h"
+#include "backend/pin_code_function_handler.h"
+#include "cloud/claim_names.h"
+#include "cloud/collection_reference.h"
+#include "cloud/document_database.h"
+#include "cloud/document_reference.h"
+#include "cloud/firebase_auth.h"
+#include "cloud/firebase_auth_provider_impl.h"
+#include "cloud/firebase_storage.h"
+#include "cloud/firebase_storage_provider_impl.h"
+#include "cloud/function_client.h"
+#include "cloud/function_error_codes.h"
+#include "cloud/http_error_codes.h"
+#include "cloud/network_http_client.h"
+#include "cloud/public_ip_lookup.h"
+#include "cloud/query.h"
+#include "cloud/query_snapshot.h"
+#include "cloud/storage_metadata.h"
+#include "cloud/storage_upload_task.h"
+#include "foundation/json_codec.h"
+#include "foundation/slow_digest.h"
+#include "foundation/timestamp.h"
+#include "model/avatar.h"
+#include "support/cloud/fake_http_client.h"
+#include "support/cloud/store_fixture.h"
+#include "support/foundation/fake_clock.h"
+#include "support/foundation/finish_task.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zentavo;
+
+namespace {
+
+DocumentMap settingsMap()
+{
+    const DocumentMap buckets { { "storageBucket", "main-bucket" }, { "storageBucketLogs", "logs-bucket" },
+        { "storageBucketShareDrive", "share-bucket" } };
+    return DocumentMap { { "baseUrl", "http://127.0.0.1:8781/web" },
+        { "functionsBaseUrl", "http://127.0.0.1:8781/functions" },
+        { "storageEndpoint", "http://127.0.0.1:8781/storage" }, { "publicIpAddress", "127.0.0.1" },
+        { "firebase", buckets } };
+}
+
+} // namespace
+
+// The embedded default as start-up builds it, and the functions that need the store.
+class TestEmbeddedDefault : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FakeClock> m_clock;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<EmbeddedDefault> m_cloud;
+
+    std::shared_ptr<DocumentDatabase> admin() const { return m_cloud->backend().store(); }
+
+    QList<DocumentSnapshot> heartbeats()
+    {
+        return finish(admin()->collection(DeviceFunctionHandlers::heartbeatCollection).get())
+            .value()
+            .documents();
+    }
+
+private Q_SLOTS:
+    void initTestCase() { SlowDigest::setIterations(1000); }
+
+    void init()
+    {
+        m_clock = std::make_unique<FakeClock>(1'767'358'245'000);
+        m_dir = std::make_unique<QTemporaryDir>();
+        auto opened = EmbeddedDefault::open({ m_dir->path(), settingsMap(), false });
+        QVERIFY2(opened.ok(), opened.ok() ? "" : qPrintable(opened.error().toString()));
+        m_cloud = opened.takeValue();
+    }
+
+    void cleanup()
+    {
+        m_cloud.reset();
+        m_dir.reset();
+        m_clock.reset();
+    }
+
+    void heartbeatsKeepOneSamplePerDeviceAndMinute()
+    {
+        const DocumentMap beat { { "deviceId", "pc-1" }, { "accountId", "acc-1" }, { "userId", "u-1" },
+            { "ip", "127.0.0.1" }, { "avatarId", "kid-1" }, { "deviceTimezone", "none" },
+            { "deviceTime", 1'767'358'245 }, { "appVersion", "1.0.0 + 7" } };
+        QCOMPARE(finish(m_cloud->functions().callPlain("heartbeatDesktop", beat)).value().status, 200);
+        m_clock->advance(10'000); // the same minute
+        QCOMPARE(finish(m_cloud->functions().callPlain("heartbeatDesktop", beat)).value().status, 200);
+        QList<DocumentSnapshot> samples = heartbeats();
+        QCOMPARE(samples.size(), 1);
+        const DocumentMap& sample = samples.first().data();
+        QCOMPARE(sample.value("deviceId"), DocumentValue("pc-1"));
+        QCOMPARE(sample.value("accountId"), DocumentValue("acc-1"));
+        QCOMPARE(sample.value("avatarId"), DocumentValue("kid-1"));
+        QCOMPARE(sample.value("lastHeartBeatAt"),
+            DocumentValue(Timestamp::fromMillisecondsSinceEpoch(m_clock->nowMs())));
+        QVERIFY(!sample.contains("isDeviceLocked"));
+
+        // Nobody signed in: the account is stored as null.
+        m_clock->advance(60'000);
+        QVERIFY(
+            finish(m_cloud->functions().callPlain("heartbeatDesktop", DocumentMap { { "deviceId", "pc-1" } }))
+                .ok());
+        QCOMPARE(heartbeats().size(), 2);
+        QVERIFY(heartbeats().last().data().value("accountId").isNull());
+
+        // A month later only the new sample is left (the wall clock jumps: running a month
+        // of the store's 100 ms change polls one by one would take hours).
+        m_clock->setNow(m_clock->nowMs() + DeviceFunctionHandlers::heartbeatRetentionMs + 60'000);
+        QVERIFY(
+            finish(m_cloud->functions().callPlain("heartbeatDesktop", DocumentMap { { "deviceId", "pc-1" } }))
+                .ok());
+        QCOMPARE(heartbeats().size(), 1);
+
+        QCOMPARE(
+            finish(m_cloud->functions().callPlain("heartbeatDesktop", DocumentMap {})).value().status, 400);
+    }
+
+    void pairingCodesLeaveAHandOffForTenMinutes()
+    {
+        const auto reply = finish(m_cloud->functions().callPlain(
+            "requestPairing", DocumentMap { { "deviceName", "DESK" }, { "platform", "Win32" } }));
+        QCOMPARE(reply.value().status, 200);
+        const DocumentMap answer = JsonCodec::parse(reply.value().body).toMap();
+        const QString code = answer.value("pairingCode").toText();
+        QVERIFY(QRegularExpression("^[A-Z0-9]{5}$").match(code).hasMatch());
+        QCOMPARE(answer.value("url"), DocumentValue("http://127.0.0.1:8781/web"));
+        const auto handOff = finish(admin()->doc("authentication/" + code).get());
+        QVERIFY(handOff.value().exists());
+        const DocumentMap& data = handOff.value().data();
+        QCOMPARE(data.value("deviceName"), DocumentValue("DESK"));
+        QCOMPARE(data.value("platform"), DocumentValue("Win32"));
+        const Timestamp created = data.value("createdAt").toTimestamp();
+        QCOMPARE(created, Timestamp::fromMillisecondsSinceEpoch(m_clock->nowMs()));
+        QCOMPARE(data.value("ttl").toTimestamp(),
+            Timestamp::fromMillisecondsSinceEpoch(m_clock->nowMs() + 600'000));
+
+        QSet<QString> codes;
+        for (int i = 0; i < 200; ++i) {
+            codes.insert(DeviceFunctionHandlers::newPairingCode());
+        }
+        QVERIFY(codes.size() > 190);
+    }
+
+    void downloadAddressesAreServedOnLoopback_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("tokenChange");
+        QTest::addColumn<int>("status");
+        QTest::addRow("matching token") << "report_issue/shot.png"
+                                        << "" << 200;
+        QTest::addRow("wrong token") << "report_issue/shot.png"
+                                     << "wrong" << 403;
+        QTest::addRow("no token, private folder") << "report_issue/shot.png"
+                                                  << "none" << 403;
+        QTest::addRow("no token, public picture") << "avatar/kid.png"
+                                                  << "none" << 200;
+        QTest::addRow("missing object") << "report_issue/gone.png"
+                                        << "" << 404;
+        QTest::addRow("encoded dot dot") << "%2e%2e%2Fsecret"
+                                         << "" << 400;
+        QTest::addRow("encoded slash dot dot") << "avatar%2F..%2F..%2Fx"
+                                               << "" << 400;
+    }
+
+    void downloadAddressesAreServedOnLoopback()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, tokenChange);
+        QFETCH(int, status);
+        m_cloud->database()->setPrincipal(Principal::user("staff",
+            DocumentMap {
+                { QLatin1String(ClaimNames::role), QString::fromLatin1(ClaimNames::superAdminRole) } }));
+        std::shared_ptr<FirebaseStorage> storage = m_cloud->storage().storage();
+        StorageMetadata metadata;
+        metadata.contentType = QStringLiteral("image/png");
+        for (const QString& seeded :
+            { QStringLiteral("report_issue/shot.png"), QStringLiteral("avatar/kid.png") }) {
+            QVERIFY(finish(storage->ref(seeded).putData("PNGDATA", metadata)->result()).ok());
+        }
+        QString address;
+        if (path.contains("shot.png") || path.contains("kid.png")) {
+            address = finish(storage->ref(path).getDownloadURL()).value();
+        } else {
+            address = "http://127.0.0.1:8781/storage/v0/b/main-bucket/o/" + path + "?alt=media&token=x";
+        }
+        QVERIFY(address.startsWith("http"));
+        if (tokenChange == "wrong") {
+            address = address.section("&token=", 0, 0) + "&token=00000000-0000-4000-8000-000000000000";
+        } else if (tokenChange == "none") {
+            address = address.section("&token=", 0, 0);
+        }
+
+        LoopbackHttpServer server(
+            [this](HttpRequest request) { return m_cloud->backend().serve(std::move(request)); });
+        QVERIFY(server.listen());
+        QUrl url(address, QUrl::StrictMode);
+        url.setPort(server.port());
+        NetworkHttpClient network;
+        const auto reply = finish(network.get(url));
+        QVERIFY2(reply.ok(), qPrintable(reply.ok() ? QString() : reply.error().toString()));
+        QCOMPARE(reply.value().status, status);
+        if (status == 200) {
+            QCOMPARE(reply.value().body, QByteArray("PNGDATA"));
+            QCOMPARE(reply.value().header("Content-Type"), QByteArray("image/png"));
+        }
+    }
+
+    void publicAddressComesFromTheSettingsOrTheLookup_data()
+    {
+        QTest::addColumn<QString>("configured");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("expected");
+        QTest::addRow("configured answer") << "127.0.0.1" << 0 << QByteArray() << "127.0.0.1";
+        QTest::addRow("looked up") << "" << 200 << QByteArray("203.0.113.7\n") << "203.0.113.7";
+        QTest::addRow("not an address") << "" << 200 << QByteArray("<html>") << function_error::invalidReply;
+        QTest::addRow("IPv6 is not asked for")
+            << "" << 200 << QByteArray("2001:db8::1") << function_error::invalidReply;
+        QTest::addRow("server error")
+            << "" << 500 << QByteArray("203.0.113.7") << function_error::invalidReply;
+        QTest::addRow("unreachable") << "" << -1 << QByteArray() << http_error::unavailable;
+        QTest::addRow("timeout") << "" << -2 << QByteArray() << http_error::timeout;
+    }
+
+    void publicAddressComesFromTheSettingsOrTheLookup()
+    {
+        QFETCH(QString, configured);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, expected);
+        const QUrl service("https://ip.example/");
+        FakeHttpClient http;
+        if (status > 0) {
+            http.reply("GET", service, status, body);
+        } else if (status == -2) {
+            http.fail("GET", service, http_error::timeout);
+        }
+        PublicIpLookup lookup(http, configured, service);
+        const auto outcome = finish(lookup.lookup());
+        QCOMPARE(outcome.ok() ? outcome.value() : outcome.error().code(), expected);
+        QCOMPARE(http.requests().size(), configured.isEmpty() ? 1 : 0);
+        if (!configured.isEmpty()) {
+            return;
+        }
+        QCOMPARE(http.lastRequest().timeoutMs, PublicIpLookup::timeoutMs);
+    }
+
+    void pinCodesGoOnlyToManagersAFewTimesAnHour_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("accountId");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("status");
+        QTest::addRow("manager") << "Parent@Example.com"
+                                 << "acc-1"
+                                 << "3,0,25,7" << 200;
+        QTest::addRow("child of the account") << "kid@example.com"
+                                              << "acc-1"
+                                              << "3,0,25,7" << 403;
+        QTest::addRow("manager of another account") << "parent@example.com"
+                                                    << "acc-2"
+                                                    << "3,0,25,7" << 403;
+        QTest::addRow("unknown address") << "nobody@example.com"
+                                         << "acc-1"
+                                         << "3,0,25,7" << 403;
+        QTest::addRow("letter out of range") << "parent@example.com"
+                                             << "acc-1"
+                                             << "3,0,26,7" << 400;
+        QTest::addRow("three letters") << "parent@example.com"
+                                       << "acc-1"
+                                       << "3,0,25" << 400;
+    }
+
+    void pinCodesGoOnlyToManagersAFewTimesAnHour()
+    {
+        QFETCH(QString, email);
+        QFETCH(QString, accountId);
+        QFETCH(QString, code);
+        QFETCH(int, status);
+        const auto addPerson = [this](const QString& uid, const QString& address, UserType role) {
+            const DocumentMap user { { "accountsMap", DocumentMap { { "acc-1", "Family" } } },
+                { "avatarsMap", DocumentMap {} }, { "email", address }, { "name", uid } };
+            QVERIFY(finish(admin()->doc("users/" + uid).set(user)).ok());
+            Avatar::Fields fields;
+            fields.userType = role;
+            fields.userId = uid;
+            fields.name = uid;
+            QVERIFY(finish(admin()
+                               ->doc("accounts/acc-1/avatars/av-" + uid)
+                               .set(Avatar("av-" + uid, fields).forRequest()))
+                        .ok());
+        };
+        addPerson("u-parent", "parent@example.com", UserType::ACCOUNT_MANAGER);
+        addPerson("u-kid", "kid@example.com", UserType::CHILD);
+
+        const DocumentMap request { { "email", email }, { "accountId", accountId },
+            { "verificationCode", code } };
+        const auto sent = finish(m_cloud->functions().sendPinVerificationCode(email, accountId, code));
+        QCOMPARE(finish(m_cloud->functions().callPlain("sendPinVerificationCode", request)).value().status,
+            status);
+        QCOMPARE(sent.value().has_value(), status != 200);
+        const auto mail = m_cloud->backend().outbox().latestTo(email);
+        QCOMPARE(mail.has_value(), status == 200);
+        if (status != 200) {
+            return;
+        }
+        QVERIFY(mail->text.contains("DAZH"));
+        QVERIFY(!mail->text.contains("3,0,25,7"));
+        // Two sent so far; the third passes, the fourth within the hour does not.
+        QCOMPARE(
+            finish(m_cloud->functions().callPlain("sendPinVerificationCode", request)).value().status, 200);
+        QCOMPARE(
+            finish(m_cloud->functions().callPlain("sendPinVerificationCode", request)).value().status, 429);
+        m_clock->advance(PinCodeFunctionHandler::windowMs);
+        QCOMPARE(
+            finish(m_cloud->functions().callPlain("sendPinVerificationCode", request)).value().status, 200);
+    }
+
+    void signedInUsersReachStorageWithTheirClaims()
+    {
+        auto& auth = *m_cloud->auth().auth();
+        QVERIFY(finish(auth.createUserWithEmailAndPassword("parent@example.com", "pw-123456")).ok());
+        Identity identity = *m_cloud->backend().identities().byEmail("parent@example.com");
+        identity.claims.insert(QLatin1String(ClaimNames::accountId), "acc-1");
+        QVERIFY(m_cloud->backend().identities().update(identity).ok());
+        std::shared_ptr<FirebaseStorage> logs = m_cloud->storage().storageFor("logs-bucket");
+        const StorageReference own = logs->ref("zentavo_logs/acc-1/pc-1/log.txt");
+        QCOMPARE(finish(own.putString("x")->result()).error().code(), QStringLiteral("unauthorized"));
+        QVERIFY(finish(auth.getIdToken(true)).ok());
+        QVERIFY(finish(own.putString("x")->result()).ok());
+        QVERIFY(!finish(logs->ref("zentavo_logs/acc-2/pc-1/log.txt").putString("x")->result()).ok());
+        QVERIFY(finish(auth.signOut()).ok());
+        QVERIFY(!finish(own.putString("y")->result()).ok());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEmbeddedDefault)
+#include "test_embedded_default.moc"
