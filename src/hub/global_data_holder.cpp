@@ -34,10 +34,10 @@ void GlobalDataHolder::setStorageListeners()
 
 void GlobalDataHolder::persist(ValueStreamController<QString>& stream, Store store, const QString& key)
 {
-    stream.listen([this, store, key](const std::optional<QString>& id) {
+    stream.listen([preferences = &preferences_, store, key](const std::optional<QString>& id) {
         // Removes the key for none. The id is in memory at once; only the file write can
         // fail, and then the log says so.
-        (preferences_.*store)(id).then([key](bool stored) {
+        (preferences->*store)(id).then([key](bool stored) {
             if (!stored)
                 LogService::instance().warnN(QStringLiteral("Selected id not stored: ") + key);
         });

@@ -245,9 +245,10 @@ private Q_SLOTS:
             { .onResult = onResult, .title = QStringLiteral("Again?"), .message = QString() });
         other->showConfirmDialog(w.window());
         WidgetTestWindow::settle();
-        BlurredPopup* popup = BlurredPopup::enclosing(other);
+        QPointer<BlurredPopup> popup = BlurredPopup::enclosing(other);
         WidgetTestWindow::click(popup, QPoint(3, 3));
-        QVERIFY(popup->isFinished());
+        // A finished popup deletes itself.
+        QVERIFY(!popup || popup->isFinished());
         QCOMPARE(answers.size(), 1);
     }
 

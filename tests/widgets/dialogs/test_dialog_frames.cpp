@@ -45,14 +45,15 @@ struct Shown {
     std::optional<QCoro::Task<void>> task;
 };
 
-std::unique_ptr<Shown> show(WidgetTestWindow& w, QWidget* dialog)
+std::shared_ptr<Shown> show(WidgetTestWindow& w, QWidget* dialog)
 {
-    auto shown = std::make_unique<Shown>();
-    Shown* raw = shown.get();
-    shown->task.emplace(
-        WidgetExtension::showInPopup(w.window(), dialog).then([raw](std::optional<QVariant> r) {
-            raw->result = r;
-        }));
+    auto shown = std::make_shared<Shown>();
+    // A popup still open when its test ends answers after the test's record is gone.
+    shown->task.emplace(WidgetExtension::showInPopup(w.window(), dialog)
+                            .then([weak = std::weak_ptr<Shown>(shown)](std::optional<QVariant> r) {
+                                if (const auto alive = weak.lock())
+                                    alive->result = r;
+                            }));
     WidgetTestWindow::settle();
     return shown;
 }
