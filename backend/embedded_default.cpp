@@ -7,7 +7,6 @@
 #include "cloud/document_database.h"
 #include "cloud/firebase_auth.h"
 #include "cloud/firebase_auth_provider_impl.h"
-#include "cloud/firebase_storage.h"
 #include "cloud/firebase_storage_provider_impl.h"
 #include "cloud/firestore_provider_impl.h"
 #include "cloud/function_client.h"
@@ -87,8 +86,8 @@ Outcome<std::unique_ptr<EmbeddedDefault>> EmbeddedDefault::open(Settings setting
     // way it loads any export.
     const DocumentValue* manifestToken = settings.settings.find(QStringLiteral("localisationManifestToken"));
     if (manifestToken != nullptr && manifestToken->isText() && !buckets->shareDrive.isEmpty()) {
-        const auto shareDrive = std::make_shared<FirebaseStorage>(storage, buckets->shareDrive);
-        const Outcome<bool> seeded = EnglishExportSeeder::seed(*shareDrive, manifestToken->toText());
+        const Outcome<bool> seeded = EnglishExportSeeder::seed(
+            *made->storage_->storageFor(buckets->shareDrive), manifestToken->toText());
         if (!seeded.ok()) {
             qWarning("The English texts cannot be published: %s", qPrintable(seeded.error().toString()));
         }
