@@ -3,11 +3,14 @@
 #include "backend/action_code_registry.h"
 #include "backend/backend_authority.h"
 #include "backend/function_call.h"
+#include "backend/function_dispatcher.h"
 #include "backend/identity_registry.h"
 #include "cloud/auth_error_codes.h"
 #include "cloud/auth_operations.h"
+#include "cloud/auth_user.h"
 #include "foundation/exception.h"
 #include "foundation/json_codec.h"
+#include "model/record_reading.h"
 
 namespace zentavo {
 
@@ -15,8 +18,7 @@ namespace {
 
 QString field(const DocumentMap& body, const char* key)
 {
-    const DocumentValue* value = body.find(QLatin1String(key));
-    return value && value->isText() ? value->toText() : QString();
+    return RecordReading::textOrEmpty(body, QLatin1String(key));
 }
 
 Error missing(const char* key)
@@ -29,24 +31,13 @@ Error missing(const char* key)
 
 AuthRoute::AuthRoute(Context context, QUrl endpoint)
     : m_context(context)
-    , m_endpointPath(endpoint.path(QUrl::FullyEncoded))
+    , m_endpoint(std::move(endpoint))
 {
-    while (m_endpointPath.endsWith(u'/')) {
-        m_endpointPath.chop(1);
-    }
 }
 
 std::optional<QString> AuthRoute::operationName(const QUrl& url) const
 {
-    const QString path = url.path(QUrl::FullyEncoded);
-    if (!path.startsWith(m_endpointPath + u'/')) {
-        return std::nullopt;
-    }
-    const QString name = path.mid(m_endpointPath.size() + 1);
-    if (name.isEmpty() || name.contains(u'/')) {
-        return std::nullopt;
-    }
-    return name;
+    return FunctionDispatcher::functionName(m_endpoint, url);
 }
 
 bool AuthRoute::handles(const QUrl& url) const
@@ -87,18 +78,11 @@ QCoro::Task<HttpReply> AuthRoute::serve(HttpRequest request) const
 
 Outcome<DocumentMap> AuthRoute::session(const Identity& identity) const
 {
-    DocumentList providers;
-    for (const QString& provider : identity.providers) {
-        providers.append(provider);
-    }
-    return DocumentMap {
-        { QStringLiteral("uid"), identity.uid },
-        { QStringLiteral("email"), identity.email },
-        { QStringLiteral("providers"), providers },
-        { QStringLiteral("idToken"), m_context.authority.mintIdToken(identity) },
-        { QStringLiteral("refreshToken"), m_context.authority.mintRefreshToken(identity) },
-        { QStringLiteral("expiresIn"), TokenService::lifetimeSeconds },
-    };
+    DocumentMap reply = AuthUser { identity.uid, identity.email, identity.providers }.toMap();
+    reply.insert(QStringLiteral("idToken"), m_context.authority.mintIdToken(identity));
+    reply.insert(QStringLiteral("refreshToken"), m_context.authority.mintRefreshToken(identity));
+    reply.insert(QStringLiteral("expiresIn"), TokenService::lifetimeSeconds);
+    return reply;
 }
 
 QCoro::Task<Outcome<Identity>> AuthRoute::identityFor(QString email, QString provider) const

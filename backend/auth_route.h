@@ -45,7 +45,7 @@ private:
     [[nodiscard]] QCoro::Task<Outcome<Identity>> identityFor(QString email, QString provider) const;
 
     Context m_context;
-    QString m_endpointPath;
+    QUrl m_endpoint;
 };
 
 } // namespace zentavo

@@ -20,17 +20,7 @@
 
 namespace zentavo {
 
-EmbeddedDefault::~EmbeddedDefault()
-{
-    // The server and the clients go before the backend and the store they use.
-    server_.reset();
-    functions_.reset();
-    storage_.reset();
-    auth_.reset();
-    authClient_.reset();
-    route_.reset();
-    network_.reset();
-}
+EmbeddedDefault::~EmbeddedDefault() = default;
 
 HttpClient& EmbeddedDefault::http() const
 {
@@ -57,7 +47,7 @@ Outcome<std::unique_ptr<EmbeddedDefault>> EmbeddedDefault::open(Settings setting
 
     const CloudEndpoints& endpoints = made->endpoints_;
     auto backend = LocalBackend::open({ folder.filePath(QStringLiteral("backend")), endpoints.functionsBase,
-        endpoints.webBase, endpoints.authEndpoint, endpoints.storageEndpoint, *buckets, {} });
+        endpoints.webBase, endpoints.authEndpoint, endpoints.storageEndpoint, *buckets });
     if (!backend.ok()) {
         return backend.error();
     }

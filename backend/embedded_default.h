@@ -61,6 +61,8 @@ public:
 private:
     EmbeddedDefault() = default;
 
+    // In the order of need: members go in reverse, so the server and the clients go
+    // before the backend and the store they use.
     CloudEndpoints endpoints_;
     std::shared_ptr<SqliteDocumentStore> store_;
     std::shared_ptr<DocumentDatabase> database_;

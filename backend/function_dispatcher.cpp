@@ -16,10 +16,6 @@ void FunctionDispatcher::add(const QString& name, Handler handler)
 
 std::optional<QString> FunctionDispatcher::functionName(const QUrl& functionsBase, const QUrl& url)
 {
-    if (url.scheme() != functionsBase.scheme() || url.host() != functionsBase.host()
-        || url.port(-1) != functionsBase.port(-1)) {
-        return std::nullopt;
-    }
     QString basePath = functionsBase.path();
     while (basePath.endsWith(u'/')) {
         basePath.chop(1);

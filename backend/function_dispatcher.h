@@ -20,8 +20,9 @@ public:
     bool has(const QString& name) const { return m_handlers.contains(name); }
     QStringList names() const { return m_handlers.keys(); }
 
-    // The function named by the request's address under functionsBase; none when
-    // the address lies elsewhere.
+    // The one path segment of the address below the path of functionsBase (the host
+    // is not compared: the loopback server names its own); none when the address
+    // lies elsewhere. Also names the operations of other endpoints.
     static std::optional<QString> functionName(const QUrl& functionsBase, const QUrl& url);
 
     // 404 for an unknown name, 405 for anything but POST, 400 for a body that is

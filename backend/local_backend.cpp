@@ -41,12 +41,7 @@ Outcome<std::unique_ptr<LocalBackend>> LocalBackend::open(Settings settings)
         = std::make_unique<ActionCodeRegistry>(folder.filePath(QStringLiteral("action_codes.json")));
     backend->m_outbox = std::make_unique<Outbox>(folder.filePath(QStringLiteral("outbox")));
     backend->m_authority = std::make_unique<BackendAuthority>(*backend->m_tokens, *backend->m_identities);
-    QString storagePath = backend->m_settings.storageFolder;
-    if (storagePath.isEmpty()) {
-        storagePath = folder.filePath(QStringLiteral("storage"));
-        backend->m_settings.storageFolder = storagePath;
-    }
-    backend->m_storageFolder = std::make_shared<StorageFolder>(storagePath);
+    backend->m_storageFolder = std::make_shared<StorageFolder>(folder.filePath(QStringLiteral("storage")));
     backend->m_authRoute = std::make_unique<AuthRoute>(
         AuthRoute::Context { *backend->m_authority, *backend->m_identities, *backend->m_codes },
         backend->m_settings.authEndpoint);
@@ -73,29 +68,15 @@ void LocalBackend::attachStore(std::shared_ptr<DocumentDatabase> admin)
         m_dispatcher, DeviceFunctionHandlers::Context { m_store, m_settings.webBase });
 }
 
-namespace {
-
-// The loopback server names its own host; only the path decides.
-QUrl onHostOf(QUrl base, const QUrl& url)
-{
-    base.setScheme(url.scheme());
-    base.setHost(url.host());
-    base.setPort(url.port(-1));
-    return base;
-}
-
-} // namespace
-
 bool LocalBackend::handles(const QUrl& url) const
 {
-    return FunctionDispatcher::functionName(onHostOf(m_settings.functionsBase, url), url).has_value()
+    return FunctionDispatcher::functionName(m_settings.functionsBase, url).has_value()
         || m_authRoute->handles(url) || m_storageRoute->handles(url);
 }
 
 QCoro::Task<HttpReply> LocalBackend::serve(HttpRequest request)
 {
-    const QUrl base = onHostOf(m_settings.functionsBase, request.url);
-    if (const std::optional<QString> name = FunctionDispatcher::functionName(base, request.url)) {
+    if (const auto name = FunctionDispatcher::functionName(m_settings.functionsBase, request.url)) {
         co_return co_await m_dispatcher.dispatch(*name, std::move(request));
     }
     if (m_authRoute->handles(request.url)) {

@@ -33,8 +33,6 @@ public:
         // Where download addresses point; the loopback server serves them.
         QUrl storageEndpoint;
         StorageBuckets buckets;
-        // The objects of every bucket; "" takes "storage" inside dataFolder.
-        QString storageFolder;
     };
 
     [[nodiscard]] static Outcome<std::unique_ptr<LocalBackend>> open(Settings settings);
@@ -52,7 +50,8 @@ public:
     ActionCodeRegistry& actionCodes() { return *m_codes; }
     Outbox& outbox() { return *m_outbox; }
     TokenService& tokens() { return *m_tokens; }
-    // The folder the program's storage client and the download route share.
+    // The objects of every bucket ("storage" inside dataFolder), shared by the
+    // program's storage client and the download route.
     const std::shared_ptr<StorageFolder>& storageFolder() const { return m_storageFolder; }
 
     // The loopback server's handler: function requests go to the dispatcher,

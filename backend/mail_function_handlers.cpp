@@ -70,8 +70,10 @@ void MailFunctionHandlers::registerWith(FunctionDispatcher& dispatcher, Context 
             QStringLiteral("Open this link to confirm your e-mail address and sign in:"));
         co_return reply;
     });
-    dispatcher.add(
-        QStringLiteral("sendResetPassword"), [context](FunctionCall call) -> QCoro::Task<HttpReply> {
+    // Both mail a password link only to a known address, and answer the same either way.
+    const auto addPasswordMail = [&dispatcher, &context](const QString& name, const QString& path,
+                                     const QString& subject, const QString& intro) {
+        dispatcher.add(name, [context, path, subject, intro](FunctionCall call) -> QCoro::Task<HttpReply> {
             const QString email = call.text(QStringLiteral("email")).trimmed();
             if (!plausibleAddress(email)) {
                 co_return FunctionCall::reply(400, "A valid email is required");
@@ -79,23 +81,16 @@ void MailFunctionHandlers::registerWith(FunctionDispatcher& dispatcher, Context 
             if (!context.identities.byEmail(email)) {
                 co_return FunctionCall::reply(200);
             }
-            co_return co_await mailLink(context, email, QStringLiteral("resetPassword"), resetPasswordPath,
-                QStringLiteral("Reset your Zentavo password"),
-                QStringLiteral("Open this link to choose a new password:"));
+            co_return co_await mailLink(
+                context, email, QStringLiteral("resetPassword"), path, subject, intro);
         });
-    dispatcher.add(
-        QStringLiteral("sendWelcomeSetPassword"), [context](FunctionCall call) -> QCoro::Task<HttpReply> {
-            const QString email = call.text(QStringLiteral("email")).trimmed();
-            if (!plausibleAddress(email)) {
-                co_return FunctionCall::reply(400, "A valid email is required");
-            }
-            if (!context.identities.byEmail(email)) {
-                co_return FunctionCall::reply(200);
-            }
-            co_return co_await mailLink(context, email, QStringLiteral("resetPassword"), setPasswordPath,
-                QStringLiteral("Welcome to Zentavo"),
-                QStringLiteral("Welcome! Open this link to choose your password:"));
-        });
+    };
+    addPasswordMail(QStringLiteral("sendResetPassword"), resetPasswordPath,
+        QStringLiteral("Reset your Zentavo password"),
+        QStringLiteral("Open this link to choose a new password:"));
+    addPasswordMail(QStringLiteral("sendWelcomeSetPassword"), setPasswordPath,
+        QStringLiteral("Welcome to Zentavo"),
+        QStringLiteral("Welcome! Open this link to choose your password:"));
 }
 
 } // namespace zentavo

@@ -51,7 +51,7 @@ int main(int argc, char** argv)
         : QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
               .filePath(QStringLiteral("backend"));
     auto opened = LocalBackend::open({ data, endpoints.functionsBase, endpoints.webBase,
-        endpoints.authEndpoint, endpoints.storageEndpoint, StorageBuckets::fromSettings(settings), {} });
+        endpoints.authEndpoint, endpoints.storageEndpoint, StorageBuckets::fromSettings(settings) });
     if (!opened.ok()) {
         std::fprintf(stderr, "The backend cannot open %s: %s\n", qPrintable(data),
             qPrintable(opened.error().toString()));

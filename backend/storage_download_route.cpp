@@ -5,7 +5,6 @@
 #include "cloud/storage_access_rules.h"
 #include "cloud/storage_error_codes.h"
 #include "cloud/storage_folder.h"
-#include "cloud/storage_path.h"
 
 #include <QUrlQuery>
 
@@ -66,11 +65,11 @@ HttpReply StorageDownloadRoute::serve(const HttpRequest& request) const
         return failure(400, storage_error::invalidArgument);
     }
     const QString bucket = rest.left(split);
-    // Decoded once; storage_path::checked looks at that and one more decoding.
+    // Decoded once; the folder refuses a bucket name or path that is not sound, also
+    // after one more decoding ("invalid-argument", 400).
     const QString path = QUrl::fromPercentEncoding(rest.mid(split + objectMarker.size()).toUtf8());
     const QUrlQuery query(request.url);
-    if (!storage_path::isBucketName(bucket) || path.isEmpty() || !storage_path::checked(path)
-        || query.queryItemValue(QStringLiteral("alt")) != QLatin1String("media")) {
+    if (query.queryItemValue(QStringLiteral("alt")) != QLatin1String("media")) {
         return failure(400, storage_error::invalidArgument);
     }
 

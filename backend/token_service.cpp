@@ -2,8 +2,8 @@
 
 #include "cloud/auth_error_codes.h"
 #include "cloud/claim_names.h"
+#include "cloud/jwt_payload.h"
 #include "foundation/clock_source.h"
-#include "foundation/exception.h"
 #include "foundation/json_codec.h"
 
 #include <QMessageAuthenticationCode>
@@ -77,28 +77,6 @@ QString TokenService::mint(Kind kind, const QString& uid, const DocumentMap& cla
     return QString::fromLatin1(signingInput + '.' + sign(signingInput).toBase64(base64Url));
 }
 
-std::optional<DocumentMap> TokenService::decodePayload(const QString& token)
-{
-    const QStringList parts = token.split(u'.');
-    if (parts.size() != 3) {
-        return std::nullopt;
-    }
-    const auto decoded = QByteArray::fromBase64Encoding(
-        parts.at(1).toLatin1(), base64Url | QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded) {
-        return std::nullopt;
-    }
-    try {
-        const DocumentValue value = JsonCodec::parse(*decoded);
-        if (!value.isMap()) {
-            return std::nullopt;
-        }
-        return value.toMap();
-    } catch (const Exception&) {
-        return std::nullopt;
-    }
-}
-
 Outcome<DocumentMap> TokenService::verify(Kind kind, const QString& token) const
 {
     const QStringList parts = token.split(u'.');
@@ -111,7 +89,7 @@ Outcome<DocumentMap> TokenService::verify(Kind kind, const QString& token) const
     if (!signature || !equalInConstantTime(*signature, sign(signingInput))) {
         return invalid();
     }
-    const std::optional<DocumentMap> payload = decodePayload(token);
+    const std::optional<DocumentMap> payload = jwt_payload::decode(token);
     if (!payload || payload->value(audience) != DocumentValue(audienceOf(kind))) {
         return invalid();
     }

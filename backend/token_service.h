@@ -6,8 +6,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <optional>
-
 namespace zentavo {
 
 // Mints and checks the backend's tokens: three-part JWTs signed with HMAC-SHA256
@@ -29,8 +27,6 @@ public:
     // "invalid-credential" for anything malformed or badly signed,
     // "user-token-expired" once the hour is over.
     [[nodiscard]] Outcome<DocumentMap> verify(Kind kind, const QString& token) const;
-    // The payload of any three-part token, without checking it.
-    static std::optional<DocumentMap> decodePayload(const QString& token);
     // HMAC-SHA256 of data with the backend secret (also for link hashes).
     QByteArray sign(const QByteArray& data) const;
     static bool equalInConstantTime(const QByteArray& a, const QByteArray& b);

@@ -3,6 +3,7 @@
 #include "foundation/document_map.h"
 #include "foundation/exception.h"
 #include "foundation/json_codec.h"
+#include "model/record_reading.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,19 +29,8 @@ std::optional<AuthSessionFile::Saved> AuthSessionFile::load() const
             return std::nullopt;
         }
         const DocumentMap& map = value.toMap();
-        const auto text = [&map](const char* key) {
-            const DocumentValue* v = map.find(QLatin1String(key));
-            return v && v->isText() ? v->toText() : QString();
-        };
-        Saved saved { AuthUser { text("uid"), text("email"), {} }, text("refreshToken") };
-        if (const DocumentValue* providers = map.find(QStringLiteral("providers"));
-            providers && providers->isList()) {
-            for (const DocumentValue& provider : providers->toList()) {
-                if (provider.isText()) {
-                    saved.user.providers << provider.toText();
-                }
-            }
-        }
+        const Saved saved { AuthUser::fromMap(map),
+            RecordReading::textOrEmpty(map, QStringLiteral("refreshToken")) };
         if (saved.user.uid.isEmpty() || saved.refreshToken.isEmpty()) {
             return std::nullopt;
         }
@@ -55,13 +45,8 @@ Outcome<void> AuthSessionFile::save(const Saved& saved) const
     if (path_.isEmpty()) {
         return {};
     }
-    DocumentList providers;
-    for (const QString& provider : saved.user.providers) {
-        providers.append(provider);
-    }
-    const DocumentMap map { { QStringLiteral("uid"), saved.user.uid },
-        { QStringLiteral("email"), saved.user.email }, { QStringLiteral("providers"), providers },
-        { QStringLiteral("refreshToken"), saved.refreshToken } };
+    DocumentMap map = saved.user.toMap();
+    map.insert(QStringLiteral("refreshToken"), saved.refreshToken);
     QDir().mkpath(QFileInfo(path_).absolutePath());
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/document_map.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +14,11 @@ struct AuthUser {
     QString email;
     // How the user has signed in so far: "password", "emailLink", "google.com", …
     QStringList providers;
+
+    // {uid, email, providers}: the user part of a session reply and of the session file.
+    DocumentMap toMap() const;
+    // Missing or mistyped fields read as empty; providers that are not texts are left out.
+    static AuthUser fromMap(const DocumentMap& map);
 
     bool operator==(const AuthUser&) const = default;
 };

@@ -5,16 +5,15 @@
 #include "cloud/claim_names.h"
 #include "cloud/document_database.h"
 #include "cloud/http_client.h"
-#include "cloud/http_error_codes.h"
 #include "cloud/jwt_payload.h"
 #include "cloud/principal.h"
 #include "foundation/clock_source.h"
 #include "foundation/exception.h"
 #include "foundation/json_codec.h"
+#include "model/record_reading.h"
 
 #include <QPointer>
 #include <QRegularExpression>
-#include <QUrlQuery>
 
 namespace zentavo {
 
@@ -22,8 +21,7 @@ namespace {
 
 QString textOf(const DocumentMap& map, const char* key)
 {
-    const DocumentValue* value = map.find(QLatin1String(key));
-    return value && value->isText() ? value->toText() : QString();
+    return RecordReading::textOrEmpty(map, QLatin1String(key));
 }
 
 Error unreadable(const QString& detail)
@@ -138,16 +136,7 @@ QCoro::Task<Outcome<DocumentMap>> FirebaseAuth::call(QString operation, Document
 Outcome<AuthUser> FirebaseAuth::adopt(const DocumentMap& reply)
 {
     Session session;
-    session.user.uid = textOf(reply, "uid");
-    session.user.email = textOf(reply, "email");
-    if (const DocumentValue* providers = reply.find(QStringLiteral("providers"));
-        providers && providers->isList()) {
-        for (const DocumentValue& provider : providers->toList()) {
-            if (provider.isText()) {
-                session.user.providers << provider.toText();
-            }
-        }
-    }
+    session.user = AuthUser::fromMap(reply);
     session.refreshToken = textOf(reply, "refreshToken");
     const std::optional<IdTokenResult> token = tokenResult(textOf(reply, "idToken"));
     if (session.user.uid.isEmpty() || session.refreshToken.isEmpty() || !token) {

@@ -59,7 +59,7 @@ private Q_SLOTS:
         const QUrl storage(QStringLiteral("http://127.0.0.1:8780/storage"));
         auto opened = LocalBackend::open(
             { m_dir->filePath("backend"), functions, QUrl(QStringLiteral("http://127.0.0.1:8780/web")),
-                QUrl(QStringLiteral("http://127.0.0.1:8780/auth")), storage, buckets, {} });
+                QUrl(QStringLiteral("http://127.0.0.1:8780/auth")), storage, buckets });
         QVERIFY(opened.ok());
         m_backend = opened.takeValue();
         m_route = std::make_unique<LocalBackendRoute>(*m_backend);

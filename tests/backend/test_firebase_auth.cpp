@@ -80,7 +80,7 @@ private Q_SLOTS:
         m_clock = std::make_unique<FakeClock>(1'767'358'245'000);
         m_dir = std::make_unique<QTemporaryDir>();
         auto opened = LocalBackend::open(
-            { m_dir->filePath(QStringLiteral("backend")), functionsBase, webBase, authEndpoint, {}, {}, {} });
+            { m_dir->filePath(QStringLiteral("backend")), functionsBase, webBase, authEndpoint, {}, {} });
         QVERIFY(opened.ok());
         m_backend = opened.takeValue();
         m_route = std::make_unique<LocalBackendRoute>(*m_backend);

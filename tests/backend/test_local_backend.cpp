@@ -4,6 +4,7 @@
 #include "cloud/auth_error_codes.h"
 #include "cloud/claim_names.h"
 #include "cloud/function_client.h"
+#include "cloud/jwt_payload.h"
 #include "cloud/network_http_client.h"
 #include "foundation/json_codec.h"
 #include "foundation/slow_digest.h"
@@ -42,7 +43,7 @@ private:
 
     LocalBackend::Settings settings() const
     {
-        return { m_dir->filePath("backend"), functionsBase, webBase, {}, {}, {}, {} };
+        return { m_dir->filePath("backend"), functionsBase, webBase, {}, {}, {} };
     }
 
     Identity makeUser(const QString& email, const QString& password = QStringLiteral("secret-pw"))
@@ -132,7 +133,7 @@ private Q_SLOTS:
         QVERIFY(m_backend->identities().update(user).ok());
         m_backend->authority().setSuspensionSource(
             [](const Identity&) { return std::optional<qint64>(123); });
-        const auto claims = TokenService::decodePayload(m_backend->authority().mintIdToken(user));
+        const auto claims = jwt_payload::decode(m_backend->authority().mintIdToken(user));
         QVERIFY(claims.has_value());
         QCOMPARE(claims->value(QLatin1String(ClaimNames::uid)), DocumentValue(user.uid));
         QCOMPARE(claims->value(QLatin1String(ClaimNames::email)), DocumentValue("staff@example.com"));
