@@ -1,6 +1,7 @@
 #include "backend/english_export_seeder.h"
 
 #include "cloud/firebase_storage.h"
+#include "cloud/localisation_service_new.h"
 #include "cloud/storage_error_codes.h"
 #include "cloud/storage_folder.h"
 #include "foundation/json_codec.h"
@@ -12,7 +13,7 @@ namespace zentavo {
 
 QString EnglishExportSeeder::manifestPath()
 {
-    return QStringLiteral("distribution/localisations/manifest.json");
+    return LocalisationServiceNew::manifestPath();
 }
 
 QString EnglishExportSeeder::englishPayloadPath()

@@ -4,8 +4,10 @@
 #include "cloud/collection_reference.h"
 #include "cloud/document_database.h"
 #include "cloud/document_reference.h"
+#include "cloud/firebase_storage.h"
 #include "cloud/firestore_listener_tracker.h"
 #include "cloud/http_client.h"
+#include "cloud/storage_buckets.h"
 #include "foundation/app_shared_preferences.h"
 #include "foundation/clock_source.h"
 #include "foundation/date_formatter.h"
@@ -157,12 +159,7 @@ QCoro::Task<void> LocalisationServiceNew::syncDefault()
 {
     if (tablesAreCurrent(LanguageState::defaultLocalisations()))
         co_return;
-    const QString english = code(defaultAppLocale());
-    LogService::instance().info(
-        QStringLiteral("Syncing default localisations for locale ") + english + QStringLiteral("..."));
-    if (!co_await loadExport(defaultAppLocale()))
-        LogService::instance().error(
-            QStringLiteral("Localisation export unavailable for ") + english + QStringLiteral(", no cache"));
+    co_await loadLogged(defaultAppLocale(), QStringLiteral("default"));
 }
 
 QCoro::Task<void> LocalisationServiceNew::syncSelected()
@@ -174,12 +171,17 @@ QCoro::Task<void> LocalisationServiceNew::syncSelected()
     }
     if (tablesAreCurrent(LanguageState::selectedLocalisations()))
         co_return;
-    const QString languageCode = code(selected);
+    co_await loadLogged(selected, QStringLiteral("selected"));
+}
+
+QCoro::Task<void> LocalisationServiceNew::loadLogged(LangEnum language, QString table)
+{
+    const QString languageCode = code(language);
     LogService::instance().info(
-        QStringLiteral("Syncing selected localisations for locale ") + languageCode + QStringLiteral("..."));
-    if (!co_await loadExport(selected))
-        LogService::instance().error(QStringLiteral("Localisation export unavailable for ") + languageCode
-            + QStringLiteral(", no cache"));
+        QStringLiteral("Syncing %1 localisations for locale %2...").arg(table, languageCode));
+    if (!co_await loadExport(language))
+        LogService::instance().error(
+            QStringLiteral("Localisation export unavailable for %1, no cache").arg(languageCode));
 }
 
 QCoro::Task<bool> LocalisationServiceNew::loadExport(LangEnum language)
@@ -277,22 +279,21 @@ void LocalisationServiceNew::setSelectedLanguage(LangEnum language)
             : LocalisationTable());
 }
 
+QString LocalisationServiceNew::manifestPath()
+{
+    return QStringLiteral("distribution/localisations/manifest.json");
+}
+
 std::optional<QUrl> LocalisationServiceNew::manifestAddress(const DocumentMap& environment)
 {
-    const QUrl endpoint = CloudEndpoints::fromSettings(environment).storageEndpoint;
-    const DocumentValue* firebase = environment.find(QStringLiteral("firebase"));
-    const std::optional<QString> bucket = firebase != nullptr && firebase->isMap()
-        ? textAt(firebase->toMap(), QStringLiteral("storageBucketShareDrive"))
-        : std::nullopt;
+    FirebaseStorage::Context context;
+    context.endpoint = CloudEndpoints::fromSettings(environment).storageEndpoint;
+    const QString bucket = StorageBuckets::fromSettings(environment).shareDrive;
     const std::optional<QString> token = textAt(environment, QStringLiteral("localisationManifestToken"));
-    if (endpoint.isEmpty() || !bucket || bucket->isEmpty() || !token)
+    if (context.endpoint.isEmpty() || bucket.isEmpty() || !token)
         return std::nullopt;
-    QString base = endpoint.toString(QUrl::FullyEncoded);
-    while (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-    return QUrl(base + QStringLiteral("/v0/b/") + *bucket
-            + QStringLiteral("/o/distribution%2Flocalisations%2Fmanifest.json?alt=media&token=") + *token,
-        QUrl::StrictMode);
+    const FirebaseStorage shareDrive(std::move(context), bucket);
+    return QUrl(shareDrive.downloadUrl(manifestPath(), *token), QUrl::StrictMode);
 }
 
 void LocalisationServiceNew::startBackgroundRefresh()

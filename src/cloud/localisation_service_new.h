@@ -75,6 +75,8 @@ public:
     // copies the default table in). In memory only: the caller stores the preference.
     static void setSelectedLanguage(LangEnum language);
 
+    // Where the manifest lies in the share-drive bucket.
+    static QString manifestPath();
     // The manifest's download address, or nothing when the settings lack an entry it needs.
     static std::optional<QUrl> manifestAddress(const DocumentMap& environment);
 
@@ -100,6 +102,9 @@ public:
 private:
     QCoro::Task<void> syncDefault();
     QCoro::Task<void> syncSelected();
+    // Loads the language's export into its table between the info line naming `table`
+    // ("default" or "selected") and, on failure, the error line.
+    QCoro::Task<void> loadLogged(LangEnum language, QString table);
     QCoro::Task<bool> loadExport(LangEnum language);
     QCoro::Task<std::optional<DocumentMap>> fetchManifest();
     QCoro::Task<std::optional<LocalisationTable>> downloadExport(LangEnum language, QString hash, QUrl url);
