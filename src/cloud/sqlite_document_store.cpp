@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <iterator>
 #include <numeric>
 
 namespace zentavo {
@@ -447,11 +448,10 @@ QList<QByteArray> SqliteDocumentStore::indexKeys(const IndexedField& field, cons
     QList<QByteArray> keys;
     if (value->isList()) {
         for (const DocumentValue& element : value->toList()) {
-            QByteArray key = ValueOrder::key(element);
-            if (!keys.contains(key)) {
-                keys.append(std::move(key));
-            }
+            keys.append(ValueOrder::key(element));
         }
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     }
     return keys;
 }
@@ -470,6 +470,12 @@ qint64 SqliteDocumentStore::indexedField(qint64 collection, const FieldPath& pat
     if (!exec("BEGIN IMMEDIATE")) {
         return -1;
     }
+    auto abandon = [this]() -> qint64 {
+        exec("ROLLBACK");
+        rollbackInterned();
+        return -1;
+    };
+    bool built = false;
     try {
         loadIndexedFields();
         field = fieldId(name, true);
@@ -501,25 +507,23 @@ qint64 SqliteDocumentStore::indexedField(qint64 collection, const FieldPath& pat
                 "UPDATE meta SET value = CAST(value AS INTEGER) + 1 WHERE key = 'index_generation'");
             Use useBump(bump);
             check(bump.run());
+            built = true;
         }
         if (!exec("COMMIT")) {
             throw SqlFailure { sqlite3_errcode(db_) };
         }
     } catch (const SqlFailure&) {
-        exec("ROLLBACK");
-        rollbackInterned();
-        indexGeneration_ = -1;
-        return -1;
+        return abandon();
     } catch (const Exception&) {
-        exec("ROLLBACK"); // a damaged document: the scan reports it
-        rollbackInterned();
-        indexGeneration_ = -1;
-        return -1;
+        return abandon(); // a damaged document: the scan reports it
     }
     internedCollections_.clear();
     internedFields_.clear();
-    indexGeneration_ = -1; // reread with the next write
-    indexed_[collection].append(IndexedField { field, path.segments(), elements });
+    if (built) {
+        // The generation loaded under the write lock, moved on by this build alone.
+        ++indexGeneration_;
+        indexed_[collection].append(IndexedField { field, path.segments(), elements });
+    }
     return field;
 }
 
@@ -680,16 +684,13 @@ Outcome<QList<DocumentSnapshot>> SqliteDocumentStore::queryDocuments(const Query
                     high = ValueOrder::classEnd(typeClass);
                 }
             }
-            SqliteStatement& select = statement(
-                first.descending ? QByteArray(
-                    "SELECT f.id, d.data, f.key FROM field_index f JOIN documents d ON d.coll = f.coll AND "
-                    "d.id = f.id WHERE f.coll = ?1 AND f.field = ?2 AND f.key >= ?3 AND f.key < ?4 "
-                    "ORDER BY f.key DESC, f.id DESC")
-                                 : QByteArray("SELECT f.id, d.data, f.key FROM field_index f JOIN documents "
-                                              "d ON d.coll = f.coll AND "
-                                              "d.id = f.id WHERE f.coll = ?1 AND f.field = ?2 AND f.key >= "
-                                              "?3 AND f.key < ?4 "
-                                              "ORDER BY f.key ASC, f.id ASC"));
+            SqliteStatement& select = statement(first.descending
+                    ? "SELECT f.id, d.data, f.key FROM field_index f JOIN documents d ON d.coll = f.coll AND "
+                      "d.id = f.id WHERE f.coll = ?1 AND f.field = ?2 AND f.key >= ?3 AND f.key < ?4 "
+                      "ORDER BY f.key DESC, f.id DESC"
+                    : "SELECT f.id, d.data, f.key FROM field_index f JOIN documents d ON d.coll = f.coll AND "
+                      "d.id = f.id WHERE f.coll = ?1 AND f.field = ?2 AND f.key >= ?3 AND f.key < ?4 "
+                      "ORDER BY f.key ASC, f.id ASC");
             Use use(select);
             select.bind(1, collection).bind(2, orderField).bind(3, low).bind(4, high);
             QByteArray stopKey;
@@ -749,9 +750,9 @@ Outcome<QList<DocumentSnapshot>> SqliteDocumentStore::queryDocuments(const Query
             const QList<QueryOrder>& effective = query.effectiveOrder();
             inResultOrder = effective.size() == 1 && effective.first().field.isDocumentId();
             const bool descending = inResultOrder && effective.first().descending;
-            SqliteStatement& select = statement(descending
-                    ? QByteArray("SELECT id, data FROM documents WHERE coll = ?1 ORDER BY id DESC")
-                    : QByteArray("SELECT id, data FROM documents WHERE coll = ?1 ORDER BY id ASC"));
+            SqliteStatement& select
+                = statement(descending ? "SELECT id, data FROM documents WHERE coll = ?1 ORDER BY id DESC"
+                                       : "SELECT id, data FROM documents WHERE coll = ?1 ORDER BY id ASC");
             Use use(select);
             select.bind(1, collection);
             while (select.step() == SQLITE_ROW) {
@@ -829,34 +830,35 @@ Outcome<QuerySnapshot> SqliteDocumentStore::runQuery(const Principal& principal,
     return QuerySnapshot(documents.takeValue(), !networkEnabled_);
 }
 
-void SqliteDocumentStore::writeDocument(qint64 collection, const QString& collectionPath, const QString& id,
+void SqliteDocumentStore::writeDocument(qint64 collection, const QString& id,
     const std::optional<StoredDocument>& old, const std::optional<DocumentMap>& next,
     const QByteArray& encoded, qint64 seq)
 {
-    Q_UNUSED(collectionPath);
     const auto indexed = indexed_.constFind(collection);
     if (indexed != indexed_.constEnd()) {
         for (const IndexedField& field : *indexed) {
             const QList<QByteArray> before
                 = old.has_value() ? indexKeys(field, old->data) : QList<QByteArray>();
             const QList<QByteArray> after = next.has_value() ? indexKeys(field, *next) : QList<QByteArray>();
-            for (const QByteArray& key : before) {
-                if (!after.contains(key)) {
-                    SqliteStatement& removeEntry = statement(
-                        "DELETE FROM field_index WHERE coll = ?1 AND field = ?2 AND key = ?3 AND id = ?4");
-                    Use use(removeEntry);
-                    removeEntry.bind(1, collection).bind(2, field.id).bind(3, key).bindText(4, id);
-                    check(removeEntry.run());
-                }
+            QList<QByteArray> gone;
+            std::set_difference(
+                before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(gone));
+            QList<QByteArray> added;
+            std::set_difference(
+                after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added));
+            for (const QByteArray& key : std::as_const(gone)) {
+                SqliteStatement& removeEntry = statement(
+                    "DELETE FROM field_index WHERE coll = ?1 AND field = ?2 AND key = ?3 AND id = ?4");
+                Use use(removeEntry);
+                removeEntry.bind(1, collection).bind(2, field.id).bind(3, key).bindText(4, id);
+                check(removeEntry.run());
             }
-            for (const QByteArray& key : after) {
-                if (!before.contains(key)) {
-                    SqliteStatement& addEntry
-                        = statement("INSERT INTO field_index(coll, field, key, id) VALUES(?1, ?2, ?3, ?4)");
-                    Use use(addEntry);
-                    addEntry.bind(1, collection).bind(2, field.id).bind(3, key).bindText(4, id);
-                    check(addEntry.run());
-                }
+            for (const QByteArray& key : std::as_const(added)) {
+                SqliteStatement& addEntry
+                    = statement("INSERT INTO field_index(coll, field, key, id) VALUES(?1, ?2, ?3, ?4)");
+                Use use(addEntry);
+                addEntry.bind(1, collection).bind(2, field.id).bind(3, key).bindText(4, id);
+                check(addEntry.run());
             }
         }
     }
@@ -978,8 +980,7 @@ Outcome<void> SqliteDocumentStore::commit(
             }
             const qint64 seq = sqlite3_last_insert_rowid(db_);
             seqs.append(seq);
-            writeDocument(document.collection, document.collectionPath, document.id, document.original,
-                document.state, encoded, seq);
+            writeDocument(document.collection, document.id, document.original, document.state, encoded, seq);
             changes.append(Change { document.collectionPath, document.id, document.state });
         }
         if (!exec("COMMIT")) {

@@ -97,6 +97,7 @@ private:
     bool isIndexed(qint64 collection, qint64 field) const;
     // Reloads the indexed fields when another connection added one.
     void loadIndexedFields();
+    // The field's index keys in the document, ascending and without repeats.
     static QList<QByteArray> indexKeys(const IndexedField& field, const DocumentMap& data);
 
     std::optional<StoredDocument> load(qint64 collection, const QString& id);
@@ -108,9 +109,8 @@ private:
     Outcome<void> checkQueryAccess(
         const Principal& principal, const QuerySpec& query, const QList<DocumentSnapshot>& documents) const;
 
-    void writeDocument(qint64 collection, const QString& collectionPath, const QString& id,
-        const std::optional<StoredDocument>& old, const std::optional<DocumentMap>& next,
-        const QByteArray& encoded, qint64 seq);
+    void writeDocument(qint64 collection, const QString& id, const std::optional<StoredDocument>& old,
+        const std::optional<DocumentMap>& next, const QByteArray& encoded, qint64 seq);
     void rollbackInterned();
 
     void notify(const QList<Change>& changes);
