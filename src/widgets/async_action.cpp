@@ -1,5 +1,6 @@
 #include "widgets/async_action.h"
 
+#include <QPointer>
 #include <exception>
 
 namespace zentavo {
@@ -15,6 +16,22 @@ QCoro::Task<Outcome<void>> runAsyncAction(AsyncAction action)
     } catch (...) {
         co_return Error(QStringLiteral("exception"), QStringLiteral("unknown exception"));
     }
+}
+
+namespace {
+QCoro::Task<void> runGuarded(
+    QPointer<const QObject> guard, AsyncAction action, std::function<void(const Outcome<void>&)> done)
+{
+    const Outcome<void> outcome = co_await runAsyncAction(std::move(action));
+    if (guard)
+        done(outcome);
+}
+} // namespace
+
+void runAsyncActionFor(
+    const QObject* guard, AsyncAction action, std::function<void(const Outcome<void>&)> done)
+{
+    runGuarded(guard, std::move(action), std::move(done));
 }
 
 } // namespace zentavo

@@ -8,12 +8,13 @@ BaseStore::BaseStore(GlobalDataHolder& holder, QObject* parent)
     : QObject(parent)
     , holder_(holder)
 {
+    // A none from the holder reads as false for the two flags.
     superAdminListener_ = holder_.isSuperAdmin().listen(
-        this, [this](const std::optional<bool>& value) { followSuperAdmin(value); });
+        this, [this](const std::optional<bool>& value) { setIsSuperAdmin(value.value_or(false)); });
     managerListener_ = holder_.isManager().listen(
-        this, [this](const std::optional<bool>& value) { followManager(value); });
+        this, [this](const std::optional<bool>& value) { setIsManager(value.value_or(false)); });
     accountListener_ = holder_.accountId().listen(
-        this, [this](const std::optional<QString>& value) { followAccountId(value); });
+        this, [this](const std::optional<QString>& value) { setAccountId(value); });
 }
 
 BaseStore::~BaseStore()
@@ -44,24 +45,6 @@ void BaseStore::setAccountId(std::optional<QString> value)
         return;
     accountId_ = std::move(value);
     Q_EMIT changed(QStringLiteral("_BaseStore.accountId"));
-}
-
-void BaseStore::followSuperAdmin(const std::optional<bool>& value)
-{
-    if (value != std::optional<bool>(isSuperAdmin_))
-        setIsSuperAdmin(value.value_or(false));
-}
-
-void BaseStore::followManager(const std::optional<bool>& value)
-{
-    if (value != std::optional<bool>(isManager_))
-        setIsManager(value.value_or(false));
-}
-
-void BaseStore::followAccountId(const std::optional<QString>& value)
-{
-    if (value != accountId_)
-        setAccountId(value);
 }
 
 void BaseStore::dispose()

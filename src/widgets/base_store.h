@@ -37,10 +37,6 @@ Q_SIGNALS:
     void changed(const QString& name);
 
 private:
-    void followSuperAdmin(const std::optional<bool>& value);
-    void followManager(const std::optional<bool>& value);
-    void followAccountId(const std::optional<QString>& value);
-
     GlobalDataHolder& holder_;
     bool isSuperAdmin_ = false;
     bool isManager_ = false;

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QProgressBar>
 #include <QStackedLayout>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <functional>
@@ -34,20 +35,20 @@ public:
         , headerHeight_(headerHeight)
     {
         stack_ = new QStackedLayout(this);
-        loading_ = new QProgressBar(this);
-        loading_->setObjectName(QStringLiteral("grouped_list_loading"));
-        loading_->setRange(0, 0);
-        loading_->setTextVisible(false);
-        loading_->setFixedSize(50, 50);
+        auto* loading = new QProgressBar(this);
+        loading->setObjectName(QStringLiteral("grouped_list_loading"));
+        loading->setRange(0, 0);
+        loading->setTextVisible(false);
+        loading->setFixedSize(50, 50);
         auto* loadingPage = new QWidget(this);
         auto* loadingLayout = new QVBoxLayout(loadingPage);
-        loadingLayout->addWidget(loading_, 0, Qt::AlignCenter);
+        loadingLayout->addWidget(loading, 0, Qt::AlignCenter);
         stack_->addWidget(loadingPage);
-        empty_ = new QLabel(
+        auto* empty = new QLabel(
             LocKey(QStringLiteral("table_widget"), QStringLiteral("no_records_message")).text(), this);
-        empty_->setObjectName(QStringLiteral("no_records_message"));
-        empty_->setAlignment(Qt::AlignCenter);
-        stack_->addWidget(empty_);
+        empty->setObjectName(QStringLiteral("no_records_message"));
+        empty->setAlignment(Qt::AlignCenter);
+        stack_->addWidget(empty);
         list_ = new PinnedSectionsView(this);
         stack_->addWidget(list_);
         setGroups(std::move(groups));
@@ -84,8 +85,6 @@ private:
     bool sticky_;
     int headerHeight_;
     QStackedLayout* stack_ = nullptr;
-    QProgressBar* loading_ = nullptr;
-    QLabel* empty_ = nullptr;
     PinnedSectionsView* list_ = nullptr;
 };
 

@@ -1,6 +1,5 @@
 #include "widgets/measure_size.h"
 
-#include <QPointer>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 

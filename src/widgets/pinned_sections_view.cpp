@@ -26,7 +26,6 @@ void PinnedSectionsView::setSections(
     delete pinned_;
     pinned_ = nullptr;
     pinnedIndex_ = -1;
-    footer_ = nullptr;
     content_ = new QWidget;
     layout_ = new QVBoxLayout(content_);
     layout_->setContentsMargins(insets);
@@ -51,7 +50,6 @@ void PinnedSectionsView::setFooter(QWidget* footer)
 {
     if (!layout_)
         return;
-    footer_ = footer;
     layout_->insertWidget(layout_->count() - 1, footer);
 }
 
@@ -98,9 +96,7 @@ void PinnedSectionsView::updatePinned()
     if (current < 0 || headers_.at(current)->y() == top) {
         if (pinned_)
             pinned_->hide();
-        pinnedIndex_ = current < 0 ? -1 : current;
-        if (current >= 0 && headers_.at(current)->y() == top)
-            pinnedIndex_ = current;
+        pinnedIndex_ = current;
         return;
     }
     if (current != pinnedIndex_ || !pinned_) {

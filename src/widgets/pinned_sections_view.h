@@ -47,7 +47,6 @@ private:
     QList<QWidget*> headers_;
     QWidget* content_ = nullptr;
     QVBoxLayout* layout_ = nullptr;
-    QWidget* footer_ = nullptr;
     QWidget* pinned_ = nullptr;
     int pinnedIndex_ = -1;
     int headerHeight_ = 48;

@@ -3,20 +3,9 @@
 #include "widgets/kit_icons.h"
 #include "widgets/testable_wrapper.h"
 
-#include <QPointer>
 #include <algorithm>
 
 namespace zentavo {
-
-namespace {
-QCoro::Task<void> runPress(QPointer<ProgressButton> button, AsyncAction action,
-    std::function<void(ProgressButton*, const Outcome<void>&)> done)
-{
-    const Outcome<void> outcome = co_await runAsyncAction(std::move(action));
-    if (button)
-        done(button, outcome);
-}
-} // namespace
 
 ProgressButton::ProgressButton(Params params, QWidget* parent)
     : QPushButton(parent)
@@ -90,11 +79,11 @@ void ProgressButton::press()
     if (params_.onPressedAsync) {
         loading_ = true;
         refresh();
-        runPress(this, params_.onPressedAsync, [](ProgressButton* button, const Outcome<void>& outcome) {
-            button->loading_ = false;
-            button->lastOutcome_ = outcome;
-            button->refresh();
-            Q_EMIT button->asyncFinished(outcome);
+        runAsyncActionFor(this, params_.onPressedAsync, [this](const Outcome<void>& outcome) {
+            loading_ = false;
+            lastOutcome_ = outcome;
+            refresh();
+            Q_EMIT asyncFinished(outcome);
         });
     }
     if (params_.onPressed)

@@ -1,15 +1,12 @@
 #include "widgets/save_csv_bytes.h"
 
-#include "foundation/file_chooser.h"
+#include "widgets/save_export_bytes.h"
 
 namespace zentavo {
 
 QCoro::Task<Outcome<bool>> saveCsvBytes(FileChooser& chooser, QByteArray bytes, QString fileName)
 {
-    for (const QChar c : QStringLiteral("<>:\"/\\|?*"))
-        fileName.replace(c, QLatin1Char('-'));
-    co_return co_await chooser.saveBytes(
-        QStringLiteral("Save CSV file"), std::move(bytes), fileName, QString());
+    return saveExportBytes(chooser, QStringLiteral("Save CSV file"), std::move(bytes), std::move(fileName));
 }
 
 } // namespace zentavo

@@ -89,7 +89,7 @@ QWidget* wrapBlockedTap(QWidget* element, std::function<void()> action, bool fla
 
 QWidget* wrapInterceptTap(QWidget* element, std::function<void()> action, bool flag)
 {
-    return flag ? new TapBlocker(element, std::move(action)) : element;
+    return wrapBlockedTap(element, std::move(action), flag);
 }
 
 QWidget* makeItGrey(QWidget* element, bool flag)
@@ -125,13 +125,9 @@ QWidget* wrapSimpleTooltip(QWidget* element, const std::optional<QString>& messa
     if (!wrap)
         return element;
     const QString text = message.value_or(QString());
-    if (message && !tooltipIsMarkdown(text))
-        element->setToolTip(text.toHtmlEscaped()
-                                .prepend(QStringLiteral("<div style='max-width: 260px'>"))
-                                .append(QStringLiteral("</div>")));
-    else
-        element->setToolTip(QStringLiteral("<div style='max-width: 260px'>")
-            + MarkdownText::renderMarkdown(text) + QStringLiteral("</div>"));
+    const QString shown
+        = message && !tooltipIsMarkdown(text) ? text.toHtmlEscaped() : MarkdownText::renderMarkdown(text);
+    element->setToolTip(QStringLiteral("<div style='max-width: 260px'>") + shown + QStringLiteral("</div>"));
     return element;
 }
 

@@ -222,7 +222,7 @@ private Q_SLOTS:
         QVERIFY(!named<QLabel>(table, "bulk_bar"));
 
         const QImage shot = table.grab().toImage();
-        QVERIFY(shot.save(QStringLiteral("/tmp/tablekit_wide_table.png")));
+        QVERIFY(shot.save(dir_->filePath(QStringLiteral("wide_table.png"))));
     }
 
     void aRowTapReachesTheScreen()

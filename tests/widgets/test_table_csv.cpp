@@ -4,6 +4,7 @@
 #include "foundation/time_service.h"
 #include "support/foundation/fake_clock.h"
 #include "support/foundation/fake_file_chooser.h"
+#include "support/foundation/finish_task.h"
 #include "widgets/save_csv_bytes.h"
 #include "widgets/table/advanced_table_state.h"
 #include "widgets/table/table_csv.h"
@@ -19,12 +20,7 @@ namespace {
 // The outcome of a save, once the chooser has answered.
 std::optional<Outcome<bool>> saveNow(FileChooser& chooser, QByteArray bytes, QString name)
 {
-    std::optional<Outcome<bool>> saved;
-    auto save = [&]() -> QCoro::Task<void> { saved.emplace(co_await saveCsvBytes(chooser, bytes, name)); };
-    auto done = save();
-    for (int i = 0; i < 20 && !saved; ++i)
-        QCoreApplication::processEvents();
-    return saved;
+    return finish(saveCsvBytes(chooser, std::move(bytes), std::move(name)));
 }
 
 } // namespace

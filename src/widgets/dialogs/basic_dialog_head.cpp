@@ -1,8 +1,8 @@
 #include "widgets/dialogs/basic_dialog_head.h"
 
-#include "foundation/loc_key.h"
 #include "widgets/dialog_body.h"
 #include "widgets/dialog_metrics.h"
+#include "widgets/dialogs/dialog_texts.h"
 #include "widgets/dialogs/dialog_title_row.h"
 #include "widgets/progress_button.h"
 
@@ -10,19 +10,6 @@
 #include <QVBoxLayout>
 
 namespace zentavo {
-
-namespace {
-QString globalText(const char* key)
-{
-    return LocKey(QStringLiteral("global"), QString::fromLatin1(key)).text();
-}
-
-QString buttonId(const std::optional<QString>& id, const char* suffix)
-{
-    return id ? *id + QStringLiteral("_dialog_") + QString::fromLatin1(suffix)
-              : QStringLiteral("tid_dialog_") + QString::fromLatin1(suffix);
-}
-} // namespace
 
 BasicDialogHead::BasicDialogHead(Params params, QWidget* parent)
     : QWidget(parent)
@@ -65,19 +52,19 @@ BasicDialogHead::BasicDialogHead(Params params, QWidget* parent)
         row->addStretch();
         if (params_.onCancel) {
             cancel_ = new ProgressButton(ProgressButton::Params {
-                .id = buttonId(params_.id, "cancel"),
+                .id = DialogTexts::buttonId(params_.id, "cancel"),
                 .onPressed = params_.onCancel,
                 .styles = ButtonStyles::SECONDARY(),
-                .text = params_.cancelText.value_or(globalText("cancel")),
+                .text = params_.cancelText.value_or(DialogTexts::global("cancel")),
             });
             row->addWidget(cancel_, 1);
         }
         if (hasSaveAction()) {
             save_ = new ProgressButton(ProgressButton::Params {
-                .id = buttonId(params_.id, "submit"),
+                .id = DialogTexts::buttonId(params_.id, "submit"),
                 .styles = params_.submitButton ? params_.submitButton->second : ButtonStyles::PRIMARY(),
                 .text = params_.submitButton ? params_.submitButton->first
-                                             : params_.saveText.value_or(globalText("save")),
+                                             : params_.saveText.value_or(DialogTexts::global("save")),
                 .width = cancel_ ? std::nullopt : std::optional<int>(320),
             });
             row->addWidget(save_, cancel_ ? 1 : 0);

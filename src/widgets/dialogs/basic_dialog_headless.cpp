@@ -1,39 +1,17 @@
 #include "widgets/dialogs/basic_dialog_headless.h"
 
-#include "foundation/loc_key.h"
 #include "widgets/dialog_metrics.h"
+#include "widgets/dialogs/dialog_texts.h"
 #include "widgets/kit_icons.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/progress_button.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace zentavo {
-
-namespace {
-QString globalText(const char* key)
-{
-    return LocKey(QStringLiteral("global"), QString::fromLatin1(key)).text();
-}
-
-QString buttonId(const std::optional<QString>& id, const char* suffix)
-{
-    return id ? *id + QStringLiteral("_dialog_") + QString::fromLatin1(suffix)
-              : QStringLiteral("tid_dialog_") + QString::fromLatin1(suffix);
-}
-
-QCoro::Task<void> runSave(
-    QPointer<BasicDialogHeadless> dialog, AsyncAction action, std::function<void()> onFailure)
-{
-    const Outcome<void> outcome = co_await runAsyncAction(std::move(action));
-    if (dialog && !outcome.ok())
-        onFailure();
-}
-} // namespace
 
 BasicDialogHeadless::BasicDialogHeadless(Params params, QWidget* parent)
     : QWidget(parent)
@@ -74,20 +52,20 @@ BasicDialogHeadless::BasicDialogHeadless(Params params, QWidget* parent)
         row->setSpacing(0);
         if (params_.showCancel) {
             cancel_ = new ProgressButton(ProgressButton::Params {
-                .id = buttonId(params_.id, "cancel"),
+                .id = DialogTexts::buttonId(params_.id, "cancel"),
                 .onPressed = [this] { BlurredPopup::close(this); },
                 .styles = ButtonStyles::SECONDARY(),
-                .text = params_.cancelText.value_or(globalText("cancel")),
+                .text = params_.cancelText.value_or(DialogTexts::global("cancel")),
             });
             row->addWidget(cancel_, 1);
         }
         row->addSpacing(8);
         if (params_.onSave) {
             save_ = new ProgressButton(ProgressButton::Params {
-                .id = buttonId(params_.id, "submit"),
+                .id = DialogTexts::buttonId(params_.id, "submit"),
                 .onPressed = [this] { pressSave(); },
                 .styles = params_.saveButtonStyle,
-                .text = params_.saveText.value_or(globalText("save")),
+                .text = params_.saveText.value_or(DialogTexts::global("save")),
             });
             row->addWidget(save_, 1);
         }
@@ -108,7 +86,9 @@ void BasicDialogHeadless::pressSave()
     const bool ownSpinner = !params_.isLoading.has_value();
     if (ownSpinner)
         save_->setLoading(true);
-    runSave(this, params_.onSave, [this, ownSpinner] {
+    runAsyncActionFor(this, params_.onSave, [this, ownSpinner](const Outcome<void>& outcome) {
+        if (outcome.ok())
+            return;
         saving_ = false;
         if (ownSpinner)
             save_->setLoading(false);

@@ -1,32 +1,16 @@
 #include "widgets/dialogs/basic_dialog_headless_new.h"
 
-#include "foundation/loc_key.h"
 #include "widgets/dialog_body.h"
 #include "widgets/dialog_metrics.h"
+#include "widgets/dialogs/dialog_texts.h"
 #include "widgets/dialogs/dialog_title_row.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/progress_button.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace zentavo {
-
-namespace {
-QString globalText(const char* key)
-{
-    return LocKey(QStringLiteral("global"), QString::fromLatin1(key)).text();
-}
-
-QCoro::Task<void> runSave(
-    QPointer<BasicDialogHeadlessNew> dialog, AsyncAction action, std::function<void()> onFailure)
-{
-    const Outcome<void> outcome = co_await runAsyncAction(std::move(action));
-    if (dialog && !outcome.ok())
-        onFailure();
-}
-} // namespace
 
 BasicDialogHeadlessNew::BasicDialogHeadlessNew(Params params, QWidget* parent)
     : QWidget(parent)
@@ -64,7 +48,7 @@ BasicDialogHeadlessNew::BasicDialogHeadlessNew(Params params, QWidget* parent)
                             BlurredPopup::close(this);
                     },
                 .styles = ButtonStyles::SECONDARY(),
-                .text = params_.cancelText.value_or(globalText("cancel")),
+                .text = params_.cancelText.value_or(DialogTexts::global("cancel")),
             });
             row->addWidget(cancel_, 1);
         }
@@ -73,7 +57,7 @@ BasicDialogHeadlessNew::BasicDialogHeadlessNew(Params params, QWidget* parent)
                 .id = QStringLiteral("tid_dialog_submit"),
                 .onPressed = [this] { pressSave(); },
                 .styles = params_.saveButtonStyle,
-                .text = params_.saveText.value_or(globalText("save")),
+                .text = params_.saveText.value_or(DialogTexts::global("save")),
             });
             row->addWidget(save_, 1);
         }
@@ -94,7 +78,9 @@ void BasicDialogHeadlessNew::pressSave()
     save_->setLoading(true);
     // A failed save frees the button so the user can correct the form and try again; a
     // successful one leaves it busy until the caller closes the dialog.
-    runSave(this, params_.onSave, [this] {
+    runAsyncActionFor(this, params_.onSave, [this](const Outcome<void>& outcome) {
+        if (outcome.ok())
+            return;
         saving_ = false;
         save_->setLoading(false);
     });

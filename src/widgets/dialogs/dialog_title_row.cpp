@@ -1,6 +1,6 @@
 #include "widgets/dialogs/dialog_title_row.h"
 
-#include "foundation/loc_key.h"
+#include "widgets/dialogs/dialog_texts.h"
 #include "widgets/ink_well_t.h"
 #include "widgets/kit_icons.h"
 #include "widgets/overlay/blurred_popup.h"
@@ -83,7 +83,7 @@ DialogTitleRow::DialogTitleRow(Params params, QWidget* parent)
             .icon = KitIcons::icon(
                 KitIcons::Kind::Close, params.barLook ? Qt::white : QColor::fromRgba(0xFF1F2A37)),
             .onPressed = [this] { BlurredPopup::close(this); },
-            .tooltip = LocKey(QStringLiteral("global"), QStringLiteral("close")).text(),
+            .tooltip = DialogTexts::global("close"),
             .iconSize = 24,
             .id = QStringLiteral("tid_close"),
         });

@@ -1,6 +1,6 @@
 #include "widgets/dialogs/mobile_confirm_dialog.h"
 
-#include "foundation/loc_key.h"
+#include "widgets/dialogs/dialog_texts.h"
 #include "widgets/kit_icons.h"
 #include "widgets/markdown_text.h"
 #include "widgets/overlay/widget_extension.h"
@@ -14,13 +14,6 @@
 #include <QVBoxLayout>
 
 namespace zentavo {
-
-namespace {
-QString globalText(const char* key)
-{
-    return LocKey(QStringLiteral("global"), QString::fromLatin1(key)).text();
-}
-} // namespace
 
 MobileConfirmDialog::MobileConfirmDialog(Params params, QWidget* parent)
     : QWidget(parent)
@@ -47,14 +40,14 @@ MobileConfirmDialog::MobileConfirmDialog(Params params, QWidget* parent)
         titleRow->addWidget(new ZtIconButton(ZtIconButton::Params {
             .icon = KitIcons::icon(KitIcons::Kind::Close, QColor::fromRgba(0xFF1F2A37)),
             .onPressed = [this] { BlurredPopup::close(this); },
-            .tooltip = globalText("close"),
+            .tooltip = DialogTexts::global("close"),
             .id = QStringLiteral("global::close"),
         }));
     }
     column->addLayout(titleRow);
 
     if (look_.cannotUndo) {
-        auto* note = new QLabel(globalText("action_cannot_be_undone"));
+        auto* note = new QLabel(DialogTexts::global("action_cannot_be_undone"));
         note->setObjectName(QStringLiteral("cannot_undo_note"));
         note->setWordWrap(true);
         note->setStyleSheet(
@@ -78,7 +71,7 @@ MobileConfirmDialog::MobileConfirmDialog(Params params, QWidget* parent)
             .onPressed = [this] { BlurredPopup::close(this, QVariant(false)); },
             .styles = params_.cancelButton ? params_.cancelButton->second : ButtonStyles::SECONDARY(),
             .text = params_.cancelButton ? params_.cancelButton->first
-                                         : params_.cancelText.value_or(globalText("cancel")),
+                                         : params_.cancelText.value_or(DialogTexts::global("cancel")),
         });
         buttons->addWidget(cancel_, 1);
     }

@@ -1,6 +1,7 @@
 #include "widgets/dialogs/new_confirm_dialog.h"
 
 #include "foundation/button_text.h"
+#include "widgets/dialogs/alert_frame.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/text_button_t.h"
 
@@ -25,11 +26,6 @@ QCoro::Task<void> runAnswer(
     if (dialog)
         BlurredPopup::close(dialog);
 }
-
-QString alertStyle()
-{
-    return QStringLiteral("#alert_dialog { background: white; border-radius: 16px; }");
-}
 } // namespace
 
 NewConfirmDialog::NewConfirmDialog(Params params, QWidget* parent)
@@ -39,17 +35,9 @@ NewConfirmDialog::NewConfirmDialog(Params params, QWidget* parent)
     , no_(new TextButtonT(QStringLiteral("tid_confirm_dialog_cancel"), ButtonText::NO(), {}))
     , countdown_(this, [this] { rerender(); })
 {
-    setObjectName(QStringLiteral("alert_dialog"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(alertStyle());
     setMinimumWidth(280);
     setMaximumWidth(560);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 20, 24, 12);
-    auto* title = new QLabel(params_.title);
-    title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold;"));
-    title->setWordWrap(true);
-    column->addWidget(title);
+    QVBoxLayout* column = AlertFrame::dress(this, params_.title);
     auto* message = new QLabel(params_.message);
     message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);

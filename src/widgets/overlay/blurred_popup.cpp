@@ -49,13 +49,19 @@ BlurredPopup::~BlurredPopup()
 {
     if (!finished_) {
         finished_ = true;
-        if (inStack_) {
-            PopupStackManager::instance().removeListener(listener_);
-            PopupStackManager::instance().pop(id_);
-        }
+        leaveStack();
         complete(std::nullopt);
         Q_EMIT closed(std::nullopt);
     }
+}
+
+void BlurredPopup::leaveStack()
+{
+    if (!inStack_)
+        return;
+    inStack_ = false;
+    PopupStackManager::instance().removeListener(listener_);
+    PopupStackManager::instance().pop(id_);
 }
 
 void BlurredPopup::complete(std::optional<QVariant> result)
@@ -95,11 +101,7 @@ void BlurredPopup::finish(std::optional<QVariant> result)
     if (finished_)
         return;
     finished_ = true;
-    if (inStack_) {
-        PopupStackManager::instance().removeListener(listener_);
-        PopupStackManager::instance().pop(id_);
-        inStack_ = false;
-    }
+    leaveStack();
     if (host_)
         host_->remove(this);
     hide();

@@ -78,6 +78,7 @@ protected:
 private:
     void rerender();
     void placeContent();
+    void leaveStack();
     void complete(std::optional<QVariant> result);
 
     QWidget* content_;

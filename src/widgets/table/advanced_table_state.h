@@ -58,6 +58,15 @@ public:
 
     const AdvancedTableParams<T>& params() const { return params_; }
     const QList<CellWidget<T>>& columns() const { return params_.columns; }
+    // The column with this name, or nullptr.
+    const CellWidget<T>* columnNamed(const QString& name) const
+    {
+        for (const CellWidget<T>& column : params_.columns) {
+            if (column.columnName == name)
+                return &column;
+        }
+        return nullptr;
+    }
     bool isMobileStyle() const { return params_.mobileStyle.value_or(SecurePlatform::isAnyMobile()); }
 
     const QList<T>& data() const { return data_; }
@@ -211,16 +220,20 @@ public:
         searchDebounce_ = ClockSource::singleShot(searchDebounceMs, this, [this] { onFilter(searchText_); });
     }
 
+    // The column's direction in the current sort order; NONE when it is not in it.
+    SortTypeEnum sortTypeOf(const QString& columnName) const
+    {
+        for (const TableSort& sort : sorts_) {
+            if (sort.first() == columnName)
+                return sort.last();
+        }
+        return SortTypeEnum::NONE;
+    }
+
     // One step of the header's cycle: unsorted → ASC → DESC → unsorted.
     void desktopOnTapSort(const QString& columnName)
     {
-        SortTypeEnum current = SortTypeEnum::NONE;
-        for (const TableSort& sort : sorts_) {
-            if (sort.first() == columnName) {
-                current = sort.last();
-                break;
-            }
-        }
+        const SortTypeEnum current = sortTypeOf(columnName);
         sorts_.removeIf([&](const TableSort& s) { return s.first() == columnName; });
         switch (current) {
         case SortTypeEnum::NONE:
@@ -340,6 +353,9 @@ public:
     }
 
 private:
+    // A column's value and the filter values it must pass.
+    using FilterGroup = std::pair<std::function<CellValue(const T&)>, QList<FilterValue>>;
+
     struct Pass {
         quint64 generation = 0;
         QString search;
@@ -348,17 +364,8 @@ private:
         qsizetype position = 0;
         // 0 the search, then 1 + the index of the local-filter group.
         int stage = 0;
-        std::vector<std::pair<std::function<CellValue(const T&)>, QList<FilterValue>>> groups;
+        std::vector<FilterGroup> groups;
     };
-
-    const CellWidget<T>* columnNamed(const QString& name) const
-    {
-        for (const CellWidget<T>& column : params_.columns) {
-            if (column.columnName == name)
-                return &column;
-        }
-        return nullptr;
-    }
 
     QList<TableFilter> computeDefaultFilters() const
     {
@@ -415,7 +422,7 @@ private:
 
     // The local filters grouped by column, ENUM first, then DURATION, then DATE, then others;
     // one rank keeps the order of first appearance.
-    std::vector<std::pair<std::function<CellValue(const T&)>, QList<FilterValue>>> localFilterGroups() const
+    std::vector<FilterGroup> localFilterGroups() const
     {
         QStringList order;
         QHash<QString, QList<FilterValue>> values;
@@ -430,7 +437,7 @@ private:
             return filterRank(params_.columns.at(localFilterColumns_.value(a)).filterType)
                 < filterRank(params_.columns.at(localFilterColumns_.value(b)).filterType);
         });
-        std::vector<std::pair<std::function<CellValue(const T&)>, QList<FilterValue>>> groups;
+        std::vector<FilterGroup> groups;
         for (const QString& name : order) {
             const CellWidget<T>& column = params_.columns.at(localFilterColumns_.value(name));
             // A filtered column without a value keeps nothing.

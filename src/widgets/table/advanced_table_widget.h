@@ -3,6 +3,7 @@
 #include "foundation/custom_date_range.h"
 #include "foundation/file_chooser.h"
 #include "foundation/loc_key.h"
+#include "foundation/string_extensions.h"
 #include "foundation/ui_busy.h"
 #include "widgets/save_csv_bytes.h"
 #include "widgets/table/advanced_table_state.h"
@@ -15,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
@@ -23,7 +23,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 namespace zentavo {
@@ -186,20 +185,8 @@ private:
             hasDefault = hasDefault || d.first() == pair.first();
         if (!hasDefault)
             return true;
-        for (const CellWidget<T>& column : state_->columns()) {
-            if (column.columnName == pair.first())
-                return !column.isDBFilter();
-        }
-        return true;
-    }
-
-    const CellWidget<T>* columnNamed(const QString& name) const
-    {
-        for (const CellWidget<T>& column : state_->columns()) {
-            if (column.columnName == name)
-                return &column;
-        }
-        return nullptr;
+        const CellWidget<T>* column = state_->columnNamed(pair.first());
+        return !column || !column->isDBFilter();
     }
 
     static QString tagValue(const FilterValue& value)
@@ -215,7 +202,7 @@ private:
     {
         clearLayout(tagsLayout_);
         for (const TableFilter& pair : state_->filters()) {
-            const CellWidget<T>* column = columnNamed(pair.first());
+            const CellWidget<T>* column = state_->columnNamed(pair.first());
             if (column && !column->showTagsInBarFilter)
                 continue;
             const QColor colour
@@ -282,13 +269,7 @@ private:
         row->setSpacing(5);
         const QString name = column.columnName.value_or(QString());
         if (column.sortable) {
-            SortTypeEnum direction = SortTypeEnum::NONE;
-            for (const TableSort& sort : state_->sorts()) {
-                if (sort.first() == name) {
-                    direction = sort.last();
-                    break;
-                }
-            }
+            const SortTypeEnum direction = state_->sortTypeOf(name);
             auto* sort = new QToolButton(cell);
             sort->setObjectName(QStringLiteral("sort_") + name);
             sort->setAutoRaise(true);
@@ -367,15 +348,10 @@ private:
         const bool showNotice = !loading && limit && state_->data().size() == *limit;
         if (showNotice) {
             const qsizetype shown = rows ? rows->size() : 0;
-            QString message = shown == state_->data().size() ? text("showing_first_n_limit")
-                                                             : text("showing_n_of_m_limit");
-            const qsizetype first = message.indexOf(QStringLiteral("{}"));
-            if (first >= 0)
-                message.replace(first, 2, QString::number(shown));
-            const qsizetype next = message.indexOf(QStringLiteral("{}"));
-            if (next >= 0)
-                message.replace(next, 2, QString::number(state_->data().size()));
-            notice_->setText(message);
+            const QString message = shown == state_->data().size() ? text("showing_first_n_limit")
+                                                                   : text("showing_n_of_m_limit");
+            notice_->setText(StringExtensions::inject(
+                StringExtensions::inject(message, qint64 { shown }), qint64 { state_->data().size() }));
         }
         notice_->setVisible(showNotice);
         rebuildHeader();
@@ -391,22 +367,12 @@ private:
     {
         if (!view_.fileChooser)
             return;
-        const QPointer<AdvancedTableWidget> self(this);
         auto onFailed = view_.onExportFailed;
         saveCsvBytes(*view_.fileChooser, state_->csvBytes(), state_->csvFileName())
             .then([onFailed](const Outcome<bool>& saved) {
                 if (!saved && onFailed)
                     onFailed(saved.error().message());
             });
-    }
-
-    // Tells a failed write; a cancel stays silent.
-    static QCoro::Task<void> exportAndReport(
-        FileChooser& chooser, QByteArray bytes, QString name, std::function<void(const QString&)> onFailed)
-    {
-        const Outcome<bool> saved = co_await saveCsvBytes(chooser, std::move(bytes), std::move(name));
-        if (!saved && onFailed)
-            onFailed(saved.error().message());
     }
 
     AdvancedTableViewParams<T> view_;

@@ -18,6 +18,12 @@ template <class A> int threeWay(const A& a, const A& b)
     return 0;
 }
 
+// By the text forms, code unit by code unit.
+int textOrder(const CellValue& x, const CellValue& y)
+{
+    return threeWay(x.toString().compare(y.toString(), Qt::CaseSensitive), 0);
+}
+
 bool inDuration(const CellValue& value, const CustomDuration& bounds)
 {
     const qint64 ms = value.duration().count();
@@ -100,9 +106,7 @@ int naturalOrder(const CellValue& x, const CellValue& y)
         return threeWay(*na, *nb);
     if (x.isDuration() && y.isDuration())
         return threeWay(x.duration().count(), y.duration().count());
-    if (x.isText() && y.isText())
-        return threeWay(std::get<QString>(a).compare(std::get<QString>(b), Qt::CaseSensitive), 0);
-    return threeWay(x.toString().compare(y.toString(), Qt::CaseSensitive), 0);
+    return textOrder(x, y);
 }
 
 } // namespace
@@ -145,10 +149,10 @@ int sortCompareValues(const CellValue& x, const CellValue& y)
             const double b = y.isList() ? meanMinutes(y) : std::numeric_limits<double>::infinity();
             return threeWay(a, b);
         }
-        return threeWay(x.toString().compare(y.toString(), Qt::CaseSensitive), 0);
+        return textOrder(x, y);
     }
     if (x.isFlag())
-        return threeWay(x.toString().compare(y.toString(), Qt::CaseSensitive), 0);
+        return textOrder(x, y);
     if (x.isEnum() && y.isEnum())
         return threeWay(x.enumValue().index, y.enumValue().index);
     if (x.isInstant() && y.isInstant())
