@@ -46,7 +46,7 @@ public:
     ValueStreamController<QString>& webPage() { return webPage_; }
     ValueStreamController<DesktopSection>& desktopSection() { return desktopSection_; }
     ValueStreamController<QString>& authUid() override { return authUid_; }
-    ValueStreamController<User>& loggedUser() { return loggedUser_; }
+    ValueStreamController<User>& loggedUser() override { return loggedUser_; }
     ValueStreamController<Avatar>& loggedAvatar() { return loggedAvatar_; }
     ValueStreamController<QString>& suspendedAccountId() { return suspendedAccountId_; }
     ValueStreamController<bool>& isSuperAdmin() override { return isSuperAdmin_; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/value_stream_controller.h"
+#include "model/user.h"
 
 #include <QString>
 
@@ -16,6 +17,8 @@ public:
 
     // The cloud user id of the signed-in person.
     virtual ValueStreamController<QString>& authUid() = 0;
+    // The signed-in person's record, named in audit entries that no child profile made.
+    virtual ValueStreamController<User>& loggedUser() = 0;
     virtual ValueStreamController<QString>& accountId() = 0;
     virtual ValueStreamController<bool>& isSuperAdmin() = 0;
     virtual ValueStreamController<QString>& userId() = 0;
