@@ -1,0 +1,46 @@
+#include "services/bonus_service.h"
+
+#include "cloud/firestore_provider.h"
+#include "services/record_stream.h"
+#include "services/service_writes.h"
+
+namespace zentavo {
+
+namespace {
+const QString className = QStringLiteral("BonusService");
+} // namespace
+
+BonusService::BonusService(FirestoreProvider& provider, SelectedIdsSource& ids, LogService& log)
+    : log_(log)
+    , collection_(provider.firestore(), ids, QStringLiteral("bonuses"))
+{
+}
+
+QCoro::Task<Outcome<void>> BonusService::add(const Bonus& bonus)
+{
+    return ServiceWrites::onCollection(collection_.current(), log_, className, QStringLiteral("add bonus"),
+        [&](const CollectionReference& bonuses) { return bonuses.doc().set(bonus.forRequest()); });
+}
+
+QCoro::Task<Outcome<void>> BonusService::update(const QString& id, const DocumentMap& fields)
+{
+    return ServiceWrites::onCollection(collection_.current(), log_, className, QStringLiteral("update"),
+        [&](const CollectionReference& bonuses) { return bonuses.doc(id).update(fields); });
+}
+
+QCoro::Task<Outcome<void>> BonusService::remove(const QString& id)
+{
+    return ServiceWrites::onCollection(collection_.current(), log_, className, QStringLiteral("delete"),
+        [&](const CollectionReference& bonuses) { return bonuses.doc(id).remove(); });
+}
+
+std::optional<Stream<QList<Bonus>>> BonusService::bonusesStream() const
+{
+    return RecordStream::live<Bonus>(QStringLiteral("BonusService.bonusesStream"), collection_.current(),
+        [](const DocumentSnapshot& document) {
+            return Bonus::fromDocumentSnapshot(document.id(), document.data());
+        },
+        { &log_, className, QStringLiteral("bonusesStream"), true });
+}
+
+} // namespace zentavo

@@ -1,0 +1,51 @@
+#include "services/goal_service.h"
+
+#include "cloud/firestore_provider.h"
+#include "services/account_collection.h"
+#include "services/record_stream.h"
+#include "services/service_writes.h"
+
+namespace zentavo {
+
+namespace {
+const QString className = QStringLiteral("GoalService");
+} // namespace
+
+GoalService::GoalService(FirestoreProvider& provider, SelectedIdsSource& ids, LogService& log)
+    : database_(provider.firestore())
+    , ids_(ids)
+    , log_(log)
+{
+}
+
+std::optional<CollectionReference> GoalService::collection() const
+{
+    return AccountCollection::of(database_, ids_, QStringLiteral("goals"));
+}
+
+std::optional<Stream<QList<Goal>>> GoalService::goalsStream() const
+{
+    return RecordStream::live<Goal>(QStringLiteral("GoalService.goalsStream"), collection(),
+        [](const DocumentSnapshot& document) {
+            return Goal::fromDocumentSnapshot(document.id(), document.data());
+        },
+        { &log_, className, QStringLiteral("goalsStream"), false });
+}
+
+QCoro::Task<Outcome<void>> GoalService::update(const Goal& goal)
+{
+    return ServiceWrites::onCollection(
+        collection(), log_, className, QStringLiteral("update"), [&](const CollectionReference& goals) {
+            const bool stored = goal.id() && !goal.id()->isEmpty();
+            const DocumentReference document = stored ? goals.doc(*goal.id()) : goals.doc();
+            return document.set(goal.forRequest());
+        });
+}
+
+QCoro::Task<Outcome<void>> GoalService::remove(const QString& id)
+{
+    return ServiceWrites::onCollection(collection(), log_, className, QStringLiteral("delete"),
+        [&](const CollectionReference& goals) { return goals.doc(id).remove(); });
+}
+
+} // namespace zentavo

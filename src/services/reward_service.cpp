@@ -1,0 +1,52 @@
+#include "services/reward_service.h"
+
+#include "cloud/firestore_provider.h"
+#include "services/record_stream.h"
+#include "services/service_writes.h"
+
+namespace zentavo {
+
+namespace {
+const QString className = QStringLiteral("RewardService");
+} // namespace
+
+RewardService::RewardService(FirestoreProvider& provider, SelectedIdsSource& ids, LogService& log)
+    : log_(log)
+    , collection_(provider.firestore(), ids, QStringLiteral("rewards"))
+{
+}
+
+QCoro::Task<Outcome<void>> RewardService::add(const Reward& reward)
+{
+    return ServiceWrites::onCollection(collection_.current(), log_, className, QStringLiteral("add"),
+        [&](const CollectionReference& rewards) { return rewards.doc().set(reward.forRequest()); });
+}
+
+QCoro::Task<Outcome<void>> RewardService::set(const QString& id, const Reward& reward)
+{
+    return ServiceWrites::onCollection(collection_.current(), log_, className, QStringLiteral("set"),
+        [&](const CollectionReference& rewards) { return rewards.doc(id).set(reward.forRequest()); });
+}
+
+QCoro::Task<Outcome<void>> RewardService::update(const QString& id, const DocumentMap& fields)
+{
+    return ServiceWrites::onCollection(collection_.current(), log_, className, QStringLiteral("update"),
+        [&](const CollectionReference& rewards) { return rewards.doc(id).update(fields); });
+}
+
+QCoro::Task<Outcome<void>> RewardService::remove(const QString& id)
+{
+    return ServiceWrites::onCollection(collection_.current(), log_, className, QStringLiteral("delete"),
+        [&](const CollectionReference& rewards) { return rewards.doc(id).remove(); });
+}
+
+std::optional<Stream<QList<Reward>>> RewardService::rewardsStream() const
+{
+    return RecordStream::live<Reward>(QStringLiteral("RewardService.rewardsStream"), collection_.current(),
+        [](const DocumentSnapshot& document) {
+            return Reward::fromDocumentSnapshot(document.id(), document.data());
+        },
+        { &log_, className, QStringLiteral("rewardsStream"), true });
+}
+
+} // namespace zentavo

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "foundation/document_map.h"
+#include "foundation/outcome.h"
+#include "foundation/stream.h"
+#include "model/reward.h"
+#include "services/account_collection.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace zentavo {
+
+class FirestoreProvider;
+class LogService;
+class SelectedIdsSource;
+
+// The selected account's saved rewards ("accounts"/a/"rewards"). Every write gives its
+// pending outcome; without an account it is refused and nothing is written.
+class RewardService {
+public:
+    RewardService(FirestoreProvider& provider, SelectedIdsSource& ids, LogService& log);
+
+    // A new document under a generated id.
+    [[nodiscard]] QCoro::Task<Outcome<void>> add(const Reward& reward);
+    // Document {id} replaced whole.
+    [[nodiscard]] QCoro::Task<Outcome<void>> set(const QString& id, const Reward& reward);
+    // Only the given fields of document {id}.
+    [[nodiscard]] QCoro::Task<Outcome<void>> update(const QString& id, const DocumentMap& fields);
+    [[nodiscard]] QCoro::Task<Outcome<void>> remove(const QString& id);
+
+    // The whole collection, live; unreadable documents and stream errors are logged and left
+    // out. Nothing without an account.
+    std::optional<Stream<QList<Reward>>> rewardsStream() const;
+
+private:
+    LogService& log_;
+    AccountCollection collection_;
+};
+
+} // namespace zentavo
