@@ -9,6 +9,7 @@
 #include "foundation/tz_date_time_extensions.h"
 #include "model/session.h"
 #include "services/calendar_service.h"
+#include "services/temporary_rule_names.h"
 
 #include <algorithm>
 #include <cmath>
@@ -185,7 +186,7 @@ std::optional<ModeRule> ModeRuleService::findDeviceBlockRule(
     const QList<ModeRule>& rules, const QString& deviceId, const QString& modeId)
 {
     const auto found = std::find_if(rules.begin(), rules.end(), [&](const ModeRule& rule) {
-        return rule.name() == deviceBlockName && rule.modes() == QStringList { modeId }
+        return rule.name() == TemporaryRuleNames::deviceBlocked && rule.modes() == QStringList { modeId }
         && rule.devices() == QStringList { deviceId } && rule.avatars() == QStringList { ModeRule::all };
     });
     if (found == rules.end()) {

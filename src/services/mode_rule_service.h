@@ -17,12 +17,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace zentavo {
 
 class Avatar;
 class CalendarService;
+class DocumentDatabase;
 class FirestoreProvider;
 class LogService;
 class Profile;
@@ -39,18 +41,12 @@ class TimeService;
 // The collection follows the selected account id at every call. Writes start at once and
 // give their pending outcome; a failure is also logged with {methodName, className}.
 // Without an account, or without the id a write needs, nothing is written and the outcome is
-// a failure (code noAccount or missingId).
+// a failure (the store's failed-precondition or invalid-argument code).
 class ModeRuleService final : public ModeRuleLookup {
 public:
     static inline const QString className = QStringLiteral("ModeRuleService");
-    static inline const QString noAccountCode = QStringLiteral("no-account");
-    static inline const QString missingIdCode = QStringLiteral("missing-id");
     static inline const QString nullRuleMessage = QStringLiteral("ModeRule is null");
     static inline const QString setErrorPrefix = QStringLiteral("Set ModeRule error: ");
-    // The names of the program's temporary rules (also localisation keys of "mode_rule_static").
-    static inline const QString accessPassName = QStringLiteral("Temporary Access Pass");
-    static inline const QString userBlockName = QStringLiteral("User Temporarily Blocked");
-    static inline const QString deviceBlockName = QStringLiteral("Blocked in Device Settings");
 
     ModeRuleService(TimeService& timeService, const CalendarService& calendarService,
         FirestoreProvider& firestoreProvider, SelectedIdsSource& selectedIds, LogService& log);
@@ -79,7 +75,7 @@ public:
     // not looked at and calendars of every kind count.
     std::optional<ModeRule> isRestrictedModeRuleExist(const QList<ModeRule>& rules, const QDateTime& moment,
         const QString& deviceId, const std::optional<QString>& modeId) const;
-    // The block one device's mode switch made: named deviceBlockName, modes exactly [modeId],
+    // The block one device's mode switch made: named "Blocked in Device Settings", modes exactly [modeId],
     // devices exactly [deviceId], avatars ["ALL"]. A family-wide block is never this rule.
     static std::optional<ModeRule> findDeviceBlockRule(
         const QList<ModeRule>& rules, const QString& deviceId, const QString& modeId);
@@ -126,16 +122,9 @@ public:
         const QStringList& modeIds, const Timestamp& until, AccessType accessType) const;
     [[nodiscard]] QCoro::Task<Outcome<QString>> blockAvatarUntil(
         const Avatar& avatar, const Timestamp& until, const QStringList& modeIds) const;
-    // A mode without id writes nothing and fails (missingIdCode).
+    // A mode without id writes nothing and fails.
     [[nodiscard]] QCoro::Task<Outcome<QString>> blockModeForDevice(
         const Profile& mode, const QString& deviceId) const;
-
-    // The rules the temporary writers store, for the given start of today.
-    static ModeRule accessPassRule(const Avatar& avatar, const QStringList& modeIds,
-        const Timestamp& dayStart, const Timestamp& until, AccessType accessType);
-    static ModeRule userBlockRule(
-        const Avatar& avatar, const QStringList& modeIds, const Timestamp& dayStart, const Timestamp& until);
-    static ModeRule deviceBlockRule(const Profile& mode, const QString& deviceId, const Timestamp& dayStart);
 
 private:
     // (rule index, calendar) pairs ordered by priority, then calendar kind, both descending.
@@ -143,12 +132,12 @@ private:
     static QList<ModeRule> rulesInOrder(const QList<ModeRule>& rules, QList<Match> matches);
     // Midnight of a dated entry "dd-MM-yyyy"; nothing (logged once) when it is not a date.
     std::optional<QDateTime> readDatedEntry(const ModeRule& rule, const QString& entry) const;
-    Timestamp todayStart() const;
-    void logFailure(const Error& error, const QString& methodName) const;
+    // Adds the rule under a fresh id; the outcome carries the id.
+    QCoro::Task<Outcome<QString>> addRule(DocumentMap data, QString methodName) const;
 
     TimeService& time_;
     const CalendarService& calendars_;
-    FirestoreProvider& firestore_;
+    std::shared_ptr<DocumentDatabase> database_;
     SelectedIdsSource& selectedIds_;
     LogService& log_;
     // Dated entries that do not read as a date, logged once each.
