@@ -23,6 +23,11 @@ public:
     {
         return store.admin->doc(QStringLiteral("accounts/a1/") + path);
     }
+    // The documents of "accounts"/"a1"/path.
+    QList<DocumentSnapshot> documents(const QString& path) const
+    {
+        return StoreFixture::await(collection(path).get()).value().documents();
+    }
 
     StoreFixture store;
     FirestoreProviderImpl provider { store.admin };
