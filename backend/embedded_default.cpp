@@ -1,5 +1,6 @@
 #include "backend/embedded_default.h"
 
+#include "backend/background_worker.h"
 #include "backend/english_export_seeder.h"
 #include "backend/local_backend.h"
 #include "backend/local_backend_route.h"
@@ -46,13 +47,16 @@ Outcome<std::unique_ptr<EmbeddedDefault>> EmbeddedDefault::open(Settings setting
     made->database_ = DocumentDatabase::create(made->store_, Principal::signedOut());
 
     const CloudEndpoints& endpoints = made->endpoints_;
+    const DocumentValue* automationReset = settings.settings.find(QStringLiteral("backendAutomationReset"));
     auto backend = LocalBackend::open({ folder.filePath(QStringLiteral("backend")), endpoints.functionsBase,
-        endpoints.webBase, endpoints.authEndpoint, endpoints.storageEndpoint, *buckets });
+        endpoints.webBase, endpoints.authEndpoint, endpoints.storageEndpoint, *buckets,
+        automationReset != nullptr && automationReset->isBool() && automationReset->toBool() });
     if (!backend.ok()) {
         return backend.error();
     }
     made->backend_ = backend.takeValue();
     made->backend_->attachStore(DocumentDatabase::create(made->store_, Principal::admin()));
+    made->backend_->worker()->start();
 
     made->network_ = std::make_unique<NetworkHttpClient>();
     made->route_ = std::make_unique<LocalBackendRoute>(*made->backend_, made->network_.get());

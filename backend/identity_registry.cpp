@@ -77,21 +77,22 @@ std::optional<Identity> IdentityRegistry::byEmail(const QString& email) const
     return std::nullopt;
 }
 
-QCoro::Task<Outcome<Identity>> IdentityRegistry::create(QString email, QString password, QString provider)
+QCoro::Task<Outcome<Identity>> IdentityRegistry::create(
+    QString email, QString password, QString provider, QString uid)
 {
     const QString address = email.trimmed().toLower();
-    if (byEmail(address)) {
+    if (byEmail(address) || (!uid.isEmpty() && byUid(uid))) {
         co_return alreadyInUse();
     }
     Identity identity;
     if (!password.isEmpty()) {
         identity.passwordVerifier = co_await SlowDigest::hash(password);
         // Someone may have taken the address while the digest ran.
-        if (byEmail(address)) {
+        if (byEmail(address) || (!uid.isEmpty() && byUid(uid))) {
             co_return alreadyInUse();
         }
     }
-    identity.uid = QUuid::createUuid().toString(QUuid::Id128).left(28);
+    identity.uid = uid.isEmpty() ? QUuid::createUuid().toString(QUuid::Id128).left(28) : uid;
     identity.email = address;
     identity.providers = { provider };
     identity.createdAtMs = ClockSource::instance().nowMs();
@@ -99,6 +100,9 @@ QCoro::Task<Outcome<Identity>> IdentityRegistry::create(QString email, QString p
     if (auto saved = save(); !saved.ok()) {
         m_byUid.remove(identity.uid);
         co_return saved.error();
+    }
+    if (m_onCreated) {
+        m_onCreated(identity.uid);
     }
     co_return identity;
 }

@@ -6,6 +6,7 @@
 #include <QCoro/QCoroTask>
 #include <QHash>
 
+#include <functional>
 #include <optional>
 
 namespace zentavo {
@@ -19,13 +20,21 @@ public:
     // Reads the file when it exists; a broken file throws FormatError.
     explicit IdentityRegistry(QString filePath);
 
+    // Told the uid of each identity made, once it is saved.
+    void setOnCreated(std::function<void(const QString& uid)> onCreated)
+    {
+        m_onCreated = std::move(onCreated);
+    }
+
     std::optional<Identity> byUid(const QString& uid) const;
     std::optional<Identity> byEmail(const QString& email) const;
     QList<Identity> all() const { return m_byUid.values(); }
 
     // "email-already-in-use" when the address is taken. An empty password makes
-    // an identity that signs in only by link or token.
-    [[nodiscard]] QCoro::Task<Outcome<Identity>> create(QString email, QString password, QString provider);
+    // an identity that signs in only by link or token. A uid is drawn unless one is
+    // given (credentials made for an existing user document); a taken uid fails.
+    [[nodiscard]] QCoro::Task<Outcome<Identity>> create(
+        QString email, QString password, QString provider, QString uid = {});
     // The identity for that address and password: "invalid-credential" for an
     // unknown address and a wrong password alike (both take a full digest),
     // "user-disabled" when disabled.
@@ -42,6 +51,7 @@ private:
 
     QString m_path;
     QHash<QString, Identity> m_byUid;
+    std::function<void(const QString&)> m_onCreated;
 };
 
 } // namespace zentavo

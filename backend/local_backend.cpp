@@ -1,12 +1,16 @@
 #include "backend/local_backend.h"
 
 #include "backend/app_time_function_handler.h"
+#include "backend/automation_reset_function_handler.h"
 #include "backend/backend_secret.h"
+#include "backend/background_worker.h"
 #include "backend/device_function_handlers.h"
+#include "backend/email_action_function_handler.h"
 #include "backend/mail_function_handlers.h"
 #include "backend/pin_code_function_handler.h"
 #include "backend/private_file.h"
 #include "backend/token_function_handlers.h"
+#include "backend/user_function_handlers.h"
 #include "cloud/storage_folder.h"
 #include "foundation/exception.h"
 
@@ -18,6 +22,8 @@ LocalBackend::LocalBackend(Settings settings)
     : m_settings(std::move(settings))
 {
 }
+
+LocalBackend::~LocalBackend() = default;
 
 Outcome<std::unique_ptr<LocalBackend>> LocalBackend::open(Settings settings)
 {
@@ -66,6 +72,14 @@ void LocalBackend::attachStore(std::shared_ptr<DocumentDatabase> admin)
         m_dispatcher, PinCodeFunctionHandler::Context { m_store, *m_outbox });
     DeviceFunctionHandlers::registerWith(
         m_dispatcher, DeviceFunctionHandlers::Context { m_store, m_settings.webBase });
+    UserFunctionHandlers::registerWith(
+        m_dispatcher, UserFunctionHandlers::Context { m_store, *m_authority, *m_identities });
+    EmailActionFunctionHandler::registerWith(
+        m_dispatcher, EmailActionFunctionHandler::Context { m_store, *m_tokens });
+    AutomationResetFunctionHandler::registerWith(
+        m_dispatcher, AutomationResetFunctionHandler::Context { m_store, m_settings.automationReset });
+    m_worker = std::make_unique<BackgroundWorker>(
+        BackgroundWorker::Context { m_store, *m_identities, *m_outbox, *m_tokens, m_settings.webBase });
 }
 
 bool LocalBackend::handles(const QUrl& url) const

@@ -16,6 +16,7 @@
 
 namespace zentavo {
 
+class BackgroundWorker;
 class DocumentDatabase;
 
 // The local backend in one folder: its secret, identities, action codes, the mail
@@ -33,15 +34,20 @@ public:
         // Where download addresses point; the loopback server serves them.
         QUrl storageEndpoint;
         StorageBuckets buckets;
+        // "resetAutomation" works only when this is set (setting "backendAutomationReset").
+        bool automationReset = false;
     };
 
     [[nodiscard]] static Outcome<std::unique_ptr<LocalBackend>> open(Settings settings);
+    ~LocalBackend();
 
-    // Gives the backend its own admin handle on the program's store and adds the
-    // functions that read or write records ("heartbeatDesktop", "requestPairing",
-    // "sendPinVerificationCode"). Once.
+    // Gives the backend its own admin handle on the program's store, adds the
+    // functions that read or write records and makes the background worker (not
+    // started). Once.
     void attachStore(std::shared_ptr<DocumentDatabase> admin);
     const std::shared_ptr<DocumentDatabase>& store() const { return m_store; }
+    // None before attachStore.
+    BackgroundWorker* worker() const { return m_worker.get(); }
 
     const Settings& settings() const { return m_settings; }
     FunctionDispatcher& dispatcher() { return m_dispatcher; }
@@ -76,6 +82,8 @@ private:
     std::unique_ptr<AuthRoute> m_authRoute;
     std::shared_ptr<DocumentDatabase> m_store;
     FunctionDispatcher m_dispatcher;
+    // Last: it holds references to the members above.
+    std::unique_ptr<BackgroundWorker> m_worker;
 };
 
 } // namespace zentavo

@@ -1,6 +1,10 @@
+#include "backend/background_worker.h"
 #include "backend/local_backend.h"
 #include "backend/loopback_http_server.h"
 #include "cloud/cloud_endpoints.h"
+#include "cloud/document_database.h"
+#include "cloud/principal.h"
+#include "cloud/sqlite_document_store.h"
 #include "cloud/storage_buckets.h"
 #include "foundation/build_config.h"
 #include "foundation/exception.h"
@@ -32,7 +36,12 @@ int main(int argc, char** argv)
     const QCommandLineOption staffOption(QStringLiteral("make-staff"),
         QStringLiteral("Give the user of this e-mail address the super-admin role, then quit."),
         QStringLiteral("email"));
-    parser.addOptions({ dataOption, portOption, staffOption });
+    const QCommandLineOption storeOption(QStringLiteral("store"),
+        QStringLiteral("The program's store file: adds the functions on records and the background work."),
+        QStringLiteral("file"));
+    const QCommandLineOption automationOption(QStringLiteral("enable-automation-reset"),
+        QStringLiteral("Let \"resetAutomation\" clear the test-automation families."));
+    parser.addOptions({ dataOption, portOption, staffOption, storeOption, automationOption });
     parser.process(app);
 
     DocumentMap settings;
@@ -50,8 +59,9 @@ int main(int argc, char** argv)
         ? parser.value(dataOption)
         : QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
               .filePath(QStringLiteral("backend"));
-    auto opened = LocalBackend::open({ data, endpoints.functionsBase, endpoints.webBase,
-        endpoints.authEndpoint, endpoints.storageEndpoint, StorageBuckets::fromSettings(settings) });
+    auto opened = LocalBackend::open(
+        { data, endpoints.functionsBase, endpoints.webBase, endpoints.authEndpoint, endpoints.storageEndpoint,
+            StorageBuckets::fromSettings(settings), parser.isSet(automationOption) });
     if (!opened.ok()) {
         std::fprintf(stderr, "The backend cannot open %s: %s\n", qPrintable(data),
             qPrintable(opened.error().toString()));
@@ -73,6 +83,16 @@ int main(int argc, char** argv)
         std::printf(
             "%s is staff now; the role claim comes with the next ID token.\n", qPrintable(identity->email));
         return 0;
+    }
+
+    if (parser.isSet(storeOption)) {
+        auto store = SqliteDocumentStore::open(parser.value(storeOption));
+        if (!store.ok()) {
+            std::fprintf(stderr, "The store cannot be opened: %s\n", qPrintable(store.error().toString()));
+            return 1;
+        }
+        backend->attachStore(DocumentDatabase::create(store.takeValue(), Principal::admin()));
+        backend->worker()->start();
     }
 
     const int port

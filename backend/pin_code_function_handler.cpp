@@ -1,14 +1,9 @@
 #include "backend/pin_code_function_handler.h"
 
+#include "backend/account_managers.h"
 #include "backend/function_dispatcher.h"
 #include "backend/outbox.h"
-#include "cloud/collection_reference.h"
-#include "cloud/document_database.h"
-#include "cloud/query.h"
-#include "cloud/query_snapshot.h"
 #include "foundation/clock_source.h"
-#include "foundation/user_type.h"
-#include "model/avatar.h"
 
 #include <QStringList>
 
@@ -19,36 +14,6 @@ namespace {
 // Sending times per account and address, on the clock source.
 using SendLog = QHash<QString, QList<qint64>>;
 
-QCoro::Task<bool> isManager(std::shared_ptr<DocumentDatabase> store, QString email, QString accountId)
-{
-    const Outcome<QuerySnapshot> users = co_await store->collection(QStringLiteral("users"))
-                                             .where(QStringLiteral("email"), QueryOperator::Equal, email)
-                                             .get();
-    if (!users.ok()) {
-        co_return false;
-    }
-    for (const DocumentSnapshot& user : users.value().documents()) {
-        const DocumentValue accounts = user.data().value(QStringLiteral("accountsMap"));
-        if (!accounts.isMap() || !accounts.toMap().contains(accountId)) {
-            continue;
-        }
-        const Outcome<QuerySnapshot> avatars
-            = co_await store->collection(QStringLiteral("accounts/") + accountId + QStringLiteral("/avatars"))
-                  .where(QStringLiteral("userId"), QueryOperator::Equal, user.id())
-                  .get();
-        if (!avatars.ok()) {
-            co_return false;
-        }
-        for (const DocumentSnapshot& snapshot : avatars.value().documents()) {
-            const Avatar avatar = Avatar::fromDocumentSnapshot(snapshot.id(), snapshot.data());
-            if (!avatar.isPlaceholder() && avatar.userType() == UserType::ACCOUNT_MANAGER) {
-                co_return true;
-            }
-        }
-    }
-    co_return false;
-}
-
 QCoro::Task<HttpReply> send(
     PinCodeFunctionHandler::Context context, std::shared_ptr<SendLog> log, FunctionCall call)
 {
@@ -58,7 +23,7 @@ QCoro::Task<HttpReply> send(
     if (email.isEmpty() || accountId.isEmpty() || code.isEmpty()) {
         co_return FunctionCall::reply(400, "Invalid request");
     }
-    const bool manager = co_await isManager(context.store, email, accountId);
+    const bool manager = co_await AccountManagers::isManagerByEmail(context.store, email, accountId);
     if (!manager) {
         co_return FunctionCall::reply(403, "Only a manager of this account can receive the code");
     }

@@ -1,0 +1,420 @@
+#include "backend/background_worker.h"
+
+#include "backend/account_cascade.h"
+#include "backend/activity_rewards.h"
+#include "backend/identity_registry.h"
+#include "backend/identity_setup.h"
+#include "backend/notification_delivery.h"
+#include "cloud/collection_reference.h"
+#include "cloud/document_database.h"
+#include "cloud/document_reference.h"
+#include "cloud/listener_registration.h"
+#include "cloud/query.h"
+#include "cloud/query_snapshot.h"
+#include "foundation/clock_source.h"
+#include "foundation/timer_handle.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QSet>
+#include <QUuid>
+
+namespace zentavo {
+
+struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::Core> {
+    explicit Core(Context c)
+        : context(std::move(c))
+        , holder(QUuid::createUuid().toString(QUuid::WithoutBraces))
+    {
+    }
+
+    Context context;
+    LedgerSettlement::DayMatcher matcher;
+    QString holder;
+    bool holds = false;
+    bool stopped = false;
+    bool draining = false;
+    bool passWanted = false;
+    QSet<QString> dirtyAccounts;
+    QSet<QString> dirtyIdentities;
+    QSet<QString> dirtyNotifications;
+    TimerHandle renewTimer;
+    TimerHandle passTimer;
+    QList<ListenerRegistration> listeners;
+    QHash<QString, QList<ListenerRegistration>> accountListeners;
+
+    NotificationDelivery::Context delivery() const
+    {
+        return { context.store, context.outbox, context.tokens, context.webBase };
+    }
+
+    void stop()
+    {
+        stopped = true;
+        renewTimer = TimerHandle();
+        passTimer = TimerHandle();
+        for (const ListenerRegistration& listener : listeners) {
+            listener.remove();
+        }
+        for (const QList<ListenerRegistration>& each : accountListeners) {
+            for (const ListenerRegistration& listener : each) {
+                listener.remove();
+            }
+        }
+        listeners.clear();
+        accountListeners.clear();
+    }
+
+    // Work runs on a later turn of the event loop, one drain at a time.
+    void wake()
+    {
+        if (draining || stopped || !holds) {
+            return;
+        }
+        draining = true;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [weak = weak_from_this()] {
+                if (const auto self = weak.lock()) {
+                    drain(self).then([](const Outcome<void>&) {});
+                }
+            },
+            Qt::QueuedConnection);
+    }
+
+    void followAccount(const QString& accountId)
+    {
+        if (accountListeners.contains(accountId)) {
+            return;
+        }
+        const QString base = QStringLiteral("accounts/") + accountId + QLatin1Char('/');
+        const auto mark = [weak = weak_from_this(), accountId](const QuerySnapshot&) {
+            if (const auto self = weak.lock()) {
+                self->dirtyAccounts.insert(accountId);
+                self->wake();
+            }
+        };
+        DocumentDatabase& store = *context.store;
+        accountListeners.insert(accountId,
+            { store.collection(base + QStringLiteral("transactions")).snapshots(mark),
+                store.collection(base + QStringLiteral("sessions"))
+                    .where(QStringLiteral("paid"), QueryOperator::Equal, false)
+                    .snapshots(mark),
+                store.collection(base + QStringLiteral("activities")).snapshots(mark) });
+    }
+
+    void unfollowAccount(const QString& accountId)
+    {
+        for (const ListenerRegistration& listener : accountListeners.take(accountId)) {
+            listener.remove();
+        }
+    }
+
+    static QCoro::Task<Outcome<void>> drain(std::shared_ptr<Core> self)
+    {
+        Outcome<void> last;
+        while (!self->stopped && self->holds) {
+            if (self->passWanted) {
+                self->passWanted = false;
+                last = co_await pass(self);
+                continue;
+            }
+            if (!self->dirtyIdentities.isEmpty()) {
+                const QString uid = *self->dirtyIdentities.begin();
+                self->dirtyIdentities.remove(uid);
+                last
+                    = report(co_await IdentitySetup::run(self->context.store, self->context.identities, uid));
+                continue;
+            }
+            if (!self->dirtyNotifications.isEmpty()) {
+                const QString id = *self->dirtyNotifications.begin();
+                self->dirtyNotifications.remove(id);
+                last = report(co_await NotificationDelivery::deliver(self->delivery(), id));
+                continue;
+            }
+            if (!self->dirtyAccounts.isEmpty()) {
+                const QString accountId = *self->dirtyAccounts.begin();
+                self->dirtyAccounts.remove(accountId);
+                last = co_await sweep(self, accountId);
+                continue;
+            }
+            break;
+        }
+        self->draining = false;
+        co_return last;
+    }
+
+    template <class T> static Outcome<void> report(const Outcome<T>& outcome)
+    {
+        if (!outcome.ok()) {
+            qWarning("Backend work failed: %s", qPrintable(outcome.error().toString()));
+            return outcome.error();
+        }
+        return {};
+    }
+
+    // Accounts that are gone are cascaded; new ones are noted and followed.
+    static QCoro::Task<Outcome<void>> reconcileAccounts(std::shared_ptr<Core> self)
+    {
+        DocumentDatabase& store = *self->context.store;
+        const Outcome<QuerySnapshot> accounts = co_await store.collection(QStringLiteral("accounts")).get();
+        const Outcome<QuerySnapshot> known = co_await store.collection(knownAccountsCollection).get();
+        if (!accounts.ok() || !known.ok()) {
+            co_return accounts.ok() ? known.error() : accounts.error();
+        }
+        QSet<QString> present;
+        for (const DocumentSnapshot& account : accounts.value().documents()) {
+            present.insert(account.id());
+        }
+        QSet<QString> noted;
+        for (const DocumentSnapshot& account : known.value().documents()) {
+            noted.insert(account.id());
+            if (present.contains(account.id())) {
+                continue;
+            }
+            self->unfollowAccount(account.id());
+            const Outcome<void> cascaded = co_await AccountCascade::cascade(
+                self->context.store, self->context.identities, account.id());
+            if (!cascaded.ok()) {
+                co_return cascaded.error();
+            }
+            const Outcome<void> forgotten
+                = co_await store.collection(knownAccountsCollection).doc(account.id()).remove();
+            if (!forgotten.ok()) {
+                co_return forgotten.error();
+            }
+        }
+        for (const QString& accountId : present) {
+            if (!self->stopped) {
+                self->followAccount(accountId);
+            }
+            if (noted.contains(accountId)) {
+                continue;
+            }
+            const DocumentMap note { { QStringLiteral("accountId"), accountId } };
+            const Outcome<void> written
+                = co_await store.collection(knownAccountsCollection).doc(accountId).set(note);
+            if (!written.ok()) {
+                co_return written.error();
+            }
+        }
+        co_return Outcome<void>();
+    }
+
+    static QCoro::Task<Outcome<void>> pass(std::shared_ptr<Core> self)
+    {
+        Outcome<void> outcome = co_await reconcileAccounts(self);
+        for (const Identity& identity : self->context.identities.all()) {
+            const Outcome<void> setUp = report(
+                co_await IdentitySetup::run(self->context.store, self->context.identities, identity.uid));
+            if (!setUp.ok()) {
+                outcome = setUp;
+            }
+        }
+        const Outcome<QuerySnapshot> requests
+            = co_await self->context.store->collection(NotificationDelivery::collection).get();
+        if (requests.ok()) {
+            for (const DocumentSnapshot& request : requests.value().documents()) {
+                const Outcome<void> delivered
+                    = report(co_await NotificationDelivery::deliver(self->delivery(), request.id()));
+                if (!delivered.ok()) {
+                    outcome = delivered;
+                }
+            }
+        }
+        const Outcome<QuerySnapshot> accounts
+            = co_await self->context.store->collection(QStringLiteral("accounts")).get();
+        if (!accounts.ok()) {
+            co_return accounts.error();
+        }
+        for (const DocumentSnapshot& account : accounts.value().documents()) {
+            const Outcome<void> swept = co_await sweep(self, account.id());
+            if (!swept.ok()) {
+                outcome = swept;
+            }
+        }
+        co_return outcome;
+    }
+
+    static QCoro::Task<Outcome<void>> sweep(std::shared_ptr<Core> self, QString accountId)
+    {
+        const std::shared_ptr<DocumentDatabase> store = self->context.store;
+        const QString base = QStringLiteral("accounts/") + accountId + QLatin1Char('/');
+        Outcome<void> outcome;
+        const auto note = [&outcome](const auto& result) {
+            if (!result.ok()) {
+                qWarning("Backend work on an account failed: %s", qPrintable(result.error().toString()));
+                outcome = result.error();
+            }
+        };
+
+        const Outcome<QuerySnapshot> entries
+            = co_await store->collection(base + QStringLiteral("transactions")).get();
+        note(entries);
+        if (entries.ok()) {
+            // Scheduled entries first, so the entries they make settle in this pass.
+            for (const DocumentSnapshot& entry : entries.value().documents()) {
+                const DocumentValue calendars = entry.data().value(QStringLiteral("recurringCalendars"));
+                if (calendars.isList() && !calendars.toList().isEmpty()) {
+                    note(co_await LedgerSettlement::expandScheduled(
+                        store, accountId, entry.id(), self->matcher));
+                }
+            }
+            const Outcome<QuerySnapshot> pending
+                = co_await store->collection(base + QStringLiteral("transactions"))
+                      .where(QStringLiteral("doneAt"), QueryOperator::Equal, DocumentValue())
+                      .get();
+            note(pending);
+            if (pending.ok()) {
+                for (const DocumentSnapshot& entry : pending.value().documents()) {
+                    note(co_await LedgerSettlement::settle(store, accountId, entry.id()));
+                }
+            }
+            for (const DocumentSnapshot& entry : entries.value().documents()) {
+                if (!entry.data().contains(QStringLiteral("concreteTypes"))) {
+                    note(co_await LedgerSettlement::refillConcreteTypes(store, accountId, entry.id()));
+                }
+            }
+        }
+
+        const Outcome<QuerySnapshot> unpaid = co_await store->collection(base + QStringLiteral("sessions"))
+                                                  .where(QStringLiteral("paid"), QueryOperator::Equal, false)
+                                                  .get();
+        note(unpaid);
+        if (unpaid.ok()) {
+            for (const DocumentSnapshot& session : unpaid.value().documents()) {
+                note(co_await LedgerSettlement::paySession(store, accountId, session.id()));
+            }
+        }
+
+        const Outcome<QuerySnapshot> activities
+            = co_await store->collection(base + QStringLiteral("activities")).get();
+        note(activities);
+        if (activities.ok()) {
+            for (const DocumentSnapshot& activity : activities.value().documents()) {
+                note(co_await ActivityRewards::reconcile(store, accountId, activity.id()));
+            }
+        }
+        co_return outcome;
+    }
+
+    static QCoro::Task<Outcome<bool>> renew(std::shared_ptr<Core> self)
+    {
+        const std::shared_ptr<DocumentDatabase> store = self->context.store;
+        const DocumentReference lease = store->collection(leaseCollection).doc(QStringLiteral("worker"));
+        const QString holder = self->holder;
+        const Outcome<bool> held = co_await store->runTransaction<bool>(
+            [lease, holder](Transaction& tx) -> QCoro::Task<Outcome<bool>> {
+                const Outcome<DocumentSnapshot> current = co_await tx.get(lease);
+                if (!current.ok()) {
+                    co_return current.error();
+                }
+                const qint64 now = ClockSource::instance().nowMs();
+                const DocumentMap& data = current.value().data();
+                const DocumentValue owner = data.value(QStringLiteral("holder"));
+                const DocumentValue until = data.value(QStringLiteral("expiresAtMs"));
+                const bool free = !current.value().exists() || !until.isInteger() || until.toInteger() <= now
+                    || (owner.isText() && owner.toText() == holder);
+                if (!free) {
+                    co_return false;
+                }
+                tx.set(lease,
+                    DocumentMap { { QStringLiteral("holder"), holder },
+                        { QStringLiteral("expiresAtMs"), now + leaseMs } });
+                co_return true;
+            });
+        const bool before = self->holds;
+        self->holds = held.ok() && held.value();
+        if (self->holds && !before) {
+            // Whatever happened while another backend held the lease is looked at now.
+            self->passWanted = true;
+            self->wake();
+        }
+        co_return held;
+    }
+};
+
+BackgroundWorker::BackgroundWorker(Context context)
+    : m_core(std::make_shared<Core>(std::move(context)))
+{
+}
+
+BackgroundWorker::~BackgroundWorker()
+{
+    m_core->stop();
+    m_core->context.identities.setOnCreated({});
+}
+
+void BackgroundWorker::setDayMatcher(LedgerSettlement::DayMatcher matcher)
+{
+    m_core->matcher = std::move(matcher);
+}
+
+const QString& BackgroundWorker::holderId() const
+{
+    return m_core->holder;
+}
+
+bool BackgroundWorker::holdsLease() const
+{
+    return m_core->holds;
+}
+
+void BackgroundWorker::start()
+{
+    Core& core = *m_core;
+    const std::weak_ptr<Core> weak = m_core;
+    core.context.identities.setOnCreated([weak](const QString& uid) {
+        if (const auto self = weak.lock()) {
+            self->dirtyIdentities.insert(uid);
+            self->wake();
+        }
+    });
+    DocumentDatabase& store = *core.context.store;
+    core.listeners.append(
+        store.collection(QStringLiteral("accounts")).snapshots([weak](const QuerySnapshot&) {
+            if (const auto self = weak.lock()) {
+                self->passWanted = true;
+                self->wake();
+            }
+        }));
+    core.listeners.append(
+        store.collection(NotificationDelivery::collection).snapshots([weak](const QuerySnapshot& requests) {
+            if (const auto self = weak.lock()) {
+                for (const DocumentSnapshot& request : requests.documents()) {
+                    self->dirtyNotifications.insert(request.id());
+                }
+                self->wake();
+            }
+        }));
+    const auto renewNow = [weak] {
+        if (const auto self = weak.lock()) {
+            Core::renew(self).then([](const Outcome<bool>&) {});
+        }
+    };
+    core.renewTimer = ClockSource::periodic(renewMs, nullptr, renewNow);
+    core.passTimer = ClockSource::periodic(passMs, nullptr, [weak] {
+        if (const auto self = weak.lock()) {
+            self->passWanted = true;
+            self->wake();
+        }
+    });
+    renewNow();
+}
+
+QCoro::Task<Outcome<bool>> BackgroundWorker::renewLease()
+{
+    co_return co_await Core::renew(m_core);
+}
+
+QCoro::Task<Outcome<void>> BackgroundWorker::runOnce()
+{
+    co_return co_await Core::pass(m_core);
+}
+
+QCoro::Task<Outcome<void>> BackgroundWorker::sweepAccount(QString accountId)
+{
+    co_return co_await Core::sweep(m_core, std::move(accountId));
+}
+
+} // namespace zentavo

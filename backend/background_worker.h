@@ -1,0 +1,70 @@
+#pragma once
+
+#include "backend/ledger_settlement.h"
+#include "foundation/outcome.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+namespace zentavo {
+
+class DocumentDatabase;
+class IdentityRegistry;
+class Outbox;
+class TokenService;
+
+// The backend's work that nobody calls: it follows the store through the backend's
+// own admin handle and settles pending ledger entries, charges finished sessions,
+// rewards approved activities (and takes rewards back), makes the entries of
+// scheduled transactions, sets up new identities, cascades deleted accounts and
+// delivers notification requests. Every effect is idempotent and made in one store
+// transaction, so only the lease decides who works, not who may: one backend per
+// store file holds a lease ("backend_lease"/"worker") and renews it; another one
+// takes over when it runs out.
+class BackgroundWorker {
+public:
+    struct Context {
+        std::shared_ptr<DocumentDatabase> store;
+        IdentityRegistry& identities;
+        Outbox& outbox;
+        const TokenService& tokens;
+        QUrl webBase;
+    };
+
+    static constexpr qint64 leaseMs = 30'000;
+    static constexpr qint64 renewMs = 10'000;
+    // Time-driven work (abandoned sessions, a new scheduled day) is looked at this often.
+    static constexpr qint64 passMs = 60'000;
+    static inline const QString leaseCollection = QStringLiteral("backend_lease");
+    // The accounts the backend has seen, so that it knows which ones were deleted.
+    static inline const QString knownAccountsCollection = QStringLiteral("backend_accounts");
+
+    explicit BackgroundWorker(Context context);
+    ~BackgroundWorker();
+    BackgroundWorker(const BackgroundWorker&) = delete;
+    BackgroundWorker& operator=(const BackgroundWorker&) = delete;
+
+    // Without a matcher scheduled transactions make no entries.
+    void setDayMatcher(LedgerSettlement::DayMatcher matcher);
+    // Takes the lease when it can, follows the store and runs a first pass.
+    void start();
+    const QString& holderId() const;
+    bool holdsLease() const;
+
+    // Takes or renews the lease; true while this backend holds it.
+    [[nodiscard]] QCoro::Task<Outcome<bool>> renewLease();
+    // One pass over everything, whether or not the lease is held (tests, and the pass
+    // after taking the lease).
+    [[nodiscard]] QCoro::Task<Outcome<void>> runOnce();
+    // Settles the work of one account: ledger, sessions and activities.
+    [[nodiscard]] QCoro::Task<Outcome<void>> sweepAccount(QString accountId);
+    struct Core;
+
+private:
+    std::shared_ptr<Core> m_core;
+};
+
+} // namespace zentavo

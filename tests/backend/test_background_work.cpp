@@ -1,0 +1,416 @@
+#include "backend/background_worker.h"
+#include "backend/ledger_settlement.h"
+#include "backend/local_backend.h"
+#include "cloud/collection_reference.h"
+#include "cloud/document_database.h"
+#include "cloud/document_reference.h"
+#include "cloud/principal.h"
+#include "cloud/query.h"
+#include "cloud/query_snapshot.h"
+#include "cloud/sqlite_document_store.h"
+#include "foundation/activity_status_enum.h"
+#include "foundation/current_time_zone.h"
+#include "foundation/slow_digest.h"
+#include "model/activity.h"
+#include "model/avatar.h"
+#include "model/balance_action_table.h"
+#include "model/calendar.h"
+#include "model/ledger_transaction.h"
+#include "model/rate_options.h"
+#include "model/session.h"
+#include "support/cloud/store_fixture.h"
+#include "support/foundation/fake_clock.h"
+#include "support/foundation/finish_task.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+using namespace zentavo;
+
+namespace {
+
+const QString kAccount = QStringLiteral("acc-1");
+const QString kKid = QStringLiteral("kid-1");
+const QString kBase = QStringLiteral("accounts/acc-1/");
+
+using Balance = BalanceActionTable::Balance;
+
+std::unique_ptr<LocalBackend> openBackend(const QString& folder, std::shared_ptr<DocumentDatabase> admin)
+{
+    auto opened
+        = LocalBackend::open({ folder, QUrl("http://127.0.0.1:1/functions"), QUrl("http://127.0.0.1:1/web"),
+            QUrl("http://127.0.0.1:1/auth"), QUrl("http://127.0.0.1:1/storage"), {} });
+    if (!opened.ok()) {
+        return nullptr;
+    }
+    std::unique_ptr<LocalBackend> backend = opened.takeValue();
+    backend->attachStore(std::move(admin));
+    return backend;
+}
+
+DocumentMap accountDocument()
+{
+    return DocumentMap { { "accountManagers", DocumentList() }, { "activityTemplatesMap", DocumentMap() },
+        { "featuresEnabled", DocumentList() }, { "googleIds", DocumentList() },
+        { "groupsMap", DocumentMap { { "g", "Family" } } }, { "name", "Family" },
+        { "rateOptions", RateOptions(10, 3).toJson() }, { "releaseGroup", DocumentList() },
+        { "verified", true } };
+}
+
+LedgerTransaction entry(const QString& action, const ActivityReward& given, const QString& avatarId = kKid)
+{
+    LedgerTransaction::Fields f;
+    f.accountId = kAccount;
+    f.action = action;
+    f.avatarMap = DocumentMap { { avatarId, "Kid" } };
+    f.avatarId = avatarId;
+    f.createdAt = Timestamp::fromMillisecondsSinceEpoch(1'767'358'245'000);
+    f.given = given;
+    return LedgerTransaction(QString(), f);
+}
+
+} // namespace
+
+// The backend's work on records: settlement, sessions, rewards, scheduled entries and the
+// lease that lets one backend of a store file do the work.
+class TestBackgroundWork : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FakeClock> m_clock;
+    std::unique_ptr<StoreFixture> m_store;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<LocalBackend> m_backend;
+
+    std::shared_ptr<DocumentDatabase> admin() const { return m_store->admin; }
+    BackgroundWorker& worker() const { return *m_backend->worker(); }
+
+    void sweep() { QVERIFY(finish(worker().sweepAccount(kAccount)).ok()); }
+
+    DocumentMap read(const QString& path) { return finish(admin()->doc(path).get()).value().data(); }
+
+    Balance stored()
+    {
+        const Avatar kid = Avatar::fromDocumentSnapshot(kKid, read(kBase + "avatars/" + kKid));
+        return { kid.pointsObj().tokens(), kid.pointsObj().gems(), kid.pointsObj().poketMoney() };
+    }
+
+    // The balance the program shows: the stored one, less unpaid sessions, plus pending
+    // one-time entries.
+    Balance shown()
+    {
+        Balance balance = stored();
+        const auto sessions = finish(
+            admin()->collection(kBase + "sessions").where("paid", QueryOperator::Equal, false).get());
+        for (const DocumentSnapshot& s : sessions.value().documents()) {
+            balance.tokens -= Session::fromDocumentSnapshot(s.id(), s.data()).fields().timeInTokens;
+        }
+        const auto pending = finish(admin()
+                                        ->collection(kBase + "transactions")
+                                        .where("doneAt", QueryOperator::Equal, DocumentValue())
+                                        .where("recurringCalendars", QueryOperator::Equal, DocumentList())
+                                        .get());
+        for (const DocumentSnapshot& t : pending.value().documents()) {
+            const LedgerTransaction pendingEntry = LedgerTransaction::fromDocumentSnapshot(t.id(), t.data());
+            if (pendingEntry.avatarId() == kKid) {
+                balance = BalanceActionTable::apply(pendingEntry.action(), pendingEntry.given(),
+                    BalanceActionTable::Rates::of(RateOptions(10, 3)), balance);
+            }
+        }
+        return balance;
+    }
+
+    QString add(const QString& collection, const DocumentMap& data)
+    {
+        return finish(admin()->collection(kBase + collection).add(data)).value().id();
+    }
+
+    void setActivity(const QString& id, ActivityStatusEnum status, bool noRewards = false)
+    {
+        Activity::Fields f;
+        f.avatarMap = DocumentMap { { kKid, "Kid" } };
+        f.reward = ActivityReward(0, 1, 0, 10);
+        f.createdAt = Timestamp::fromMillisecondsSinceEpoch(m_clock->nowMs());
+        Activity activity(id, f);
+        Activity::Changes change;
+        change.status
+            = Activity::StatusChange(status, Timestamp::fromMillisecondsSinceEpoch(m_clock->nowMs()));
+        activity = activity.copyWith(change);
+        DocumentMap document = activity.forRequest();
+        if (noRewards) {
+            document.insert("completedNoRewards", true);
+        }
+        QVERIFY(finish(admin()->doc(kBase + "activities/" + id).set(document)).ok());
+    }
+
+private Q_SLOTS:
+    void initTestCase() { SlowDigest::setIterations(1000); }
+
+    void init()
+    {
+        m_clock = std::make_unique<FakeClock>(1'767'358'245'000);
+        m_store = std::make_unique<StoreFixture>();
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_backend = openBackend(m_dir->path(), admin());
+        QVERIFY(m_backend);
+        QVERIFY(finish(admin()->doc("accounts/" + kAccount).set(accountDocument())).ok());
+        Avatar::Fields kid;
+        kid.name = "Kid";
+        kid.userId = "u-kid";
+        kid.pointsObj = ActivityReward(0, 4, 2, 50);
+        QVERIFY(finish(admin()->doc(kBase + "avatars/" + kKid).set(Avatar(kKid, kid).forRequest())).ok());
+    }
+
+    void cleanup()
+    {
+        m_backend.reset();
+        m_dir.reset();
+        m_store.reset();
+        m_clock.reset();
+    }
+
+    void settlementKeepsTheShownBalance_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<ActivityReward>("given");
+        QTest::addColumn<QList<ConcreteType>>("kinds");
+        const QList<ConcreteType> tokens { ConcreteType::TOKENS };
+        const QList<ConcreteType> gems { ConcreteType::GEMS };
+        const QList<ConcreteType> money { ConcreteType::MONEY };
+        QTest::addRow("tokens-to-gems") << "tokens-to-gems" << ActivityReward(0, 0, 0, 30)
+                                        << QList<ConcreteType> { ConcreteType::TOKENS, ConcreteType::GEMS };
+        QTest::addRow("gems-to-tokens") << "gems-to-tokens" << ActivityReward(0, 2, 0, 0) << gems;
+        QTest::addRow("gems-to-money") << "gems-to-money" << ActivityReward(0, 3, 0, 0)
+                                       << QList<ConcreteType> { ConcreteType::GEMS, ConcreteType::MONEY };
+        QTest::addRow("money-remove") << "money-remove" << ActivityReward(0, 0, 1.5, 0) << money;
+        QTest::addRow("money-add") << "money-add" << ActivityReward(0, 0, 2, 0) << money;
+        QTest::addRow("tokens-remove") << "tokens-remove" << ActivityReward(0, 0, 0, 70) << tokens;
+        QTest::addRow("tokens-add") << "tokens-add" << ActivityReward(0, 0, 0, 5) << tokens;
+        QTest::addRow("gems-remove") << "gems-remove" << ActivityReward(0, 4, 0, 0) << gems;
+        QTest::addRow("gems-add") << "gems-add" << ActivityReward(0, 2, 0, 0) << gems;
+        QTest::addRow("steps") << "steps" << ActivityReward(0, 0, 0, 3) << tokens;
+        QTest::addRow("reward") << "reward" << ActivityReward(0, 1, 0, 10)
+                                << QList<ConcreteType> { ConcreteType::TOKENS, ConcreteType::GEMS };
+        QTest::addRow("activity-reject") << "activity-reject" << ActivityReward(0, 1, 0, 10)
+                                         << QList<ConcreteType> { ConcreteType::TOKENS, ConcreteType::GEMS };
+        QTest::addRow("session-for-tokens")
+            << "session-for-tokens" << ActivityReward(0, 0, 0, 12.5) << tokens;
+        QTest::addRow("change-balance") << "change-balance" << ActivityReward(0, 0, 1.5, -5)
+                                        << QList<ConcreteType> { ConcreteType::TOKENS, ConcreteType::MONEY };
+        QTest::addRow("other letter case") << "Reward" << ActivityReward(0, 0, 0, 4) << tokens;
+    }
+
+    void settlementKeepsTheShownBalance()
+    {
+        QFETCH(QString, action);
+        QFETCH(ActivityReward, given);
+        QFETCH(QList<ConcreteType>, kinds);
+        const QString id = add("transactions", entry(action, given).forRequest());
+        const Balance before = shown();
+        QVERIFY(before != stored() || action == "steps");
+
+        sweep();
+        const DocumentMap settled = read(kBase + "transactions/" + id);
+        const LedgerTransaction done = LedgerTransaction::fromDocumentSnapshot(id, settled);
+        QVERIFY(done.fields().doneAt.has_value());
+        QCOMPARE(done.fields().success, std::optional<bool>(true));
+        QCOMPARE(done.fields().concreteTypes, kinds);
+        QCOMPARE(stored(), before);
+        QCOMPARE(shown(), before);
+
+        // A second pass finds nothing to do.
+        sweep();
+        QCOMPARE(read(kBase + "transactions/" + id), settled);
+        QCOMPARE(stored(), before);
+    }
+
+    void refusedEntriesLeaveTheBalance_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<ActivityReward>("given");
+        QTest::addColumn<QString>("avatarId");
+        QTest::addColumn<bool>("notANumber");
+        QTest::addRow("negative exchange")
+            << "tokens-to-gems" << ActivityReward(0, 0, 0, -20) << kKid << false;
+        QTest::addRow("nothing removed") << "gems-remove" << ActivityReward(0, 0, 0, 0) << kKid << false;
+        QTest::addRow("negative cash-out") << "money-remove" << ActivityReward(0, 0, -3, 0) << kKid << false;
+        QTest::addRow("unknown child") << "tokens-add" << ActivityReward(0, 0, 0, 5) << "ghost" << false;
+        QTest::addRow("not a number") << "tokens-add" << ActivityReward(0, 0, 0, 5) << kKid << true;
+    }
+
+    void refusedEntriesLeaveTheBalance()
+    {
+        QFETCH(QString, action);
+        QFETCH(ActivityReward, given);
+        QFETCH(QString, avatarId);
+        QFETCH(bool, notANumber);
+        DocumentMap document = entry(action, given, avatarId).forRequest();
+        if (notANumber) {
+            DocumentMap amounts = document.value("given").toMap();
+            amounts.insert("tokens", std::numeric_limits<double>::quiet_NaN());
+            document.insert("given", amounts);
+        }
+        const QString id = add("transactions", document);
+        const Balance before = stored();
+        sweep();
+        const DocumentMap refused = read(kBase + "transactions/" + id);
+        QVERIFY(refused.value("doneAt").isTimestamp());
+        QCOMPARE(refused.value("success"), DocumentValue(false));
+        QVERIFY(!refused.value("result").toText().isEmpty());
+        QCOMPARE(stored(), before);
+    }
+
+    void concreteTypesDroppedByARewriteComeBack()
+    {
+        const QString id
+            = add("transactions", entry("tokens-to-gems", ActivityReward(0, 0, 0, 30)).forRequest());
+        sweep();
+        const Balance after = stored();
+        const DocumentMap settled = read(kBase + "transactions/" + id);
+        // The program's editor writes the record's own form, which leaves the backend's fields out.
+        const LedgerTransaction rewritten = LedgerTransaction::fromDocumentSnapshot(id, settled);
+        QVERIFY(finish(admin()->doc(kBase + "transactions/" + id).set(rewritten.forRequest())).ok());
+        QVERIFY(!read(kBase + "transactions/" + id).contains("concreteTypes"));
+        sweep();
+        const DocumentMap refilled = read(kBase + "transactions/" + id);
+        QCOMPARE(refilled.value("concreteTypes"), DocumentValue(DocumentList { "TOKENS", "GEMS" }));
+        QCOMPARE(refilled.value("doneAt"), settled.value("doneAt"));
+        QCOMPARE(stored(), after);
+    }
+
+    void onlyFinishedSessionsArePaid()
+    {
+        const auto session = [this](bool finished, qint64 updatedAgoMs, double tokens) {
+            Session::Fields f;
+            f.avatarId = kKid;
+            f.createdAt = Timestamp::fromMillisecondsSinceEpoch(m_clock->nowMs() - 7'200'000);
+            f.updatedAt = Timestamp::fromMillisecondsSinceEpoch(m_clock->nowMs() - updatedAgoMs);
+            f.finished = finished;
+            f.timeInTokens = tokens;
+            f.paid = false;
+            return add("sessions", Session(QString(), f).forRequest());
+        };
+        const QString running = session(false, 5'000, 4);
+        const QString finished = session(true, 600'000, 12.5);
+        const QString abandoned = session(false, LedgerSettlement::abandonedSessionMs + 1, 2);
+        const Balance before = shown();
+
+        sweep();
+        QCOMPARE(read(kBase + "sessions/" + running).value("paid"), DocumentValue(false));
+        QCOMPARE(read(kBase + "sessions/" + finished).value("paid"), DocumentValue(true));
+        QCOMPARE(read(kBase + "sessions/" + abandoned).value("paid"), DocumentValue(true));
+        const LedgerTransaction charge = LedgerTransaction::fromDocumentSnapshot(
+            "session_" + finished, read(kBase + "transactions/session_" + finished));
+        QCOMPARE(charge.action(), QString("session-for-tokens"));
+        QCOMPARE(charge.fields().linkedSessionId, std::optional<QString>(finished));
+        QCOMPARE(charge.given().tokens(), 12.5);
+        QVERIFY(charge.fields().doneAt.has_value());
+        QCOMPARE(stored().tokens, 50 - 12.5 - 2);
+        QCOMPARE(shown(), before);
+
+        sweep();
+        QCOMPARE(stored().tokens, 50 - 12.5 - 2);
+    }
+
+    void approvalThenUndoNetsZero()
+    {
+        const Balance before = stored();
+        setActivity("act-1", ActivityStatusEnum::approved);
+        sweep();
+        QCOMPARE(stored(), (Balance { before.tokens + 10, before.gems + 1, before.money }));
+        sweep();
+        QCOMPARE(stored(), (Balance { before.tokens + 10, before.gems + 1, before.money }));
+
+        setActivity("act-1", ActivityStatusEnum::due);
+        sweep();
+        QCOMPARE(stored(), before);
+        const auto entries = finish(admin()->collection(kBase + "transactions").get()).value().documents();
+        QStringList actions;
+        for (const DocumentSnapshot& document : entries) {
+            actions.append(document.data().value("action").toText());
+        }
+        actions.sort();
+        QCOMPARE(actions, (QStringList { "activity-reject", "reward" }));
+
+        // Approved again later: a new reward; approved without rewards: nothing.
+        m_clock->advance(60'000);
+        setActivity("act-1", ActivityStatusEnum::approved);
+        setActivity("act-2", ActivityStatusEnum::approved, true);
+        sweep();
+        QCOMPARE(stored(), (Balance { before.tokens + 10, before.gems + 1, before.money }));
+    }
+
+    void scheduledEntriesMakeOneEntryPerCoveredDay()
+    {
+        CurrentTimeZone::setZone(QTimeZone::utc());
+        const qint64 now = m_clock->nowMs();
+        LedgerTransaction scheduled = entry("tokens-add", ActivityReward(0, 0, 0, 5));
+        LedgerTransaction::Changes changes;
+        changes.createdAt = Timestamp::fromMillisecondsSinceEpoch(now - 3 * 86'400'000LL);
+        changes.recurringCalendars = QList<Calendar> { Calendar::instanceDaily(*changes.createdAt) };
+        scheduled = scheduled.copyWith(changes);
+        const QString id = add("transactions", scheduled.forRequest());
+        const QDate skipped = QDateTime::fromMSecsSinceEpoch(now, QTimeZone::utc()).date().addDays(-1);
+        worker().setDayMatcher(
+            [skipped](const Calendar&, const QDateTime& day) { return day.date() != skipped; });
+
+        sweep();
+        sweep();
+        const auto made = finish(admin()
+                                     ->collection(kBase + "transactions")
+                                     .where("meta.recurrentTransactionId", QueryOperator::Equal, id)
+                                     .get());
+        QCOMPARE(made.value().size(), 3);
+        for (const DocumentSnapshot& document : made.value().documents()) {
+            QVERIFY(!document.id().endsWith(skipped.toString("yyyyMMdd")));
+            QVERIFY(document.data().value("doneAt").isTimestamp());
+            QCOMPARE(document.data().value("recurringCalendars"), DocumentValue(DocumentList()));
+        }
+        QCOMPARE(stored().tokens, 50 + 3 * 5);
+        // The scheduled entry itself stays pending and is never applied.
+        QVERIFY(read(kBase + "transactions/" + id).value("doneAt").isNull());
+        CurrentTimeZone::reset();
+    }
+
+    void twoBackendsOnOneFileSettleOnce()
+    {
+        auto secondEngine = SqliteDocumentStore::open(m_store->filePath());
+        QVERIFY(secondEngine.ok());
+        const std::shared_ptr<DocumentDatabase> secondAdmin
+            = DocumentDatabase::create(secondEngine.takeValue(), Principal::admin());
+        QTemporaryDir secondDir;
+        std::unique_ptr<LocalBackend> second = openBackend(secondDir.path(), secondAdmin);
+        QVERIFY(second);
+
+        QVERIFY(finish(worker().renewLease()).value());
+        QVERIFY(!finish(second->worker()->renewLease()).value());
+        m_clock->advance(BackgroundWorker::leaseMs + 1);
+        QVERIFY(finish(second->worker()->renewLease()).value());
+        QVERIFY(!finish(worker().renewLease()).value());
+
+        for (int i = 0; i < 5; ++i) {
+            add("transactions", entry("tokens-add", ActivityReward(0, 0, 0, 2)).forRequest());
+        }
+        // Both work at once, as they would right after a lease moved.
+        auto first = worker().sweepAccount(kAccount);
+        auto other = second->worker()->sweepAccount(kAccount);
+        QVERIFY(finish(std::move(first)).ok());
+        QVERIFY(finish(std::move(other)).ok());
+        QCOMPARE(stored().tokens, 60.0);
+    }
+
+    void startedWorkerFollowsTheStore()
+    {
+        worker().start();
+        QTRY_VERIFY(worker().holdsLease());
+        const QString id = add("transactions", entry("gems-add", ActivityReward(0, 3, 0, 0)).forRequest());
+        QTRY_VERIFY(read(kBase + "transactions/" + id).value("doneAt").isTimestamp());
+        QCOMPARE(stored().gems, 7.0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBackgroundWork)
+#include "test_background_work.moc"
