@@ -7,6 +7,7 @@
 #include "backend/device_function_handlers.h"
 #include "backend/email_action_function_handler.h"
 #include "backend/mail_function_handlers.h"
+#include "backend/onboarding_function_handler.h"
 #include "backend/pin_code_function_handler.h"
 #include "backend/private_file.h"
 #include "backend/token_function_handlers.h"
@@ -74,6 +75,8 @@ void LocalBackend::attachStore(std::shared_ptr<DocumentDatabase> admin)
         m_dispatcher, DeviceFunctionHandlers::Context { m_store, m_settings.webBase });
     UserFunctionHandlers::registerWith(
         m_dispatcher, UserFunctionHandlers::Context { m_store, *m_authority, *m_identities });
+    OnboardingFunctionHandler::registerWith(
+        m_dispatcher, OnboardingFunctionHandler::Context { m_store, *m_authority });
     EmailActionFunctionHandler::registerWith(
         m_dispatcher, EmailActionFunctionHandler::Context { m_store, *m_tokens });
     AutomationResetFunctionHandler::registerWith(
