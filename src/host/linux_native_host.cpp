@@ -1,0 +1,304 @@
+#include "host/linux_native_host.h"
+
+#include "foundation/document_map.h"
+#include "foundation/format_error.h"
+#include "foundation/id_maker.h"
+#include "foundation/json_codec.h"
+#include "foundation/log_service.h"
+#include "host/desktop_bus.h"
+#include "host/desktop_notifier.h"
+#include "host/main_window_guard.h"
+#include "host/native_names.h"
+#include "host/session_event_watcher.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeySequence>
+#include <QStandardPaths>
+
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace zentavo {
+
+namespace {
+
+LinuxNativeHost::Options withDefaults(LinuxNativeHost::Options options)
+{
+    if (options.configFolder.isEmpty()) {
+        options.configFolder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    }
+    if (options.dataFolder.isEmpty()) {
+        options.dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    }
+    if (options.selfPid <= 0) {
+        options.selfPid = ::getpid();
+    }
+    if (!options.signaller) {
+        options.signaller
+            = [](qint64 pid, int signal) { return ::kill(static_cast<pid_t>(pid), signal) == 0; };
+    }
+    if (!options.quit) {
+        options.quit = [] { QCoreApplication::quit(); };
+    }
+    return options;
+}
+
+HostSettings loadSettings(const QString& folder)
+{
+    QString problem;
+    HostSettings settings = HostSettings::load(folder, &problem);
+    if (!problem.isEmpty()) {
+        LogService::instance().warnN(QStringLiteral("Host settings not read, using the defaults: ") + problem,
+            DocumentMap { { QStringLiteral("folder"), folder } });
+    }
+    return settings;
+}
+
+// This program itself, under both the name it runs as here and its executable's file name.
+QSet<QString> protectedNames(const ProcessListing& listing, qint64 selfPid)
+{
+    QSet<QString> names = ProcessTerminator::sessionEssentials();
+    if (const auto self = listing.process(selfPid)) {
+        names.insert(self->name);
+    }
+    const QString executable = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    if (!executable.isEmpty()) {
+        names.insert(executable);
+    }
+    return names;
+}
+
+NativeReply badArguments(const QString& method)
+{
+    return NativeReply::hostError(
+        LinuxNativeHost::badArgumentsCode, QStringLiteral("Bad arguments for ") + method);
+}
+
+NativeReply fromOutcome(const Outcome<void>& outcome, const DocumentValue& value = {})
+{
+    if (!outcome) {
+        return NativeReply::hostError(outcome.error().code(), outcome.error().toString());
+    }
+    return NativeReply::value(value);
+}
+
+} // namespace
+
+LinuxNativeHost::LinuxNativeHost(QObject* parent)
+    : LinuxNativeHost(Options(), parent)
+{
+}
+
+LinuxNativeHost::LinuxNativeHost(Options options, QObject* parent)
+    : NativeHost(parent)
+    , options_(withDefaults(std::move(options)))
+    , settings_(loadSettings(options_.configFolder))
+    , listing_(options_.procRoot, options_.userId)
+    , terminator_(listing_, options_.selfPid, options_.signaller, protectedNames(listing_, options_.selfPid))
+    , entries_(options_.applicationFolders)
+    , webRules_(QDir(options_.dataFolder).filePath(webRulesFileName))
+    , deviceId_(QDir(options_.dataFolder).filePath(deviceIdFileName))
+    , guard_(new MainWindowGuard(this))
+    , notifier_(new DesktopNotifier(this))
+    , watcher_(new SessionEventWatcher(this))
+{
+    guard_->setQuitShortcut(QKeySequence(settings_.quitShortcut));
+    connect(guard_, &MainWindowGuard::closeRequested, this,
+        [this] { Q_EMIT nativeEvent(NativeNames::closeWindowClick); });
+    connect(guard_, &MainWindowGuard::quitShortcutPressed, this,
+        [this] { Q_EMIT nativeEvent(NativeNames::quitShortcut); });
+    connect(watcher_, &SessionEventWatcher::hostEvent, this, &NativeHost::nativeEvent);
+    if (options_.useDesktopBus) {
+        watcher_->start();
+    }
+    if (!settings_.enableTermination) {
+        LogService::instance().info(
+            QStringLiteral("Ending programs is off; the host settings can turn it on"),
+            DocumentMap { { QStringLiteral("folder"), options_.configFolder } });
+    }
+}
+
+LinuxNativeHost::~LinuxNativeHost() = default;
+
+void LinuxNativeHost::setMainWindow(QWindow* window)
+{
+    guard_->setWindow(window);
+}
+
+void LinuxNativeHost::reportQuitMenuClick()
+{
+    Q_EMIT nativeEvent(NativeNames::quitMenuClick);
+}
+
+void LinuxNativeHost::handle(const Call& call, Responder responder)
+{
+    if (call.channel == NativeNames::methodChannel) {
+        handleMethod(call, responder);
+    } else if (call.channel == NativeNames::notificationsChannel
+        && call.method == NativeNames::showNotification) {
+        showNotification(call.argument, responder);
+    } else {
+        // The phones' channels and anything unknown.
+        responder.answer(NativeReply::notImplemented(call.channel, call.method));
+    }
+}
+
+void LinuxNativeHost::handleMethod(const Call& call, const Responder& responder)
+{
+    const QString& method = call.method;
+    auto& log = LogService::instance();
+    NativeReply reply;
+    if (method == NativeNames::forceLock) {
+        guard_->lock();
+    } else if (method == NativeNames::forceUnlock) {
+        guard_->unlock();
+    } else if (method == NativeNames::enableMinimizeButton || method == NativeNames::disableMinimizeButton) {
+        guard_->setMinimizeButtonEnabled(method == NativeNames::enableMinimizeButton);
+    } else if (method == NativeNames::moveWindowsToFront) {
+        guard_->bringToFront();
+    } else if (method == NativeNames::quit) {
+        options_.quit();
+    } else if (method == NativeNames::setUninstallProtection) {
+        log.info(QStringLiteral("Uninstall protection is not available on this system"),
+            DocumentMap { { QStringLiteral("requested"), call.argument } });
+        reply = NativeReply::value(false);
+    } else if (method == NativeNames::createMonitoringBackgroundProcess
+        || method == NativeNames::stopMonitoringBackgroundProcess) {
+        log.info(QStringLiteral("No watchdog process on this system"),
+            DocumentMap {
+                { QStringLiteral("methodName"), method }, { QStringLiteral("name"), call.argument } });
+    } else if (method == NativeNames::setWebRules) {
+        reply = setWebRules(call.argument);
+    } else if (method == NativeNames::clearWebRules) {
+        reply = fromOutcome(webRules_.remove());
+    } else if (method == NativeNames::getRunningApps) {
+        reply = runningApps();
+    } else if (method == NativeNames::terminateApps) {
+        terminateApps(call.argument, responder);
+        return;
+    } else if (method == NativeNames::getProcessDisplayName) {
+        if (!call.argument.isText()) {
+            reply = badArguments(method);
+        } else if (const auto name = entries_.displayName(call.argument.toText())) {
+            reply = NativeReply::value(*name);
+        }
+    } else if (method == NativeNames::sleepDevice || method == NativeNames::restartDevice
+        || method == NativeNames::shutdownDevice) {
+        powerAction(method);
+    } else if (method == NativeNames::isOrvaneInstalled) {
+        reply = NativeReply::value(false);
+    } else if (method == NativeNames::getOrCreateDeviceId) {
+        reply = getOrCreateDeviceId();
+    } else if (method == NativeNames::storeDeviceId) {
+        reply = storeDeviceId(call.argument);
+    } else {
+        reply = NativeReply::notImplemented(call.channel, method);
+    }
+    responder.answer(std::move(reply));
+}
+
+NativeReply LinuxNativeHost::runningApps() const
+{
+    DocumentList names;
+    for (const QString& name : listing_.names()) {
+        names.append(name);
+    }
+    return NativeReply::value(QString::fromUtf8(JsonCodec::serialize(DocumentValue(names))));
+}
+
+void LinuxNativeHost::terminateApps(const DocumentValue& argument, const Responder& responder)
+{
+    if (!argument.isList()) {
+        responder.answer(badArguments(NativeNames::terminateApps));
+        return;
+    }
+    QStringList names;
+    for (const DocumentValue& name : argument.toList()) {
+        if (name.isText()) {
+            names.append(name.toText());
+        }
+    }
+    if (!settings_.enableTermination) {
+        LogService::instance().info(QStringLiteral("Not ending programs: the host settings leave it off"),
+            DocumentMap { { QStringLiteral("processes"), names.join(QStringLiteral(", ")) } });
+        responder.answer(NativeReply::value(false));
+        return;
+    }
+    terminator_.terminate(
+        names, [responder](bool allEnded) { responder.answer(NativeReply::value(allEnded)); });
+}
+
+NativeReply LinuxNativeHost::setWebRules(const DocumentValue& argument) const
+{
+    if (!argument.isMap()) {
+        return badArguments(NativeNames::setWebRules);
+    }
+    QByteArray json;
+    try {
+        json = JsonCodec::serialize(argument, true);
+    } catch (const FormatError& error) {
+        return NativeReply::hostError(badArgumentsCode, error.message());
+    }
+    return fromOutcome(webRules_.write(json));
+}
+
+NativeReply LinuxNativeHost::getOrCreateDeviceId() const
+{
+    if (const auto stored = deviceId_.read()) {
+        const QString id = QString::fromUtf8(*stored).trimmed();
+        if (!id.isEmpty()) {
+            return NativeReply::value(id);
+        }
+    }
+    const QString id = IdMaker::uuidV4();
+    return fromOutcome(deviceId_.write(id.toUtf8()), id);
+}
+
+NativeReply LinuxNativeHost::storeDeviceId(const DocumentValue& argument) const
+{
+    const DocumentValue id
+        = argument.isMap() ? argument.toMap().value(NativeNames::deviceIdKey) : DocumentValue();
+    if (!id.isText() || id.toText().trimmed().isEmpty()) {
+        return badArguments(NativeNames::storeDeviceId);
+    }
+    return fromOutcome(deviceId_.write(id.toText().trimmed().toUtf8()));
+}
+
+void LinuxNativeHost::powerAction(const QString& method)
+{
+    if (!settings_.enablePowerActions || !options_.useDesktopBus) {
+        LogService::instance().info(QStringLiteral("Power actions are off in the host settings"),
+            DocumentMap { { QStringLiteral("methodName"), method } });
+        return;
+    }
+    const QString logindMethod = method == NativeNames::sleepDevice ? QStringLiteral("Suspend")
+        : method == NativeNames::restartDevice                      ? QStringLiteral("Reboot")
+                                                                    : QStringLiteral("PowerOff");
+    QDBusMessage message = DesktopBus::loginManagerCall(logindMethod);
+    // Not interactive: no password prompt.
+    message << false;
+    DesktopBus::call(QDBusConnection::systemBus(), message, this, [method](const QDBusMessage& reply) {
+        if (reply.type() == QDBusMessage::ErrorMessage) {
+            LogService::instance().error(QStringLiteral("Power action refused: ") + reply.errorMessage(),
+                DocumentMap { { QStringLiteral("methodName"), method } });
+        }
+    });
+}
+
+void LinuxNativeHost::showNotification(const DocumentValue& argument, const Responder& responder)
+{
+    const DocumentMap map = argument.isMap() ? argument.toMap() : DocumentMap();
+    const DocumentValue title = map.value(NativeNames::titleKey);
+    const DocumentValue body = map.value(NativeNames::bodyKey);
+    if (!options_.useDesktopBus) {
+        responder.answer(NativeReply::value(false));
+        return;
+    }
+    notifier_->show(title.isText() ? title.toText() : QString(), body.isText() ? body.toText() : QString(),
+        [responder](bool shown) { responder.answer(NativeReply::value(shown)); });
+}
+
+} // namespace zentavo

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "host/desktop_entry_names.h"
+#include "host/host_settings.h"
+#include "host/native_host.h"
+#include "host/owner_only_file.h"
+#include "host/process_terminator.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QWindow;
+
+namespace zentavo {
+
+class DesktopNotifier;
+class MainWindowGuard;
+class SessionEventWatcher;
+
+// The native host on Linux, inside the program's own process. It lists and ends the user's
+// programs from /proc (ending only when the host settings allow it), keeps the program's
+// window locked over the screen, writes the web rules and the device id to owner-only files
+// in the data folder, shows notifications and reports the desktop's lock and power-off
+// events over the message buses. What Linux has no counterpart for here (uninstall
+// protection, the watchdog, the companion browser) is logged and answered no or nothing.
+class LinuxNativeHost : public NativeHost {
+    Q_OBJECT
+public:
+    struct Options {
+        QString procRoot = QStringLiteral("/proc");
+        // Default: the user's configuration folder of this program.
+        QString configFolder;
+        // Default: the program's data folder.
+        QString dataFolder;
+        // Default: the "applications" folders of the XDG data folders.
+        std::optional<QStringList> applicationFolders;
+        // Default: the real user of this process.
+        std::optional<uint> userId;
+        // Default: this process.
+        qint64 selfPid = 0;
+        // Default: kill(2).
+        ProcessTerminator::Signaller signaller;
+        // Default: QCoreApplication::quit.
+        std::function<void()> quit;
+        // Off in tests: no bus is touched, no desktop events come.
+        bool useDesktopBus = true;
+    };
+
+    static inline const QString webRulesFileName = QStringLiteral("web-rules.json");
+    static inline const QString deviceIdFileName = QStringLiteral("device-id");
+    static inline const QString badArgumentsCode = QStringLiteral("bad_args");
+
+    // The system's defaults for every option.
+    explicit LinuxNativeHost(QObject* parent = nullptr);
+    explicit LinuxNativeHost(Options options, QObject* parent = nullptr);
+    ~LinuxNativeHost() override;
+
+    // The program's main window, which the lock covers the screen with.
+    void setMainWindow(QWindow* window);
+    // For the desktop root's tray menu.
+    void reportQuitMenuClick();
+
+    const HostSettings& settings() const { return settings_; }
+    const ProcessTerminator& terminator() const { return terminator_; }
+    MainWindowGuard& windowGuard() { return *guard_; }
+    QString webRulesPath() const { return webRules_.path(); }
+    QString deviceIdPath() const { return deviceId_.path(); }
+
+protected:
+    void handle(const Call& call, Responder responder) override;
+
+private:
+    void handleMethod(const Call& call, const Responder& responder);
+    NativeReply runningApps() const;
+    void terminateApps(const DocumentValue& argument, const Responder& responder);
+    NativeReply setWebRules(const DocumentValue& argument) const;
+    NativeReply getOrCreateDeviceId() const;
+    NativeReply storeDeviceId(const DocumentValue& argument) const;
+    void powerAction(const QString& method);
+    void showNotification(const DocumentValue& argument, const Responder& responder);
+
+    Options options_;
+    HostSettings settings_;
+    ProcessListing listing_;
+    ProcessTerminator terminator_;
+    DesktopEntryNames entries_;
+    OwnerOnlyFile webRules_;
+    OwnerOnlyFile deviceId_;
+    MainWindowGuard* guard_ = nullptr;
+    DesktopNotifier* notifier_ = nullptr;
+    SessionEventWatcher* watcher_ = nullptr;
+};
+
+} // namespace zentavo

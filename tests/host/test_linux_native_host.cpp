@@ -1,0 +1,518 @@
+#include "foundation/document_map.h"
+#include "foundation/json_codec.h"
+#include "host/linux_native_host.h"
+#include "host/main_window_guard.h"
+#include "host/native_names.h"
+#include "support/foundation/fake_clock.h"
+#include "support/foundation/finish_task.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+
+#include <csignal>
+#include <memory>
+
+using namespace zentavo;
+
+namespace {
+
+constexpr uint kUser = 1000;
+constexpr uint kOtherUser = 1001;
+constexpr qint64 kSelf = 500;
+
+// A /proc tree in a temporary folder: per process a "status" file, an "exe" link (none for a
+// kernel thread), and a "comm" and "cmdline" that may say anything.
+class ProcFixture {
+public:
+    explicit ProcFixture(const QString& root)
+        : root_(root)
+    {
+    }
+
+    void add(qint64 pid, const QString& exe, qint64 parent = 1, uint uid = kUser, char state = 'S',
+        const QString& comm = {}, const QString& argv0 = {})
+    {
+        const QString dir = path(pid);
+        QDir().mkpath(dir);
+        write(dir + QStringLiteral("/status"),
+            QStringLiteral("Name:\t%1\nUmask:\t0022\nState:\t%2 (x)\nTgid:\t%3\nPid:\t%3\nPPid:\t%4\n"
+                           "Uid:\t%5\t%5\t%5\t%5\nGid:\t%5\t%5\t%5\t%5\n")
+                .arg(comm.isEmpty() ? QStringLiteral("proc") : comm)
+                .arg(QChar::fromLatin1(state))
+                .arg(pid)
+                .arg(parent)
+                .arg(uid));
+        write(dir + QStringLiteral("/comm"), comm + QLatin1Char('\n'));
+        write(dir + QStringLiteral("/cmdline"), argv0.isEmpty() ? exe : argv0);
+        if (!exe.isEmpty()) {
+            QFile::link(exe, dir + QStringLiteral("/exe"));
+        }
+    }
+
+    void end(qint64 pid) { QDir(path(pid)).removeRecursively(); }
+    bool exists(qint64 pid) const { return QDir(path(pid)).exists(); }
+
+private:
+    QString path(qint64 pid) const { return root_ + QLatin1Char('/') + QString::number(pid); }
+    static void write(const QString& path, const QString& text)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+    }
+
+    QString root_;
+};
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+QStringList decodeNames(const NativeReply& reply)
+{
+    QStringList names;
+    for (const auto& name : JsonCodec::parse(reply.result().toText().toUtf8()).toList()) {
+        names.append(name.toText());
+    }
+    return names;
+}
+
+struct Signal {
+    qint64 pid;
+    int signal;
+    bool operator==(const Signal&) const = default;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(NativeReply)
+
+class TestLinuxNativeHost : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<ProcFixture> proc_;
+    std::unique_ptr<FakeClock> clock_;
+    QList<Signal> signals_;
+    // Processes that ignore SIGTERM, and those that survive even SIGKILL.
+    QSet<qint64> stubborn_;
+    QSet<qint64> unkillable_;
+
+    QString folder(const QString& name) const { return dir_->filePath(name); }
+
+    LinuxNativeHost::Options options()
+    {
+        LinuxNativeHost::Options options;
+        options.procRoot = folder(QStringLiteral("proc"));
+        options.configFolder = folder(QStringLiteral("config"));
+        options.dataFolder = folder(QStringLiteral("data"));
+        options.applicationFolders = QStringList { folder(QStringLiteral("applications")) };
+        options.userId = kUser;
+        options.selfPid = kSelf;
+        options.useDesktopBus = false;
+        options.quit = [] {};
+        options.signaller = [this](qint64 pid, int signal) {
+            signals_.append({ pid, signal });
+            const bool ends = signal == SIGKILL ? !unkillable_.contains(pid) : !stubborn_.contains(pid);
+            if (ends) {
+                proc_->end(pid);
+            }
+            return true;
+        };
+        return options;
+    }
+
+    void enableTermination()
+    {
+        QDir().mkpath(folder(QStringLiteral("config")));
+        QFile file(folder(QStringLiteral("config/host-settings.json")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"enableTermination": true})");
+    }
+
+    static NativeReply call(NativeHost& host, const QString& method, DocumentValue argument = {})
+    {
+        return finish(host.invoke(NativeNames::methodChannel, method, std::move(argument)));
+    }
+
+    static DocumentValue nameList(const QStringList& names)
+    {
+        DocumentList list;
+        for (const QString& name : names) {
+            list.append(name);
+        }
+        return list;
+    }
+
+    // Starts "terminateApps" and moves the clock through the grace period and the last look.
+    NativeReply terminate(LinuxNativeHost& host, const QStringList& names)
+    {
+        auto task = host.invoke(NativeNames::methodChannel, NativeNames::terminateApps, nameList(names));
+        clock_->advance(ProcessTerminator::graceMs + ProcessTerminator::settleMs);
+        return finish(std::move(task));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        dir_ = std::make_unique<QTemporaryDir>();
+        proc_ = std::make_unique<ProcFixture>(folder(QStringLiteral("proc")));
+        clock_ = std::make_unique<FakeClock>();
+        signals_.clear();
+        stubborn_.clear();
+        unkillable_.clear();
+
+        // The session: init, a login shell, this program under a terminal's shell.
+        proc_->add(1, QStringLiteral("/usr/lib/systemd/systemd"), 0, 0);
+        proc_->add(2, QString(), 0, 0, 'S', QStringLiteral("kthreadd"));
+        proc_->add(300, QStringLiteral("/usr/bin/bash"), 1);
+        proc_->add(400, QStringLiteral("/usr/bin/bash"), 300);
+        proc_->add(kSelf, QStringLiteral("/opt/zentavo/bin/zentavo"), 400);
+        proc_->add(310, QStringLiteral("/usr/bin/gnome-shell"), 1);
+        proc_->add(311, QStringLiteral("/usr/bin/pipewire"), 1);
+        proc_->add(312, QStringLiteral("/usr/bin/dbus-daemon"), 1);
+        // Programs of the user, named by their executable whatever they call themselves.
+        proc_->add(100, QStringLiteral("/usr/lib/firefox/firefox"), 1, kUser, 'S', QStringLiteral("renamed"));
+        proc_->add(101, QStringLiteral("/opt/game/bin/game"), 1, kUser, 'R', QStringLiteral("game"),
+            QStringLiteral("/usr/bin/gnome-shell"));
+        proc_->add(102, QStringLiteral("/usr/bin/old-tool (deleted)"), 1);
+        proc_->add(103, QStringLiteral("/usr/lib/firefox/firefox"), 100);
+        // Not listed: another user's program, a kernel thread, a zombie.
+        proc_->add(200, QStringLiteral("/usr/bin/secret"), 1, kOtherUser);
+        proc_->add(201, QStringLiteral("/usr/bin/game"), 1, kOtherUser);
+        proc_->add(202, QString(), 2, 0, 'I', QStringLiteral("kworker/0:1"));
+        proc_->add(203, QStringLiteral("/usr/bin/zombie"), 1, kUser, 'Z');
+    }
+
+    void cleanup()
+    {
+        clock_.reset();
+        proc_.reset();
+        dir_.reset();
+    }
+
+    void runningAppsAreTheUsersProgramsByExecutable()
+    {
+        LinuxNativeHost host(options());
+        const NativeReply reply = call(host, NativeNames::getRunningApps);
+        QVERIFY(reply.result().isText());
+        QCOMPARE(sorted(decodeNames(reply)),
+            sorted({ QStringLiteral("bash"), QStringLiteral("dbus-daemon"), QStringLiteral("firefox"),
+                QStringLiteral("game"), QStringLiteral("gnome-shell"), QStringLiteral("old-tool"),
+                QStringLiteral("pipewire"), QStringLiteral("zentavo") }));
+    }
+
+    void terminationIsOffByDefault()
+    {
+        LinuxNativeHost host(options());
+        QVERIFY(!host.settings().enableTermination);
+        QCOMPARE(terminate(host, { QStringLiteral("game") }), NativeReply::value(false));
+        QVERIFY(signals_.isEmpty());
+        QVERIFY(proc_->exists(101));
+    }
+
+    void terminationSparesWhatMustKeepRunning_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QList<qint64>>("ended");
+
+        QTest::newRow("a listed program") << QStringList { QStringLiteral("game") } << QList<qint64> { 101 };
+        QTest::newRow("every process of a name")
+            << QStringList { QStringLiteral("firefox") } << QList<qint64> { 100, 103 };
+        QTest::newRow("a deleted executable")
+            << QStringList { QStringLiteral("old-tool") } << QList<qint64> { 102 };
+        QTest::newRow("not process 1") << QStringList { QStringLiteral("systemd") } << QList<qint64> {};
+        QTest::newRow("not this program") << QStringList { QStringLiteral("zentavo") } << QList<qint64> {};
+        QTest::newRow("not the ancestors") << QStringList { QStringLiteral("bash") } << QList<qint64> {};
+        QTest::newRow("not another user's") << QStringList { QStringLiteral("secret") } << QList<qint64> {};
+        QTest::newRow("not the session's essentials") << QStringList { QStringLiteral("gnome-shell"),
+            QStringLiteral("pipewire"), QStringLiteral("dbus-daemon") }
+                                                      << QList<qint64> {};
+        QTest::newRow("not by a spoofed command name")
+            << QStringList { QStringLiteral("renamed") } << QList<qint64> {};
+    }
+
+    void terminationSparesWhatMustKeepRunning()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QList<qint64>, ended);
+        enableTermination();
+        LinuxNativeHost host(options());
+
+        const NativeReply reply = terminate(host, names);
+
+        QList<Signal> expected;
+        for (qint64 pid : ended) {
+            expected.append({ pid, SIGTERM });
+        }
+        QCOMPARE(signals_, expected);
+        // Yes only when something was ended and all of it ended.
+        QCOMPARE(reply, NativeReply::value(!ended.isEmpty()));
+    }
+
+    void anotherShellOfTheSameNameIsEnded()
+    {
+        enableTermination();
+        proc_->add(600, QStringLiteral("/usr/bin/bash"), 1);
+        LinuxNativeHost host(options());
+        QCOMPARE(terminate(host, { QStringLiteral("bash") }), NativeReply::value(true));
+        QCOMPARE(signals_, (QList<Signal> { { 600, SIGTERM } }));
+        QVERIFY(proc_->exists(300) && proc_->exists(400));
+    }
+
+    void aProgramIgnoringTheRequestIsKilledAfterTheGrace()
+    {
+        enableTermination();
+        stubborn_.insert(101);
+        LinuxNativeHost host(options());
+        auto task = host.invoke(
+            NativeNames::methodChannel, NativeNames::terminateApps, nameList({ QStringLiteral("game") }));
+        clock_->advance(ProcessTerminator::graceMs - 1);
+        QCOMPARE(signals_, (QList<Signal> { { 101, SIGTERM } }));
+        clock_->advance(1);
+        QCOMPARE(signals_, (QList<Signal> { { 101, SIGTERM }, { 101, SIGKILL } }));
+        clock_->advance(ProcessTerminator::settleMs);
+        QCOMPARE(finish(std::move(task)), NativeReply::value(true));
+    }
+
+    void aProgramThatWillNotEndAnswersNo()
+    {
+        enableTermination();
+        stubborn_.insert(101);
+        unkillable_.insert(101);
+        LinuxNativeHost host(options());
+        QCOMPARE(terminate(host, { QStringLiteral("game") }), NativeReply::value(false));
+    }
+
+    void webRulesFileIsReplacedAndRemoved()
+    {
+        LinuxNativeHost host(options());
+        const DocumentMap first { { QStringLiteral("blockedDomains"),
+            DocumentList { QStringLiteral("a.example") } } };
+        const DocumentMap second { { QStringLiteral("allowedDomains"),
+                                       DocumentList { QStringLiteral("b.example") } },
+            { QStringLiteral("mode"), QStringLiteral("allow") } };
+        const QString path = host.webRulesPath();
+
+        QCOMPARE(call(host, NativeNames::setWebRules, first), NativeReply());
+        QCOMPARE(call(host, NativeNames::setWebRules, second), NativeReply());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(JsonCodec::parse(file.readAll()), DocumentValue(second));
+        QCOMPARE(file.permissions()
+                & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
+                    | QFileDevice::WriteOther),
+            QFileDevice::Permissions());
+        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files),
+            QStringList { QFileInfo(path).fileName() });
+
+        QCOMPARE(call(host, NativeNames::clearWebRules), NativeReply());
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(call(host, NativeNames::clearWebRules), NativeReply());
+    }
+
+    void webRulesThatCannotBeWrittenAreAHostError()
+    {
+        // The data folder is a file, so nothing can be written under it.
+        QFile blocker(folder(QStringLiteral("data")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        LinuxNativeHost host(options());
+        const NativeReply reply = call(host, NativeNames::setWebRules, DocumentMap {});
+        QCOMPARE(reply.kind(), NativeReply::Kind::HostError);
+        QCOMPARE(call(host, NativeNames::setWebRules, QStringLiteral("not a map")).code(),
+            LinuxNativeHost::badArgumentsCode);
+    }
+
+    void deviceIdIsCreatedOnceThenStable()
+    {
+        QString id;
+        {
+            LinuxNativeHost host(options());
+            id = call(host, NativeNames::getOrCreateDeviceId).result().toText();
+            QVERIFY(QRegularExpression(
+                QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"))
+                        .match(id)
+                        .hasMatch());
+            QCOMPARE(call(host, NativeNames::getOrCreateDeviceId).result().toText(), id);
+        }
+        LinuxNativeHost restarted(options());
+        QCOMPARE(call(restarted, NativeNames::getOrCreateDeviceId).result().toText(), id);
+
+        const DocumentMap stored { { NativeNames::deviceIdKey, QStringLiteral("registered-id") } };
+        QCOMPARE(call(restarted, NativeNames::storeDeviceId, stored), NativeReply());
+        QCOMPARE(call(restarted, NativeNames::getOrCreateDeviceId).result().toText(),
+            QStringLiteral("registered-id"));
+        QCOMPARE(call(restarted, NativeNames::storeDeviceId, DocumentMap {}).code(),
+            LinuxNativeHost::badArgumentsCode);
+    }
+
+    void methodsWithoutACounterpartHere_data()
+    {
+        QTest::addColumn<QString>("channel");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<DocumentValue>("argument");
+        QTest::addColumn<NativeReply>("expected");
+
+        const QString methods = NativeNames::methodChannel;
+        QTest::newRow("uninstall protection") << methods << NativeNames::setUninstallProtection
+                                              << DocumentValue(true) << NativeReply::value(false);
+        QTest::newRow("watchdog start") << methods << NativeNames::createMonitoringBackgroundProcess
+                                        << DocumentValue(NativeNames::watchdogName) << NativeReply();
+        QTest::newRow("companion browser")
+            << methods << NativeNames::isOrvaneInstalled << DocumentValue(QStringLiteral("prod"))
+            << NativeReply::value(false);
+        QTest::newRow("power off, not allowed")
+            << methods << NativeNames::shutdownDevice << DocumentValue() << NativeReply();
+        QTest::newRow("unknown method") << methods << QStringLiteral("formatDisk") << DocumentValue()
+                                        << NativeReply::notImplemented(methods, QStringLiteral("formatDisk"));
+        QTest::newRow("phone channel")
+            << NativeNames::androidSystemChannel << NativeNames::isOrvaneInstalled << DocumentValue()
+            << NativeReply::notImplemented(NativeNames::androidSystemChannel, NativeNames::isOrvaneInstalled);
+        QTest::newRow("screen time channel")
+            << NativeNames::familyControlChannel << QStringLiteral("show_app_selection") << DocumentValue()
+            << NativeReply::notImplemented(
+                   NativeNames::familyControlChannel, QStringLiteral("show_app_selection"));
+        QTest::newRow("notification without a bus")
+            << NativeNames::notificationsChannel << NativeNames::showNotification
+            << DocumentValue(DocumentMap { { NativeNames::titleKey, QStringLiteral("t") },
+                   { NativeNames::bodyKey, QStringLiteral("b") } })
+            << NativeReply::value(false);
+    }
+
+    void methodsWithoutACounterpartHere()
+    {
+        QFETCH(QString, channel);
+        QFETCH(QString, method);
+        QFETCH(DocumentValue, argument);
+        QFETCH(NativeReply, expected);
+        LinuxNativeHost host(options());
+        QCOMPARE(finish(host.invoke(channel, method, argument)), expected);
+    }
+
+    void displayNameComesFromTheDesktopEntry_data()
+    {
+        QTest::addColumn<QString>("process");
+        QTest::addColumn<DocumentValue>("expected");
+        QTest::newRow("exec with a full path")
+            << QStringLiteral("firefox") << DocumentValue(QStringLiteral("Firefox"));
+        QTest::newRow("exec through env")
+            << QStringLiteral("game") << DocumentValue(QStringLiteral("Space Game"));
+        QTest::newRow("try-exec") << QStringLiteral("editor-bin") << DocumentValue(QStringLiteral("Editor"));
+        QTest::newRow("no entry") << QStringLiteral("unknown") << DocumentValue();
+    }
+
+    void displayNameComesFromTheDesktopEntry()
+    {
+        QFETCH(QString, process);
+        QFETCH(DocumentValue, expected);
+        const QString apps = folder(QStringLiteral("applications"));
+        QDir().mkpath(apps + QStringLiteral("/sub"));
+        const auto entry = [&apps](const QString& file, const QByteArray& text) {
+            QFile out(apps + QLatin1Char('/') + file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(text);
+        };
+        entry(QStringLiteral("firefox.desktop"),
+            "[Desktop Entry]\nName=Firefox\nName[de]=Feuerfuchs\nExec=/usr/lib/firefox/firefox %u\n"
+            "[Desktop Action new]\nName=New Window\nExec=other\n");
+        entry(QStringLiteral("sub/game.desktop"),
+            "[Desktop Entry]\nName=Space Game\nExec=env LANG=C game --full\n");
+        entry(QStringLiteral("editor.desktop"),
+            "[Desktop Entry]\nName=Editor\nTryExec=editor-bin\nExec=editor %F\n");
+
+        LinuxNativeHost host(options());
+        QCOMPARE(call(host, NativeNames::getProcessDisplayName, process).result(), expected);
+    }
+
+    void settingsFileIsRead()
+    {
+        QDir().mkpath(folder(QStringLiteral("config")));
+        QFile file(folder(QStringLiteral("config/host-settings.json")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"enableTermination": true, "enablePowerActions": "yes", "quitShortcut": "Ctrl+Q"})");
+        file.close();
+        HostSettings settings = HostSettings::load(folder(QStringLiteral("config")));
+        QVERIFY(settings.enableTermination);
+        QVERIFY(!settings.enablePowerActions);
+        QCOMPARE(settings.quitShortcut, QStringLiteral("Ctrl+Q"));
+
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(R"({"enableTermination": tru)");
+        file.close();
+        QString problem;
+        settings = HostSettings::load(folder(QStringLiteral("config")), &problem);
+        QVERIFY(!settings.enableTermination);
+        QVERIFY(!problem.isEmpty());
+    }
+
+    void lockWindowHoldsTheScreen()
+    {
+        LinuxNativeHost host(options());
+        QSignalSpy events(&host, &NativeHost::nativeEvent);
+        QWindow window;
+        window.setGeometry(100, 100, 400, 300);
+        host.setMainWindow(&window);
+        window.show();
+
+        // Closing never closes, locked or not.
+        window.close();
+        QVERIFY(window.isVisible());
+        QCOMPARE(events.count(), 1);
+        QCOMPARE(events.takeFirst().constFirst().toString(), NativeNames::closeWindowClick);
+
+        call(host, NativeNames::forceLock);
+        call(host, NativeNames::disableMinimizeButton);
+        QVERIFY(host.windowGuard().isLocked());
+        QVERIFY(window.windowStates() & Qt::WindowFullScreen);
+        QVERIFY(window.flags() & Qt::FramelessWindowHint);
+        QVERIFY(window.flags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(!(window.flags() & Qt::WindowMinimizeButtonHint));
+
+        window.showMinimized();
+        QTRY_VERIFY(!(window.windowStates() & Qt::WindowMinimized));
+        QVERIFY(window.windowStates() & Qt::WindowFullScreen);
+
+        window.hide();
+        QTRY_VERIFY(window.isVisible());
+
+        window.close();
+        QVERIFY(window.isVisible());
+        QCOMPARE(events.count(), 1);
+
+        call(host, NativeNames::forceUnlock);
+        call(host, NativeNames::enableMinimizeButton);
+        QVERIFY(!host.windowGuard().isLocked());
+        QVERIFY(!(window.windowStates() & Qt::WindowFullScreen));
+        QVERIFY(!(window.flags() & Qt::FramelessWindowHint));
+        QVERIFY(!(window.flags() & Qt::WindowStaysOnTopHint));
+        window.showMinimized();
+        QCoreApplication::processEvents();
+        QVERIFY(window.windowStates() & Qt::WindowMinimized);
+    }
+
+    void quitShortcutIsReported()
+    {
+        LinuxNativeHost host(options());
+        QSignalSpy events(&host, &NativeHost::nativeEvent);
+        QWindow window;
+        host.setMainWindow(&window);
+        window.show();
+        QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+        QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(events.count(), 1);
+        QCOMPARE(events.first().constFirst().toString(), NativeNames::quitShortcut);
+        host.reportQuitMenuClick();
+        QCOMPARE(events.last().constFirst().toString(), NativeNames::quitMenuClick);
+    }
+};
+
+QTEST_MAIN(TestLinuxNativeHost)
+#include "test_linux_native_host.moc"
