@@ -1,0 +1,216 @@
+#include "services/report_issue_service.h"
+
+#include "cloud/document_database.h"
+#include "cloud/field_value.h"
+#include "cloud/firestore_listener_tracker.h"
+#include "cloud/firestore_provider.h"
+#include "cloud/transaction.h"
+#include "foundation/log_service.h"
+#include "foundation/time_service.h"
+#include "model/record_reading.h"
+#include "services/added_document.h"
+#include "services/record_stream.h"
+#include "services/service_writes.h"
+
+#include <exception>
+
+namespace zentavo {
+
+namespace {
+
+const QString className = QStringLiteral("ReportIssueService");
+
+ReportIssue readIssue(const DocumentSnapshot& document)
+{
+    return ReportIssue::fromDocumentSnapshot(document.id(), document.data());
+}
+
+ReportVote readVote(const DocumentSnapshot& document)
+{
+    return ReportVote::fromDocumentSnapshot(document.id(), document.data());
+}
+
+DocumentMap votesStep(int step)
+{
+    return DocumentMap { { QStringLiteral("votes"), FieldValue::increment(step) } };
+}
+
+} // namespace
+
+const QString ReportIssueService::issuesCollection = QStringLiteral("report_issue");
+const QString ReportIssueService::votesCollection = QStringLiteral("report_votes");
+const QString ReportIssueService::maxVotesReached = QStringLiteral("max_votes_reached");
+
+ReportIssueService::ReportIssueService(FirestoreProvider& provider, LogService& log, TimeService& time)
+    : log_(log)
+    , time_(time)
+    , issues_(provider.firestore(), issuesCollection)
+    , votes_(provider.firestore(), votesCollection)
+{
+}
+
+QCoro::Task<Outcome<void>> ReportIssueService::add(const ReportIssue& issue) const
+{
+    return ServiceWrites::logged(AddedDocument::outcome(issues_.add(issue.forRequest(time_.now()))), log_,
+        className, QStringLiteral("add"));
+}
+
+QCoro::Task<Outcome<void>> ReportIssueService::update(const QString& id, const DocumentMap& fields) const
+{
+    if (id.isEmpty())
+        return ServiceWrites::ready(Outcome<void>::success());
+    return ServiceWrites::logged(issues_.doc(id).update(fields), log_, className, QStringLiteral("update"));
+}
+
+Stream<QList<ReportIssue>> ReportIssueService::getAllIssues(const QString& accountId, bool showAll) const
+{
+    const QString methodName = QStringLiteral("getAllIssues");
+    const RecordStream::Context context { &log_, className, methodName, false };
+    const std::optional<Stream<QList<ReportIssue>>> all = RecordStream::live<ReportIssue>(
+        className + QLatin1Char('.') + methodName, std::optional<Query>(issues_), readIssue, context);
+    if (!all)
+        return {};
+    return RecordStream::map<QList<ReportIssue>, QList<ReportIssue>>(
+        *all,
+        [accountId, showAll](const QList<ReportIssue>& issues) {
+            if (showAll)
+                return issues;
+            QList<ReportIssue> shown;
+            for (const ReportIssue& issue : issues) {
+                if (issue.accountId() == accountId)
+                    shown.append(issue);
+                else if (issue.status() != IssueStatus::UNDER_REVIEW)
+                    shown.append(issue.boardView());
+            }
+            return shown;
+        },
+        context);
+}
+
+Stream<QList<ReportVote>> ReportIssueService::getAccountVotes(const QString& accountId) const
+{
+    const QString methodName = QStringLiteral("getAccountVotes");
+    return RecordStream::live<ReportVote>(className + QLatin1Char('.') + methodName,
+        votes_.where(QStringLiteral("accountId"), QueryOperator::Equal, accountId)
+            .where(QStringLiteral("released"), QueryOperator::Equal, false),
+        readVote, RecordStream::Context { &log_, className, methodName, false })
+        .value_or(Stream<QList<ReportVote>>());
+}
+
+QCoro::Task<Outcome<QList<ReportVote>>> ReportIssueService::readVotes(Query query, QString trackerName) const
+{
+    const Outcome<QuerySnapshot> read
+        = co_await FirestoreListenerTracker::trackFuture(trackerName, query.get());
+    if (!read)
+        co_return read.error();
+    QList<ReportVote> votes;
+    try {
+        for (const DocumentSnapshot& document : read.value().documents())
+            votes.append(readVote(document));
+    } catch (const std::exception& e) {
+        co_return Error(QStringLiteral("data-loss"), RecordReading::failureText(e));
+    }
+    co_return votes;
+}
+
+QCoro::Task<Outcome<QList<ReportVote>>> ReportIssueService::getVotesForIssue(const QString& issueId) const
+{
+    return readVotes(votes_.where(QStringLiteral("issueId"), QueryOperator::Equal, issueId),
+        className + QStringLiteral(".getVotesForIssue"));
+}
+
+QCoro::Task<Outcome<int>> ReportIssueService::toggleVote(
+    QString issueId, QString accountId, QString userEmail) const
+{
+    if (issueId.isEmpty() || accountId.isEmpty())
+        co_return 0;
+    const DocumentReference voteRef = votes_.doc(ReportVote::idFor(issueId, accountId));
+    const DocumentReference issueRef = issues_.doc(issueId);
+    const Query unreleased = votes_.where(QStringLiteral("accountId"), QueryOperator::Equal, accountId)
+                                 .where(QStringLiteral("released"), QueryOperator::Equal, false);
+    const Timestamp now = time_.now();
+    const ReportVote vote(ReportVote::Fields { .id = voteRef.id(),
+        .issueId = issueId,
+        .accountId = accountId,
+        .released = false,
+        .userEmail = userEmail });
+    const Outcome<int> step = co_await issues_.database()->runTransaction<int>(
+        [&](Transaction& transaction) -> QCoro::Task<Outcome<int>> {
+            const Outcome<DocumentSnapshot> held = co_await transaction.get(voteRef);
+            if (!held)
+                co_return held.error();
+            if (held.value().exists()) {
+                transaction.remove(voteRef).update(issueRef, votesStep(-1));
+                co_return -1;
+            }
+            // The limit is read beside the transaction: the store's transactions read documents,
+            // not queries. A double tap is still one vote, as the vote document is read inside.
+            const Outcome<QuerySnapshot> counted = co_await unreleased.get();
+            if (!counted)
+                co_return counted.error();
+            if (counted.value().size() >= maxUnreleasedVotes)
+                co_return Error(QStringLiteral("resource-exhausted"), maxVotesReached);
+            transaction.set(voteRef, vote.forRequest(now)).update(issueRef, votesStep(1));
+            co_return 1;
+        });
+    if (!step && step.error().message() != maxVotesReached)
+        log_.error(step.error().message(), ServiceWrites::logInfo(className, QStringLiteral("toggleVote")));
+    co_return step;
+}
+
+QCoro::Task<Outcome<void>> ReportIssueService::setReleased(
+    QString issueId, bool released, QString methodName) const
+{
+    Query query = votes_.where(QStringLiteral("issueId"), QueryOperator::Equal, issueId);
+    if (released)
+        query = query.where(QStringLiteral("released"), QueryOperator::Equal, false);
+    const Outcome<QList<ReportVote>> votes
+        = co_await readVotes(query, className + QLatin1Char('.') + methodName);
+    if (!votes) {
+        log_.error(votes.error().message(), ServiceWrites::logInfo(className, methodName));
+        co_return votes.error();
+    }
+    const DocumentMap fields { { QStringLiteral("released"), released } };
+    for (const ReportVote& vote : votes.value()) {
+        const Outcome<void> written = co_await ServiceWrites::logged(
+            votes_.doc(vote.id()).update(fields), log_, className, methodName);
+        if (!written)
+            co_return written;
+    }
+    co_return Outcome<void>::success();
+}
+
+QCoro::Task<Outcome<void>> ReportIssueService::releaseVotesForIssue(QString issueId) const
+{
+    return setReleased(std::move(issueId), true, QStringLiteral("releaseVotesForIssue"));
+}
+
+QCoro::Task<Outcome<void>> ReportIssueService::resetVotesForIssue(QString issueId) const
+{
+    return setReleased(std::move(issueId), false, QStringLiteral("resetVotesForIssue"));
+}
+
+QCoro::Task<Outcome<void>> ReportIssueService::remove(QString id) const
+{
+    if (id.isEmpty())
+        co_return Outcome<void>::success();
+    const QString methodName = QStringLiteral("delete");
+    const Outcome<void> removed
+        = co_await ServiceWrites::logged(issues_.doc(id).remove(), log_, className, methodName);
+    if (!removed)
+        co_return removed;
+    const Outcome<QList<ReportVote>> votes
+        = co_await readVotes(votes_.where(QStringLiteral("issueId"), QueryOperator::Equal, id),
+            className + QStringLiteral(".delete"));
+    if (!votes)
+        co_return votes.error();
+    for (const ReportVote& vote : votes.value()) {
+        const Outcome<void> gone
+            = co_await ServiceWrites::logged(votes_.doc(vote.id()).remove(), log_, className, methodName);
+        if (!gone)
+            co_return gone;
+    }
+    co_return Outcome<void>::success();
+}
+
+} // namespace zentavo
