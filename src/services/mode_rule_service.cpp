@@ -132,7 +132,7 @@ QCoro::Task<Outcome<QString>> ModeRuleService::set(
     std::optional<QString> id, std::optional<ModeRule> rule) const
 {
     if (!rule) {
-        co_return StoreError::make(QString::fromLatin1(StoreErrorCode::invalidArgument), nullRuleMessage);
+        co_return Error(QString::fromLatin1(StoreErrorCode::invalidArgument), nullRuleMessage);
     }
     const std::optional<CollectionReference> collection = modeRuleCollection();
     if (!collection) {
