@@ -9,13 +9,21 @@ namespace zentavo {
 using RecordReading::optionalOf;
 using RecordReading::required;
 
+namespace {
+
+// The quiz enumerations compare names exactly.
+template <class E> E byExactName(const QString& text, E fallback)
+{
+    return findEnum<E>([&text](E value) { return valueName(value) == text; }).value_or(fallback);
+}
+
+} // namespace
+
 namespace QuestionTypeExtension {
 
 QuizQuestionType from(const QString& text)
 {
-    return findEnum<QuizQuestionType>([&text](QuizQuestionType value) {
-        return valueName(value) == text;
-    }).value_or(QuizQuestionType::INFORMATION);
+    return byExactName(text, QuizQuestionType::INFORMATION);
 }
 
 QString title(QuizQuestionType type)
@@ -31,9 +39,7 @@ namespace QuizDifficultyExtension {
 
 QuizDifficulty from(const QString& text)
 {
-    return findEnum<QuizDifficulty>([&text](QuizDifficulty value) {
-        return valueName(value) == text;
-    }).value_or(QuizDifficulty::EASY);
+    return byExactName(text, QuizDifficulty::EASY);
 }
 
 QString title(QuizDifficulty difficulty)
