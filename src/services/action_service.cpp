@@ -1,0 +1,309 @@
+#include "services/action_service.h"
+
+#include "cloud/document_database.h"
+#include "cloud/firestore_provider.h"
+#include "foundation/action_type.h"
+#include "foundation/custom_date_range.h"
+#include "foundation/log_service.h"
+#include "foundation/time_service.h"
+#include "model/activity.h"
+#include "model/avatar.h"
+#include "model/device.h"
+#include "model/profile.h"
+#include "model/user.h"
+#include "services/record_stream.h"
+#include "services/selected_ids_source.h"
+#include "services/service_writes.h"
+
+namespace zentavo {
+
+namespace {
+
+const QString className = QStringLiteral("ActionService");
+
+std::optional<DocumentValue> optionalTime(const std::optional<Timestamp>& time)
+{
+    return time ? std::optional<DocumentValue>(*time) : std::nullopt;
+}
+
+QString quotedName(const Activity& activity)
+{
+    return QStringLiteral("The activity '") + activity.instance().displayName() + QStringLiteral("' was ");
+}
+
+std::optional<QString> userIdOf(const Avatar* avatar)
+{
+    return avatar ? std::optional<QString>(avatar->userId()) : std::nullopt;
+}
+
+} // namespace
+
+ActionService::ActionService(
+    FirestoreProvider& provider, SelectedIdsSource& ids, LogService& log, TimeService& time)
+    : ids_(ids)
+    , log_(log)
+    , time_(time)
+    , collection_(provider.firestore(), ids, QStringLiteral("actions"))
+{
+}
+
+template <class Writes>
+Outcome<void> ActionService::set(const Action& action, StagedWrites<Writes>& writes) const
+{
+    if (!collection_.current()) {
+        return ServiceWrites::noAccount();
+    }
+    const CollectionReference& actions = *collection_.current();
+    writes.set(action.id() ? actions.doc(*action.id()) : actions.doc(), action.forRequest());
+    return {};
+}
+
+template Outcome<void> ActionService::set(const Action&, StagedWrites<WriteBatch>&) const;
+template Outcome<void> ActionService::set(const Action&, StagedWrites<Transaction>&) const;
+
+QCoro::Task<Outcome<void>> ActionService::set(const Action& action)
+{
+    if (!collection_.current()) {
+        return ServiceWrites::ready(ServiceWrites::noAccount());
+    }
+    const CollectionReference& actions = *collection_.current();
+    const DocumentReference document = action.id() ? actions.doc(*action.id()) : actions.doc();
+    return ServiceWrites::logged(
+        document.set(action.forRequest()), log_, className, QStringLiteral("set action"));
+}
+
+ActionService::Actor ActionService::actorOf(const Avatar* actor) const
+{
+    if (actor) {
+        return { actor->userId(), actor->name() };
+    }
+    if (const std::optional<User>& user = ids_.loggedUser().currentValue()) {
+        return { user->id(), user->name() };
+    }
+    return {};
+}
+
+QString ActionService::thisDevice() const
+{
+    return ids_.deviceId().currentValue().value_or(QString());
+}
+
+QCoro::Task<Outcome<void>> ActionService::activityEntry(const QString& action, const QString& userId,
+    const std::optional<QString>& targetUserId, const QString& reason)
+{
+    const QString device = thisDevice();
+    const Timestamp createdAt = time_.now();
+    return set(Action({
+        .userId = userId,
+        .targetUserId = targetUserId,
+        .action = action,
+        .createdAt = createdAt,
+        .deviceId = device,
+        .doneAt = time_.now(),
+        .reason = reason,
+        .targetDeviceId = device,
+    }));
+}
+
+QCoro::Task<Outcome<void>> ActionService::command(const QString& action, const Avatar* actor,
+    const QString& deviceId, const QString& targetUserId, const QString& targetDeviceId,
+    const QString& reason, DocumentValue payload)
+{
+    return set(Action({
+        .userId = actor ? actor->userId() : Action::systemUserId,
+        .targetUserId = targetUserId,
+        .action = action,
+        .createdAt = time_.now(),
+        .deviceId = deviceId,
+        .reason = reason,
+        .payload = std::move(payload),
+        .targetDeviceId = targetDeviceId,
+    }));
+}
+
+QCoro::Task<Outcome<void>> ActionService::approveActivity(
+    const Activity& activity, const Avatar* actor, const Avatar* owner)
+{
+    const Actor who = actorOf(actor);
+    return activityEntry(wireValue(ActionType::activity), who.userId, userIdOf(owner),
+        quotedName(activity) + QStringLiteral("approved by ") + who.name
+            + QStringLiteral(". Received rewards: ") + activity.rewardsInString());
+}
+
+QCoro::Task<Outcome<void>> ActionService::approvalRequiredActivity(
+    const Activity& activity, const Avatar* actor, const Avatar* owner)
+{
+    const Actor who = actorOf(actor);
+    return activityEntry(wireValue(ActionType::activity), who.userId, userIdOf(owner),
+        quotedName(activity) + QStringLiteral("sent for approval by ") + who.name
+            + QStringLiteral(". Requested rewards: ") + activity.rewardsInString());
+}
+
+QCoro::Task<Outcome<void>> ActionService::rejectActivity(
+    const Activity& activity, const Avatar* actor, const Avatar* owner)
+{
+    const Actor who = actorOf(actor);
+    return activityEntry(wireValue(ActionType::activity), who.userId, userIdOf(owner),
+        quotedName(activity) + QStringLiteral("rejected by ") + who.name);
+}
+
+QCoro::Task<Outcome<void>> ActionService::undoActivity(const Activity& activity, const Avatar* actor)
+{
+    const Actor who = actorOf(actor);
+    return activityEntry(wireValue(ActionType::activity), who.userId, who.userId,
+        quotedName(activity) + QStringLiteral("undo by ") + who.name);
+}
+
+QCoro::Task<Outcome<void>> ActionService::deleteActivity(
+    const Activity& activity, const Avatar* actor, const Avatar* owner)
+{
+    const Actor who = actorOf(actor);
+    return activityEntry(wireValue(ActionType::recordDeleted), who.userId, userIdOf(owner),
+        quotedName(activity) + QStringLiteral("deleted by ") + who.name);
+}
+
+QCoro::Task<Outcome<void>> ActionService::deleteDevice(const Device& device, const Avatar& actor)
+{
+    return activityEntry(wireValue(ActionType::recordDeleted), actor.userId(), Action::systemUserId,
+        QStringLiteral("The device '") + device.name() + QStringLiteral("' was deleted by ") + actor.name());
+}
+
+QCoro::Task<Outcome<void>> ActionService::deleteMode(const Profile& mode, const Avatar& actor)
+{
+    return activityEntry(wireValue(ActionType::recordDeleted), actor.userId(), Action::systemUserId,
+        QStringLiteral("The mode '") + mode.displayName() + QStringLiteral("' was deleted by ")
+            + actor.name());
+}
+
+QCoro::Task<Outcome<void>> ActionService::deleteUser(const Avatar& deleted, const Avatar& actor)
+{
+    return activityEntry(wireValue(ActionType::recordDeleted), actor.userId(), deleted.userId(),
+        QStringLiteral("The user '") + deleted.name() + QStringLiteral("' was deleted by ") + actor.name());
+}
+
+QCoro::Task<Outcome<void>> ActionService::modeRuleAction(const QString& text,
+    const std::optional<QString>& targetDeviceId, const std::optional<QString>& targetUserId)
+{
+    const Timestamp createdAt = time_.now();
+    return set(Action({
+        .userId = ids_.userId().currentValue().value_or(QString()),
+        .targetUserId = targetUserId,
+        .action = wireValue(ActionType::modeRule),
+        .createdAt = createdAt,
+        .deviceId = thisDevice(),
+        .doneAt = time_.now(),
+        .reason = text,
+        .targetDeviceId = targetDeviceId.value_or(QString()),
+    }));
+}
+
+QCoro::Task<Outcome<void>> ActionService::changeModeAction(const Avatar* actor, const QString& deviceId,
+    const Avatar& target, const QString& targetDeviceId, const Profile& mode)
+{
+    QString reason = QStringLiteral("The ") + (actor ? actor->name() : Action::systemUserId)
+        + QStringLiteral(" changed mode to ") + mode.displayName();
+    if (!actor || actor->id() != target.id()) {
+        reason += QStringLiteral(" for ") + target.name();
+    }
+    DocumentMap payload {
+        { QStringLiteral("targetUserId"), target.userId() },
+        { QStringLiteral("targetAvatarId"), target.id() },
+        { QStringLiteral("targetModeId"), mode.id() },
+    };
+    return command(wireValue(ActionType::changeModeRequest), actor, deviceId, target.userId(), targetDeviceId,
+        reason, DocumentValue(std::move(payload)));
+}
+
+QCoro::Task<Outcome<void>> ActionService::avatarLogoutAction(
+    const Avatar* actor, const QString& deviceId, const QString& targetDeviceId)
+{
+    return command(wireValue(ActionType::avatarLogout), actor, deviceId, Action::systemUserId, targetDeviceId,
+        QStringLiteral("User logout requested"));
+}
+
+QCoro::Task<Outcome<void>> ActionService::accountLogoutAction(
+    const Avatar* actor, const QString& deviceId, const QString& targetDeviceId)
+{
+    return command(wireValue(ActionType::deviceLogout), actor, deviceId, Action::systemUserId, targetDeviceId,
+        QStringLiteral("Account logout requested"));
+}
+
+QCoro::Task<Outcome<void>> ActionService::timeCorrectionAction(
+    const Avatar* actor, const QString& deviceId, const QString& targetDeviceId)
+{
+    return command(wireValue(ActionType::timeCorrection), actor, deviceId, Action::systemUserId,
+        targetDeviceId, QStringLiteral("Auto time correction requested"));
+}
+
+QCoro::Task<Outcome<void>> ActionService::setActivity(
+    const Activity& activity, const Avatar* actor, const QList<Avatar>& avatars, const Activity& previous)
+{
+    if (activity.status() == previous.status()) {
+        return ServiceWrites::ready({});
+    }
+    const Avatar* owner = nullptr;
+    for (const Avatar& avatar : avatars) {
+        if (activity.belongSmartIds().contains(avatar.smartId())) {
+            owner = &avatar;
+            break;
+        }
+    }
+    switch (activity.status()) {
+    case ActivityStatusEnum::approval_required:
+        return approvalRequiredActivity(activity, actor, owner);
+    case ActivityStatusEnum::approved:
+        return approveActivity(activity, actor, owner);
+    case ActivityStatusEnum::rejected:
+        return rejectActivity(activity, actor, owner);
+    default:
+        return ServiceWrites::ready({});
+    }
+}
+
+std::optional<Stream<QList<Action>>> ActionService::records(
+    const QString& methodName, const std::optional<Query>& query, bool dropErrors) const
+{
+    return RecordStream::live<Action>(className + QLatin1Char('.') + methodName, query,
+        [](const DocumentSnapshot& document) {
+            return Action::fromDocumentSnapshot(document.id(), document.data());
+        },
+        { &log_, className, methodName, dropErrors });
+}
+
+std::optional<Stream<QList<Action>>> ActionService::unhandledActionsStream() const
+{
+    if (!collection_.current()) {
+        return std::nullopt;
+    }
+    const Timestamp now = time_.now();
+    const Timestamp cutOff(now.seconds() - commandLifetimeSeconds, now.nanoseconds());
+    return records(QStringLiteral("unhandledActionsStream"),
+        collection_.current()
+            ->where(QStringLiteral("createdAt"), QueryOperator::GreaterOrEqual, DocumentValue(cutOff))
+            .where(QStringLiteral("doneAt"), QueryOperator::Equal, DocumentValue(nullptr))
+            .where(QStringLiteral("failedAt"), QueryOperator::Equal, DocumentValue(nullptr))
+            .orderBy(QStringLiteral("createdAt"), true)
+            .limit(unhandledLimit),
+        true);
+}
+
+std::optional<Stream<QList<Action>>> ActionService::actionsTableStream(
+    const CustomDateRange& dateRange, int limit, const std::optional<QString>& deviceId) const
+{
+    if (!collection_.current()) {
+        return std::nullopt;
+    }
+    const std::optional<DocumentValue> device
+        = deviceId ? std::optional<DocumentValue>(*deviceId) : std::nullopt;
+    return records(QStringLiteral("actionsTableStream"),
+        collection_.current()
+            ->where(QStringLiteral("createdAt"), QueryOperator::GreaterOrEqual,
+                optionalTime(dateRange.startDate()))
+            .where(QStringLiteral("createdAt"), QueryOperator::LessOrEqual, optionalTime(dateRange.endDate()))
+            .where(QStringLiteral("relatedDevices"), QueryOperator::ArrayContains, device)
+            .orderBy(QStringLiteral("createdAt"), true)
+            .limit(limit),
+        false);
+}
+
+} // namespace zentavo
