@@ -205,7 +205,8 @@ private Q_SLOTS:
             QCOMPARE(finish(service_->toggleVote(issue, account, QString())).value(), 1);
 
         QVERIFY(finish(service_->releaseVotesForIssue(issue)).ok());
-        for (const ReportVote& vote : finish(service_->getVotesForIssue(issue)).value())
+        const Outcome<QList<ReportVote>> released = finish(service_->getVotesForIssue(issue));
+        for (const ReportVote& vote : released.value())
             QVERIFY(vote.released());
         QCOMPARE(votesOf(issue), 3);
 
