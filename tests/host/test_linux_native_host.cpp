@@ -78,7 +78,8 @@ QStringList sorted(QStringList list)
 QStringList decodeNames(const NativeReply& reply)
 {
     QStringList names;
-    for (const auto& name : JsonCodec::parse(reply.result().toText().toUtf8()).toList()) {
+    const DocumentValue parsed = JsonCodec::parse(reply.result().toText().toUtf8());
+    for (const auto& name : parsed.toList()) {
         names.append(name.toText());
     }
     return names;
