@@ -44,12 +44,14 @@ QCoro::Task<Outcome<void>> writeKeepingSettled(
     co_return Outcome<void>();
 }
 
-QCoro::Task<Outcome<void>> setSession(DocumentReference document, DocumentMap data)
+// Not a coroutine itself: the transaction's coroutine owns the body, with its copies of the
+// reference and the data, for as long as it runs.
+QCoro::Task<Outcome<void>> setSession(const DocumentReference& document, const DocumentMap& data)
 {
-    const std::shared_ptr<DocumentDatabase> database = document.database();
-    co_return co_await database->runTransaction<void>([document, data](Transaction& transaction) {
-        return writeKeepingSettled(transaction, document, data);
-    });
+    std::function<QCoro::Task<Outcome<void>>(Transaction&)> body
+        = [document, data](
+              Transaction& transaction) { return writeKeepingSettled(transaction, document, data); };
+    return document.database()->runTransaction<void>(std::move(body));
 }
 
 QCoro::Task<Outcome<std::optional<Session>>> lastSession(QCoro::Task<Outcome<QuerySnapshot>> read)

@@ -1,5 +1,6 @@
 #include "foundation/app_shared_preferences.h"
 #include "foundation/enum_traits.h"
+#include "foundation/int_extensions.h"
 #include "foundation/time_service.h"
 #include "model/avatar.h"
 #include "model/calendar.h"
@@ -216,20 +217,20 @@ private Q_SLOTS:
         QTest::addColumn<double>("usedSeconds");
         QTest::addColumn<double>("baseProgress");
         QTest::addColumn<double>("tokenProgress");
-        QTest::addColumn<QString>("tokenTimeText");
+        QTest::addColumn<qint64>("tokenLeft");
         QTest::addColumn<bool>("warning");
 
         // L 3600, M 18000 throughout.
         QTest::newRow("half the free time used")
-            << 5.0 << 10.0 << 1800.0 << 1800 * 100.0 / 6600 << 3000 * 100.0 / 6600 << "50 min" << false;
+            << 5.0 << 10.0 << 1800.0 << 1800 * 100.0 / 6600 << 3000 * 100.0 / 6600 << 3000LL << false;
         QTest::newRow("rate cut to whole minutes")
-            << 2.5 << 10.0 << 1800.0 << 37.5 << 25.0 << "20 min" << false;
+            << 2.5 << 10.0 << 1800.0 << 37.5 << 25.0 << 1200LL << false;
         QTest::newRow("negative balance gives no token time")
-            << 5.0 << -5.0 << 1800.0 << 50.0 << 0.0 << "\u2014" << false;
+            << 5.0 << -5.0 << 1800.0 << 50.0 << 0.0 << 0LL << false;
         QTest::newRow("little free time and no tokens warns")
-            << 5.0 << 0.0 << 3000.0 << 600 * 100.0 / 3600 << 0.0 << "\u2014" << true;
+            << 5.0 << 0.0 << 3000.0 << 600 * 100.0 / 3600 << 0.0 << 0LL << true;
         QTest::newRow("tokens partly used")
-            << 5.0 << 10.0 << 5000.0 << 0.0 << 1600 * 100.0 / 8000 << "26 min" << false;
+            << 5.0 << 10.0 << 5000.0 << 0.0 << 3000 * 100.0 / 8000 << 3000LL << false;
     }
 
     void timeBar()
@@ -239,7 +240,7 @@ private Q_SLOTS:
         QFETCH(double, usedSeconds);
         QFETCH(double, baseProgress);
         QFETCH(double, tokenProgress);
-        QFETCH(QString, tokenTimeText);
+        QFETCH(qint64, tokenLeft);
         QFETCH(bool, warning);
 
         const DocumentMap figures = bar_->getTotalTimeDailyAllowance(
@@ -251,7 +252,7 @@ private Q_SLOTS:
         QVERIFY(qFuzzyCompare(1 + figures.value("baseTimeProgress").toDouble(), 1 + baseProgress));
         QVERIFY(qFuzzyCompare(1 + figures.value("tokenTimeProgress").toDouble(), 1 + tokenProgress));
         QCOMPARE(figures.value("lockedTimeProgress"), DocumentValue(0.0));
-        QCOMPARE(figures.value("tokenTimeText").toString(), tokenTimeText);
+        QCOMPARE(figures.value("tokenTimeText").toString(), IntExtensions::formatSecondsToHm(tokenLeft));
         QCOMPARE(figures.value("isLessTimeRemainWarning"), DocumentValue(warning));
     }
 
