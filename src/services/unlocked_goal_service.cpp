@@ -136,10 +136,13 @@ QCoro::Task<Outcome<UnlockedGoal>> UnlockedGoalService::unlockGoal(const Goal& g
     const DocumentReference redemptionDocument = redemptions->doc(newId_());
     const QString accountId = AccountCollection::selectedAccountId(ids_);
     const QString paymentId = newId_();
-    const Outcome<UnlockedGoal> outcome = co_await database_->runTransaction<UnlockedGoal>(
+    // Named, not a temporary of the awaited expression: the compiler mishandles those.
+    std::function<QCoro::Task<Outcome<UnlockedGoal>>(Transaction&)> body =
         [this, goalDocument, redemptionDocument, avatarId, accountId, paymentId](Transaction& transaction) {
             return stageUnlock(transaction, goalDocument, redemptionDocument, avatarId, accountId, paymentId);
-        });
+        };
+    QCoro::Task<Outcome<UnlockedGoal>> run = database_->runTransaction<UnlockedGoal>(std::move(body));
+    const Outcome<UnlockedGoal> outcome = co_await std::move(run);
     if (!outcome.ok()) {
         log_.error(
             outcome.error().message(), ServiceWrites::logInfo(className, QStringLiteral("unlockGoal")));
@@ -218,10 +221,12 @@ QCoro::Task<Outcome<bool>> UnlockedGoalService::move(
     const DocumentReference document = redemptions->doc(id);
     const QString accountId = AccountCollection::selectedAccountId(ids_);
     const QString refundId = step == Step::Reject ? newId_() : QString();
-    const Outcome<bool> outcome = co_await database_->runTransaction<bool>(
-        [this, document, step, parentAvatarId, accountId, refundId](Transaction& transaction) {
-            return stageMove(transaction, document, step, parentAvatarId, accountId, refundId);
-        });
+    std::function<QCoro::Task<Outcome<bool>>(Transaction&)> body
+        = [this, document, step, parentAvatarId, accountId, refundId](Transaction& transaction) {
+              return stageMove(transaction, document, step, parentAvatarId, accountId, refundId);
+          };
+    QCoro::Task<Outcome<bool>> run = database_->runTransaction<bool>(std::move(body));
+    const Outcome<bool> outcome = co_await std::move(run);
     if (!outcome.ok()) {
         static const QString methodNames[]
             = { QStringLiteral("approveUnlockedGoal"), QStringLiteral("provideUnlockedGoal"),
