@@ -37,8 +37,39 @@ Activity chore(ActivityStatusEnum status = ActivityStatusEnum::due)
     return Activity(QStringLiteral("act1"), fields);
 }
 
+Profile mode(const QString& name)
+{
+    Profile::Fields fields;
+    fields.name = name;
+    return Profile(QStringLiteral("m1"), fields);
+}
+
+// The writers the table exercises.
+enum class Writer {
+    Approve,
+    ApproveNoOwner,
+    ApprovalRequired,
+    Reject,
+    Undo,
+    DeleteActivity,
+    DeleteDevice,
+    DeleteMode,
+    DeleteUser,
+    ModeRule,
+    ModeRuleTargets,
+    ChangeModeByParent,
+    ChangeModeBySelf,
+    ChangeModeBySystem,
+    AvatarLogout,
+    AccountLogout,
+    TimeCorrection,
+    ApproveBySignedInUser,
+    ApproveByNobodyWithoutDevice,
+};
+
 } // namespace
 
+Q_DECLARE_METATYPE(Writer)
 Q_DECLARE_METATYPE(ActivityStatusEnum)
 
 class TestActionService : public QObject {
@@ -54,7 +85,9 @@ class TestActionService : public QObject {
     QList<Action> stored()
     {
         QList<Action> list;
-        for (const DocumentSnapshot& document : StoreFixture::await(actions().get()).value().documents())
+        // The snapshot is held: a range over a member of the temporary outcome would dangle.
+        const Outcome<QuerySnapshot> snapshot = StoreFixture::await(actions().get());
+        for (const DocumentSnapshot& document : snapshot.value().documents())
             list.append(Action::fromDocumentSnapshot(document.id(), document.data()));
         return list;
     }
@@ -88,13 +121,223 @@ private Q_SLOTS:
         fx_.reset();
     }
 
+    void writersTable_data();
+    void writersTable();
     void setActivityRecordsOnlyTheThreeStatusChanges_data();
     void setActivityRecordsOnlyTheThreeStatusChanges();
+    void setWithIdReplacesThatDocument();
     void unhandledFeedKeepsPendingCommandsOfTheLastDay();
     void eventLogWithAndWithoutDevice();
     void withoutAccountNothingIsWrittenOrListed();
     void failedWriteIsReportedAndLogged();
 };
+
+void TestActionService::writersTable_data()
+{
+    QTest::addColumn<Writer>("writer");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("userId");
+    QTest::addColumn<QVariant>("targetUserId");
+    QTest::addColumn<QString>("deviceId");
+    QTest::addColumn<QString>("targetDeviceId");
+    QTest::addColumn<bool>("done");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QStringList>("relatedDevices");
+    QTest::addColumn<QStringList>("relatedUsers");
+
+    const QString rewards = chore().rewardsInString();
+    const QStringList here { QStringLiteral("pc"), QStringLiteral("pc") };
+    const QStringList toTablet { QStringLiteral("pc"), QStringLiteral("tablet") };
+    QTest::newRow("approve") << Writer::Approve << "Activity"
+                             << "u_p1" << QVariant("u_c1") << "pc"
+                             << "pc" << true
+                             << "The activity 'Dishes' was approved by Mum. Received rewards: " + rewards
+                             << here << QStringList { "u_p1", "u_c1" };
+    QTest::newRow("approve without owner")
+        << Writer::ApproveNoOwner << "Activity"
+        << "u_p1" << QVariant() << "pc"
+        << "pc" << true << "The activity 'Dishes' was approved by Mum. Received rewards: " + rewards << here
+        << QStringList { "u_p1" };
+    QTest::newRow("approval required")
+        << Writer::ApprovalRequired << "Activity"
+        << "u_c1" << QVariant("u_c1") << "pc"
+        << "pc" << true << "The activity 'Dishes' was sent for approval by Ann. Requested rewards: " + rewards
+        << here << QStringList { "u_c1", "u_c1" };
+    QTest::newRow("reject") << Writer::Reject << "Activity"
+                            << "u_p1" << QVariant("u_c1") << "pc"
+                            << "pc" << true << "The activity 'Dishes' was rejected by Mum" << here
+                            << QStringList { "u_p1", "u_c1" };
+    QTest::newRow("undo") << Writer::Undo << "Activity"
+                          << "u_p1" << QVariant("u_p1") << "pc"
+                          << "pc" << true << "The activity 'Dishes' was undo by Mum" << here
+                          << QStringList { "u_p1", "u_p1" };
+    QTest::newRow("delete activity") << Writer::DeleteActivity << "Record Deleted"
+                                     << "u_p1" << QVariant("u_c1") << "pc"
+                                     << "pc" << true << "The activity 'Dishes' was deleted by Mum" << here
+                                     << QStringList { "u_p1", "u_c1" };
+    QTest::newRow("delete device") << Writer::DeleteDevice << "Record Deleted"
+                                   << "u_p1" << QVariant("SYSTEM_USER") << "pc"
+                                   << "pc" << true << "The device 'Hall PC' was deleted by Mum" << here
+                                   << QStringList { "u_p1", "SYSTEM_USER" };
+    QTest::newRow("delete mode") << Writer::DeleteMode << "Record Deleted"
+                                 << "u_p1" << QVariant("SYSTEM_USER") << "pc"
+                                 << "pc" << true << "The mode 'Homework' was deleted by Mum" << here
+                                 << QStringList { "u_p1", "SYSTEM_USER" };
+    QTest::newRow("delete user") << Writer::DeleteUser << "Record Deleted"
+                                 << "u_p1" << QVariant("u_c1") << "pc"
+                                 << "pc" << true << "The user 'Ann' was deleted by Mum" << here
+                                 << QStringList { "u_p1", "u_c1" };
+    QTest::newRow("mode rule") << Writer::ModeRule << "Mode Rule"
+                               << "u_p1" << QVariant() << "pc"
+                               << "" << true << "Rule changed" << QStringList { "pc", "" }
+                               << QStringList { "u_p1" };
+    QTest::newRow("mode rule with targets")
+        << Writer::ModeRuleTargets << "Mode Rule"
+        << "u_p1" << QVariant("u_c1") << "pc"
+        << "tablet" << true << "Rule changed" << toTablet << QStringList { "u_p1", "u_c1" };
+    QTest::newRow("change mode by parent") << Writer::ChangeModeByParent << "Change mode request"
+                                           << "u_p1" << QVariant("u_c1") << "pc"
+                                           << "tablet" << false << "The Mum changed mode to Homework for Ann"
+                                           << toTablet << QStringList { "u_p1", "u_c1" };
+    QTest::newRow("change mode by the child itself")
+        << Writer::ChangeModeBySelf << "Change mode request"
+        << "u_c1" << QVariant("u_c1") << "pc"
+        << "pc" << false << "The Ann changed mode to Homework" << here << QStringList { "u_c1", "u_c1" };
+    QTest::newRow("change mode by nobody")
+        << Writer::ChangeModeBySystem << "Change mode request"
+        << "SYSTEM_USER" << QVariant("u_c1") << "pc"
+        << "tablet" << false << "The SYSTEM_USER changed mode to Homework for Ann" << toTablet
+        << QStringList { "SYSTEM_USER", "u_c1" };
+    QTest::newRow("avatar logout") << Writer::AvatarLogout << "Avatar logout"
+                                   << "SYSTEM_USER" << QVariant("SYSTEM_USER") << "pc"
+                                   << "tablet" << false << "User logout requested" << toTablet
+                                   << QStringList { "SYSTEM_USER", "SYSTEM_USER" };
+    QTest::newRow("account logout") << Writer::AccountLogout << "Device logout"
+                                    << "u_p1" << QVariant("SYSTEM_USER") << "pc"
+                                    << "tablet" << false << "Account logout requested" << toTablet
+                                    << QStringList { "u_p1", "SYSTEM_USER" };
+    QTest::newRow("time correction") << Writer::TimeCorrection << "Time correction"
+                                     << "u_p1" << QVariant("SYSTEM_USER") << "pc"
+                                     << "tablet" << false << "Auto time correction requested" << toTablet
+                                     << QStringList { "u_p1", "SYSTEM_USER" };
+    QTest::newRow("approve by the signed-in person")
+        << Writer::ApproveBySignedInUser << "Activity"
+        << "u9" << QVariant("u_c1") << "pc"
+        << "pc" << true << "The activity 'Dishes' was approved by Dad. Received rewards: " + rewards << here
+        << QStringList { "u9", "u_c1" };
+    QTest::newRow("approve by nobody on a device without id")
+        << Writer::ApproveByNobodyWithoutDevice << "Activity"
+        << "" << QVariant("u_c1") << ""
+        << "" << true << "The activity 'Dishes' was approved by . Received rewards: " + rewards
+        << QStringList { "", "" } << QStringList { "", "u_c1" };
+}
+
+void TestActionService::writersTable()
+{
+    QFETCH(Writer, writer);
+    const Avatar parent = person(QStringLiteral("p1"), QStringLiteral("Mum"), UserType::ACCOUNT_MANAGER);
+    const Avatar child = person(QStringLiteral("c1"), QStringLiteral("Ann"));
+    const Profile homework = mode(QStringLiteral("Homework"));
+    const QString pc = QStringLiteral("pc");
+    const QString tablet = QStringLiteral("tablet");
+
+    Outcome<void> outcome = Outcome<void>::success();
+    switch (writer) {
+    case Writer::Approve:
+        outcome = finish(service_->approveActivity(chore(), &parent, &child));
+        break;
+    case Writer::ApproveNoOwner:
+        outcome = finish(service_->approveActivity(chore(), &parent, nullptr));
+        break;
+    case Writer::ApprovalRequired:
+        outcome = finish(service_->approvalRequiredActivity(chore(), &child, &child));
+        break;
+    case Writer::Reject:
+        outcome = finish(service_->rejectActivity(chore(), &parent, &child));
+        break;
+    case Writer::Undo:
+        outcome = finish(service_->undoActivity(chore(), &parent));
+        break;
+    case Writer::DeleteActivity:
+        outcome = finish(service_->deleteActivity(chore(), &parent, &child));
+        break;
+    case Writer::DeleteDevice:
+        outcome
+            = finish(service_->deleteDevice(Device(QStringLiteral("d1"), QStringLiteral("Hall PC")), parent));
+        break;
+    case Writer::DeleteMode:
+        outcome = finish(service_->deleteMode(homework, parent));
+        break;
+    case Writer::DeleteUser:
+        outcome = finish(service_->deleteUser(child, parent));
+        break;
+    case Writer::ModeRule:
+        outcome = finish(service_->modeRuleAction(QStringLiteral("Rule changed")));
+        break;
+    case Writer::ModeRuleTargets:
+        outcome = finish(
+            service_->modeRuleAction(QStringLiteral("Rule changed"), tablet, QStringLiteral("u_c1")));
+        break;
+    case Writer::ChangeModeByParent:
+        outcome = finish(service_->changeModeAction(&parent, pc, child, tablet, homework));
+        break;
+    case Writer::ChangeModeBySelf:
+        outcome = finish(service_->changeModeAction(&child, pc, child, pc, homework));
+        break;
+    case Writer::ChangeModeBySystem:
+        outcome = finish(service_->changeModeAction(nullptr, pc, child, tablet, homework));
+        break;
+    case Writer::AvatarLogout:
+        outcome = finish(service_->avatarLogoutAction(nullptr, pc, tablet));
+        break;
+    case Writer::AccountLogout:
+        outcome = finish(service_->accountLogoutAction(&parent, pc, tablet));
+        break;
+    case Writer::TimeCorrection:
+        outcome = finish(service_->timeCorrectionAction(&parent, pc, tablet));
+        break;
+    case Writer::ApproveBySignedInUser:
+        fx_->ids.loggedUser().add(User::fromDocumentSnapshot(QStringLiteral("u9"),
+            DocumentMap {
+                { "accountsMap", DocumentMap {} }, { "avatarsMap", DocumentMap {} }, { "name", "Dad" } }));
+        outcome = finish(service_->approveActivity(chore(), nullptr, &child));
+        break;
+    case Writer::ApproveByNobodyWithoutDevice:
+        fx_->ids.deviceId().add(std::nullopt);
+        outcome = finish(service_->approveActivity(chore(), nullptr, &child));
+        break;
+    }
+    QVERIFY(outcome.ok());
+
+    const QList<Action> all = stored();
+    QCOMPARE(all.size(), 1);
+    const Action& entry = all.first();
+    QTEST(entry.action(), "action");
+    QTEST(entry.userId(), "userId");
+    QFETCH(QVariant, targetUserId);
+    QCOMPARE(entry.targetUserId(),
+        targetUserId.isValid() ? std::optional<QString>(targetUserId.toString()) : std::nullopt);
+    QTEST(entry.deviceId().value_or(QStringLiteral("<none>")), "deviceId");
+    QTEST(entry.targetDeviceId().value_or(QStringLiteral("<none>")), "targetDeviceId");
+    QFETCH(bool, done);
+    QCOMPARE(entry.doneAt().has_value(), done);
+    if (done)
+        QCOMPARE(*entry.doneAt(), fx_->time.now());
+    QCOMPARE(entry.createdAt(), fx_->time.now());
+    QTEST(entry.reason().value_or(QString()), "reason");
+    QTEST(entry.relatedDevices(), "relatedDevices");
+    QTEST(entry.relatedUsers(), "relatedUsers");
+    QVERIFY(!entry.failedAt().has_value());
+
+    const bool changeMode = entry.action() == QLatin1String("Change mode request");
+    const DocumentValue payload = changeMode ? DocumentValue(DocumentMap {
+                                      { QStringLiteral("targetUserId"), QStringLiteral("u_c1") },
+                                      { QStringLiteral("targetAvatarId"), QStringLiteral("c1") },
+                                      { QStringLiteral("targetModeId"), QStringLiteral("m1") },
+                                  })
+                                             : DocumentValue();
+    QCOMPARE(entry.payload(), payload);
+}
 
 void TestActionService::setActivityRecordsOnlyTheThreeStatusChanges_data()
 {
@@ -135,6 +378,22 @@ void TestActionService::setActivityRecordsOnlyTheThreeStatusChanges()
     QCOMPARE(all.first().reason().value_or(QString()), reason);
     // The owner is the avatar whose smart id the activity lists.
     QCOMPARE(all.first().targetUserId(), std::optional<QString>(QStringLiteral("u_c1")));
+}
+
+void TestActionService::setWithIdReplacesThatDocument()
+{
+    const Action first = command(10);
+    QVERIFY(finish(service_->set(first)).ok());
+    QCOMPARE(stored().size(), 1);
+    const Action written = stored().first();
+    QVERIFY(written.id().has_value());
+
+    // The processing device writes the same record back, marked done.
+    const Action processed = written.copyWith({ .doneAt = fx_->time.now() });
+    QVERIFY(finish(service_->set(processed)).ok());
+    const QList<Action> all = stored();
+    QCOMPARE(all.size(), 1);
+    QCOMPARE(all.first(), processed);
 }
 
 void TestActionService::unhandledFeedKeepsPendingCommandsOfTheLastDay()
