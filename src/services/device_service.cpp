@@ -1,0 +1,144 @@
+#include "services/device_service.h"
+
+#include "cloud/document_database.h"
+#include "cloud/document_reference.h"
+#include "cloud/document_snapshot.h"
+#include "cloud/query.h"
+#include "cloud/set_options.h"
+#include "cloud/write_batch.h"
+#include "foundation/app_shared_preferences.h"
+#include "foundation/log_service.h"
+#include "foundation/time_service.h"
+#include "services/device_id_source.h"
+#include "services/record_stream.h"
+#include "services/selected_ids_source.h"
+#include "services/selected_ids_writer.h"
+#include "services/service_writes.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSysInfo>
+
+#include <cmath>
+
+namespace zentavo {
+
+namespace {
+const QString kClassName = QStringLiteral("DeviceService");
+} // namespace
+
+DeviceService::DeviceService(Dependencies dependencies)
+    : d_(std::move(dependencies))
+    , devices_(d_.database->collection(QStringLiteral("devices")))
+{
+}
+
+std::optional<Stream<QList<Device>>> DeviceService::devicesByAccountIdStream(const QString& accountId)
+{
+    if (accountId.isEmpty())
+        return std::nullopt;
+    TimeService* time = &d_.time;
+    const Query query = devices_.where(QStringLiteral("accountIds"), QueryOperator::ArrayContains, accountId);
+    return RecordStream::live<Device>(QStringLiteral("DeviceService.devicesByAccountIdStream"), query,
+        [time](const DocumentSnapshot& snapshot) {
+            return Device::fromDocumentSnapshot(snapshot.id(), snapshot.data(), time->now());
+        },
+        { &d_.log, kClassName, QStringLiteral("devicesStream"), true });
+}
+
+QCoro::Task<Outcome<void>> DeviceService::update(QString id, DocumentMap fields)
+{
+    return ServiceWrites::logged(
+        devices_.doc(id).update(fields), d_.log, kClassName, QStringLiteral("update"));
+}
+
+QCoro::Task<Outcome<void>> DeviceService::remove(QString id)
+{
+    return ServiceWrites::logged(devices_.doc(id).remove(), d_.log, kClassName, QStringLiteral("delete"));
+}
+
+void DeviceService::update(WriteBatch& batch, const QString& id, const DocumentMap& fields)
+{
+    batch.update(devices_.doc(id), fields);
+}
+
+void DeviceService::remove(WriteBatch& batch, const QString& id)
+{
+    batch.remove(devices_.doc(id));
+}
+
+QCoro::Task<Outcome<void>> DeviceService::setupNewDevice(Device device)
+{
+    const QString accountId = d_.ids.accountId().currentValue().value_or(QString());
+    if (accountId.isEmpty()) {
+        d_.writer.publishDeviceId(device.id());
+        co_return ServiceWrites::noAccount();
+    }
+    // This machine belongs to the selected account alone, also when another one registered it.
+    const Device registered = device.copyWith(
+        { .accountIds = QStringList { accountId }, .lastAppVersion = d_.preferences.appVersion() });
+    const DocumentReference document = devices_.doc(registered.id());
+    const Outcome<DocumentSnapshot> existing = co_await document.get();
+    Outcome<void> written = Outcome<void>::success();
+    if (!existing.ok()) {
+        written = existing.error();
+        d_.log.error(written.error().message(), ServiceWrites::logInfo(kClassName, QStringLiteral("set")));
+    } else {
+        // An existing document keeps what the other devices keep in it.
+        const DocumentMap form
+            = existing.value().exists() ? registered.forSetupRequest() : registered.forRequest();
+        written = co_await ServiceWrites::logged(
+            document.set(form, SetOptions::Merge), d_.log, kClassName, QStringLiteral("set"));
+    }
+    d_.writer.publishDeviceId(registered.id());
+    co_return written;
+}
+
+QString DeviceService::versionOfKernel(const QString& kernelVersion)
+{
+    static const QRegularExpression numbers(QStringLiteral("^(\\d+)(?:\\.(\\d+))?(?:\\.(\\d+))?"));
+    const QRegularExpressionMatch match = numbers.match(kernelVersion);
+    if (!match.hasMatch())
+        return kernelVersion;
+    const auto part = [&match](int index) {
+        const QString captured = match.captured(index);
+        return captured.isEmpty() ? QStringLiteral("0") : captured;
+    };
+    return part(1) + QLatin1Char('.') + part(2) + QLatin1Char('.') + part(3);
+}
+
+DocumentMap DeviceService::getDeviceDetails(const DocumentMap& base) const
+{
+    // This build always plays the desktop role.
+    DocumentMap details = base;
+    const QString systemId = QString::fromLatin1(QSysInfo::machineUniqueId());
+    const QString hostId = d_.deviceIds.getOrCreate();
+    details.insert(QStringLiteral("platform"), QStringLiteral("Win32"));
+    details.insert(QStringLiteral("deviceId"), hostId.isEmpty() ? systemId : hostId);
+    details.insert(QStringLiteral("legacyId"), systemId);
+    details.insert(QStringLiteral("name"), QSysInfo::machineHostName());
+    details.insert(QStringLiteral("model"), QSysInfo::prettyProductName());
+    details.insert(QStringLiteral("platformVersion"), versionOfKernel(QSysInfo::kernelVersion()));
+    if (d_.screenSize) {
+        if (const std::optional<QSizeF> size = d_.screenSize()) {
+            details.insert(QStringLiteral("screenSize"),
+                QStringLiteral("%1x%2")
+                    .arg(static_cast<qint64>(std::ceil(size->width())))
+                    .arg(static_cast<qint64>(std::ceil(size->height()))));
+        }
+    }
+    return details;
+}
+
+Device DeviceService::getLocalDevice() const
+{
+    return Device::fromDeviceInfo(getDeviceDetails(), d_.time.now());
+}
+
+QString DeviceService::getRegionCode()
+{
+    const QLocale::Territory territory = QLocale::system().territory();
+    return territory == QLocale::AnyTerritory ? QString() : QLocale::territoryToCode(territory);
+}
+
+} // namespace zentavo

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "cloud/collection_reference.h"
+#include "foundation/document_map.h"
+#include "foundation/outcome.h"
+#include "foundation/stream.h"
+#include "model/user.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace zentavo {
+
+class DocumentDatabase;
+class FunctionClient;
+class LogService;
+class WriteBatch;
+
+// The people who sign in (root "users"): reads, live lists and writes, and the backend calls
+// about their addresses and sign-ins.
+class UserService {
+public:
+    // Whether an address belongs to another user; unknown when the backend could not tell.
+    enum class EmailUse { used, notUsed, unknown };
+
+    UserService(std::shared_ptr<DocumentDatabase> database, LogService& log, FunctionClient& functions);
+
+    // None for a blank id (nothing is read), a missing document or a failed read.
+    [[nodiscard]] QCoro::Task<std::optional<User>> userFuture(std::optional<QString> id);
+    // Users whose "accountsMap" holds a text entry for the account; none for an id that is
+    // empty or not one field name.
+    std::optional<Stream<QList<User>>> usersStream(const QString& accountId);
+    Stream<QList<User>> usersWithEmailsStream();
+    // Empty on failure.
+    [[nodiscard]] QCoro::Task<QList<User>> allUsersFuture();
+
+    [[nodiscard]] QCoro::Task<Outcome<void>> set(QString id, User user);
+    // Keys may be dotted paths and hold array-union or remove markers.
+    [[nodiscard]] QCoro::Task<Outcome<void>> update(QString id, DocumentMap fields);
+    [[nodiscard]] QCoro::Task<Outcome<void>> remove(QString id);
+    // The same writes as part of a caller's batch; the batch's commit reports them.
+    void set(WriteBatch& batch, const QString& id, const User& user);
+    void update(WriteBatch& batch, const QString& id, const DocumentMap& fields);
+    void remove(WriteBatch& batch, const QString& id);
+
+    [[nodiscard]] QCoro::Task<EmailUse> isEmailAlreadyUsed(QString email, QString currentUserId);
+    // True only when the backend answered 200 with "true".
+    [[nodiscard]] QCoro::Task<bool> setEmailCredentials(QString email, QString password);
+    // Whether the backend answered 200; the reply is not read.
+    [[nodiscard]] QCoro::Task<bool> unlinkUser(QString userId);
+
+    const CollectionReference& collection() const { return users_; }
+
+private:
+    std::shared_ptr<DocumentDatabase> database_;
+    LogService& log_;
+    FunctionClient& functions_;
+    CollectionReference users_;
+};
+
+} // namespace zentavo
