@@ -303,26 +303,28 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
         const std::shared_ptr<DocumentDatabase> store = self->context.store;
         const DocumentReference lease = store->collection(leaseCollection).doc(QStringLiteral("worker"));
         const QString holder = self->holder;
-        const Outcome<bool> held = co_await store->runTransaction<bool>(
-            [lease, holder](Transaction& tx) -> QCoro::Task<Outcome<bool>> {
-                const Outcome<DocumentSnapshot> current = co_await tx.get(lease);
-                if (!current.ok()) {
-                    co_return current.error();
-                }
-                const qint64 now = ClockSource::instance().nowMs();
-                const DocumentMap& data = current.value().data();
-                const DocumentValue owner = data.value(QStringLiteral("holder"));
-                const DocumentValue until = data.value(QStringLiteral("expiresAtMs"));
-                const bool free = !current.value().exists() || !until.isInteger() || until.toInteger() <= now
-                    || (owner.isText() && owner.toText() == holder);
-                if (!free) {
-                    co_return false;
-                }
-                tx.set(lease,
-                    DocumentMap { { QStringLiteral("holder"), holder },
-                        { QStringLiteral("expiresAtMs"), now + leaseMs } });
-                co_return true;
-            });
+        const std::function<QCoro::Task<Outcome<bool>>(Transaction&)> body
+            = [lease, holder](Transaction& tx) -> QCoro::Task<Outcome<bool>> {
+            const Outcome<DocumentSnapshot> current = co_await tx.get(lease);
+            if (!current.ok()) {
+                co_return current.error();
+            }
+            const qint64 now = ClockSource::instance().nowMs();
+            const DocumentMap& data = current.value().data();
+            const DocumentValue owner = data.value(QStringLiteral("holder"));
+            const DocumentValue until = data.value(QStringLiteral("expiresAtMs"));
+            const bool free = !current.value().exists() || !until.isInteger() || until.toInteger() <= now
+                || (owner.isText() && owner.toText() == holder);
+            if (!free) {
+                co_return false;
+            }
+            tx.set(lease,
+                DocumentMap {
+                    { QStringLiteral("holder"), holder }, { QStringLiteral("expiresAtMs"), now + leaseMs } });
+            co_return true;
+        };
+        QCoro::Task<Outcome<bool>> run = store->runTransaction<bool>(body);
+        const Outcome<bool> held = co_await std::move(run);
         const bool before = self->holds;
         self->holds = held.ok() && held.value();
         if (self->holds && !before) {

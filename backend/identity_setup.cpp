@@ -120,28 +120,30 @@ QCoro::Task<Outcome<bool>> IdentitySetup::run(
         co_return false;
     }
     const Identity person = *identity;
-    const Outcome<QString> accountId = co_await store->runTransaction<QString>(
-        [store, person](Transaction& tx) -> QCoro::Task<Outcome<QString>> {
-            const Outcome<DocumentSnapshot> user
-                = co_await tx.get(store->collection(QStringLiteral("users")).doc(person.uid));
-            if (!user.ok()) {
-                co_return user.error();
-            }
-            const DocumentValue accounts = user.value().data().value(QStringLiteral("accountsMap"));
-            if (user.value().exists() && accounts.isMap() && !accounts.toMap().isEmpty()) {
-                co_return accounts.toMap().keys().first();
-            }
-            const QString familyId = accountIdFor(person.uid);
-            const Outcome<DocumentSnapshot> account
-                = co_await tx.get(store->collection(QStringLiteral("accounts")).doc(familyId));
-            if (!account.ok()) {
-                co_return account.error();
-            }
-            if (!account.value().exists()) {
-                writeNewFamily(tx, store, person, familyId);
-            }
-            co_return familyId;
-        });
+    const std::function<QCoro::Task<Outcome<QString>>(Transaction&)> body
+        = [store, person](Transaction& tx) -> QCoro::Task<Outcome<QString>> {
+        const Outcome<DocumentSnapshot> user
+            = co_await tx.get(store->collection(QStringLiteral("users")).doc(person.uid));
+        if (!user.ok()) {
+            co_return user.error();
+        }
+        const DocumentValue accounts = user.value().data().value(QStringLiteral("accountsMap"));
+        if (user.value().exists() && accounts.isMap() && !accounts.toMap().isEmpty()) {
+            co_return accounts.toMap().keys().first();
+        }
+        const QString familyId = accountIdFor(person.uid);
+        const Outcome<DocumentSnapshot> account
+            = co_await tx.get(store->collection(QStringLiteral("accounts")).doc(familyId));
+        if (!account.ok()) {
+            co_return account.error();
+        }
+        if (!account.value().exists()) {
+            writeNewFamily(tx, store, person, familyId);
+        }
+        co_return familyId;
+    };
+    QCoro::Task<Outcome<QString>> run = store->runTransaction<QString>(body);
+    const Outcome<QString> accountId = co_await std::move(run);
     if (!accountId.ok()) {
         co_return accountId.error();
     }

@@ -130,8 +130,8 @@ DocumentMap LedgerSettlement::documentOf(const LedgerTransaction& transaction)
 QCoro::Task<Outcome<bool>> LedgerSettlement::settle(
     std::shared_ptr<DocumentDatabase> store, QString accountId, QString transactionId)
 {
-    co_return co_await store->runTransaction<bool>([store, accountId, transactionId](
-                                                       Transaction& tx) -> QCoro::Task<Outcome<bool>> {
+    const std::function<QCoro::Task<Outcome<bool>>(Transaction&)> body
+        = [store, accountId, transactionId](Transaction& tx) -> QCoro::Task<Outcome<bool>> {
         const DocumentReference entryRef = store->collection(transactionsOf(accountId)).doc(transactionId);
         const Outcome<DocumentSnapshot> entry = co_await tx.get(entryRef);
         if (!entry.ok()) {
@@ -201,51 +201,55 @@ QCoro::Task<Outcome<bool>> LedgerSettlement::settle(
             pointsAfter(
                 *avatar, transaction.action(), transaction.given(), BalanceActionTable::Rates::of(rates)));
         co_return true;
-    });
+    };
+    QCoro::Task<Outcome<bool>> run = store->runTransaction<bool>(body);
+    co_return co_await std::move(run);
 }
 
 QCoro::Task<Outcome<bool>> LedgerSettlement::recordDone(
     std::shared_ptr<DocumentDatabase> store, LedgerTransaction entry)
 {
-    co_return co_await store->runTransaction<bool>(
-        [store, entry](Transaction& tx) -> QCoro::Task<Outcome<bool>> {
-            const QString accountId = entry.fields().accountId;
-            const QString avatarId = entry.avatarId().value_or(QString());
-            const DocumentReference entryRef = store->collection(transactionsOf(accountId)).doc(entry.id());
-            const DocumentReference avatarRef = store->collection(avatarsOf(accountId)).doc(avatarId);
-            const Outcome<DocumentSnapshot> existing = co_await tx.get(entryRef);
-            if (!existing.ok()) {
-                co_return existing.error();
-            }
-            const Outcome<DocumentSnapshot> avatarSnapshot = co_await tx.get(avatarRef);
-            if (!avatarSnapshot.ok()) {
-                co_return avatarSnapshot.error();
-            }
-            if (existing.value().exists() || !avatarSnapshot.value().exists()) {
-                co_return false;
-            }
-            const Avatar avatar = Avatar::fromDocumentSnapshot(avatarId, avatarSnapshot.value().data());
-            const Outcome<DocumentSnapshot> account
-                = co_await tx.get(store->collection(QStringLiteral("accounts")).doc(accountId));
-            if (!account.ok()) {
-                co_return account.error();
-            }
-            const std::optional<RateOptions> rates = account.value().exists()
-                ? std::optional<RateOptions>(
-                    Account::fromDocumentSnapshot(accountId, account.value().data()).rateOptions())
-                : std::nullopt;
-            tx.set(entryRef, documentOf(entry));
-            tx.update(avatarRef,
-                pointsAfter(avatar, entry.action(), entry.given(), BalanceActionTable::Rates::of(rates)));
-            co_return true;
-        });
+    const std::function<QCoro::Task<Outcome<bool>>(Transaction&)> body
+        = [store, entry](Transaction& tx) -> QCoro::Task<Outcome<bool>> {
+        const QString accountId = entry.fields().accountId;
+        const QString avatarId = entry.avatarId().value_or(QString());
+        const DocumentReference entryRef = store->collection(transactionsOf(accountId)).doc(entry.id());
+        const DocumentReference avatarRef = store->collection(avatarsOf(accountId)).doc(avatarId);
+        const Outcome<DocumentSnapshot> existing = co_await tx.get(entryRef);
+        if (!existing.ok()) {
+            co_return existing.error();
+        }
+        const Outcome<DocumentSnapshot> avatarSnapshot = co_await tx.get(avatarRef);
+        if (!avatarSnapshot.ok()) {
+            co_return avatarSnapshot.error();
+        }
+        if (existing.value().exists() || !avatarSnapshot.value().exists()) {
+            co_return false;
+        }
+        const Avatar avatar = Avatar::fromDocumentSnapshot(avatarId, avatarSnapshot.value().data());
+        const Outcome<DocumentSnapshot> account
+            = co_await tx.get(store->collection(QStringLiteral("accounts")).doc(accountId));
+        if (!account.ok()) {
+            co_return account.error();
+        }
+        const std::optional<RateOptions> rates = account.value().exists()
+            ? std::optional<RateOptions>(
+                Account::fromDocumentSnapshot(accountId, account.value().data()).rateOptions())
+            : std::nullopt;
+        tx.set(entryRef, documentOf(entry));
+        tx.update(avatarRef,
+            pointsAfter(avatar, entry.action(), entry.given(), BalanceActionTable::Rates::of(rates)));
+        co_return true;
+    };
+    QCoro::Task<Outcome<bool>> run = store->runTransaction<bool>(body);
+    co_return co_await std::move(run);
 }
 
 QCoro::Task<Outcome<bool>> LedgerSettlement::refillConcreteTypes(
     std::shared_ptr<DocumentDatabase> store, QString accountId, QString transactionId)
 {
-    co_return co_await store->runTransaction<bool>([store, accountId, transactionId](
-                                                       Transaction& tx) -> QCoro::Task<Outcome<bool>> {
+    const std::function<QCoro::Task<Outcome<bool>>(Transaction&)> body
+        = [store, accountId, transactionId](Transaction& tx) -> QCoro::Task<Outcome<bool>> {
         const DocumentReference entryRef = store->collection(transactionsOf(accountId)).doc(transactionId);
         const Outcome<DocumentSnapshot> entry = co_await tx.get(entryRef);
         if (!entry.ok()) {
@@ -257,73 +261,81 @@ QCoro::Task<Outcome<bool>> LedgerSettlement::refillConcreteTypes(
             co_return false;
         }
         const LedgerTransaction transaction = LedgerTransaction::fromDocumentSnapshot(transactionId, data);
-        // A settled entry keeps what it applied; anything else is described by what it asks.
-        const bool settled = transaction.fields().doneAt.has_value() && transaction.fields().success == true;
-        const QList<ConcreteType> kinds
-            = kindsOf(settled ? transaction.fields().resultPoints : transaction.given());
+        // A settled entry keeps what it applied. A rewrite that dropped the outcome as well leaves
+        // a done entry described by what its action moves; anything else by what it asks.
+        const LedgerTransaction::Fields& fields = transaction.fields();
+        const bool done = fields.doneAt.has_value() && fields.success != false;
+        const ActivityReward moved = fields.success == true ? fields.resultPoints
+            : done                                          ? transaction.recurentPoints(nullptr)
+                                                            : transaction.given();
+        const QList<ConcreteType> kinds = kindsOf(moved);
         LedgerTransaction::Changes refill;
         refill.concreteTypes = kinds;
         tx.update(entryRef,
             DocumentMap { { QStringLiteral("concreteTypes"),
                 backendFields(transaction.copyWith(refill)).value(QStringLiteral("concreteTypes")) } });
         co_return true;
-    });
+    };
+    QCoro::Task<Outcome<bool>> run = store->runTransaction<bool>(body);
+    co_return co_await std::move(run);
 }
 
 QCoro::Task<Outcome<bool>> LedgerSettlement::paySession(
     std::shared_ptr<DocumentDatabase> store, QString accountId, QString sessionId)
 {
-    co_return co_await store->runTransaction<bool>(
-        [store, accountId, sessionId](Transaction& tx) -> QCoro::Task<Outcome<bool>> {
-            const QString base = QStringLiteral("accounts/") + accountId;
-            const DocumentReference sessionRef
-                = store->collection(base + QStringLiteral("/sessions")).doc(sessionId);
-            const Outcome<DocumentSnapshot> snapshot = co_await tx.get(sessionRef);
-            if (!snapshot.ok()) {
-                co_return snapshot.error();
-            }
-            if (!snapshot.value().exists()) {
-                co_return false;
-            }
-            const Session session = Session::fromDocumentSnapshot(sessionId, snapshot.value().data());
-            const Session::Fields& s = session.fields();
-            const qint64 idleMs = ClockSource::instance().nowMs() - s.updatedAt.toMillisecondsSinceEpoch();
-            if (session.isPlaceholder() || s.paid == true || (!s.finished && idleMs < abandonedSessionMs)) {
-                co_return false;
-            }
-            const DocumentReference entryRef
-                = store->collection(transactionsOf(accountId)).doc(QStringLiteral("session_") + sessionId);
-            const Outcome<DocumentSnapshot> existing = co_await tx.get(entryRef);
-            const DocumentReference avatarRef
-                = store->collection(base + QStringLiteral("/avatars")).doc(s.avatarId);
-            const Outcome<DocumentSnapshot> avatarSnapshot = co_await tx.get(avatarRef);
-            if (!existing.ok() || !avatarSnapshot.ok()) {
-                co_return existing.ok() ? avatarSnapshot.error() : existing.error();
-            }
-            tx.update(sessionRef, DocumentMap { { QStringLiteral("paid"), true } });
-            if (existing.value().exists() || !avatarSnapshot.value().exists() || s.timeInTokens == 0) {
-                co_return true;
-            }
-            const Avatar avatar = Avatar::fromDocumentSnapshot(s.avatarId, avatarSnapshot.value().data());
-            const Timestamp at = now();
-            const QString action = QStringLiteral("session-for-tokens");
-            LedgerTransaction::Fields entry;
-            entry.accountId = accountId;
-            entry.action = action;
-            entry.avatarMap = DocumentMap { { s.avatarId, avatar.name() } };
-            entry.avatarId = s.avatarId;
-            entry.createdAt = at;
-            entry.given = ActivityReward(0, 0, 0, s.timeInTokens);
-            entry.doneAt = at;
-            entry.success = true;
-            entry.result = QStringLiteral("OK");
-            entry.resultPoints = entry.given;
-            entry.linkedSessionId = sessionId;
-            entry.concreteTypes = { ConcreteType::TOKENS };
-            tx.set(entryRef, documentOf(LedgerTransaction(entryRef.id(), entry)));
-            tx.update(avatarRef, pointsAfter(avatar, action, entry.given, BalanceActionTable::Rates {}));
+    const std::function<QCoro::Task<Outcome<bool>>(Transaction&)> body
+        = [store, accountId, sessionId](Transaction& tx) -> QCoro::Task<Outcome<bool>> {
+        const QString base = QStringLiteral("accounts/") + accountId;
+        const DocumentReference sessionRef
+            = store->collection(base + QStringLiteral("/sessions")).doc(sessionId);
+        const Outcome<DocumentSnapshot> snapshot = co_await tx.get(sessionRef);
+        if (!snapshot.ok()) {
+            co_return snapshot.error();
+        }
+        if (!snapshot.value().exists()) {
+            co_return false;
+        }
+        const Session session = Session::fromDocumentSnapshot(sessionId, snapshot.value().data());
+        const Session::Fields& s = session.fields();
+        const qint64 idleMs = ClockSource::instance().nowMs() - s.updatedAt.toMillisecondsSinceEpoch();
+        if (session.isPlaceholder() || s.paid == true || (!s.finished && idleMs < abandonedSessionMs)) {
+            co_return false;
+        }
+        const DocumentReference entryRef
+            = store->collection(transactionsOf(accountId)).doc(QStringLiteral("session_") + sessionId);
+        const Outcome<DocumentSnapshot> existing = co_await tx.get(entryRef);
+        const DocumentReference avatarRef
+            = store->collection(base + QStringLiteral("/avatars")).doc(s.avatarId);
+        const Outcome<DocumentSnapshot> avatarSnapshot = co_await tx.get(avatarRef);
+        if (!existing.ok() || !avatarSnapshot.ok()) {
+            co_return existing.ok() ? avatarSnapshot.error() : existing.error();
+        }
+        tx.update(sessionRef, DocumentMap { { QStringLiteral("paid"), true } });
+        if (existing.value().exists() || !avatarSnapshot.value().exists() || s.timeInTokens == 0) {
             co_return true;
-        });
+        }
+        const Avatar avatar = Avatar::fromDocumentSnapshot(s.avatarId, avatarSnapshot.value().data());
+        const Timestamp at = now();
+        const QString action = QStringLiteral("session-for-tokens");
+        LedgerTransaction::Fields entry;
+        entry.accountId = accountId;
+        entry.action = action;
+        entry.avatarMap = DocumentMap { { s.avatarId, avatar.name() } };
+        entry.avatarId = s.avatarId;
+        entry.createdAt = at;
+        entry.given = ActivityReward(0, 0, 0, s.timeInTokens);
+        entry.doneAt = at;
+        entry.success = true;
+        entry.result = QStringLiteral("OK");
+        entry.resultPoints = entry.given;
+        entry.linkedSessionId = sessionId;
+        entry.concreteTypes = { ConcreteType::TOKENS };
+        tx.set(entryRef, documentOf(LedgerTransaction(entryRef.id(), entry)));
+        tx.update(avatarRef, pointsAfter(avatar, action, entry.given, BalanceActionTable::Rates {}));
+        co_return true;
+    };
+    QCoro::Task<Outcome<bool>> run = store->runTransaction<bool>(body);
+    co_return co_await std::move(run);
 }
 
 QCoro::Task<Outcome<int>> LedgerSettlement::expandScheduled(
@@ -373,18 +385,20 @@ QCoro::Task<Outcome<int>> LedgerSettlement::expandScheduled(
         oneTime.resultPoints = ActivityReward();
         oneTime.concreteTypes = kindsOf(source.given());
         const DocumentMap document = documentOf(source.copyWith(oneTime));
-        const Outcome<bool> made = co_await store->runTransaction<bool>(
-            [target, document](Transaction& tx) -> QCoro::Task<Outcome<bool>> {
-                const Outcome<DocumentSnapshot> existing = co_await tx.get(target);
-                if (!existing.ok()) {
-                    co_return existing.error();
-                }
-                if (existing.value().exists()) {
-                    co_return false;
-                }
-                tx.set(target, document);
-                co_return true;
-            });
+        const std::function<QCoro::Task<Outcome<bool>>(Transaction&)> body
+            = [target, document](Transaction& tx) -> QCoro::Task<Outcome<bool>> {
+            const Outcome<DocumentSnapshot> existing = co_await tx.get(target);
+            if (!existing.ok()) {
+                co_return existing.error();
+            }
+            if (existing.value().exists()) {
+                co_return false;
+            }
+            tx.set(target, document);
+            co_return true;
+        };
+        QCoro::Task<Outcome<bool>> run = store->runTransaction<bool>(body);
+        const Outcome<bool> made = co_await std::move(run);
         if (!made.ok()) {
             co_return made.error();
         }

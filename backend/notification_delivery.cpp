@@ -15,17 +15,19 @@ QCoro::Task<Outcome<bool>> NotificationDelivery::deliver(Context context, QStrin
 {
     const std::shared_ptr<DocumentDatabase> store = context.store;
     const DocumentReference request = store->collection(collection).doc(notificationId);
-    const Outcome<DocumentMap> taken = co_await store->runTransaction<DocumentMap>(
-        [request](Transaction& tx) -> QCoro::Task<Outcome<DocumentMap>> {
-            const Outcome<DocumentSnapshot> snapshot = co_await tx.get(request);
-            if (!snapshot.ok()) {
-                co_return snapshot.error();
-            }
-            if (snapshot.value().exists()) {
-                tx.remove(request);
-            }
-            co_return snapshot.value().data();
-        });
+    const std::function<QCoro::Task<Outcome<DocumentMap>>(Transaction&)> body
+        = [request](Transaction& tx) -> QCoro::Task<Outcome<DocumentMap>> {
+        const Outcome<DocumentSnapshot> snapshot = co_await tx.get(request);
+        if (!snapshot.ok()) {
+            co_return snapshot.error();
+        }
+        if (snapshot.value().exists()) {
+            tx.remove(request);
+        }
+        co_return snapshot.value().data();
+    };
+    QCoro::Task<Outcome<DocumentMap>> run = store->runTransaction<DocumentMap>(body);
+    const Outcome<DocumentMap> taken = co_await std::move(run);
     if (!taken.ok()) {
         co_return taken.error();
     }

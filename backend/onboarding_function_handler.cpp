@@ -82,9 +82,8 @@ QCoro::Task<HttpReply> apply(OnboardingFunctionHandler::Context context, Functio
     const QString uid = caller.value().uid;
     const DocumentMap extra = answers.toMap();
     const OnboardingEntity onboarding = *record;
-    const Outcome<QString> applied = co_await store->runTransaction<
-        QString>([store, uid, accountId, onboarding, extra](
-                     Transaction& tx) -> QCoro::Task<Outcome<QString>> {
+    const std::function<QCoro::Task<Outcome<QString>>(Transaction&)> body
+        = [store, uid, accountId, onboarding, extra](Transaction& tx) -> QCoro::Task<Outcome<QString>> {
         const QString base = QStringLiteral("accounts/") + accountId + QLatin1Char('/');
         const DocumentReference accountRef = store->collection(QStringLiteral("accounts")).doc(accountId);
         const DocumentReference userRef = store->collection(QStringLiteral("users")).doc(uid);
@@ -176,7 +175,9 @@ QCoro::Task<HttpReply> apply(OnboardingFunctionHandler::Context context, Functio
             }
         }
         co_return QString();
-    });
+    };
+    QCoro::Task<Outcome<QString>> run = store->runTransaction<QString>(body);
+    const Outcome<QString> applied = co_await std::move(run);
     if (!applied.ok()) {
         co_return FunctionCall::reply(500, applied.error().toString().toUtf8());
     }
