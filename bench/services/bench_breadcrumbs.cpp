@@ -25,7 +25,7 @@ QList<AvatarBreadcrumb> route(int perDevice)
                     .deviceId = QStringLiteral("device-%1").arg(device),
                     .lat = 50.45 + step,
                     .lon = 30.52 + step / 2,
-                    .accuracy = 5 + (i % 7),
+                    .accuracy = 5.0 + (i % 7),
                     .startAt = Timestamp::fromMillisecondsSinceEpoch(at),
                     .lastRecordedAt = Timestamp::fromMillisecondsSinceEpoch(at + 40'000) }));
         }
