@@ -85,7 +85,9 @@ Activity Activity::fromDocumentSnapshot(const QString& documentId, const Documen
         if (const auto slot = optionalOf<DocumentMap>(data, QStringLiteral("timeSlot")))
             f.timeSlot = CalendarTimeSlot::fromDocumentSnapshot(*slot);
         f.instance = ActivityInstance::fromJson(required<DocumentMap>(data, QStringLiteral("instance")));
-        f.reward = ActivityReward::fromJson(required<DocumentMap>(data, QStringLiteral("reward")));
+        // The document form writes an activity without a reward as null: that reads back as none.
+        if (const DocumentValue* reward = data.find(QStringLiteral("reward")); !reward || !reward->isNull())
+            f.reward = ActivityReward::fromJson(required<DocumentMap>(data, QStringLiteral("reward")));
         f.createdAt = optionalOf<Timestamp>(data, QStringLiteral("createdAt"));
         f.expireAt = optionalOf<Timestamp>(data, QStringLiteral("expireAt"));
         f.lastModifyAt = optionalOf<Timestamp>(data, QStringLiteral("lastModifyAt"));

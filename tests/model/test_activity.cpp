@@ -91,6 +91,17 @@ private Q_SLOTS:
         QVERIFY(read.instance().displayName().startsWith("Error: copy with "));
     }
 
+    void anActivityWithoutRewardReadsBack()
+    {
+        const Activity noReward = activity(Activity::Fields {
+            .avatarMap = { { "a1", "Ann" } }, .belongSmartIds = { "avat_a1" }, .instance = named("Dishes") });
+        const DocumentMap map = noReward.forRequest();
+        QVERIFY(map.find("reward")->isNull());
+        const Activity read = Activity::fromDocumentSnapshot("act", map);
+        QVERIFY(!read.isPlaceholder());
+        QCOMPARE(read, noReward);
+    }
+
     void legacyExclusionDate()
     {
         DocumentMap map = activityDocument();
