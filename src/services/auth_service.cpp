@@ -604,16 +604,16 @@ QCoro::Task<std::optional<std::pair<QString, QString>>> AuthService::createOnboa
 {
     using Result = Outcome<AuthUser>;
     auto state = std::make_shared<typename Deadline<Result>::State>();
-    d_.auth.createUserWithEmailAndPassword(email, d_.uuids.generatePassword()).then([state](Result created) {
-        state->value.emplace(std::move(created));
+    // The limit runs from the start of the call, ahead of the request's own time limit.
+    state->timer = ClockSource::singleShot(accountCreationLimitMs, nullptr, [state] {
+        state->expired = true;
         state->wake();
     });
-    if (!state->value) {
-        state->timer = ClockSource::singleShot(accountCreationLimitMs, nullptr, [state] {
-            state->expired = true;
-            state->wake();
-        });
-    }
+    d_.auth.createUserWithEmailAndPassword(email, d_.uuids.generatePassword()).then([state](Result created) {
+        if (!state->expired)
+            state->value.emplace(std::move(created));
+        state->wake();
+    });
     const std::optional<Result> created = co_await Deadline<Result> { state.get() };
     state->timer.cancel();
     if (!created)
