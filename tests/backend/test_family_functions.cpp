@@ -78,8 +78,11 @@ private:
 
     QString familyOf(const QString& uid) const
     {
+        // Empty until the backend has made the family and set the claim.
         const auto identity = identities().byUid(uid);
-        return identity ? identity->claims.value(QLatin1String(ClaimNames::accountId)).toText() : QString();
+        const DocumentValue claim
+            = identity ? identity->claims.value(QLatin1String(ClaimNames::accountId)) : DocumentValue();
+        return claim.isText() ? claim.toText() : QString();
     }
 
     // A new parent, signed in, with the family the backend made for it.
