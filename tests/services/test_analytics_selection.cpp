@@ -139,6 +139,9 @@ private Q_SLOTS:
         QCOMPARE(log.count(prefix + QStringLiteral("UI_ELEMENT_CLICK with parameter: null")), 1);
         QCOMPARE(log.count(prefix + QStringLiteral("null with parameter: null")), 1);
         QVERIFY(sink_->sent.isEmpty());
+        // The selection lets go of the router's events before they end with this test.
+        service_.reset();
+        selection_.reset();
     }
 };
 
