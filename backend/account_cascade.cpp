@@ -1,6 +1,7 @@
 #include "backend/account_cascade.h"
 
 #include "backend/identity_registry.h"
+#include "cloud/account_path.h"
 #include "cloud/claim_names.h"
 #include "cloud/collection_reference.h"
 #include "cloud/document_database.h"
@@ -63,9 +64,9 @@ QCoro::Task<Outcome<int>> AccountCascade::clearCollection(
 QCoro::Task<Outcome<void>> AccountCascade::cascade(
     std::shared_ptr<DocumentDatabase> store, IdentityRegistry& identities, QString accountId)
 {
-    const QString base = QStringLiteral("accounts/") + accountId + QLatin1Char('/');
     for (const QString& name : subCollections()) {
-        const Outcome<int> cleared = co_await clearCollection(store, base + name);
+        const Outcome<int> cleared
+            = co_await clearCollection(store, account_path::collection(accountId, name));
         if (!cleared.ok()) {
             co_return cleared.error();
         }

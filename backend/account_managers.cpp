@@ -1,5 +1,6 @@
 #include "backend/account_managers.h"
 
+#include "cloud/account_path.h"
 #include "cloud/collection_reference.h"
 #include "cloud/document_database.h"
 #include "cloud/document_reference.h"
@@ -11,11 +12,6 @@
 namespace zentavo {
 
 namespace {
-
-QString avatarsOf(const QString& accountId)
-{
-    return QStringLiteral("accounts/") + accountId + QStringLiteral("/avatars");
-}
 
 bool inAccountsMap(const DocumentMap& user, const QString& accountId)
 {
@@ -35,9 +31,10 @@ QCoro::Task<bool> AccountManagers::isManager(
     if (!user.ok() || !user.value().exists() || !inAccountsMap(user.value().data(), accountId)) {
         co_return false;
     }
-    const Outcome<QuerySnapshot> avatars = co_await store->collection(avatarsOf(accountId))
-                                               .where(QStringLiteral("userId"), QueryOperator::Equal, uid)
-                                               .get();
+    const Outcome<QuerySnapshot> avatars
+        = co_await store->collection(account_path::collection(accountId, QStringLiteral("avatars")))
+              .where(QStringLiteral("userId"), QueryOperator::Equal, uid)
+              .get();
     if (!avatars.ok()) {
         co_return false;
     }
@@ -96,7 +93,8 @@ QCoro::Task<QStringList> AccountManagers::managerEmails(
     std::shared_ptr<DocumentDatabase> store, QString accountId)
 {
     QStringList emails;
-    const Outcome<QuerySnapshot> avatars = co_await store->collection(avatarsOf(accountId)).get();
+    const Outcome<QuerySnapshot> avatars
+        = co_await store->collection(account_path::collection(accountId, QStringLiteral("avatars"))).get();
     if (!avatars.ok()) {
         co_return emails;
     }

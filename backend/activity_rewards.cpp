@@ -1,6 +1,7 @@
 #include "backend/activity_rewards.h"
 
 #include "backend/ledger_settlement.h"
+#include "cloud/account_path.h"
 #include "cloud/collection_reference.h"
 #include "cloud/document_database.h"
 #include "cloud/document_reference.h"
@@ -60,7 +61,7 @@ QCoro::Task<Outcome<int>> ActivityRewards::reconcile(
     std::shared_ptr<DocumentDatabase> store, QString accountId, QString activityId)
 {
     const Outcome<DocumentSnapshot> snapshot
-        = co_await store->collection(QStringLiteral("accounts/") + accountId + QStringLiteral("/activities"))
+        = co_await store->collection(account_path::collection(accountId, QStringLiteral("activities")))
               .doc(activityId)
               .get();
     if (!snapshot.ok()) {

@@ -2,6 +2,7 @@
 
 #include "backend/account_cascade.h"
 #include "backend/function_dispatcher.h"
+#include "cloud/account_path.h"
 #include "cloud/collection_reference.h"
 #include "cloud/document_database.h"
 #include "cloud/document_reference.h"
@@ -30,14 +31,15 @@ QCoro::Task<HttpReply> reset(AutomationResetFunctionHandler::Context context, Fu
         if (account.isPlaceholder() || !account.isAutomationAccount()) {
             continue;
         }
-        const QString base = QStringLiteral("accounts/") + account.id() + QLatin1Char('/');
         for (const QString& name : AutomationResetFunctionHandler::clearedCollections()) {
-            const Outcome<int> cleared = co_await AccountCascade::clearCollection(context.store, base + name);
+            const Outcome<int> cleared = co_await AccountCascade::clearCollection(
+                context.store, account_path::collection(account.id(), name));
             if (!cleared.ok()) {
                 co_return FunctionCall::reply(500, cleared.error().toString().toUtf8());
             }
         }
-        CollectionReference avatars = context.store->collection(base + QStringLiteral("avatars"));
+        CollectionReference avatars
+            = context.store->collection(account_path::collection(account.id(), QStringLiteral("avatars")));
         const Outcome<QuerySnapshot> children = co_await avatars.get();
         if (!children.ok()) {
             co_return FunctionCall::reply(500, children.error().toString().toUtf8());

@@ -5,6 +5,7 @@
 #include "backend/identity_registry.h"
 #include "backend/identity_setup.h"
 #include "backend/notification_delivery.h"
+#include "cloud/account_path.h"
 #include "cloud/collection_reference.h"
 #include "cloud/document_database.h"
 #include "cloud/document_reference.h"
@@ -87,7 +88,6 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
         if (accountListeners.contains(accountId)) {
             return;
         }
-        const QString base = QStringLiteral("accounts/") + accountId + QLatin1Char('/');
         const auto mark = [weak = weak_from_this(), accountId](const QuerySnapshot&) {
             if (const auto self = weak.lock()) {
                 self->dirtyAccounts.insert(accountId);
@@ -96,11 +96,13 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
         };
         DocumentDatabase& store = *context.store;
         accountListeners.insert(accountId,
-            { store.collection(base + QStringLiteral("transactions")).snapshots(mark),
-                store.collection(base + QStringLiteral("sessions"))
+            { store.collection(account_path::collection(accountId, QStringLiteral("transactions")))
+                    .snapshots(mark),
+                store.collection(account_path::collection(accountId, QStringLiteral("sessions")))
                     .where(QStringLiteral("paid"), QueryOperator::Equal, false)
                     .snapshots(mark),
-                store.collection(base + QStringLiteral("activities")).snapshots(mark) });
+                store.collection(account_path::collection(accountId, QStringLiteral("activities")))
+                    .snapshots(mark) });
     }
 
     void unfollowAccount(const QString& accountId)
@@ -239,7 +241,6 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
     static QCoro::Task<Outcome<void>> sweep(std::shared_ptr<Core> self, QString accountId)
     {
         const std::shared_ptr<DocumentDatabase> store = self->context.store;
-        const QString base = QStringLiteral("accounts/") + accountId + QLatin1Char('/');
         Outcome<void> outcome;
         const auto note = [&outcome](const auto& result) {
             if (!result.ok()) {
@@ -249,7 +250,8 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
         };
 
         const Outcome<QuerySnapshot> entries
-            = co_await store->collection(base + QStringLiteral("transactions")).get();
+            = co_await store->collection(account_path::collection(accountId, QStringLiteral("transactions")))
+                  .get();
         note(entries);
         if (entries.ok()) {
             // Scheduled entries first, so the entries they make settle in this pass.
@@ -261,7 +263,8 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
                 }
             }
             const Outcome<QuerySnapshot> pending
-                = co_await store->collection(base + QStringLiteral("transactions"))
+                = co_await store
+                      ->collection(account_path::collection(accountId, QStringLiteral("transactions")))
                       .where(QStringLiteral("doneAt"), QueryOperator::Equal, DocumentValue())
                       .get();
             note(pending);
@@ -277,9 +280,10 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
             }
         }
 
-        const Outcome<QuerySnapshot> unpaid = co_await store->collection(base + QStringLiteral("sessions"))
-                                                  .where(QStringLiteral("paid"), QueryOperator::Equal, false)
-                                                  .get();
+        const Outcome<QuerySnapshot> unpaid
+            = co_await store->collection(account_path::collection(accountId, QStringLiteral("sessions")))
+                  .where(QStringLiteral("paid"), QueryOperator::Equal, false)
+                  .get();
         note(unpaid);
         if (unpaid.ok()) {
             for (const DocumentSnapshot& session : unpaid.value().documents()) {
@@ -288,7 +292,8 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
         }
 
         const Outcome<QuerySnapshot> activities
-            = co_await store->collection(base + QStringLiteral("activities")).get();
+            = co_await store->collection(account_path::collection(accountId, QStringLiteral("activities")))
+                  .get();
         note(activities);
         if (activities.ok()) {
             for (const DocumentSnapshot& activity : activities.value().documents()) {

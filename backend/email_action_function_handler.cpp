@@ -1,6 +1,7 @@
 #include "backend/email_action_function_handler.h"
 
 #include "backend/function_dispatcher.h"
+#include "backend/mail_function_handlers.h"
 #include "backend/token_service.h"
 #include "cloud/collection_reference.h"
 #include "cloud/document_database.h"
@@ -121,11 +122,7 @@ QString EmailActionFunctionHandler::link(const TokenService& tokens, const QUrl&
     query.addQueryItem(QStringLiteral("ts"), timeStamp);
     query.addQueryItem(QStringLiteral("act"), action);
     query.addQueryItem(QStringLiteral("h"), hash(tokens, action, email, deviceId, timeStamp));
-    QString base = webBase.toString();
-    while (base.endsWith(u'/')) {
-        base.chop(1);
-    }
-    return base + actionPath + u'?' + query.toString(QUrl::FullyEncoded);
+    return MailFunctionHandlers::onWebBase(webBase, actionPath + u'?' + query.toString(QUrl::FullyEncoded));
 }
 
 void EmailActionFunctionHandler::registerWith(FunctionDispatcher& dispatcher, Context context)

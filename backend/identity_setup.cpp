@@ -1,6 +1,7 @@
 #include "backend/identity_setup.h"
 
 #include "backend/identity_registry.h"
+#include "cloud/account_path.h"
 #include "cloud/claim_names.h"
 #include "cloud/collection_reference.h"
 #include "cloud/document_database.h"
@@ -45,7 +46,6 @@ void writeNewFamily(Transaction& tx, const std::shared_ptr<DocumentDatabase>& st
     const QString uid = identity.uid;
     const QString groupId = QStringLiteral("grp-") + uid;
     const QString avatarId = QStringLiteral("av-") + uid;
-    const QString base = QStringLiteral("accounts/") + accountId + QLatin1Char('/');
     const QString name = identity.email.section(QLatin1Char('@'), 0, 0);
     const Timestamp now = Timestamp::fromMillisecondsSinceEpoch(ClockSource::instance().nowMs());
 
@@ -75,21 +75,22 @@ void writeNewFamily(Transaction& tx, const std::shared_ptr<DocumentDatabase>& st
     parent.userId = uid;
     parent.name = name;
     parent.groupId = groupId;
-    tx.set(store->collection(base + QStringLiteral("avatars")).doc(avatarId),
+    tx.set(store->collection(account_path::collection(accountId, QStringLiteral("avatars"))).doc(avatarId),
         Avatar(avatarId, parent).forRequest());
 
     AppCategory::Fields alwaysAllowed;
     alwaysAllowed.defaultAppCategory = AppCategory::alwaysAllowed;
     alwaysAllowed.localizedName = QStringLiteral("always_allowed");
-    tx.set(store->collection(base + QStringLiteral("app_categories")).doc(AppCategory::alwaysAllowed),
+    tx.set(store->collection(account_path::collection(accountId, QStringLiteral("app_categories")))
+               .doc(AppCategory::alwaysAllowed),
         AppCategory(AppCategory::alwaysAllowed, alwaysAllowed).forRequest());
 
     Profile::Fields mode;
     mode.name = QStringLiteral("Free time");
     mode.linkedSmartIds = { familySmartId(accountId) };
     const QString modeId = QStringLiteral("starter-mode");
-    tx.set(
-        store->collection(base + QStringLiteral("profiles")).doc(modeId), Profile(modeId, mode).forRequest());
+    tx.set(store->collection(account_path::collection(accountId, QStringLiteral("profiles"))).doc(modeId),
+        Profile(modeId, mode).forRequest());
 
     for (const StarterTemplate& starter : starterTemplates) {
         ActivityInstance::Fields content;
@@ -99,7 +100,8 @@ void writeNewFamily(Transaction& tx, const std::shared_ptr<DocumentDatabase>& st
         entry.reward = ActivityReward(0, starter.gems, 0, starter.tokens);
         entry.linkedSmartIds = { familySmartId(accountId) };
         const QString id = QString::fromLatin1(starter.id);
-        tx.set(store->collection(base + QStringLiteral("activity_templates")).doc(id),
+        tx.set(store->collection(account_path::collection(accountId, QStringLiteral("activity_templates")))
+                   .doc(id),
             ActivityTemplate(id, entry).forRequest());
     }
 }

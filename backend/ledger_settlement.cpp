@@ -1,5 +1,6 @@
 #include "backend/ledger_settlement.h"
 
+#include "cloud/account_path.h"
 #include "cloud/collection_reference.h"
 #include "cloud/document_database.h"
 #include "cloud/document_reference.h"
@@ -68,7 +69,7 @@ DocumentMap pointsAfter(const Avatar& avatar, const QString& action, const Activ
 
 QString avatarsOf(const QString& accountId)
 {
-    return QStringLiteral("accounts/") + accountId + QStringLiteral("/avatars");
+    return account_path::collection(accountId, QStringLiteral("avatars"));
 }
 
 std::optional<QString> readingFailure(const QString& id, const DocumentMap& data)
@@ -85,7 +86,7 @@ std::optional<QString> readingFailure(const QString& id, const DocumentMap& data
 
 QString LedgerSettlement::transactionsOf(const QString& accountId)
 {
-    return QStringLiteral("accounts/") + accountId + QStringLiteral("/transactions");
+    return account_path::collection(accountId, QStringLiteral("transactions"));
 }
 
 QList<ConcreteType> LedgerSettlement::kindsOf(const ActivityReward& amounts)
@@ -285,9 +286,9 @@ QCoro::Task<Outcome<bool>> LedgerSettlement::paySession(
 {
     const std::function<QCoro::Task<Outcome<bool>>(Transaction&)> body
         = [store, accountId, sessionId](Transaction& tx) -> QCoro::Task<Outcome<bool>> {
-        const QString base = QStringLiteral("accounts/") + accountId;
         const DocumentReference sessionRef
-            = store->collection(base + QStringLiteral("/sessions")).doc(sessionId);
+            = store->collection(account_path::collection(accountId, QStringLiteral("sessions")))
+                  .doc(sessionId);
         const Outcome<DocumentSnapshot> snapshot = co_await tx.get(sessionRef);
         if (!snapshot.ok()) {
             co_return snapshot.error();
@@ -305,7 +306,8 @@ QCoro::Task<Outcome<bool>> LedgerSettlement::paySession(
             = store->collection(transactionsOf(accountId)).doc(QStringLiteral("session_") + sessionId);
         const Outcome<DocumentSnapshot> existing = co_await tx.get(entryRef);
         const DocumentReference avatarRef
-            = store->collection(base + QStringLiteral("/avatars")).doc(s.avatarId);
+            = store->collection(account_path::collection(accountId, QStringLiteral("avatars")))
+                  .doc(s.avatarId);
         const Outcome<DocumentSnapshot> avatarSnapshot = co_await tx.get(avatarRef);
         if (!existing.ok() || !avatarSnapshot.ok()) {
             co_return existing.ok() ? avatarSnapshot.error() : existing.error();

@@ -42,15 +42,20 @@ QCoro::Task<HttpReply> mailLink(MailFunctionHandlers::Context context, QString e
 QString MailFunctionHandlers::link(
     const QUrl& webBase, const QString& path, const QString& mode, const QString& code)
 {
-    QString base = webBase.toString();
-    while (base.endsWith(u'/')) {
-        base.chop(1);
-    }
     QString target = path.startsWith(u'/') ? path : u'/' + path;
     QUrlQuery extra;
     extra.addQueryItem(QStringLiteral("mode"), mode);
     extra.addQueryItem(QStringLiteral("oobCode"), code);
     target += (target.contains(u'?') ? u'&' : u'?') + extra.toString(QUrl::FullyEncoded);
+    return onWebBase(webBase, target);
+}
+
+QString MailFunctionHandlers::onWebBase(const QUrl& webBase, const QString& target)
+{
+    QString base = webBase.toString();
+    while (base.endsWith(u'/')) {
+        base.chop(1);
+    }
     return base + target;
 }
 

@@ -28,6 +28,8 @@ public:
     static void registerWith(FunctionDispatcher& dispatcher, Context context);
     // webBase + path (which may carry a query) + "mode" and "oobCode".
     static QString link(const QUrl& webBase, const QString& path, const QString& mode, const QString& code);
+    // `target` ("/path?query") on the web base, whatever slashes the base ends with.
+    static QString onWebBase(const QUrl& webBase, const QString& target);
 };
 
 } // namespace zentavo

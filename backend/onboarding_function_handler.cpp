@@ -2,6 +2,7 @@
 
 #include "backend/backend_authority.h"
 #include "backend/function_dispatcher.h"
+#include "cloud/account_path.h"
 #include "cloud/collection_reference.h"
 #include "cloud/document_database.h"
 #include "cloud/document_reference.h"
@@ -84,7 +85,6 @@ QCoro::Task<HttpReply> apply(OnboardingFunctionHandler::Context context, Functio
     const OnboardingEntity onboarding = *record;
     const std::function<QCoro::Task<Outcome<QString>>(Transaction&)> body
         = [store, uid, accountId, onboarding, extra](Transaction& tx) -> QCoro::Task<Outcome<QString>> {
-        const QString base = QStringLiteral("accounts/") + accountId + QLatin1Char('/');
         const DocumentReference accountRef = store->collection(QStringLiteral("accounts")).doc(accountId);
         const DocumentReference userRef = store->collection(QStringLiteral("users")).doc(uid);
         const Outcome<DocumentSnapshot> account = co_await tx.get(accountRef);
@@ -109,7 +109,10 @@ QCoro::Task<HttpReply> apply(OnboardingFunctionHandler::Context context, Functio
                     continue;
                 }
                 const Outcome<DocumentSnapshot> entry = co_await tx.get(
-                    store->collection(base + QStringLiteral("activity_templates")).doc(templateId));
+                    store
+                        ->collection(
+                            account_path::collection(accountId, QStringLiteral("activity_templates")))
+                        .doc(templateId));
                 if (!entry.ok()) {
                     co_return entry.error();
                 }
@@ -136,7 +139,8 @@ QCoro::Task<HttpReply> apply(OnboardingFunctionHandler::Context context, Functio
         if (!nickname.isEmpty()) {
             tx.update(userRef, DocumentMap { { QStringLiteral("name"), nickname } });
             for (const QString& avatarId : parentAvatars.keys()) {
-                tx.update(store->collection(base + QStringLiteral("avatars")).doc(avatarId),
+                tx.update(store->collection(account_path::collection(accountId, QStringLiteral("avatars")))
+                              .doc(avatarId),
                     DocumentMap { { QStringLiteral("name"), nickname } });
             }
         }
@@ -153,7 +157,8 @@ QCoro::Task<HttpReply> apply(OnboardingFunctionHandler::Context context, Functio
             kid.groupId = groupId;
             kid.name = child.name();
             kid.userId = childUid;
-            tx.set(store->collection(base + QStringLiteral("avatars")).doc(avatarId),
+            tx.set(store->collection(account_path::collection(accountId, QStringLiteral("avatars")))
+                       .doc(avatarId),
                 Avatar(avatarId, kid).forRequest());
             User::Changes person;
             person.accountsMap = DocumentMap { { accountId, onboarding.familyName().value_or(QString()) } };
@@ -169,7 +174,7 @@ QCoro::Task<HttpReply> apply(OnboardingFunctionHandler::Context context, Functio
                 if (!source || source->isPlaceholder()) {
                     continue;
                 }
-                tx.set(store->collection(base + QStringLiteral("activities"))
+                tx.set(store->collection(account_path::collection(accountId, QStringLiteral("activities")))
                            .doc(avatarId + QLatin1Char('-') + templateId),
                     activityFrom(*source, avatarId, child.name(), now).forRequest());
             }

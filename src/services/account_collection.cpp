@@ -1,5 +1,6 @@
 #include "services/account_collection.h"
 
+#include "cloud/account_path.h"
 #include "cloud/document_database.h"
 #include "services/selected_ids_source.h"
 
@@ -36,7 +37,7 @@ std::optional<CollectionReference> AccountCollection::build(const std::shared_pt
     if (!accountId || accountId->isEmpty()) {
         return std::nullopt;
     }
-    return database->collection(QStringLiteral("accounts/") + *accountId + QLatin1Char('/') + name);
+    return database->collection(account_path::collection(*accountId, name));
 }
 
 } // namespace zentavo

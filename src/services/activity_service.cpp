@@ -1,5 +1,6 @@
 #include "services/activity_service.h"
 
+#include "cloud/account_path.h"
 #include "cloud/collection_reference.h"
 #include "cloud/document_database.h"
 #include "cloud/field_value.h"
@@ -124,10 +125,9 @@ void ActivityService::onAccount(const std::optional<QString>& accountId)
         return;
     }
     startAgendaRefreshTimer();
-    const QString base = QStringLiteral("accounts/") + *accountId + QLatin1Char('/');
     refs_ = std::make_unique<References>(References {
-        database_->collection(base + QStringLiteral("activities")),
-        database_->collection(base + QStringLiteral("activities_tags")),
+        database_->collection(account_path::collection(*accountId, QStringLiteral("activities"))),
+        database_->collection(account_path::collection(*accountId, QStringLiteral("activities_tags"))),
     });
 }
 
