@@ -123,17 +123,17 @@ private Q_SLOTS:
         QVERIFY(liveList()->isEmpty());
         QVERIFY(!finish(service_->update(category("2", "pear"))).ok());
         QVERIFY(!finish(service_->remove("1")).ok());
-        QCOMPARE(fx_->readAll(categoriesPath).size(), 1);
+        QCOMPARE(fx_->store.readAll(categoriesPath).size(), 1);
     }
 
     void newCategoryGetsAnIdAndDeleteRemoves()
     {
         QVERIFY(finish(service_->update(category("", "New"))).ok());
-        const QList<DocumentSnapshot> stored = fx_->readAll(categoriesPath);
+        const QList<DocumentSnapshot> stored = fx_->store.readAll(categoriesPath);
         QCOMPARE(stored.size(), 1);
         QVERIFY(!stored.first().id().isEmpty());
         QVERIFY(finish(service_->remove(stored.first().id())).ok());
-        QVERIFY(fx_->readAll(categoriesPath).isEmpty());
+        QVERIFY(fx_->store.readAll(categoriesPath).isEmpty());
     }
 
     void exportBytesAreCompactAndOrdered()
@@ -200,7 +200,7 @@ private Q_SLOTS:
         QVERIFY(result.isPrivate());
         QCOMPARE(chooser_->opens.size(), 1);
         QVERIFY(chooser_->opens.first().filter.contains("*.json"));
-        QVERIFY(fx_->readAll(categoriesPath).isEmpty());
+        QVERIFY(fx_->store.readAll(categoriesPath).isEmpty());
     }
 
     void importOfAnotherCategorysExport()

@@ -126,10 +126,10 @@ private Q_SLOTS:
         QVERIFY(finish(service_->add(AutomationService::newTest(
                            QStringLiteral("Suite"), QStringLiteral("t"), DocumentList(), 5)))
                     .ok());
-        const QString id = fixture_->readAll(AutomationService::webCollection).first().id();
+        const QString id = fixture_->store.readAll(AutomationService::webCollection).first().id();
         QVERIFY(finish(service_->changeStatus(AutomationTestStatus::UPDATE_REQUITED, id)).ok());
         QVERIFY(finish(service_->toggleRunOnCi(true, id)).ok());
-        const DocumentMap stored = *fixture_->read(AutomationService::webCollection, id);
+        const DocumentMap stored = *fixture_->store.read(AutomationService::webCollection, id);
         QCOMPARE(stored.value(QStringLiteral("status")), DocumentValue(QStringLiteral("UPDATE_REQUITED")));
         QCOMPARE(stored.value(QStringLiteral("runOnCI")), DocumentValue(true));
         QCOMPARE(stored.value(QStringLiteral("version")), DocumentValue(1));
@@ -151,7 +151,7 @@ private Q_SLOTS:
         QCOMPARE(chooser_.opens.first().filter, AutomationService::uploadFilter);
 
         QList<DocumentMap> stored;
-        for (const DocumentSnapshot& document : fixture_->readAll(AutomationService::webCollection))
+        for (const DocumentSnapshot& document : fixture_->store.readAll(AutomationService::webCollection))
             stored.append(document.data());
         const qint64 now = fixture_->time.now().toMillisecondsSinceEpoch();
         DocumentMap second
@@ -186,7 +186,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, file);
         testing::CapturedLog log;
         QCOMPARE(upload(file), QStringLiteral("failure"));
-        QVERIFY(fixture_->readAll(AutomationService::webCollection).isEmpty());
+        QVERIFY(fixture_->store.readAll(AutomationService::webCollection).isEmpty());
         QCOMPARE(log.count(QStringLiteral("uploadToDb")), 1);
     }
 
@@ -195,7 +195,7 @@ private Q_SLOTS:
         fixture_->actAs(Principal::user(QStringLiteral("parent"), DocumentMap()));
         makeService();
         QCOMPARE(upload(R"([{"suiteName": "A", "name": "b", "steps": []}])"), QStringLiteral("failure"));
-        QVERIFY(fixture_->readAll(AutomationService::webCollection).isEmpty());
+        QVERIFY(fixture_->store.readAll(AutomationService::webCollection).isEmpty());
     }
 
     void cancelledChoiceCallsNeither()

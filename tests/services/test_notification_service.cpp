@@ -59,7 +59,7 @@ private Q_SLOTS:
 
         QVERIFY(!outcome.ok());
         QCOMPARE(outcome.error().message(), message);
-        QVERIFY(fixture_->readAll(NotificationService::collectionName).isEmpty());
+        QVERIFY(fixture_->store.readAll(NotificationService::collectionName).isEmpty());
     }
 
     void defaultsGoToTheSelectedAccount()
@@ -70,7 +70,7 @@ private Q_SLOTS:
             = finish(service_->sendNotification(QStringLiteral("pc-1"), QStringLiteral("Hi")));
 
         QVERIFY(outcome.ok());
-        const QList<DocumentSnapshot> written = fixture_->readAll(NotificationService::collectionName);
+        const QList<DocumentSnapshot> written = fixture_->store.readAll(NotificationService::collectionName);
         QCOMPARE(written.size(), 1);
         QCOMPARE(written.first().data(),
             (DocumentMap { { QStringLiteral("deviceId"), QStringLiteral("pc-1") },
@@ -92,7 +92,8 @@ private Q_SLOTS:
         QVERIFY(finish(service_->sendNotification(QStringLiteral("phone-1"), QStringLiteral("Test"), request))
                     .ok());
 
-        const DocumentMap written = fixture_->readAll(NotificationService::collectionName).first().data();
+        const DocumentMap written
+            = fixture_->store.readAll(NotificationService::collectionName).first().data();
         QCOMPARE(written.value(QStringLiteral("destination")), DocumentValue(QStringLiteral("push-token")));
         QCOMPARE(written.value(QStringLiteral("notifyAs")), DocumentValue(QStringLiteral("ios")));
         QCOMPARE(written.value(QStringLiteral("status")), DocumentValue(QStringLiteral("asap")));
@@ -112,7 +113,7 @@ private Q_SLOTS:
 
         QVERIFY(!outcome.ok());
         QCOMPARE(log.count(QStringLiteral("NotificationService")), 1);
-        QVERIFY(fixture_->readAll(NotificationService::collectionName).isEmpty());
+        QVERIFY(fixture_->store.readAll(NotificationService::collectionName).isEmpty());
     }
 };
 

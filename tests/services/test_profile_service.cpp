@@ -143,14 +143,14 @@ private Q_SLOTS:
     {
         const Profile stored = mode("m1", { "avat_kid" });
         QVERIFY(finish(service_->set("m1", stored)).ok());
-        const DocumentMap before = *fx_->read(profilesPath, "m1");
+        const DocumentMap before = *fx_->store.read(profilesPath, "m1");
 
         DocumentMap fields { { "name", "Homework" }, { "blocked", true } };
         QVERIFY(finish(service_->update("m1", fields)).ok());
         QCOMPARE(fields.keys(), QStringList({ "name", "blocked", "updatedAt" }));
         QCOMPARE(fields.value("updatedAt"), DocumentValue(fx_->time.now()));
 
-        const DocumentMap after = *fx_->read(profilesPath, "m1");
+        const DocumentMap after = *fx_->store.read(profilesPath, "m1");
         QCOMPARE(after.size(), before.size() + 1);
         for (const QString& key : before.keys()) {
             if (key == "name" || key == "blocked")
@@ -170,7 +170,7 @@ private Q_SLOTS:
         QVERIFY(fields.contains("updatedAt"));
         QVERIFY(!finish(service_->set("m1", mode("m1", {}))).ok());
         QVERIFY(!finish(service_->remove("m1")).ok());
-        QVERIFY(fx_->readAll(profilesPath).isEmpty());
+        QVERIFY(fx_->store.readAll(profilesPath).isEmpty());
         QVERIFY(!service_->profilesStream());
     }
 

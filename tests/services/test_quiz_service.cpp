@@ -49,7 +49,7 @@ private Q_SLOTS:
     void newQuestionIsSavedWithTwoKeysOnce()
     {
         QVERIFY(finish(service_->save(QuizQuestion::newInstance(fixture_->time.now()))).ok());
-        const QList<DocumentSnapshot> stored = fixture_->readAll(QuizService::collectionName);
+        const QList<DocumentSnapshot> stored = fixture_->store.readAll(QuizService::collectionName);
         QCOMPARE(stored.size(), 1);
         const QuizQuestion read
             = QuizQuestion::fromDocumentSnapshot(stored.first().id(), stored.first().data());
@@ -65,7 +65,7 @@ private Q_SLOTS:
             service_->save(read.copyWith(QuizQuestion::Changes { .questionText = QStringLiteral("Why?") })))
                     .ok());
         const QuizQuestion again = QuizQuestion::fromDocumentSnapshot(
-            read.id().value(), *fixture_->read(QuizService::collectionName, read.id().value()));
+            read.id().value(), *fixture_->store.read(QuizService::collectionName, read.id().value()));
         QCOMPARE(again.random(), read.random());
         QCOMPARE(again.fields().questionText, QStringLiteral("Why?"));
 
@@ -73,7 +73,7 @@ private Q_SLOTS:
         QVERIFY(finish(service_->save(read.copyWith(QuizQuestion::Changes { .id = [] {
             return std::optional<QString>();
         } }))).ok());
-        QCOMPARE(fixture_->readAll(QuizService::collectionName).size(), 2);
+        QCOMPARE(fixture_->store.readAll(QuizService::collectionName).size(), 2);
     }
 
     void enumsReadExactly()
@@ -127,7 +127,7 @@ private Q_SLOTS:
         fixture_->actAs(Principal::user(QStringLiteral("parent"), DocumentMap()));
         service_ = std::make_unique<QuizService>(*fixture_, LogService::instance());
         QVERIFY(!finish(service_->save(question(QStringLiteral("a"), { QStringLiteral("PUBLIC") }))).ok());
-        QVERIFY(fixture_->readAll(QuizService::collectionName).isEmpty());
+        QVERIFY(fixture_->store.readAll(QuizService::collectionName).isEmpty());
     }
 };
 

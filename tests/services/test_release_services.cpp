@@ -162,7 +162,8 @@ private Q_SLOTS:
             .platformId = 4,
             .platformName = QStringLiteral("Win32") });
         QVERIFY(finish(staff.add(made)).ok());
-        const QList<DocumentSnapshot> stored = fixture_->readAll(ReleaseNotificationService::collectionName);
+        const QList<DocumentSnapshot> stored
+            = fixture_->store.readAll(ReleaseNotificationService::collectionName);
         QCOMPARE(stored.size(), 1);
         QCOMPARE(ReleaseNotification::fromDocumentSnapshot(stored.first().id(), stored.first().data()),
             ReleaseNotification(ReleaseNotification::Fields { .id = stored.first().id(),
@@ -180,10 +181,10 @@ private Q_SLOTS:
         QVERIFY(!finish(parent.remove(stored.first().id())).ok());
         QVERIFY(!finish(parentNotes.add(note(1, QStringLiteral("9.9.9"), 1))).ok());
         QCOMPARE(log.count(QStringLiteral("permission-denied")), 3);
-        QCOMPARE(fixture_->read(ReleaseNotificationService::collectionName, stored.first().id())
+        QCOMPARE(fixture_->store.read(ReleaseNotificationService::collectionName, stored.first().id())
                      ->value(QStringLiteral("build")),
             DocumentValue(12));
-        QVERIFY(fixture_->readAll(ReleaseNoteService::collectionName).isEmpty());
+        QVERIFY(fixture_->store.readAll(ReleaseNoteService::collectionName).isEmpty());
     }
 };
 

@@ -44,10 +44,11 @@ private:
 
     QString addReport(const ReportIssue& issue)
     {
-        const auto before = fixture_->readAll(ReportIssueService::issuesCollection);
+        const auto before = fixture_->store.readAll(ReportIssueService::issuesCollection);
         if (!finish(service_->add(issue)).ok())
             return {};
-        for (const DocumentSnapshot& document : fixture_->readAll(ReportIssueService::issuesCollection)) {
+        for (const DocumentSnapshot& document :
+            fixture_->store.readAll(ReportIssueService::issuesCollection)) {
             if (!before.contains(document))
                 return document.id();
         }
@@ -56,7 +57,7 @@ private:
 
     qint64 votesOf(const QString& issueId)
     {
-        return fixture_->read(ReportIssueService::issuesCollection, issueId)
+        return fixture_->store.read(ReportIssueService::issuesCollection, issueId)
             ->value(QStringLiteral("votes"))
             .toInteger();
     }
@@ -165,7 +166,7 @@ private Q_SLOTS:
             1);
         QCOMPARE(votesOf(issue), 1);
         const std::optional<DocumentMap> vote
-            = fixture_->read(ReportIssueService::votesCollection, issue + QStringLiteral("_B"));
+            = fixture_->store.read(ReportIssueService::votesCollection, issue + QStringLiteral("_B"));
         QVERIFY(vote.has_value());
         QCOMPARE(vote->value(QStringLiteral("userEmail")), DocumentValue(QStringLiteral("b@example.com")));
 
@@ -173,7 +174,7 @@ private Q_SLOTS:
             finish(service_->toggleVote(issue, QStringLiteral("B"), QStringLiteral("b@example.com"))).value(),
             -1);
         QCOMPARE(votesOf(issue), 0);
-        QVERIFY(fixture_->readAll(ReportIssueService::votesCollection).isEmpty());
+        QVERIFY(fixture_->store.readAll(ReportIssueService::votesCollection).isEmpty());
     }
 
     void sixthUnreleasedVoteIsRefused()
@@ -226,8 +227,8 @@ private Q_SLOTS:
                     .ok());
         QVERIFY(finish(service_->remove(QString())).ok());
         QCOMPARE(finish(service_->toggleVote(QString(), QStringLiteral("B"), QString())).value(), 0);
-        QCOMPARE(fixture_->readAll(ReportIssueService::issuesCollection).size(), 1);
-        QVERIFY(fixture_->readAll(ReportIssueService::votesCollection).isEmpty());
+        QCOMPARE(fixture_->store.readAll(ReportIssueService::issuesCollection).size(), 1);
+        QVERIFY(fixture_->store.readAll(ReportIssueService::votesCollection).isEmpty());
         Q_UNUSED(issue)
     }
 
@@ -237,8 +238,8 @@ private Q_SLOTS:
             = addReport(report(QStringLiteral("A"), IssueStatus::OPEN_FOR_VOTING, QStringLiteral("a")));
         QCOMPARE(finish(service_->toggleVote(issue, QStringLiteral("B"), QString())).value(), 1);
         QVERIFY(finish(service_->remove(issue)).ok());
-        QVERIFY(fixture_->readAll(ReportIssueService::issuesCollection).isEmpty());
-        QVERIFY(fixture_->readAll(ReportIssueService::votesCollection).isEmpty());
+        QVERIFY(fixture_->store.readAll(ReportIssueService::issuesCollection).isEmpty());
+        QVERIFY(fixture_->store.readAll(ReportIssueService::votesCollection).isEmpty());
     }
 
     void failedAddIsReported()

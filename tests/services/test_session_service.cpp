@@ -111,7 +111,7 @@ private Q_SLOTS:
             = finish(service_->set(QStringLiteral("s1"), session("s1", fx_->time.now())));
         QVERIFY(!written.ok());
         QVERIFY(!finish(service_->update(QStringLiteral("s1"), { { "paid", true } })).ok());
-        QVERIFY(fx_->readAll(sessionsPath).isEmpty());
+        QVERIFY(fx_->store.readAll(sessionsPath).isEmpty());
         const Outcome<QList<Session>> day = finish(service_->getByAvatarAndDay("kid", fx_->time.now()));
         QVERIFY(day.ok());
         QVERIFY(day.value().isEmpty());
@@ -222,10 +222,10 @@ private Q_SLOTS:
         QVERIFY(!written.ok());
         QCOMPARE(written.error().code(), QString::fromLatin1(StoreErrorCode::unavailable));
         QCOMPARE(log.count("setSession"), 1);
-        QVERIFY(!fx_->read(sessionsPath, "s1"));
+        QVERIFY(!fx_->store.read(sessionsPath, "s1"));
 
         QVERIFY(finish(service_->set("s1", session("s1", fx_->time.now()))).ok());
-        QVERIFY(fx_->read(sessionsPath, "s1"));
+        QVERIFY(fx_->store.read(sessionsPath, "s1"));
     }
 
     void tickNeverUndoesChargeOrStop_data()
@@ -247,7 +247,7 @@ private Q_SLOTS:
         tick.updatedAt = utc(2026, 3, 4, 12);
         QVERIFY(finish(service_->set("s1", running.copyWith(tick))).ok());
 
-        const DocumentMap stored = *fx_->read(sessionsPath, "s1");
+        const DocumentMap stored = *fx_->store.read(sessionsPath, "s1");
         QCOMPARE(stored.value(key), DocumentValue(true));
         QCOMPARE(stored.value("secondsOnline"), DocumentValue(120.0));
         QCOMPARE(stored.value("updatedAt"), DocumentValue(utc(2026, 3, 4, 12)));
@@ -259,14 +259,14 @@ private Q_SLOTS:
         Session::Changes finished;
         finished.finished = true;
         QVERIFY(finish(service_->set("s1", session("s1", utc(2026, 3, 4, 11)).copyWith(finished))).ok());
-        QCOMPARE(fx_->read(sessionsPath, "s1")->value("finished"), DocumentValue(true));
+        QCOMPARE(fx_->store.read(sessionsPath, "s1")->value("finished"), DocumentValue(true));
     }
 
     void updateChangesNamedFieldsOnly()
     {
         put(session("s1", utc(2026, 3, 4, 11)));
         QVERIFY(finish(service_->update("s1", { { "secondsOffline", 5.0 }, { "paid", true } })).ok());
-        const DocumentMap stored = *fx_->read(sessionsPath, "s1");
+        const DocumentMap stored = *fx_->store.read(sessionsPath, "s1");
         QCOMPARE(stored.value("paid"), DocumentValue(true));
         QCOMPARE(stored.value("secondsOffline"), DocumentValue(5.0));
         QCOMPARE(stored.value("avatarId"), DocumentValue("kid"));
@@ -281,8 +281,8 @@ private Q_SLOTS:
         fx_->ids.accountId().add(QStringLiteral("a2"));
         QCOMPARE(idsOf(today()), QStringList({ "theirs" }));
         QVERIFY(finish(service_->set("new", session("new", utc(2026, 3, 4, 11)))).ok());
-        QVERIFY(fx_->read(QStringLiteral("accounts/a2/sessions"), "new"));
-        QVERIFY(!fx_->read(sessionsPath, "new"));
+        QVERIFY(fx_->store.read(QStringLiteral("accounts/a2/sessions"), "new"));
+        QVERIFY(!fx_->store.read(sessionsPath, "new"));
     }
 
     void sessionStreamFollowsOneDocument()

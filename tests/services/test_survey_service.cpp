@@ -65,7 +65,7 @@ private Q_SLOTS:
                      .value(),
             false);
         const std::optional<DocumentMap> stored
-            = fixture_->read(SurveyService::votesCollection, QStringLiteral("s1_av1"));
+            = fixture_->store.read(SurveyService::votesCollection, QStringLiteral("s1_av1"));
         QVERIFY(stored.has_value());
         QCOMPARE(stored->value(QStringLiteral("optionIndex")), DocumentValue(2));
         QCOMPARE(stored->value(QStringLiteral("userEmail")), DocumentValue(QStringLiteral("a@example.com")));
@@ -79,8 +79,8 @@ private Q_SLOTS:
             false);
         QVERIFY(finish(service_->setEnabled(QString(), true)).ok());
         QVERIFY(finish(service_->remove(QString())).ok());
-        QVERIFY(fixture_->readAll(SurveyService::votesCollection).isEmpty());
-        QVERIFY(fixture_->readAll(SurveyService::surveysCollection).isEmpty());
+        QVERIFY(fixture_->store.readAll(SurveyService::votesCollection).isEmpty());
+        QVERIFY(fixture_->store.readAll(SurveyService::surveysCollection).isEmpty());
     }
 
     void surveysNewestFirstUndatedLast()
@@ -113,7 +113,7 @@ private Q_SLOTS:
         QVERIFY(finish(service_->add(Survey(
                            Survey::Fields { .mapKey = QStringLiteral("surveys::q1"), .enabled = true })))
                     .ok());
-        const QList<DocumentSnapshot> stored = fixture_->readAll(SurveyService::surveysCollection);
+        const QList<DocumentSnapshot> stored = fixture_->store.readAll(SurveyService::surveysCollection);
         QCOMPARE(stored.size(), 1);
         QCOMPARE(
             stored.first().data().value(QStringLiteral("createdAt")), DocumentValue(fixture_->time.now()));
@@ -124,8 +124,8 @@ private Q_SLOTS:
                     .value());
 
         QVERIFY(finish(service_->remove(id)).ok());
-        QVERIFY(fixture_->readAll(SurveyService::surveysCollection).isEmpty());
-        QVERIFY(fixture_->readAll(SurveyService::votesCollection).isEmpty());
+        QVERIFY(fixture_->store.readAll(SurveyService::surveysCollection).isEmpty());
+        QVERIFY(fixture_->store.readAll(SurveyService::votesCollection).isEmpty());
     }
 };
 

@@ -22,6 +22,11 @@ public:
     void reopen();
     std::shared_ptr<DocumentDatabase> handle(const Principal& principal);
 
+    // The document collection/id as the admin reads it; none when missing or unreadable.
+    std::optional<DocumentMap> read(const QString& collection, const QString& id) const;
+    // The documents of a collection in id order, as the admin reads them; none on a failure.
+    QList<DocumentSnapshot> readAll(const QString& collection) const;
+
     // Runs the event loop until the task completes and gives its result (the results of
     // the store are not default-constructible, which QCoro::waitFor needs).
     template <class T> static T await(QCoro::Task<T> task)
