@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cloud/staged_writes.h"
 #include "foundation/document_map.h"
 #include "foundation/outcome.h"
 #include "foundation/stream.h"
@@ -29,6 +30,15 @@ public:
     // Only the given fields of document {id}.
     [[nodiscard]] QCoro::Task<Outcome<void>> update(const QString& id, const DocumentMap& fields);
     [[nodiscard]] QCoro::Task<Outcome<void>> remove(const QString& id);
+    // The same writes joined to a caller's batch or store transaction; nothing is staged
+    // without an account.
+    template <class Writes>
+    [[nodiscard]] Outcome<void> add(const Bonus& bonus, StagedWrites<Writes>& writes) const;
+    template <class Writes>
+    [[nodiscard]] Outcome<void> update(
+        const QString& id, const DocumentMap& fields, StagedWrites<Writes>& writes) const;
+    template <class Writes>
+    [[nodiscard]] Outcome<void> remove(const QString& id, StagedWrites<Writes>& writes) const;
 
     // The whole collection, live; unreadable documents and stream errors are logged and left
     // out. Nothing without an account.

@@ -1,5 +1,6 @@
 #include "services/goal_service.h"
 
+#include "cloud/document_database.h"
 #include "cloud/firestore_provider.h"
 #include "services/account_collection.h"
 #include "services/record_stream.h"
@@ -32,15 +33,41 @@ std::optional<Stream<QList<Goal>>> GoalService::goalsStream() const
         { &log_, className, QStringLiteral("goalsStream"), false });
 }
 
+namespace {
+
+// The goal's own document, or a new one for a goal without id.
+DocumentReference documentOf(const CollectionReference& goals, const Goal& goal)
+{
+    const bool stored = goal.id() && !goal.id()->isEmpty();
+    return stored ? goals.doc(*goal.id()) : goals.doc();
+}
+
+} // namespace
+
 QCoro::Task<Outcome<void>> GoalService::update(const Goal& goal)
 {
-    return ServiceWrites::onCollection(
-        collection(), log_, className, QStringLiteral("update"), [&](const CollectionReference& goals) {
-            const bool stored = goal.id() && !goal.id()->isEmpty();
-            const DocumentReference document = stored ? goals.doc(*goal.id()) : goals.doc();
-            return document.set(goal.forRequest());
-        });
+    return ServiceWrites::onCollection(collection(), log_, className, QStringLiteral("update"),
+        [&](const CollectionReference& goals) { return documentOf(goals, goal).set(goal.forRequest()); });
 }
+
+template <class Writes>
+Outcome<void> GoalService::update(const Goal& goal, StagedWrites<Writes>& writes) const
+{
+    return ServiceWrites::stagedOn(collection(),
+        [&](const CollectionReference& goals) { writes.set(documentOf(goals, goal), goal.forRequest()); });
+}
+
+template <class Writes>
+Outcome<void> GoalService::remove(const QString& id, StagedWrites<Writes>& writes) const
+{
+    return ServiceWrites::stagedOn(
+        collection(), [&](const CollectionReference& goals) { writes.remove(goals.doc(id)); });
+}
+
+template Outcome<void> GoalService::update(const Goal&, StagedWrites<WriteBatch>&) const;
+template Outcome<void> GoalService::update(const Goal&, StagedWrites<Transaction>&) const;
+template Outcome<void> GoalService::remove(const QString&, StagedWrites<WriteBatch>&) const;
+template Outcome<void> GoalService::remove(const QString&, StagedWrites<Transaction>&) const;
 
 QCoro::Task<Outcome<void>> GoalService::remove(const QString& id)
 {

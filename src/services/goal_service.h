@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cloud/collection_reference.h"
+#include "cloud/staged_writes.h"
 #include "foundation/outcome.h"
 #include "foundation/stream.h"
 #include "model/goal.h"
@@ -31,6 +32,12 @@ public:
     // Replaces the goal's document whole; a goal without id gets a new document.
     [[nodiscard]] QCoro::Task<Outcome<void>> update(const Goal& goal);
     [[nodiscard]] QCoro::Task<Outcome<void>> remove(const QString& id);
+    // The same writes joined to a caller's batch or store transaction; nothing is staged
+    // without an account.
+    template <class Writes>
+    [[nodiscard]] Outcome<void> update(const Goal& goal, StagedWrites<Writes>& writes) const;
+    template <class Writes>
+    [[nodiscard]] Outcome<void> remove(const QString& id, StagedWrites<Writes>& writes) const;
 
     // "accounts"/{selected account}/"goals", or nothing without an account.
     std::optional<CollectionReference> collection() const;

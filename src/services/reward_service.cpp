@@ -1,5 +1,6 @@
 #include "services/reward_service.h"
 
+#include "cloud/document_database.h"
 #include "cloud/firestore_provider.h"
 #include "services/record_stream.h"
 #include "services/service_writes.h"
@@ -39,6 +40,46 @@ QCoro::Task<Outcome<void>> RewardService::remove(const QString& id)
     return ServiceWrites::onCollection(collection_.current(), log_, className, QStringLiteral("delete"),
         [&](const CollectionReference& rewards) { return rewards.doc(id).remove(); });
 }
+
+template <class Writes>
+Outcome<void> RewardService::add(const Reward& reward, StagedWrites<Writes>& writes) const
+{
+    return ServiceWrites::stagedOn(collection_.current(),
+        [&](const CollectionReference& rewards) { writes.set(rewards.doc(), reward.forRequest()); });
+}
+
+template <class Writes>
+Outcome<void> RewardService::set(const QString& id, const Reward& reward, StagedWrites<Writes>& writes) const
+{
+    return ServiceWrites::stagedOn(collection_.current(),
+        [&](const CollectionReference& rewards) { writes.set(rewards.doc(id), reward.forRequest()); });
+}
+
+template <class Writes>
+Outcome<void> RewardService::update(
+    const QString& id, const DocumentMap& fields, StagedWrites<Writes>& writes) const
+{
+    return ServiceWrites::stagedOn(collection_.current(),
+        [&](const CollectionReference& rewards) { writes.update(rewards.doc(id), fields); });
+}
+
+template <class Writes>
+Outcome<void> RewardService::remove(const QString& id, StagedWrites<Writes>& writes) const
+{
+    return ServiceWrites::stagedOn(
+        collection_.current(), [&](const CollectionReference& rewards) { writes.remove(rewards.doc(id)); });
+}
+
+template Outcome<void> RewardService::add(const Reward&, StagedWrites<WriteBatch>&) const;
+template Outcome<void> RewardService::add(const Reward&, StagedWrites<Transaction>&) const;
+template Outcome<void> RewardService::set(const QString&, const Reward&, StagedWrites<WriteBatch>&) const;
+template Outcome<void> RewardService::set(const QString&, const Reward&, StagedWrites<Transaction>&) const;
+template Outcome<void> RewardService::update(
+    const QString&, const DocumentMap&, StagedWrites<WriteBatch>&) const;
+template Outcome<void> RewardService::update(
+    const QString&, const DocumentMap&, StagedWrites<Transaction>&) const;
+template Outcome<void> RewardService::remove(const QString&, StagedWrites<WriteBatch>&) const;
+template Outcome<void> RewardService::remove(const QString&, StagedWrites<Transaction>&) const;
 
 std::optional<Stream<QList<Reward>>> RewardService::rewardsStream() const
 {

@@ -35,6 +35,19 @@ public:
         }
         return logged(std::forward<Write>(write)(*collection), log, className, methodName);
     }
+    // A write staged into a caller's batch or store transaction on the collection; refused
+    // without a collection (no account selected), staging nothing. The caller's commit
+    // reports the write itself.
+    template <class Stage>
+    [[nodiscard]] static Outcome<void> stagedOn(
+        const std::optional<CollectionReference>& collection, Stage&& stage)
+    {
+        if (!collection) {
+            return noAccount();
+        }
+        std::forward<Stage>(stage)(*collection);
+        return {};
+    }
     // An outcome that is already there (a refusal made before anything was written).
     [[nodiscard]] static QCoro::Task<Outcome<void>> ready(Outcome<void> outcome);
     // The refusal of a store write made while no account is selected: nothing is written.

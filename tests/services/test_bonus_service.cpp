@@ -1,3 +1,4 @@
+#include "cloud/document_database.h"
 #include "foundation/log_service.h"
 #include "services/bonus_service.h"
 #include "support/foundation/finish_task.h"
@@ -43,6 +44,7 @@ private Q_SLOTS:
 
     void withoutAccountNothingIsWrittenOrListed();
     void failingAddLogsAddBonus();
+    void writesJoinACallersBatch();
     void liveListSkipsUnreadableBonusesAndFollowsEdits();
 };
 
@@ -87,6 +89,33 @@ void TestBonusService::liveListSkipsUnreadableBonusesAndFollowsEdits()
     QCOMPARE(recorder.last().first().fields().name, QStringLiteral("Very tidy"));
     QCOMPARE(recorder.last().first().multiplierTokens(), 10);
     QVERIFY(recorder.errors().isEmpty());
+}
+
+void TestBonusService::writesJoinACallersBatch()
+{
+    QVERIFY(StoreFixture::await(
+        bonuses().doc(QStringLiteral("b1")).set(bonus(QStringLiteral("Old")).forRequest()))
+                .ok());
+    QVERIFY(StoreFixture::await(
+        bonuses().doc(QStringLiteral("b2")).set(bonus(QStringLiteral("Two")).forRequest()))
+                .ok());
+    WriteBatch batch = f_->store.admin->batch();
+    QVERIFY(service_->add(bonus(QStringLiteral("New")), batch).ok());
+    QVERIFY(service_->update(QStringLiteral("b2"), { { "name", "Second" } }, batch).ok());
+    QVERIFY(service_->remove(QStringLiteral("b1"), batch).ok());
+    QVERIFY(StoreFixture::await(batch.commit()).ok());
+
+    const QList<DocumentSnapshot> stored = StoreFixture::await(bonuses().get()).value().documents();
+    QStringList names;
+    for (const DocumentSnapshot& document : stored)
+        names.append(document.data().value(QStringLiteral("name")).toString());
+    names.sort();
+    QCOMPARE(names, (QStringList { "New", "Second" }));
+
+    f_->ids.accountId().add(std::nullopt);
+    WriteBatch refused = f_->store.admin->batch();
+    QVERIFY(!service_->add(bonus(QStringLiteral("New")), refused).ok());
+    QCOMPARE(refused.size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestBonusService)

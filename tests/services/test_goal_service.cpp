@@ -1,3 +1,4 @@
+#include "cloud/document_database.h"
 #include "foundation/log_service.h"
 #include "services/goal_service.h"
 #include "support/foundation/finish_task.h"
@@ -42,6 +43,7 @@ private Q_SLOTS:
 
     void updateCreatesReplacesAndRemoves();
     void pathFollowsTheAccountAtEachCall();
+    void writesJoinACallersBatch();
 };
 
 void TestGoalService::updateCreatesReplacesAndRemoves()
@@ -79,6 +81,28 @@ void TestGoalService::pathFollowsTheAccountAtEachCall()
     QVERIFY(StoreFixture::await(f_->store.admin->doc(QStringLiteral("accounts/a2/goals/g1")).get())
                 .value()
                 .exists());
+}
+
+void TestGoalService::writesJoinACallersBatch()
+{
+    QVERIFY(StoreFixture::await(f_->doc(QStringLiteral("goals/g1")).set({ { "name", "Old" } })).ok());
+    WriteBatch batch = f_->store.admin->batch();
+    QVERIFY(service_->update(goal(std::nullopt, QStringLiteral("Bike")), batch).ok());
+    QVERIFY(service_->update(goal(QStringLiteral("g2"), QStringLiteral("Kite")), batch).ok());
+    QVERIFY(service_->remove(QStringLiteral("g1"), batch).ok());
+    QVERIFY(StoreFixture::await(batch.commit()).ok());
+
+    const QList<DocumentSnapshot> stored = f_->documents(QStringLiteral("goals"));
+    QStringList names;
+    for (const DocumentSnapshot& document : stored)
+        names.append(document.data().value(QStringLiteral("name")).toString());
+    names.sort();
+    QCOMPARE(names, (QStringList { "Bike", "Kite" }));
+
+    f_->ids.accountId().add(std::nullopt);
+    WriteBatch refused = f_->store.admin->batch();
+    QVERIFY(!service_->update(goal(QStringLiteral("g2"), QStringLiteral("Kite")), refused).ok());
+    QCOMPARE(refused.size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestGoalService)

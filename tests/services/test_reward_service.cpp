@@ -1,5 +1,7 @@
+#include "cloud/document_database.h"
 #include "foundation/log_service.h"
 #include "services/reward_service.h"
+#include "services/service_writes.h"
 #include "support/foundation/finish_task.h"
 #include "support/model/captured_log.h"
 #include "support/services/account_store_fixture.h"
@@ -35,6 +37,7 @@ private Q_SLOTS:
     void addAndRemove();
     void failedWriteIsReportedAndLogged();
     void unreadableRewardIsSkippedAndTheOthersDelivered();
+    void writesJoinACallersBatch();
 };
 
 void TestRewardService::withoutAccountNothingIsWrittenOrListed()
@@ -108,6 +111,32 @@ void TestRewardService::unreadableRewardIsSkippedAndTheOthersDelivered()
     QVERIFY(StoreFixture::await(doc(QStringLiteral("bad")).update({ { "tokens", 3 } })).ok());
     QVERIFY(recorder.waitForValues(2));
     QCOMPARE(recorder.last().size(), 2);
+}
+
+void TestRewardService::writesJoinACallersBatch()
+{
+    QVERIFY(StoreFixture::await(doc(QStringLiteral("old")).set({ { "name", "Old" } })).ok());
+    QVERIFY(StoreFixture::await(doc(QStringLiteral("r2")).set({ { "name", "Two" } })).ok());
+    const Reward star(std::nullopt, 1, QStringLiteral("Star"), 2);
+    const Reward moon(QStringLiteral("r1"), 3, QStringLiteral("Moon"), 4);
+
+    WriteBatch batch = f_->store.admin->batch();
+    QVERIFY(service_->add(star, batch).ok());
+    QVERIFY(service_->set(QStringLiteral("r1"), moon, batch).ok());
+    QVERIFY(service_->update(QStringLiteral("r2"), { { "gems", 7 } }, batch).ok());
+    QVERIFY(service_->remove(QStringLiteral("old"), batch).ok());
+    // Staging writes nothing; the caller's commit writes all four.
+    QCOMPARE(f_->documents(QStringLiteral("rewards")).size(), 2);
+    QVERIFY(StoreFixture::await(batch.commit()).ok());
+    QCOMPARE(f_->documents(QStringLiteral("rewards")).size(), 3);
+    QCOMPARE(read(QStringLiteral("r1")), moon.forRequest());
+    QCOMPARE(read(QStringLiteral("r2")).value(QStringLiteral("gems")), DocumentValue(7));
+
+    f_->ids.accountId().add(std::nullopt);
+    WriteBatch refused = f_->store.admin->batch();
+    QCOMPARE(service_->add(star, refused).error().code(), ServiceWrites::noAccount().code());
+    QVERIFY(!service_->remove(QStringLiteral("r1"), refused).ok());
+    QCOMPARE(refused.size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestRewardService)
