@@ -24,9 +24,11 @@ class DesktopService;
 class DeviceService;
 class GlobalDataHolder;
 class HeartbeatDesktopService;
+class HeartbeatTarget;
 class LocalNotificationService;
 class LogService;
 class PublicIpLookup;
+class ReminderNotifications;
 class SessionService;
 class TimeService;
 class TransactionService;
@@ -62,8 +64,14 @@ public:
         DesktopService* desktop = nullptr;
         // Reloads the open device commands; true drops what the last pass held.
         std::function<void(bool reset)> reloadUnhandledActions {};
+        // Stand-ins for the notification service, the heartbeat and the operating system's
+        // zone; when set they are used in place of the above.
+        ReminderNotifications* reminderNotifications = nullptr;
+        HeartbeatTarget* heartbeatTarget = nullptr;
+        std::function<QCoro::Task<std::optional<QString>>()> readSystemZone {};
     };
 
+    // Starts nothing: the hub starts the day timer when it is ready.
     explicit HubDailyState(Dependencies dependencies);
     ~HubDailyState();
     HubDailyState(const HubDailyState&) = delete;
@@ -88,6 +96,9 @@ public:
 
     void startBalanceListeners();
     void calculateRealBalance();
+    // Whether a stored balance differs between two deliveries of the avatars: the only
+    // avatar change after which calculateRealBalance is needed.
+    static bool storedBalancesChanged(const QList<Avatar>& before, const QList<Avatar>& after);
 
     // Resubscribes to today's agenda.
     void getAvatarsTodaysAgenda(const QList<Avatar>& avatars);
@@ -110,6 +121,10 @@ public:
 
 private:
     struct Private;
+
+    // A new day: today's agenda, sessions and open device commands again.
+    void reloadToday();
+
     std::unique_ptr<Private> d_;
 };
 
