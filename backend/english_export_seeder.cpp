@@ -1,8 +1,8 @@
 #include "backend/english_export_seeder.h"
 
+#include "backend/storage_seed.h"
 #include "cloud/firebase_storage.h"
 #include "cloud/localisation_service_new.h"
-#include "cloud/storage_error_codes.h"
 #include "cloud/storage_folder.h"
 #include "foundation/json_codec.h"
 #include "foundation/localisation_payload.h"
@@ -25,11 +25,9 @@ Outcome<bool> EnglishExportSeeder::seed(const FirebaseStorage& shareDrive, const
 {
     StorageFolder& folder = *shareDrive.context().folder;
     const QString& bucket = shareDrive.bucket();
-    const Outcome<StorageObjectMetadata> existing = folder.metadata(bucket, manifestPath());
-    if (existing.ok())
-        return false;
-    if (existing.error().code() != storage_error::objectNotFound)
-        return existing.error();
+    const Outcome<bool> absent = StorageSeed::isAbsent(folder, bucket, manifestPath());
+    if (!absent.ok() || !absent.value())
+        return absent;
 
     const QByteArray payload = LocalisationPayload::bundledEnglishPayload();
     StorageMetadata json;

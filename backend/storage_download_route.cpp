@@ -69,7 +69,11 @@ HttpReply StorageDownloadRoute::serve(const HttpRequest& request) const
     // after one more decoding ("invalid-argument", 400).
     const QString path = QUrl::fromPercentEncoding(rest.mid(split + objectMarker.size()).toUtf8());
     const QUrlQuery query(request.url);
-    if (query.queryItemValue(QStringLiteral("alt")) != QLatin1String("media")) {
+    // A public object is also served on a plain GET, the way the distribution file store
+    // serves the download manifests to installers.
+    const bool plainPublicGet
+        = !query.hasQueryItem(QStringLiteral("alt")) && StorageAccessRules(m_buckets).isPublic(bucket, path);
+    if (query.queryItemValue(QStringLiteral("alt")) != QLatin1String("media") && !plainPublicGet) {
         return failure(400, storage_error::invalidArgument);
     }
 

@@ -12,6 +12,8 @@ namespace {
 // Folders of the default bucket.
 const QStringList publicPictureFolders
     = { QStringLiteral("activity"), QStringLiteral("avatar"), QStringLiteral("quiz") };
+// Folders of the distribution drive that installers and updaters read without signing in.
+const QStringList publicDistributionFolders = { QStringLiteral("distribution/orvane") };
 // Written by any signed-in user, read back only by staff (the addresses serve them to others).
 const QStringList dropFolders = { QStringLiteral("report_issue"), QStringLiteral("automation") };
 const QString webHistoryFolder = QStringLiteral("web_history/v1");
@@ -37,6 +39,9 @@ StorageAccessRules::StorageAccessRules(const StorageBuckets& buckets)
 
 bool StorageAccessRules::isPublic(const QString& bucket, const QString& path) const
 {
+    if (bucket == buckets_.shareDrive) {
+        return withinAny(path, publicDistributionFolders);
+    }
     return bucket == buckets_.defaultBucket && withinAny(path, publicPictureFolders);
 }
 
