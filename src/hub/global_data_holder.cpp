@@ -69,6 +69,16 @@ void GlobalDataHolder::publishDeviceId(std::optional<QString> id)
     deviceId_.add(std::move(id));
 }
 
+QCoro::Task<void> GlobalDataHolder::signOut(SignOutOptions options)
+{
+    return signOutSequences_.signOut(std::move(options));
+}
+
+QCoro::Task<void> GlobalDataHolder::avatarSignOut(std::optional<QString> reason)
+{
+    return signOutSequences_.avatarSignOut(std::move(reason));
+}
+
 void GlobalDataHolder::clearIdsCache()
 {
     loggedAccountId_.add(std::nullopt);

@@ -5,6 +5,7 @@
 #include "foundation/pair.h"
 #include "foundation/value_stream_controller.h"
 #include "hub/drawer_state.h"
+#include "hub/sign_out_sequences.h"
 #include "model/avatar.h"
 #include "model/user.h"
 #include "services/selected_ids_source.h"
@@ -64,6 +65,16 @@ public:
     void publishIsSuperAdmin(bool isSuperAdmin) override;
     void publishDeviceId(std::optional<QString> id) override;
 
+    // The parts the sign-out sequences drive, bound by the application once they exist.
+    SignOutSequences& signOutSequences() { return signOutSequences_; }
+    HubShell* shell() const { return signOutSequences_.shell(); }
+    SessionControl* sessionControl() const { return signOutSequences_.sessionControl(); }
+
+    // Ends the account's session on this PC and returns to the splash (see SignOutSequences).
+    QCoro::Task<void> signOut(SignOutOptions options = {});
+    // Ends only the current child's use of this PC (desktop host only).
+    QCoro::Task<void> avatarSignOut(std::optional<QString> reason = std::nullopt);
+
     // Back to the signed-out state: no ids, no identity, both role flags false, drawers
     // closed. The web page and the desktop section stay. Each publication runs its listeners
     // before the next one, so the stored ids are removed on the way.
@@ -93,6 +104,7 @@ private:
     ValueStreamController<bool> isSuperAdmin_;
     ValueStreamController<bool> isManager_ { false };
     DrawerState drawerState_;
+    SignOutSequences signOutSequences_ { *this };
 };
 
 } // namespace zentavo

@@ -14,6 +14,9 @@ namespace zentavo {
 // implements it and binds it at start-up; tests use a recording fake.
 class HubShell {
 public:
+    // Where a child's sign-out leaves the desktop: it locks the screen and asks who is next.
+    static inline const QString postLoginRoute = QStringLiteral("/desktop_post_login");
+
     virtual ~HubShell() = default;
 
     // Whether a navigator is mounted (sign-out needs one).

@@ -1,0 +1,135 @@
+#include "hub/sign_out_sequences.h"
+
+#include "cloud/clock_delay.h"
+#include "foundation/app_shared_preferences.h"
+#include "foundation/loc_key.h"
+#include "foundation/log_service.h"
+#include "foundation/secure_platform.h"
+#include "hub/desktop_native_methods.h"
+#include "hub/global_data_holder.h"
+#include "hub/hub_shell.h"
+#include "hub/session_control.h"
+#include "services/service_writes.h"
+
+#include <exception>
+
+namespace zentavo {
+
+namespace {
+
+constexpr qint64 progressPauseMs = 1000;
+
+DocumentMap signOutInfo()
+{
+    return ServiceWrites::logInfo(QStringLiteral("GlobalDataHolder"), QStringLiteral("signOut"));
+}
+
+} // namespace
+
+SignOutSequences::SignOutSequences(GlobalDataHolder& holder)
+    : holder_(holder)
+{
+}
+
+QCoro::Task<void> SignOutSequences::signOut(SignOutOptions options)
+{
+    // The sequence ends on the splash route; without a navigator it cannot, so it starts not.
+    HubShell* shell = shell_;
+    if (!shell || !shell->hasNavigator())
+        co_return;
+    if (options.showConfirm) {
+        const bool confirmed = co_await shell->confirmSignOut();
+        if (options.confirmCallback)
+            options.confirmCallback(confirmed);
+        if (!confirmed)
+            co_return;
+    }
+    const AsyncLock::Guard guard = co_await holder_.signOutLock().lock();
+    co_await signOutLocked(shell, std::move(options));
+}
+
+QCoro::Task<void> SignOutSequences::signOutLocked(HubShell* shell, SignOutOptions options)
+{
+    LogService& log = LogService::instance();
+    const std::optional<QString> accountId = holder_.accountId().currentValue();
+    if (accountId && options.doubleCheck && readAccount_) {
+        const std::optional<Account> account = co_await readAccount_(*accountId);
+        if (account)
+            co_return;
+    }
+
+    const QString text = options.reason.value_or(
+        LocKey(QStringLiteral("global"), QStringLiteral("signing_out_from_account")).text());
+    const bool desktop = SecurePlatform::isDesktopHost();
+    if (desktop) {
+        shell->showBlockingProgress(text);
+        co_await ClockDelay { progressPauseMs };
+    }
+    co_await holder_.preferences().cleanOnboard();
+    log.info(text, signOutInfo());
+
+    if (desktop) {
+        if (session_) {
+            co_await session_->toggleSession(false, options.reason);
+            const Outcome<void> cleared = co_await session_->clearWebRules();
+            if (!cleared.ok())
+                log.warnN(QStringLiteral("Web rules not cleared on sign-out: ") + cleared.error().message(),
+                    signOutInfo());
+        }
+        if (native_) {
+            native_->stopMonitoringBackgroundProcess();
+            const bool stillProtected = co_await native_->setUninstallProtection(false);
+            if (stillProtected)
+                log.warnN(QStringLiteral("Uninstall protection still on after sign-out"), signOutInfo());
+        }
+    }
+
+    if (!co_await holder_.preferences().removeUserClaims())
+        log.warnN(QStringLiteral("Cached sign-in claims not removed"), signOutInfo());
+    if (authSignOut_) {
+        const Outcome<void> signedOut = co_await authSignOut_();
+        if (!signedOut.ok())
+            log.error(signedOut.error().message(), signOutInfo());
+    }
+    holder_.clearIdsCache();
+    shell->clearGuide();
+
+    if (desktop) {
+        if (resetChat_)
+            resetChat_();
+        if (native_)
+            native_->forceUnlock();
+        try {
+            shell->popToFirstRoute();
+        } catch (const std::exception&) {
+            // Nothing left to pop: the splash replaces the stack anyway.
+        }
+        shell->navigateToSplash();
+    }
+}
+
+QCoro::Task<void> SignOutSequences::avatarSignOut(std::optional<QString> reason)
+{
+    if (!SecurePlatform::isDesktopHost())
+        co_return;
+    HubShell* shell = shell_;
+    if (session_) {
+        const QString stopReason = reason.value_or(
+            LocKey(QStringLiteral("service_tracking"), QStringLiteral("stop_session_action_user_logout"))
+                .text());
+        co_await session_->toggleSession(false, stopReason);
+    }
+    holder_.userId().add(std::nullopt);
+    holder_.avatarId().add(std::nullopt);
+    holder_.profileId().add(std::nullopt);
+    if (shell && shell->hasNavigator()) {
+        try {
+            shell->popToFirstRoute();
+        } catch (const std::exception&) {
+            // Nothing left to pop: the replacement below clears the stack anyway.
+        }
+        shell->replaceTo(HubShell::postLoginRoute);
+    }
+}
+
+} // namespace zentavo
