@@ -85,6 +85,7 @@ DeviceActionProcessor::DeviceActionProcessor(HubStreams& streams, GlobalDataHold
     , ipLookup_(ipLookup)
     , hooks_(std::move(hooks))
 {
+    watchFamilyLists();
 }
 
 DeviceActionProcessor::~DeviceActionProcessor()
@@ -198,7 +199,7 @@ QCoro::Task<void> DeviceActionProcessor::processDeviceActions(std::optional<QLis
                 handledIds_.insert(*action.id());
 
             if (const auto refusal = senderRefusal(action, *kind, thisDevice)) {
-                auto marked = markFailed(action, *refusal);
+                refuse(action, *refusal);
                 continue;
             }
             if (*kind == ActionType::changeModeRequest
@@ -275,7 +276,7 @@ QCoro::Task<void> DeviceActionProcessor::changeMode(const Action& action)
     }
 
     if (const auto refusal = targetRefusal(avatarId, userId, modeId)) {
-        auto marked = markFailed(action, *refusal);
+        refuse(action, *refusal);
         co_return;
     }
 
@@ -423,6 +424,15 @@ std::optional<QString> DeviceActionProcessor::targetRefusal(
     return std::nullopt;
 }
 
+void DeviceActionProcessor::refuse(const Action& action, const QString& reason)
+{
+    log_.warnN(QStringLiteral("Refused device action ") + action.id().value_or(QString())
+        + QStringLiteral(": ") + reason + QStringLiteral(" (") + action.action()
+        + QStringLiteral(" from device ") + action.deviceId().value_or(QStringLiteral("null"))
+        + QStringLiteral(", user ") + action.userId() + u')');
+    auto marked = markFailed(action, reason);
+}
+
 QCoro::Task<Outcome<void>> DeviceActionProcessor::markDone(Action action)
 {
     Action::Changes changes;
@@ -432,8 +442,6 @@ QCoro::Task<Outcome<void>> DeviceActionProcessor::markDone(Action action)
 
 QCoro::Task<Outcome<void>> DeviceActionProcessor::markFailed(Action action, QString reason)
 {
-    log_.warnN(QStringLiteral("Device action ") + action.id().value_or(QString())
-        + QStringLiteral(" failed: ") + reason);
     Action::Changes changes;
     changes.failedAt = time_.now();
     changes.failureReason = std::move(reason);

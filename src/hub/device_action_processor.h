@@ -46,7 +46,7 @@ public:
         std::function<QCoro::Task<void>()> signOut;
         // The child sign-out with the given reason, none for the default one.
         std::function<QCoro::Task<void>(std::optional<QString>)> avatarSignOut;
-        // The session engine; nullptr before it exists.
+        // The session engine, which a change of child or mode stops; nullptr before it exists.
         std::function<SessionControl*()> session;
     };
 
@@ -79,7 +79,7 @@ public:
     // reset true (re)subscribes to the account's open commands; false runs a pass over the
     // list already held.
     void getListOfUnhandledActions(bool reset);
-    // Ends the subscription.
+    // Ends the subscription and stops following the family lists.
     void cancel();
 
     bool isProcessingActions() const { return isProcessingActions_; }
@@ -106,6 +106,8 @@ private:
     // The marks: the write starts at once and its outcome is logged when it fails; callers
     // that need the outcome await the task.
     QCoro::Task<Outcome<void>> markDone(Action action);
+    // Marks a command the checks refused failed, with a warning naming the check.
+    void refuse(const Action& action, const QString& reason);
     QCoro::Task<Outcome<void>> markFailed(Action action, QString reason);
     QCoro::Task<Outcome<void>> mark(Action action, Action::Changes changes, QString what);
 
