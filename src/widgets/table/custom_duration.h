@@ -13,9 +13,9 @@ namespace zentavo {
 class CustomDuration {
 public:
     struct Changes {
-        std::optional<qint64> min;
-        std::optional<qint64> max;
-        std::optional<DurationType> durationType;
+        std::optional<qint64> min {};
+        std::optional<qint64> max {};
+        std::optional<DurationType> durationType {};
     };
 
     CustomDuration() = default;
