@@ -4,7 +4,10 @@
 #include "foundation/time_service.h"
 #include "support/foundation/fake_clock.h"
 #include "support/foundation/fake_file_chooser.h"
+#include "widgets/checkbox_text_field.h"
 #include "widgets/table/advanced_table_widget.h"
+#include "widgets/table/custom_menu.h"
+#include "widgets/table/enum_popup.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -94,8 +97,10 @@ class TestAdvancedTableWidget : public QObject {
 
     static void settle()
     {
-        for (int i = 0; i < 30; ++i)
+        for (int i = 0; i < 30; ++i) {
             QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
 
     template <class W> static W* named(QWidget& root, const QString& name)
@@ -253,6 +258,54 @@ private Q_SLOTS:
         chooser_.saveFailure = Error(QStringLiteral("io"), QStringLiteral("Disk full"));
         QTest::mouseClick(named<QToolButton>(table, "table_widget::export_csv"), Qt::LeftButton);
         QTRY_COMPARE(failures_, QStringList({ "Disk full" }));
+    }
+
+    void theHeaderFilterAndItsTagOpenTheEnumPopup()
+    {
+        AdvancedTableWidget<Child> table(params(), view(), *time_);
+        table.resize(900, 600);
+        table.show();
+        source_->add(makeChildren(5));
+        settle();
+        QTest::mouseClick(named<QWidget>(table, "popup_table_filter_icon_Name"), Qt::LeftButton);
+        settle();
+        auto* menu = named<QWidget>(table, "popup_table_filter_icon_Name")->parentWidget();
+        QVERIFY(static_cast<CustomMenu*>(menu)->isOpen());
+        // A live update of another length leaves the open popup alone.
+        source_->add(makeChildren(6));
+        settle();
+        QCOMPARE(table.body().rowCount(), 6);
+        auto* child1
+            = table.window()->findChild<CheckboxTextField*>(QStringLiteral("enum_popup_filter_Child 1"));
+        QVERIFY(child1 && child1->isVisible());
+        table.grab().save(QStringLiteral("/tmp/tk_enum_popup.png"));
+        QTest::mouseClick(child1->label(), Qt::LeftButton);
+        settle();
+        QTest::mouseClick(
+            table.window()->findChild<QWidget*>(QStringLiteral("global::apply")), Qt::LeftButton);
+        settle();
+        QCOMPARE(table.state().filters(),
+            QList<TableFilter>({ TableFilter(QStringLiteral("Name"), FilterValue(CellValue("Child 1"))) }));
+        QCOMPARE(shownNames(table), QStringList({ "Child 1" }));
+        QVERIFY(!table.window()->findChild<EnumPopup*>());
+        QVERIFY(named<QToolButton>(table, "filter_tag_remove_Name_Child 1"));
+
+        // The tag opens the same popup, starting from the current filter; cancel keeps it.
+        QWidget* tag = named<QWidget>(table, "filter_tag_Name");
+        QTest::mouseClick(tag, Qt::LeftButton, {}, QPoint(10, tag->height() / 2));
+        settle();
+        child1 = table.window()->findChild<CheckboxTextField*>(QStringLiteral("enum_popup_filter_Child 1"));
+        QVERIFY(child1 && child1->value());
+        QTest::mouseClick(
+            table.window()->findChild<QWidget*>(QStringLiteral("global::cancel")), Qt::LeftButton);
+        settle();
+        QVERIFY(!table.window()->findChild<EnumPopup*>());
+        QCOMPARE(table.state().filters().size(), 1);
+
+        QTest::mouseClick(named<QToolButton>(table, "filter_tag_remove_Name_Child 1"), Qt::LeftButton);
+        settle();
+        QVERIFY(table.state().filters().isEmpty());
+        QCOMPARE(table.body().rowCount(), 6);
     }
 };
 

@@ -6,9 +6,12 @@
 #include "foundation/string_extensions.h"
 #include "foundation/ui_busy.h"
 #include "widgets/save_csv_bytes.h"
+#include "widgets/table/advanced_table_mobile_view.h"
 #include "widgets/table/advanced_table_state.h"
 #include "widgets/table/search_bar_visibility_enum.h"
 #include "widgets/table/table_body_view.h"
+#include "widgets/table/table_filter_control.h"
+#include "widgets/table/table_filter_parts.h"
 #include "widgets/table/table_row_frame.h"
 #include "widgets/warning_label.h"
 
@@ -16,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
@@ -46,6 +50,8 @@ template <class T> struct AdvancedTableViewParams {
     FileChooser* fileChooser = nullptr;
     // Tells the user that an export could not be written (the reason given).
     std::function<void(const QString& reason)> onExportFailed;
+    // Cards and groups of the narrow layout.
+    AdvancedTableMobileParams<T> mobile;
 };
 
 // The wide layout of a table: the search row, the filter bar (tags, reset, bulk-action bar,
@@ -57,10 +63,19 @@ public:
         TimeService& timeService, QWidget* parent = nullptr)
         : QWidget(parent)
         , view_(std::move(view))
+        , timeService_(timeService)
     {
         params.hasBulkActions = static_cast<bool>(view_.bulkActionsBuilder);
         state_ = new AdvancedTableState<T>(std::move(params), timeService, this);
-        buildFrame();
+        if (state_->isMobileStyle()) {
+            auto* column = new QVBoxLayout(this);
+            column->setContentsMargins(0, 0, 0, 0);
+            mobile_ = new AdvancedTableMobileView<T>(*state_, view_.mobile, view_.searchBarVisibility,
+                view_.onRowTap, view_.rowTestId, view_.tableId, timeService, this);
+            column->addWidget(mobile_);
+        } else {
+            buildFrame();
+        }
         QObject::connect(state_, &AdvancedTableCore::changed, this, [this] { rebuild(); });
         state_->start();
         rebuild();
@@ -68,7 +83,10 @@ public:
     ~AdvancedTableWidget() override { state_->dispose(); }
 
     AdvancedTableState<T>& state() { return *state_; }
+    // The wide layout's body; none in the narrow layout.
     TableBodyView& body() { return *body_; }
+    // The narrow layout, or nullptr in the wide one.
+    AdvancedTableMobileView<T>* mobileView() const { return mobile_; }
 
     static QString text(const char* key)
     {
@@ -189,15 +207,6 @@ private:
         return !column || !column->isDBFilter();
     }
 
-    static QString tagValue(const FilterValue& value)
-    {
-        if (value.isDateRange())
-            return value.dateRange().stringValueNew();
-        if (value.isCell() && value.cell().isEnum() && !value.cell().enumValue().title.isEmpty())
-            return value.cell().enumValue().title;
-        return value.toString();
-    }
-
     void rebuildTags()
     {
         clearLayout(tagsLayout_);
@@ -207,35 +216,47 @@ private:
                 continue;
             const QColor colour
                 = column && column->filterColor() ? *column->filterColor() : QColor::fromRgba(0xFF212537);
-            auto* tag = new QFrame(tags_);
-            tag->setObjectName(QStringLiteral("filter_tag_") + pair.first());
-            tag->setFixedHeight(36);
-            tag->setStyleSheet(
-                QStringLiteral("QFrame{border-radius:18px;background:rgba(%1,%2,%3,26);} QLabel{color:%4;}")
-                    .arg(colour.red())
-                    .arg(colour.green())
-                    .arg(colour.blue())
-                    .arg(colour.name()));
-            auto* row = new QHBoxLayout(tag);
-            row->setContentsMargins(16, 0, 4, 0);
-            row->setSpacing(4);
-            auto* label
-                = new QLabel(QStringLiteral("<b>%1:</b> %2")
-                                 .arg(pair.first().toHtmlEscaped(), tagValue(pair.last()).toHtmlEscaped()),
-                    tag);
-            row->addWidget(label);
-            if (isTagRemovable(pair)) {
-                auto* close = new QToolButton(tag);
-                close->setText(QStringLiteral("×"));
-                close->setObjectName(QStringLiteral("filter_tag_remove_") + pair.first() + QLatin1Char('_')
-                    + tagValue(pair.last()));
-                close->setAutoRaise(true);
-                QObject::connect(
-                    close, &QToolButton::clicked, this, [this, pair] { state_->removeFilter(pair); });
-                row->addWidget(close);
-            } else {
-                row->addSpacing(12);
-            }
+            const auto buildTag
+                = [this, pair, colour](QWidget* parent, const std::function<void()>&) -> QWidget* {
+                auto* tag = new QFrame(parent);
+                tag->setObjectName(QStringLiteral("filter_tag_") + pair.first());
+                tag->setFixedHeight(36);
+                tag->setStyleSheet(QStringLiteral(
+                    "QFrame{border-radius:18px;background:rgba(%1,%2,%3,26);} QLabel{color:%4;}")
+                                       .arg(colour.red())
+                                       .arg(colour.green())
+                                       .arg(colour.blue())
+                                       .arg(colour.name()));
+                auto* row = new QHBoxLayout(tag);
+                row->setContentsMargins(16, 0, 4, 0);
+                row->setSpacing(4);
+                auto* label
+                    = new QLabel(QStringLiteral("<b>%1:</b> %2")
+                                     .arg(pair.first().toHtmlEscaped(),
+                                         TableFilterParts::filterToTagTitle(pair.last()).toHtmlEscaped()),
+                        tag);
+                row->addWidget(label);
+                if (isTagRemovable(pair)) {
+                    auto* close = new QToolButton(tag);
+                    close->setText(QStringLiteral("×"));
+                    close->setObjectName(QStringLiteral("filter_tag_remove_") + pair.first()
+                        + QLatin1Char('_') + TableFilterParts::filterToTagTitle(pair.last()));
+                    close->setAutoRaise(true);
+                    QObject::connect(
+                        close, &QToolButton::clicked, this, [this, pair] { state_->removeFilter(pair); });
+                    row->addWidget(close);
+                } else {
+                    row->addSpacing(12);
+                }
+                // Its close button takes its own taps.
+                tag->setProperty("keepsTaps", true);
+                return tag;
+            };
+            QWidget* tag = nullptr;
+            if (column)
+                tag = filterControl(*column, buildTag, tags_);
+            if (!tag)
+                tag = buildTag(tags_, {});
             tagsLayout_->addWidget(tag);
         }
         tagsLayout_->addStretch(1);
@@ -287,8 +308,44 @@ private:
         label->setToolTip(name);
         label->setStyleSheet(QStringLiteral("font-weight:bold;font-size:14px;color:#1F2A37;"));
         row->addWidget(label);
+        if (QWidget* control = filterControl(column, {}, cell))
+            row->addWidget(control);
         row->addStretch(1);
         return cell;
+    }
+
+    // The column's popup in a menu opened from `trigger`, or from the filter icon without one.
+    QWidget* filterControl(const CellWidget<T>& column, CustomMenu::TriggerBuilder trigger, QWidget* parent)
+    {
+        if (column.filterType == FilterTypeEnum::NONE)
+            return nullptr;
+        const QString name = column.columnName.value_or(QString());
+        QList<TableFilter> pairs;
+        for (const TableFilter& pair : state_->filters()) {
+            if (pair.first() == name)
+                pairs.append(pair);
+        }
+        auto getValue = column.getValue;
+        QPointer<AdvancedTableState<T>> state(state_);
+        return TableFilterControl::build(
+            TableFilterControl::Column { .name = name,
+                .filterType = column.filterType,
+                .databaseFiltered = column.isDBFilter(),
+                .pairs = pairs,
+                .values =
+                    [state, getValue] {
+                        QList<CellValue> values;
+                        if (!state || !getValue)
+                            return values;
+                        for (const T& row : state->data())
+                            values.append(getValue(row));
+                        return values;
+                    } },
+            [state, name](const QList<TableFilter>& chosen) {
+                if (state)
+                    state->setColumnFilters(name, chosen);
+            },
+            timeService_, parent, std::move(trigger));
     }
 
     QWidget* buildRow(int index, QWidget* parent)
@@ -333,9 +390,19 @@ private:
     void rebuild()
     {
         const UiBusy::Scope busy;
+        if (mobile_) {
+            mobile_->rebuild();
+            return;
+        }
         const bool loading = state_->isLoading();
         const std::optional<QList<T>>& rows = state_->rows();
-        rebuildTags();
+        // Tags and header hold the open filter menus: rebuilt only when what they show changed,
+        // so a live update of the rows leaves an open popup alone.
+        const QList<TableFilter> filters = state_->filters();
+        if (!shownFilters_ || *shownFilters_ != filters) {
+            shownFilters_ = filters;
+            rebuildTags();
+        }
         reset_->setVisible(resetVisible());
         clearLayout(bulkLayout_);
         const bool showBulk = state_->isBulkSelectionEnabled() && !state_->selectedIds().isEmpty();
@@ -344,17 +411,15 @@ private:
                 state_->selectedEntities(), [this] { state_->clearSelection(); }, bulkSlot_));
         bulkSlot_->setVisible(showBulk);
         export_->setVisible(state_->params().csvExport.has_value() && !loading);
-        const std::optional<int> limit = state_->params().limit;
-        const bool showNotice = !loading && limit && state_->data().size() == *limit;
-        if (showNotice) {
-            const qsizetype shown = rows ? rows->size() : 0;
-            const QString message = shown == state_->data().size() ? text("showing_first_n_limit")
-                                                                   : text("showing_n_of_m_limit");
-            notice_->setText(StringExtensions::inject(
-                StringExtensions::inject(message, qint64 { shown }), qint64 { state_->data().size() }));
+        const std::optional<QString> notice = tableRowLimitNotice(*state_);
+        notice_->setText(notice.value_or(QString()));
+        notice_->setVisible(notice.has_value());
+        const HeaderKey headerKey { filters, state_->sorts(), state_->selectAllVisibleValue(),
+            state_->isBulkSelectionEnabled() };
+        if (!shownHeader_ || !(*shownHeader_ == headerKey)) {
+            shownHeader_ = headerKey;
+            rebuildHeader();
         }
-        notice_->setVisible(showNotice);
-        rebuildHeader();
         loading_->setVisible(loading);
         const bool hasRows = !loading && rows && !rows->isEmpty();
         empty_->setVisible(!loading && !hasRows);
@@ -375,8 +440,19 @@ private:
             });
     }
 
+    struct HeaderKey {
+        QList<TableFilter> filters;
+        QList<TableSort> sorts;
+        std::optional<bool> selectAll;
+        bool bulk = false;
+        bool operator==(const HeaderKey&) const = default;
+    };
+
     AdvancedTableViewParams<T> view_;
+    const TimeService& timeService_;
     AdvancedTableState<T>* state_ = nullptr;
+    std::optional<QList<TableFilter>> shownFilters_;
+    std::optional<HeaderKey> shownHeader_;
     QLineEdit* search_ = nullptr;
     QHBoxLayout* barLayout_ = nullptr;
     QWidget* tags_ = nullptr;
@@ -391,6 +467,7 @@ private:
     QProgressBar* loading_ = nullptr;
     QLabel* empty_ = nullptr;
     TableBodyView* body_ = nullptr;
+    AdvancedTableMobileView<T>* mobile_ = nullptr;
 };
 
 } // namespace zentavo
