@@ -20,10 +20,15 @@ constexpr int pairingAttempts = 20;
 // Old heartbeats removed per beat, so one beat never does much work.
 constexpr int pruneBatch = 100;
 
-DocumentValue textOrNull(const FunctionCall& call, const QString& key)
+std::optional<QString> textOrNone(const FunctionCall& call, const QString& key)
 {
     const QString value = call.text(key);
-    return value.isEmpty() ? DocumentValue() : DocumentValue(value);
+    return value.isEmpty() ? std::nullopt : std::optional<QString>(value);
+}
+
+DocumentValue valueOrNull(const std::optional<QString>& text)
+{
+    return text ? DocumentValue(*text) : DocumentValue();
 }
 
 QCoro::Task<HttpReply> heartbeat(DeviceFunctionHandlers::Context context, FunctionCall call)
@@ -33,16 +38,10 @@ QCoro::Task<HttpReply> heartbeat(DeviceFunctionHandlers::Context context, Functi
         co_return FunctionCall::reply(400, "Missing deviceId");
     }
     const qint64 now = ClockSource::instance().nowMs();
-    // The lock state is not part of a desktop beat, so "isDeviceLocked" is left out.
-    const DocumentMap sample {
-        { QStringLiteral("deviceId"), deviceId },
-        { QStringLiteral("accountId"), textOrNull(call, QStringLiteral("accountId")) },
-        { QStringLiteral("avatarId"), textOrNull(call, QStringLiteral("avatarId")) },
-        { QStringLiteral("lastHeartBeatAt"), Timestamp::fromMillisecondsSinceEpoch(now) },
-    };
-    const QString id = deviceId + QLatin1Char('_') + QString::number(now / 60'000);
+    const DeviceFunctionHandlers::HeartbeatSample sample = DeviceFunctionHandlers::heartbeatSample(deviceId,
+        textOrNone(call, QStringLiteral("accountId")), textOrNone(call, QStringLiteral("avatarId")), now);
     CollectionReference samples = context.store->collection(DeviceFunctionHandlers::heartbeatCollection);
-    const Outcome<void> written = co_await samples.doc(id).set(sample);
+    const Outcome<void> written = co_await samples.doc(sample.id).set(sample.data);
     if (!written.ok()) {
         co_return FunctionCall::reply(500, written.error().toString().toUtf8());
     }
@@ -105,6 +104,18 @@ QString DeviceFunctionHandlers::newPairingCode()
             static_cast<qsizetype>(QRandomGenerator::system()->bounded(quint32(alphabet.size()))));
     }
     return code;
+}
+
+DeviceFunctionHandlers::HeartbeatSample DeviceFunctionHandlers::heartbeatSample(const QString& deviceId,
+    const std::optional<QString>& accountId, const std::optional<QString>& avatarId, qint64 atMs)
+{
+    return HeartbeatSample { deviceId + QLatin1Char('_') + QString::number(atMs / 60'000),
+        DocumentMap {
+            { QStringLiteral("deviceId"), deviceId },
+            { QStringLiteral("accountId"), valueOrNull(accountId) },
+            { QStringLiteral("avatarId"), valueOrNull(avatarId) },
+            { QStringLiteral("lastHeartBeatAt"), Timestamp::fromMillisecondsSinceEpoch(atMs) },
+        } };
 }
 
 void DeviceFunctionHandlers::registerWith(FunctionDispatcher& dispatcher, Context context)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "foundation/document_map.h"
+
 #include <QString>
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 namespace zentavo {
 
@@ -27,6 +30,15 @@ public:
         // Sent with pairing codes: where a parent links the PC.
         QUrl webBase;
     };
+
+    // One minute's heartbeat sample of a device: its document id (device and minute) and data.
+    // A desktop beat carries no lock state, so "isDeviceLocked" is left out.
+    struct HeartbeatSample {
+        QString id;
+        DocumentMap data;
+    };
+    static HeartbeatSample heartbeatSample(const QString& deviceId, const std::optional<QString>& accountId,
+        const std::optional<QString>& avatarId, qint64 atMs);
 
     static void registerWith(FunctionDispatcher& dispatcher, Context context);
     // A code of A–Z and 0–9 drawn without bias.

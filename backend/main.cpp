@@ -1,17 +1,20 @@
 #include "backend/background_worker.h"
 #include "backend/local_backend.h"
 #include "backend/loopback_http_server.h"
+#include "backend/sample_data_seeder.h"
 #include "cloud/cloud_endpoints.h"
 #include "cloud/document_database.h"
 #include "cloud/principal.h"
 #include "cloud/sqlite_document_store.h"
 #include "cloud/storage_buckets.h"
 #include "foundation/build_config.h"
+#include "foundation/clock_source.h"
 #include "foundation/exception.h"
 #include "foundation/json_codec.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QCoro/QCoroTask>
 #include <QDir>
 #include <QStandardPaths>
 
@@ -41,7 +44,11 @@ int main(int argc, char** argv)
         QStringLiteral("file"));
     const QCommandLineOption automationOption(QStringLiteral("enable-automation-reset"),
         QStringLiteral("Let \"resetAutomation\" clear the test-automation families."));
-    parser.addOptions({ dataOption, portOption, staffOption, storeOption, automationOption });
+    const QCommandLineOption samplesOption(QStringLiteral("seed-samples"),
+        QStringLiteral("With --store: write sample daily summaries, reports, location stays, heartbeats and "
+                       "Android catalogue entries for the family of this account, then quit."),
+        QStringLiteral("account"));
+    parser.addOptions({ dataOption, portOption, staffOption, storeOption, automationOption, samplesOption });
     parser.process(app);
 
     DocumentMap settings;
@@ -92,6 +99,27 @@ int main(int argc, char** argv)
             return 1;
         }
         backend->attachStore(DocumentDatabase::create(store.takeValue(), Principal::admin()));
+        if (parser.isSet(samplesOption)) {
+            SampleDataSeeder seeder(backend->store());
+            const QString account = parser.value(samplesOption);
+            // Quits once the loop runs, also when the writes finished before it started.
+            const auto quit = [&app](int code) {
+                QMetaObject::invokeMethod(
+                    &app, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
+            };
+            seeder.seedAll(account, ClockSource::instance().nowMs())
+                .then([account, quit](const Outcome<void>& seeded) {
+                    if (!seeded.ok()) {
+                        std::fprintf(
+                            stderr, "No samples written: %s\n", qPrintable(seeded.error().toString()));
+                        quit(1);
+                        return;
+                    }
+                    std::printf("Sample records written for account %s.\n", qPrintable(account));
+                    quit(0);
+                });
+            return app.exec();
+        }
         backend->worker()->start();
     }
 

@@ -42,6 +42,23 @@ AccountReport AccountReport::fromDocumentSnapshot(const QString& documentId, con
     }
 }
 
+DocumentMap AccountReport::forRequest() const
+{
+    const Fields& f = fields_;
+    DocumentMap data { { QStringLiteral("accountName"), f.accountName },
+        { QStringLiteral("accountId"), f.accountId },
+        { QStringLiteral("numberOfTransactions"), f.numberOfTransactions },
+        { QStringLiteral("usedDevices"), f.usedDevices },
+        { QStringLiteral("activeAvatars"), f.activeAvatars },
+        { QStringLiteral("activitiesCreated"), f.activitiesCreated },
+        { QStringLiteral("activitiesCompleted"), f.activitiesCompleted },
+        { QStringLiteral("totalSessions"), f.totalSessions },
+        { QStringLiteral("tokenEarned"), f.tokenEarned }, { QStringLiteral("gemsEarned"), f.gemsEarned } };
+    if (f.createdAt)
+        data.insert(QStringLiteral("createdAt"), *f.createdAt);
+    return data;
+}
+
 QString AccountReport::toString() const
 {
     const Fields& f = fields_;

@@ -31,6 +31,8 @@ public:
     // name "Error: " and the failure text, counters 0, created at the device's time, flagged
     // by isPlaceholder() (one warning is logged).
     static AccountReport fromDocumentSnapshot(const QString& documentId, const DocumentMap& data);
+    // The stored form, as the backend writes it.
+    DocumentMap forRequest() const;
 
     const QString& id() const { return id_; }
     const Fields& fields() const { return fields_; }

@@ -23,4 +23,16 @@ AndroidAppInfo AndroidAppInfo::fromJson(const QString& id, const DocumentMap& ma
             .status = optionalOf<QString>(map, QStringLiteral("status")).value_or(QString()) });
 }
 
+DocumentMap AndroidAppInfo::forRequest() const
+{
+    DocumentMap data { { QStringLiteral("status"), f_.status } };
+    if (f_.name)
+        data.insert(QStringLiteral("name"), *f_.name);
+    if (f_.iconUrl)
+        data.insert(QStringLiteral("iconUrl"), *f_.iconUrl);
+    if (f_.categoryName)
+        data.insert(QStringLiteral("categoryName"), *f_.categoryName);
+    return data;
+}
+
 } // namespace zentavo

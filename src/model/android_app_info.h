@@ -26,6 +26,8 @@ public:
 
     // "categoryId" and "developer" must be text when present and are not kept.
     static AndroidAppInfo fromJson(const QString& id, const DocumentMap& map);
+    // The stored form of the catalogue entry; absent facts are left out.
+    DocumentMap forRequest() const;
     // The status is exactly "OK".
     bool isOk() const { return f_.status == QStringLiteral("OK"); }
 

@@ -53,6 +53,15 @@ std::optional<AvatarBreadcrumb> AvatarBreadcrumb::fromDocumentSnapshot(
     }
 }
 
+DocumentMap AvatarBreadcrumb::forRequest() const
+{
+    return DocumentMap { { QStringLiteral("avatarId"), fields_.avatarId },
+        { QStringLiteral("deviceId"), fields_.deviceId }, { QStringLiteral("lat"), fields_.lat },
+        { QStringLiteral("lon"), fields_.lon }, { QStringLiteral("accuracy"), fields_.accuracy },
+        { QStringLiteral("startAt"), fields_.startAt },
+        { QStringLiteral("lastRecordedAt"), fields_.lastRecordedAt } };
+}
+
 AvatarBreadcrumb AvatarBreadcrumb::copyWith(const Timestamp& lastRecordedAt) const
 {
     Fields fields = fields_;

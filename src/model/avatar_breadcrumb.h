@@ -39,6 +39,9 @@ public:
     static std::optional<AvatarBreadcrumb> fromDocumentSnapshot(
         const QString& documentId, const DocumentMap& data, LogService& log);
 
+    // The stored form, as the phones write it.
+    DocumentMap forRequest() const;
+
     AvatarBreadcrumb copyWith(const Timestamp& lastRecordedAt) const;
 
     const QString& id() const { return id_; }

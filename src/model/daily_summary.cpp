@@ -1,5 +1,6 @@
 #include "model/daily_summary.h"
 
+#include "foundation/document_cast.h"
 #include "foundation/format_error.h"
 #include "foundation/parsing_utils.h"
 #include "foundation/text_form.h"
@@ -52,6 +53,30 @@ DailySummary DailySummary::fromDocumentSnapshot(const QString& documentId, const
     const auto steps = optionalOf<DocumentMap>(data, QStringLiteral("steps"));
     f.steps = steps ? StepsReward::fromJson(*steps) : StepsReward();
     return DailySummary(documentId, std::move(f));
+}
+
+DocumentMap DailySummary::forRequest(const QStringList& completedActivityIds) const
+{
+    const Fields& f = fields_;
+    DocumentMap data { { QStringLiteral("linkedSmartIds"), toDocumentValue(f.linkedSmartIds) },
+        { QStringLiteral("avatarMap"), f.avatarMap }, { QStringLiteral("deviceMap"), f.deviceMap },
+        { QStringLiteral("profileMap"), f.profileMap }, { QStringLiteral("date"), f.date },
+        { QStringLiteral("countOfSessions"), f.countOfSessions },
+        { QStringLiteral("earned"), f.earned.forRequest() },
+        { QStringLiteral("spent"), f.spent.forRequest() }, { QStringLiteral("start"), f.start.forRequest() },
+        { QStringLiteral("spentSeconds"), f.spentSeconds },
+        { QStringLiteral("secondsOnPoints"), f.secondsOnPoints },
+        { QStringLiteral("activities"), f.activities.forRequest(completedActivityIds) },
+        { QStringLiteral("steps"), f.steps.forRequest() } };
+    if (f.lastSessionUpdatedAt)
+        data.insert(QStringLiteral("lastSessionUpdatedAt"), *f.lastSessionUpdatedAt);
+    if (f.lastSessionCreatedAt)
+        data.insert(QStringLiteral("lastSessionCreatedAt"), *f.lastSessionCreatedAt);
+    if (f.lastSessionFinished)
+        data.insert(QStringLiteral("lastSessionFinished"), *f.lastSessionFinished);
+    if (f.lastSessionDeviceId)
+        data.insert(QStringLiteral("lastSessionDeviceId"), *f.lastSessionDeviceId);
+    return data;
 }
 
 QList<Avatar> DailySummary::getAvatar(const QList<Avatar>& avatars) const

@@ -45,6 +45,8 @@ public:
     // seconds count is no number; the caller logs. Seconds counts are read from their text
     // and truncated (90.9 reads 90); no "steps" reads a zero step reward.
     static DailySummary fromDocumentSnapshot(const QString& documentId, const DocumentMap& data);
+    // The stored form, as the backend writes it; see DailySummaryActivities::forRequest.
+    DocumentMap forRequest(const QStringList& completedActivityIds) const;
 
     // The avatars of the list that the summary names, in list order.
     QList<Avatar> getAvatar(const QList<Avatar>& avatars) const;

@@ -1,5 +1,6 @@
 #include "model/daily_summary_activities.h"
 
+#include "foundation/document_cast.h"
 #include "foundation/parsing_utils.h"
 #include "model/record_reading.h"
 
@@ -21,6 +22,14 @@ DailySummaryActivities DailySummaryActivities::fromJson(const DocumentMap& map)
         ParsingUtils::parseInt(map, QStringLiteral("created")),
         ParsingUtils::parseInt(map, QStringLiteral("opening")),
         ParsingUtils::parseInt(map, QStringLiteral("forApproval")));
+}
+
+DocumentMap DailySummaryActivities::forRequest(const QStringList& completedIds) const
+{
+    Q_ASSERT(completedIds.size() == completed_);
+    return DocumentMap { { QStringLiteral("completed"), toDocumentValue(completedIds) },
+        { QStringLiteral("created"), created_ }, { QStringLiteral("opening"), opening_ },
+        { QStringLiteral("forApproval"), forApproval_ } };
 }
 
 QString DailySummaryActivities::toString() const

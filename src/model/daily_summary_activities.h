@@ -3,6 +3,7 @@
 #include "foundation/document_map.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace zentavo {
 
@@ -14,6 +15,9 @@ public:
     // "completed" must be a list (TypeError otherwise) and counts its elements; the other
     // counts read leniently with 0 as default.
     static DailySummaryActivities fromJson(const DocumentMap& map);
+    // The stored form; the day's completed activities are listed by their ids, whose number
+    // must be completed().
+    DocumentMap forRequest(const QStringList& completedIds) const;
 
     qint64 completed() const { return completed_; }
     qint64 created() const { return created_; }
