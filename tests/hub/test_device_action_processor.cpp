@@ -249,6 +249,7 @@ private Q_SLOTS:
     void timeCorrectionReadsTheClockInTheNamedZone_data();
     void timeCorrectionReadsTheClockInTheNamedZone();
     void timeCorrectionSendsTheCustomZone();
+    void timeCorrectionWithoutAddressFails();
     void deviceLogoutSignsOutOnlyAfterItsMark_data();
     void deviceLogoutSignsOutOnlyAfterItsMark();
     void deliveriesDuringAPassCauseOneMorePass();
@@ -569,6 +570,28 @@ void TestDeviceActionProcessor::timeCorrectionSendsTheCustomZone()
     const qint64 instant = QDateTime(QDate(2026, 1, 1), QTime(18, 0), QTimeZone::utc()).toMSecsSinceEpoch();
     QCOMPARE(rig_->pcDocument().value().value(QStringLiteral("timeOffset")),
         DocumentValue((instant - kNow) / 1000));
+}
+
+void TestDeviceActionProcessor::timeCorrectionWithoutAddressFails()
+{
+    // An address service out of reach says nothing about the time: no request, no offset.
+    const QUrl lookup(QStringLiteral("https://address.test/"));
+    rig_->http.fail("GET", lookup, QStringLiteral("unavailable"));
+    PublicIpLookup unreachable(rig_->http, QString(), lookup);
+    rig_->processor.cancel();
+    DeviceActionProcessor processor(rig_->streams, rig_->holder, rig_->actions, rig_->devices, rig_->fx.time,
+        LogService::instance(), rig_->functions, unreachable,
+        DeviceActionProcessor::Hooks { .shell = [this]() -> HubShell* { return &rig_->shell; },
+            .signOut = []() -> QCoro::Task<void> { co_return; },
+            .avatarSignOut = [](std::optional<QString>) -> QCoro::Task<void> { co_return; },
+            .session = []() -> SessionControl* { return nullptr; } });
+    rig_->hold({ Command { .id = QStringLiteral("c1"), .kind = QStringLiteral("Time correction") } });
+    processor.getListOfUnhandledActions(false);
+    QTRY_VERIFY(!processor.isProcessingActions());
+    QTRY_VERIFY(rig_->outcome(QStringLiteral("c1")).startsWith(QStringLiteral("failed:Exception: ")));
+    for (const HttpRequest& request : rig_->http.requests())
+        QVERIFY(request.url != kGetAppTime);
+    QCOMPARE(rig_->pcDocument().value().value(QStringLiteral("timeOffset")), DocumentValue());
 }
 
 void TestDeviceActionProcessor::deviceLogoutSignsOutOnlyAfterItsMark_data()
