@@ -499,27 +499,13 @@ void SelectedDependenciesService::setListOfProfiles(const QList<Profile>& list)
     setProfile(d_.holder.profileId().currentValue());
 }
 
-bool SelectedDependenciesService::balanceChanged(
-    const std::optional<QList<Avatar>>& before, const QList<Avatar>& after)
-{
-    const QList<Avatar> old = before.value_or(QList<Avatar> {});
-    if (old.size() != after.size())
-        return true;
-    for (const Avatar& avatar : after) {
-        const Avatar* previous = findById(std::optional(old), avatar.id());
-        if (!previous || !(previous->pointsObj() == avatar.pointsObj()))
-            return true;
-    }
-    return false;
-}
-
 void SelectedDependenciesService::setListOfAvatars(const QList<Avatar>& list)
 {
     const std::optional<QList<Avatar>> before = streams_.listOfAvatars.currentValue();
     if (list.size() != before.value_or(QList<Avatar> {}).size() || !daily_->hasAgendaSubscription())
         daily_->getAvatarsTodaysAgenda(list);
     streams_.listOfAvatars.add(list);
-    if (balanceChanged(before, list))
+    if (HubDailyState::storedBalancesChanged(before.value_or(QList<Avatar> {}), list))
         daily_->calculateRealBalance();
     const std::optional<QString> avatarId = d_.holder.avatarId().currentValue();
     if (avatarId && SecurePlatform::isDesktopHost() && !findById(std::optional(list), *avatarId)) {

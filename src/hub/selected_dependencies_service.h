@@ -131,8 +131,6 @@ public:
         const std::optional<QString>& authUid);
     void updateManagerPermission();
     void updateLocalisation(std::optional<LangEnum> language);
-    // Whether the balances stored on the avatars differ between two deliveries.
-    static bool balanceChanged(const std::optional<QList<Avatar>>& before, const QList<Avatar>& after);
 
     // ---- Getters and queries ----
     // The stored PIN verifiers of the parents' users.
