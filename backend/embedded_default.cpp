@@ -64,11 +64,11 @@ void seedDistribution(
                     AppcastSeeder::environmentOf(textSetting(settings, QStringLiteral("buildType"))),
                     downloadUrl));
         }
-    }
-    const QString webBlockToken = textSetting(settings, QStringLiteral("webBlockManifestToken"));
-    if (!webBlockToken.isEmpty() && !buckets.defaultBucket.isEmpty()) {
-        warnUnpublished("The web-block catalogue",
-            WebBlockManifestSeeder::seed(*storage.storageFor(buckets.defaultBucket), webBlockToken));
+        const QString webBlockToken = textSetting(settings, QStringLiteral("webBlockManifestToken"));
+        if (!webBlockToken.isEmpty()) {
+            warnUnpublished("The web-block catalogue",
+                WebBlockManifestSeeder::seed(*storage.storageFor(buckets.shareDrive), webBlockToken));
+        }
     }
 }
 

@@ -22,7 +22,7 @@ private:
 
     QUrl address(const QString& withToken) const
     {
-        return QUrl(f_->defaultStorage->downloadUrl(WebBlockManifestSeeder::manifestPath(), withToken));
+        return QUrl(f_->shareDrive->downloadUrl(WebBlockManifestSeeder::manifestPath(), withToken));
     }
 
 private Q_SLOTS:
@@ -31,7 +31,7 @@ private Q_SLOTS:
 
     void publishedCatalogueIsReadableWithTheTokenOnly()
     {
-        const Outcome<bool> seeded = WebBlockManifestSeeder::seed(*f_->defaultStorage, token);
+        const Outcome<bool> seeded = WebBlockManifestSeeder::seed(*f_->shareDrive, token);
         QVERIFY(seeded.ok());
         QVERIFY(seeded.value());
 
@@ -55,10 +55,10 @@ private Q_SLOTS:
         metadata.downloadToken = token;
         QVERIFY(
             f_->backend->storageFolder()
-                ->write(f_->defaultStorage->bucket(), WebBlockManifestSeeder::manifestPath(), staff, metadata)
+                ->write(f_->shareDrive->bucket(), WebBlockManifestSeeder::manifestPath(), staff, metadata)
                 .ok());
 
-        const Outcome<bool> seeded = WebBlockManifestSeeder::seed(*f_->defaultStorage, token);
+        const Outcome<bool> seeded = WebBlockManifestSeeder::seed(*f_->shareDrive, token);
         QVERIFY(seeded.ok());
         QVERIFY(!seeded.value());
         const Outcome<HttpReply> reply = f_->fetch(address(token));

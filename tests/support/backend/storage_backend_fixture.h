@@ -47,7 +47,6 @@ public:
         context.folder = backend->storageFolder();
         context.buckets = std::make_shared<StorageBuckets>(buckets);
         context.endpoint = storage;
-        defaultStorage = std::make_shared<FirebaseStorage>(context, buckets.defaultBucket);
         shareDrive = std::make_shared<FirebaseStorage>(context, buckets.shareDrive);
     }
 
@@ -57,7 +56,6 @@ public:
     QTemporaryDir dir;
     std::unique_ptr<LocalBackend> backend;
     std::unique_ptr<LocalBackendRoute> route;
-    std::shared_ptr<FirebaseStorage> defaultStorage;
     std::shared_ptr<FirebaseStorage> shareDrive;
 };
 
