@@ -58,6 +58,12 @@ void MonthGrid::setRange(bool rangeMode, std::optional<QDate> start, std::option
     update();
 }
 
+void MonthGrid::setNamesLocale(const QLocale& locale)
+{
+    names_ = locale;
+    update();
+}
+
 int MonthGrid::squareSide() const
 {
     return std::min(maxSquare, width() / 7);
@@ -125,7 +131,7 @@ void MonthGrid::paintEvent(QPaintEvent*)
     bold.setPixelSize(14);
     p.setFont(bold);
     p.setPen(QColor::fromRgba(0xFF1F2A37));
-    const QString title = QLocale(QLocale::English).toString(month_, QStringLiteral("MMMM yyyy"));
+    const QString title = names_.toString(month_, QStringLiteral("MMMM yyyy"));
     p.drawText(QRect(0, 0, width(), headerHeight), Qt::AlignCenter, title);
     p.setPen(QPen(accent, 2));
     const QRect prev = previousRect().adjusted(14, 13, -14, -13);
@@ -138,14 +144,13 @@ void MonthGrid::paintEvent(QPaintEvent*)
     QFont normal = font();
     normal.setPixelSize(12);
     p.setFont(normal);
-    static const char* const weekdays[] = { "M", "T", "W", "T", "F", "S", "S" };
     const double cellWidth = width() / 7.0;
     const int side = squareSide();
     p.setPen(QColor::fromRgba(0xFF6B7280));
     for (int i = 0; i < 7; ++i) {
         const QRect square(static_cast<int>(i * cellWidth + (cellWidth - side) / 2),
             headerHeight + (weekdayRowHeight - side) / 2, side, side);
-        p.drawText(square, Qt::AlignCenter, QString::fromLatin1(weekdays[i]));
+        p.drawText(square, Qt::AlignCenter, names_.dayName(i + 1, QLocale::NarrowFormat));
     }
     for (int d = 1; d <= month_.daysInMonth(); ++d) {
         const QDate day(month_.year(), month_.month(), d);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QLocale>
 #include <QWidget>
 #include <optional>
 
@@ -26,6 +27,8 @@ public:
     void setCurrentDay(QDate day);
     void setSelectedDay(std::optional<QDate> day);
     void setRange(bool rangeMode, std::optional<QDate> start, std::optional<QDate> end);
+    // The language of the month title and the weekday initials; English unless set.
+    void setNamesLocale(const QLocale& locale);
 
     QDate shownMonth() const { return month_; }
     // The side of a weekday square: the width divided by 7, at most 30.
@@ -57,6 +60,7 @@ private:
     QDate current_;
     std::optional<QDate> selected_;
     bool rangeMode_ = false;
+    QLocale names_ { QLocale::English };
     std::optional<QDate> rangeStart_;
     std::optional<QDate> rangeEnd_;
 };
