@@ -1,21 +1,24 @@
 #include "hub/heartbeat_hand_off.h"
 
 #include "cloud/public_ip_lookup.h"
+#include "foundation/app_shared_preferences.h"
 #include "foundation/log_service.h"
 #include "foundation/secure_platform.h"
-#include "hub/global_data_holder.h"
 #include "hub/heartbeat_target.h"
 #include "hub/hub_streams.h"
+#include "services/device_service.h"
+#include "services/selected_ids_source.h"
 
 namespace zentavo {
 
-HeartbeatHandOff::HeartbeatHandOff(HubStreams& streams, GlobalDataHolder& ids, PublicIpLookup& publicIp,
-    LogService& log, HeartbeatTarget* target)
+HeartbeatHandOff::HeartbeatHandOff(HubStreams& streams, SelectedIdsSource& ids, PublicIpLookup& publicIp,
+    DeviceService& devices, LogService& log, Outlets outlets)
     : streams_(streams)
     , ids_(ids)
     , publicIp_(publicIp)
+    , devices_(devices)
     , log_(log)
-    , target_(target)
+    , outlets_(std::move(outlets))
     , alive_(std::make_shared<int>(0))
 {
 }
@@ -24,7 +27,7 @@ HeartbeatHandOff::~HeartbeatHandOff() = default;
 
 void HeartbeatHandOff::setupHeartbeatData()
 {
-    if (!SecurePlatform::isDesktopHost() || !target_)
+    if (!SecurePlatform::isDesktopHost())
         return;
     const std::optional<Avatar>& avatar = streams_.selectedAvatar.currentValue();
     [[maybe_unused]] auto configuring = configure(ids_.accountId().currentValue(),
@@ -38,7 +41,7 @@ QCoro::Task<void> HeartbeatHandOff::configure(
     const std::weak_ptr<int> alive = alive_;
     const std::optional<QString> deviceId = ids_.deviceId().currentValue();
     const Outcome<QString> address = co_await publicIp_.lookup();
-    if (alive.expired() || !target_)
+    if (alive.expired())
         co_return;
     std::optional<QString> ip;
     if (address.ok())
@@ -46,8 +49,31 @@ QCoro::Task<void> HeartbeatHandOff::configure(
     else
         log_.warnN(QStringLiteral("Public address lookup failed, heartbeat without it: ")
             + address.error().toString());
-    target_->configure(deviceId, std::move(accountId), std::move(userId), std::move(ip), std::move(avatarId));
-    target_->start();
+    if (outlets_.heartbeat) {
+        outlets_.heartbeat->configure(deviceId, accountId, std::move(userId), ip, std::move(avatarId));
+        outlets_.heartbeat->start();
+    }
+    if (accountId)
+        handToChat(ip);
+}
+
+void HeartbeatHandOff::handToChat(const std::optional<QString>& ip)
+{
+    if (!outlets_.chatUser)
+        return;
+    DocumentMap details;
+    try {
+        details = devices_.getDeviceDetails();
+    } catch (const std::exception& e) {
+        log_.error(QStringLiteral("Desktop device details for chat failed: ") + QString::fromUtf8(e.what()));
+        details = DocumentMap();
+    }
+    details.insert(QStringLiteral("ip"), ip ? DocumentValue(*ip) : DocumentValue(nullptr));
+    details.insert(QStringLiteral("appVersion"),
+        outlets_.preferences ? DocumentValue(outlets_.preferences->appVersion()) : DocumentValue(nullptr));
+    const std::optional<User>& user = streams_.selectedUser.currentValue();
+    outlets_.chatUser(streams_.selectedAccount.currentValue(), streams_.selectedAvatar.currentValue(),
+        details, user ? user->fields().email : std::nullopt);
 }
 
 } // namespace zentavo

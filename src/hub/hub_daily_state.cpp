@@ -37,8 +37,9 @@ struct HubDailyState::Private {
         , agenda(d.streams, d.ids, d.activities, d.time)
         , reminders(d.ids, d.activities, d.calendars, d.time,
               d.reminderNotifications ? d.reminderNotifications : localReminders.get())
-        , heartbeat(d.streams, d.ids, d.publicIp, d.log,
-              d.heartbeatTarget ? d.heartbeatTarget : desktopHeartbeat.get())
+        , heartbeat(d.streams, d.ids, d.publicIp, d.devices, d.log,
+              { d.heartbeatTarget ? d.heartbeatTarget : desktopHeartbeat.get(), d.setChatUser,
+                  d.preferences })
     {
     }
 

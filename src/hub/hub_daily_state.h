@@ -1,8 +1,10 @@
 #pragma once
 
+#include "foundation/document_map.h"
 #include "foundation/pair.h"
 #include "foundation/result.h"
 #include "foundation/stream.h"
+#include "model/account.h"
 #include "model/activity.h"
 #include "model/avatar.h"
 #include "model/user.h"
@@ -18,11 +20,12 @@
 namespace zentavo {
 
 class ActivityService;
+class AppSharedPreferences;
 class AvatarService;
 class CalendarService;
 class DesktopService;
 class DeviceService;
-class GlobalDataHolder;
+class SelectedIdsSource;
 class HeartbeatDesktopService;
 class HeartbeatTarget;
 class LocalNotificationService;
@@ -48,7 +51,7 @@ public:
     // may be null (no notification service, heartbeat or desktop service on this host).
     struct Dependencies {
         HubStreams& streams;
-        GlobalDataHolder& ids;
+        SelectedIdsSource& ids;
         TimeService& time;
         LogService& log;
         SessionService& sessions;
@@ -69,6 +72,12 @@ public:
         ReminderNotifications* reminderNotifications = nullptr;
         HeartbeatTarget* heartbeatTarget = nullptr;
         std::function<QCoro::Task<std::optional<QString>>()> readSystemZone {};
+        // Who asks, for the support chat (the app binds the desktop chat bridge); empty: none.
+        std::function<void(const std::optional<Account>&, const std::optional<Avatar>&, const DocumentMap&,
+            const std::optional<QString>&)>
+            setChatUser {};
+        // The program's version for the chat's session data; may be null.
+        const AppSharedPreferences* preferences = nullptr;
     };
 
     // Starts nothing: the hub starts the day timer when it is ready.

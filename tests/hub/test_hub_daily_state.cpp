@@ -182,6 +182,8 @@ struct Daily {
     RecordingHeartbeat heartbeat;
     QList<bool> reloads;
     std::optional<QString> systemZone;
+    QList<DocumentMap> chatData;
+    QStringList chatAvatars;
     HubDailyState state { HubDailyState::Dependencies { .streams = streams,
         .ids = fx.ids,
         .time = fx.time,
@@ -198,7 +200,14 @@ struct Daily {
         .reloadUnhandledActions = [this](bool reset) { reloads.append(reset); },
         .reminderNotifications = &reminders,
         .heartbeatTarget = &heartbeat,
-        .readSystemZone = [this]() -> QCoro::Task<std::optional<QString>> { co_return systemZone; } } };
+        .readSystemZone = [this]() -> QCoro::Task<std::optional<QString>> { co_return systemZone; },
+        .setChatUser =
+            [this](const std::optional<Account>&, const std::optional<Avatar>& avatar,
+                const DocumentMap& extra, const std::optional<QString>&) {
+                chatData.append(extra);
+                chatAvatars.append(avatar ? avatar->id() : QString());
+            },
+        .preferences = &fx.prefs } };
 
     std::optional<DocumentMap> read(const QString& path)
     {
@@ -763,6 +772,12 @@ void TestHubDailyState::heartbeatHandOff()
     const QStringList expected { QStringLiteral("configure pc,a1,u_c1,") + address + QStringLiteral(",c1"),
         QStringLiteral("start") };
     QTRY_COMPARE(daily.heartbeat.calls, expected);
+
+    // The support chat hears who asks, with the address (or null) among this machine's facts.
+    QCOMPARE(daily.chatAvatars, QStringList { QStringLiteral("c1") });
+    const DocumentValue ip = daily.chatData.first().value(QStringLiteral("ip"));
+    QCOMPARE(ip, status == 200 ? DocumentValue(address) : DocumentValue(nullptr));
+    QVERIFY(daily.chatData.first().contains(QStringLiteral("appVersion")));
 }
 
 QTEST_GUILESS_MAIN(TestHubDailyState)
