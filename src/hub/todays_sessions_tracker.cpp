@@ -12,6 +12,33 @@
 
 namespace zentavo {
 
+namespace {
+
+std::optional<QDateTime> timeOf(const std::optional<QDateTime>& time)
+{
+    return time;
+}
+std::optional<QDateTime> timeOf(const QDateTime& time)
+{
+    return time;
+}
+
+// Sets the key to the session's start unless it holds a start at or after it; a session
+// list comes newest first, so an older session never replaces a newer time.
+template <class Map> void keepNewest(Map& map, const Pair<QString, QString>& key, const Session& session)
+{
+    const QDateTime createdAt = session.fields().createdAt.toDateTime();
+    const auto held = map.constFind(key);
+    if (held != map.cend()) {
+        const std::optional<QDateTime> time = timeOf(held.value());
+        if (time && *time >= createdAt)
+            return;
+    }
+    map.insert(key, createdAt);
+}
+
+} // namespace
+
 // The reads of the avatars missing from the device map, each after a short delay; the map is
 // published once all have finished, in whatever order they do.
 struct TodaysSessionsTracker::PendingReads {
@@ -55,12 +82,12 @@ void TodaysSessionsTracker::refreshIfStale()
         && std::llabs(now.toMillisecondsSinceEpoch() - lastRefresh_->toMillisecondsSinceEpoch())
             < refreshPeriodMs)
         return;
-    const auto& current = streams_.listOfTodaysAccountSessions.currentValue();
+    const std::optional<QList<Session>> current = streams_.listOfTodaysAccountSessions.currentValue();
     if (current) {
-        // A deep copy: listeners that compare values still hear it, as the day's figures
-        // derived from the list (time used, time left) move on with the clock.
+        // Published again although equal: listeners that compare values still hear it, as the
+        // day's figures derived from the list (time used, time left) move on with the clock.
         streams_.listOfTodaysAccountSessions.setCurrentValue(std::nullopt);
-        streams_.listOfTodaysAccountSessions.add(QList<Session>(current->cbegin(), current->cend()));
+        streams_.listOfTodaysAccountSessions.add(current);
     }
     lastRefresh_ = now;
 }
@@ -71,28 +98,16 @@ void TodaysSessionsTracker::onSessions(const QList<Session>& sessions)
 
     HubStreams::LastSessionByDevice byDevice
         = streams_.lastSessionByAvatarAndDevice.currentValue().value_or(HubStreams::LastSessionByDevice {});
-    for (const Session& session : sessions) {
-        const Pair<QString, QString> key(session.fields().avatarId, session.fields().deviceId);
-        const QDateTime createdAt = session.fields().createdAt.toDateTime();
-        const auto held = byDevice.constFind(key);
-        if (held != byDevice.cend() && held.value() && *held.value() >= createdAt)
-            continue;
-        byDevice.insert(key, createdAt);
-    }
+    for (const Session& session : sessions)
+        keepNewest(byDevice, { session.fields().avatarId, session.fields().deviceId }, session);
     streams_.lastSessionByAvatarAndDevice.setCurrentValue(std::move(byDevice));
 
     readMissingAvatars();
 
     HubStreams::LastSessionByMode byMode
         = streams_.lastSessionByAvatarAndMode.currentValue().value_or(HubStreams::LastSessionByMode {});
-    for (const Session& session : sessions) {
-        const Pair<QString, QString> key(session.fields().avatarId, session.fields().profileId);
-        const QDateTime createdAt = session.fields().createdAt.toDateTime();
-        const auto held = byMode.constFind(key);
-        if (held != byMode.cend() && held.value() >= createdAt)
-            continue;
-        byMode.insert(key, createdAt);
-    }
+    for (const Session& session : sessions)
+        keepNewest(byMode, { session.fields().avatarId, session.fields().profileId }, session);
     streams_.lastSessionByAvatarAndMode.setCurrentValue(std::move(byMode));
 
     lastRefresh_ = time_.now();
