@@ -18,26 +18,40 @@ HeartbeatMetricsService::HeartbeatMetricsService(FirestoreProvider& provider, Lo
 {
 }
 
+namespace {
+
+using Rows = QList<std::optional<AppHeartbeatMetric>>;
+
+// The tracked live query read into metrics, an unreadable document as none, and the query's
+// context for the log.
+std::optional<Stream<Rows>> liveRows(
+    const Query& query, LogService& log, const RecordStream::Context& context)
+{
+    LogService* sink = &log;
+    return RecordStream::live<std::optional<AppHeartbeatMetric>>(
+        context.className + QLatin1Char('.') + context.methodName, query,
+        [sink](const DocumentSnapshot& document) {
+            return AppHeartbeatMetric::fromDocumentSnapshot(document.id(), document.data(), *sink);
+        },
+        context);
+}
+
+} // namespace
+
 std::optional<Stream<QList<AppHeartbeatMetric>>> HeartbeatMetricsService::streamApp(
     const QString& deviceId, const Timestamp& since) const
 {
-    const QString methodName = QStringLiteral("streamApp");
-    const RecordStream::Context context { &log_, className, methodName, false };
-    LogService* log = &log_;
-    const auto rows = RecordStream::live<std::optional<AppHeartbeatMetric>>(
-        className + QLatin1Char('.') + methodName,
+    const RecordStream::Context context { &log_, className, QStringLiteral("streamApp"), false };
+    const auto rows = liveRows(
         collection_.where(QStringLiteral("deviceId"), QueryOperator::Equal, DocumentValue(deviceId))
             .where(lastHeartBeatAt, QueryOperator::GreaterOrEqual, DocumentValue(since))
             .orderBy(lastHeartBeatAt, true),
-        [log](const DocumentSnapshot& document) {
-            return AppHeartbeatMetric::fromDocumentSnapshot(document.id(), document.data(), *log);
-        },
-        context);
+        log_, context);
     if (!rows)
         return std::nullopt;
-    return RecordStream::map<QList<std::optional<AppHeartbeatMetric>>, QList<AppHeartbeatMetric>>(
+    return RecordStream::map<Rows, QList<AppHeartbeatMetric>>(
         *rows,
-        [](const QList<std::optional<AppHeartbeatMetric>>& list) {
+        [](const Rows& list) {
             QList<AppHeartbeatMetric> metrics;
             for (const std::optional<AppHeartbeatMetric>& metric : list) {
                 if (metric)
@@ -51,26 +65,16 @@ std::optional<Stream<QList<AppHeartbeatMetric>>> HeartbeatMetricsService::stream
 std::optional<Stream<std::optional<AppHeartbeatMetric>>> HeartbeatMetricsService::lastAvatarHeartbeat(
     const QString& avatarId) const
 {
-    const QString methodName = QStringLiteral("lastAvatarHeartbeat");
-    const RecordStream::Context context { &log_, className, methodName, false };
-    LogService* log = &log_;
-    const auto rows = RecordStream::live<std::optional<AppHeartbeatMetric>>(
-        className + QLatin1Char('.') + methodName,
+    const RecordStream::Context context { &log_, className, QStringLiteral("lastAvatarHeartbeat"), false };
+    const auto rows = liveRows(
         collection_.where(QStringLiteral("avatarId"), QueryOperator::Equal, DocumentValue(avatarId))
             .orderBy(lastHeartBeatAt, true)
             .limit(1),
-        [log](const DocumentSnapshot& document) {
-            return AppHeartbeatMetric::fromDocumentSnapshot(document.id(), document.data(), *log);
-        },
-        context);
+        log_, context);
     if (!rows)
         return std::nullopt;
-    return RecordStream::map<QList<std::optional<AppHeartbeatMetric>>, std::optional<AppHeartbeatMetric>>(
-        *rows,
-        [](const QList<std::optional<AppHeartbeatMetric>>& list) {
-            return list.isEmpty() ? std::nullopt : list.first();
-        },
-        context);
+    return RecordStream::map<Rows, std::optional<AppHeartbeatMetric>>(
+        *rows, [](const Rows& list) { return list.isEmpty() ? std::nullopt : list.first(); }, context);
 }
 
 } // namespace zentavo

@@ -14,10 +14,15 @@ namespace zentavo {
 
 namespace {
 
-// The preference store reads without waiting, so this completes before it returns.
-QCoro::Task<void> readInt(AsyncPreferences& prefs, QString key, std::optional<qint64>& into)
+// The preference store reads without waiting, so this completes before it returns. A value
+// of another kind marks the record unreadable.
+QCoro::Task<void> readInt(AsyncPreferences& prefs, QString key, std::optional<qint64>& into, bool& unreadable)
 {
-    into = co_await prefs.getInt(std::move(key));
+    try {
+        into = co_await prefs.getInt(std::move(key));
+    } catch (const std::exception&) {
+        unreadable = true;
+    }
 }
 
 QCoro::Task<void> write(AsyncPreferences& prefs, LogService& log, QString key, std::optional<qint64> value)
@@ -46,12 +51,11 @@ void WrongAttemptLockout::restore()
 {
     std::optional<qint64> count;
     std::optional<qint64> lockedAt;
-    try {
-        static_cast<void>(readInt(prefs_, countKey_, count));
-        static_cast<void>(readInt(prefs_, lockedAtKey_, lockedAt));
-    } catch (const std::exception&) {
-        // A record of another kind is unreadable; a fresh count is the only way on, but
-        // never a shorter lock-out than the one a full count would give.
+    bool unreadable = false;
+    static_cast<void>(readInt(prefs_, countKey_, count, unreadable));
+    static_cast<void>(readInt(prefs_, lockedAtKey_, lockedAt, unreadable));
+    if (unreadable) {
+        // A damaged record never gives a shorter lock-out than a full count would.
         count = maxWrongAttempts;
         lockedAt = time_.now().toMillisecondsSinceEpoch();
     }
