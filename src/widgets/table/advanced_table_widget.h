@@ -175,21 +175,6 @@ private:
         column->addWidget(grid, 1);
     }
 
-    static void clearLayout(QLayout* layout)
-    {
-        while (QLayoutItem* item = layout->takeAt(0)) {
-            if (QWidget* w = item->widget()) {
-                // Gone for lookups at once, though deleted later (it may be the sender).
-                w->setObjectName(QString());
-                for (QWidget* child : w->findChildren<QWidget*>())
-                    child->setObjectName(QString());
-                w->hide();
-                w->deleteLater();
-            }
-            delete item;
-        }
-    }
-
     bool resetVisible() const
     {
         return state_->filters() != state_->defaultFilters() || state_->sorts() != state_->defaultSorts()
@@ -209,7 +194,7 @@ private:
 
     void rebuildTags()
     {
-        clearLayout(tagsLayout_);
+        TableFilterParts::clearLayout(tagsLayout_);
         for (const TableFilter& pair : state_->filters()) {
             const CellWidget<T>* column = state_->columnNamed(pair.first());
             if (column && !column->showTagsInBarFilter)
@@ -264,7 +249,7 @@ private:
 
     void rebuildHeader()
     {
-        clearLayout(headerLayout_);
+        TableFilterParts::clearLayout(headerLayout_);
         auto* frame = new TableRowFrame(header_);
         if (state_->isBulkSelectionEnabled()) {
             auto* all = new QCheckBox(frame);
@@ -404,7 +389,7 @@ private:
             rebuildTags();
         }
         reset_->setVisible(resetVisible());
-        clearLayout(bulkLayout_);
+        TableFilterParts::clearLayout(bulkLayout_);
         const bool showBulk = state_->isBulkSelectionEnabled() && !state_->selectedIds().isEmpty();
         if (showBulk)
             bulkLayout_->addWidget(view_.bulkActionsBuilder(

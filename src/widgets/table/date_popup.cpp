@@ -117,11 +117,7 @@ void DatePopup::apply()
         pairs.append(TableFilter(params_.title.value_or(QString()),
             FilterValue(std::shared_ptr<const CustomDateRange>(working_->copyWith()))));
     }
-    QPointer<CustomMenu> menu = menu_;
-    if (params_.onApply)
-        params_.onApply(pairs);
-    if (menu)
-        menu->hideOverlay();
+    TableFilterParts::applyAndClose(menu_, params_.onApply, pairs);
 }
 
 } // namespace zentavo

@@ -129,11 +129,7 @@ void DurationPopup::apply()
     QList<TableFilter> pairs;
     if (selected_.durationType() != DurationType::ANY)
         pairs.append(TableFilter(params_.title.value_or(QString()), FilterValue(selected_)));
-    QPointer<CustomMenu> menu = menu_;
-    if (params_.onApply)
-        params_.onApply(pairs);
-    if (menu)
-        menu->hideOverlay();
+    TableFilterParts::applyAndClose(menu_, params_.onApply, pairs);
 }
 
 } // namespace zentavo

@@ -116,15 +116,7 @@ void EnumPopup::toggle(const CellValue& value)
 
 void EnumPopup::rebuildList()
 {
-    while (QLayoutItem* item = listLayout_->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            // The tapped row may be the one being replaced.
-            w->setObjectName(QString());
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    TableFilterParts::clearLayout(listLayout_);
     const auto addRow = [this](const QString& text, bool ticked, const QString& id,
                             std::function<void()> onTap) {
         auto* row = new CheckboxTextField(

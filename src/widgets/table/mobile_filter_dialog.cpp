@@ -114,17 +114,7 @@ bool MobileFilterDialog::isTagRemovable(const TableFilter& pair) const
 
 void MobileFilterDialog::rerender()
 {
-    // Called from the handlers of the widgets it replaces: they go later.
-    while (QLayoutItem* item = bodyLayout_->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->setObjectName(QString());
-            for (QWidget* child : w->findChildren<QWidget*>())
-                child->setObjectName(QString());
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    TableFilterParts::clearLayout(bodyLayout_);
     auto* header = new QWidget(body_);
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);

@@ -3,9 +3,11 @@
 #include "foundation/custom_date_range.h"
 #include "foundation/loc_key.h"
 #include "widgets/progress_button.h"
+#include "widgets/table/custom_menu.h"
 #include "widgets/table/table_value_compare.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
@@ -75,6 +77,31 @@ QWidget* cancelApplyRow(
                                              .text = label("apply") },
         row));
     return row;
+}
+
+void applyAndClose(CustomMenu* menu, const std::function<void(const QList<TableFilter>&)>& onApply,
+    const QList<TableFilter>& pairs)
+{
+    // Applying may rebuild the view the menu lies in.
+    QPointer<CustomMenu> guard(menu);
+    if (onApply)
+        onApply(pairs);
+    if (guard)
+        guard->hideOverlay();
+}
+
+void clearLayout(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->setObjectName(QString());
+            for (QWidget* child : w->findChildren<QWidget*>())
+                child->setObjectName(QString());
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
 }
 
 } // namespace zentavo::TableFilterParts
