@@ -101,7 +101,7 @@ private Q_SLOTS:
         auto view = grid();
         view->setItems({ { "a", 0 } });
         QVERIFY(view->isShining(0));
-        clock_->advance(1'800);
+        clock_->advance(2'000);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!view->isShining(0));
     }

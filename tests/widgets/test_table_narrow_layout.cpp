@@ -129,6 +129,15 @@ class TestTableNarrowLayout : public QObject {
         WidgetTestWindow::settle();
     }
 
+    // A date option: its row carries the test id, the radio inside takes the tap.
+    void clickOption(const QString& name)
+    {
+        QWidget* row = window_->find(name);
+        QVERIFY2(row, qPrintable(name));
+        WidgetTestWindow::click(row->findChild<RadioWidgetField*>());
+        WidgetTestWindow::settle();
+    }
+
     QStringList tagTexts() const
     {
         QStringList texts;
@@ -313,13 +322,14 @@ private Q_SLOTS:
     void presetsReplaceTheColumnsPairAndAnyTimeRemovesIt()
     {
         MobileFilterDialog* dialog = openDialog({ datePair("Done", DateSelectionType::today) });
-        click(QStringLiteral("mobile_filter_date_last_7_days"));
+        window_->window()->grab().save(QStringLiteral("/tmp/tk_mobile_dialog.png"));
+        clickOption(QStringLiteral("mobile_filter_date_last_7_days"));
         QCOMPARE(dialog->workingFilters().size(), 1);
         QCOMPARE(dialog->workingFilters().first().last().dateRange().selectionType(),
             DateSelectionType::last_7_days);
         QCOMPARE(tagTexts(),
             QStringList({ dialog->workingFilters().first().last().dateRange().stringValueNew() }));
-        click(QStringLiteral("mobile_filter_date_any_time"));
+        clickOption(QStringLiteral("mobile_filter_date_any_time"));
         QVERIFY(dialog->workingFilters().isEmpty());
         click(QStringLiteral("global::apply"));
         QCOMPARE(applied_, QList<QList<TableFilter>>({ {} }));
@@ -329,7 +339,7 @@ private Q_SLOTS:
     {
         MobileFilterDialog* dialog = openDialog({ datePair("Done", DateSelectionType::today) });
         // Closed: the pair and the option stay.
-        click(QStringLiteral("mobile_filter_date_on"));
+        clickOption(QStringLiteral("mobile_filter_date_on"));
         QVERIFY(window_->find(QStringLiteral("mobile_date_dialog")));
         click(QStringLiteral("tid_mobile_date_close"));
         QCOMPARE(
@@ -338,11 +348,11 @@ private Q_SLOTS:
                     ->findChild<RadioWidgetField*>()
                     ->value());
         // Applied without a day: the column's pair goes.
-        click(QStringLiteral("mobile_filter_date_on"));
+        clickOption(QStringLiteral("mobile_filter_date_on"));
         click(QStringLiteral("table_widget::apply_date"));
         QVERIFY(dialog->workingFilters().isEmpty());
         // A day picked: one pair for it.
-        click(QStringLiteral("mobile_filter_date_on"));
+        clickOption(QStringLiteral("mobile_filter_date_on"));
         auto* calendar = window_->find<CalendarWidget>(QString());
         QVERIFY(calendar);
         WidgetTestWindow::click(calendar->grid(), calendar->grid()->dayRect(QDate(2026, 3, 3)).center());
@@ -396,7 +406,6 @@ private Q_SLOTS:
     void closingChangesNothing()
     {
         openDialog({ TableFilter("Title", FilterValue(CellValue("Task 1"))) });
-        click(QStringLiteral("mobile_filter_expand_Title"));
         click(QStringLiteral("enum_popup_filter_Task 2"));
         click(QStringLiteral("mobile_filter_close"));
         QVERIFY(!window_->find(QStringLiteral("mobile_filter_dialog")));
