@@ -184,12 +184,14 @@ QCoro::Task<Outcome<void>> AuthService::refreshNetworkOnce(QString uid)
         d_.log.debug(QStringLiteral("Windows: Network refresh already in progress, waiting..."),
             DocumentMap { { QStringLiteral("methodName"), kHandleUser } });
     }
-    co_return co_await networkRefresh_.run([this, uid]() -> QCoro::Task<Outcome<void>> {
+    // Named, not built inside the awaited call: GCC 12 destroys such a temporary twice.
+    const auto refresh = [this, uid]() -> QCoro::Task<Outcome<void>> {
         Outcome<void> refreshed = co_await performWindowsNetworkRefresh(uid);
         if (refreshed.ok())
             refreshedUid_ = uid;
         co_return refreshed;
-    });
+    };
+    co_return co_await networkRefresh_.run(refresh);
 }
 
 QCoro::Task<std::optional<DocumentMap>> AuthService::readClaims(AuthUser user, bool* revoked)
@@ -214,8 +216,10 @@ QCoro::Task<std::optional<DocumentMap>> AuthService::readClaims(AuthUser user, b
         d_.log.error(QStringLiteral("Exception: ") + refreshed.error().toString(), info);
         co_return d_.preferences.getLastUserClaims(user.uid);
     }
-    if (claims)
-        (void)co_await d_.preferences.setLastUserClaims(user.uid, *claims);
+    if (claims) {
+        const DocumentMap kept = *claims;
+        (void)co_await d_.preferences.setLastUserClaims(user.uid, kept);
+    }
     co_return claims;
 }
 
@@ -225,42 +229,47 @@ QCoro::Task<std::optional<AuthUser>> AuthService::handleUser(std::optional<AuthU
         d_.log.error(QStringLiteral("The user is null"), logInfo(kHandleUser));
         co_return std::nullopt;
     }
-    try {
-        bool revoked = false;
-        const std::optional<DocumentMap> claims = co_await readClaims(*user, &revoked);
-        if (revoked) {
-            // A disabled or revoked login must not go on with what it was allowed before.
-            (void)co_await d_.auth.signOut();
+    const AuthUser current = *user;
+    // Reads again until the claims are usable; a loop, not a recursive call awaited with a
+    // temporary copy of the user (GCC 12 destroys such temporaries twice).
+    for (int read = deep;; ++read) {
+        try {
+            bool revoked = false;
+            const std::optional<DocumentMap> claims = co_await readClaims(current, &revoked);
+            if (revoked) {
+                // A disabled or revoked login must not go on with what it was allowed before.
+                (void)co_await d_.auth.signOut();
+                co_return std::nullopt;
+            }
+            const DocumentMap known = claims.value_or(DocumentMap {});
+            const DocumentValue accountId = known.value(claimKey(ClaimNames::accountId));
+            if (const DocumentValue* suspended = known.find(claimKey(ClaimNames::suspended));
+                suspended && suspendedAtMs(*suspended) < d_.time.now().toMillisecondsSinceEpoch()) {
+                d_.writer.publishSuspendedAccountId(
+                    accountId.isNull() ? std::nullopt : std::optional<QString>(accountId.toString()));
+                d_.log.error(QStringLiteral("Account suspended"), logInfo(kHandleUser));
+                co_return std::nullopt;
+            }
+            d_.writer.publishSuspendedAccountId(std::nullopt);
+            if (known.contains(claimKey(ClaimNames::email))
+                && known.contains(claimKey(ClaimNames::accountId))) {
+                const DocumentValue role = known.value(claimKey(ClaimNames::role));
+                d_.writer.publishAuthUid(user->uid);
+                d_.writer.publishAccountId(accountId.toString());
+                d_.writer.publishIsSuperAdmin(
+                    role.isText() && role.toText() == claimKey(ClaimNames::superAdminRole));
+                co_return user;
+            }
+            // The claim names only: the values hold the address and ids, and the log is uploaded.
+            d_.log.error(QStringLiteral("Claim is not ready ") + known.keys().join(QStringLiteral(", ")),
+                logInfo(kHandleUser));
+            if (read >= maxClaimReads)
+                co_return std::nullopt;
+        } catch (const std::exception& e) {
+            d_.log.error(QStringLiteral("Exception: ") + QString::fromUtf8(e.what()), logInfo(kHandleUser));
             co_return std::nullopt;
         }
-        const DocumentMap known = claims.value_or(DocumentMap {});
-        const DocumentValue accountId = known.value(claimKey(ClaimNames::accountId));
-        if (const DocumentValue* suspended = known.find(claimKey(ClaimNames::suspended));
-            suspended && suspendedAtMs(*suspended) < d_.time.now().toMillisecondsSinceEpoch()) {
-            d_.writer.publishSuspendedAccountId(
-                accountId.isNull() ? std::nullopt : std::optional<QString>(accountId.toString()));
-            d_.log.error(QStringLiteral("Account suspended"), logInfo(kHandleUser));
-            co_return std::nullopt;
-        }
-        d_.writer.publishSuspendedAccountId(std::nullopt);
-        if (known.contains(claimKey(ClaimNames::email)) && known.contains(claimKey(ClaimNames::accountId))) {
-            const DocumentValue role = known.value(claimKey(ClaimNames::role));
-            d_.writer.publishAuthUid(user->uid);
-            d_.writer.publishAccountId(accountId.toString());
-            d_.writer.publishIsSuperAdmin(
-                role.isText() && role.toText() == claimKey(ClaimNames::superAdminRole));
-            co_return user;
-        }
-        // The claim names only: the values hold the address and ids, and the log is uploaded.
-        d_.log.error(QStringLiteral("Claim is not ready ") + known.keys().join(QStringLiteral(", ")),
-            logInfo(kHandleUser));
-        if (deep >= maxClaimReads)
-            co_return std::nullopt;
         co_await ClockDelay { claimRetryMs };
-        co_return co_await handleUser(user, deep + 1);
-    } catch (const std::exception& e) {
-        d_.log.error(QStringLiteral("Exception: ") + QString::fromUtf8(e.what()), logInfo(kHandleUser));
-        co_return std::nullopt;
     }
 }
 
@@ -370,8 +379,9 @@ QCoro::Task<Outcome<void>> AuthService::setCredentials(QString id, Authenticatio
 {
     if (!isUsableDocumentId(id))
         co_return Error(QStringLiteral("invalid-argument"), invalidDocumentIdText);
-    const Outcome<void> written
-        = co_await authCollection_.doc(id).set(record.forRequest(d_.time.now()), SetOptions::Merge);
+    DocumentReference document = authCollection_.doc(id);
+    const DocumentMap form = record.forRequest(d_.time.now());
+    const Outcome<void> written = co_await document.set(form, SetOptions::Merge);
     if (!written.ok())
         d_.log.error(written.error().toString(), logInfo(QStringLiteral("setCredentials")));
     co_return written;
@@ -392,8 +402,9 @@ void AuthService::removeAuthCredential(const QString& id)
 
 QCoro::Task<void> AuthService::signInWithCredential(QString id, DocumentMap data)
 {
-    const Outcome<AuthUser> signedIn = co_await d_.auth.signInWithCredential(AuthCredential::google(
-        textOf(data, kIdToken).value_or(QString()), textOf(data, kAccessToken).value_or(QString())));
+    const AuthCredential credential = AuthCredential::google(
+        textOf(data, kIdToken).value_or(QString()), textOf(data, kAccessToken).value_or(QString()));
+    const Outcome<AuthUser> signedIn = co_await d_.auth.signInWithCredential(credential);
     if (!signedIn.ok())
         d_.log.error(signedIn.error().toString(), logInfo(QStringLiteral("signInWithCredential")));
     // Success or not, the token must not stay in the store.
@@ -402,8 +413,8 @@ QCoro::Task<void> AuthService::signInWithCredential(QString id, DocumentMap data
 
 QCoro::Task<void> AuthService::signInWithCustomToken(QString id, DocumentMap data)
 {
-    const Outcome<AuthUser> signedIn
-        = co_await d_.auth.signInWithCustomToken(textOf(data, kCustomToken).value_or(QString()));
+    const QString token = textOf(data, kCustomToken).value_or(QString());
+    const Outcome<AuthUser> signedIn = co_await d_.auth.signInWithCustomToken(token);
     if (!signedIn.ok())
         d_.log.error(signedIn.error().toString(), logInfo(QStringLiteral("signInWithCustomToken")));
     else
@@ -413,8 +424,8 @@ QCoro::Task<void> AuthService::signInWithCustomToken(QString id, DocumentMap dat
 
 QCoro::Task<void> AuthService::signInWithEmailLink(QString id, QString email, DocumentMap data)
 {
-    const Outcome<AuthUser> signedIn = co_await d_.auth.signInWithEmailLink(
-        email, textOf(data, QStringLiteral("href")).value_or(QString()));
+    const QString link = textOf(data, QStringLiteral("href")).value_or(QString());
+    const Outcome<AuthUser> signedIn = co_await d_.auth.signInWithEmailLink(email, link);
     if (!signedIn.ok()) {
         d_.log.error(signedIn.error().toString(), logInfo(QStringLiteral("signInWithEmailLink")));
         co_return;
@@ -507,7 +518,8 @@ QCoro::Task<std::optional<OnboardingEntity>> AuthService::isOnBoardRequiredNew(A
     const std::optional<QString> familyName
         = words.size() >= 2 ? std::optional<QString>(words.last()) : std::nullopt;
     const OnboardingEntity record(nickname, familyName, user.email(), false);
-    (void)co_await d_.preferences.setOnboard(record.toJson());
+    const DocumentMap form = record.toJson();
+    (void)co_await d_.preferences.setOnboard(form);
     try {
         if (const std::optional<DocumentMap> stored = co_await d_.preferences.getOnboard())
             co_return OnboardingEntity::fromJson(*stored);
@@ -531,15 +543,16 @@ QCoro::Task<std::optional<QString>> AuthService::qrCodeLogin(QString code, Authe
     const Outcome<QString> idToken = co_await d_.auth.getIdToken();
     if (!idToken.ok() || idToken.value().isEmpty())
         co_return kTokenGenerationFailed;
-    const Outcome<std::optional<QString>> customToken = co_await createCustomToken(idToken.value());
+    const QString token = idToken.value();
+    const Outcome<std::optional<QString>> customToken = co_await createCustomToken(token);
     if (!customToken.ok())
         co_return customToken.error().toString();
     // Without a token the desktop would wait for ever on a record that cannot sign it in.
     if (!customToken.value() || customToken.value()->isEmpty())
         co_return kTokenGenerationFailed;
-    const Outcome<void> written = co_await setCredentials(code,
-        record.copyWith(
-            { .customToken = *customToken.value(), .accountId = d_.ids.accountId().currentValue() }));
+    const Authentication withToken = record.copyWith(
+        { .customToken = *customToken.value(), .accountId = d_.ids.accountId().currentValue() });
+    const Outcome<void> written = co_await setCredentials(code, withToken);
     if (!written.ok())
         co_return written.error().toString();
     co_return std::nullopt;
@@ -568,7 +581,8 @@ QCoro::Task<std::optional<QString>> AuthService::tryToSendConfirmationEmailLink(
     if (use == UserService::EmailUse::unknown)
         co_return kTryAgainLater;
     const DocumentMap document { { QStringLiteral("email"), email } };
-    const Outcome<void> written = co_await authCollection_.doc(id).set(document);
+    DocumentReference reference = authCollection_.doc(id);
+    const Outcome<void> written = co_await reference.set(document);
     if (!written.ok()) {
         d_.log.error(written.error().toString(), logInfo(QStringLiteral("tryToSendConfirmationEmailLink")));
         co_return kSomethingWentWrong + written.error().toString();
