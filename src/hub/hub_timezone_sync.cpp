@@ -4,10 +4,10 @@
 #include "foundation/log_service.h"
 #include "foundation/system_timezone_utils.h"
 #include "foundation/time_service.h"
-#include "hub/global_data_holder.h"
 #include "hub/hub_streams.h"
 #include "services/avatar_service.h"
 #include "services/device_service.h"
+#include "services/selected_ids_source.h"
 #include "services/user_service.h"
 
 namespace zentavo {
@@ -20,7 +20,7 @@ const QString systemTimezoneUpdatedAtKey = QStringLiteral("systemTimezoneUpdated
 
 } // namespace
 
-HubTimezoneSync::HubTimezoneSync(HubStreams& streams, GlobalDataHolder& ids, TimeService& time,
+HubTimezoneSync::HubTimezoneSync(HubStreams& streams, SelectedIdsSource& ids, TimeService& time,
     LogService& log, Services services, ZoneReader readSystemZone)
     : streams_(streams)
     , ids_(ids)

@@ -14,7 +14,7 @@ namespace zentavo {
 
 class AvatarService;
 class DeviceService;
-class GlobalDataHolder;
+class SelectedIdsSource;
 class LogService;
 class TimeService;
 class UserService;
@@ -35,7 +35,7 @@ public:
     };
 
     // An empty reader reads the operating system's zone.
-    HubTimezoneSync(HubStreams& streams, GlobalDataHolder& ids, TimeService& time, LogService& log,
+    HubTimezoneSync(HubStreams& streams, SelectedIdsSource& ids, TimeService& time, LogService& log,
         Services services, ZoneReader readSystemZone = {});
 
     void start();
@@ -50,7 +50,7 @@ public:
 
 private:
     HubStreams& streams_;
-    GlobalDataHolder& ids_;
+    SelectedIdsSource& ids_;
     TimeService& time_;
     LogService& log_;
     Services services_;

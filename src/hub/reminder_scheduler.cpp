@@ -5,10 +5,10 @@
 #include "foundation/loc_key.h"
 #include "foundation/time_service.h"
 #include "hub/agenda_builder.h"
-#include "hub/global_data_holder.h"
 #include "hub/reminder_notifications.h"
 #include "services/activity_service.h"
 #include "services/calendar_service.h"
+#include "services/selected_ids_source.h"
 
 #include <algorithm>
 #include <vector>
@@ -52,7 +52,7 @@ ScheduledNotificationRequest reminderRequest(const Activity& activity, qint64 mi
 
 } // namespace
 
-ReminderScheduler::ReminderScheduler(GlobalDataHolder& ids, ActivityService& activities,
+ReminderScheduler::ReminderScheduler(SelectedIdsSource& ids, ActivityService& activities,
     CalendarService& calendars, TimeService& time, ReminderNotifications* notifications)
     : ids_(ids)
     , activities_(activities)

@@ -15,7 +15,7 @@ namespace zentavo {
 
 class ActivityService;
 class CalendarService;
-class GlobalDataHolder;
+class SelectedIdsSource;
 class ReminderNotifications;
 class TimeService;
 
@@ -30,7 +30,7 @@ public:
     static inline const QString keyPrefix = QStringLiteral("reminder_");
 
     // `notifications` may be null: the replacement is then worked out and nothing scheduled.
-    ReminderScheduler(GlobalDataHolder& ids, ActivityService& activities, CalendarService& calendars,
+    ReminderScheduler(SelectedIdsSource& ids, ActivityService& activities, CalendarService& calendars,
         TimeService& time, ReminderNotifications* notifications);
     ~ReminderScheduler();
     ReminderScheduler(const ReminderScheduler&) = delete;
@@ -47,7 +47,7 @@ public:
         const QDateTime& now, const CalendarService& calendars);
 
 private:
-    GlobalDataHolder& ids_;
+    SelectedIdsSource& ids_;
     ActivityService& activities_;
     CalendarService& calendars_;
     TimeService& time_;

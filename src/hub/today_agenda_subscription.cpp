@@ -2,14 +2,14 @@
 
 #include "foundation/time_service.h"
 #include "hub/agenda_builder.h"
-#include "hub/global_data_holder.h"
 #include "hub/hub_streams.h"
 #include "services/activity_service.h"
+#include "services/selected_ids_source.h"
 
 namespace zentavo {
 
 TodayAgendaSubscription::TodayAgendaSubscription(
-    HubStreams& streams, GlobalDataHolder& ids, ActivityService& activities, TimeService& time)
+    HubStreams& streams, SelectedIdsSource& ids, ActivityService& activities, TimeService& time)
     : streams_(streams)
     , ids_(ids)
     , activities_(activities)

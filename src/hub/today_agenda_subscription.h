@@ -12,7 +12,7 @@
 namespace zentavo {
 
 class ActivityService;
-class GlobalDataHolder;
+class SelectedIdsSource;
 class TimeService;
 struct HubStreams;
 
@@ -21,7 +21,7 @@ struct HubStreams;
 class TodayAgendaSubscription {
 public:
     TodayAgendaSubscription(
-        HubStreams& streams, GlobalDataHolder& ids, ActivityService& activities, TimeService& time);
+        HubStreams& streams, SelectedIdsSource& ids, ActivityService& activities, TimeService& time);
     ~TodayAgendaSubscription();
     TodayAgendaSubscription(const TodayAgendaSubscription&) = delete;
     TodayAgendaSubscription& operator=(const TodayAgendaSubscription&) = delete;
@@ -38,7 +38,7 @@ public:
 
 private:
     HubStreams& streams_;
-    GlobalDataHolder& ids_;
+    SelectedIdsSource& ids_;
     ActivityService& activities_;
     TimeService& time_;
     StreamSubscription subscription_;
