@@ -1,8 +1,13 @@
 #pragma once
 
+#include "services/google_tile_api_exception.h"
 #include "services/google_tile_session.h"
 
+#include <QByteArray>
+
 #include <QString>
+
+#include <optional>
 
 namespace zentavo {
 
@@ -16,6 +21,11 @@ public:
 
     // <base>/v1/2dtiles/<zoom>/<x>/<y>?session=<token>&key=<key>
     QString tileUrl(const GoogleTileSession& session, int x, int y, int zoom) const;
+
+    // The failure a reply stands for: the reason and message of the reply's JSON error when it
+    // has them, else a reason from the status (401 "expired", 403 "forbidden", 429
+    // "rateLimitExceeded", otherwise "unknown"). Without a body the message is "HTTP <status>".
+    static GoogleTileApiException classifyResponse(int status, const std::optional<QByteArray>& body);
 
 private:
     QString baseUrl_;
