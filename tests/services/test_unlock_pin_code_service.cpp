@@ -1,3 +1,4 @@
+#include "foundation/async_preferences.h"
 #include "foundation/log_service.h"
 #include "foundation/slow_digest.h"
 #include "services/quit_shortcut_service.h"
