@@ -4,6 +4,7 @@
 #include "cloud/field_value.h"
 #include "cloud/firestore_listener_tracker.h"
 #include "cloud/firestore_provider.h"
+#include "cloud/listener_registration.h"
 #include "cloud/transaction.h"
 #include "foundation/log_service.h"
 #include "foundation/time_service.h"
@@ -60,6 +61,47 @@ QCoro::Task<Outcome<void>> ReportIssueService::update(const QString& id, const D
     if (id.isEmpty())
         return ServiceWrites::ready(Outcome<void>::success());
     return ServiceWrites::logged(issues_.doc(id).update(fields), log_, className, QStringLiteral("update"));
+}
+
+Stream<std::optional<ReportIssue>> ReportIssueService::getIssueById(
+    const QString& id, const QString& viewerAccountId, bool showAll) const
+{
+    using Issue = std::optional<ReportIssue>;
+    if (id.isEmpty()) {
+        return Stream<Issue>([](Stream<Issue>::Listener listener) {
+            listener.data(std::nullopt);
+            listener.done();
+            return StreamSubscription();
+        });
+    }
+    return Stream<Issue>([document = issues_.doc(id), log = &log_, viewerAccountId, showAll](
+                             Stream<Issue>::Listener listener) {
+        auto link = std::make_shared<StreamSubscription::Link>();
+        const auto onNext = [link, listener, log, viewerAccountId, showAll](
+                                const DocumentSnapshot& snapshot) {
+            if (!link->active)
+                return;
+            if (!snapshot.exists()) {
+                listener.data(std::nullopt);
+                return;
+            }
+            try {
+                const ReportIssue issue = readIssue(snapshot);
+                listener.data(showAll || issue.accountId() == viewerAccountId ? issue : issue.boardView());
+            } catch (const std::exception& e) {
+                log->error(QStringLiteral("Skipped unreadable document %1: %2")
+                               .arg(snapshot.path(), QString::fromUtf8(e.what())),
+                    ServiceWrites::logInfo(className, QStringLiteral("getIssueById")));
+            }
+        };
+        const auto onError = [link, listener](const Error& error) {
+            if (link->active)
+                listener.error(error);
+        };
+        auto registration = std::make_shared<ListenerRegistration>(document.snapshots(onNext, onError));
+        link->canceller = [registration] { registration->remove(); };
+        return StreamSubscription(link);
+    });
 }
 
 Stream<QList<ReportIssue>> ReportIssueService::getAllIssues(const QString& accountId, bool showAll) const

@@ -10,6 +10,8 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 
+#include <optional>
+
 namespace zentavo {
 
 class FirestoreProvider;
@@ -34,6 +36,11 @@ public:
     // Nothing for an empty id.
     [[nodiscard]] QCoro::Task<Outcome<void>> update(const QString& id, const DocumentMap& fields) const;
 
+    // One report as it changes; none while it does not exist (and once, then done, for an empty
+    // id). For a viewer of another account without `showAll` the report carries only what the
+    // board shows, as in getAllIssues. An unreadable report is logged and not delivered.
+    Stream<std::optional<ReportIssue>> getIssueById(
+        const QString& id, const QString& viewerAccountId, bool showAll) const;
     // Every family's reports in the store's order, without the reports of other accounts that
     // are still under review, unless `showAll` (staff). Without `showAll` the reports of other
     // accounts carry only what the board shows (ReportIssue::boardView). An unreadable report
