@@ -91,7 +91,7 @@ User user(const QString& id, std::optional<QString> pin = std::nullopt,
 {
     User::Fields fields = User::getInstance(id, UserType::CHILD).fields();
     fields.name = id;
-    fields.accountsMap = DocumentMap { { kAccount, true } };
+    fields.accountsMap = DocumentMap { { kAccount, QStringLiteral("member") } };
     fields.pin = std::move(pin);
     fields.googleId = std::move(googleId);
     return User(id, fields);
@@ -557,6 +557,11 @@ private Q_SLOTS:
         log.setSink([](const QString&) {});
         log.info(QStringLiteral("before the request"));
         QVERIFY(StoreFixture::await(log.flushLogBuffer()));
+        auto keptKeys = [&prefs] {
+            return StoreFixture::await(prefs.getStringList(LogService::logKeysKey)).value_or(QStringList());
+        };
+        const QStringList uploaded = keptKeys();
+        QCOMPARE(uploaded.size(), 1);
 
         HubRig rig(storeSelection);
         rig.putFamily();
@@ -573,6 +578,7 @@ private Q_SLOTS:
         // Written while the upload runs: must survive the clearing.
         log.info(QStringLiteral("during the upload"));
         QVERIFY(StoreFixture::await(log.flushLogBuffer()));
+        const QString during = keptKeys().last();
         // Another delivery of the device while the upload runs starts no second one.
         rig.putDevice(rig.pc(Device::Fields { .platformVersion = QStringLiteral("11"), .uploadLog = true }));
         QVERIFY(
@@ -584,9 +590,9 @@ private Q_SLOTS:
 
         const auto stored = rig.store.read(QStringLiteral("devices"), kPc);
         QCOMPARE(stored->value(QStringLiteral("uploadLog")).toBool(), !succeeds);
-        const QStringList keys
-            = StoreFixture::await(prefs.getStringList(LogService::logKeysKey)).value_or(QStringList());
-        QCOMPARE(keys.size(), succeeds ? 1 : 2);
+        const QStringList keys = keptKeys();
+        QCOMPARE(keys.contains(uploaded.first()), !succeeds);
+        QVERIFY(keys.contains(during));
     }
 };
 
