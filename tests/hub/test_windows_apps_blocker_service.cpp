@@ -1,0 +1,168 @@
+#include "foundation/app_shared_preferences.h"
+#include "foundation/log_service.h"
+#include "host/native_names.h"
+#include "hub/desktop_native_bridge.h"
+#include "hub/local_notification_service.h"
+#include "hub/windows_apps_blocker_service.h"
+#include "support/foundation/clocked_preferences.h"
+#include "support/host/fake_native_host.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+using namespace zentavo;
+
+namespace {
+
+constexpr qint64 startMs = 1'700'000'000'000;
+
+struct Fixture {
+    Fixture() { AppSharedPreferences::setEnvForTesting(DocumentMap { { "buildType", "prod" } }); }
+    ~Fixture() { AppSharedPreferences::setEnvForTesting(std::nullopt); }
+
+    // Lets the host's answers, each on a later turn of the event loop, arrive.
+    static void settle()
+    {
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    QList<FakeNativeHost::RecordedCall> callsOf(const QString& method) const
+    {
+        QList<FakeNativeHost::RecordedCall> found;
+        for (const FakeNativeHost::RecordedCall& call : host.calls()) {
+            if (call.method == method)
+                found.append(call);
+        }
+        return found;
+    }
+
+    QStringList notificationBodies() const
+    {
+        QStringList bodies;
+        for (const FakeNativeHost::RecordedCall& call : callsOf(NativeNames::showNotification))
+            bodies.append(call.argument.toMap().find(NativeNames::bodyKey)->toText());
+        return bodies;
+    }
+
+    ClockedPreferences clocked { startMs };
+    FakeNativeHost host;
+    DesktopNativeBridge bridge { host };
+    LocalNotificationService notifications { LogService::instance(), clocked.time, host };
+    WindowsAppsBlockerService blocker { bridge, LogService::instance(), notifications, { "zentavo" } };
+};
+
+} // namespace
+
+class TestWindowsAppsBlockerService : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void passEndsWhatTheListsForbid_data()
+    {
+        QTest::addColumn<QStringList>("blocked");
+        QTest::addColumn<QStringList>("allowed");
+        QTest::addColumn<QStringList>("running");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QStringList>("bodies");
+
+        QTest::newRow("block list") << QStringList { "Game.EXE" } << QStringList {}
+                                    << QStringList { "game.exe", "notepad.exe" }
+                                    << QStringList { "notepad.exe" } << QStringList { "game is blocked" };
+        QTest::newRow("allow list") << QStringList {} << QStringList { "explorer" }
+                                    << QStringList { "Explorer.exe", "chrome.exe", "zentavo" }
+                                    << QStringList { "Explorer.exe", "zentavo" }
+                                    << QStringList { "chrome is blocked" };
+        QTest::newRow("two ended") << QStringList { "a", "b" } << QStringList {}
+                                   << QStringList { "a.exe", "b", "c" } << QStringList { "c" }
+                                   << QStringList { "a, b are blocked" };
+        QTest::newRow("nothing offending")
+            << QStringList { "game" } << QStringList {} << QStringList { "notes" } << QStringList { "notes" }
+            << QStringList {};
+        QTest::newRow("allow list from a missing text keeps this program")
+            << QStringList {} << QStringList { "" } << QStringList { "zentavo" } << QStringList { "zentavo" }
+            << QStringList {};
+    }
+
+    void passEndsWhatTheListsForbid()
+    {
+        QFETCH(QStringList, blocked);
+        QFETCH(QStringList, allowed);
+        QFETCH(QStringList, running);
+        QFETCH(QStringList, left);
+        QFETCH(QStringList, bodies);
+
+        Fixture f;
+        f.host.setRunningApps(running);
+        f.blocker.setLists(blocked, allowed);
+        f.blocker.superviseApps();
+        f.settle();
+        QCOMPARE(f.host.runningApps(), left);
+        QCOMPARE(f.notificationBodies(), bodies);
+        QCOMPARE(f.callsOf(NativeNames::terminateApps).size(), bodies.size());
+    }
+
+    void emptyListsDoNotAskTheHost()
+    {
+        Fixture f;
+        f.host.setRunningApps({ "game.exe" });
+        f.blocker.superviseApps();
+        f.settle();
+        QVERIFY(f.callsOf(NativeNames::getRunningApps).isEmpty());
+        QCOMPARE(f.host.runningApps(), QStringList { "game.exe" });
+    }
+
+    void superviseEveryThreeSecondsFromTheStart()
+    {
+        Fixture f;
+        f.blocker.setLists({ "game" }, {});
+        f.blocker.startAppsBlocker();
+        f.settle();
+        QCOMPARE(f.callsOf(NativeNames::getRunningApps).size(), 1);
+        f.clocked.clock.advance(9000);
+        f.settle();
+        QCOMPARE(f.callsOf(NativeNames::getRunningApps).size(), 4);
+        // A restart runs one pass at once and keeps one timer.
+        f.blocker.startAppsBlocker();
+        f.clocked.clock.advance(3000);
+        f.settle();
+        QCOMPARE(f.callsOf(NativeNames::getRunningApps).size(), 6);
+        QCOMPARE(f.blocker.passCounter(), 6);
+    }
+
+    void noNotificationWithoutTermination_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<NativeReply>("reply");
+        QTest::addColumn<int>("terminations");
+
+        QTest::newRow("host answers no") << NativeNames::terminateApps << NativeReply::value(false) << 1;
+        QTest::newRow("termination fails")
+            << NativeNames::terminateApps << NativeReply::hostError("E1", "denied") << 1;
+        QTest::newRow("running apps not a list")
+            << NativeNames::getRunningApps << NativeReply::value(QStringLiteral("{\"a\":1}")) << 0;
+        QTest::newRow("running apps not JSON")
+            << NativeNames::getRunningApps << NativeReply::value(QStringLiteral("game.exe")) << 0;
+        QTest::newRow("running apps fail")
+            << NativeNames::getRunningApps << NativeReply::hostError("E2", "no list") << 0;
+    }
+
+    void noNotificationWithoutTermination()
+    {
+        QFETCH(QString, method);
+        QFETCH(NativeReply, reply);
+        QFETCH(int, terminations);
+
+        Fixture f;
+        f.host.setRunningApps({ "game.exe" });
+        f.host.setAnswer(method, reply);
+        f.blocker.setLists({ "game" }, {});
+        f.blocker.superviseApps();
+        f.settle();
+        QCOMPARE(f.callsOf(NativeNames::terminateApps).size(), terminations);
+        QVERIFY(f.notificationBodies().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWindowsAppsBlockerService)
+#include "test_windows_apps_blocker_service.moc"
