@@ -58,18 +58,6 @@ QString AppsBlockerRules::blockedNotificationBody(const QStringList& offending)
         + QStringLiteral(" blocked");
 }
 
-QString AppsBlockerRules::applicationId(const QString& processName)
-{
-    QString id = processName;
-    for (QChar& c : id) {
-        const char16_t u = c.unicode();
-        const bool plain = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9');
-        if (!plain)
-            c = QLatin1Char('_');
-    }
-    return id;
-}
-
 int AppsBlockerRules::nextPassCounter(int passCounter)
 {
     return passCounter < syncEveryPasses - 1 ? passCounter + 1 : 0;

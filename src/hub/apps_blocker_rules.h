@@ -6,9 +6,8 @@
 
 namespace zentavo {
 
-// Which running programs the apps blocker ends, and the texts and ids it makes of their
-// names. Names are compared normalised (lower case, every ".exe" removed) through hash
-// sets, so a pass over hundreds of processes stays cheap.
+// Which running programs the apps blocker ends and the text telling the child. Names are compared normalised
+// (lower case, every ".exe" removed) through hash sets, so a pass over hundreds of processes stays cheap.
 //
 // Some programs are never ended whatever the lists say: this program itself and the
 // session's essentials (`protectedNames`). A block list naming them, or an allow list
@@ -31,9 +30,6 @@ public:
 
     // "game is blocked", "game, chrome are blocked": the normalised names.
     static QString blockedNotificationBody(const QStringList& offending);
-    // The id of an application document: every character other than A-Z, a-z and 0-9
-    // becomes "_" ("My App (x86).exe" -> "My_App__x86__exe").
-    static QString applicationId(const QString& processName);
     // The pass counter after a pass: it counts up to 21 and starts again at 0; a skipped
     // sync leaves -1, so the next pass (0) tries again.
     static int nextPassCounter(int passCounter);

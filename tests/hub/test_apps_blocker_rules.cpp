@@ -69,26 +69,6 @@ private Q_SLOTS:
         QVERIFY(rules.offending({ "game.exe", "chrome.exe" }).isEmpty());
     }
 
-    void applicationId_data()
-    {
-        QTest::addColumn<QString>("processName");
-        QTest::addColumn<QString>("id");
-
-        QTest::newRow("blanks, brackets and dot") << "My App (x86).exe"
-                                                  << "My_App__x86__exe";
-        QTest::newRow("plain") << "notepad2"
-                               << "notepad2";
-        QTest::newRow("letters outside ASCII") << "Spiel-ä.exe"
-                                               << "Spiel___exe";
-    }
-
-    void applicationId()
-    {
-        QFETCH(QString, processName);
-        QFETCH(QString, id);
-        QCOMPARE(AppsBlockerRules::applicationId(processName), id);
-    }
-
     void syncOnTheFirstAndEvery22ndPass()
     {
         int counter = 0;
