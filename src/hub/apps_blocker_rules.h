@@ -30,8 +30,7 @@ public:
 
     // "game is blocked", "game, chrome are blocked": the normalised names.
     static QString blockedNotificationBody(const QStringList& offending);
-    // The pass counter after a pass: it counts up to 21 and starts again at 0; a skipped
-    // sync leaves -1, so the next pass (0) tries again.
+    // The pass counter after a pass: it counts up to 21 and starts again at 0.
     static int nextPassCounter(int passCounter);
 
 private:

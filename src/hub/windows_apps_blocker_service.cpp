@@ -5,19 +5,26 @@
 #include "foundation/json_codec.h"
 #include "foundation/log_service.h"
 #include "hub/desktop_native_methods.h"
+#include "hub/hub_streams.h"
 #include "hub/local_notification_service.h"
+#include "services/application_service.h"
+#include "services/selected_ids_source.h"
 
 #include <exception>
 
 namespace zentavo {
 
 WindowsAppsBlockerService::WindowsAppsBlockerService(DesktopNativeMethods& native, LogService& log,
-    LocalNotificationService& notifications, QStringList protectedNames)
+    LocalNotificationService& notifications, ApplicationService& applications, SelectedIdsSource& selectedIds,
+    const HubStreams& hub, QStringList protectedNames)
     : native_(native)
     , log_(log)
     , notifications_(notifications)
     , protectedNames_(std::move(protectedNames))
     , rules_({}, {}, protectedNames_)
+    , applications_(applications)
+    , selectedIds_(selectedIds)
+    , hub_(hub)
 {
 }
 
@@ -26,6 +33,16 @@ void WindowsAppsBlockerService::startAppsBlocker()
     superviseTimer_.cancel();
     superviseApps();
     superviseTimer_ = ClockSource::periodic(superviseIntervalMs, nullptr, [this] { superviseApps(); });
+
+    const std::optional<QString>& deviceId = selectedIds_.deviceId().currentValue();
+    if (!deviceId) {
+        log_.warnN(QStringLiteral("Cannot start listening saved desktop apps, deviceId is null"));
+        deviceRetryTimer_ = ClockSource::singleShot(deviceRetryMs, nullptr, [this] { startAppsBlocker(); });
+        return;
+    }
+    savedAppsSubscription_.cancel();
+    savedAppsSubscription_ = applications_.desktopApplicationsStream(*deviceId).listen(
+        [this](const QList<DesktopApplication>& saved) { savedProcesses_ = saved; });
 }
 
 void WindowsAppsBlockerService::setLists(const QStringList& blocked, const QStringList& allowed)
@@ -40,9 +57,10 @@ void WindowsAppsBlockerService::setLists(const QStringList& blocked, const QStri
 QCoro::Task<void> WindowsAppsBlockerService::superviseApps()
 {
     // The counter moves before the pass awaits the host, so a pass that overlaps the next
-    // one does not count twice.
+    // one reads its own value.
+    const bool syncPass = passCounter_ == 0;
     passCounter_ = AppsBlockerRules::nextPassCounter(passCounter_);
-    if (rules_.isEmpty())
+    if (rules_.isEmpty() && !syncPass)
         co_return;
     const AppsBlockerRules rules = rules_;
     const std::optional<QStringList> running = co_await fetchRunning();
@@ -51,6 +69,44 @@ QCoro::Task<void> WindowsAppsBlockerService::superviseApps()
     QStringList offending = rules.offending(*running);
     if (!offending.isEmpty())
         terminate(std::move(offending));
+    if (syncPass)
+        startSyncInstalledApps(*running);
+}
+
+QCoro::Task<void> WindowsAppsBlockerService::startSyncInstalledApps(QStringList running)
+{
+    const std::optional<QString>& deviceId = selectedIds_.deviceId().currentValue();
+    if (!hub_.selectedDevice.currentValue() || !savedProcesses_ || !deviceId) {
+        log_.warnN(
+            QStringLiteral("The method startSyncInstalledApps skipped. Device or savedProcesses is null"));
+        // The counter already moved for this pass: the next pass syncs again.
+        passCounter_ = 0;
+        co_return;
+    }
+    QSet<QString> saved;
+    for (const DesktopApplication& application : *savedProcesses_) {
+        if (application.windowsInstalled())
+            saved.insert(application.windowsInstalled()->processName());
+    }
+    const QString device = *deviceId;
+    QList<DesktopApplication> made;
+    for (const QString& name : running) {
+        if (saved.contains(name))
+            continue;
+        const Outcome<QString> displayName = co_await native_.getProcessDisplayName(name);
+        if (!displayName.ok()) {
+            log_.error(QStringLiteral("Display name of ") + name + QStringLiteral(" failed: ")
+                + displayName.error().message());
+            co_return;
+        }
+        made.append(DesktopApplication(DesktopApplication::keyOfProcess(name),
+            WindowsInstalledApp(displayName.value(), name), std::nullopt));
+    }
+    if (made.isEmpty())
+        co_return;
+    const Outcome<void> uploaded = co_await applications_.uploadDesktopApplicationsNew(made, device);
+    if (!uploaded.ok())
+        log_.error(QStringLiteral("Desktop applications upload failed: ") + uploaded.error().message());
 }
 
 QCoro::Task<std::optional<QStringList>> WindowsAppsBlockerService::fetchRunning()

@@ -79,8 +79,6 @@ private Q_SLOTS:
             counter = AppsBlockerRules::nextPassCounter(counter);
         }
         QCOMPARE(syncPasses, (QList<int> { 0, 22, 44 }));
-        // A skipped sync leaves -1: the next pass syncs.
-        QCOMPARE(AppsBlockerRules::nextPassCounter(-1), 0);
     }
 };
 

@@ -1,11 +1,16 @@
+#include "cloud/firestore_provider_impl.h"
 #include "foundation/app_shared_preferences.h"
 #include "foundation/log_service.h"
 #include "host/native_names.h"
 #include "hub/desktop_native_bridge.h"
+#include "hub/hub_streams.h"
 #include "hub/local_notification_service.h"
 #include "hub/windows_apps_blocker_service.h"
+#include "services/application_service.h"
+#include "support/cloud/store_fixture.h"
 #include "support/foundation/clocked_preferences.h"
 #include "support/host/fake_native_host.h"
+#include "support/services/fake_selected_ids.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -45,11 +50,24 @@ struct Fixture {
         return bodies;
     }
 
+    // A device known to the hub, as on a linked PC.
+    void selectDevice()
+    {
+        ids.deviceId().add(QStringLiteral("pc-1"));
+        hub.selectedDevice.add(Device(QStringLiteral("pc-1"), QStringLiteral("PC")));
+    }
+
     ClockedPreferences clocked { startMs };
     FakeNativeHost host;
     DesktopNativeBridge bridge { host };
     LocalNotificationService notifications { LogService::instance(), clocked.time, host };
-    WindowsAppsBlockerService blocker { bridge, LogService::instance(), notifications, { "zentavo" } };
+    StoreFixture store;
+    FirestoreProviderImpl provider { store.admin };
+    ApplicationService applications { provider, LogService::instance() };
+    FakeSelectedIds ids;
+    HubStreams hub;
+    WindowsAppsBlockerService blocker { bridge, LogService::instance(), notifications, applications, ids, hub,
+        { "zentavo" } };
 };
 
 } // namespace
@@ -102,14 +120,66 @@ private Q_SLOTS:
         QCOMPARE(f.callsOf(NativeNames::terminateApps).size(), bodies.size());
     }
 
-    void emptyListsDoNotAskTheHost()
+    void emptyListsAskTheHostOnSyncPassesOnly()
     {
         Fixture f;
+        f.selectDevice();
         f.host.setRunningApps({ "game.exe" });
-        f.blocker.superviseApps();
+        f.blocker.startAppsBlocker();
+        f.settle();
+        f.clocked.clock.advance(3000);
+        QTRY_VERIFY(f.store.read(QStringLiteral("devices/pc-1/applications"), QStringLiteral("game_exe")));
+
+        // Nothing is ended and the host is asked again only on the 22nd pass after the sync.
+        f.host.clearCalls();
+        f.clocked.clock.advance(21 * 3000);
         f.settle();
         QVERIFY(f.callsOf(NativeNames::getRunningApps).isEmpty());
+        f.clocked.clock.advance(3000);
+        f.settle();
+        QCOMPARE(f.callsOf(NativeNames::getRunningApps).size(), 1);
+        QVERIFY(f.callsOf(NativeNames::terminateApps).isEmpty());
         QCOMPARE(f.host.runningApps(), QStringList { "game.exe" });
+    }
+
+    void syncUploadsRunningAppsTheDeviceDoesNotKnow()
+    {
+        Fixture f;
+        f.selectDevice();
+        const Outcome<void> seeded = StoreFixture::await(f.applications.uploadDesktopApplicationsNew(
+            { DesktopApplication(QStringLiteral("known_exe"),
+                WindowsInstalledApp(QStringLiteral("Known"), QStringLiteral("known.exe")), std::nullopt) },
+            QStringLiteral("pc-1")));
+        QVERIFY(seeded.ok());
+        f.host.setRunningApps({ "My App (x86).exe", "known.exe" });
+        f.host.setAnswer(NativeNames::getProcessDisplayName, NativeReply::value(QStringLiteral("My App")));
+
+        f.blocker.startAppsBlocker();
+        f.settle();
+        // The first sync may run before the known list arrives; it is then tried on the next pass.
+        f.clocked.clock.advance(3000);
+        QTRY_VERIFY(
+            f.store.read(QStringLiteral("devices/pc-1/applications"), QStringLiteral("My_App__x86__exe")));
+        const DocumentMap uploaded
+            = *f.store.read(QStringLiteral("devices/pc-1/applications"), QStringLiteral("My_App__x86__exe"));
+        QCOMPARE(uploaded.value(QStringLiteral("windowsInstalled")),
+            DocumentValue(
+                DocumentMap { { "DisplayName", "My App" }, { "ProcessName", "My App (x86).exe" } }));
+        QCOMPARE(f.callsOf(NativeNames::getProcessDisplayName).size(), 1);
+        QCOMPARE(f.store.readAll(QStringLiteral("devices/pc-1/applications")).size(), 2);
+    }
+
+    void syncWithoutADeviceRetriesOnTheNextPass()
+    {
+        Fixture f;
+        f.host.setRunningApps({ "new.exe" });
+        f.blocker.superviseApps();
+        f.settle();
+        QCOMPARE(f.blocker.passCounter(), 0);
+        f.blocker.superviseApps();
+        f.settle();
+        QCOMPARE(f.callsOf(NativeNames::getRunningApps).size(), 2);
+        QVERIFY(f.callsOf(NativeNames::getProcessDisplayName).isEmpty());
     }
 
     void superviseEveryThreeSecondsFromTheStart()
@@ -127,7 +197,6 @@ private Q_SLOTS:
         f.clocked.clock.advance(3000);
         f.settle();
         QCOMPARE(f.callsOf(NativeNames::getRunningApps).size(), 6);
-        QCOMPARE(f.blocker.passCounter(), 6);
     }
 
     void noNotificationWithoutTermination_data()
