@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFrame>
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
@@ -7,8 +8,6 @@
 #include <any>
 #include <functional>
 #include <optional>
-
-class QFrame;
 
 namespace zentavo {
 
