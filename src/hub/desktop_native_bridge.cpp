@@ -187,8 +187,10 @@ void DesktopNativeBridge::shutdownDevice()
 QCoro::Task<Outcome<bool>> DesktopNativeBridge::isOrvaneInstalled()
 {
     const DocumentValue buildType = AppSharedPreferences::env().value(QStringLiteral("buildType"));
-    const NativeReply reply = co_await host_.invoke(NativeNames::methodChannel,
-        NativeNames::isOrvaneInstalled, buildType.isText() ? buildType : DocumentValue());
+    // Named before the await: GCC 12 destroys a conditional temporary inside an awaited call twice.
+    const DocumentValue argument = buildType.isText() ? buildType : DocumentValue();
+    const NativeReply reply
+        = co_await host_.invoke(NativeNames::methodChannel, NativeNames::isOrvaneInstalled, argument);
     if (reply.isFailure() && !reply.isHostError()) {
         co_return reply.toError();
     }
