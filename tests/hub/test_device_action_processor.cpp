@@ -19,6 +19,7 @@
 #include "support/hub/fake_session_control.h"
 #include "support/model/captured_log.h"
 #include "support/services/clocked_store_fixture.h"
+#include "support/services/fixed_device_id.h"
 #include "support/services/recording_ids_writer.h"
 
 #include <QDeadlineTimer>
@@ -41,11 +42,6 @@ const QString kKid2 = QStringLiteral("u-kid2");
 const QUrl kFunctions(QStringLiteral("https://functions.test"));
 const QUrl kGetAppTime(QStringLiteral("https://functions.test/getAppTime"));
 const QString kActions = QStringLiteral("accounts/a1/actions");
-
-class FixedDeviceId final : public DeviceIdSource {
-public:
-    QString getOrCreate() override { return kPc; }
-};
 
 Avatar avatar(const QString& id, const QString& userId, UserType type)
 {
@@ -108,7 +104,7 @@ struct Rig {
     HubStreams streams;
     ActionService actions { fx.provider, fx.ids, LogService::instance(), fx.time };
     RecordingIdsWriter writer;
-    FixedDeviceId hostId;
+    FixedDeviceId hostId { kPc };
     DeviceService devices { DeviceService::Dependencies { .database = fx.store.admin,
         .ids = fx.ids,
         .writer = writer,

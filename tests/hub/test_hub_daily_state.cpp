@@ -29,6 +29,7 @@
 #include "support/host/fake_native_host.h"
 #include "support/model/captured_log.h"
 #include "support/services/clocked_store_fixture.h"
+#include "support/services/fixed_device_id.h"
 #include "support/services/recording_ids_writer.h"
 
 #include <QTimeZone>
@@ -48,11 +49,6 @@ constexpr qint64 sundayMidnightMs = 1'767'484'800'000;
 constexpr qint64 sundayNoonMs = sundayMidnightMs + 12 * hourMs;
 
 const QUrl ipLookupUrl(QStringLiteral("https://ip.example.test/"));
-
-class FixedDeviceId final : public DeviceIdSource {
-public:
-    QString getOrCreate() override { return QStringLiteral("pc"); }
-};
 
 // Every call in order; scheduling answers no, as the desktop host does.
 class RecordingReminders final : public ReminderNotifications {
@@ -166,7 +162,7 @@ struct Daily {
     FunctionClient functions { http, QUrl(QStringLiteral("https://functions.example.test/")) };
     UserService users { fx.store.admin, log, functions };
     RecordingIdsWriter writer;
-    FixedDeviceId hostId;
+    FixedDeviceId hostId { QStringLiteral("pc") };
     DeviceService devices { DeviceService::Dependencies { .database = fx.store.admin,
         .ids = fx.ids,
         .writer = writer,

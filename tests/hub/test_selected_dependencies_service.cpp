@@ -36,6 +36,7 @@
 #include "support/hub/fake_hub_shell.h"
 #include "support/hub/fake_session_control.h"
 #include "support/model/captured_log.h"
+#include "support/services/fixed_device_id.h"
 #include "support/services/recording_ids_writer.h"
 
 #include <QCoreApplication>
@@ -56,11 +57,6 @@ const QString kParent = QStringLiteral("av-parent");
 const QString kKidUser = QStringLiteral("u-kid");
 const QString kParentUser = QStringLiteral("u-parent");
 const QString kMode = QStringLiteral("m1");
-
-class FixedDeviceId final : public DeviceIdSource {
-public:
-    QString getOrCreate() override { return kPc; }
-};
 
 class RecordingUploader final : public LogUploader {
 public:
@@ -245,7 +241,7 @@ struct HubRig {
     CalendarService calendars;
     FakeFileChooser fileChooser;
     RecordingIdsWriter writer;
-    FixedDeviceId hostId;
+    FixedDeviceId hostId { kPc };
     CallJournal journal;
     FakeHubShell shell { journal };
     FakeSessionControl session { journal };

@@ -12,6 +12,7 @@
 #include "support/foundation/finish_task.h"
 #include "support/model/captured_log.h"
 #include "support/services/fake_selected_ids.h"
+#include "support/services/fixed_device_id.h"
 #include "support/services/recording_ids_writer.h"
 
 #include <QSysInfo>
@@ -21,12 +22,6 @@
 using namespace zentavo;
 
 namespace {
-class FixedDeviceId final : public DeviceIdSource {
-public:
-    QString getOrCreate() override { return id; }
-    QString id;
-};
-
 Device thisPc()
 {
     return Device("pc-1", "Family PC", Device::Fields { .platform = "Win32", .platformVersion = "6.1.0" });
