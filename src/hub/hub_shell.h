@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/document_map.h"
+#include "model/avatar.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -31,6 +32,11 @@ public:
     // A modal progress card that nothing but the next navigation removes.
     virtual void showBlockingProgress(const QString& text) = 0;
     virtual void clearGuide() = 0;
+    // The PIN pad as a popup for the child, accepting only the PIN of the stored verifier;
+    // true when it was entered, false when the pad was dismissed.
+    virtual QCoro::Task<bool> showPinPad(QString pinVerifier, Avatar avatar) = 0;
+    // An error toast after the current frame, when a navigator is mounted; nothing otherwise.
+    virtual void showErrorToast(const QString& message) = 0;
 };
 
 } // namespace zentavo

@@ -31,4 +31,23 @@ void FakeHubShell::showBlockingProgress(const QString& text)
     journal_.record(QStringLiteral("shell.progress:") + text);
 }
 
+QCoro::Task<bool> FakeHubShell::showPinPad(QString, Avatar avatar)
+{
+    journal_.record(QStringLiteral("shell.pinPad:") + avatar.id());
+    if (pinPadGate_ && !pinPadGate_->isOpen())
+        co_await pinPadGate_->passage();
+    co_return pinPadAnswer_;
+}
+
+void FakeHubShell::releasePinPads()
+{
+    if (pinPadGate_)
+        pinPadGate_->open();
+}
+
+void FakeHubShell::showErrorToast(const QString& message)
+{
+    journal_.record(QStringLiteral("shell.toast:") + message);
+}
+
 } // namespace zentavo
