@@ -2,8 +2,9 @@
 
 namespace zentavo {
 
-GoogleRoadmapTileProvider::GoogleRoadmapTileProvider(GoogleMapTileService service, GoogleTileSession session)
-    : service_(std::move(service))
+GoogleRoadmapTileProvider::GoogleRoadmapTileProvider(
+    const GoogleMapTileService& service, GoogleTileSession session)
+    : service_(&service)
     , session_(std::move(session))
 {
 }
@@ -11,7 +12,7 @@ GoogleRoadmapTileProvider::GoogleRoadmapTileProvider(GoogleMapTileService servic
 HttpRequest GoogleRoadmapTileProvider::getImage(int x, int y, int zoom) const
 {
     HttpRequest request;
-    request.url = QUrl(service_.tileUrl(session_, x, y, zoom));
+    request.url = QUrl(service_->tileUrl(session_, x, y, zoom));
     request.headers = headers_;
     return request;
 }

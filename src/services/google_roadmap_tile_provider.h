@@ -11,13 +11,13 @@ namespace zentavo {
 // never logged, since its address carries the key.
 class GoogleRoadmapTileProvider {
 public:
-    GoogleRoadmapTileProvider(GoogleMapTileService service, GoogleTileSession session);
+    GoogleRoadmapTileProvider(const GoogleMapTileService& service, GoogleTileSession session);
 
     HttpRequest getImage(int x, int y, int zoom) const;
     const QList<QPair<QByteArray, QByteArray>>& headers() const { return headers_; }
 
 private:
-    GoogleMapTileService service_;
+    const GoogleMapTileService* service_;
     GoogleTileSession session_;
     QList<QPair<QByteArray, QByteArray>> headers_;
 };

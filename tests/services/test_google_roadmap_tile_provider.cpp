@@ -1,4 +1,7 @@
+#include "foundation/log_service.h"
 #include "services/google_roadmap_tile_provider.h"
+#include "support/cloud/fake_http_client.h"
+#include "support/foundation/clocked_preferences.h"
 
 #include <QTest>
 
@@ -10,7 +13,11 @@ class TestGoogleRoadmapTileProvider : public QObject {
 private Q_SLOTS:
     void eachTileAsksForItsAddress()
     {
-        const GoogleMapTileService service(QStringLiteral("https://tiles.example"), QStringLiteral("k3y"));
+        ClockedPreferences clocked(1'767'358'245'000);
+        FakeHttpClient http;
+        const GoogleMapTileService service(
+            GoogleMapTileService::Dependencies { http, clocked.prefs, LogService::instance(), clocked.time },
+            QStringLiteral("https://tiles.example"), QStringLiteral("k3y"));
         QCOMPARE(service.tileUrl({ "tok" }, 3, 5, 7),
             QStringLiteral("https://tiles.example/v1/2dtiles/7/3/5?session=tok&key=k3y"));
         const GoogleRoadmapTileProvider provider(service, { "tok" });
