@@ -3,11 +3,14 @@
 #include "foundation/clock_source.h"
 #include "foundation/document_value.h"
 #include "foundation/json_codec.h"
+#include "foundation/loc_key.h"
 #include "foundation/log_service.h"
 #include "hub/desktop_native_methods.h"
 #include "hub/hub_streams.h"
 #include "hub/local_notification_service.h"
+#include "hub/orvane_bridge.h"
 #include "services/application_service.h"
+#include "services/device_service.h"
 #include "services/selected_ids_source.h"
 
 #include <exception>
@@ -15,8 +18,9 @@
 namespace zentavo {
 
 WindowsAppsBlockerService::WindowsAppsBlockerService(DesktopNativeMethods& native, LogService& log,
-    LocalNotificationService& notifications, ApplicationService& applications, SelectedIdsSource& selectedIds,
-    const HubStreams& hub, QStringList protectedNames)
+    LocalNotificationService& notifications, ApplicationService& applications, DeviceService& devices,
+    DesktopService* desktop, SelectedIdsSource& selectedIds, const HubStreams& hub,
+    QStringList protectedNames)
     : native_(native)
     , log_(log)
     , notifications_(notifications)
@@ -25,7 +29,15 @@ WindowsAppsBlockerService::WindowsAppsBlockerService(DesktopNativeMethods& nativ
     , applications_(applications)
     , selectedIds_(selectedIds)
     , hub_(hub)
+    , devices_(devices)
+    , desktop_(desktop)
 {
+    startSyncOrvaneState();
+}
+
+WindowsAppsBlockerService::~WindowsAppsBlockerService()
+{
+    *alive_ = false;
 }
 
 void WindowsAppsBlockerService::startAppsBlocker()
@@ -45,13 +57,128 @@ void WindowsAppsBlockerService::startAppsBlocker()
         [this](const QList<DesktopApplication>& saved) { savedProcesses_ = saved; });
 }
 
-void WindowsAppsBlockerService::setLists(const QStringList& blocked, const QStringList& allowed)
+const QHash<QString, QStringList>* WindowsAppsBlockerService::appsMapping()
 {
-    if (blocked == blocked_ && allowed == allowed_)
+    if (!appsMapping_) {
+        const LocKey key(QStringLiteral("global"), QStringLiteral("windows_migration_apps_mapping"));
+        const QString text = key.text();
+        DocumentValue decoded;
+        try {
+            decoded = JsonCodec::parse(text.toUtf8());
+        } catch (const std::exception&) {
+            decoded = DocumentValue(DocumentMap {});
+        }
+        // A JSON null is read again next time; anything else but an object maps nothing.
+        if (decoded.isNull())
+            return nullptr;
+        QHash<QString, QStringList> mapping;
+        if (decoded.isMap()) {
+            const DocumentMap& entries = decoded.toMap();
+            for (const auto& [name, value] : entries) {
+                const QString joined = value.isText() ? value.toText() : value.toString();
+                QStringList names;
+                for (const QString& piece : joined.split(QLatin1Char(','))) {
+                    if (!piece.trimmed().isEmpty())
+                        names.append(piece.trimmed());
+                }
+                mapping.insert(name, names);
+            }
+        }
+        appsMapping_ = std::move(mapping);
+    }
+    return &*appsMapping_;
+}
+
+void WindowsAppsBlockerService::restrictedApps(const QStringList& allowed, const QStringList& blocked)
+{
+    const QHash<QString, QStringList>* mapping = appsMapping();
+    const auto mapped = [mapping](const QStringList& names) {
+        if (!mapping || mapping->isEmpty())
+            return names;
+        QStringList result;
+        for (const QString& name : names) {
+            const auto it = mapping->constFind(name);
+            if (it == mapping->constEnd())
+                result.append(name);
+            else
+                result.append(*it);
+        }
+        return result;
+    };
+    const QStringList nextBlocked = mapped(blocked);
+    const QStringList nextAllowed = mapped(allowed);
+    if (!nextBlocked.isEmpty()) {
+        log_.info(QStringLiteral("BLOCK APPS. Block: ") + QString::number(nextBlocked.size())
+            + QLatin1Char(' ') + nextBlocked.join(QStringLiteral(", ")));
+    }
+    if (!nextAllowed.isEmpty())
+        log_.info(QStringLiteral("ALLOW APPS. Allow: ") + QString::number(nextAllowed.size()));
+    if (nextBlocked.isEmpty() && nextAllowed.isEmpty())
+        log_.info(QStringLiteral("ALL APPS ALLOWED"));
+    if (nextBlocked == blocked_ && nextAllowed == allowed_)
         return;
-    blocked_ = blocked;
-    allowed_ = allowed;
+    blocked_ = nextBlocked;
+    allowed_ = nextAllowed;
     rules_ = AppsBlockerRules(blocked_, allowed_, protectedNames_);
+}
+
+void WindowsAppsBlockerService::setWebRules(const WebRules& rules)
+{
+    webRules_ = rules;
+    webRulesResendTimer_.cancel();
+    sendWebRules();
+    webRulesResendTimer_ = ClockSource::periodic(webRulesResendMs, nullptr, [this] { sendWebRules(); });
+}
+
+void WindowsAppsBlockerService::sendWebRules()
+{
+    if (!webRules_)
+        return;
+    // Host errors are swallowed by the bridge; the next re-send repeats the attempt.
+    native_.setWebRules(webRules_->toChannelArgs());
+}
+
+QCoro::Task<Outcome<void>> WindowsAppsBlockerService::clearWebRules()
+{
+    webRulesResendTimer_.cancel();
+    webRules_.reset();
+    co_return co_await native_.clearWebRules();
+}
+
+void WindowsAppsBlockerService::startSyncOrvaneState()
+{
+    orvaneSyncTimer_.cancel();
+    orvaneRetryTimer_.cancel();
+    syncOrvaneState();
+    orvaneSyncTimer_ = ClockSource::periodic(orvaneSyncMs, nullptr, [this] { syncOrvaneState(); });
+}
+
+QCoro::Task<void> WindowsAppsBlockerService::syncOrvaneState()
+{
+    const std::optional<Device>& device = hub_.selectedDevice.currentValue();
+    if (!device) {
+        log_.warnN(QStringLiteral("The method syncOrvaneState skipped, retry in 20 seconds. Device is null"));
+        orvaneRetryTimer_
+            = ClockSource::singleShot(orvaneRetryMs, nullptr, [this] { startSyncOrvaneState(); });
+        co_return;
+    }
+    const QString deviceId = device->id();
+    const std::shared_ptr<bool> alive = alive_;
+    const Outcome<bool> installed = co_await OrvaneBridge::isInstalled(desktop_);
+    if (!*alive)
+        co_return;
+    if (!installed.ok()) {
+        log_.error(QStringLiteral("Companion product check failed: ") + installed.error().message());
+        co_return;
+    }
+    const DocumentMap state { { orvaneInstalledField, installed.value() } };
+    const QString stateText = DocumentValue(state).toString();
+    if (stateText == lastOrvaneState_)
+        co_return;
+    lastOrvaneState_ = stateText;
+    const Outcome<void> written = co_await devices_.update(deviceId, state);
+    if (!written.ok())
+        log_.error(QStringLiteral("Companion flag could not be written: ") + written.error().message());
 }
 
 QCoro::Task<void> WindowsAppsBlockerService::superviseApps()

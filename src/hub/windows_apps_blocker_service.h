@@ -1,21 +1,27 @@
 #pragma once
 
+#include "foundation/outcome.h"
 #include "foundation/stream_subscription.h"
 #include "foundation/timer_handle.h"
 #include "hub/apps_blocker_rules.h"
 #include "model/desktop_application.h"
+#include "model/web_rules.h"
 
 #include <QCoro/QCoroTask>
 #include <QStringList>
 
+#include <QHash>
 #include <QList>
 
+#include <memory>
 #include <optional>
 
 namespace zentavo {
 
 class ApplicationService;
 class DesktopNativeMethods;
+class DesktopService;
+class DeviceService;
 struct HubStreams;
 class LocalNotificationService;
 class LogService;
@@ -27,18 +33,31 @@ class SelectedIdsSource;
 // On the first pass and every 22nd it uploads the running programs this device's
 // applications do not list yet, so parents can pick them for modes and categories.
 //
+// It also holds the web rules in force, re-sent to the host every 30 s, and every 900 s
+// records on the device's document whether the companion browser product is installed
+// (written only when that changed).
+//
 // Passes are started by the timer whether or not the last one finished, so a slow host can
 // have two in flight, each ending what it found.
 class WindowsAppsBlockerService {
 public:
     static constexpr qint64 superviseIntervalMs = 3000;
     static constexpr qint64 deviceRetryMs = 10000;
+    static constexpr qint64 webRulesResendMs = 30000;
+    static constexpr qint64 orvaneSyncMs = 900000;
+    static constexpr qint64 orvaneRetryMs = 20000;
+    static inline const QString orvaneInstalledField = QStringLiteral("desktopData.orvaneInstalled");
 
     // `protectedNames`: this program's own process name and the session's essentials; they
-    // are never ended.
+    // are never ended. `desktop` answers the companion-product question (none: not installed).
+    // Starts the companion-flag sync at once.
     WindowsAppsBlockerService(DesktopNativeMethods& native, LogService& log,
-        LocalNotificationService& notifications, ApplicationService& applications,
-        SelectedIdsSource& selectedIds, const HubStreams& hub, QStringList protectedNames);
+        LocalNotificationService& notifications, ApplicationService& applications, DeviceService& devices,
+        DesktopService* desktop, SelectedIdsSource& selectedIds, const HubStreams& hub,
+        QStringList protectedNames);
+    ~WindowsAppsBlockerService();
+    WindowsAppsBlockerService(const WindowsAppsBlockerService&) = delete;
+    WindowsAppsBlockerService& operator=(const WindowsAppsBlockerService&) = delete;
 
     // Starts (or restarts) the 3 s supervision with one pass at once, and the live list of
     // this device's known applications (retried every 10 s while the device id is unknown).
@@ -48,16 +67,30 @@ public:
     // Uploads the running programs not known on this device, one display name at a time.
     QCoro::Task<void> startSyncInstalledApps(QStringList running);
 
-    // The block and allow lists the session engine computed last.
-    void setLists(const QStringList& blocked, const QStringList& allowed);
+    // Replaces the lists with those the session engine computed, each name replaced by the
+    // names the migration mapping gives for it.
+    void restrictedApps(const QStringList& allowed = {}, const QStringList& blocked = {});
     const QStringList& blocked() const { return blocked_; }
     const QStringList& allowed() const { return allowed_; }
     int passCounter() const { return passCounter_; }
+
+    // Hands the rules to the host now and every 30 s.
+    void setWebRules(const WebRules& rules);
+    // Stops the re-sending and clears the host's rules.
+    [[nodiscard]] QCoro::Task<Outcome<void>> clearWebRules();
+    const std::optional<WebRules>& webRules() const { return webRules_; }
+
+    // The companion-flag timer (900 s) with one sync at once.
+    void startSyncOrvaneState();
+    QCoro::Task<void> syncOrvaneState();
 
 private:
     // The host's running programs; nothing (logged) when the answer is not a JSON array text.
     QCoro::Task<std::optional<QStringList>> fetchRunning();
     QCoro::Task<void> terminate(QStringList offending);
+    // The old-to-new process names mapping; read again while its text is a JSON null.
+    const QHash<QString, QStringList>* appsMapping();
+    void sendWebRules();
 
     DesktopNativeMethods& native_;
     LogService& log_;
@@ -74,6 +107,16 @@ private:
     std::optional<QList<DesktopApplication>> savedProcesses_;
     StreamSubscription savedAppsSubscription_;
     TimerHandle deviceRetryTimer_;
+    std::optional<QHash<QString, QStringList>> appsMapping_;
+    std::optional<WebRules> webRules_;
+    TimerHandle webRulesResendTimer_;
+    DeviceService& devices_;
+    DesktopService* desktop_;
+    TimerHandle orvaneSyncTimer_;
+    TimerHandle orvaneRetryTimer_;
+    std::optional<QString> lastOrvaneState_;
+    // Asynchronous continuations check it, so a blocker torn down in a test leaves nothing.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace zentavo

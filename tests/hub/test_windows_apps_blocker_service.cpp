@@ -3,14 +3,18 @@
 #include "foundation/log_service.h"
 #include "host/native_names.h"
 #include "hub/desktop_native_bridge.h"
+#include "hub/desktop_service.h"
 #include "hub/hub_streams.h"
 #include "hub/local_notification_service.h"
 #include "hub/windows_apps_blocker_service.h"
 #include "services/application_service.h"
+#include "services/device_service.h"
 #include "support/cloud/store_fixture.h"
 #include "support/foundation/clocked_preferences.h"
 #include "support/host/fake_native_host.h"
 #include "support/services/fake_selected_ids.h"
+#include "support/services/fixed_device_id.h"
+#include "support/services/recording_ids_writer.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -65,9 +69,19 @@ struct Fixture {
     FirestoreProviderImpl provider { store.admin };
     ApplicationService applications { provider, LogService::instance() };
     FakeSelectedIds ids;
+    RecordingIdsWriter writer;
+    FixedDeviceId hostId { QStringLiteral("pc-1") };
+    DeviceService devices { DeviceService::Dependencies { .database = store.admin,
+        .ids = ids,
+        .writer = writer,
+        .log = LogService::instance(),
+        .time = clocked.time,
+        .preferences = clocked.prefs,
+        .deviceIds = hostId } };
+    DesktopService desktop { host };
     HubStreams hub;
-    WindowsAppsBlockerService blocker { bridge, LogService::instance(), notifications, applications, ids, hub,
-        { "zentavo" } };
+    WindowsAppsBlockerService blocker { bridge, LogService::instance(), notifications, applications, devices,
+        &desktop, ids, hub, { "zentavo" } };
 };
 
 } // namespace
@@ -112,7 +126,7 @@ private Q_SLOTS:
 
         Fixture f;
         f.host.setRunningApps(running);
-        f.blocker.setLists(blocked, allowed);
+        f.blocker.restrictedApps(allowed, blocked);
         f.blocker.superviseApps();
         f.settle();
         QCOMPARE(f.host.runningApps(), left);
@@ -185,7 +199,7 @@ private Q_SLOTS:
     void superviseEveryThreeSecondsFromTheStart()
     {
         Fixture f;
-        f.blocker.setLists({ "game" }, {});
+        f.blocker.restrictedApps({}, { "game" });
         f.blocker.startAppsBlocker();
         f.settle();
         QCOMPARE(f.callsOf(NativeNames::getRunningApps).size(), 1);
@@ -225,7 +239,7 @@ private Q_SLOTS:
         Fixture f;
         f.host.setRunningApps({ "game.exe" });
         f.host.setAnswer(method, reply);
-        f.blocker.setLists({ "game" }, {});
+        f.blocker.restrictedApps({}, { "game" });
         f.blocker.superviseApps();
         f.settle();
         QCOMPARE(f.callsOf(NativeNames::terminateApps).size(), terminations);

@@ -1,0 +1,185 @@
+#pragma once
+
+#include "foundation/action_type.h"
+#include "foundation/async_lock.h"
+#include "foundation/result.h"
+#include "foundation/timer_handle.h"
+#include "foundation/value_stream_controller.h"
+#include "hub/session_control.h"
+#include "hub/session_multipliers.h"
+#include "hub/session_validity.h"
+#include "model/action.h"
+#include "model/session.h"
+#include "model/web_rules.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace zentavo {
+
+class Account;
+class ActionService;
+class AppCategory;
+class AppLifecycleStateService;
+class AppSharedPreferences;
+class Avatar;
+class Device;
+class GlobalDataHolder;
+class LocalNotificationService;
+class LogService;
+class ModeRule;
+class ModeRuleService;
+class OnlineStatusService;
+class Profile;
+class ScreenLockService;
+class SelectedDependenciesService;
+class SessionService;
+class TimeBarService;
+class TimeService;
+class WindowsAppsBlockerService;
+
+// The session engine of this PC. While a child (or parent) uses the PC in a mode it keeps one
+// session running: it starts it, ticks it, charges the elapsed time to it and writes it after
+// every tick, and stops it when the time or the rules run out, when the PC locks or when
+// someone asks for it. Each tick also hands the web rules and the process lists to the apps
+// blocker and drives the tracking notifications. A stop or a refused start locks the
+// program's window; a start unlocks it.
+//
+// Ticks run one at a time: a timer tick due while one runs is skipped, and a start's first
+// tick or a stop's last tick waits for it, so each tick charges exactly the time since the
+// session's last update and no restart runs twice. A clock set back is never refunded.
+//
+// The engine never enforces from a record the store could not read (a placeholder): with
+// such a child, mode or device it keeps the rules and the lock state it applied last.
+//
+// Lives as long as the program; UI thread only.
+class TrackingService final : public SessionControl {
+public:
+    static constexpr int defaultTickSeconds = 20;
+    static constexpr int defaultStartRetries = 3;
+    static constexpr qint64 startRetryMs = 1000;
+    // A gap between the session's last update and now beyond this restarts the session.
+    static constexpr qint64 clockJumpSeconds = 600;
+    // A stop within this time of the session's start charges one last tick first.
+    static constexpr qint64 lastTickWindowSeconds = 60;
+
+    static inline const QString textPage = QStringLiteral("service_tracking");
+    static inline const QString retryExceeded
+        = QStringLiteral("Could NOT start session. Retry count exceeded");
+
+    TrackingService(LocalNotificationService& notifications, LogService& log, GlobalDataHolder& holder,
+        ActionService& actions, SessionService& sessions, SelectedDependenciesService& hub, TimeService& time,
+        ModeRuleService& modeRules, OnlineStatusService& onlineStatus, ScreenLockService& screenLock,
+        AppLifecycleStateService& lifecycle, AppSharedPreferences& preferences, TimeBarService& timeBar,
+        WindowsAppsBlockerService* appsBlocker = nullptr);
+    ~TrackingService() override;
+    TrackingService(const TrackingService&) = delete;
+    TrackingService& operator=(const TrackingService&) = delete;
+
+    // ---- SessionControl ----
+    // start true starts a session, false stops it (see toggle()).
+    QCoro::Task<void> toggleSession(bool start, std::optional<QString> reason = std::nullopt) override;
+    [[nodiscard]] QCoro::Task<Outcome<void>> clearWebRules() override;
+
+    // ---- Life cycle ----
+    // Stop (yes) or start (no), with the shared-PC auto-logout and the child's auto-lock
+    // checked before a start after a lock. Yes without a selected account.
+    QCoro::Task<bool> toggle(bool stop, std::optional<QString> stopReason = std::nullopt);
+    // Starts a session for the selected child, mode and device; retries every second while one
+    // of them is missing, then signs the child out.
+    QCoro::Task<bool> startSession(int retry = defaultStartRetries);
+    QCoro::Task<bool> stopSession(std::optional<QString> reason);
+    // Restarts the tick timer and ticks at once.
+    void startTimer();
+    // One pass of the engine; skipped when a pass runs already.
+    QCoro::Task<void> tick(bool checkRestartConditions = true);
+
+    // Set by the desktop main screen: yes asks for the lock, no for the unlock.
+    void setLockCallback(std::function<void(bool)> callback) { lockCallback_ = std::move(callback); }
+    // Yes after a stop or a refused start, no after a start.
+    ValueStreamController<bool>& locked() { return locked_; }
+    const std::optional<Session>& currentSession() const { return currentSession_; }
+    const std::optional<QString>& startActionId() const { return startActionId_; }
+    const std::optional<WebRules>& lastWebRules() const { return lastWebRules_; }
+    bool isTimerRunning() const;
+
+    // ---- Pieces, public for the screens and the tests ----
+    Result<Session> prepareNewSession(
+        const QString& modeId, const QString& userId, const QString& deviceId, const Avatar& avatar) const;
+    static Result<bool> validateSessionData(const std::optional<QString>& modeId);
+    Result<bool> nullCheck(const std::optional<Session>& session) const;
+    // Records a "Start" or "Stop" entry for the session and gives it once written (a failed
+    // write is logged by the action service); none without a session.
+    QCoro::Task<std::optional<Action>> makeAndSendAction(
+        std::optional<Session> session, ActionType type, QString text, bool done);
+    void showStyledToast(const QString& message);
+    // "tick_interval" of the tracking texts; 20 s when missing or not a whole number.
+    static int tickSeconds();
+
+    // ---- Restriction and web rules ----
+    QCoro::Task<void> restrictDesktopApps(
+        const Avatar& avatar, const Profile& mode, const QList<AppCategory>& categories);
+    WebRules computeWebRules(const Profile& mode, const std::optional<Session>& session) const;
+    WebRules withSessionIds(const WebRules& rules, const std::optional<Session>& session) const;
+    void sendWebRules(const WebRules& rules);
+    void pushWebRulesToNative(const WebRules& rules);
+
+    // Today's sessions of the child in force.
+    QList<Session> sessions() const;
+    std::optional<QString> accountId() const;
+
+private:
+    struct Inputs;
+
+    QCoro::Task<void> runTick(bool checkRestartConditions);
+    // A stop asked for from inside a tick, which already holds the tick lock.
+    QCoro::Task<bool> stopFromTick(std::optional<QString> reason);
+    QCoro::Task<bool> stop(std::optional<QString> reason, bool holdingTick);
+    QCoro::Task<bool> restartFromTick(QString reason);
+    QCoro::Task<bool> checkBeforeStart();
+    void retryStart(int retry);
+    void charge(const Inputs& in, const std::optional<ModeRule>& rule);
+    void writeSession(const Session& session);
+    void setLock(bool lock);
+    // Whether any record in force is a placeholder; logged once per record.
+    bool holdsPlaceholder(const Avatar& avatar, const Profile& mode, const Device& device);
+    SessionValidity::Context validityContext(const Avatar& avatar, const Device& device) const;
+
+    LocalNotificationService& notifications_;
+    LogService& log_;
+    GlobalDataHolder& holder_;
+    ActionService& actions_;
+    SessionService& sessions_;
+    SelectedDependenciesService& hub_;
+    TimeService& time_;
+    ModeRuleService& modeRules_;
+    OnlineStatusService& onlineStatus_;
+    ScreenLockService& screenLock_;
+    AppLifecycleStateService& lifecycle_;
+    AppSharedPreferences& preferences_;
+    TimeBarService& timeBar_;
+    WindowsAppsBlockerService* appsBlocker_;
+
+    SessionValidity validity_;
+    SessionMultipliers multipliers_;
+    TimerHandle tickTimer_;
+    TimerHandle retryTimer_;
+    AsyncLock tickLock_;
+    std::optional<Session> currentSession_;
+    ValueStreamController<bool> locked_ { false };
+    std::optional<QString> startActionId_;
+    std::function<void(bool)> lockCallback_;
+    std::optional<WebRules> lastWebRules_;
+    std::optional<QString> refusedPlaceholder_;
+    // One PIN pad at a time, for the whole process.
+    static inline bool pinDialogOpen_ = false;
+    // Asynchronous continuations check it, so an engine torn down in a test leaves nothing.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+} // namespace zentavo
