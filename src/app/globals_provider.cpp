@@ -1,0 +1,429 @@
+#include "app/globals_provider.h"
+
+#include "cloud/firebase_auth_provider_impl.h"
+#include "cloud/firebase_storage_provider_impl.h"
+#include "cloud/firestore_provider_impl.h"
+#include "cloud/function_client.h"
+#include "cloud/http_client.h"
+#include "cloud/localisation_service_new.h"
+#include "cloud/public_ip_lookup.h"
+#include "cloud/storage_log_uploader.h"
+#include "foundation/app_shared_preferences.h"
+#include "foundation/firebase_analytics_service.h"
+#include "foundation/log_service.h"
+#include "foundation/time_service.h"
+#include "host/native_host.h"
+#include "host/process_terminator.h"
+#include "hub/desktop_service.h"
+#include "hub/device_id_service.h"
+#include "hub/global_data_holder.h"
+#include "hub/local_notification_service.h"
+#include "hub/selected_dependencies_service.h"
+#include "hub/windows_apps_blocker_service.h"
+#include "services/account_report_service.h"
+#include "services/account_service.h"
+#include "services/action_service.h"
+#include "services/activity_service.h"
+#include "services/activity_template_service.h"
+#include "services/analytics_selection.h"
+#include "services/app_category_service.h"
+#include "services/app_heartbeat_stream_manager.h"
+#include "services/app_lifecycle_state_service.h"
+#include "services/app_link_service.h"
+#include "services/application_service.h"
+#include "services/auth_service.h"
+#include "services/avatar_breadcrumb_service.h"
+#include "services/avatar_location_service.h"
+#include "services/avatar_service.h"
+#include "services/awesome_notifications_service.h"
+#include "services/bonus_service.h"
+#include "services/calendar_service.h"
+#include "services/daily_summary_service.h"
+#include "services/device_service.h"
+#include "services/firebase_web_history_storage.h"
+#include "services/goal_service.h"
+#include "services/google_map_tile_service.h"
+#include "services/group_service.h"
+#include "services/heartbeat_desktop_service.h"
+#include "services/heartbeat_metrics_service.h"
+#include "services/mode_rule_service.h"
+#include "services/notification_service.h"
+#include "services/online_status_service.h"
+#include "services/pairing_code_service.h"
+#include "services/profile_service.h"
+#include "services/quit_shortcut_service.h"
+#include "services/quiz_service.h"
+#include "services/release_note_service.h"
+#include "services/release_notification_service.h"
+#include "services/report_issue_service.h"
+#include "services/reward_service.h"
+#include "services/screen_lock_service.h"
+#include "services/session_service.h"
+#include "services/survey_service.h"
+#include "services/time_bar_service.h"
+#include "services/transaction_service.h"
+#include "services/translate_service.h"
+#include "services/unlock_pin_code_service.h"
+#include "services/unlocked_goal_service.h"
+#include "services/user_service.h"
+#include "services/uuid_service.h"
+#include "services/web_history_service.h"
+#include "services/wrong_attempt_lockout.h"
+#include "widgets/guide_data_holder.h"
+#include "widgets/image_upload_utils.h"
+#include "widgets/navigation/navigation_service.h"
+#include "widgets/navigation/navigator.h"
+#include "widgets/overlay/overlay_host.h"
+#include "widgets/qt_file_chooser.h"
+#include "widgets/qt_url_opener.h"
+#include "widgets/save_json_bytes.h"
+
+#include <QCoreApplication>
+#include <QVBoxLayout>
+
+namespace zentavo {
+
+namespace {
+
+using Scope = ServiceRegistry::Scope;
+
+// The preferences entry of the one lock-out the unlock PIN and the quit code share.
+const QString quitGuardKey = QStringLiteral("quit_guard");
+
+} // namespace
+
+void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
+{
+    r.addInstance(AppSharedPreferences::instance());
+    r.addInstance(AppLinkService::instance());
+    r.addView<AwesomeNotificationsService>([&log = in.log](const Scope& s) -> AwesomeNotificationsService& {
+        return AwesomeNotificationsService::instance(s.get<AppSharedPreferences>(), log);
+    });
+    r.addInstance(in.localisation);
+    r.addInstance<FirestoreProvider>(in.cloud.firestore);
+    r.addInstance(OnlineStatusService::instance());
+    r.addInstance<FirebaseAuthProvider>(in.cloud.auth);
+    r.addInstance<FirebaseStorageProvider>(in.cloud.storage);
+    // The clients the embedded cloud opened and the native host, for the rows below.
+    r.addInstance(in.cloud.http);
+    r.addInstance(in.cloud.functions);
+    r.addInstance(in.cloud.publicIp);
+    r.addInstance(in.host);
+    if (in.desktopHost) {
+        r.add<DesktopService>(
+            [](const Scope& s) { return std::make_unique<DesktopService>(s.get<NativeHost>()); });
+        r.addView<DesktopNativeMethods>([](const Scope& s) -> DesktopNativeMethods& {
+            return s.get<DesktopService>().desktopNativeBridge();
+        });
+    }
+    r.addInstance(in.log);
+    r.add<TimeService>(
+        [](const Scope& s) { return std::make_unique<TimeService>(s.get<AppSharedPreferences>()); });
+    r.add<LocalNotificationService>(
+        [](const Scope& s) {
+            return std::make_unique<LocalNotificationService>(
+                s.get<LogService>(), s.get<TimeService>(), s.get<NativeHost>());
+        },
+        [](LocalNotificationService& service) { service.dispose(); });
+    r.add<AppLifecycleStateService>(
+        [](const Scope& s) { return std::make_unique<AppLifecycleStateService>(s.get<LogService>()); });
+    r.add<ScreenLockService>(
+        [](const Scope& s) { return std::make_unique<ScreenLockService>(s.get<AppSharedPreferences>()); },
+        [](ScreenLockService& service) { service.dispose(); });
+    r.add<TimeBarService>(
+        [](const Scope& s) { return std::make_unique<TimeBarService>(s.get<TimeService>()); });
+    r.addInstance(UUIDService::instance());
+    r.add<DeviceIdService>(
+        [](const Scope& s) { return std::make_unique<DeviceIdService>(s.get<NativeHost>()); });
+    r.addView<DeviceIdSource>([](const Scope& s) -> DeviceIdSource& { return s.get<DeviceIdService>(); });
+    r.add<GlobalDataHolder>([](const Scope& s) {
+        return std::make_unique<GlobalDataHolder>(s.get<TimeService>(), s.get<AppSharedPreferences>());
+    });
+    r.add<TranslateService>([](const Scope& s) {
+        return std::make_unique<TranslateService>(TranslateService::fromEnvironment(s.get<HttpClient>()));
+    });
+    r.add<GuideDataHolder>([](const Scope&) { return std::make_unique<GuideDataHolder>(); });
+    r.addInstance(NavigationService::instance());
+    // The system's file dialogs and browser, for imports, exports and links.
+    r.add<FileChooser>([](const Scope&) { return std::make_unique<QtFileChooser>(); });
+    r.add<UrlOpener>([](const Scope&) { return std::make_unique<QtUrlOpener>(); });
+    r.add<DeviceService>([](const Scope& s) {
+        GlobalDataHolder& holder = s.get<GlobalDataHolder>();
+        return std::make_unique<DeviceService>(DeviceService::Dependencies {
+            .database = s.get<FirestoreProvider>().firestore(),
+            .ids = holder,
+            .writer = holder,
+            .log = s.get<LogService>(),
+            .time = s.get<TimeService>(),
+            .preferences = s.get<AppSharedPreferences>(),
+            .deviceIds = s.get<DeviceIdSource>(),
+        });
+    });
+    r.add<AccountService>([](const Scope& s) {
+        return std::make_unique<AccountService>(s.get<FirestoreProvider>().firestore(), s.get<LogService>());
+    });
+    r.add<UserService>([](const Scope& s) {
+        return std::make_unique<UserService>(
+            s.get<FirestoreProvider>().firestore(), s.get<LogService>(), s.get<FunctionClient>());
+    });
+    r.add<AvatarService>([](const Scope& s) {
+        return std::make_unique<AvatarService>(
+            s.get<FirestoreProvider>().firestore(), s.get<GlobalDataHolder>(), s.get<LogService>());
+    });
+    r.add<ProfileService>([](const Scope& s) {
+        return std::make_unique<ProfileService>(
+            s.get<FirestoreProvider>(), s.get<GlobalDataHolder>(), s.get<LogService>(), s.get<TimeService>());
+    });
+    r.add<SessionService>([](const Scope& s) {
+        return std::make_unique<SessionService>(
+            s.get<FirestoreProvider>(), s.get<GlobalDataHolder>(), s.get<LogService>(), s.get<TimeService>());
+    });
+    r.add<WebHistoryService>([](const Scope& s) {
+        auto storage
+            = std::make_shared<FirebaseWebHistoryStorage>(s.get<FirebaseStorageProvider>().storage());
+        return std::make_unique<WebHistoryService>(
+            std::move(storage), s.get<GlobalDataHolder>(), s.get<LogService>(), s.get<TimeService>());
+    });
+    r.add<ReleaseNotificationService>([](const Scope& s) {
+        return std::make_unique<ReleaseNotificationService>(s.get<FirestoreProvider>(), s.get<LogService>());
+    });
+    r.add<HeartbeatMetricsService>([](const Scope& s) {
+        return std::make_unique<HeartbeatMetricsService>(s.get<FirestoreProvider>(), s.get<LogService>());
+    });
+    r.add<AvatarLocationService>([](const Scope& s) {
+        return std::make_unique<AvatarLocationService>(
+            s.get<FirestoreProvider>().firestore(), s.get<GlobalDataHolder>(), s.get<LogService>());
+    });
+    r.add<GoogleMapTileService>([](const Scope& s) {
+        return std::make_unique<GoogleMapTileService>(GoogleMapTileService::Dependencies {
+            .http = s.get<HttpClient>(),
+            .preferences = s.get<AppSharedPreferences>(),
+            .log = s.get<LogService>(),
+            .time = s.get<TimeService>(),
+        });
+    });
+    r.add<ReportIssueService>([](const Scope& s) {
+        return std::make_unique<ReportIssueService>(
+            s.get<FirestoreProvider>(), s.get<LogService>(), s.get<TimeService>());
+    });
+    r.add<SurveyService>([](const Scope& s) {
+        return std::make_unique<SurveyService>(
+            s.get<FirestoreProvider>(), s.get<LogService>(), s.get<TimeService>());
+    });
+    r.add<CalendarService>([](const Scope&) { return std::make_unique<CalendarService>(); });
+    r.add<ModeRuleService>([](const Scope& s) {
+        return std::make_unique<ModeRuleService>(s.get<TimeService>(), s.get<CalendarService>(),
+            s.get<FirestoreProvider>(), s.get<GlobalDataHolder>(), s.get<LogService>());
+    });
+    r.add<ActionService>([](const Scope& s) {
+        return std::make_unique<ActionService>(
+            s.get<FirestoreProvider>(), s.get<GlobalDataHolder>(), s.get<LogService>(), s.get<TimeService>());
+    });
+    r.add<HeartbeatDesktopService>([](const Scope& s) {
+        return std::make_unique<HeartbeatDesktopService>(
+            s.get<FunctionClient>(), s.get<OnlineStatusService>(), s.get<AppSharedPreferences>());
+    });
+    r.add<ActivityService>([](const Scope& s) {
+        return std::make_unique<ActivityService>(s.get<FirestoreProvider>(), s.get<GlobalDataHolder>(),
+            s.get<LogService>(), s.get<TimeService>(), s.get<CalendarService>(), s.get<ActionService>(),
+            s.get<ModeRuleService>());
+    });
+    r.add<AppCategoryService>([](const Scope& s) {
+        FileChooser& chooser = s.get<FileChooser>();
+        return std::make_unique<AppCategoryService>(s.get<FirestoreProvider>(), s.get<GlobalDataHolder>(),
+            s.get<LogService>(), chooser, [&chooser](QByteArray bytes, QString fileName) {
+                return saveJsonBytes(chooser, bytes, fileName);
+            });
+    });
+    r.add<TransactionService>([](const Scope& s) {
+        return std::make_unique<TransactionService>(
+            s.get<FirestoreProvider>(), s.get<GlobalDataHolder>(), s.get<LogService>());
+    });
+    r.add<BonusService>([](const Scope& s) {
+        return std::make_unique<BonusService>(
+            s.get<FirestoreProvider>(), s.get<GlobalDataHolder>(), s.get<LogService>());
+    });
+    r.add<RewardService>([](const Scope& s) {
+        return std::make_unique<RewardService>(
+            s.get<FirestoreProvider>(), s.get<GlobalDataHolder>(), s.get<LogService>());
+    });
+    r.add<GoalService>([](const Scope& s) {
+        return std::make_unique<GoalService>(
+            s.get<FirestoreProvider>(), s.get<GlobalDataHolder>(), s.get<LogService>());
+    });
+    r.add<UnlockedGoalService>([](const Scope& s) {
+        UUIDService& uuids = s.get<UUIDService>();
+        return std::make_unique<UnlockedGoalService>(
+            s.get<FirestoreProvider>(), s.get<GlobalDataHolder>(), [&uuids] { return uuids.v4(); },
+            s.get<TransactionService>(), s.get<TimeService>(), s.get<LogService>(), s.get<GoalService>());
+    });
+    r.add<ActivityTemplateService>([](const Scope& s) {
+        return std::make_unique<ActivityTemplateService>(
+            s.get<FirestoreProvider>(), s.get<GlobalDataHolder>(), s.get<LogService>());
+    });
+    // Where a log upload the family asked for goes.
+    r.add<StorageLogUploader>([](const Scope& s) {
+        FirebaseStorageProvider& storage = s.get<FirebaseStorageProvider>();
+        return std::make_unique<StorageLogUploader>(
+            std::shared_ptr<const FirebaseStorageProvider>(&storage, [](const FirebaseStorageProvider*) {}));
+    });
+    r.add<SelectedDependenciesService>([](const Scope& s) {
+        return std::make_unique<SelectedDependenciesService>(SelectedDependenciesService::Dependencies {
+            .holder = s.get<GlobalDataHolder>(),
+            .accounts = s.get<AccountService>(),
+            .avatars = s.get<AvatarService>(),
+            .profiles = s.get<ProfileService>(),
+            .bonuses = s.get<BonusService>(),
+            .rewards = s.get<RewardService>(),
+            .goals = s.get<GoalService>(),
+            .unlockedGoals = s.get<UnlockedGoalService>(),
+            .devices = s.get<DeviceService>(),
+            .sessions = s.get<SessionService>(),
+            .transactions = s.get<TransactionService>(),
+            .users = s.get<UserService>(),
+            .log = s.get<LogService>(),
+            .time = s.get<TimeService>(),
+            .modeRules = s.get<ModeRuleService>(),
+            .actions = s.get<ActionService>(),
+            .activities = s.get<ActivityService>(),
+            .activityTemplates = s.get<ActivityTemplateService>(),
+            .appCategories = s.get<AppCategoryService>(),
+            .calendars = s.get<CalendarService>(),
+            .functions = s.get<FunctionClient>(),
+            .publicIp = s.get<PublicIpLookup>(),
+            .logUploader = &s.get<StorageLogUploader>(),
+            .notifications = &s.get<LocalNotificationService>(),
+            .heartbeat = &s.get<HeartbeatDesktopService>(),
+            .desktop = s.find<DesktopService>(),
+            .native = s.find<DesktopNativeMethods>(),
+        });
+    });
+    r.add<AvatarBreadcrumbService>([](const Scope& s) {
+        return std::make_unique<AvatarBreadcrumbService>(
+            s.get<FirestoreProvider>().firestore(), s.get<AppSharedPreferences>(), s.get<TimeService>());
+    });
+    // What the analytics service knows of the selection, fed from the hub's records.
+    r.add<AnalyticsSelection>([](const Scope& s) {
+        HubStreams& streams = s.get<SelectedDependenciesService>().streams();
+        return std::make_unique<AnalyticsSelection>(s.get<GlobalDataHolder>(),
+            AnalyticsSelection::Records { .user = streams.selectedUser,
+                .account = streams.selectedAccount,
+                .avatar = streams.selectedAvatar });
+    });
+    r.add<FirebaseAnalyticsService>([](const Scope& s) {
+        AnalyticsSelection& selection = s.get<AnalyticsSelection>();
+        auto service = std::make_unique<FirebaseAnalyticsService>(
+            std::shared_ptr<const AnalyticsContext>(&selection, [](const AnalyticsContext*) {}));
+        selection.watchSandbox(*service);
+        return service;
+    });
+    r.add<NotificationService>([](const Scope& s) {
+        return std::make_unique<NotificationService>(
+            s.get<GlobalDataHolder>(), s.get<FirestoreProvider>(), s.get<TimeService>(), s.get<LogService>());
+    });
+    r.add<AuthService>([](const Scope& s) {
+        GlobalDataHolder& holder = s.get<GlobalDataHolder>();
+        return std::make_unique<AuthService>(AuthService::Dependencies {
+            .database = s.get<FirestoreProvider>().firestore(),
+            .auth = *s.get<FirebaseAuthProvider>().auth(),
+            .ids = holder,
+            .writer = holder,
+            .log = s.get<LogService>(),
+            .time = s.get<TimeService>(),
+            .preferences = s.get<AppSharedPreferences>(),
+            .uuids = s.get<UUIDService>(),
+            .urls = s.get<UrlOpener>(),
+            .functions = s.get<FunctionClient>(),
+            .users = s.get<UserService>(),
+            .accounts = s.get<AccountService>(),
+        });
+    });
+    r.add<GroupService>([](const Scope& s) {
+        return std::make_unique<GroupService>(s.get<FirestoreProvider>(), s.get<GlobalDataHolder>());
+    });
+    r.add<DailySummaryService>([](const Scope& s) {
+        return std::make_unique<DailySummaryService>(
+            s.get<FirestoreProvider>(), s.get<GlobalDataHolder>(), s.get<LogService>());
+    });
+    r.add<ApplicationService>([](const Scope& s) {
+        return std::make_unique<ApplicationService>(s.get<FirestoreProvider>(), s.get<LogService>());
+    });
+    r.add<ReleaseNoteService>([](const Scope& s) {
+        return std::make_unique<ReleaseNoteService>(s.get<FirestoreProvider>(), s.get<LogService>());
+    });
+    r.add<AccountReportService>([](const Scope& s) {
+        return std::make_unique<AccountReportService>(s.get<FirestoreProvider>(), s.get<LogService>());
+    });
+    // The unlock PIN and the quit code count wrong entries together.
+    r.add<WrongAttemptLockout>([](const Scope& s) {
+        return std::make_unique<WrongAttemptLockout>(s.get<TimeService>(),
+            s.get<AppSharedPreferences>().asyncPrefs(), s.get<LogService>(), quitGuardKey);
+    });
+    r.add<UnlockPinCodeService>(
+        [](const Scope& s) { return std::make_unique<UnlockPinCodeService>(s.get<WrongAttemptLockout>()); });
+    r.add<QuitShortcutService>([](const Scope& s) {
+        return std::make_unique<QuitShortcutService>(
+            s.get<TimeService>(), s.get<WrongAttemptLockout>(), s.get<LogService>());
+    });
+    r.add<ImageUploadUtils>([](const Scope& s) {
+        return std::make_unique<ImageUploadUtils>(
+            s.get<FirebaseStorageProvider>().storage(), s.get<FileChooser>());
+    });
+    if (in.desktopHost) {
+        QStringList protectedNames(in.protectedNames.begin(), in.protectedNames.end());
+        for (const QString& name : ProcessTerminator::sessionEssentials()) {
+            if (!protectedNames.contains(name))
+                protectedNames.append(name);
+        }
+        r.add<WindowsAppsBlockerService>([protectedNames](const Scope& s) {
+            SelectedDependenciesService& hub = s.get<SelectedDependenciesService>();
+            return std::make_unique<WindowsAppsBlockerService>(s.get<DesktopNativeMethods>(),
+                s.get<LogService>(), s.get<LocalNotificationService>(), s.get<ApplicationService>(),
+                s.get<DeviceService>(), &s.get<DesktopService>(), s.get<GlobalDataHolder>(), hub.streams(),
+                protectedNames);
+        });
+    }
+    r.add<QuizService>([](const Scope& s) {
+        return std::make_unique<QuizService>(s.get<FirestoreProvider>(), s.get<LogService>());
+    });
+    r.add<PairingCodeService>([](const Scope& s) {
+        return std::make_unique<PairingCodeService>(
+            s.get<AuthService>(), s.get<DeviceService>(), s.get<FunctionClient>());
+    });
+}
+
+GlobalsProvider::GlobalsProvider(Inputs inputs, Child child)
+    : inputs_(std::move(inputs))
+    , registry_(std::make_unique<ServiceRegistry>())
+    , window_(std::make_unique<QWidget>())
+{
+    registerServices(*registry_, inputs_);
+    window_->setLayoutDirection(Qt::LeftToRight);
+    window_->setLocale(QLocale(QLocale::English));
+    overlay_ = OverlayHost::ensure(window_.get());
+    OverlayHost::setToastHost(overlay_);
+    if (child) {
+        std::unique_ptr<QWidget> made = child(*registry_);
+        if (made) {
+            auto* layout = new QVBoxLayout(window_.get());
+            layout->setContentsMargins(0, 0, 0, 0);
+            child_ = made.get();
+            layout->addWidget(made.release());
+        }
+    }
+    // "Detached": the program is about to end.
+    aboutToQuit_ = connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+        [] { AppHeartbeatStreamManager::instance().dispose(); });
+}
+
+GlobalsProvider::~GlobalsProvider()
+{
+    disconnect(aboutToQuit_);
+    if (OverlayHost::toastHost() == overlay_)
+        OverlayHost::setToastHost(nullptr);
+    // The child and its window go before the services they use.
+    window_.reset();
+    registry_.reset();
+}
+
+} // namespace zentavo

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "app/service_registry.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace zentavo {
+
+class DocumentDatabase;
+class FirebaseAuthProviderImpl;
+class FirebaseStorageProviderImpl;
+class FirestoreProviderImpl;
+class FunctionClient;
+class HttpClient;
+class LocalisationServiceNew;
+class LogService;
+class NativeHost;
+class OverlayHost;
+class PublicIpLookup;
+
+// The root of both programs. It registers every service of the program by type, in an order
+// where each row's collaborators come before it, so that a lookup makes what it needs first
+// and nothing is made before something asks for it. It then puts the root's child (the
+// desktop or web application root) in the main window, whose overlay host keeps toasts above
+// every page and popup. On the application's about-to-quit the heartbeat streams are dropped.
+//
+// Rows that exist only on the desktop host: the desktop service and the apps blocker (and
+// what only they need: the native bridge's methods).
+class GlobalsProvider : public QObject {
+    Q_OBJECT
+
+public:
+    // The clients of the program's cloud, as start-up opened them.
+    struct Cloud {
+        std::shared_ptr<DocumentDatabase> database;
+        FirestoreProviderImpl& firestore;
+        FirebaseAuthProviderImpl& auth;
+        FirebaseStorageProviderImpl& storage;
+        HttpClient& http;
+        FunctionClient& functions;
+        PublicIpLookup& publicIp;
+    };
+
+    struct Inputs {
+        LocalisationServiceNew& localisation;
+        LogService& log;
+        Cloud cloud;
+        NativeHost& host;
+        // Whether this program plays the desktop host (the desktop program); the web build
+        // registers neither the desktop service nor the apps blocker.
+        bool desktopHost = true;
+        // Programs the apps blocker never ends, besides the session's essentials.
+        QSet<QString> protectedNames = {};
+    };
+
+    // The root's child, made once the services are registered; it looks them up by type.
+    using Child = std::function<std::unique_ptr<QWidget>(ServiceRegistry& services)>;
+
+    GlobalsProvider(Inputs inputs, Child child);
+    ~GlobalsProvider() override;
+    GlobalsProvider(const GlobalsProvider&) = delete;
+    GlobalsProvider& operator=(const GlobalsProvider&) = delete;
+
+    // Registers the program's services (nothing is made).
+    static void registerServices(ServiceRegistry& registry, const Inputs& inputs);
+
+    ServiceRegistry& services() { return *registry_; }
+    // The main window: the child as its page, the overlay host above it.
+    QWidget& window() { return *window_; }
+    QWidget* child() const { return child_.data(); }
+    OverlayHost& overlay() { return *overlay_; }
+
+private:
+    Inputs inputs_;
+    std::unique_ptr<ServiceRegistry> registry_;
+    std::unique_ptr<QWidget> window_;
+    OverlayHost* overlay_ = nullptr;
+    QPointer<QWidget> child_;
+    QMetaObject::Connection aboutToQuit_;
+};
+
+} // namespace zentavo
