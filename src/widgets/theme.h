@@ -66,9 +66,11 @@ public:
         int elevation;
     };
 
-    // The family of every text but the bold roles.
-    static inline const QString regularFamily = QStringLiteral("NunitoLight");
-    static inline const QString boldFamily = QStringLiteral("NunitoBold");
+    // The family of every text but the bold roles, and the family of the bold roles. The brand's
+    // rounded face is not packaged for Debian; Quicksand (package fonts-quicksand) is the
+    // packaged rounded face closest to it, with a light and a bold cut like the brand's.
+    static inline const QString regularFamily = QStringLiteral("Quicksand Light");
+    static inline const QString boldFamily = QStringLiteral("Quicksand");
 
     Theme();
 

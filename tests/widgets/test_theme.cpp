@@ -13,6 +13,8 @@ private slots:
     void roleFont_data();
     void roleFont();
     void brandColoursAreOpaque();
+    void packagedFaceIsTheOneDrawn_data();
+    void packagedFaceIsTheOneDrawn();
 };
 
 void TestTheme::roleFont_data()
@@ -43,8 +45,28 @@ void TestTheme::roleFont()
     QFETCH(bool, bold);
     const QFont font = baseTheme().font(role);
     QCOMPARE(font.pixelSize(), size);
-    QCOMPARE(font.family(), bold ? QStringLiteral("NunitoBold") : QStringLiteral("NunitoLight"));
+    QCOMPARE(font.family(), bold ? Theme::boldFamily : Theme::regularFamily);
     QCOMPARE(font.weight() == QFont::Bold, bold);
+}
+
+void TestTheme::packagedFaceIsTheOneDrawn_data()
+{
+    QTest::addColumn<Theme::TextRole>("role");
+    QTest::addColumn<QString>("style");
+    QTest::newRow("light body") << Theme::TextRole::bodyMedium << "Regular";
+    QTest::newRow("bold title") << Theme::TextRole::titleLarge << "Bold";
+}
+
+void TestTheme::packagedFaceIsTheOneDrawn()
+{
+    // The faces come from the installed fonts-quicksand package; without it the system would
+    // silently draw a fallback face.
+    QFETCH(Theme::TextRole, role);
+    QFETCH(QString, style);
+    const QFont font = baseTheme().font(role);
+    const QFontInfo drawn(font);
+    QCOMPARE(drawn.family(), font.family());
+    QCOMPARE(drawn.styleName(), style);
 }
 
 void TestTheme::brandColoursAreOpaque()
