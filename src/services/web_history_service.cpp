@@ -1,12 +1,12 @@
 #include "services/web_history_service.h"
 
 #include "foundation/custom_date_range.h"
+#include "foundation/gzip_codec.h"
 #include "foundation/json_codec.h"
 #include "foundation/log_service.h"
 #include "foundation/single_flight.h"
 #include "foundation/stream_controller.h"
 #include "foundation/time_service.h"
-#include "services/gzip_codec.h"
 #include "services/selected_ids_source.h"
 #include "services/service_writes.h"
 #include "services/web_history_collection.h"

@@ -1,6 +1,6 @@
 #include "support/services/memory_web_history_storage.h"
 
-#include "services/gzip_codec.h"
+#include "foundation/gzip_codec.h"
 
 namespace zentavo {
 

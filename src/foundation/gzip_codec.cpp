@@ -1,4 +1,4 @@
-#include "services/gzip_codec.h"
+#include "foundation/gzip_codec.h"
 
 #include <zlib.h>
 
