@@ -14,8 +14,9 @@ QCoro::Task<Outcome<WebHistoryListPage>> FirebaseWebHistoryStorage::list(
     QString prefix, int pageSize, std::optional<QString> pageToken)
 {
     const StorageReference folder = storage_->ref(prefix);
-    Outcome<StorageListResult> listed = co_await folder.list(
-        StorageListOptions { .maxResults = pageSize, .pageToken = std::move(pageToken) });
+    const StorageListOptions options { .maxResults = pageSize, .pageToken = std::move(pageToken) };
+    QCoro::Task<Outcome<StorageListResult>> listing = folder.list(options);
+    Outcome<StorageListResult> listed = co_await std::move(listing);
     if (!listed.ok())
         co_return listed.error();
     WebHistoryListPage page;
