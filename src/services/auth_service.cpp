@@ -26,6 +26,7 @@
 #include "model/account.h"
 #include "model/user.h"
 #include "services/account_service.h"
+#include "services/provider_sign_in_popup.h"
 #include "services/selected_ids_source.h"
 #include "services/selected_ids_writer.h"
 #include "services/user_service.h"
@@ -553,6 +554,75 @@ QCoro::Task<std::optional<QString>> AuthService::qrCodeLogin(QString code, Authe
     const Authentication withToken = record.copyWith(
         { .customToken = *customToken.value(), .accountId = d_.ids.accountId().currentValue() });
     const Outcome<void> written = co_await setCredentials(code, withToken);
+    if (!written.ok())
+        co_return written.error().toString();
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> AuthService::googleWebSignIn(QString id)
+{
+    if (!isUsableDocumentId(id))
+        co_return invalidDocumentIdText;
+    const DocumentMap info = logInfo(QStringLiteral("googleWebSignIn"));
+    if (!d_.popup) {
+        d_.log.error(noPopupText, info);
+        co_return noPopupText;
+    }
+    const QString provider = ProviderSignInPopup::google;
+    const QStringList scopes { QStringLiteral("email"), QStringLiteral("profile") };
+    const Outcome<ProviderSignInPopup::Result> signedIn = co_await d_.popup->signIn(provider, scopes);
+    if (!signedIn.ok()) {
+        d_.log.error(signedIn.error().toString(), info);
+        co_return signedIn.error().toString();
+    }
+    const std::optional<QString> accessToken = signedIn.value().accessToken;
+    if (!accessToken || accessToken->isEmpty())
+        co_return QStringLiteral("Unable to login. Error: accessToken is empty");
+    const Outcome<void> signedOut = co_await d_.auth.signOut();
+    if (!signedOut.ok()) {
+        d_.log.error(signedOut.error().toString(), info);
+        co_return signedOut.error().toString();
+    }
+    const Authentication record(Authentication::Fields { .accessToken = *accessToken });
+    const Outcome<void> written = co_await setCredentials(id, record);
+    if (!written.ok())
+        co_return written.error().toString();
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> AuthService::appleDesktopSignInFinish(QString id)
+{
+    if (!isUsableDocumentId(id))
+        co_return invalidDocumentIdText;
+    const DocumentMap info = logInfo(QStringLiteral("appleDesktopSignInFinish"));
+    if (!d_.popup) {
+        d_.log.error(noPopupText, info);
+        co_return noPopupText;
+    }
+    const QString provider = ProviderSignInPopup::apple;
+    const QStringList scopes { QStringLiteral("email"), QStringLiteral("name") };
+    const Outcome<ProviderSignInPopup::Result> signedIn = co_await d_.popup->signIn(provider, scopes);
+    if (!signedIn.ok()) {
+        d_.log.error(signedIn.error().toString(), info);
+        co_return signedIn.error().toString();
+    }
+    const std::optional<QString> idToken = signedIn.value().idToken;
+    const Outcome<void> signedOut = co_await d_.auth.signOut();
+    if (!signedOut.ok()) {
+        d_.log.error(signedOut.error().toString(), info);
+        co_return signedOut.error().toString();
+    }
+    if (!idToken || idToken->isEmpty())
+        co_return QStringLiteral("Unable to login. Error: idToken is null");
+    const QString token = *idToken;
+    const Outcome<std::optional<QString>> customToken = co_await createCustomToken(token);
+    if (!customToken.ok())
+        co_return customToken.error().toString();
+    // Without a token the desktop would wait for ever on a record that cannot sign it in.
+    if (!customToken.value() || customToken.value()->isEmpty())
+        co_return kTokenGenerationFailed;
+    const Authentication record(Authentication::Fields { .customToken = *customToken.value() });
+    const Outcome<void> written = co_await setCredentials(id, record);
     if (!written.ok())
         co_return written.error().toString();
     co_return std::nullopt;

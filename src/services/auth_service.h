@@ -28,6 +28,7 @@ class DocumentDatabase;
 class FirebaseAuth;
 class FunctionClient;
 class LogService;
+class ProviderSignInPopup;
 class SelectedIdsSource;
 class SelectedIdsWriter;
 class TimeService;
@@ -60,6 +61,8 @@ public:
         AccountService& accounts;
         // Turns the store's network off (false) or on (true); by default the database's own.
         std::function<QCoro::Task<Outcome<void>>(bool enabled)> networkSwitch {};
+        // The web application's provider pop-up; the desktop program has none.
+        ProviderSignInPopup* popup = nullptr;
     };
 
     // One of the two is given: the record read from the hand-off document, or an error text.
@@ -107,6 +110,15 @@ public:
     [[nodiscard]] QCoro::Task<void> googleDesktopSignInStart(
         QString id, AuthenticationCallback callback = {});
     [[nodiscard]] QCoro::Task<void> appleDesktopSignInStart(QString id, AuthenticationCallback callback = {});
+
+    // The web application's side of the desktop sign-ins: a provider pop-up, then the
+    // hand-off record for the waiting desktop in "authentication"/id (an access token for
+    // Google, a custom token made from the ID token for Apple), leaving the web application
+    // signed out. None, or the text to show; without a pop-up nothing is done.
+    [[nodiscard]] QCoro::Task<std::optional<QString>> googleWebSignIn(QString id);
+    [[nodiscard]] QCoro::Task<std::optional<QString>> appleDesktopSignInFinish(QString id);
+    static inline const QString noPopupText
+        = QStringLiteral("Provider sign-in is not available in this program");
 
     [[nodiscard]] QCoro::Task<Outcome<QString>> getResetEmail(QString code);
     [[nodiscard]] QCoro::Task<Outcome<bool>> resetPassword(QString newPassword, QString code);

@@ -23,6 +23,7 @@
 #include "support/foundation/finish_task.h"
 #include "support/model/captured_log.h"
 #include "support/services/fake_selected_ids.h"
+#include "support/services/fake_sign_in_popup.h"
 #include "support/services/recording_ids_writer.h"
 
 #include <QTemporaryDir>
@@ -144,6 +145,7 @@ class TestAuthService : public QObject {
     std::unique_ptr<testing::CapturedLog> log_;
     std::unique_ptr<UserService> users_;
     std::unique_ptr<AccountService> accounts_;
+    std::unique_ptr<FakeSignInPopup> popup_;
     std::unique_ptr<AuthService> service_;
     // Each call: true turns the network on; the answers are taken from the front.
     QList<bool> switches_;
@@ -169,6 +171,7 @@ class TestAuthService : public QObject {
                 co_await OneTimerTurn {};
                 co_return switchAnswers_.isEmpty() ? Outcome<void>::success() : switchAnswers_.takeFirst();
             },
+            .popup = popup_.get(),
         });
     }
 
@@ -253,12 +256,21 @@ private Q_SLOTS:
         switchAnswers_.clear();
         users_ = std::make_unique<UserService>(store_->admin, LogService::instance(), *functions_);
         accounts_ = std::make_unique<AccountService>(store_->admin, LogService::instance());
+        popup_ = std::make_unique<FakeSignInPopup>();
+        // The pop-up leaves the web application signed in, as the provider's would.
+        popup_->onSignIn = [this]() -> QCoro::Task<void> {
+            const QString email = kEmail;
+            const QString password = QStringLiteral("right-pw");
+            const Outcome<AuthUser> signedIn = co_await auth_->signInWithEmailAndPassword(email, password);
+            Q_UNUSED(signedIn)
+        };
         makeService();
     }
 
     void cleanup()
     {
         service_.reset();
+        popup_.reset();
         users_.reset();
         accounts_.reset();
         log_.reset();
@@ -638,6 +650,115 @@ private Q_SLOTS:
         QVERIFY(finish(auth_->signOut()).ok());
         QCOMPARE(finish(service_->qrCodeLogin("code-2", record)),
             std::optional<QString>("Failed in token generation step"));
+    }
+
+    // ---- Web side of the desktop sign-ins ----
+
+    void googleWebSignInHandsTheAccessTokenOver_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<std::optional<QString>>("accessToken");
+        QTest::addColumn<QString>("popupError");
+        QTest::addColumn<std::optional<QString>>("expected");
+        QTest::addColumn<bool>("signedOut");
+        const auto none = std::optional<QString>();
+        QTest::newRow("handed over") << "h-1" << std::optional<QString>("at-1") << "" << none << true;
+        QTest::newRow("no access token")
+            << "h-1" << none << "" << std::optional<QString>("Unable to login. Error: accessToken is empty")
+            << false;
+        QTest::newRow("empty access token")
+            << "h-1" << std::optional<QString>("") << ""
+            << std::optional<QString>("Unable to login. Error: accessToken is empty") << false;
+        QTest::newRow("pop-up closed") << "h-1" << none << "popup-closed-by-user"
+                                       << std::optional<QString>("popup-closed-by-user: closed") << true;
+        QTest::newRow("id holding a slash")
+            << "a/b" << std::optional<QString>("at-1") << ""
+            << std::optional<QString>(AuthService::invalidDocumentIdText) << true;
+    }
+    void googleWebSignInHandsTheAccessTokenOver()
+    {
+        QFETCH(QString, id);
+        QFETCH(std::optional<QString>, accessToken);
+        QFETCH(QString, popupError);
+        QFETCH(std::optional<QString>, expected);
+        QFETCH(bool, signedOut);
+        if (!popupError.isEmpty())
+            popup_->answer = Error(popupError, "closed");
+        else
+            popup_->answer = ProviderSignInPopup::Result { accessToken, "idt-1" };
+        QCOMPARE(finish(service_->googleWebSignIn(id)), expected);
+        QCOMPARE(!auth_->currentUser().has_value(), signedOut);
+        const auto written = handOff("h-1");
+        QCOMPARE(written.has_value(), !expected.has_value());
+        if (written) {
+            QCOMPARE(written->data().value("accessToken"), DocumentValue("at-1"));
+            QCOMPARE(written->data().value("idToken"), DocumentValue());
+            QCOMPARE(popup_->requests,
+                (QList<QPair<QString, QStringList>> { { "google.com", { "email", "profile" } } }));
+        }
+        if (id.contains('/'))
+            QVERIFY(popup_->requests.isEmpty());
+    }
+
+    void appleSignInFinishHandsACustomTokenOver_data()
+    {
+        QTest::addColumn<std::optional<QString>>("idToken");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<std::optional<QString>>("expected");
+        QTest::addColumn<int>("functionCalls");
+        const auto none = std::optional<QString>();
+        QTest::newRow("handed over") << std::optional<QString>("idt-1") << 200 << none << 1;
+        QTest::newRow("no ID token") << none << 200
+                                     << std::optional<QString>("Unable to login. Error: idToken is null")
+                                     << 0;
+        QTest::newRow("no custom token made")
+            << std::optional<QString>("idt-1") << 404
+            << std::optional<QString>("Failed in token generation step") << 1;
+        QTest::newRow("backend unreachable") << std::optional<QString>("idt-1") << 0
+                                             << std::optional<QString>("unavailable: Scripted failure") << 1;
+    }
+    void appleSignInFinishHandsACustomTokenOver()
+    {
+        QFETCH(std::optional<QString>, idToken);
+        QFETCH(int, status);
+        QFETCH(std::optional<QString>, expected);
+        QFETCH(int, functionCalls);
+        popup_->answer = ProviderSignInPopup::Result { std::nullopt, idToken };
+        const QUrl customToken = functionUrl("createCustomTokenNew");
+        if (status == 0)
+            http_->fail("POST", customToken, "unavailable");
+        else
+            http_->reply("POST", customToken, status, "ct-apple");
+        const std::optional<QString> result = finish(service_->appleDesktopSignInFinish("h-2"));
+        QVERIFY2(!result || result->startsWith(expected.value_or("-")), qPrintable(result.value_or("")));
+        QCOMPARE(result.has_value(), expected.has_value());
+        // The web application is signed out whatever the outcome.
+        QVERIFY(!auth_->currentUser());
+        QCOMPARE(
+            popup_->requests, (QList<QPair<QString, QStringList>> { { "apple.com", { "email", "name" } } }));
+        int calls = 0;
+        for (const HttpRequest& request : http_->requests()) {
+            if (request.url == customToken) {
+                ++calls;
+                QCOMPARE(
+                    JsonCodec::parse(request.body), DocumentValue(DocumentMap { { "id_token", "idt-1" } }));
+            }
+        }
+        QCOMPARE(calls, functionCalls);
+        const auto written = handOff("h-2");
+        QCOMPARE(written.has_value(), !expected.has_value());
+        if (written)
+            QCOMPARE(written->data().value("customToken"), DocumentValue("ct-apple"));
+    }
+
+    void withoutAPopupNothingIsDone()
+    {
+        popup_.reset();
+        makeService();
+        QCOMPARE(finish(service_->googleWebSignIn("h-3")), std::optional<QString>(AuthService::noPopupText));
+        QCOMPARE(finish(service_->appleDesktopSignInFinish("h-3")),
+            std::optional<QString>(AuthService::noPopupText));
+        QVERIFY(!handOff("h-3"));
     }
 
     void mails_data()
