@@ -35,6 +35,7 @@
 #include "support/hub/fake_desktop_native_methods.h"
 #include "support/hub/fake_hub_shell.h"
 #include "support/hub/fake_session_control.h"
+#include "support/hub/hub_services_rig.h"
 #include "support/model/captured_log.h"
 #include "support/services/fixed_device_id.h"
 #include "support/services/recording_ids_writer.h"
@@ -102,80 +103,10 @@ Profile mode(const QString& id, const QString& name = QStringLiteral("School"))
 
 // One family on the embedded store with every service the hub follows, the holder as the
 // selection, recording fakes of the shell, the engine and the native calls, and the hub.
-struct HubRig {
+struct HubRig : HubServicesRig {
     explicit HubRig(std::function<void(CachedPreferences&)> storedIds = {})
+        : HubServicesRig(kNow, std::move(storedIds))
     {
-        if (storedIds)
-            storedIds(clocked.prefs.cachedPrefs());
-        holder = std::make_unique<GlobalDataHolder>(clocked.time, clocked.prefs);
-        holder->signOutSequences().bindShell(&shell);
-        holder->signOutSequences().bindSessionControl(&session);
-        holder->signOutSequences().bindNativeMethods(&native);
-        GlobalDataHolder& ids = *holder;
-        LogService& log = LogService::instance();
-        accounts = std::make_unique<AccountService>(store.admin, log);
-        avatars = std::make_unique<AvatarService>(store.admin, ids, log);
-        users = std::make_unique<UserService>(store.admin, log, functions);
-        profiles = std::make_unique<ProfileService>(provider, ids, log, clocked.time);
-        bonuses = std::make_unique<BonusService>(provider, ids, log);
-        rewards = std::make_unique<RewardService>(provider, ids, log);
-        goals = std::make_unique<GoalService>(provider, ids, log);
-        transactions = std::make_unique<TransactionService>(provider, ids, log);
-        unlockedGoals = std::make_unique<UnlockedGoalService>(
-            provider, ids, [] { return QStringLiteral("ug-1"); }, *transactions, clocked.time, log, *goals);
-        devices = std::make_unique<DeviceService>(DeviceService::Dependencies { .database = store.admin,
-            .ids = ids,
-            .writer = writer,
-            .log = log,
-            .time = clocked.time,
-            .preferences = clocked.prefs,
-            .deviceIds = hostId });
-        sessions = std::make_unique<SessionService>(provider, ids, log, clocked.time);
-        modeRules = std::make_unique<ModeRuleService>(clocked.time, calendars, provider, ids, log);
-        actions = std::make_unique<ActionService>(provider, ids, log, clocked.time);
-        activities = std::make_unique<ActivityService>(
-            provider, ids, log, clocked.time, calendars, *actions, *modeRules);
-        templates = std::make_unique<ActivityTemplateService>(provider, ids, log);
-        categories = std::make_unique<AppCategoryService>(provider, ids, log, fileChooser,
-            [](QByteArray, QString) -> QCoro::Task<bool> { co_return true; });
-    }
-
-    ~HubRig()
-    {
-        hub.reset();
-        LogService::instance().setPermissionSignOutHook(nullptr);
-    }
-
-    // Builds the hub (it follows the ids from the next turn of the event loop).
-    SelectedDependenciesService& start(LogService* hubLog = nullptr, LogUploader* uploader = nullptr)
-    {
-        hub = std::make_unique<SelectedDependenciesService>(SelectedDependenciesService::Dependencies {
-            .holder = *holder,
-            .accounts = *accounts,
-            .avatars = *avatars,
-            .profiles = *profiles,
-            .bonuses = *bonuses,
-            .rewards = *rewards,
-            .goals = *goals,
-            .unlockedGoals = *unlockedGoals,
-            .devices = *devices,
-            .sessions = *sessions,
-            .transactions = *transactions,
-            .users = *users,
-            .log = hubLog ? *hubLog : LogService::instance(),
-            .time = clocked.time,
-            .modeRules = *modeRules,
-            .actions = *actions,
-            .activities = *activities,
-            .activityTemplates = *templates,
-            .appCategories = *categories,
-            .calendars = calendars,
-            .functions = functions,
-            .publicIp = publicIp,
-            .logUploader = uploader,
-            .native = &native,
-        });
-        return *hub;
     }
 
     void put(const QString& path, const DocumentMap& data)
@@ -230,41 +161,6 @@ struct HubRig {
         }
         return count;
     }
-
-    SecurePlatform::ScopedOverride desktop { SecurePlatform::Kind::Linux };
-    ClockedPreferences clocked { kNow };
-    StoreFixture store;
-    FirestoreProviderImpl provider { store.admin };
-    FakeHttpClient http;
-    FunctionClient functions { http, QUrl(QStringLiteral("https://functions.test")) };
-    PublicIpLookup publicIp { http, QStringLiteral("203.0.113.7"), QUrl() };
-    CalendarService calendars;
-    FakeFileChooser fileChooser;
-    RecordingIdsWriter writer;
-    FixedDeviceId hostId { kPc };
-    CallJournal journal;
-    FakeHubShell shell { journal };
-    FakeSessionControl session { journal };
-    FakeDesktopNativeMethods native { journal };
-
-    std::unique_ptr<GlobalDataHolder> holder;
-    std::unique_ptr<AccountService> accounts;
-    std::unique_ptr<AvatarService> avatars;
-    std::unique_ptr<UserService> users;
-    std::unique_ptr<ProfileService> profiles;
-    std::unique_ptr<BonusService> bonuses;
-    std::unique_ptr<RewardService> rewards;
-    std::unique_ptr<GoalService> goals;
-    std::unique_ptr<TransactionService> transactions;
-    std::unique_ptr<UnlockedGoalService> unlockedGoals;
-    std::unique_ptr<DeviceService> devices;
-    std::unique_ptr<SessionService> sessions;
-    std::unique_ptr<ModeRuleService> modeRules;
-    std::unique_ptr<ActionService> actions;
-    std::unique_ptr<ActivityService> activities;
-    std::unique_ptr<ActivityTemplateService> templates;
-    std::unique_ptr<AppCategoryService> categories;
-    std::unique_ptr<SelectedDependenciesService> hub;
 };
 
 void storeSelection(CachedPreferences& prefs)

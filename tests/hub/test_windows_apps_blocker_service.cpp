@@ -11,6 +11,7 @@
 #include "services/device_service.h"
 #include "support/cloud/store_fixture.h"
 #include "support/foundation/clocked_preferences.h"
+#include "support/foundation/scoped_localisations.h"
 #include "support/host/fake_native_host.h"
 #include "support/services/fake_selected_ids.h"
 #include "support/services/fixed_device_id.h"
@@ -20,6 +21,7 @@
 #include <QTest>
 
 using namespace zentavo;
+using testing::ScopedLocalisations;
 
 namespace {
 
@@ -244,6 +246,121 @@ private Q_SLOTS:
         f.settle();
         QCOMPARE(f.callsOf(NativeNames::terminateApps).size(), terminations);
         QVERIFY(f.notificationBodies().isEmpty());
+    }
+
+    void restrictedAppsReplaceOldNamesByTheMapping_data()
+    {
+        QTest::addColumn<std::optional<QString>>("mapping");
+        QTest::addColumn<QStringList>("blocked");
+
+        QTest::newRow("mapped name") << std::optional<QString>(QStringLiteral("{\"A\": \"B, C\"}"))
+                                     << QStringList { "B", "C", "D" };
+        QTest::newRow("missing text") << std::optional<QString>() << QStringList { "A", "D" };
+        QTest::newRow("not an object")
+            << std::optional<QString>(QStringLiteral("[\"A\"]")) << QStringList { "A", "D" };
+        QTest::newRow("not JSON") << std::optional<QString>(QStringLiteral("A=B"))
+                                  << QStringList { "A", "D" };
+    }
+    void restrictedAppsReplaceOldNamesByTheMapping()
+    {
+        QFETCH(std::optional<QString>, mapping);
+        QFETCH(QStringList, blocked);
+        ScopedLocalisations texts;
+        if (mapping)
+            texts.setDefault(
+                { { QStringLiteral("global"), QStringLiteral("windows_migration_apps_mapping"), *mapping } });
+        Fixture f;
+        f.blocker.restrictedApps({}, { "A", "D" });
+        QCOMPARE(f.blocker.blocked(), blocked);
+        QVERIFY(f.blocker.allowed().isEmpty());
+        f.blocker.restrictedApps({ "A" }, {});
+        QCOMPARE(f.blocker.allowed(), blocked.mid(0, blocked.size() - 1));
+        QVERIFY(f.blocker.blocked().isEmpty());
+    }
+
+    void aNullMappingIsReadAgainWhileAnyOtherIsKept()
+    {
+        ScopedLocalisations texts;
+        const auto setMapping = [&texts](const QString& text) {
+            texts.setDefault(
+                { { QStringLiteral("global"), QStringLiteral("windows_migration_apps_mapping"), text } });
+        };
+        Fixture f;
+        setMapping(QStringLiteral("null"));
+        f.blocker.restrictedApps({}, { "A" });
+        QCOMPARE(f.blocker.blocked(), QStringList { "A" });
+        setMapping(QStringLiteral("{\"A\": \"B\"}"));
+        f.blocker.restrictedApps({}, { "A" });
+        QCOMPARE(f.blocker.blocked(), QStringList { "B" });
+        // Kept once read: a later change of the text is not seen.
+        setMapping(QStringLiteral("{}"));
+        f.blocker.restrictedApps({}, { "A" });
+        QCOMPARE(f.blocker.blocked(), QStringList { "B" });
+    }
+
+    void webRulesAreResentEveryThirtySecondsUntilCleared()
+    {
+        Fixture f;
+        const WebRules rules(WebRules::Fields {
+            .manageMode = WebManageMode::RESTRICT_SOME_WEBSITES, .blockedDomains = { "games.example" } });
+        f.blocker.setWebRules(rules);
+        f.settle();
+        QCOMPARE(f.callsOf(NativeNames::setWebRules).size(), 1);
+        QCOMPARE(f.callsOf(NativeNames::setWebRules).first().argument, DocumentValue(rules.toChannelArgs()));
+        f.clocked.clock.advance(29'000);
+        f.settle();
+        QCOMPARE(f.callsOf(NativeNames::setWebRules).size(), 1);
+        f.clocked.clock.advance(31'000);
+        f.settle();
+        QCOMPARE(f.callsOf(NativeNames::setWebRules).size(), 3);
+        // New rules restart the period.
+        f.blocker.setWebRules(WebRules(WebRules::Fields {}));
+        f.clocked.clock.advance(29'000);
+        f.settle();
+        QCOMPARE(f.callsOf(NativeNames::setWebRules).size(), 4);
+
+        QVERIFY(StoreFixture::await(f.blocker.clearWebRules()).ok());
+        QCOMPARE(f.callsOf(NativeNames::clearWebRules).size(), 1);
+        QVERIFY(!f.blocker.webRules());
+        f.clocked.clock.advance(120'000);
+        f.settle();
+        QCOMPARE(f.callsOf(NativeNames::setWebRules).size(), 4);
+    }
+
+    void companionFlagIsWrittenOnChangeOnly()
+    {
+        Fixture f;
+        const QString devices = QStringLiteral("devices");
+        const DocumentMap deviceDocument = Device(QStringLiteral("pc-1"), QStringLiteral("PC")).forRequest();
+        QVERIFY(
+            StoreFixture::await(f.store.admin->doc(QStringLiteral("devices/pc-1")).set(deviceDocument)).ok());
+        const auto flag = [&]() -> std::optional<DocumentValue> {
+            const std::optional<DocumentMap> device = f.store.read(devices, QStringLiteral("pc-1"));
+            const DocumentValue data
+                = device ? device->value(QStringLiteral("desktopData")) : DocumentValue();
+            const DocumentMap desktop = data.isMap() ? data.toMap() : DocumentMap {};
+            if (!desktop.contains(QStringLiteral("orvaneInstalled")))
+                return std::nullopt;
+            return desktop.value(QStringLiteral("orvaneInstalled"));
+        };
+        f.host.setAnswer(NativeNames::isOrvaneInstalled, NativeReply::value(true));
+
+        // No device at construction: tried again 20 s later.
+        f.clocked.clock.advance(5000);
+        f.selectDevice();
+        f.clocked.clock.advance(15'000);
+        QTRY_COMPARE(flag(), std::optional<DocumentValue>(DocumentValue(true)));
+
+        // The same answer is not written again.
+        QVERIFY(
+            StoreFixture::await(f.store.admin->doc(QStringLiteral("devices/pc-1")).set(deviceDocument)).ok());
+        f.clocked.clock.advance(WindowsAppsBlockerService::orvaneSyncMs);
+        f.settle();
+        QCOMPARE(flag(), std::optional<DocumentValue>());
+
+        f.host.setAnswer(NativeNames::isOrvaneInstalled, NativeReply::value(false));
+        f.clocked.clock.advance(WindowsAppsBlockerService::orvaneSyncMs);
+        QTRY_COMPARE(flag(), std::optional<DocumentValue>(DocumentValue(false)));
     }
 };
 
