@@ -19,6 +19,7 @@
 #include "hub/global_data_holder.h"
 #include "hub/local_notification_service.h"
 #include "hub/selected_dependencies_service.h"
+#include "hub/tracking_service.h"
 #include "hub/windows_apps_blocker_service.h"
 #include "services/account_report_service.h"
 #include "services/account_service.h"
@@ -383,6 +384,13 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
                 protectedNames);
         });
     }
+    r.add<TrackingService>([](const Scope& s) {
+        return std::make_unique<TrackingService>(s.get<LocalNotificationService>(), s.get<LogService>(),
+            s.get<GlobalDataHolder>(), s.get<ActionService>(), s.get<SessionService>(),
+            s.get<SelectedDependenciesService>(), s.get<TimeService>(), s.get<ModeRuleService>(),
+            s.get<OnlineStatusService>(), s.get<ScreenLockService>(), s.get<AppLifecycleStateService>(),
+            s.get<AppSharedPreferences>(), s.get<TimeBarService>(), s.find<WindowsAppsBlockerService>());
+    });
     r.add<QuizService>([](const Scope& s) {
         return std::make_unique<QuizService>(s.get<FirestoreProvider>(), s.get<LogService>());
     });
@@ -392,28 +400,34 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
     });
 }
 
-GlobalsProvider::GlobalsProvider(Inputs inputs, Child child)
+GlobalsProvider::GlobalsProvider(Inputs inputs)
     : inputs_(std::move(inputs))
     , registry_(std::make_unique<ServiceRegistry>())
     , window_(std::make_unique<QWidget>())
 {
     registerServices(*registry_, inputs_);
+    window_->setObjectName(QStringLiteral("ZentavoWindow"));
+    window_->setWindowTitle(QStringLiteral("Zentavo"));
     window_->setLayoutDirection(Qt::LeftToRight);
     window_->setLocale(QLocale(QLocale::English));
+    auto* layout = new QVBoxLayout(window_.get());
+    layout->setContentsMargins(0, 0, 0, 0);
     overlay_ = OverlayHost::ensure(window_.get());
     OverlayHost::setToastHost(overlay_);
-    if (child) {
-        std::unique_ptr<QWidget> made = child(*registry_);
-        if (made) {
-            auto* layout = new QVBoxLayout(window_.get());
-            layout->setContentsMargins(0, 0, 0, 0);
-            child_ = made.get();
-            layout->addWidget(made.release());
-        }
-    }
     // "Detached": the program is about to end.
-    aboutToQuit_ = connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
-        [] { AppHeartbeatStreamManager::instance().dispose(); });
+    if (QCoreApplication* app = QCoreApplication::instance())
+        aboutToQuit_ = connect(app, &QCoreApplication::aboutToQuit, this,
+            [] { AppHeartbeatStreamManager::instance().dispose(); });
+}
+
+void GlobalsProvider::mount(const Child& child)
+{
+    delete child_.data();
+    std::unique_ptr<QWidget> made = child ? child(*registry_) : nullptr;
+    if (!made)
+        return;
+    child_ = made.get();
+    window_->layout()->addWidget(made.release());
 }
 
 GlobalsProvider::~GlobalsProvider()

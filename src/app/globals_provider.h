@@ -63,13 +63,17 @@ public:
     // The root's child, made once the services are registered; it looks them up by type.
     using Child = std::function<std::unique_ptr<QWidget>(ServiceRegistry& services)>;
 
-    GlobalsProvider(Inputs inputs, Child child);
+    // Registers the services; nothing is made until looked up.
+    explicit GlobalsProvider(Inputs inputs);
     ~GlobalsProvider() override;
     GlobalsProvider(const GlobalsProvider&) = delete;
     GlobalsProvider& operator=(const GlobalsProvider&) = delete;
 
     // Registers the program's services (nothing is made).
     static void registerServices(ServiceRegistry& registry, const Inputs& inputs);
+
+    // Makes the child and puts it in the window (a second call replaces the first child).
+    void mount(const Child& child);
 
     ServiceRegistry& services() { return *registry_; }
     // The main window: the child as its page, the overlay host above it.

@@ -1,0 +1,219 @@
+#include "app/desktop_app.h"
+
+#include "app/desktop_app_store.h"
+#include "app/desktop_shell.h"
+#include "app/placeholder_page.h"
+#include "app/quit_shortcut_dialog.h"
+#include "app/service_registry.h"
+#include "app/unlock_pin_dialog.h"
+#include "cloud/firebase_auth.h"
+#include "cloud/firebase_auth_provider.h"
+#include "foundation/language_state.h"
+#include "foundation/log_service.h"
+#include "hub/desktop_service.h"
+#include "hub/global_data_holder.h"
+#include "hub/hub_permission_sign_out_hook.h"
+#include "hub/selected_dependencies_service.h"
+#include "hub/tracking_service.h"
+#include "model/device.h"
+#include "services/account_service.h"
+#include "services/auth_service.h"
+#include "services/notification_service.h"
+#include "services/online_status_service.h"
+#include "services/quit_shortcut_service.h"
+#include "services/unlock_pin_code_service.h"
+#include "widgets/guide_data_holder.h"
+#include "widgets/navigation/desktop_pages.h"
+#include "widgets/navigation/desktop_router.h"
+#include "widgets/navigation/navigation_service.h"
+#include "widgets/navigation/navigator.h"
+#include "widgets/overlay/widget_extension.h"
+
+#include <QVBoxLayout>
+
+namespace zentavo {
+
+namespace {
+
+std::unique_ptr<QWidget> placeholder(const QString& route, const QString& detail = {})
+{
+    return std::make_unique<PlaceholderPage>(route, detail);
+}
+
+} // namespace
+
+DesktopPages DesktopApp::placeholderPages()
+{
+    DesktopPages pages;
+    pages.splash = [] { return placeholder(DesktopRouter::splashRoute); };
+    pages.auth = [](bool signUp, const std::optional<QString>& handoffId) {
+        return placeholder(DesktopRouter::authRoute,
+            (signUp ? QStringLiteral("sign-up") : QStringLiteral("sign-in"))
+                + (handoffId ? QStringLiteral(" ") + *handoffId : QString()));
+    };
+    pages.postLogin = [] { return placeholder(DesktopRouter::postLoginRoute); };
+    pages.onboarding = [] { return placeholder(DesktopRouter::onboardingRoute); };
+    pages.setupDevice
+        = [](const Device& device) { return placeholder(DesktopRouter::setupDeviceRoute, device.name()); };
+    pages.selectUser = [] { return placeholder(DesktopRouter::selectUserRoute); };
+    pages.mainScreen = [] { return placeholder(DesktopRouter::mainRoute); };
+    pages.avatarDetails
+        = [](const QString& avatarId) { return placeholder(DesktopRouter::avatarDetailsRoute, avatarId); };
+    pages.mobileAvatarSettings
+        = [](const QVariant&) { return placeholder(DesktopRouter::mobileAvatarSettingsRoute); };
+    return pages;
+}
+
+DesktopApp::DesktopApp(ServiceRegistry& services, QWidget* parent)
+    : DesktopApp(services, placeholderPages(), parent)
+{
+}
+
+DesktopApp::DesktopApp(ServiceRegistry& services, DesktopPages pages, QWidget* parent)
+    : QWidget(parent)
+    , services_(services)
+{
+    setObjectName(QStringLiteral("DesktopApp"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    GlobalDataHolder& holder = services_.get<GlobalDataHolder>();
+    router_ = std::make_unique<DesktopRouter>(holder, std::move(pages));
+    UnlockPinCodeService& pins = services_.get<UnlockPinCodeService>();
+    shell_ = std::make_unique<DesktopShell>(services_.get<NavigationService>(),
+        services_.get<GuideDataHolder>(), [&pins](QString entered, QString verifier) -> QCoro::Task<bool> {
+            UnlockPinCodeService& service = pins;
+            std::optional<QString> stored = std::move(verifier);
+            co_return co_await service.compareUnlockPin(std::move(entered), std::move(stored));
+        });
+    bindLateSeams();
+
+    SelectedDependenciesService& hub = services_.get<SelectedDependenciesService>();
+    AuthService& auth = services_.get<AuthService>();
+    NotificationService& notifications = services_.get<NotificationService>();
+    DesktopService& desktop = services_.get<DesktopService>();
+    store_ = std::make_unique<DesktopAppStore>(DesktopAppStore::Dependencies {
+        .authUsers = services_.get<FirebaseAuthProvider>().auth()->userChanges(),
+        .handleUser = [&auth](AuthUser user) -> QCoro::Task<void> {
+            AuthService& service = auth;
+            std::optional<AuthUser> signedIn = std::move(user);
+            const std::optional<AuthUser> handled = co_await service.handleUser(std::move(signedIn));
+            Q_UNUSED(handled);
+        },
+        .notifyParents
+        = [&notifications](std::optional<QString> deviceId, QString message) -> QCoro::Task<void> {
+            NotificationService& service = notifications;
+            const std::optional<QString> device = std::move(deviceId);
+            const QString text = std::move(message);
+            const Outcome<void> sent = co_await service.sendNotification(device, text);
+            Q_UNUSED(sent); // the service logs a failure
+        },
+        .holder = holder,
+        .networkStatus = services_.get<OnlineStatusService>().networkStatus(),
+        .desktop = desktop,
+        .session = services_.get<TrackingService>(),
+        .stopHubTimers =
+            [&hub] {
+                hub.stopUpdateAvatarTimezone();
+                hub.stopUpdateDay();
+            },
+        .startHubTimers =
+            [&hub] {
+                hub.startUpdateTimezoneTimer();
+                hub.startUpdateDay();
+            },
+        .selectedDevice = [&hub] { return hub.streams().selectedDevice.currentValue(); },
+        .selectedAvatar = [&hub] { return hub.streams().selectedAvatar.currentValue(); },
+        .log = services_.get<LogService>(),
+    });
+    connect(store_.get(), &DesktopAppStore::showQuitPinDialogChanged, this, [this](bool show) {
+        if (show)
+            openPinDialog();
+    });
+    quitShortcut_ = desktop.nativeEvents().listen([this](const QString& event) {
+        if (event == QLatin1String("quitShortcut"))
+            openQuitCodeDialog();
+    });
+    languageListener_ = LanguageState::selectedLangStreamController().listen(
+        [this](const std::optional<LangEnum>& language) {
+            if (!navigator_ || language != shellLanguage_)
+                buildShell();
+        });
+    if (!navigator_)
+        buildShell();
+}
+
+DesktopApp::~DesktopApp()
+{
+    if (languageListener_)
+        LanguageState::selectedLangStreamController().removeListener(*languageListener_);
+    quitShortcut_.cancel();
+    GlobalDataHolder& holder = services_.get<GlobalDataHolder>();
+    holder.signOutSequences().bindShell(nullptr);
+    holder.signOutSequences().bindSessionControl(nullptr);
+    holder.signOutSequences().bindNativeMethods(nullptr);
+    services_.get<LogService>().setPermissionSignOutHook(nullptr);
+    store_.reset();
+}
+
+void DesktopApp::bindLateSeams()
+{
+    GlobalDataHolder& holder = services_.get<GlobalDataHolder>();
+    SignOutSequences& signOut = holder.signOutSequences();
+    signOut.bindShell(shell_.get());
+    signOut.bindSessionControl(&services_.get<TrackingService>());
+    signOut.bindNativeMethods(&services_.get<DesktopService>().desktopNativeBridge());
+    std::shared_ptr<FirebaseAuth> auth = services_.get<FirebaseAuthProvider>().auth();
+    signOut.bindAuthSignOut([auth]() { return auth->signOut(); });
+    AccountService& accounts = services_.get<AccountService>();
+    signOut.bindAccountReader(
+        [&accounts](QString accountId) { return accounts.accountFuture(std::move(accountId)); });
+    // No support chat runs on this machine, so there is no conversation to forget.
+    signOut.bindChatReset([] {});
+    services_.get<LogService>().setPermissionSignOutHook(std::make_shared<HubPermissionSignOutHook>(holder));
+}
+
+void DesktopApp::buildShell()
+{
+    // A new navigator from the first route: the pages of the old language go with the old one.
+    if (navigator_)
+        delete navigator_.data();
+    shellLanguage_ = LanguageState::selectedLangStreamController().currentValue();
+    auto* navigator = new Navigator(
+        [this](const RouteSettings& settings) { return router_->generateRoute(settings); }, this);
+    navigator->setObjectName(QStringLiteral("MaterialDesktopApp_")
+        + (shellLanguage_ ? code(*shellLanguage_) : QStringLiteral("en")));
+    layout()->addWidget(navigator);
+    navigator_ = navigator;
+    ServiceRegistry* services = &services_;
+    NavigationService::instance().mount(navigator, [services] { return &services->get<GlobalDataHolder>(); });
+    navigator->pushNamed(DesktopRouter::splashRoute);
+    ++shellBuilds_;
+    Q_EMIT shellRebuilt();
+}
+
+void DesktopApp::openPinDialog()
+{
+    SelectedDependenciesService& hub = services_.get<SelectedDependenciesService>();
+    const std::optional<Device> device = hub.streams().selectedDevice.currentValue();
+    std::optional<QString> verifier = device ? device->unlockPin() : std::nullopt;
+    auto* dialog = new UnlockPinDialog(services_.get<UnlockPinCodeService>(), std::move(verifier));
+    const QPointer<DesktopAppStore> store = store_.get();
+    connect(dialog, &CodeEntryDialog::finished, this, [store](bool right) {
+        if (store)
+            store->pinDialogClosed(right);
+    });
+    WidgetExtension::openPopup(navigator_ ? static_cast<QWidget*>(navigator_.data()) : this, dialog);
+}
+
+void DesktopApp::openQuitCodeDialog()
+{
+    auto* dialog = new QuitShortcutDialog(services_.get<QuitShortcutService>());
+    const QPointer<DesktopAppStore> store = store_.get();
+    connect(dialog, &CodeEntryDialog::finished, this, [store](bool right) {
+        if (store && right)
+            store->forceExit().then([] {});
+    });
+    WidgetExtension::openPopup(navigator_ ? static_cast<QWidget*>(navigator_.data()) : this, dialog);
+}
+
+} // namespace zentavo

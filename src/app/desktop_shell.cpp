@@ -1,0 +1,155 @@
+#include "app/desktop_shell.h"
+
+#include "foundation/loc_key.h"
+#include "widgets/dialogs/new_confirm_dialog.h"
+#include "widgets/guide_data_holder.h"
+#include "widgets/navigation/navigation_service.h"
+#include "widgets/navigation/navigator.h"
+#include "widgets/overlay/blurred_popup.h"
+#include "widgets/overlay/toast_presenter.h"
+#include "widgets/overlay/widget_extension.h"
+
+#include "app/code_entry_dialog.h"
+
+#include <QCoro/QCoroSignal>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace zentavo {
+
+namespace {
+
+constexpr int signOutCountdownSeconds = 3;
+
+} // namespace
+
+DesktopShell::DesktopShell(
+    NavigationService& navigation, GuideDataHolder& guide, PinCheck checkPin, QObject* parent)
+    : QObject(parent)
+    , navigation_(navigation)
+    , guide_(guide)
+    , checkPin_(std::move(checkPin))
+{
+}
+
+DesktopShell::~DesktopShell()
+{
+    disconnect(progressRouteWatch_);
+}
+
+Navigator* DesktopShell::navigator() const
+{
+    return navigation_.context();
+}
+
+bool DesktopShell::hasNavigator() const
+{
+    return navigator() != nullptr;
+}
+
+void DesktopShell::popToFirstRoute()
+{
+    if (Navigator* nav = navigator())
+        nav->popUntilFirst();
+}
+
+void DesktopShell::navigateToSplash()
+{
+    navigation_.navigateToSplash();
+}
+
+void DesktopShell::navigateToDashboard()
+{
+    navigation_.navigateToDashboard();
+}
+
+void DesktopShell::replaceTo(const QString& route, const DocumentMap& arguments)
+{
+    if (Navigator* nav = navigator())
+        nav->pushNamedAndRemoveAll(route, arguments.isEmpty() ? QVariant() : QVariant::fromValue(arguments));
+}
+
+QCoro::Task<bool> DesktopShell::confirmSignOut()
+{
+    Navigator* nav = navigator();
+    if (!nav)
+        co_return false;
+    auto answer = std::make_shared<bool>(false);
+    auto* dialog = new NewConfirmDialog(NewConfirmDialog::Params {
+        .onResult = [answer](bool confirmed) -> QCoro::Task<void> {
+            *answer = confirmed;
+            co_return;
+        },
+        .title = LocKey(QStringLiteral("app_constants"), QStringLiteral("logout")).text(),
+        .message = {},
+        .seconds = signOutCountdownSeconds,
+    });
+    const QPointer<NewConfirmDialog> watched = dialog;
+    dialog->showConfirmDialog(nav);
+    if (watched)
+        co_await qCoro(watched.data(), &QObject::destroyed);
+    co_return *answer;
+}
+
+void DesktopShell::showBlockingProgress(const QString& text)
+{
+    Navigator* nav = navigator();
+    if (!nav)
+        return;
+    dropProgress();
+    auto* card = new QWidget;
+    card->setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(32, 24, 32, 24);
+    layout->addWidget(new QLabel(text, card));
+    progress_ = WidgetExtension::openPopup(nav, card);
+    // Nothing but the next navigation removes it.
+    progressRouteWatch_ = connect(nav, &Navigator::routeChanged, this, [this] { dropProgress(); });
+}
+
+void DesktopShell::dropProgress()
+{
+    disconnect(progressRouteWatch_);
+    if (progress_)
+        progress_->finish();
+    progress_.clear();
+}
+
+void DesktopShell::clearGuide()
+{
+    guide_.clear();
+}
+
+QCoro::Task<bool> DesktopShell::showPinPad(QString pinVerifier, Avatar avatar)
+{
+    Q_UNUSED(avatar);
+    Navigator* nav = navigator();
+    if (!nav)
+        co_return false;
+    PinCheck check = checkPin_;
+    auto* pad = new CodeEntryDialog(
+        LocKey(QStringLiteral("desktop_app"), QStringLiteral("unlock_pin_title")).text(),
+        LocKey(QStringLiteral("desktop_app"), QStringLiteral("unlock_pin_hint")).text(),
+        LocKey(QStringLiteral("desktop_app"), QStringLiteral("unlock_pin")).text(),
+        [check, pinVerifier](QString entered) -> QCoro::Task<std::optional<QString>> {
+            PinCheck checker = check;
+            QString verifier = pinVerifier;
+            const bool right = co_await checker(std::move(entered), std::move(verifier));
+            if (right)
+                co_return std::nullopt;
+            co_return LocKey(QStringLiteral("desktop_app"), QStringLiteral("unlock_pin_wrong")).text();
+        });
+    const std::optional<QVariant> result = co_await WidgetExtension::showInPopup(nav, pad);
+    co_return result && result->toBool();
+}
+
+void DesktopShell::showErrorToast(const QString& message)
+{
+    if (!navigator())
+        return;
+    ToastPresenter::showTopStyledToast(ToastPresenter::Options { .text = message, .type = ToastType::ERROR });
+}
+
+} // namespace zentavo
