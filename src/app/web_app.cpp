@@ -1,0 +1,115 @@
+#include "app/web_app.h"
+
+#include "app/service_registry.h"
+#include "app/web_placeholder_pages.h"
+#include "cloud/document_database.h"
+#include "cloud/firebase_auth.h"
+#include "cloud/firebase_auth_provider.h"
+#include "cloud/firestore_provider.h"
+#include "foundation/app_shared_preferences.h"
+#include "foundation/enum_traits.h"
+#include "foundation/lang_enum.h"
+#include "foundation/language_state.h"
+#include "foundation/log_service.h"
+#include "hub/global_data_holder.h"
+#include "services/auth_service.h"
+#include "widgets/in_app_browser_banner.h"
+#include "widgets/navigation/navigation_service.h"
+#include "widgets/navigation/navigator.h"
+#include "widgets/theme.h"
+
+#include <QVBoxLayout>
+
+namespace zentavo {
+
+WebApp::WebApp(Dependencies dependencies, QWidget* parent)
+    : QWidget(parent)
+    , globalDataHolder_(dependencies.globalDataHolder)
+    , viewKey_(std::move(dependencies.viewKey))
+    , store_(std::make_unique<WebAppStore>(dependencies.globalDataHolder, std::move(dependencies.auth)))
+    , router_(std::make_unique<WebRouter>(dependencies.globalDataHolder, std::move(dependencies.pages),
+          std::move(dependencies.signedIn), dependencies.log))
+{
+    setWindowTitle(titleFor(AppSharedPreferences::buildType()));
+    const Theme theme = baseTheme();
+    setPalette(theme.palette());
+    setFont(theme.font(Theme::TextRole::bodyMedium));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    build();
+    // A new listener hears the current language at once; only a change rebuilds.
+    LanguageState::selectedLangStreamController().listen(this, [this](const std::optional<LangEnum>&) {
+        if (appKey() != builtKey_)
+            build();
+    });
+}
+
+std::unique_ptr<WebApp> WebApp::fromServices(ServiceRegistry& services, std::optional<QString> viewKey)
+{
+    const std::shared_ptr<FirebaseAuth> auth = services.get<FirebaseAuthProvider>().auth();
+    const std::shared_ptr<DocumentDatabase> database = services.get<FirestoreProvider>().firestore();
+    AuthService* authService = &services.get<AuthService>();
+    WebAppStore::Auth storeAuth {
+        [auth] { return auth->userChanges(); },
+        [authService](
+            AuthUser user) { return authService->handleUser(std::optional<AuthUser>(std::move(user))); },
+    };
+    return std::make_unique<WebApp>(Dependencies {
+        services.get<GlobalDataHolder>(),
+        std::move(storeAuth),
+        [database] { return database->principal(); },
+        services.get<LogService>(),
+        webPlaceholderPages(),
+        std::move(viewKey),
+    });
+}
+
+WebApp::~WebApp()
+{
+    if (NavigationService::instance().context() == navigator_)
+        NavigationService::instance().mount(nullptr, {});
+    store_->dispose();
+}
+
+QString WebApp::appKey() const
+{
+    return QStringLiteral("MaterialWebApp_") + code(LanguageState::selectedAppLocale()) + QLatin1Char('_')
+        + viewKey_.value_or(QStringLiteral("null"));
+}
+
+void WebApp::build()
+{
+    builtKey_ = appKey();
+    if (banner_) {
+        layout()->removeWidget(banner_);
+        delete banner_;
+    }
+    WebRouter* router = router_.get();
+    navigator_
+        = new Navigator([router](const RouteSettings& settings) { return router->generateRoute(settings); });
+    banner_ = new InAppBrowserBanner(navigator_, this);
+    layout()->addWidget(banner_);
+    GlobalDataHolder* holder = &globalDataHolder_;
+    NavigationService::instance().mount(navigator_, [holder] { return holder; });
+    navigator_->pushNamed(WebRouter::initialRoute);
+}
+
+QString WebApp::titleFor(const QString& buildType)
+{
+    QString prefix = QStringLiteral("DEV: ");
+    if (buildType == QStringLiteral("stage"))
+        prefix = QStringLiteral("STAGE: ");
+    else if (buildType == QStringLiteral("prod"))
+        prefix.clear();
+    return prefix + QStringLiteral("Zentavo");
+}
+
+QList<QLocale> WebApp::supportedLocales()
+{
+    QList<QLocale> locales;
+    for (LangEnum language : enumValues<LangEnum>())
+        locales.append(QLocale(code(language)));
+    return locales;
+}
+
+} // namespace zentavo
