@@ -35,6 +35,7 @@
 #include <QDateTime>
 
 #include <coroutine>
+#include <variant>
 
 namespace zentavo {
 
@@ -559,30 +560,45 @@ QCoro::Task<std::optional<QString>> AuthService::qrCodeLogin(QString code, Authe
     co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<QString>> AuthService::googleWebSignIn(QString id)
+QCoro::Task<std::variant<ProviderSignInPopup::Result, QString>> AuthService::popupSignIn(
+    QString id, QString provider, QStringList scopes, QString methodName)
 {
     if (!isUsableDocumentId(id))
         co_return invalidDocumentIdText;
-    const DocumentMap info = logInfo(QStringLiteral("googleWebSignIn"));
+    const DocumentMap info = logInfo(methodName);
     if (!d_.popup) {
         d_.log.error(noPopupText, info);
         co_return noPopupText;
     }
-    const QString provider = ProviderSignInPopup::google;
-    const QStringList scopes { QStringLiteral("email"), QStringLiteral("profile") };
     const Outcome<ProviderSignInPopup::Result> signedIn = co_await d_.popup->signIn(provider, scopes);
     if (!signedIn.ok()) {
         d_.log.error(signedIn.error().toString(), info);
         co_return signedIn.error().toString();
     }
-    const std::optional<QString> accessToken = signedIn.value().accessToken;
+    co_return signedIn.value();
+}
+
+QCoro::Task<std::optional<QString>> AuthService::webSignOut(QString methodName)
+{
+    const Outcome<void> signedOut = co_await d_.auth.signOut();
+    if (signedOut.ok())
+        co_return std::nullopt;
+    d_.log.error(signedOut.error().toString(), logInfo(methodName));
+    co_return signedOut.error().toString();
+}
+
+QCoro::Task<std::optional<QString>> AuthService::googleWebSignIn(QString id)
+{
+    const QString methodName = QStringLiteral("googleWebSignIn");
+    const QStringList scopes { QStringLiteral("email"), QStringLiteral("profile") };
+    const auto signedIn = co_await popupSignIn(id, ProviderSignInPopup::google, scopes, methodName);
+    if (const QString* failure = std::get_if<QString>(&signedIn))
+        co_return *failure;
+    const std::optional<QString> accessToken = std::get<ProviderSignInPopup::Result>(signedIn).accessToken;
     if (!accessToken || accessToken->isEmpty())
         co_return QStringLiteral("Unable to login. Error: accessToken is empty");
-    const Outcome<void> signedOut = co_await d_.auth.signOut();
-    if (!signedOut.ok()) {
-        d_.log.error(signedOut.error().toString(), info);
-        co_return signedOut.error().toString();
-    }
+    if (const std::optional<QString> failure = co_await webSignOut(methodName))
+        co_return failure;
     const Authentication record(Authentication::Fields { .accessToken = *accessToken });
     const Outcome<void> written = co_await setCredentials(id, record);
     if (!written.ok())
@@ -592,26 +608,14 @@ QCoro::Task<std::optional<QString>> AuthService::googleWebSignIn(QString id)
 
 QCoro::Task<std::optional<QString>> AuthService::appleDesktopSignInFinish(QString id)
 {
-    if (!isUsableDocumentId(id))
-        co_return invalidDocumentIdText;
-    const DocumentMap info = logInfo(QStringLiteral("appleDesktopSignInFinish"));
-    if (!d_.popup) {
-        d_.log.error(noPopupText, info);
-        co_return noPopupText;
-    }
-    const QString provider = ProviderSignInPopup::apple;
+    const QString methodName = QStringLiteral("appleDesktopSignInFinish");
     const QStringList scopes { QStringLiteral("email"), QStringLiteral("name") };
-    const Outcome<ProviderSignInPopup::Result> signedIn = co_await d_.popup->signIn(provider, scopes);
-    if (!signedIn.ok()) {
-        d_.log.error(signedIn.error().toString(), info);
-        co_return signedIn.error().toString();
-    }
-    const std::optional<QString> idToken = signedIn.value().idToken;
-    const Outcome<void> signedOut = co_await d_.auth.signOut();
-    if (!signedOut.ok()) {
-        d_.log.error(signedOut.error().toString(), info);
-        co_return signedOut.error().toString();
-    }
+    const auto signedIn = co_await popupSignIn(id, ProviderSignInPopup::apple, scopes, methodName);
+    if (const QString* failure = std::get_if<QString>(&signedIn))
+        co_return *failure;
+    const std::optional<QString> idToken = std::get<ProviderSignInPopup::Result>(signedIn).idToken;
+    if (const std::optional<QString> failure = co_await webSignOut(methodName))
+        co_return failure;
     if (!idToken || idToken->isEmpty())
         co_return QStringLiteral("Unable to login. Error: idToken is null");
     const QString token = *idToken;

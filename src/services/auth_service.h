@@ -10,6 +10,7 @@
 #include "foundation/timer_handle.h"
 #include "model/authentication.h"
 #include "model/onboarding_entity.h"
+#include "services/provider_sign_in_popup.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <variant>
 
 namespace zentavo {
 
@@ -28,7 +30,6 @@ class DocumentDatabase;
 class FirebaseAuth;
 class FunctionClient;
 class LogService;
-class ProviderSignInPopup;
 class SelectedIdsSource;
 class SelectedIdsWriter;
 class TimeService;
@@ -162,6 +163,11 @@ private:
     [[nodiscard]] QCoro::Task<Outcome<void>> performWindowsNetworkRefresh(QString uid);
     [[nodiscard]] QCoro::Task<void> desktopSignInStart(
         QString id, QString route, AuthenticationCallback callback);
+    // The pop-up's result, or the text to show (an unusable id, no pop-up, a failed sign-in).
+    [[nodiscard]] QCoro::Task<std::variant<ProviderSignInPopup::Result, QString>> popupSignIn(
+        QString id, QString provider, QStringList scopes, QString methodName);
+    // Signs the web application out; none, or the text to show.
+    [[nodiscard]] QCoro::Task<std::optional<QString>> webSignOut(QString methodName);
     [[nodiscard]] QCoro::Task<std::optional<QString>> sendMail(
         QCoro::Task<Outcome<std::optional<QString>>> call, QString methodName);
     void onHandOff(const QString& id, const DocumentSnapshot& snapshot,
