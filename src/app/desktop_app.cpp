@@ -78,13 +78,8 @@ DesktopApp::DesktopApp(ServiceRegistry& services, DesktopPages pages, QWidget* p
     layout->setContentsMargins(0, 0, 0, 0);
     GlobalDataHolder& holder = services_.get<GlobalDataHolder>();
     router_ = std::make_unique<DesktopRouter>(holder, std::move(pages));
-    UnlockPinCodeService& pins = services_.get<UnlockPinCodeService>();
     shell_ = std::make_unique<DesktopShell>(services_.get<NavigationService>(),
-        services_.get<GuideDataHolder>(), [&pins](QString entered, QString verifier) -> QCoro::Task<bool> {
-            UnlockPinCodeService& service = pins;
-            std::optional<QString> stored = std::move(verifier);
-            co_return co_await service.compareUnlockPin(std::move(entered), std::move(stored));
-        });
+        services_.get<GuideDataHolder>(), services_.get<UnlockPinCodeService>());
     bindLateSeams();
 
     SelectedDependenciesService& hub = services_.get<SelectedDependenciesService>();

@@ -9,7 +9,7 @@
 #include "widgets/overlay/toast_presenter.h"
 #include "widgets/overlay/widget_extension.h"
 
-#include "app/code_entry_dialog.h"
+#include "app/unlock_pin_dialog.h"
 
 #include <QCoro/QCoroSignal>
 #include <QLabel>
@@ -26,11 +26,11 @@ constexpr int signOutCountdownSeconds = 3;
 } // namespace
 
 DesktopShell::DesktopShell(
-    NavigationService& navigation, GuideDataHolder& guide, PinCheck checkPin, QObject* parent)
+    NavigationService& navigation, GuideDataHolder& guide, UnlockPinCodeService& pins, QObject* parent)
     : QObject(parent)
     , navigation_(navigation)
     , guide_(guide)
-    , checkPin_(std::move(checkPin))
+    , pins_(pins)
 {
 }
 
@@ -128,19 +128,7 @@ QCoro::Task<bool> DesktopShell::showPinPad(QString pinVerifier, Avatar avatar)
     Navigator* nav = navigator();
     if (!nav)
         co_return false;
-    PinCheck check = checkPin_;
-    auto* pad = new CodeEntryDialog(
-        LocKey(QStringLiteral("desktop_app"), QStringLiteral("unlock_pin_title")).text(),
-        LocKey(QStringLiteral("desktop_app"), QStringLiteral("unlock_pin_hint")).text(),
-        LocKey(QStringLiteral("desktop_app"), QStringLiteral("unlock_pin")).text(),
-        [check, pinVerifier](QString entered) -> QCoro::Task<std::optional<QString>> {
-            PinCheck checker = check;
-            QString verifier = pinVerifier;
-            const bool right = co_await checker(std::move(entered), std::move(verifier));
-            if (right)
-                co_return std::nullopt;
-            co_return LocKey(QStringLiteral("desktop_app"), QStringLiteral("unlock_pin_wrong")).text();
-        });
+    auto* pad = new UnlockPinDialog(pins_, pinVerifier);
     const std::optional<QVariant> result = co_await WidgetExtension::showInPopup(nav, pad);
     co_return result && result->toBool();
 }

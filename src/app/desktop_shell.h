@@ -11,6 +11,7 @@ class BlurredPopup;
 class GuideDataHolder;
 class Navigator;
 class NavigationService;
+class UnlockPinCodeService;
 
 // What the hub asks of the desktop program's shell: navigation through the navigation
 // service, the sign-out confirmation, the blocking progress card (gone at the next change of
@@ -19,10 +20,8 @@ class DesktopShell final : public QObject, public HubShell {
     Q_OBJECT
 
 public:
-    using PinCheck = std::function<QCoro::Task<bool>(QString entered, QString verifier)>;
-
-    DesktopShell(
-        NavigationService& navigation, GuideDataHolder& guide, PinCheck checkPin, QObject* parent = nullptr);
+    DesktopShell(NavigationService& navigation, GuideDataHolder& guide, UnlockPinCodeService& pins,
+        QObject* parent = nullptr);
     ~DesktopShell() override;
 
     bool hasNavigator() const override;
@@ -42,7 +41,7 @@ private:
 
     NavigationService& navigation_;
     GuideDataHolder& guide_;
-    PinCheck checkPin_;
+    UnlockPinCodeService& pins_;
     QPointer<BlurredPopup> progress_;
     QMetaObject::Connection progressRouteWatch_;
 };
