@@ -8,7 +8,7 @@
 #include "support/cloud/fake_http_client.h"
 #include "support/cloud/store_fixture.h"
 #include "support/foundation/fake_clock.h"
-#include "support/foundation/finish_task.h"
+#include "support/foundation/settle_task.h"
 #include "support/model/captured_log.h"
 
 #include <QTest>
@@ -50,19 +50,9 @@ struct GeoFixture {
             delayMs);
     }
 
-    // Runs the lookup while moving the clock in 10 ms steps.
     std::optional<QString> settle(QCoro::Task<std::optional<QString>> task)
     {
-        auto box = std::make_shared<std::optional<std::optional<QString>>>();
-        auto continuation
-            = task.then([box](std::optional<QString> value) { box->emplace(std::move(value)); });
-        for (int i = 0; i < 1000 && !box->has_value(); ++i) {
-            QCoreApplication::processEvents();
-            clock.advance(10);
-        }
-        if (!box->has_value())
-            qFatal("reverseGeocode did not complete");
-        return box->value();
+        return zentavo::settle(std::move(task), clock);
     }
     std::optional<QString> ask(const QString& language, double latitude, double longitude)
     {

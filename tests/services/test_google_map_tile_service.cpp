@@ -5,6 +5,7 @@
 #include "services/google_map_tile_service.h"
 #include "support/cloud/fake_http_client.h"
 #include "support/foundation/clocked_preferences.h"
+#include "support/foundation/settle_task.h"
 #include "support/model/captured_log.h"
 
 #include <QTest>
@@ -38,19 +39,9 @@ struct TileFixture {
     {
     }
 
-    // Runs getSession while moving the clock in 10 ms steps.
     Outcome<GoogleTileSession> settle(QCoro::Task<Outcome<GoogleTileSession>> task)
     {
-        auto box = std::make_shared<std::optional<Outcome<GoogleTileSession>>>();
-        auto continuation
-            = task.then([box](Outcome<GoogleTileSession> value) { box->emplace(std::move(value)); });
-        for (int i = 0; i < 2000 && !box->has_value(); ++i) {
-            QCoreApplication::processEvents();
-            clocked.clock.advance(10);
-        }
-        if (!box->has_value())
-            qFatal("getSession did not complete");
-        return std::move(box->value());
+        return zentavo::settle(std::move(task), clocked.clock);
     }
     Outcome<GoogleTileSession> getSession() { return settle(service.getSession()); }
 
