@@ -1,12 +1,37 @@
 #include <QApplication>
+#include <QStandardPaths>
 
+#include "app/app_startup.h"
+#include "app/web_app.h"
 #include "foundation/build_config.h"
+#include "foundation/outcome.h"
 
+#include <memory>
+
+// The web build: the same start on the embedded cloud as the desktop program, with the web
+// root as the root's child and no desktop-host services.
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("com.zentavo"));
     QCoreApplication::setApplicationName(QStringLiteral("zentavo-web"));
     QCoreApplication::setApplicationVersion(zentavo::build_config::version());
-    return QApplication::exec();
+
+    zentavo::AppStartup::Options options;
+    options.dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    options.desktop = false;
+    options.child = [](zentavo::ServiceRegistry& services) -> std::unique_ptr<QWidget> {
+        return zentavo::WebApp::fromServices(services);
+    };
+    auto startup = std::make_unique<zentavo::AppStartup>(std::move(options));
+    // Without the cloud there is nothing to show; a failure may come before the event loop
+    // runs, so the exit is queued.
+    auto started = startup->run().then([&app](zentavo::Outcome<void> outcome) {
+        if (!outcome.ok())
+            QMetaObject::invokeMethod(
+                &app, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    });
+    const int code = QApplication::exec();
+    startup.reset();
+    return code;
 }

@@ -1,12 +1,18 @@
 #include "app/web_placeholder_pages.h"
 
+#include "app/placeholder_page.h"
+
 #include "widgets/navigation/desktop_router.h"
-#include "widgets/navigation/route_placeholder.h"
 #include "widgets/navigation/web_router.h"
 
 namespace zentavo {
 
 namespace {
+
+std::unique_ptr<QWidget> placeholder(const QString& route, const QString& detail = {})
+{
+    return std::make_unique<PlaceholderPage>(route, detail);
+}
 
 QString given(const QString& name, const std::optional<QString>& value)
 {
@@ -15,7 +21,7 @@ QString given(const QString& name, const std::optional<QString>& value)
 
 WebPages::Page page(const QString& route)
 {
-    return [route] { return RoutePlaceholder::make(route); };
+    return [route] { return placeholder(route); };
 }
 
 } // namespace
@@ -26,7 +32,7 @@ WebPages webPlaceholderPages()
     pages.spinner = page(WebRouter::spinnerRoute);
     pages.accountSettings = page(WebRouter::accountSettingsRoute);
     pages.auth = [](bool signUp, const std::optional<QString>& handoffId) {
-        return RoutePlaceholder::make(DesktopRouter::authRoute,
+        return placeholder(DesktopRouter::authRoute,
             given(QStringLiteral("signup"), signUp ? QStringLiteral("true") : QStringLiteral("false"))
                 + QLatin1Char(' ') + given(QStringLiteral("uuid"), handoffId));
     };
@@ -35,32 +41,29 @@ WebPages webPlaceholderPages()
     pages.redirectToSettingsNotifications = page(WebRouter::openSettingsNotificationsRoute);
     pages.oneOffAction = [](const WebPages::OneOffAction& action) {
         // The e-mail address and the hash are not shown.
-        return RoutePlaceholder::make(WebRouter::oneOffActionRoute,
+        return placeholder(WebRouter::oneOffActionRoute,
             given(QStringLiteral("act"), action.action) + QLatin1Char(' ')
                 + given(QStringLiteral("did"), action.deviceId));
     };
     pages.desktopGoogleLogin = [](const QString& handoffId) {
-        return RoutePlaceholder::make(
-            WebRouter::desktopGoogleLoginRoute, given(QStringLiteral("uuid"), handoffId));
+        return placeholder(WebRouter::desktopGoogleLoginRoute, given(QStringLiteral("uuid"), handoffId));
     };
     pages.desktopAppleLogin = [](const QString& handoffId) {
-        return RoutePlaceholder::make(
-            WebRouter::desktopAppleLoginRoute, given(QStringLiteral("uuid"), handoffId));
+        return placeholder(WebRouter::desktopAppleLoginRoute, given(QStringLiteral("uuid"), handoffId));
     };
     pages.confirmEmail
         = [](const std::optional<QString>& handoffId, const std::optional<QString>& innerVerify) {
-              return RoutePlaceholder::make(WebRouter::confirmEmailRoute,
+              return placeholder(WebRouter::confirmEmailRoute,
                   given(QStringLiteral("uuid"), handoffId) + QLatin1Char(' ')
                       + given(QStringLiteral("inner_verify"), innerVerify));
           };
     pages.qrCodeEducation = page(WebRouter::qrCodeEducationRoute);
     pages.mainScreen = page(QStringLiteral("WebMainScreen"));
     pages.avatarDetails = [](const QString& avatarId) {
-        return RoutePlaceholder::make(
-            DesktopRouter::avatarDetailsRoute, given(QStringLiteral("av"), avatarId));
+        return placeholder(DesktopRouter::avatarDetailsRoute, given(QStringLiteral("av"), avatarId));
     };
     pages.mobileAvatarSettings = [](const QVariant& arguments) {
-        return RoutePlaceholder::make(DesktopRouter::mobileAvatarSettingsRoute, arguments.toString());
+        return placeholder(DesktopRouter::mobileAvatarSettingsRoute, arguments.toString());
     };
     pages.superAdminDashboard = page(QStringLiteral("SuperAdminDashboardView"));
     pages.splash = page(WebRouter::initialRoute);
