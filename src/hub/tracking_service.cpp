@@ -108,7 +108,8 @@ TrackingService::~TrackingService()
 QCoro::Task<void> TrackingService::toggleSession(bool start, std::optional<QString> reason)
 {
     const std::optional<QString> stopReason = std::move(reason);
-    co_await toggle(!start, stopReason);
+    const bool stop = !start;
+    co_await toggle(stop, stopReason);
 }
 
 QCoro::Task<Outcome<void>> TrackingService::clearWebRules()
@@ -234,8 +235,9 @@ QCoro::Task<bool> TrackingService::startSession(int retry)
     startTimer();
     const QString started = inject(tracking(QStringLiteral("action_user_started_session")), label);
     const std::shared_ptr<bool> alive = alive_;
+    const std::optional<Session> starting = session;
     const std::optional<Action> action
-        = co_await makeAndSendAction(session, ActionType::start, started, true);
+        = co_await makeAndSendAction(starting, ActionType::start, started, true);
     if (!*alive)
         co_return true;
     // A stop while the entry was written has already ended this session.
@@ -275,6 +277,8 @@ QCoro::Task<bool> TrackingService::stop(std::optional<QString> reason, bool hold
         co_return false;
 
     tickTimer_.cancel();
+    // A start still retrying for a missing child or mode would undo the stop.
+    retryTimer_.cancel();
     log_.info(QStringLiteral("SetupBlockSchedule timer canceled"));
     if (currentSession_) {
         const qint64 age = time_.now().seconds() - currentSession_->fields().createdAt.seconds();
@@ -374,8 +378,9 @@ QCoro::Task<void> TrackingService::runTick(bool checkRestartConditions)
         const QString text = QStringLiteral("Some required items are null in tick(), NullableParams: [")
             + missing + QLatin1Char(']');
         log_.error(text);
+        const std::optional<QString> reason = text;
         if (checkRestartConditions)
-            co_await stopFromTick(text);
+            co_await stopFromTick(reason);
         co_return;
     }
     if (holdsPlaceholder(*avatar, *mode, *device))
@@ -400,7 +405,8 @@ QCoro::Task<void> TrackingService::runTick(bool checkRestartConditions)
 
     if (checkRestartConditions) {
         if (!validation.isSucceed()) {
-            co_await stopFromTick(validation.message());
+            const std::optional<QString> reason = validation.message();
+            co_await stopFromTick(reason);
             co_return;
         }
         const bool illegal = in.session.fields().illegally;
@@ -416,11 +422,13 @@ QCoro::Task<void> TrackingService::runTick(bool checkRestartConditions)
         }
         const qint64 gap = time_.now().seconds() - in.session.fields().updatedAt.seconds();
         if (std::abs(gap) > clockJumpSeconds) {
-            co_await restartFromTick(tracking(QStringLiteral("action_time_correction")));
+            const QString reason = tracking(QStringLiteral("action_time_correction"));
+            co_await restartFromTick(reason);
             co_return;
         }
         if (multipliers_.dayChanged(in.session)) {
-            co_await restartFromTick(tracking(QStringLiteral("action_day_changed")));
+            const QString reason = tracking(QStringLiteral("action_day_changed"));
+            co_await restartFromTick(reason);
             co_return;
         }
     }
