@@ -69,6 +69,16 @@ const ButtonStylePair& ButtonStyles::PRIMARY_OUTLINED()
     return pair;
 }
 
+const ButtonStylePair& ButtonStyles::TERTIARY()
+{
+    static const ButtonStylePair pair = [] {
+        ButtonStylePair p = filled(0xFFF0B314, rgba(0xFFF0B314));
+        p.labelSize = 16;
+        return p;
+    }();
+    return pair;
+}
+
 const ButtonStylePair& ButtonStyles::SECONDARY()
 {
     static const ButtonStylePair pair = filled(0xFFE5E7EB, alpha(0xFFE5E7EB, 0.7), rgba(0xFF1F2A37));

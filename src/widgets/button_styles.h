@@ -32,6 +32,8 @@ public:
     static const ButtonStylePair& PRIMARY_GREEN();
     static const ButtonStylePair& PRIMARY_OUTLINED();
     static const ButtonStylePair& SECONDARY();
+    // The amber call to action.
+    static const ButtonStylePair& TERTIARY();
     static const ButtonStylePair& PINK();
     static const ButtonStylePair& WARNING();
     static const ButtonStylePair& DANGER();

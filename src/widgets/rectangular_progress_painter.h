@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QColor>
+#include <QLineF>
+#include <QList>
+
+class QPainter;
+
+namespace zentavo {
+
+// Paints what is left of a square outline as `progress` runs from 1 down to 0. The elapsed
+// part is erased from the bottom right corner: the right side upwards, then the top leftwards,
+// the left side downwards and the bottom rightwards, a quarter of the time each, so what is
+// left is one line ending at the bottom right corner.
+class RectangularProgressPainter {
+public:
+    double progress = 1;
+    QColor color = Qt::white;
+    double strokeWidth = 4;
+
+    // The straight pieces left, in drawing order, for a square of side `side`; none at 0.
+    QList<QLineF> segments(double side) const;
+    void paint(QPainter& painter, double side) const;
+    bool shouldRepaint(const RectangularProgressPainter& previous) const;
+};
+
+} // namespace zentavo
