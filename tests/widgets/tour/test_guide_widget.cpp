@@ -5,6 +5,7 @@
 #include "widgets/progress_button.h"
 #include "widgets/tour/guide_overlay.h"
 #include "widgets/tour/guide_widget.h"
+#include "widgets/tour/guide_wrapper.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -211,6 +212,44 @@ private Q_SLOTS:
         WidgetTestWindow::click(page.window.find<QWidget>(QStringLiteral("global::tid_next")));
         QVERIFY(!overlay);
         QCOMPARE(page.holder.currentStep().currentValue(), std::optional<GuideEntity>(lastOfTwo));
+    }
+
+    void wrapGuideMakesATargetOnlyWhenAskedWithAStep_data()
+    {
+        QTest::addColumn<std::optional<QString>>("stepId");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("wrapped");
+        QTest::newRow("step and flag") << std::optional<QString>(activityTab) << true << true;
+        QTest::newRow("flag off") << std::optional<QString>(activityTab) << false << false;
+        QTest::newRow("no step") << std::optional<QString>() << true << false;
+    }
+    void wrapGuideMakesATargetOnlyWhenAskedWithAStep()
+    {
+        QFETCH(std::optional<QString>, stepId);
+        QFETCH(bool, enabled);
+        QFETCH(bool, wrapped);
+        GuideDataHolder holder;
+        WidgetTestWindow window(QSize(600, 400));
+        QWidget* page = window.page();
+        auto* view = new QPushButton(QStringLiteral("tab"), page);
+        QWidget* result = GuideWrapper::wrapGuide(view, stepId, holder, enabled);
+        auto* guide = qobject_cast<GuideWidget*>(result);
+        QCOMPARE(guide != nullptr, wrapped);
+        if (!wrapped) {
+            QCOMPARE(result, view);
+            QCOMPARE(view->parentWidget(), page);
+            return;
+        }
+        QCOMPARE(guide->guideKey(), *stepId);
+        QCOMPARE(view->parentWidget(), guide);
+        QCOMPARE(guide->parentWidget(), page);
+        // The wrapped element answers its step like any target.
+        guide->setGeometry(20, 20, 100, 40);
+        guide->show();
+        WidgetTestWindow::settle();
+        holder.currentStep().add(firstOfTwo);
+        WidgetTestWindow::settle();
+        QVERIFY(guide->overlay());
     }
 };
 
