@@ -109,10 +109,6 @@ struct HubRig : HubServicesRig {
     {
     }
 
-    void put(const QString& path, const DocumentMap& data)
-    {
-        QVERIFY(StoreFixture::await(store.admin->doc(path).set(data)).ok());
-    }
     void remove(const QString& path) { QVERIFY(StoreFixture::await(store.admin->doc(path).remove()).ok()); }
     void putAvatar(const Avatar& a) { put(QStringLiteral("accounts/a1/avatars/") + a.id(), a.forRequest()); }
     void putUser(const User& u) { put(QStringLiteral("users/") + u.id(), u.forRequest()); }
@@ -134,22 +130,6 @@ struct HubRig : HubServicesRig {
         putUser(user(kParentUser, QStringLiteral("pin-verifier"), QStringLiteral("g-parent")));
         putMode(mode(kMode));
         putDevice(pc());
-    }
-
-    // Runs the event loop until the condition holds (deliveries of the embedded store).
-    bool settle(const std::function<bool()>& condition)
-    {
-        for (int i = 0; i < 500; ++i) {
-            if (condition())
-                return true;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        return condition();
-    }
-    void pump(int turns = 30)
-    {
-        for (int i = 0; i < turns; ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
 
     int actionCount(const QString& kind)

@@ -94,11 +94,6 @@ struct EngineRig : HubServicesRig {
         AppSharedPreferences::setEnvForTesting(std::nullopt);
     }
 
-    void put(const QString& path, const DocumentMap& data)
-    {
-        QVERIFY(StoreFixture::await(store.admin->doc(path).set(data)).ok());
-    }
-
     Device pc(const Family& family) const
     {
         Device::Fields fields;
@@ -159,20 +154,6 @@ struct EngineRig : HubServicesRig {
             && s.selectedAccount.currentValue();
     }
 
-    bool settle(const std::function<bool()>& condition)
-    {
-        for (int i = 0; i < 500; ++i) {
-            if (condition())
-                return true;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        return condition();
-    }
-    void pump(int turns = 30)
-    {
-        for (int i = 0; i < turns; ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
     // Moves the clock and lets the store deliver.
     void advance(qint64 ms)
     {

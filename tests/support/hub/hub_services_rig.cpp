@@ -19,6 +19,9 @@
 #include "services/unlocked_goal_service.h"
 #include "services/user_service.h"
 
+#include <QCoreApplication>
+#include <QTest>
+
 namespace zentavo {
 
 HubServicesRig::HubServicesRig(qint64 nowMs, std::function<void(CachedPreferences&)> storedIds)
@@ -94,6 +97,27 @@ SelectedDependenciesService& HubServicesRig::start(LogService* hubLog, LogUpload
         .native = &native,
     });
     return *hub;
+}
+
+void HubServicesRig::put(const QString& path, const DocumentMap& data)
+{
+    QVERIFY(StoreFixture::await(store.admin->doc(path).set(data)).ok());
+}
+
+bool HubServicesRig::settle(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 500; ++i) {
+        if (condition())
+            return true;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return condition();
+}
+
+void HubServicesRig::pump(int turns)
+{
+    for (int i = 0; i < turns; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 } // namespace zentavo

@@ -55,6 +55,12 @@ struct HubServicesRig {
     // Builds the hub; it follows the ids from the next turn of the event loop.
     SelectedDependenciesService& start(LogService* hubLog = nullptr, LogUploader* uploader = nullptr);
 
+    // Writes a document as the backend would (a failure fails the test).
+    void put(const QString& path, const DocumentMap& data);
+    // Runs the event loop until the condition holds (deliveries of the embedded store).
+    bool settle(const std::function<bool()>& condition);
+    void pump(int turns = 30);
+
     SecurePlatform::ScopedOverride desktop { SecurePlatform::Kind::Linux };
     ClockedPreferences clocked;
     StoreFixture store;
