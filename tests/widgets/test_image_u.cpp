@@ -1,0 +1,92 @@
+#include "support/foundation/fake_clock.h"
+#include "widgets/image_u.h"
+#include "widgets/spinner_widget.h"
+
+#include <QtTest>
+
+#include <memory>
+
+using namespace zentavo;
+
+namespace {
+
+const QString gem = QStringLiteral("assets/svgs/child_style/gem.svg");
+
+} // namespace
+
+class TestImageU : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void aTintedVectorPictureIsOneColour()
+    {
+        const QImage image = ImageU::pixmap(gem, { .color = QColor(Qt::red), .height = 40 })
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(image.height(), 40);
+        int painted = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (pixel.alpha() < 128)
+                    continue;
+                ++painted;
+                QCOMPARE(pixel.rgb(), QColor(Qt::red).rgb());
+            }
+        }
+        QVERIFY(painted > 100);
+    }
+
+    void sizesFollowTheOptions_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("fill");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("height only keeps the proportions")
+            << gem << 0 << 40 << false << ImageU::pixmap(gem).size().scaled(1000, 40, Qt::KeepAspectRatio);
+        QTest::newRow("a box with fill is the box") << gem << 30 << 90 << true << QSize(30, 90);
+        QTest::newRow("a box contains the picture")
+            << gem << 30 << 90 << false << ImageU::pixmap(gem).size().scaled(30, 90, Qt::KeepAspectRatio);
+        QTest::newRow("a missing asset is empty")
+            << "assets/svgs/none.svg" << 30 << 30 << false << QSize(0, 0);
+        QTest::newRow("a raster asset by its resource path")
+            << ":/assets/images/avatars/_CAU_001.png" << 20 << 20 << true << QSize(20, 20);
+    }
+    void sizesFollowTheOptions()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, fill);
+        QFETCH(QSize, size);
+        ImageU::Options options;
+        if (width)
+            options.width = width;
+        options.height = height;
+        if (fill)
+            options.fit = ImageU::Fit::fill;
+        const QPixmap pixmap = ImageU::pixmap(path, options);
+        QCOMPARE(pixmap.isNull() ? QSize(0, 0) : pixmap.size(), size);
+    }
+
+    void aSpinnerTurnsOnlyWhileShown()
+    {
+        FakeClock clock;
+        std::unique_ptr<SpinnerWidget> spinner(ImageU::customSpinner(Qt::green, 30));
+        QCOMPARE(spinner->size(), QSize(30, 30));
+        clock.advance(SpinnerWidget::stepMs * 3);
+        QCOMPARE(spinner->angle(), 0);
+        spinner->show();
+        clock.advance(SpinnerWidget::stepMs * 3);
+        QCOMPARE(spinner->angle(), 3 * SpinnerWidget::stepDegrees);
+        spinner->hide();
+        QVERIFY(!spinner->isTurning());
+        clock.advance(SpinnerWidget::stepMs * 3);
+        QCOMPARE(spinner->angle(), 3 * SpinnerWidget::stepDegrees);
+    }
+};
+
+QTEST_MAIN(TestImageU)
+#include "test_image_u.moc"
