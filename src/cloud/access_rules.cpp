@@ -222,6 +222,15 @@ bool AccessRules::canWrite(const Principal& principal, Operation operation, cons
         return (old == nullptr || sharesAccount(principal, old))
             && (next == nullptr || sharesAccount(principal, next));
     }
+    if (segments.size() == 1 && root == QLatin1String("image_gallery") && old != nullptr && next != nullptr
+        && (operation == Operation::Update || operation == Operation::Merge)) {
+        // A parent stamps when the family chose a shared picture; the rest of it is staff's.
+        DocumentMap before = *old;
+        DocumentMap after = *next;
+        before.remove(QStringLiteral("lastUsedAt"));
+        after.remove(QStringLiteral("lastUsedAt"));
+        return before == after;
+    }
     return userMayAccess(principal, true, segments, id, next != nullptr ? next : old);
 }
 

@@ -44,6 +44,7 @@ private Q_SLOTS:
     void rules();
     void queryReturningForbiddenDocumentFails();
     void expiredHandOffReadsMissingAndIsPurged();
+    void parentsChangeOnlyWhenASharedPictureWasChosen();
 
 private:
     std::unique_ptr<FakeClock> clock_;
@@ -205,4 +206,24 @@ void TestAccessRules::expiredHandOffReadsMissingAndIsPurged()
 }
 
 QTEST_GUILESS_MAIN(TestAccessRules)
+void TestAccessRules::parentsChangeOnlyWhenASharedPictureWasChosen()
+{
+    const DocumentMap picture { { "url", "https://img.test/a.png" }, { "stems", DocumentList { "read" } },
+        { "lastUsedAt", DocumentValue() } };
+    QVERIFY(StoreFixture::await(fixture_->admin->doc("image_gallery/p1").set(picture)).ok());
+    const std::shared_ptr<DocumentDatabase> parent = fixture_->handle(principalOf(Caller::Parent));
+    const DocumentReference shared = parent->doc("image_gallery/p1");
+
+    DocumentMap stamped = picture;
+    stamped.insert("lastUsedAt", Timestamp::fromMillisecondsSinceEpoch(kNow));
+    QVERIFY(StoreFixture::await(shared.update(stamped)).ok());
+    DocumentMap renamed = stamped;
+    renamed.insert("url", "https://img.test/b.png");
+    QVERIFY(!StoreFixture::await(shared.update(renamed)).ok());
+    QVERIFY(!StoreFixture::await(shared.set(stamped)).ok());
+    QVERIFY(!StoreFixture::await(shared.remove()).ok());
+    QVERIFY(!StoreFixture::await(parent->doc("image_gallery/p2").set(picture)).ok());
+    QCOMPARE(fixture_->read("image_gallery", "p1")->value("url"), DocumentValue("https://img.test/a.png"));
+}
+
 #include "test_access_rules.moc"
