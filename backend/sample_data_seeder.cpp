@@ -5,9 +5,13 @@
 #include "cloud/collection_reference.h"
 #include "cloud/document_database.h"
 #include "cloud/document_reference.h"
+#include "cloud/firebase_storage.h"
 #include "cloud/query.h"
 #include "cloud/query_snapshot.h"
+#include "cloud/storage_folder.h"
 #include "cloud/write_batch.h"
+#include "foundation/gzip_codec.h"
+#include "foundation/json_codec.h"
 #include "foundation/timestamp.h"
 #include "model/account_report.h"
 #include "model/android_app_info.h"
@@ -15,8 +19,10 @@
 #include "model/daily_summary.h"
 
 #include <QDateTime>
+#include <QTimeZone>
 
 #include <functional>
+#include <iterator>
 #include <vector>
 
 namespace zentavo {
@@ -82,6 +88,41 @@ QCoro::Task<Outcome<void>> committed(WriteBatch batch)
 {
     QCoro::Task<Outcome<void>> commit = batch.commit();
     co_return co_await std::move(commit);
+}
+
+// The sites of the sample browsing: (domain, page title, category, blocked).
+struct SampleSite {
+    const char* domain;
+    const char* title;
+    const char* category;
+    bool blocked;
+};
+
+constexpr SampleSite sampleSites[] = {
+    { "en.wikipedia.org", "Volcanoes", "education", false },
+    { "www.khanacademy.org", "Fractions", "education", false },
+    { "www.youtube.com", "Minecraft build", "video", false },
+    { "www.roblox.com", "Play", "games", true },
+    { "news.example.org", "Space news", "news", false },
+};
+
+QByteArray sampleLine(const Avatar& child, const QString& device, qint64 startMs, int view)
+{
+    const SampleSite& site = sampleSites[view % std::size(sampleSites)];
+    const QString domain = QString::fromLatin1(site.domain);
+    DocumentMap line {
+        { QStringLiteral("start"), startMs },
+        { QStringLiteral("end"), startMs + SampleDataSeeder::webViewMs },
+        { QStringLiteral("url"), QStringLiteral("https://%1/sample/%2").arg(domain).arg(view) },
+        { QStringLiteral("title"), QString::fromLatin1(site.title) },
+        { QStringLiteral("domain"), domain },
+        { QStringLiteral("userId"), child.userId() },
+        { QStringLiteral("deviceId"), device },
+        { QStringLiteral("avatarId"), child.id() },
+        { QStringLiteral("blocked"), site.blocked },
+        { QStringLiteral("category"), QString::fromLatin1(site.category) },
+    };
+    return JsonCodec::serialize(DocumentValue(line));
 }
 
 } // namespace
@@ -154,7 +195,8 @@ QCoro::Task<Outcome<void>> SampleDataSeeder::seedDailySummaries(Family family, q
             batch.set(summaries.doc(summary.id()), summary.forRequest(completedIds));
         }
     }
-    co_return co_await committed(std::move(batch));
+    QCoro::Task<Outcome<void>> commit = committed(std::move(batch));
+    co_return co_await std::move(commit);
 }
 
 QCoro::Task<Outcome<void>> SampleDataSeeder::seedAccountReport(Family family, qint64 nowMs)
@@ -174,7 +216,8 @@ QCoro::Task<Outcome<void>> SampleDataSeeder::seedAccountReport(Family family, qi
     const AccountReport report(QStringLiteral("sample-%1-%2").arg(family.accountId, dayText(nowMs)), fields);
     WriteBatch batch = store_->batch();
     batch.set(store_->collection(QStringLiteral("account_reports")).doc(report.id()), report.forRequest());
-    co_return co_await committed(std::move(batch));
+    QCoro::Task<Outcome<void>> commit = committed(std::move(batch));
+    co_return co_await std::move(commit);
 }
 
 QCoro::Task<Outcome<void>> SampleDataSeeder::seedBreadcrumbs(Family family, qint64 nowMs)
@@ -201,7 +244,8 @@ QCoro::Task<Outcome<void>> SampleDataSeeder::seedBreadcrumbs(Family family, qint
             batch.set(stays.doc(stay.id()), stay.forRequest());
         }
     }
-    co_return co_await committed(std::move(batch));
+    QCoro::Task<Outcome<void>> commit = committed(std::move(batch));
+    co_return co_await std::move(commit);
 }
 
 QCoro::Task<Outcome<void>> SampleDataSeeder::seedAndroidApps()
@@ -228,7 +272,8 @@ QCoro::Task<Outcome<void>> SampleDataSeeder::seedAndroidApps()
                 .status = QStringLiteral("OK") });
         batch.set(apps.doc(info.id()), info.forRequest());
     }
-    co_return co_await committed(std::move(batch));
+    QCoro::Task<Outcome<void>> commit = committed(std::move(batch));
+    co_return co_await std::move(commit);
 }
 
 QCoro::Task<Outcome<void>> SampleDataSeeder::seedHeartbeats(Family family, qint64 nowMs)
@@ -245,7 +290,8 @@ QCoro::Task<Outcome<void>> SampleDataSeeder::seedHeartbeats(Family family, qint6
             batch.set(samples.doc(sample.id), sample.data);
         }
     }
-    co_return co_await committed(std::move(batch));
+    QCoro::Task<Outcome<void>> commit = committed(std::move(batch));
+    co_return co_await std::move(commit);
 }
 
 QCoro::Task<Outcome<void>> SampleDataSeeder::seedAll(QString accountId, qint64 nowMs)
@@ -271,6 +317,55 @@ QCoro::Task<Outcome<void>> SampleDataSeeder::seedAll(QString accountId, qint64 n
         }
     }
     co_return Outcome<void>::success();
+}
+
+QString SampleDataSeeder::webHistoryChunkPath(
+    const QString& accountId, qint64 latestEndMs, const QString& deviceId, int sequence)
+{
+    const QString day
+        = QDateTime::fromMSecsSinceEpoch(latestEndMs, QTimeZone::utc()).date().toString(Qt::ISODate);
+    return QStringLiteral("web_history/v1/%1/%2/%3_%4_%5.jsonl.gz")
+        .arg(accountId, day)
+        .arg(9'999'999'999'999 - latestEndMs, 13, 10, QLatin1Char('0'))
+        .arg(deviceId)
+        .arg(sequence);
+}
+
+Outcome<int> SampleDataSeeder::seedWebHistory(
+    const Family& family, qint64 nowMs, const FirebaseStorage& storage)
+{
+    if (family.deviceIds.isEmpty() || family.children.isEmpty())
+        return 0;
+    StorageMetadata metadata;
+    metadata.contentType = QStringLiteral("application/gzip");
+    const QString& device = family.deviceIds.first();
+    const qint64 today = (nowMs / dayMs) * dayMs;
+    int written = 0;
+    for (int day = 0; day < webHistoryDays; ++day) {
+        for (int c = 0; c < family.children.size(); ++c) {
+            const Avatar& child = family.children.at(c);
+            // An afternoon's browsing per child, an hour apart, ending before now.
+            const qint64 firstStart = today - day * dayMs + (13 + c) * hourMs;
+            QList<QByteArray> lines;
+            qint64 latestEnd = 0;
+            for (int view = 0; view < webViewsPerChunk; ++view) {
+                const qint64 start = firstStart + view * 2 * minuteMs;
+                if (start + webViewMs > nowMs)
+                    break;
+                lines.append(sampleLine(child, device, start, view));
+                latestEnd = start + webViewMs;
+            }
+            if (lines.isEmpty())
+                continue;
+            const Outcome<StorageObjectMetadata> stored = storage.context().folder->write(storage.bucket(),
+                webHistoryChunkPath(family.accountId, latestEnd, device, c),
+                GzipCodec::deflate(lines.join('\n')), metadata);
+            if (!stored.ok())
+                return stored.error();
+            ++written;
+        }
+    }
+    return written;
 }
 
 } // namespace zentavo

@@ -13,6 +13,7 @@
 namespace zentavo {
 
 class DocumentDatabase;
+class FirebaseStorage;
 
 // Records that other programs make in a real deployment — the nightly daily summaries and
 // account reports, the phones' location breadcrumbs, the Android catalogue and the PCs'
@@ -32,6 +33,9 @@ public:
     static constexpr int summaryDays = 14;
     static constexpr int heartbeatMinutes = 60;
     static constexpr int staysPerChild = 6;
+    static constexpr int webHistoryDays = 3;
+    static constexpr int webViewsPerChunk = 30;
+    static constexpr qint64 webViewMs = 90'000;
 
     explicit SampleDataSeeder(std::shared_ptr<DocumentDatabase> store);
 
@@ -49,7 +53,16 @@ public:
     // A sample per device and minute for the last hour.
     [[nodiscard]] QCoro::Task<Outcome<void>> seedHeartbeats(Family family, qint64 nowMs);
 
-    // All of the above for the account.
+    // An afternoon of browsing per child for the last days, as the family's first device
+    // uploads it: one gzip chunk of JSON lines per child and UTC day, in the web-history
+    // folders of the storage. Gives the number of chunks written.
+    [[nodiscard]] static Outcome<int> seedWebHistory(
+        const Family& family, qint64 nowMs, const FirebaseStorage& storage);
+    // "web_history/v1/{account}/{UTC day}/{9999999999999 - latest end}_{device}_{sequence}.jsonl.gz".
+    static QString webHistoryChunkPath(
+        const QString& accountId, qint64 latestEndMs, const QString& deviceId, int sequence);
+
+    // All of the above for the account, but the web history, which is kept in the storage.
     [[nodiscard]] QCoro::Task<Outcome<void>> seedAll(QString accountId, qint64 nowMs);
 
 private:

@@ -3,12 +3,17 @@
 #include "cloud/collection_reference.h"
 #include "cloud/document_database.h"
 #include "cloud/document_reference.h"
+#include "cloud/storage_folder.h"
+#include "foundation/gzip_codec.h"
+#include "foundation/json_codec.h"
 #include "foundation/log_service.h"
 #include "model/account_report.h"
 #include "model/android_app_info.h"
 #include "model/app_heartbeat_metric.h"
 #include "model/avatar_breadcrumb.h"
 #include "model/daily_summary.h"
+#include "model/web_history_record.h"
+#include "support/backend/storage_backend_fixture.h"
 #include "support/cloud/store_fixture.h"
 #include "support/foundation/fake_clock.h"
 #include "support/foundation/finish_task.h"
@@ -124,6 +129,68 @@ private Q_SLOTS:
         QCOMPARE(seeded.error().code(), QStringLiteral("not-found"));
         QVERIFY(all(QStringLiteral("android_apps")).isEmpty());
         QVERIFY(all(DeviceFunctionHandlers::heartbeatCollection).isEmpty());
+    }
+
+    void webHistoryChunksReadBackInTheReadersForm()
+    {
+        StorageBackendFixture storage;
+        const auto pictures
+            = std::make_shared<FirebaseStorage>(storage.shareDrive->context(), QStringLiteral("pictures"));
+        Avatar::Fields fields;
+        fields.userType = UserType::CHILD;
+        const SampleDataSeeder::Family family { QStringLiteral("a1"), QStringLiteral("Smiths"),
+            { Avatar(QStringLiteral("c1"), fields), Avatar(QStringLiteral("c2"), fields) },
+            { QStringLiteral("pc1") } };
+        // At noon today's afternoon has not begun: yesterday's and the day before's chunks.
+        const Outcome<int> written = SampleDataSeeder::seedWebHistory(family, nowMs, *pictures);
+        QCOMPARE(written.value(), 2 * (SampleDataSeeder::webHistoryDays - 1));
+
+        // Read back as the backend holds them (the storage rules let only the family read them).
+        StorageFolder& folder = *storage.backend->storageFolder();
+        int chunks = 0;
+        for (const QString& day : { QStringLiteral("2026-01-03"), QStringLiteral("2026-01-02") }) {
+            const Outcome<StorageFolder::Page> listed = folder.list(
+                QStringLiteral("pictures"), QStringLiteral("web_history/v1/a1/") + day, 100, std::nullopt);
+            QCOMPARE(listed.value().items.size(), 2);
+            for (const QString& path : listed.value().items) {
+                ++chunks;
+                const Outcome<QByteArray> bytes = folder.read(QStringLiteral("pictures"), path, 0);
+                const Outcome<QByteArray> text = GzipCodec::inflate(bytes.value(), 32LL * 1024 * 1024);
+                const QList<QByteArray> lines = text.value().split('\n');
+                QCOMPARE(lines.size(), SampleDataSeeder::webViewsPerChunk);
+                // The name carries 9999999999999 minus the latest end, which the reader filters by.
+                const QString name = path.section(QLatin1Char('/'), -1);
+                const qint64 latestEnd
+                    = 9'999'999'999'999 - name.section(QLatin1Char('_'), 0, 0).toLongLong();
+                QVERIFY2(name.endsWith(QStringLiteral("_pc1_0.jsonl.gz"))
+                        || name.endsWith(QStringLiteral("_pc1_1.jsonl.gz")),
+                    qPrintable(name));
+                qint64 maxEnd = 0;
+                for (const QByteArray& line : lines) {
+                    const WebHistoryRecord record
+                        = WebHistoryRecord::fromJson(JsonCodec::parse(line).toMap());
+                    QCOMPARE(record.fields().deviceId, QStringLiteral("pc1"));
+                    QVERIFY(record.fields().avatarId == QStringLiteral("c1")
+                        || record.fields().avatarId == QStringLiteral("c2"));
+                    QVERIFY(!record.fields().domain.isEmpty());
+                    QCOMPARE(QDateTime::fromMSecsSinceEpoch(record.fields().start, QTimeZone::utc())
+                                 .date()
+                                 .toString(Qt::ISODate),
+                        day);
+                    maxEnd = std::max(maxEnd, record.fields().end);
+                }
+                QCOMPARE(latestEnd, maxEnd);
+            }
+        }
+        QCOMPARE(chunks, written.value());
+        // Seeding again rewrites the same objects.
+        QCOMPARE(SampleDataSeeder::seedWebHistory(family, nowMs, *pictures).value(), written.value());
+        QCOMPARE(folder
+                     .list(QStringLiteral("pictures"), QStringLiteral("web_history/v1/a1/2026-01-03"), 100,
+                         std::nullopt)
+                     .value()
+                     .items.size(),
+            2);
     }
 };
 
