@@ -141,8 +141,9 @@ Stream<QList<ReportVote>> ReportIssueService::getAccountVotes(const QString& acc
 
 QCoro::Task<Outcome<QList<ReportVote>>> ReportIssueService::readVotes(Query query, QString trackerName) const
 {
-    const Outcome<QuerySnapshot> read
-        = co_await FirestoreListenerTracker::trackFuture(trackerName, query.get());
+    QCoro::Task<Outcome<QuerySnapshot>> readPending
+        = FirestoreListenerTracker::trackFuture(trackerName, query.get());
+    const Outcome<QuerySnapshot> read = co_await std::move(readPending);
     if (!read)
         co_return read.error();
     QList<ReportVote> votes;
@@ -176,25 +177,27 @@ QCoro::Task<Outcome<int>> ReportIssueService::toggleVote(
         .accountId = accountId,
         .released = false,
         .userEmail = userEmail });
-    const Outcome<int> step = co_await issues_.database()->runTransaction<int>(
-        [&](Transaction& transaction) -> QCoro::Task<Outcome<int>> {
-            const Outcome<DocumentSnapshot> held = co_await transaction.get(voteRef);
-            if (!held)
-                co_return held.error();
-            if (held.value().exists()) {
-                transaction.remove(voteRef).update(issueRef, votesStep(-1));
-                co_return -1;
-            }
-            // The limit is read beside the transaction: the store's transactions read documents,
-            // not queries. A double tap is still one vote, as the vote document is read inside.
-            const Outcome<QuerySnapshot> counted = co_await unreleased.get();
-            if (!counted)
-                co_return counted.error();
-            if (counted.value().size() >= maxUnreleasedVotes)
-                co_return Error(QStringLiteral("resource-exhausted"), maxVotesReached);
-            transaction.set(voteRef, vote.forRequest(now)).update(issueRef, votesStep(1));
-            co_return 1;
-        });
+    // Named before the await: GCC 12 destroys a temporary closure of an awaited call twice.
+    const auto toggle = [&](Transaction& transaction) -> QCoro::Task<Outcome<int>> {
+        const Outcome<DocumentSnapshot> held = co_await transaction.get(voteRef);
+        if (!held)
+            co_return held.error();
+        if (held.value().exists()) {
+            transaction.remove(voteRef).update(issueRef, votesStep(-1));
+            co_return -1;
+        }
+        // The limit is read beside the transaction: the store's transactions read documents,
+        // not queries. A double tap is still one vote, as the vote document is read inside.
+        const Outcome<QuerySnapshot> counted = co_await unreleased.get();
+        if (!counted)
+            co_return counted.error();
+        if (counted.value().size() >= maxUnreleasedVotes)
+            co_return Error(QStringLiteral("resource-exhausted"), maxVotesReached);
+        transaction.set(voteRef, vote.forRequest(now)).update(issueRef, votesStep(1));
+        co_return 1;
+    };
+    QCoro::Task<Outcome<int>> running = issues_.database()->runTransaction<int>(toggle);
+    const Outcome<int> step = co_await std::move(running);
     if (!step && step.error().message() != maxVotesReached)
         log_.error(step.error().message(), ServiceWrites::logInfo(className, QStringLiteral("toggleVote")));
     co_return step;
@@ -206,16 +209,18 @@ QCoro::Task<Outcome<void>> ReportIssueService::setReleased(
     Query query = votes_.where(QStringLiteral("issueId"), QueryOperator::Equal, issueId);
     if (released)
         query = query.where(QStringLiteral("released"), QueryOperator::Equal, false);
-    const Outcome<QList<ReportVote>> votes
-        = co_await readVotes(query, className + QLatin1Char('.') + methodName);
+    QCoro::Task<Outcome<QList<ReportVote>>> votesPending
+        = readVotes(query, className + QLatin1Char('.') + methodName);
+    const Outcome<QList<ReportVote>> votes = co_await std::move(votesPending);
     if (!votes) {
         log_.error(votes.error().message(), ServiceWrites::logInfo(className, methodName));
         co_return votes.error();
     }
     const DocumentMap fields { { QStringLiteral("released"), released } };
     for (const ReportVote& vote : votes.value()) {
-        const Outcome<void> written = co_await ServiceWrites::logged(
-            votes_.doc(vote.id()).update(fields), log_, className, methodName);
+        QCoro::Task<Outcome<void>> writtenPending
+            = ServiceWrites::logged(votes_.doc(vote.id()).update(fields), log_, className, methodName);
+        const Outcome<void> written = co_await std::move(writtenPending);
         if (!written)
             co_return written;
     }
@@ -237,18 +242,21 @@ QCoro::Task<Outcome<void>> ReportIssueService::remove(QString id) const
     if (id.isEmpty())
         co_return Outcome<void>::success();
     const QString methodName = QStringLiteral("delete");
-    const Outcome<void> removed
-        = co_await ServiceWrites::logged(issues_.doc(id).remove(), log_, className, methodName);
+    QCoro::Task<Outcome<void>> removedPending
+        = ServiceWrites::logged(issues_.doc(id).remove(), log_, className, methodName);
+    const Outcome<void> removed = co_await std::move(removedPending);
     if (!removed)
         co_return removed;
-    const Outcome<QList<ReportVote>> votes
-        = co_await readVotes(votes_.where(QStringLiteral("issueId"), QueryOperator::Equal, id),
+    QCoro::Task<Outcome<QList<ReportVote>>> votesPending
+        = readVotes(votes_.where(QStringLiteral("issueId"), QueryOperator::Equal, id),
             className + QStringLiteral(".delete"));
+    const Outcome<QList<ReportVote>> votes = co_await std::move(votesPending);
     if (!votes)
         co_return votes.error();
     for (const ReportVote& vote : votes.value()) {
-        const Outcome<void> gone
-            = co_await ServiceWrites::logged(votes_.doc(vote.id()).remove(), log_, className, methodName);
+        QCoro::Task<Outcome<void>> gonePending
+            = ServiceWrites::logged(votes_.doc(vote.id()).remove(), log_, className, methodName);
+        const Outcome<void> gone = co_await std::move(gonePending);
         if (!gone)
             co_return gone;
     }

@@ -102,20 +102,23 @@ QCoro::Task<Outcome<void>> SurveyService::remove(QString id) const
 {
     if (id.isEmpty())
         co_return Outcome<void>::success();
-    const Outcome<void> removed = co_await ServiceWrites::logged(
-        surveys_.doc(id).remove(), log_, className, QStringLiteral("delete"));
+    QCoro::Task<Outcome<void>> removedPending
+        = ServiceWrites::logged(surveys_.doc(id).remove(), log_, className, QStringLiteral("delete"));
+    const Outcome<void> removed = co_await std::move(removedPending);
     const QString votesMethod = QStringLiteral("delete survey votes");
-    const Outcome<QuerySnapshot> read
-        = co_await FirestoreListenerTracker::trackFuture(className + QStringLiteral(".delete"),
+    QCoro::Task<Outcome<QuerySnapshot>> readPending
+        = FirestoreListenerTracker::trackFuture(className + QStringLiteral(".delete"),
             votes_.where(QStringLiteral("surveyId"), QueryOperator::Equal, id).get());
+    const Outcome<QuerySnapshot> read = co_await std::move(readPending);
     if (!read) {
         log_.error(read.error().message(), ServiceWrites::logInfo(className, votesMethod));
         co_return read.error();
     }
     Outcome<void> outcome = removed;
     for (const DocumentSnapshot& document : read.value().documents()) {
-        const Outcome<void> gone = co_await ServiceWrites::logged(
-            votes_.doc(document.id()).remove(), log_, className, votesMethod);
+        QCoro::Task<Outcome<void>> gonePending
+            = ServiceWrites::logged(votes_.doc(document.id()).remove(), log_, className, votesMethod);
+        const Outcome<void> gone = co_await std::move(gonePending);
         if (!gone && outcome.ok())
             outcome = gone;
     }
@@ -135,17 +138,19 @@ QCoro::Task<Outcome<bool>> SurveyService::vote(QString surveyId, QString avatarI
         .optionIndex = optionIndex,
         .userEmail = userEmail });
     const Timestamp now = time_.now();
-    const Outcome<bool> written = co_await votes_.database()->runTransaction<bool>(
-        [&](Transaction& transaction) -> QCoro::Task<Outcome<bool>> {
-            const Outcome<DocumentSnapshot> held = co_await transaction.get(voteRef);
-            if (!held)
-                co_return held.error();
-            // The first answer stands.
-            if (held.value().exists())
-                co_return false;
-            transaction.set(voteRef, vote.forRequest(now));
-            co_return true;
-        });
+    // Named before the await: GCC 12 destroys a temporary closure of an awaited call twice.
+    const auto voteOnce = [&](Transaction& transaction) -> QCoro::Task<Outcome<bool>> {
+        const Outcome<DocumentSnapshot> held = co_await transaction.get(voteRef);
+        if (!held)
+            co_return held.error();
+        // The first answer stands.
+        if (held.value().exists())
+            co_return false;
+        transaction.set(voteRef, vote.forRequest(now));
+        co_return true;
+    };
+    QCoro::Task<Outcome<bool>> running = votes_.database()->runTransaction<bool>(voteOnce);
+    const Outcome<bool> written = co_await std::move(running);
     if (!written)
         log_.error(written.error().message(), ServiceWrites::logInfo(className, QStringLiteral("vote")));
     co_return written;
