@@ -298,7 +298,8 @@ QCoro::Task<Outcome<IdTokenResult>> FirebaseAuth::getIdTokenResult(bool forceRef
     const bool fresh = !session_->token.token.isEmpty()
         && ClockSource::instance().nowMs() < session_->token.expirationMs - refreshMarginMs;
     if (fresh && !forceRefresh) {
-        co_return session_->token;
+        // Copies: the task's promise moves from any non-const value handed to it.
+        co_return IdTokenResult(session_->token);
     }
     co_return co_await renewing_.run([this] { return renew(); });
 }
@@ -326,7 +327,7 @@ QCoro::Task<Outcome<IdTokenResult>> FirebaseAuth::renew()
     if (!adopted.ok()) {
         co_return adopted.error();
     }
-    co_return session_->token;
+    co_return IdTokenResult(session_->token);
 }
 
 } // namespace zentavo

@@ -18,7 +18,8 @@ PublicIpLookup::PublicIpLookup(HttpClient& http, QString configuredAddress, QUrl
 QCoro::Task<Outcome<QString>> PublicIpLookup::lookup()
 {
     if (!configured_.isEmpty()) {
-        co_return configured_;
+        // A copy: the task's promise moves from any non-const value handed to it.
+        co_return QString(configured_);
     }
     if (lookupUrl_.isEmpty()) {
         co_return Error(http_error::unavailable, QStringLiteral("No public-IP lookup service is set"));

@@ -19,7 +19,9 @@ QCoro::Task<Outcome<StorageTaskSnapshot>> StorageUploadTask::result()
     if (!outcome_) {
         co_await qCoro(this, &StorageUploadTask::completed);
     }
-    co_return *outcome_;
+    // A copy: the task's promise moves from any non-const value handed to it, and every caller
+    // of result() gets the outcome.
+    co_return Outcome<StorageTaskSnapshot>(*outcome_);
 }
 
 void StorageUploadTask::onComplete(Completion done)

@@ -250,6 +250,9 @@ private Q_SLOTS:
         QCOMPARE(outcome.ok() ? outcome.value() : outcome.error().code(), expected);
         QCOMPARE(http.requests().size(), configured.isEmpty() ? 1 : 0);
         if (!configured.isEmpty()) {
+            // The set address stays for every later lookup.
+            QCOMPARE(finish(lookup.lookup()).value(), configured);
+            QCOMPARE(http.requests().size(), 0);
             return;
         }
         QCOMPARE(http.lastRequest().timeoutMs, PublicIpLookup::timeoutMs);

@@ -168,6 +168,9 @@ private Q_SLOTS:
         setClaim(user.uid, QLatin1String(ClaimNames::accountId), "acc-1");
         const auto cached = finish(m_auth->getIdTokenResult());
         QVERIFY(!cached.value().claims.contains(QLatin1String(ClaimNames::accountId)));
+        const auto cachedAgain = finish(m_auth->getIdTokenResult());
+        QCOMPARE(cachedAgain.value().token, cached.value().token);
+        QVERIFY(!cachedAgain.value().claims.contains(QLatin1String(ClaimNames::accountId)));
         const auto forced = finish(m_auth->getIdTokenResult(true));
         QCOMPARE(forced.value().claims.value(QLatin1String(ClaimNames::accountId)), DocumentValue("acc-1"));
         QCOMPARE(database->principal().accountId(), "acc-1");

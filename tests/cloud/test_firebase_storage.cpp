@@ -167,7 +167,15 @@ private Q_SLOTS:
         file.close();
         StorageMetadata metadata;
         metadata.downloadToken = QStringLiteral("0b7c5a52-3b0e-4a3c-9c1e-5c1a4f6b2d10");
-        QVERIFY(finish(ref(QStringLiteral("quiz/q1.bin")).putFile(local, metadata)).ok());
+        const std::shared_ptr<StorageUploadTask> upload
+            = ref(QStringLiteral("quiz/q1.bin")).putFile(local, metadata);
+        QVERIFY(finish(upload).ok());
+        // Every caller of the task's result gets the same outcome.
+        const Outcome<StorageTaskSnapshot> again = finish(upload);
+        QVERIFY(again.ok());
+        QCOMPARE(again.value().totalBytes, qint64(70'000));
+        QVERIFY(again.value().metadata.has_value());
+        QCOMPARE(again.value().metadata->fullPath, QStringLiteral("quiz/q1.bin"));
         QCOMPARE(finish(ref(QStringLiteral("quiz/q1.bin")).getData()).value(), QByteArray(70'000, 'p'));
         const auto address = finish(ref(QStringLiteral("quiz/q1.bin")).getDownloadURL());
         QCOMPARE(address.value(),
