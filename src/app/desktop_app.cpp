@@ -18,6 +18,7 @@
 #include "model/device.h"
 #include "services/account_service.h"
 #include "services/auth_service.h"
+#include "services/desktop_crisp_bridge.h"
 #include "services/notification_service.h"
 #include "services/online_status_service.h"
 #include "services/quit_shortcut_service.h"
@@ -162,8 +163,7 @@ void DesktopApp::bindLateSeams()
     AccountService& accounts = services_.get<AccountService>();
     signOut.bindAccountReader(
         [&accounts](QString accountId) { return accounts.accountFuture(std::move(accountId)); });
-    // No support chat runs on this machine, so there is no conversation to forget.
-    signOut.bindChatReset([] {});
+    signOut.bindChatReset([] { DesktopCrispBridge::resetChat(); });
     services_.get<LogService>().setPermissionSignOutHook(std::make_shared<HubPermissionSignOutHook>(holder));
 }
 

@@ -1,5 +1,7 @@
 #include "app/globals_provider.h"
 
+#include <QDir>
+
 #include "cloud/firebase_auth_provider_impl.h"
 #include "cloud/firebase_storage_provider_impl.h"
 #include "cloud/firestore_provider_impl.h"
@@ -41,12 +43,17 @@
 #include "services/calendar_service.h"
 #include "services/daily_summary_service.h"
 #include "services/device_service.h"
+#include "services/disk_file_cache.h"
 #include "services/firebase_web_history_storage.h"
 #include "services/goal_service.h"
+#include "services/google_geocoding_service.h"
 #include "services/google_map_tile_service.h"
 #include "services/group_service.h"
+#include "services/health_service.h"
 #include "services/heartbeat_desktop_service.h"
 #include "services/heartbeat_metrics_service.h"
+#include "services/image_gallery_service.h"
+#include "services/learning_cards_service.h"
 #include "services/mode_rule_service.h"
 #include "services/notification_service.h"
 #include "services/online_status_service.h"
@@ -60,6 +67,7 @@
 #include "services/reward_service.h"
 #include "services/screen_lock_service.h"
 #include "services/session_service.h"
+#include "services/stemmer_service.h"
 #include "services/survey_service.h"
 #include "services/time_bar_service.h"
 #include "services/transaction_service.h"
@@ -71,6 +79,7 @@
 #include "services/web_history_service.h"
 #include "services/wrong_attempt_lockout.h"
 #include "widgets/guide_data_holder.h"
+#include "widgets/http_network_image_source.h"
 #include "widgets/image_upload_utils.h"
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
@@ -78,6 +87,7 @@
 #include "widgets/qt_file_chooser.h"
 #include "widgets/qt_url_opener.h"
 #include "widgets/save_json_bytes.h"
+#include "widgets/snack_bar_service.h"
 
 #include <QCoreApplication>
 #include <QVBoxLayout>
@@ -398,6 +408,37 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
         return std::make_unique<PairingCodeService>(
             s.get<AuthService>(), s.get<DeviceService>(), s.get<FunctionClient>());
     });
+    r.add<GoogleGeocodingService>([](const Scope& s) {
+        return std::make_unique<GoogleGeocodingService>(
+            s.get<FirestoreProvider>().firestore(), s.get<HttpClient>(), s.get<LogService>());
+    });
+    r.addInstance(StemmerService::instance());
+    r.add<ImageGalleryService>([](const Scope& s) {
+        return std::make_unique<ImageGalleryService>(s.get<FirestoreProvider>(), s.get<LogService>());
+    });
+    const QString cacheFolder = in.cacheFolder;
+    r.add<DiskFileCache>([cacheFolder](const Scope& s) {
+        return std::make_unique<DiskFileCache>(
+            s.get<HttpClient>(), QDir(cacheFolder).filePath(QStringLiteral("learning_cards")));
+    });
+    r.add<LearningCardsService>([cacheFolder](const Scope& s) {
+        return std::make_unique<LearningCardsService>(s.get<AccountService>(), s.get<AppSharedPreferences>(),
+            cacheFolder.isEmpty() ? nullptr : &s.get<DiskFileCache>());
+    });
+    r.add<HealthService>([](const Scope& s) {
+        return std::make_unique<HealthService>(s.get<ActivityService>(), s.get<TimeService>());
+    });
+    r.add<SnackBarService>([](const Scope&) { return std::make_unique<SnackBarService>(); });
+    r.add<HttpNetworkImageSource>(
+        [](const Scope& s) {
+            auto source = std::make_unique<HttpNetworkImageSource>(s.get<HttpClient>());
+            NetworkImageSource::setShared(source.get());
+            return source;
+        },
+        [](HttpNetworkImageSource& source) {
+            if (NetworkImageSource::shared() == &source)
+                NetworkImageSource::setShared(nullptr);
+        });
 }
 
 GlobalsProvider::GlobalsProvider(Inputs inputs)

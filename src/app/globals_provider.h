@@ -58,6 +58,9 @@ public:
         bool desktopHost = true;
         // Programs the apps blocker never ends, besides the session's essentials.
         QSet<QString> protectedNames = {};
+        // Where downloaded files are kept between runs (cleared with the other caches); none
+        // keeps nothing.
+        QString cacheFolder = {};
     };
 
     // The root's child, made once the services are registered; it looks them up by type.

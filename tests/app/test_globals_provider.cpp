@@ -21,6 +21,7 @@
 #include "support/foundation/fake_clock.h"
 #include "support/host/fake_native_host.h"
 #include "widgets/overlay/blurred_popup.h"
+#include "widgets/overlay/dismissible_toast.h"
 #include "widgets/overlay/overlay_host.h"
 #include "widgets/overlay/toast_presenter.h"
 #include "widgets/overlay/widget_extension.h"
