@@ -3,9 +3,6 @@
 
 #include "app/app_startup.h"
 #include "foundation/build_config.h"
-#include "foundation/outcome.h"
-
-#include <memory>
 
 int main(int argc, char* argv[])
 {
@@ -16,15 +13,5 @@ int main(int argc, char* argv[])
 
     zentavo::AppStartup::Options options;
     options.dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    auto startup = std::make_unique<zentavo::AppStartup>(std::move(options));
-    // Without the cloud there is nothing to show: the program ends.
-    // A failure may come before the event loop runs, so the exit is queued.
-    auto started = startup->run().then([&app](zentavo::Outcome<void> outcome) {
-        if (!outcome.ok())
-            QMetaObject::invokeMethod(
-                &app, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    });
-    const int code = QApplication::exec();
-    startup.reset();
-    return code;
+    return zentavo::AppStartup::exec(std::move(options));
 }

@@ -4,7 +4,6 @@
 #include "app/app_startup.h"
 #include "app/web_app.h"
 #include "foundation/build_config.h"
-#include "foundation/outcome.h"
 
 #include <memory>
 
@@ -23,15 +22,5 @@ int main(int argc, char* argv[])
     options.child = [](zentavo::ServiceRegistry& services) -> std::unique_ptr<QWidget> {
         return zentavo::WebApp::fromServices(services);
     };
-    auto startup = std::make_unique<zentavo::AppStartup>(std::move(options));
-    // Without the cloud there is nothing to show; a failure may come before the event loop
-    // runs, so the exit is queued.
-    auto started = startup->run().then([&app](zentavo::Outcome<void> outcome) {
-        if (!outcome.ok())
-            QMetaObject::invokeMethod(
-                &app, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    });
-    const int code = QApplication::exec();
-    startup.reset();
-    return code;
+    return zentavo::AppStartup::exec(std::move(options));
 }
