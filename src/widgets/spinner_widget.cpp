@@ -50,11 +50,13 @@ void SpinnerWidget::paintEvent(QPaintEvent*)
     const int side = cover_ ? std::min(width(), height()) / 2 : std::min(width(), height());
     if (side <= 0)
         return;
+    if (arc_.width() != side)
+        arc_ = KitIcons::spinner(colour_, side);
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.translate(width() / 2.0, height() / 2.0);
     p.rotate(angle_);
-    p.drawPixmap(QPointF(-side / 2.0, -side / 2.0), KitIcons::spinner(colour_, side));
+    p.drawPixmap(QPointF(-side / 2.0, -side / 2.0), arc_);
 }
 
 } // namespace zentavo

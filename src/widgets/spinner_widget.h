@@ -3,6 +3,7 @@
 #include "foundation/timer_handle.h"
 
 #include <QColor>
+#include <QPixmap>
 #include <QWidget>
 
 namespace zentavo {
@@ -37,6 +38,8 @@ private:
     int size_;
     bool cover_ = false;
     int angle_ = 0;
+    // The arc drawn at the current side, made again only when the side changes.
+    QPixmap arc_;
     TimerHandle turn_;
 };
 
