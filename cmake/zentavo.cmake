@@ -32,6 +32,8 @@ function(zentavo_add_library target layer dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${dir}/*.cpp ${dir}/*.h ${dir}/*.qrc)
   list(FILTER sources EXCLUDE REGEX "/(web_)?main\\.cpp$")
+  # A layer's loadable modules are built on their own (see the top-level list).
+  list(FILTER sources EXCLUDE REGEX "/modules/")
   _zentavo_allowed_targets(${layer} deps)
   list(APPEND sources ${ARG_SOURCES})
   set(has_cpp FALSE)

@@ -6,6 +6,8 @@
 
 int main(int argc, char* argv[])
 {
+    // The support chat's browser, loaded later, shares its drawing contexts with the window's.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("com.zentavo"));
     QCoreApplication::setApplicationName(QStringLiteral("zentavo"));

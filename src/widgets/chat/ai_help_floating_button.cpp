@@ -1,0 +1,97 @@
+#include "widgets/chat/ai_help_floating_button.h"
+
+#include "foundation/loc_key.h"
+#include "services/desktop_crisp_bridge.h"
+#include "widgets/chat/overlay_chat_window.h"
+#include "widgets/chat/unread_ai_help_messages_badge.h"
+#include "widgets/image_u.h"
+#include "widgets/testable_wrapper.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QInputMethod>
+#include <QPushButton>
+
+namespace zentavo {
+
+namespace {
+constexpr int badgeRoom = 10;
+}
+
+AIHelpFloatingButton::AIHelpFloatingButton(HelpTargetScreen target, QWidget* parent)
+    : QWidget(parent)
+    , target_(target)
+{
+    box_ = new QWidget(this);
+    box_->setObjectName(QStringLiteral("fab_ai_help_box"));
+    box_->setAttribute(Qt::WA_StyledBackground);
+    box_->setStyleSheet(QStringLiteral(
+        "#fab_ai_help_box { border-radius: 16px; background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
+        " stop:0 #7B3FE4, stop:1 #2F80ED); }"));
+    auto* shadow = new QGraphicsDropShadowEffect(box_);
+    shadow->setColor(QColor(0, 0, 0, qRound(255 * 0.3)));
+    shadow->setOffset(0, 4);
+    shadow->setBlurRadius(8);
+    box_->setGraphicsEffect(shadow);
+
+    button_ = new QPushButton(LocKey(QStringLiteral("global"), QStringLiteral("help")).text(), box_);
+    button_->setIcon(QIcon(ImageU::pixmap(QStringLiteral("assets/svgs/ai.svg"),
+        ImageU::Options { .color = QColor(Qt::white), .height = 20, .width = 20 })));
+    button_->setIconSize(QSize(20, 20));
+    button_->setCursor(Qt::PointingHandCursor);
+    button_->setFlat(true);
+    button_->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; font-weight: bold; border: none; background: transparent;"
+                       " padding: 10px 16px; }"));
+    TestableWrapper::wrapTestable(button_, QStringLiteral("fab_ai_help"));
+    connect(button_, &QPushButton::clicked, this, &AIHelpFloatingButton::desktopView);
+    auto* row = new QHBoxLayout(box_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(button_);
+
+    badge_ = new UnreadAIHelpMessagesBadge(this);
+
+    const QSize inner = box_->sizeHint();
+    setMinimumSize(inner + QSize(badgeRoom, badgeRoom));
+    box_->setGeometry(0, badgeRoom, inner.width(), inner.height());
+    placeBadge();
+
+    if (QInputMethod* input = QGuiApplication::inputMethod()) {
+        connect(input, &QInputMethod::keyboardRectangleChanged, this,
+            [this, input] { didChangeMetrics(qRound(input->keyboardRectangle().height())); });
+    }
+}
+
+void AIHelpFloatingButton::desktopView()
+{
+    DesktopCrispBridge::setSessionString(helpTargetScreenName(target_));
+    OverlayChatWindow window(this);
+    DesktopCrispBridge::openChat(window);
+}
+
+void AIHelpFloatingButton::didChangeMetrics(int bottomInset)
+{
+    const bool visible = bottomInset > 0;
+    if (visible == keyboardVisible_)
+        return;
+    keyboardVisible_ = visible;
+    box_->setVisible(!keyboardVisible_);
+    badge_->setVisible(!keyboardVisible_);
+}
+
+void AIHelpFloatingButton::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    box_->setGeometry(0, badgeRoom, width() - badgeRoom, height() - badgeRoom);
+    placeBadge();
+}
+
+void AIHelpFloatingButton::placeBadge()
+{
+    badge_->adjustSize();
+    badge_->move(box_->geometry().right() - badge_->width() / 2, 0);
+    badge_->raise();
+}
+
+} // namespace zentavo

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "widgets/chat/help_target_screen.h"
+
+#include <QWidget>
+
+class QPushButton;
+
+namespace zentavo {
+
+class UnreadAIHelpMessagesBadge;
+
+// The floating "Help" button of a screen: opens the support chat, telling it which screen
+// asked, and carries the unread-replies badge. It steps aside while an on-screen keyboard
+// takes room at the bottom of the window.
+class AIHelpFloatingButton : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit AIHelpFloatingButton(HelpTargetScreen target, QWidget* parent = nullptr);
+
+    // Sets the chat's "targetScreen" and opens the chat over this window.
+    void desktopView();
+    // The keyboard's height at the bottom of the window changed.
+    void didChangeMetrics(int bottomInset);
+
+    bool keyboardVisible() const { return keyboardVisible_; }
+    UnreadAIHelpMessagesBadge* badge() const { return badge_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placeBadge();
+
+    HelpTargetScreen target_;
+    bool keyboardVisible_ = false;
+    QWidget* box_ = nullptr;
+    QPushButton* button_ = nullptr;
+    UnreadAIHelpMessagesBadge* badge_ = nullptr;
+};
+
+} // namespace zentavo

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace zentavo {
+
+// The screen a help request comes from; its name is what the support chat shows staff.
+enum class HelpTargetScreen {
+    ChildActivities,
+    ChildDashboard,
+    ChildModes,
+    ChildSessions,
+    ChildTransactions,
+    ForgotPasswordForm,
+    ForgotPasswordSent,
+    SignIn,
+    SignUp,
+};
+
+QString helpTargetScreenName(HelpTargetScreen screen);
+
+} // namespace zentavo
