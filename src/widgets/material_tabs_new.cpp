@@ -1,6 +1,5 @@
 #include "widgets/material_tabs_new.h"
 
-#include <QTabBar>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVBoxLayout>
@@ -48,22 +47,10 @@ void MaterialTabsNew::rebuildBar(int index)
 {
     rebuilding_ = true;
     delete bar_;
-    bar_ = new QTabBar;
-    bar_->setObjectName(QStringLiteral("material_tab_bar"));
-    bar_->setExpanding(!params_.scrollable);
-    bar_->setUsesScrollButtons(params_.scrollable);
-    bar_->setDrawBase(false);
-    bar_->setFixedHeight(tabHeight);
-    bar_->setStyleSheet(QStringLiteral(
-        "QTabBar { border-bottom: 1px solid #BDBDBD; }"
-        "QTabBar::tab { margin: 0 20px; padding: 0 8px; height: 34px; font-weight: bold; font-size: 14px;"
-        " color: rgba(55,65,81,0.5); border: none; background: transparent; }"
-        "QTabBar::tab:selected { color: #008CEA; border-bottom: 1px solid #008CEA; }"));
-    for (const MaterialTab& tab : params_.tabs)
-        bar_->addTab(tab.title);
+    bar_ = new MaterialTabBar(params_.tabs, params_.scrollable, params_.guide);
     bar_->setCurrentIndex(index);
     layout_->insertWidget(0, bar_);
-    connect(bar_, &QTabBar::currentChanged, this, [this](int) {
+    connect(bar_, &MaterialTabBar::currentChanged, this, [this](int) {
         if (rebuilding_)
             return;
         // The change is heard when it starts and again when it has settled.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/material_tab_bar.h"
+
 #include <QColor>
 #include <QList>
 #include <QPointer>
@@ -7,17 +9,11 @@
 #include <functional>
 #include <optional>
 
-class QTabBar;
 class QVBoxLayout;
 
 namespace zentavo {
 
-// One tab of MaterialTabsNew; its title is also its test id.
-struct MaterialTab {
-    QString title {};
-    std::optional<QString> guideStepId {};
-    std::optional<QColor> groundColour {};
-};
+class GuideDataHolder;
 
 // A tab bar with one view per tab. Views are made by factories and only the selected one
 // exists. The first tab can come from the program's address: the query parameter named by the
@@ -39,9 +35,11 @@ public:
         QColor groundColour = Qt::white;
         // The program's own address; the desktop has none.
         QString address {};
+        // The guided tour the tabs with a step id take part in; none leaves them unframed.
+        GuideDataHolder* guide = nullptr;
     };
 
-    static constexpr int tabHeight = 35;
+    static constexpr int tabHeight = MaterialTabBar::tabHeight;
 
     explicit MaterialTabsNew(Params params, QWidget* parent = nullptr);
 
@@ -55,7 +53,7 @@ public:
 
     int selectedIndex() const { return selected_; }
     QWidget* currentView() const { return view_; }
-    QTabBar* tabBar() const { return bar_; }
+    MaterialTabBar* tabBar() const { return bar_; }
 
 private:
     void rebuildBar(int index);
@@ -64,7 +62,7 @@ private:
     void animateTo(int index);
 
     Params params_;
-    QTabBar* bar_ = nullptr;
+    MaterialTabBar* bar_ = nullptr;
     QVBoxLayout* layout_;
     QPointer<QWidget> view_;
     int selected_ = 0;

@@ -3,6 +3,7 @@
 #include "support/foundation/scoped_localisations.h"
 #include "support/widgets/widget_test_window.h"
 #include "widgets/collapse_widget.h"
+#include "widgets/guide_data_holder.h"
 #include "widgets/ink_well_t.h"
 #include "widgets/material_tabs_new.h"
 #include "widgets/offline_widget.h"
@@ -10,10 +11,10 @@
 #include "widgets/step_wise_navigator.h"
 #include "widgets/styled_expandable_panel.h"
 #include "widgets/swapping_expandable_panel.h"
+#include "widgets/tour/guide_widget.h"
 
 #include <QLabel>
 #include <QPointer>
-#include <QTabBar>
 #include <QtTest>
 
 using namespace zentavo;
@@ -94,7 +95,7 @@ private Q_SLOTS:
         QCOMPARE(built, 1);
         QPointer<QWidget> first = widget->currentView();
         QCOMPARE(first->objectName(), QStringLiteral("view_0"));
-        QTabBar* bar = widget->tabBar();
+        MaterialTabBar* bar = widget->tabBar();
         WidgetTestWindow::click(bar, bar->tabRect(2).center());
         WidgetTestWindow::settle();
         QCOMPARE(widget->selectedIndex(), 2);
@@ -102,6 +103,43 @@ private Q_SLOTS:
         QVERIFY(!first);
         QCOMPARE(built, 2);
         QCOMPARE(heard, (QList<int> { 2, 2 }));
+    }
+
+    void tabsCarryTheirTestIdsTourFramesAndTrailingViews()
+    {
+        WidgetTestWindow w;
+        GuideDataHolder guide;
+        MaterialTabsNew::Params params = tabs(3, 0);
+        params.guide = &guide;
+        params.tabs[1].guideStepId = QStringLiteral("mobile_guide_activities_template_tab");
+        params.tabs[2].trailing = [] {
+            auto* count = new QLabel(QStringLiteral("4"));
+            count->setObjectName(QStringLiteral("tab_count"));
+            return count;
+        };
+        auto* widget = new MaterialTabsNew(params, w.page());
+        widget->resize(600, 300);
+        widget->show();
+        MaterialTabBar* bar = widget->tabBar();
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(bar->tab(i)->objectName(), QStringLiteral("Tab %1").arg(i));
+        const QList<GuideWidget*> frames = bar->findChildren<GuideWidget*>();
+        QCOMPARE(frames.size(), 1);
+        QCOMPARE(frames.first()->guideKey(), QStringLiteral("mobile_guide_activities_template_tab"));
+        QVERIFY(frames.first()->isAncestorOf(bar->tab(1)));
+        QLabel* trailing = w.find<QLabel>(QStringLiteral("tab_count"));
+        QVERIFY(trailing && bar->tab(2)->isAncestorOf(trailing));
+
+        // A click on the tab's own widget selects it, framed or not.
+        WidgetTestWindow::click(bar->tab(1));
+        QCOMPARE(widget->selectedIndex(), 1);
+        WidgetTestWindow::click(trailing);
+        QCOMPARE(widget->selectedIndex(), 2);
+
+        // Without the tour's data no tab is framed.
+        params.guide = nullptr;
+        auto* plain = new MaterialTabsNew(params, w.page());
+        QVERIFY(plain->tabBar()->findChildren<GuideWidget*>().isEmpty());
     }
 
     void rebuildingWithFewerTabsKeepsALegalIndex()
