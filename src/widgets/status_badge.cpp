@@ -2,6 +2,8 @@
 
 #include "widgets/testable_wrapper.h"
 
+#include <algorithm>
+
 namespace zentavo {
 
 StatusBadge::StatusBadge(Params params, QWidget* parent)
@@ -21,7 +23,10 @@ StatusBadge::StatusBadge(Params params, QWidget* parent)
             + params.contentInsets.bottom());
     if (params.width)
         setFixedWidth(*params.width);
-    const double radius = params.shape == Shape::circle ? sizeHint().height() / 2.0 : params.borderRadius;
+    // A corner wider than half the height draws as a pill (a style sheet would drop it).
+    const double half = (metrics.height() + params.contentInsets.top() + params.contentInsets.bottom()) / 2.0;
+    const double radius
+        = params.shape == Shape::circle ? sizeHint().height() / 2.0 : std::min(params.borderRadius, half);
     setStyleSheet(
         QStringLiteral("QLabel { color: %1; background: %2; border-radius: %3px; padding: %4px %5px %6px "
                        "%7px; font-family: NunitoBold; font-size: 12px; font-weight: bold; }")

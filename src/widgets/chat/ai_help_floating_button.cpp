@@ -7,6 +7,7 @@
 #include "widgets/image_u.h"
 #include "widgets/testable_wrapper.h"
 
+#include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -16,8 +17,9 @@
 namespace zentavo {
 
 namespace {
-constexpr int badgeRoom = 10;
-}
+// Room above and beside the button for the badge over its corner.
+constexpr int badgeRoom = 12;
+} // namespace
 
 AIHelpFloatingButton::AIHelpFloatingButton(HelpTargetScreen target, QWidget* parent)
     : QWidget(parent)
@@ -51,9 +53,10 @@ AIHelpFloatingButton::AIHelpFloatingButton(HelpTargetScreen target, QWidget* par
     row->addWidget(button_);
 
     badge_ = new UnreadAIHelpMessagesBadge(this);
+    badge_->installEventFilter(this);
 
     const QSize inner = box_->sizeHint();
-    setMinimumSize(inner + QSize(badgeRoom, badgeRoom));
+    setFixedSize(inner + QSize(badgeRoom, badgeRoom));
     box_->setGeometry(0, badgeRoom, inner.width(), inner.height());
     placeBadge();
 
@@ -87,10 +90,19 @@ void AIHelpFloatingButton::resizeEvent(QResizeEvent* event)
     placeBadge();
 }
 
+bool AIHelpFloatingButton::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == badge_ && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+        placeBadge();
+    return QWidget::eventFilter(watched, event);
+}
+
 void AIHelpFloatingButton::placeBadge()
 {
-    badge_->adjustSize();
-    badge_->move(box_->geometry().right() - badge_->width() / 2, 0);
+    // Centred on the button's top right corner, inside this widget.
+    const QSize size = badge_->sizeHint();
+    const int x = std::min(box_->geometry().right() + 1 - size.width() / 2, width() - size.width());
+    badge_->setGeometry(std::max(0, x), 0, size.width(), size.height());
     badge_->raise();
 }
 

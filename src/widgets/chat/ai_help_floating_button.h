@@ -28,6 +28,7 @@ public:
     UnreadAIHelpMessagesBadge* badge() const { return badge_; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
