@@ -68,6 +68,16 @@ QIcon KitIcons::icon(Kind kind, const QColor& colour, int size)
         p.drawLine(QPointF(s / 2, s * 0.45), QPointF(s / 2, s * 0.68));
         p.drawPoint(QPointF(s / 2, s * 0.33));
         break;
+    case Kind::Add:
+        p.drawLine(QPointF(s / 2, m), QPointF(s / 2, s - m));
+        p.drawLine(QPointF(m, s / 2), QPointF(s - m, s / 2));
+        break;
+    case Kind::CleanUp:
+        // A broom: the handle, then the bristles fanning out below it.
+        p.drawLine(QPointF(s * 0.7, s * 0.15), QPointF(s * 0.5, s * 0.5));
+        p.drawPolygon(QPolygonF({ QPointF(s * 0.38, s * 0.48), QPointF(s * 0.62, s * 0.56),
+            QPointF(s * 0.58, s * 0.85), QPointF(s * 0.2, s * 0.7) }));
+        break;
     }
     return QIcon(pixmap);
 }

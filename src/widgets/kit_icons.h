@@ -20,7 +20,9 @@ public:
         EyeOff,
         Lock,
         Calendar,
-        Help
+        Help,
+        Add,
+        CleanUp
     };
 
     KitIcons() = delete;
