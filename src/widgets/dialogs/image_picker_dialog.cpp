@@ -60,6 +60,13 @@ QStringList urlsOf(const QList<ImageGalleryPicture>& pictures)
     return urls;
 }
 
+int dialogWidth()
+{
+    return ImagePickerDialog::columns * ImagePickerDialog::tileSide
+        + (ImagePickerDialog::columns - 1) * ImagePickerDialog::tileSpacing
+        + 2 * ImagePickerDialog::sideMargin;
+}
+
 QLabel* heading(const QString& text, const QString& name)
 {
     auto* label = new QLabel(text);
@@ -133,8 +140,7 @@ ImagePickerDialog::ImagePickerDialog(Services services, std::optional<QString> c
     })
 {
     setObjectName(QStringLiteral("image_picker_dialog"));
-    const int width = columns * tileSide + (columns - 1) * tileSpacing + 2 * sideMargin;
-    setFixedWidth(width);
+    setFixedWidth(dialogWidth());
 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -169,7 +175,12 @@ ImagePickerDialog::ImagePickerDialog(Services services, std::optional<QString> c
         .id = LocKey(QStringLiteral("global"), QStringLiteral("search")).joinedKey(),
         .hint = DialogTexts::global("search"),
         .value = initialSearchText_.value_or(QString()),
-        .onChanged = [this](const QString&) { onFilterImages(); },
+        .onChanged =
+            [this](const QString&) {
+                onFilterImages();
+                // The suffix and the no-match line follow the text.
+                updState();
+            },
         .suffix = suffix_,
     });
     search_->lineEdit()->setMinimumHeight(28);
@@ -190,6 +201,9 @@ ImagePickerDialog::ImagePickerDialog(Services services, std::optional<QString> c
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* lists = new QWidget;
+    lists->setObjectName(QStringLiteral("image_picker_lists_column"));
+    lists->setAttribute(Qt::WA_StyledBackground);
+    lists->setStyleSheet(QStringLiteral("#image_picker_lists_column { background: white; }"));
     listsColumn_ = new QVBoxLayout(lists);
     listsColumn_->setContentsMargins(0, 0, 0, 12);
     listsColumn_->setSpacing(0);
@@ -216,6 +230,11 @@ ImagePickerDialog::~ImagePickerDialog()
         dispose();
     else
         search_->lineEdit()->removeEventFilter(this);
+}
+
+QSize ImagePickerDialog::sizeHint() const
+{
+    return QSize(dialogWidth(), BaseState::sizeHint().height());
 }
 
 QCoro::Task<ImagePickerDialog::Result> ImagePickerDialog::showPicker(

@@ -97,6 +97,8 @@ public:
     QCoro::Task<void> deleteAccountImage(QString url);
 
     void dispose() override;
+    // Always the width of five tiles and their margins, whatever the lists hold.
+    QSize sizeHint() const override;
 
 protected:
     QCoro::Task<void> postInit() override;

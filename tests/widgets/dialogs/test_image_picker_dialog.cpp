@@ -283,7 +283,6 @@ private Q_SLOTS:
         QVERIFY(find(QStringLiteral("image_tile:u/c")));
         // Nothing to translate.
         QCOMPARE(http_->requests().size(), 0);
-        window_->window()->grab().save(QStringLiteral("/tmp/image_picker_dialog.png"));
     }
 
     void searchMatchesAnyCommonStem_data()
@@ -355,6 +354,53 @@ private Q_SLOTS:
         QCOMPARE(urls(dialog_->searchResults()), QStringList { QStringLiteral("u/c") });
         QVERIFY(!dialog_->isLoading());
         QVERIFY(find(QStringLiteral("image_tile:u/c")));
+    }
+
+    void theSearchSuffixSpinsWhileSearchingAndClears()
+    {
+        openAndSearch();
+        QVERIFY(!find(QStringLiteral("image_picker_search_suffix")));
+        http_->clearRoutes();
+        routeTranslations(1000);
+        type(QStringLiteral("swimming"));
+        QVERIFY(find(QStringLiteral("image_picker_search_clear")));
+        clock().advance(ImagePickerDialog::searchDelayMs);
+        QTRY_VERIFY(find(QStringLiteral("image_picker_search_spinner")));
+        QVERIFY(!find(QStringLiteral("image_picker_search_clear")));
+        clock().advance(1000);
+        QTRY_VERIFY(!dialog_->isLoading());
+        WidgetTestWindow::settle();
+        QVERIFY(!find(QStringLiteral("image_picker_search_spinner")));
+        QCOMPARE(urls(dialog_->searchResults()), QStringList { QStringLiteral("u/c") });
+
+        WidgetTestWindow::click(find(QStringLiteral("image_picker_search_clear")));
+        QCOMPARE(find<InputField>(searchId)->text(), QString());
+        QVERIFY(!find(QStringLiteral("image_picker_search_suffix")));
+        passes();
+        QCOMPARE(urls(dialog_->searchResults()), QStringList());
+        QCOMPARE(dialog_->otherPictures()->size(), sharedPictures().size() + 1);
+    }
+
+    void theSearchFocusHidesThePreview()
+    {
+        openAndSearch(QStringLiteral("u/a"));
+        auto* box = dialog_->findChild<QWidget*>(QStringLiteral("image_picker_preview_box"));
+        const int shown = ImagePickerDialog::previewSide + 12;
+        QCOMPARE(box->height(), shown);
+        QApplication::setActiveWindow(window_->window());
+        QLineEdit* edit = find<InputField>(searchId)->lineEdit();
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        WidgetTestWindow::settle();
+        // Focus alone shows the suffix.
+        QVERIFY(find(QStringLiteral("image_picker_search_clear")));
+        clock().advance(ImagePickerDialog::previewAnimationMs);
+        QCOMPARE(box->height(), 0);
+        edit->clearFocus();
+        WidgetTestWindow::settle();
+        clock().advance(ImagePickerDialog::previewAnimationMs);
+        QCOMPARE(box->height(), shown);
+        QVERIFY(!find(QStringLiteral("image_picker_search_suffix")));
     }
 
     void applyStampsOnlyAnotherSharedPicture_data()
