@@ -555,6 +555,45 @@ private Q_SLOTS:
             (QStringList { QStringLiteral("u/a"), QStringLiteral("u/f"), QStringLiteral("u/c") }));
     }
 
+    void aGalleryChangeIsNotLostToTypingBeforeItsPass()
+    {
+        openAndSearch();
+        type(QStringLiteral("swimming"));
+        passes();
+        seed(accountGallery, picture(QStringLiteral("g"), QStringLiteral("u/g"), {}));
+        QTRY_COMPARE(dialog_->accountImageGalleryPictures().size(), 2);
+        // Typed before the gallery's pass runs; the results stay the same.
+        type(QStringLiteral("swims"));
+        passes();
+        QCOMPARE(urls(dialog_->searchResults()), QStringList { QStringLiteral("u/c") });
+        QVERIFY(urls(dialog_->otherPictures()).contains(QStringLiteral("u/g")));
+        QVERIFY(find(QStringLiteral("image_tile:u/g")));
+    }
+
+    void whatArrivesAfterTheDialogClosedIsDropped()
+    {
+        openAndSearch();
+        http_->clearRoutes();
+        routeTranslations(3000);
+        chooser_->openAnswer = writeFile(QStringLiteral("dog.gif"));
+        storageFaults_->failNext(StorageFaultInjector::Operation::Upload, QStringLiteral("unavailable"));
+        WidgetTestWindow::click(find(QStringLiteral("image_picker_add")));
+        type(QStringLiteral("swimming"));
+        clock().advance(ImagePickerDialog::searchDelayMs);
+        QTRY_COMPARE(http_->pendingCount(), 1);
+        WidgetTestWindow::click(find(QStringLiteral("tid_close")));
+        QTRY_VERIFY(shown_->closed);
+        QTRY_VERIFY(!dialog_);
+        QVERIFY(!shown_->result.has_value());
+
+        // The translation and the upload end with no dialog to show them.
+        clock().advance(3000);
+        QTRY_COMPARE(http_->pendingCount(), 0);
+        // A picture stored after all still gets its family record.
+        QTRY_COMPARE(fixture_->store.readAll(accountGallery).size(), 2);
+        QCOMPARE(toastTexts(ToastType::ERROR), QStringList());
+    }
+
     void theLoadingImageStaysUntilAGalleryHasPictures()
     {
         // Fresh galleries: nothing in the shared one and nothing of this family.
