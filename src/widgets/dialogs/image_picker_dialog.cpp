@@ -161,6 +161,8 @@ ImagePickerDialog::ImagePickerDialog(Services services, std::optional<QString> c
     suffixLayout->setContentsMargins(0, 0, 0, 0);
     suffixSpinner_ = ImageU::customSpinner(QColor::fromRgba(blue), 24);
     suffixSpinner_->setObjectName(QStringLiteral("image_picker_search_spinner"));
+    // The whole suffix clears the search, the spinner too.
+    suffixSpinner_->installEventFilter(this);
     suffixLayout->addWidget(suffixSpinner_);
     clearButton_ = new ZtIconButton(ZtIconButton::Params {
         .icon = KitIcons::icon(KitIcons::Kind::Close, Qt::gray),
@@ -228,8 +230,8 @@ ImagePickerDialog::~ImagePickerDialog()
 {
     if (isMounted())
         dispose();
-    else
-        search_->lineEdit()->removeEventFilter(this);
+    search_->lineEdit()->removeEventFilter(this);
+    suffixSpinner_->removeEventFilter(this);
 }
 
 QSize ImagePickerDialog::sizeHint() const
@@ -273,6 +275,7 @@ QCoro::Task<void> ImagePickerDialog::postInit()
 void ImagePickerDialog::dispose()
 {
     search_->lineEdit()->removeEventFilter(this);
+    suffixSpinner_->removeEventFilter(this);
     searchTimer_.cancel();
     sharedSubscription_.cancel();
     accountSubscription_.cancel();
@@ -485,9 +488,14 @@ bool ImagePickerDialog::searchHasFocus() const
 
 bool ImagePickerDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == search_->lineEdit()
+    // Events reach here while the constructor is still building the field.
+    if (search_ && watched == search_->lineEdit()
         && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         searchFocused();
+    if (watched == suffixSpinner_ && event->type() == QEvent::MouseButtonRelease) {
+        clearSearch();
+        return true;
+    }
     return BaseState::eventFilter(watched, event);
 }
 

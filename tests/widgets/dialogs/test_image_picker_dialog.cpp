@@ -369,6 +369,23 @@ private Q_SLOTS:
         QVERIFY(!find(QStringLiteral("image_picker_search_clear")));
         clock().advance(1000);
         QTRY_VERIFY(!dialog_->isLoading());
+
+        // The spinner clears as well.
+        type(QStringLiteral("reading"));
+        clock().advance(ImagePickerDialog::searchDelayMs);
+        QTRY_VERIFY(find(QStringLiteral("image_picker_search_spinner")));
+        WidgetTestWindow::click(find(QStringLiteral("image_picker_search_spinner")));
+        QCOMPARE(find<InputField>(searchId)->text(), QString());
+        // The blank pass runs; the translation for "reading" ends after it and is not shown.
+        clock().advance(1000);
+        QTRY_COMPARE(http_->pendingCount(), 0);
+        QTRY_VERIFY(!dialog_->isLoading());
+        QCOMPARE(urls(dialog_->searchResults()), QStringList());
+        http_->clearRoutes();
+        routeTranslations();
+        type(QStringLiteral("swimming"));
+        passes();
+        QTRY_VERIFY(!dialog_->isLoading());
         WidgetTestWindow::settle();
         QVERIFY(!find(QStringLiteral("image_picker_search_spinner")));
         QCOMPARE(urls(dialog_->searchResults()), QStringList { QStringLiteral("u/c") });
