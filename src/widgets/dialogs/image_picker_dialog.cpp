@@ -261,7 +261,7 @@ QCoro::Task<void> ImagePickerDialog::postInit()
 {
     sharedSubscription_ = services_.gallery.stream().listen(
         [this](const QList<ImageGalleryPicture>& pictures) { setImageGalleryPictures(pictures); },
-        // The gallery service logs failed reads; the lists keep what they had.
+        // A failed read leaves the lists as they are.
         [](const Error&) {});
     accountSubscription_ = services_.gallery.streamForAccount(accountId().value_or(QString()))
                                .listen(

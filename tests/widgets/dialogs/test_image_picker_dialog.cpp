@@ -714,6 +714,19 @@ private Q_SLOTS:
         QVERIFY(!shown_->closed);
     }
 
+    void withoutAnAccountOnlyTheSharedGalleryShowsAndNothingIsAdded()
+    {
+        holder_->accountId().add(std::nullopt);
+        openPicker();
+        QTRY_COMPARE(dialog_->imageGalleryPictures().size(), sharedPictures().size());
+        passes();
+        QVERIFY(dialog_->accountImageGalleryPictures().isEmpty());
+        QCOMPARE(dialog_->otherPictures()->size(), sharedPictures().size());
+        WidgetTestWindow::click(find(QStringLiteral("image_picker_add")));
+        WidgetTestWindow::settle();
+        QVERIFY(chooser_->opens.isEmpty());
+    }
+
     void noFileChosenUploadsNothing()
     {
         openAndSearch();
