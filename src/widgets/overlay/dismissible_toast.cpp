@@ -60,11 +60,11 @@ DismissibleToast::DismissibleToast(const QString& text, QWidget* body, ToastType
     box_->setStyleSheet(
         QStringLiteral("#toast_box { background: white; border: 2px solid %1; border-radius: 12px; }")
             .arg(accent.name(QColor::HexArgb)));
-    auto* shadow = new QGraphicsDropShadowEffect(box_);
-    shadow->setBlurRadius(12);
-    shadow->setOffset(0, 3);
-    shadow->setColor(QColor(0, 0, 0, 40));
-    box_->setGraphicsEffect(shadow);
+    shadow_ = new QGraphicsDropShadowEffect(box_);
+    shadow_->setBlurRadius(12);
+    shadow_->setOffset(0, 3);
+    shadow_->setColor(QColor(0, 0, 0, 40));
+    box_->setGraphicsEffect(shadow_);
     auto* row = new QHBoxLayout(box_);
     row->setContentsMargins(16, 10, 16, 10);
     auto* label = new QLabel(text, box_);
@@ -82,6 +82,7 @@ DismissibleToast::DismissibleToast(const QString& text, QWidget* body, ToastType
     outer->addWidget(box_);
     opacity_->setOpacity(1.0);
     setGraphicsEffect(opacity_);
+    applyLook();
     if (shake)
         shake_.start();
 }
@@ -99,7 +100,12 @@ void DismissibleToast::place(const QRect& rect)
 
 void DismissibleToast::applyLook()
 {
-    opacity_->setOpacity(shownOpacity());
+    // Qt cannot draw one effect inside another: the shadow shows while the toast is opaque,
+    // the fading only while it is not.
+    const double opacity = shownOpacity();
+    opacity_->setOpacity(opacity);
+    opacity_->setEnabled(opacity < 1.0);
+    shadow_->setEnabled(opacity >= 1.0);
     if (home_.isValid())
         setGeometry(home_.translated(qRound(shakeOffset_), qRound(dragOffset_)));
 }

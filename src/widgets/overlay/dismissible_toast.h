@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class QGraphicsDropShadowEffect;
 class QGraphicsOpacityEffect;
 class QFrame;
 
@@ -59,6 +60,7 @@ private:
     std::function<void()> onTap_ {};
     QRect home_;
     QGraphicsOpacityEffect* opacity_;
+    QGraphicsDropShadowEffect* shadow_ = nullptr;
     QFrame* box_;
     double dragOffset_ = 0;
     double dragOpacity_ = 1;
