@@ -523,7 +523,7 @@ void ImagePickerDialog::buildPreview()
     std::optional<std::pair<QIcon, std::function<void()>>> clean;
     if (selectedImage_)
         clean.emplace(
-            KitIcons::icon(KitIcons::Kind::CleanUp, Qt::white), [this] { changePicture(std::nullopt); });
+            KitIcons::icon(KitIcons::Kind::CleanUp, QColor::fromRgba(blue)), [this] { changePicture(std::nullopt); });
     preview_ = new ActivityImageWidgetNew(ActivityImageWidgetNew::Params {
         .image = selectedImage_,
         .action = clean,
