@@ -1,13 +1,23 @@
 #include "widgets/count_badge.h"
 
-#include "widgets/status_badge.h"
-
 #include <QHBoxLayout>
 
 namespace zentavo {
 
 CountBadge::CountBadge(QWidget* parent)
+    : CountBadge(
+        StatusBadge::Params {
+            .color = Qt::white,
+            .bgColor = QColor::fromRgba(fill),
+            .shape = StatusBadge::Shape::circle,
+        },
+        parent)
+{
+}
+
+CountBadge::CountBadge(StatusBadge::Params look, QWidget* parent)
     : QWidget(parent)
+    , look_(std::move(look))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -26,13 +36,12 @@ void CountBadge::setCount(int count)
         setVisible(false);
         return;
     }
-    badge_ = new StatusBadge({
-        .text = QString::number(count_),
-        .color = Qt::white,
-        .bgColor = QColor::fromRgba(fill),
-        .shape = StatusBadge::Shape::circle,
-    });
+    StatusBadge::Params params = look_;
+    params.text = QString::number(count_);
+    badge_ = new StatusBadge(std::move(params));
     layout()->addWidget(badge_);
+    // Shown with the counter at once, not a turn later as a layout shows late arrivals.
+    badge_->show();
     setVisible(true);
 }
 

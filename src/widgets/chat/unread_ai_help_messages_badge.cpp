@@ -2,7 +2,7 @@
 
 #include "foundation/secure_platform.h"
 #include "services/desktop_crisp_bridge.h"
-#include "widgets/status_badge.h"
+#include "widgets/count_badge.h"
 
 #include <QHBoxLayout>
 
@@ -14,38 +14,29 @@ UnreadAIHelpMessagesBadge::UnreadAIHelpMessagesBadge(QWidget* parent)
     setObjectName(QStringLiteral("unread_ai_help_messages_badge"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    if (SecurePlatform::isDesktopHost()) {
-        listener_ = DesktopCrispBridge::crispUnreadMessagesStreamController().listen(
-            this, [this](const std::optional<int>& count) { setUnreadMessagesCount(count.value_or(0)); });
-    }
-}
-
-UnreadAIHelpMessagesBadge::~UnreadAIHelpMessagesBadge()
-{
-    if (listener_)
-        DesktopCrispBridge::crispUnreadMessagesStreamController().removeListener(*listener_);
-}
-
-void UnreadAIHelpMessagesBadge::setUnreadMessagesCount(int count)
-{
-    count_ = count;
-    delete pill_;
-    pill_ = nullptr;
-    if (count_ < 1) {
-        adjustSize();
-        return;
-    }
-    pill_ = new StatusBadge(StatusBadge::Params {
-        .text = QString::number(count_),
+    counter_ = new CountBadge(StatusBadge::Params {
         .color = Qt::white,
         .bgColor = QColor(0xFF, 0x3D, 0x5A),
         .borderRadius = 30,
         .contentInsets = QMargins(6, 1, 6, 1),
         .id = QStringLiteral("unread_ai_help_messages_count"),
     });
-    layout()->addWidget(pill_);
-    pill_->setVisible(true);
-    adjustSize();
+    row->addWidget(counter_);
+    // The listener goes with this badge.
+    if (SecurePlatform::isDesktopHost()) {
+        DesktopCrispBridge::crispUnreadMessagesStreamController().listen(
+            this, [this](const std::optional<int>& count) { setUnreadMessagesCount(count.value_or(0)); });
+    }
+}
+
+void UnreadAIHelpMessagesBadge::setUnreadMessagesCount(int count)
+{
+    counter_->setCount(count);
+}
+
+int UnreadAIHelpMessagesBadge::unreadMessagesCount() const
+{
+    return counter_->count();
 }
 
 } // namespace zentavo

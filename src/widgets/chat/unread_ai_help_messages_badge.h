@@ -1,12 +1,10 @@
 #pragma once
 
-#include "foundation/value_stream_controller.h"
-
 #include <QWidget>
 
 namespace zentavo {
 
-class StatusBadge;
+class CountBadge;
 
 // The number of unread support-chat replies in a small pill; nothing below one. On the
 // desktop host it follows the chat bridge's unread count while it exists.
@@ -15,15 +13,12 @@ class UnreadAIHelpMessagesBadge : public QWidget {
 
 public:
     explicit UnreadAIHelpMessagesBadge(QWidget* parent = nullptr);
-    ~UnreadAIHelpMessagesBadge() override;
 
     void setUnreadMessagesCount(int count);
-    int unreadMessagesCount() const { return count_; }
+    int unreadMessagesCount() const;
 
 private:
-    int count_ = 0;
-    StatusBadge* pill_ = nullptr;
-    std::optional<ValueStreamController<int>::Handle> listener_;
+    CountBadge* counter_ = nullptr;
 };
 
 } // namespace zentavo
