@@ -68,8 +68,6 @@ DesktopCrispChatOverlay::DesktopCrispChatOverlay(CrispChatOverlaySettings settin
 
 DesktopCrispChatOverlay::~DesktopCrispChatOverlay()
 {
-    readinessPoll_.cancel();
-    sessionIdPoll_.cancel();
     if (webView_)
         webView_->release();
 }
@@ -213,17 +211,16 @@ void DesktopCrispChatOverlay::initWindows()
     }
     view->initialise();
     webView_ = view;
-    connect(view, &ChatWebView::loadingStateChanged, this,
-        [this](ChatWebView::LoadingState state) { onLoadingState(static_cast<int>(state)); });
+    connect(view, &ChatWebView::loadingStateChanged, this, &DesktopCrispChatOverlay::onLoadingState);
     auto* stack = static_cast<QStackedLayout*>(body_->layout());
     stack->insertWidget(0, view);
     view->load(crispEmbedUrl(settings_.websiteId));
     setLoading(loading_);
 }
 
-void DesktopCrispChatOverlay::onLoadingState(int state)
+void DesktopCrispChatOverlay::onLoadingState(ChatWebView::LoadingState state)
 {
-    if (static_cast<ChatWebView::LoadingState>(state) != ChatWebView::LoadingState::navigationCompleted)
+    if (state != ChatWebView::LoadingState::navigationCompleted)
         return;
     if (!resetPending_)
         setLoading(false);
@@ -233,14 +230,14 @@ void DesktopCrispChatOverlay::onLoadingState(int state)
 
 void DesktopCrispChatOverlay::startPolling()
 {
-    readinessPoll_.cancel();
+    // A new handle stops the running poll.
     readinessChecks_ = 0;
     readinessPoll_ = ClockSource::periodic(readinessPollMs, this, [this] { checkReadiness(); });
 }
 
 void DesktopCrispChatOverlay::checkReadiness()
 {
-    if (readinessChecks_ >= readinessChecks || !webView_) {
+    if (!webView_) {
         readinessPoll_.cancel();
         return;
     }

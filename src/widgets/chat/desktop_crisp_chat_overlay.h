@@ -62,7 +62,7 @@ protected:
 
 private:
     void initWindows();
-    void onLoadingState(int state);
+    void onLoadingState(ChatWebView::LoadingState state);
     void startPolling();
     void checkReadiness();
     void injectUserData();
