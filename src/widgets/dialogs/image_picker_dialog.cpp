@@ -347,25 +347,20 @@ QCoro::Task<void> ImagePickerDialog::runSearchPass(bool forceUpdate)
 
     const QStringList stems = services_.stemmer.stem(english);
     const QList<ImageGalleryPicture> all = accountPictures_ + imageGalleryPictures_;
+    // One walk splits the pictures: equal pictures have equal stems, so a picture is among the
+    // results exactly when it matched.
     QList<ImageGalleryPicture> results;
-    if (!stems.isEmpty()) {
-        for (const ImageGalleryPicture& picture : all) {
-            const bool matches = std::any_of(picture.stems().cbegin(), picture.stems().cend(),
-                [&stems](const QString& stem) { return stems.contains(stem); });
-            if (matches)
-                results << picture;
-        }
-        std::stable_sort(results.begin(), results.end(),
-            [](const ImageGalleryPicture& a, const ImageGalleryPicture& b) { return a.compareTo(b) < 0; });
+    QList<ImageGalleryPicture> others;
+    for (const ImageGalleryPicture& picture : all) {
+        const bool matches = std::any_of(picture.stems().cbegin(), picture.stems().cend(),
+            [&stems](const QString& stem) { return stems.contains(stem); });
+        (matches ? results : others) << picture;
     }
+    std::stable_sort(results.begin(), results.end(),
+        [](const ImageGalleryPicture& a, const ImageGalleryPicture& b) { return a.compareTo(b) < 0; });
     if (!searchResults_ || *searchResults_ != results || forceUpdate) {
-        QList<ImageGalleryPicture> others;
-        for (const ImageGalleryPicture& picture : all) {
-            if (!results.contains(picture))
-                others << picture;
-        }
-        searchResults_ = results;
-        otherPictures_ = others;
+        searchResults_ = std::move(results);
+        otherPictures_ = std::move(others);
     }
     loading_ = false;
     updState();
