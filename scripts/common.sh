@@ -11,3 +11,6 @@ configure() { # <dir> <build type> [cmake args...]
   local dir="$1" type="$2"; shift 2
   cmake -S "$root" -B "$root/$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DZENTAVO_WERROR=ON "$@"
 }
+
+# Marks the start of a step in the log, for scripts/ci-cost.sh.
+step() { echo "[ci] $(date +%s) $1"; }
