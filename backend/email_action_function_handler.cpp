@@ -17,7 +17,7 @@ namespace zentavo {
 
 namespace {
 
-constexpr qint64 hourMs = 3'600'000;
+constexpr qint64 emailActionFunctionHandlerHourMs = 3'600'000;
 // Links made a little ahead of this clock still count.
 constexpr qint64 clockSkewMs = 5 * 60'000;
 
@@ -96,10 +96,10 @@ QCoro::Task<HttpReply> act(EmailActionFunctionHandler::Context context, Function
 qint64 EmailActionFunctionHandler::silenceMs(const QString& action)
 {
     if (action == QLatin1String("snooze1") || action == QLatin1String("dnd1")) {
-        return hourMs;
+        return emailActionFunctionHandlerHourMs;
     }
     if (action == QLatin1String("snooze2") || action == QLatin1String("dnd2")) {
-        return 5 * hourMs;
+        return 5 * emailActionFunctionHandlerHourMs;
     }
     return 0;
 }

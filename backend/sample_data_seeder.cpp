@@ -30,8 +30,8 @@ namespace zentavo {
 namespace {
 
 constexpr qint64 minuteMs = 60'000;
-constexpr qint64 hourMs = 60 * minuteMs;
-constexpr qint64 dayMs = 24 * hourMs;
+constexpr qint64 sampleDataSeederHourMs = 60 * minuteMs;
+constexpr qint64 dayMs = 24 * sampleDataSeederHourMs;
 // Where the sample stays are: a park and its streets.
 constexpr double sampleLat = 48.8462;
 constexpr double sampleLon = 2.3371;
@@ -69,8 +69,9 @@ DailySummary summaryOf(
     }
     fields.date = at(dayStartMs);
     fields.countOfSessions = sessions;
-    fields.lastSessionCreatedAt = at(dayStartMs + 17 * hourMs);
-    fields.lastSessionUpdatedAt = at(dayStartMs + 17 * hourMs + spentSeconds * 1000 / sessions);
+    fields.lastSessionCreatedAt = at(dayStartMs + 17 * sampleDataSeederHourMs);
+    fields.lastSessionUpdatedAt
+        = at(dayStartMs + 17 * sampleDataSeederHourMs + spentSeconds * 1000 / sessions);
     fields.lastSessionFinished = true;
     if (!deviceIds.isEmpty()) {
         fields.lastSessionDeviceId = deviceIds.first();
@@ -227,11 +228,12 @@ QCoro::Task<Outcome<void>> SampleDataSeeder::seedBreadcrumbs(Family family, qint
     const CollectionReference stays = store_->collection(
         account_path::collection(family.accountId, QStringLiteral("avatar_location_breadcrumbs")));
     WriteBatch batch = store_->batch();
-    const qint64 firstStart = (nowMs / hourMs) * hourMs - staysPerChild * 2 * hourMs;
+    const qint64 firstStart = (nowMs / sampleDataSeederHourMs) * sampleDataSeederHourMs
+        - staysPerChild * 2 * sampleDataSeederHourMs;
     for (qsizetype c = 0; c < family.children.size(); ++c) {
         const Avatar& child = family.children[c];
         for (int i = 0; i < staysPerChild; ++i) {
-            const qint64 start = firstStart + i * 2 * hourMs;
+            const qint64 start = firstStart + i * 2 * sampleDataSeederHourMs;
             AvatarBreadcrumb::Fields fields;
             fields.avatarId = child.id();
             fields.deviceId = device;
@@ -345,7 +347,7 @@ Outcome<int> SampleDataSeeder::seedWebHistory(
         for (int c = 0; c < family.children.size(); ++c) {
             const Avatar& child = family.children.at(c);
             // An afternoon's browsing per child, an hour apart, ending before now.
-            const qint64 firstStart = today - day * dayMs + (13 + c) * hourMs;
+            const qint64 firstStart = today - day * dayMs + (13 + c) * sampleDataSeederHourMs;
             QList<QByteArray> lines;
             qint64 latestEnd = 0;
             for (int view = 0; view < webViewsPerChunk; ++view) {

@@ -36,7 +36,7 @@ namespace zentavo {
 
 namespace {
 
-std::unique_ptr<QWidget> placeholder(const QString& route, const QString& detail = {})
+std::unique_ptr<QWidget> desktopAppPlaceholder(const QString& route, const QString& detail = {})
 {
     return std::make_unique<PlaceholderPage>(route, detail);
 }
@@ -46,22 +46,24 @@ std::unique_ptr<QWidget> placeholder(const QString& route, const QString& detail
 DesktopPages DesktopApp::placeholderPages()
 {
     DesktopPages pages;
-    pages.splash = [] { return placeholder(DesktopRouter::splashRoute); };
+    pages.splash = [] { return desktopAppPlaceholder(DesktopRouter::splashRoute); };
     pages.auth = [](bool signUp, const std::optional<QString>& handoffId) {
-        return placeholder(DesktopRouter::authRoute,
+        return desktopAppPlaceholder(DesktopRouter::authRoute,
             (signUp ? QStringLiteral("sign-up") : QStringLiteral("sign-in"))
                 + (handoffId ? QStringLiteral(" ") + *handoffId : QString()));
     };
-    pages.postLogin = [] { return placeholder(DesktopRouter::postLoginRoute); };
-    pages.onboarding = [] { return placeholder(DesktopRouter::onboardingRoute); };
-    pages.setupDevice
-        = [](const Device& device) { return placeholder(DesktopRouter::setupDeviceRoute, device.name()); };
-    pages.selectUser = [] { return placeholder(DesktopRouter::selectUserRoute); };
-    pages.mainScreen = [] { return placeholder(DesktopRouter::mainRoute); };
-    pages.avatarDetails
-        = [](const QString& avatarId) { return placeholder(DesktopRouter::avatarDetailsRoute, avatarId); };
+    pages.postLogin = [] { return desktopAppPlaceholder(DesktopRouter::postLoginRoute); };
+    pages.onboarding = [] { return desktopAppPlaceholder(DesktopRouter::onboardingRoute); };
+    pages.setupDevice = [](const Device& device) {
+        return desktopAppPlaceholder(DesktopRouter::setupDeviceRoute, device.name());
+    };
+    pages.selectUser = [] { return desktopAppPlaceholder(DesktopRouter::selectUserRoute); };
+    pages.mainScreen = [] { return desktopAppPlaceholder(DesktopRouter::mainRoute); };
+    pages.avatarDetails = [](const QString& avatarId) {
+        return desktopAppPlaceholder(DesktopRouter::avatarDetailsRoute, avatarId);
+    };
     pages.mobileAvatarSettings
-        = [](const QVariant&) { return placeholder(DesktopRouter::mobileAvatarSettingsRoute); };
+        = [](const QVariant&) { return desktopAppPlaceholder(DesktopRouter::mobileAvatarSettingsRoute); };
     return pages;
 }
 

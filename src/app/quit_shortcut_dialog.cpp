@@ -8,7 +8,7 @@ namespace zentavo {
 
 namespace {
 
-QString text(const char* key)
+QString quitShortcutDialogText(const char* key)
 {
     return LocKey(QStringLiteral("desktop_app"), QString::fromLatin1(key)).text();
 }
@@ -17,11 +17,12 @@ QString text(const char* key)
 
 QuitShortcutDialog::QuitShortcutDialog(QuitShortcutService& quitCodes, QWidget* parent)
     : CodeEntryDialog(
-        text("quit_code_title"), text("quit_code_hint"), DialogTexts::global("ok"),
+        quitShortcutDialogText("quit_code_title"), quitShortcutDialogText("quit_code_hint"),
+        DialogTexts::global("ok"),
         [&quitCodes](QString entered) -> QCoro::Task<std::optional<QString>> {
             if (quitCodes.checkSecretCode(entered))
                 co_return std::nullopt;
-            co_return text("quit_code_wrong");
+            co_return quitShortcutDialogText("quit_code_wrong");
         },
         parent)
 {

@@ -7,7 +7,7 @@ namespace zentavo {
 
 namespace {
 
-QString text(const char* key)
+QString unlockPinDialogText(const char* key)
 {
     return LocKey(QStringLiteral("desktop_app"), QString::fromLatin1(key)).text();
 }
@@ -16,7 +16,8 @@ QString text(const char* key)
 
 UnlockPinDialog::UnlockPinDialog(UnlockPinCodeService& pins, std::optional<QString> verifier, QWidget* parent)
     : CodeEntryDialog(
-        text("unlock_pin_title"), text("unlock_pin_hint"), text("unlock_pin"),
+        unlockPinDialogText("unlock_pin_title"), unlockPinDialogText("unlock_pin_hint"),
+        unlockPinDialogText("unlock_pin"),
         [&pins, verifier](QString entered) -> QCoro::Task<std::optional<QString>> {
             // The frame keeps its own copies: the dialog may be gone when the check ends.
             UnlockPinCodeService& service = pins;
@@ -24,7 +25,8 @@ UnlockPinDialog::UnlockPinDialog(UnlockPinCodeService& pins, std::optional<QStri
             const bool right = co_await service.compareUnlockPin(std::move(entered), std::move(stored));
             if (right)
                 co_return std::nullopt;
-            co_return service.lastTimePinEntered() ? text("unlock_pin_locked") : text("unlock_pin_wrong");
+            co_return service.lastTimePinEntered() ? unlockPinDialogText("unlock_pin_locked")
+                                                   : unlockPinDialogText("unlock_pin_wrong");
         },
         parent)
 {

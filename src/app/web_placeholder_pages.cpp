@@ -9,7 +9,7 @@ namespace zentavo {
 
 namespace {
 
-std::unique_ptr<QWidget> placeholder(const QString& route, const QString& detail = {})
+std::unique_ptr<QWidget> webPlaceholderPagesPlaceholder(const QString& route, const QString& detail = {})
 {
     return std::make_unique<PlaceholderPage>(route, detail);
 }
@@ -21,7 +21,7 @@ QString given(const QString& name, const std::optional<QString>& value)
 
 WebPages::Page page(const QString& route)
 {
-    return [route] { return placeholder(route); };
+    return [route] { return webPlaceholderPagesPlaceholder(route); };
 }
 
 } // namespace
@@ -32,7 +32,7 @@ WebPages webPlaceholderPages()
     pages.spinner = page(WebRouter::spinnerRoute);
     pages.accountSettings = page(WebRouter::accountSettingsRoute);
     pages.auth = [](bool signUp, const std::optional<QString>& handoffId) {
-        return placeholder(DesktopRouter::authRoute,
+        return webPlaceholderPagesPlaceholder(DesktopRouter::authRoute,
             given(QStringLiteral("signup"), signUp ? QStringLiteral("true") : QStringLiteral("false"))
                 + QLatin1Char(' ') + given(QStringLiteral("uuid"), handoffId));
     };
@@ -41,29 +41,32 @@ WebPages webPlaceholderPages()
     pages.redirectToSettingsNotifications = page(WebRouter::openSettingsNotificationsRoute);
     pages.oneOffAction = [](const WebPages::OneOffAction& action) {
         // The e-mail address and the hash are not shown.
-        return placeholder(WebRouter::oneOffActionRoute,
+        return webPlaceholderPagesPlaceholder(WebRouter::oneOffActionRoute,
             given(QStringLiteral("act"), action.action) + QLatin1Char(' ')
                 + given(QStringLiteral("did"), action.deviceId));
     };
     pages.desktopGoogleLogin = [](const QString& handoffId) {
-        return placeholder(WebRouter::desktopGoogleLoginRoute, given(QStringLiteral("uuid"), handoffId));
+        return webPlaceholderPagesPlaceholder(
+            WebRouter::desktopGoogleLoginRoute, given(QStringLiteral("uuid"), handoffId));
     };
     pages.desktopAppleLogin = [](const QString& handoffId) {
-        return placeholder(WebRouter::desktopAppleLoginRoute, given(QStringLiteral("uuid"), handoffId));
+        return webPlaceholderPagesPlaceholder(
+            WebRouter::desktopAppleLoginRoute, given(QStringLiteral("uuid"), handoffId));
     };
     pages.confirmEmail
         = [](const std::optional<QString>& handoffId, const std::optional<QString>& innerVerify) {
-              return placeholder(WebRouter::confirmEmailRoute,
+              return webPlaceholderPagesPlaceholder(WebRouter::confirmEmailRoute,
                   given(QStringLiteral("uuid"), handoffId) + QLatin1Char(' ')
                       + given(QStringLiteral("inner_verify"), innerVerify));
           };
     pages.qrCodeEducation = page(WebRouter::qrCodeEducationRoute);
     pages.mainScreen = page(QStringLiteral("WebMainScreen"));
     pages.avatarDetails = [](const QString& avatarId) {
-        return placeholder(DesktopRouter::avatarDetailsRoute, given(QStringLiteral("av"), avatarId));
+        return webPlaceholderPagesPlaceholder(
+            DesktopRouter::avatarDetailsRoute, given(QStringLiteral("av"), avatarId));
     };
     pages.mobileAvatarSettings = [](const QVariant& arguments) {
-        return placeholder(DesktopRouter::mobileAvatarSettingsRoute, arguments.toString());
+        return webPlaceholderPagesPlaceholder(DesktopRouter::mobileAvatarSettingsRoute, arguments.toString());
     };
     pages.superAdminDashboard = page(QStringLiteral("SuperAdminDashboardView"));
     pages.splash = page(WebRouter::initialRoute);

@@ -65,7 +65,7 @@ bool computedOnce(std::optional<bool>& slot, const QString& type)
     return *slot;
 }
 
-QString requiredText(const DocumentMap& map, const QString& key)
+QString appSharedPreferencesRequiredText(const DocumentMap& map, const QString& key)
 {
     const DocumentValue* value = map.find(key);
     if (!value || !value->isText())
@@ -227,19 +227,19 @@ bool AppSharedPreferences::isProdOrStage()
 
 QString AppSharedPreferences::buildType()
 {
-    return requiredText(env(), QStringLiteral("buildType"));
+    return appSharedPreferencesRequiredText(env(), QStringLiteral("buildType"));
 }
 QString AppSharedPreferences::baseUrl()
 {
-    return requiredText(env(), QStringLiteral("baseUrl"));
+    return appSharedPreferencesRequiredText(env(), QStringLiteral("baseUrl"));
 }
 QString AppSharedPreferences::googleClientID()
 {
-    return requiredText(env(), QStringLiteral("googleClientID"));
+    return appSharedPreferencesRequiredText(env(), QStringLiteral("googleClientID"));
 }
 QString AppSharedPreferences::ztTranslateApiKey()
 {
-    return requiredText(env(), QStringLiteral("ztTranslateApiKey"));
+    return appSharedPreferencesRequiredText(env(), QStringLiteral("ztTranslateApiKey"));
 }
 
 QString AppSharedPreferences::googleGeocodingApiKey()
@@ -257,7 +257,7 @@ QString AppSharedPreferences::storageBucketLogs()
     const DocumentValue* firebase = env().find(QStringLiteral("firebase"));
     if (!firebase || !firebase->isMap())
         throw TypeError(QStringLiteral("The setting \"firebase\" is not a map"));
-    return requiredText(firebase->toMap(), QStringLiteral("storageBucketLogs"));
+    return appSharedPreferencesRequiredText(firebase->toMap(), QStringLiteral("storageBucketLogs"));
 }
 
 void AppSharedPreferences::setFailWritesForTesting(bool fail)

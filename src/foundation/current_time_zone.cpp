@@ -11,7 +11,7 @@ struct ZoneState {
     bool utc = true;
 };
 
-ZoneState& state()
+ZoneState& currentTimeZoneState()
 {
     static ZoneState s;
     return s;
@@ -21,13 +21,13 @@ ZoneState& state()
 
 QTimeZone CurrentTimeZone::zone()
 {
-    return state().zone;
+    return currentTimeZoneState().zone;
 }
 
 void CurrentTimeZone::setZone(const QTimeZone& zone)
 {
-    state().zone = zone;
-    state().utc = zone == QTimeZone::utc();
+    currentTimeZoneState().zone = zone;
+    currentTimeZoneState().utc = zone == QTimeZone::utc();
 }
 
 void CurrentTimeZone::reset()
@@ -37,7 +37,7 @@ void CurrentTimeZone::reset()
 
 bool CurrentTimeZone::isUtc()
 {
-    return state().utc;
+    return currentTimeZoneState().utc;
 }
 
 QDateTime CurrentTimeZone::deviceNow()
@@ -47,7 +47,7 @@ QDateTime CurrentTimeZone::deviceNow()
 
 QDateTime CurrentTimeZone::fromMilliseconds(qint64 millisecondsSinceEpoch)
 {
-    return QDateTime::fromMSecsSinceEpoch(millisecondsSinceEpoch, state().zone);
+    return QDateTime::fromMSecsSinceEpoch(millisecondsSinceEpoch, currentTimeZoneState().zone);
 }
 
 } // namespace zentavo

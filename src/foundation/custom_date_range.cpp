@@ -41,7 +41,7 @@ QString friendly(const std::optional<Timestamp>& timestamp, std::chrono::millise
         TimestampExtensions::toDateTime(TimestampExtensions::subtract(*timestamp, shift)));
 }
 
-QString textOf(const std::optional<Timestamp>& timestamp)
+QString customDateRangeTextOf(const std::optional<Timestamp>& timestamp)
 {
     return timestamp ? timestamp->toString() : QStringLiteral("null");
 }
@@ -193,9 +193,10 @@ std::unique_ptr<CustomDateRange> CustomDateRange::copyWith() const
 
 QString CustomDateRange::toString() const
 {
-    return QStringLiteral("startDate: ") + textOf(startDate_) + QStringLiteral(",\nendDate: ")
-        + textOf(endDate_) + QStringLiteral(",\ntempStartDate: ") + textOf(tempStartDate_)
-        + QStringLiteral(",\ntempEndDate: ") + textOf(tempEndDate_) + QStringLiteral(",\ntempSelectionType: ")
+    return QStringLiteral("startDate: ") + customDateRangeTextOf(startDate_) + QStringLiteral(",\nendDate: ")
+        + customDateRangeTextOf(endDate_) + QStringLiteral(",\ntempStartDate: ")
+        + customDateRangeTextOf(tempStartDate_) + QStringLiteral(",\ntempEndDate: ")
+        + customDateRangeTextOf(tempEndDate_) + QStringLiteral(",\ntempSelectionType: ")
         + textForm(tempSelectionType_) + QStringLiteral(",\nselectionType: ") + textForm(selectionType_)
         + QStringLiteral("\n    ");
 }

@@ -10,7 +10,7 @@ struct State {
     LangEnum selectedAppLocale = LangEnum::EN;
 };
 
-State& state()
+State& sharedLanguageState()
 {
     static State instance;
     return instance;
@@ -20,22 +20,22 @@ State& state()
 
 const LocalisationTable& LanguageState::defaultLocalisations()
 {
-    return state().defaultLocalisations;
+    return sharedLanguageState().defaultLocalisations;
 }
 
 const LocalisationTable& LanguageState::selectedLocalisations()
 {
-    return state().selectedLocalisations;
+    return sharedLanguageState().selectedLocalisations;
 }
 
 void LanguageState::replaceDefaultLocalisations(LocalisationTable entries)
 {
-    state().defaultLocalisations.swap(entries);
+    sharedLanguageState().defaultLocalisations.swap(entries);
 }
 
 void LanguageState::replaceSelectedLocalisations(LocalisationTable entries)
 {
-    state().selectedLocalisations.swap(entries);
+    sharedLanguageState().selectedLocalisations.swap(entries);
 }
 
 LangEnum LanguageState::defaultAppLocale()
@@ -45,17 +45,17 @@ LangEnum LanguageState::defaultAppLocale()
 
 LangEnum LanguageState::selectedAppLocale()
 {
-    return state().selectedAppLocale;
+    return sharedLanguageState().selectedAppLocale;
 }
 
 void LanguageState::setSelectedAppLocale(LangEnum language)
 {
-    state().selectedAppLocale = language;
+    sharedLanguageState().selectedAppLocale = language;
 }
 
 QString LanguageState::localeCode()
 {
-    return code(state().selectedAppLocale);
+    return code(sharedLanguageState().selectedAppLocale);
 }
 
 } // namespace zentavo
@@ -64,7 +64,7 @@ namespace zentavo {
 
 ValueStreamController<LangEnum>& LanguageState::selectedLangStreamController()
 {
-    static ValueStreamController<LangEnum> controller(state().selectedAppLocale);
+    static ValueStreamController<LangEnum> controller(sharedLanguageState().selectedAppLocale);
     return controller;
 }
 

@@ -11,7 +11,7 @@ QString normalised(const QString& text)
     return text.toLower().trimmed().replace(QLatin1Char(' '), QLatin1Char('_'));
 }
 
-QString requiredText(const DocumentMap& data, const QString& field)
+QString localisationNewRequiredText(const DocumentMap& data, const QString& field)
 {
     const DocumentValue* value = data.find(field);
     if (value == nullptr || !value->isText())
@@ -51,9 +51,9 @@ LocalisationNew LocalisationNew::fromJson(LangEnum locale, const DocumentMap& da
     if (const DocumentValue* value = data.find(QStringLiteral("comment"));
         value != nullptr && value->isText())
         comment = value->toText();
-    return LocalisationNew(requiredText(data, QStringLiteral("pageKey")),
-        requiredText(data, QStringLiteral("textKey")), requiredText(data, QStringLiteral("value")), locale,
-        std::move(comment));
+    return LocalisationNew(localisationNewRequiredText(data, QStringLiteral("pageKey")),
+        localisationNewRequiredText(data, QStringLiteral("textKey")),
+        localisationNewRequiredText(data, QStringLiteral("value")), locale, std::move(comment));
 }
 
 LocalisationNew LocalisationNew::copyWith(std::optional<QString> pageKey, std::optional<QString> textKey,

@@ -10,7 +10,7 @@ namespace zentavo {
 
 namespace {
 
-QString requiredText(const DocumentMap& map, const char* key)
+QString logLocalEntityRequiredText(const DocumentMap& map, const char* key)
 {
     const DocumentValue* value = map.find(QLatin1String(key));
     if (!value || !value->isText())
@@ -71,9 +71,9 @@ LogLocalEntity LogLocalEntity::fromJson(const QByteArray& json)
     if (!parsed.isMap())
         throw FormatError(QStringLiteral("A log entry is not a JSON object"));
     const DocumentMap& map = parsed.toMap();
-    const QString date = requiredText(map, "date");
-    const QString message = requiredText(map, "message");
-    const LogLevel level = LogLevels::evaluate(requiredText(map, "logLevel"));
+    const QString date = logLocalEntityRequiredText(map, "date");
+    const QString message = logLocalEntityRequiredText(map, "message");
+    const LogLevel level = LogLevels::evaluate(logLocalEntityRequiredText(map, "logLevel"));
     std::optional<DocumentMap> extra;
     const DocumentValue extraValue = map.value(QStringLiteral("extraInfo"));
     if (extraValue.isMap())

@@ -79,7 +79,8 @@ qint64 decimalMagnitude(QStringView text, qsizetype mantissaStart, qsizetype man
     return magnitude;
 }
 
-[[noreturn]] void wrongKind(const QString& key, const QString& expected, const DocumentValue& found)
+[[noreturn]] void parsingUtilsWrongKind(
+    const QString& key, const QString& expected, const DocumentValue& found)
 {
     throw TypeError(QStringLiteral("Expected %1 in \"%2\", found %3")
                         .arg(expected, key, DocumentValue::kindName(found.kind())));
@@ -264,12 +265,12 @@ QStringList ParsingUtils::parseStringSet(const DocumentMap& map, const QString& 
     if (!value)
         return {};
     if (!value->isList())
-        wrongKind(key, QStringLiteral("a list of texts"), *value);
+        parsingUtilsWrongKind(key, QStringLiteral("a list of texts"), *value);
     QStringList result;
     QSet<QString> seen;
     for (const DocumentValue& element : value->toList()) {
         if (!element.isText())
-            wrongKind(key, QStringLiteral("a list of texts"), element);
+            parsingUtilsWrongKind(key, QStringLiteral("a list of texts"), element);
         if (!seen.contains(element.toText())) {
             seen.insert(element.toText());
             result.append(element.toText());
@@ -285,11 +286,11 @@ QMap<QString, QString> ParsingUtils::parseStringMap(const DocumentMap& map)
     if (!value)
         return {};
     if (!value->isMap())
-        wrongKind(key, QStringLiteral("a map of texts"), *value);
+        parsingUtilsWrongKind(key, QStringLiteral("a map of texts"), *value);
     QMap<QString, QString> result;
     for (const auto& [entryKey, entryValue] : value->toMap()) {
         if (!entryValue.isText())
-            wrongKind(key, QStringLiteral("a map of texts"), entryValue);
+            parsingUtilsWrongKind(key, QStringLiteral("a map of texts"), entryValue);
         result.insert(entryKey, entryValue.toText());
     }
     return result;
@@ -302,7 +303,7 @@ DocumentMap ParsingUtils::parseDynamicMap(const DocumentMap& map)
     if (!value)
         return {};
     if (!value->isMap())
-        wrongKind(key, QStringLiteral("a map"), *value);
+        parsingUtilsWrongKind(key, QStringLiteral("a map"), *value);
     return value->toMap();
 }
 

@@ -18,7 +18,8 @@ namespace {
 
 const QString kWriteFailed = QStringLiteral("preferences-write-failed");
 
-[[noreturn]] void wrongKind(const QString& key, const QString& expected, const DocumentValue& found)
+[[noreturn]] void preferenceStoreWrongKind(
+    const QString& key, const QString& expected, const DocumentValue& found)
 {
     throw TypeError(QStringLiteral("The preference \"%1\" holds %2, not %3")
                         .arg(key, DocumentValue::kindName(found.kind()), expected));
@@ -63,7 +64,7 @@ std::optional<QString> PreferenceStore::stringValue(const QString& key) const
     if (!value)
         return std::nullopt;
     if (!value->isText())
-        wrongKind(key, QStringLiteral("text"), *value);
+        preferenceStoreWrongKind(key, QStringLiteral("text"), *value);
     return value->toText();
 }
 
@@ -73,7 +74,7 @@ std::optional<qint64> PreferenceStore::intValue(const QString& key) const
     if (!value)
         return std::nullopt;
     if (!value->isInteger())
-        wrongKind(key, QStringLiteral("integer"), *value);
+        preferenceStoreWrongKind(key, QStringLiteral("integer"), *value);
     return value->toInteger();
 }
 
@@ -83,7 +84,7 @@ std::optional<bool> PreferenceStore::boolValue(const QString& key) const
     if (!value)
         return std::nullopt;
     if (!value->isBool())
-        wrongKind(key, QStringLiteral("flag"), *value);
+        preferenceStoreWrongKind(key, QStringLiteral("flag"), *value);
     return value->toBool();
 }
 
@@ -93,11 +94,11 @@ std::optional<QStringList> PreferenceStore::stringListValue(const QString& key) 
     if (!value)
         return std::nullopt;
     if (!value->isList())
-        wrongKind(key, QStringLiteral("list"), *value);
+        preferenceStoreWrongKind(key, QStringLiteral("list"), *value);
     QStringList texts;
     for (const DocumentValue& element : value->toList()) {
         if (!element.isText())
-            wrongKind(key, QStringLiteral("list of texts"), *value);
+            preferenceStoreWrongKind(key, QStringLiteral("list of texts"), *value);
         texts.append(element.toText());
     }
     return texts;

@@ -23,7 +23,7 @@ struct BusyState {
     std::vector<Queued> queue;
 };
 
-BusyState& state()
+BusyState& uiBusyState()
 {
     static BusyState s;
     return s;
@@ -33,7 +33,7 @@ BusyState& state()
 
 UiBusy::Scope::Scope()
 {
-    ++state().depth;
+    ++uiBusyState().depth;
 }
 
 UiBusy::Scope::~Scope()
@@ -43,12 +43,12 @@ UiBusy::Scope::~Scope()
 
 bool UiBusy::isBusy()
 {
-    return state().depth > 0;
+    return uiBusyState().depth > 0;
 }
 
 int UiBusy::pendingCount()
 {
-    return static_cast<int>(state().queue.size());
+    return static_cast<int>(uiBusyState().queue.size());
 }
 
 void UiBusy::runWhenIdle(QObject* context, std::function<void()> action)
@@ -57,13 +57,13 @@ void UiBusy::runWhenIdle(QObject* context, std::function<void()> action)
         action();
         return;
     }
-    state().queue.push_back(Queued { context, context != nullptr, std::move(action) });
+    uiBusyState().queue.push_back(Queued { context, context != nullptr, std::move(action) });
     postFlush();
 }
 
 void UiBusy::leave()
 {
-    BusyState& s = state();
+    BusyState& s = uiBusyState();
     --s.depth;
     if (s.depth == 0 && !s.queue.empty())
         postFlush();
@@ -71,7 +71,7 @@ void UiBusy::leave()
 
 void UiBusy::postFlush()
 {
-    BusyState& s = state();
+    BusyState& s = uiBusyState();
     if (s.flushPosted)
         return;
     QCoreApplication* app = QCoreApplication::instance();
@@ -84,7 +84,7 @@ void UiBusy::postFlush()
 
 void UiBusy::flush()
 {
-    BusyState& s = state();
+    BusyState& s = uiBusyState();
     s.flushPosted = false;
     if (isBusy())
         return; // the last scope to end posts the next run

@@ -13,7 +13,7 @@ LocKey _loc(const QString& key, const QString& pageKey = QStringLiteral("app_con
     return LocKey(pageKey, key);
 }
 
-QString textOf(const std::optional<QString>& text)
+QString validatorsTextOf(const std::optional<QString>& text)
 {
     return text.value_or(QString());
 }
@@ -59,7 +59,7 @@ Validator Validators::max(double maximum, const QString& message)
 Validator Validators::minLength(qsizetype minimum, const QString& message)
 {
     return [minimum, message](const std::optional<QString>& text) {
-        const QString value = textOf(text);
+        const QString value = validatorsTextOf(text);
         return unless(value.isEmpty() || value.size() >= minimum, message);
     };
 }
@@ -67,7 +67,7 @@ Validator Validators::minLength(qsizetype minimum, const QString& message)
 Validator Validators::maxLength(qsizetype maximum, const QString& message)
 {
     return [maximum, message](const std::optional<QString>& text) {
-        const QString value = textOf(text);
+        const QString value = validatorsTextOf(text);
         return unless(value.isEmpty() || value.size() <= maximum, message);
     };
 }
@@ -80,7 +80,7 @@ Validator Validators::integer(const QString& message)
 Validator Validators::nonZeroValidator(const QString& message, qint64 second)
 {
     return [message, second](const std::optional<QString>& text) {
-        const std::optional<qint64> number = ParsingUtils::tryParseWhole(textOf(text));
+        const std::optional<qint64> number = ParsingUtils::tryParseWhole(validatorsTextOf(text));
         const bool nonZero = number.has_value() && *number != 0;
         return unless(nonZero || second != 0, message);
     };
@@ -139,7 +139,7 @@ Validator Validators::patternString(const QString& pattern, const QString& messa
 Validator Validators::patternRegExp(const QRegularExpression& expression, const QString& message)
 {
     return [expression, message](const std::optional<QString>& text) {
-        const QString value = textOf(text);
+        const QString value = validatorsTextOf(text);
         return unless(value.isEmpty() || expression.match(value).hasMatch(), message);
     };
 }
@@ -178,7 +178,7 @@ std::optional<QString> Validators::requiredValidator(
 std::optional<QString> Validators::minValidator(
     const std::optional<QString>& text, const QString& message, double minimum)
 {
-    const QString value = textOf(text);
+    const QString value = validatorsTextOf(text);
     if (isBlank(value))
         return message;
     const std::optional<double> number = ParsingUtils::tryParseNumber(value);
@@ -188,7 +188,7 @@ std::optional<QString> Validators::minValidator(
 std::optional<QString> Validators::maxValidator(
     const std::optional<QString>& text, const QString& message, double maximum)
 {
-    const QString value = textOf(text);
+    const QString value = validatorsTextOf(text);
     if (isBlank(value))
         return message;
     const std::optional<double> number = ParsingUtils::tryParseNumber(value);
@@ -198,7 +198,7 @@ std::optional<QString> Validators::maxValidator(
 std::optional<QString> Validators::integerValidator(
     const std::optional<QString>& text, const QString& message)
 {
-    return unless(ParsingUtils::tryParseWhole(textOf(text)).has_value(), message);
+    return unless(ParsingUtils::tryParseWhole(validatorsTextOf(text)).has_value(), message);
 }
 
 std::optional<QString> Validators::emailValidator(const std::optional<QString>& text, const QString& message)
@@ -206,7 +206,7 @@ std::optional<QString> Validators::emailValidator(const std::optional<QString>& 
     static const QRegularExpression email(QRegularExpression::anchoredPattern(
         QStringLiteral("[a-zA-Z0-9.!#$%&'*+/=?^_`{|}~-]+@[a-zA-Z0-9](?:[a-zA-Z0-9-]{0,61}[a-zA-Z0-9])?"
                        "(?:\\.[a-zA-Z0-9](?:[a-zA-Z0-9-]{0,61}[a-zA-Z0-9])?)*")));
-    const QString value = textOf(text);
+    const QString value = validatorsTextOf(text);
     return unless(isBlank(value) || matchesWhole(email, value), message);
 }
 
@@ -215,7 +215,7 @@ std::optional<QString> Validators::urlValidator(const std::optional<QString>& te
     static const QRegularExpression address(QRegularExpression::anchoredPattern(QStringLiteral(
         "^(http:\\/\\/www\\.|https:\\/\\/www\\.|http:\\/\\/|https:\\/\\/)[a-z0-9]+([\\-\\.]{1}[a-z0-9]+)*"
         "\\.[a-z]{2,5}(:[0-9]{1,5})?(\\/.*)$")));
-    const QString value = textOf(text);
+    const QString value = validatorsTextOf(text);
     return unless(value.isEmpty() || matchesWhole(address, value), message);
 }
 
@@ -224,7 +224,7 @@ std::optional<QString> Validators::versionNumberValidator(
 {
     static const QRegularExpression version(
         QRegularExpression::anchoredPattern(QStringLiteral("^(\\d+\\.)(\\d+\\.)(\\d+)$")));
-    const QString value = textOf(text);
+    const QString value = validatorsTextOf(text);
     return unless(!isBlank(value) && matchesWhole(version, value), message);
 }
 
@@ -233,7 +233,7 @@ std::optional<QString> Validators::listOfKeysValidator(
 {
     static const QRegularExpression key(
         QRegularExpression::anchoredPattern(QStringLiteral("^[a-zA-Z]([a-zA-Z0-9-_])+$")));
-    const QString value = textOf(text);
+    const QString value = validatorsTextOf(text);
     if (isBlank(value))
         return message;
     for (const QString& part : value.split(QLatin1Char(','))) {

@@ -23,7 +23,7 @@ using StringExtensions::inject;
 
 namespace {
 
-QString tracking(const QString& key)
+QString sessionValidityTracking(const QString& key)
 {
     return LocKey(QStringLiteral("service_tracking"), key).text();
 }
@@ -59,7 +59,8 @@ Result<ModeRule> SessionValidity::tickValidationNew(const Avatar& avatar, const 
     if (!rule) {
         if (!mode.isAvatarRegistered(avatar.id(), context.accountId)) {
             return Result<ModeRule>(false,
-                inject(inject(tracking(QStringLiteral("error_mode_disabled_for_user")), mode.displayName()),
+                inject(inject(sessionValidityTracking(QStringLiteral("error_mode_disabled_for_user")),
+                           mode.displayName()),
                     avatar.name()));
         }
         const Result<bool> plain = tickValidation(avatar, mode, sessions, context.tokensLeft);
@@ -75,8 +76,8 @@ Result<ModeRule> SessionValidity::tickValidationNew(const Avatar& avatar, const 
         && areThereTokens(avatar, context.tokensLeft).isSucceed();
     if (paid)
         return Result<ModeRule>(true, everythingOk, rule);
-    return Result<ModeRule>(
-        false, inject(tracking(QStringLiteral("error_validation_time_failed")), avatar.name()), rule);
+    return Result<ModeRule>(false,
+        inject(sessionValidityTracking(QStringLiteral("error_validation_time_failed")), avatar.name()), rule);
 }
 
 Result<bool> SessionValidity::tickValidation(
@@ -86,21 +87,22 @@ Result<bool> SessionValidity::tickValidation(
     if (!schedule.isSucceed())
         return Result<bool>(false, schedule.message());
     if (mode.blocked())
-        return Result<bool>(
-            false, inject(tracking(QStringLiteral("error_mode_disabled")), mode.displayName()));
+        return Result<bool>(false,
+            inject(sessionValidityTracking(QStringLiteral("error_mode_disabled")), mode.displayName()));
 
     const Result<qint64> time = isThereTimeInAvatarOrProfile(avatar, mode, sessions);
     const QString reason = time.errorBody().value_or(QString());
     if (reason == outModeTime)
-        return Result<bool>(
-            false, inject(tracking(QStringLiteral("error_out_mode_time_msg")), mode.displayName()));
+        return Result<bool>(false,
+            inject(sessionValidityTracking(QStringLiteral("error_out_mode_time_msg")), mode.displayName()));
     if (reason == outAvatarMaxTime)
-        return Result<bool>(
-            false, inject(tracking(QStringLiteral("error_out_avatar_max_time_msg")), avatar.name()));
+        return Result<bool>(false,
+            inject(sessionValidityTracking(QStringLiteral("error_out_avatar_max_time_msg")), avatar.name()));
     if (reason == outAvatarTime
         && (!(avatar.tokenTimeRate() > 0) || !areThereTokens(avatar, tokensLeft).isSucceed())) {
-        return Result<bool>(
-            false, inject(tracking(QStringLiteral("error_validation_no_time_avatar")), avatar.name()));
+        return Result<bool>(false,
+            inject(
+                sessionValidityTracking(QStringLiteral("error_validation_no_time_avatar")), avatar.name()));
     }
     return Result<bool>(true, everythingOk);
 }
@@ -108,21 +110,23 @@ Result<bool> SessionValidity::tickValidation(
 Result<bool> SessionValidity::isValidSchedule(const Profile& mode) const
 {
     if (mode.timeSlots().isEmpty()) {
-        return Result<bool>(
-            false, inject(tracking(QStringLiteral("error_profile_time_slots_empty")), mode.displayName()));
+        return Result<bool>(false,
+            inject(sessionValidityTracking(QStringLiteral("error_profile_time_slots_empty")),
+                mode.displayName()));
     }
     const QDateTime now = time_.dateTimeNow();
     const QString day = TimeSlot::weekDayKey(now);
     const QList<TimeSlot> today = mode.getTimeSlots(day);
     if (today.isEmpty())
-        return Result<bool>(
-            false, inject(tracking(QStringLiteral("schedule_error_not_found")), day.toUpper()));
+        return Result<bool>(false,
+            inject(sessionValidityTracking(QStringLiteral("schedule_error_not_found")), day.toUpper()));
 
     const qint64 second = TimeSlot::secondOfDay(now);
     const qsizetype covering = std::count_if(today.begin(), today.end(),
         [second](const TimeSlot& slot) { return slot.isAllDay() || slot.covers(second); });
     if (covering == 0)
-        return Result<bool>(false, tracking(QStringLiteral("schedule_error_not_found_at_time")));
+        return Result<bool>(
+            false, sessionValidityTracking(QStringLiteral("schedule_error_not_found_at_time")));
     return Result<bool>(true,
         QStringLiteral("Found ") + QString::number(covering) + QStringLiteral(" schedules for ") + day
             + QStringLiteral(" at ") + TZDateTimeExtensions::toShortFriendlyTime(now));
@@ -135,7 +139,8 @@ Result<qint64> SessionValidity::isThereTimeInAvatarOrProfile(
     const qint64 untilMidnight = 86400 - TimeSlot::secondOfDay(now);
     if (mode.multiplier() == 0 || avatar.multiplier() == 0) {
         return Result<qint64>(true,
-            inject(tracking(QStringLiteral("time_left_till_end_day")), duration(untilMidnight)),
+            inject(
+                sessionValidityTracking(QStringLiteral("time_left_till_end_day")), duration(untilMidnight)),
             untilMidnight);
     }
 
@@ -144,7 +149,8 @@ Result<qint64> SessionValidity::isThereTimeInAvatarOrProfile(
     const qint64 modeLimit = mode.allowances().get(now).limitSeconds();
     if (modeUsed >= modeLimit) {
         return Result<qint64>(false,
-            inject(inject(inject(tracking(QStringLiteral("error_time_out_for_profile")), mode.displayName()),
+            inject(inject(inject(sessionValidityTracking(QStringLiteral("error_time_out_for_profile")),
+                              mode.displayName()),
                        duration(modeUsed)),
                 duration(modeLimit)),
             std::nullopt, outModeTime);
@@ -153,7 +159,7 @@ Result<qint64> SessionValidity::isThereTimeInAvatarOrProfile(
     const qint64 avatarUsed = usedIn(
         sessions, [&avatar](const Session& session) { return session.fields().avatarId == avatar.id(); });
     const qint64 avatarMax = avatar.allowances().get(now).maxSeconds();
-    const QString totalText = tracking(QStringLiteral("error_time_out_total"));
+    const QString totalText = sessionValidityTracking(QStringLiteral("error_time_out_total"));
     if (avatarUsed >= avatarMax) {
         return Result<qint64>(false, inject(inject(totalText, duration(avatarUsed)), duration(avatarMax)),
             std::nullopt, outAvatarMaxTime);
@@ -167,8 +173,9 @@ Result<qint64> SessionValidity::isThereTimeInAvatarOrProfile(
     const qint64 modeLeft = modeLimit - modeUsed;
     const qint64 left = std::min({ avatarLimit - avatarUsed, modeLeft, untilMidnight });
     const QString message = left == modeLeft
-        ? inject(inject(tracking(QStringLiteral("time_left_for_mode")), mode.displayName()), duration(left))
-        : inject(tracking(QStringLiteral("time_left_for_today")), duration(left));
+        ? inject(inject(sessionValidityTracking(QStringLiteral("time_left_for_mode")), mode.displayName()),
+            duration(left))
+        : inject(sessionValidityTracking(QStringLiteral("time_left_for_today")), duration(left));
     return Result<qint64>(true, message, left);
 }
 
@@ -176,7 +183,8 @@ Result<double> SessionValidity::areThereTokens(const Avatar& avatar, double toke
 {
     const double balance = qRound64(tokensLeft * 100) / 100.0;
     return Result<double>(balance >= -static_cast<double>(avatar.debitTokens()),
-        inject(tracking(QStringLiteral("token_balance_is")), QString::number(balance)), balance);
+        inject(sessionValidityTracking(QStringLiteral("token_balance_is")), QString::number(balance)),
+        balance);
 }
 
 double SessionValidity::avatarTokensLeft(

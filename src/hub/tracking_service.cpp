@@ -44,7 +44,7 @@ using StringExtensions::inject;
 
 namespace {
 
-QString tracking(const QString& key)
+QString trackingServiceTracking(const QString& key)
 {
     return LocKey(TrackingService::textPage, key).text();
 }
@@ -150,7 +150,7 @@ QCoro::Task<bool> TrackingService::checkBeforeStart()
     const std::optional<Device>& device = hub_.streams().selectedDevice.currentValue();
     const std::optional<DesktopData> desktop = device ? device->fields().desktopData : std::nullopt;
     if (desktop && desktop->shared() && idleSeconds > desktop->logoutTimeoutSeconds()) {
-        holder_.avatarSignOut(tracking(QStringLiteral("auto_logout_shared_device")));
+        holder_.avatarSignOut(trackingServiceTracking(QStringLiteral("auto_logout_shared_device")));
         co_return true;
     }
 
@@ -171,7 +171,7 @@ QCoro::Task<bool> TrackingService::checkBeforeStart()
         if (!*alive)
             co_return true;
         if (!accepted) {
-            holder_.avatarSignOut(tracking(QStringLiteral("auto_lock_settings_for_avatar")));
+            holder_.avatarSignOut(trackingServiceTracking(QStringLiteral("auto_lock_settings_for_avatar")));
             co_return true;
         }
     }
@@ -181,7 +181,7 @@ QCoro::Task<bool> TrackingService::checkBeforeStart()
 QCoro::Task<bool> TrackingService::startSession(int retry)
 {
     if (currentSession_) {
-        log_.info(tracking(QStringLiteral("session_already_started")));
+        log_.info(trackingServiceTracking(QStringLiteral("session_already_started")));
         co_return false;
     }
     const std::optional<Avatar> avatar = hub_.streams().lastAvatar;
@@ -211,7 +211,8 @@ QCoro::Task<bool> TrackingService::startSession(int retry)
     const Session session = *prepared.body();
     const Result<bool> checked = nullCheck(session);
     if (!checked.isSucceed()) {
-        const QString message = inject(tracking(QStringLiteral("error_start_session")), checked.message());
+        const QString message
+            = inject(trackingServiceTracking(QStringLiteral("error_start_session")), checked.message());
         makeAndSendAction(session, ActionType::start, message, false);
         showStyledToast(message);
         co_return false;
@@ -222,8 +223,8 @@ QCoro::Task<bool> TrackingService::startSession(int retry)
         validityContext(*avatar, *device));
     const QString label = QStringLiteral("session for ") + mode->displayName();
     if (!validation.isSucceed()) {
-        const QString text
-            = inject(tracking(QStringLiteral("error_start_desktop_session")), validation.message());
+        const QString text = inject(
+            trackingServiceTracking(QStringLiteral("error_start_desktop_session")), validation.message());
         makeAndSendAction(session, ActionType::start, text, false);
         showStyledToast(text);
         setLock(true);
@@ -233,7 +234,8 @@ QCoro::Task<bool> TrackingService::startSession(int retry)
     setLock(false);
     currentSession_ = session;
     startTimer();
-    const QString started = inject(tracking(QStringLiteral("action_user_started_session")), label);
+    const QString started
+        = inject(trackingServiceTracking(QStringLiteral("action_user_started_session")), label);
     const std::shared_ptr<bool> alive = alive_;
     const std::optional<Session> starting = session;
     const std::optional<Action> action
@@ -415,19 +417,20 @@ QCoro::Task<void> TrackingService::runTick(bool checkRestartConditions)
                 return allowed ? QStringLiteral("allowed") : QStringLiteral("disallowed");
             };
             const QString reason
-                = inject(inject(tracking(QStringLiteral("action_restart_session_legality")), state(!illegal)),
+                = inject(inject(trackingServiceTracking(QStringLiteral("action_restart_session_legality")),
+                             state(!illegal)),
                     state(validation.isSucceed()));
             co_await restartFromTick(reason);
             co_return;
         }
         const qint64 gap = time_.now().seconds() - in.session.fields().updatedAt.seconds();
         if (std::abs(gap) > clockJumpSeconds) {
-            const QString reason = tracking(QStringLiteral("action_time_correction"));
+            const QString reason = trackingServiceTracking(QStringLiteral("action_time_correction"));
             co_await restartFromTick(reason);
             co_return;
         }
         if (multipliers_.dayChanged(in.session)) {
-            const QString reason = tracking(QStringLiteral("action_day_changed"));
+            const QString reason = trackingServiceTracking(QStringLiteral("action_day_changed"));
             co_await restartFromTick(reason);
             co_return;
         }
@@ -640,8 +643,8 @@ void TrackingService::showStyledToast(const QString& message)
 
 int TrackingService::tickSeconds()
 {
-    const qint64 seconds
-        = ParsingUtils::parseIntS(tracking(QStringLiteral("tick_interval")), defaultTickSeconds);
+    const qint64 seconds = ParsingUtils::parseIntS(
+        trackingServiceTracking(QStringLiteral("tick_interval")), defaultTickSeconds);
     // A period of 0 or less would never tick.
     return seconds > 0 ? int(seconds) : defaultTickSeconds;
 }

@@ -37,6 +37,12 @@ Account::Account(QString id, Fields fields)
 {
 }
 
+const QString& Account::smartIdPrefix()
+{
+    static const QString prefix = QStringLiteral("acc_");
+    return prefix;
+}
+
 Account Account::placeholder(const QString& documentId, const QString& failure)
 {
     Fields fields;

@@ -60,6 +60,10 @@ public:
     // and isPlaceholder() set (one warning is logged) so that nothing acts on it as the family.
     static Account fromDocumentSnapshot(const QString& documentId, const DocumentMap& data);
 
+    // Records meant for the whole family name it by this prefix and the account id in their
+    // lists of smart ids, beside the children's.
+    static const QString& smartIdPrefix();
+
     const QString& id() const { return id_; }
     const Fields& fields() const { return fields_; }
     const QString& name() const { return fields_.name; }

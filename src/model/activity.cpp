@@ -8,6 +8,7 @@
 #include "foundation/timestamp_extensions.h"
 #include "foundation/type_error.h"
 #include "foundation/tz_date_time_extensions.h"
+#include "model/account.h"
 #include "model/avatar.h"
 #include "model/bonus.h"
 #include "model/exclusion_date.h"
@@ -24,7 +25,6 @@ using RecordReading::optionalOf;
 using RecordReading::required;
 
 namespace {
-const QString kAccountPrefix = QStringLiteral("acc_");
 
 template <class T> DocumentValue record(const std::optional<T>& value)
 {
@@ -376,7 +376,7 @@ bool Activity::isOneOffActivity() const
 
 bool Activity::isOneAvatarActivity() const
 {
-    return f_.belongSmartIds.size() == 1 && !f_.belongSmartIds.first().contains(kAccountPrefix);
+    return f_.belongSmartIds.size() == 1 && !f_.belongSmartIds.first().contains(Account::smartIdPrefix());
 }
 
 QString Activity::getTagsAsString() const

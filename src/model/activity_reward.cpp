@@ -12,7 +12,7 @@ namespace {
 const QString kBancBalance = QStringLiteral("bancBalance");
 const QString kGems = QStringLiteral("gems");
 const QString kPoketMoney = QStringLiteral("poketMoney");
-const QString kTokens = QStringLiteral("tokens");
+const QString activityRewardTokens = QStringLiteral("tokens");
 
 double amount(const DocumentMap& map, const QString& key, int places)
 {
@@ -31,13 +31,13 @@ ActivityReward::ActivityReward(double bancBalance, double gems, double poketMone
 ActivityReward ActivityReward::fromJson(const DocumentMap& map)
 {
     return ActivityReward(amount(map, kBancBalance, 1), amount(map, kGems, 1), amount(map, kPoketMoney, 2),
-        amount(map, kTokens, 1));
+        amount(map, activityRewardTokens, 1));
 }
 
 DocumentMap ActivityReward::forRequest() const
 {
     return DocumentMap { { kBancBalance, bancBalance_ }, { kGems, gems_ }, { kPoketMoney, poketMoney_ },
-        { kTokens, tokens_ } };
+        { activityRewardTokens, tokens_ } };
 }
 
 ActivityReward ActivityReward::copyWith(Changes changes) const

@@ -2,6 +2,7 @@
 
 #include "foundation/parsing_utils.h"
 #include "foundation/text_form.h"
+#include "model/account.h"
 #include "model/activity.h"
 #include "model/avatar.h"
 #include "model/record_lists.h"
@@ -15,7 +16,6 @@ using RecordReading::optionalOf;
 using RecordReading::required;
 
 namespace {
-const QString kAccountPrefix = QStringLiteral("acc_");
 } // namespace
 
 QString tagsAsString(const QStringList& tags)
@@ -129,7 +129,7 @@ QString ActivityTemplate::generateUniqueActivityName(
 
 bool ActivityTemplate::linkedToAccountId(const std::optional<QString>& accountId) const
 {
-    return accountId && f_.linkedSmartIds.contains(kAccountPrefix + *accountId);
+    return accountId && f_.linkedSmartIds.contains(Account::smartIdPrefix() + *accountId);
 }
 
 bool ActivityTemplate::linkedToAvatar(const Avatar* avatar) const

@@ -20,7 +20,7 @@ namespace zentavo {
 namespace {
 constexpr qint64 kWeekMs = 604'800'000;
 
-QString loc(const QString& key)
+QString calendarLoc(const QString& key)
 {
     return LocKey(QStringLiteral("data_time_extensions"), key).text();
 }
@@ -337,18 +337,18 @@ QString Calendar::prettyTitle(const Timestamp& timestamp, bool showTimeslots) co
     if (f_.title && !f_.title->trimmed().isEmpty())
         return *f_.title;
     const QString interval = QString::number(f_.repeatInterval);
-    const QString every = loc(QStringLiteral("every")) + QLatin1Char(' ');
+    const QString every = calendarLoc(QStringLiteral("every")) + QLatin1Char(' ');
     const auto repeating = [&](const QString& on) {
         if (f_.recurrenceType == RecurrenceType::DAILY)
-            return interval + QLatin1Char(' ') + loc(QStringLiteral("days"));
-        return interval + QLatin1Char(' ') + loc(QStringLiteral("weeks")) + QLatin1Char(' ')
+            return interval + QLatin1Char(' ') + calendarLoc(QStringLiteral("days"));
+        return interval + QLatin1Char(' ') + calendarLoc(QStringLiteral("weeks")) + QLatin1Char(' ')
             + StringExtensions::inject(
                 LocKey(QStringLiteral("global"), QStringLiteral("on_device")).text(), on);
     };
     const auto localisedDays = [&] {
         QStringList names;
         for (const QString& entry : f_.recurrenceList)
-            names.append(loc(entry));
+            names.append(calendarLoc(entry));
         return names.join(QStringLiteral(", "));
     };
     const bool once = f_.repeatInterval == 1;
@@ -356,18 +356,19 @@ QString Calendar::prettyTitle(const Timestamp& timestamp, bool showTimeslots) co
     QString text;
     switch (f_.recurrenceType) {
     case RecurrenceType::DAILY:
-        text = once ? loc(QStringLiteral("daily")) : every + repeating(QString());
+        text = once ? calendarLoc(QStringLiteral("daily")) : every + repeating(QString());
         break;
     case RecurrenceType::WEEKEND:
     case RecurrenceType::WEEKDAYS:
     case RecurrenceType::WEEKLY:
         if (f_.recurrenceList.size() == 7)
-            text = once ? loc(QStringLiteral("daily")) : every + repeating(loc(QStringLiteral("all_days")));
+            text = once ? calendarLoc(QStringLiteral("daily"))
+                        : every + repeating(calendarLoc(QStringLiteral("all_days")));
         else if (entrySet == QSet<QString> { "Sat", "Sun" })
-            text = once ? loc(QStringLiteral("weekend")) : every + repeating(localisedDays());
+            text = once ? calendarLoc(QStringLiteral("weekend")) : every + repeating(localisedDays());
         else if (entrySet == QSet<QString> { "Mon", "Tue", "Wed", "Thu", "Fri" })
             text = once
-                ? loc(QStringLiteral("weekdays"))
+                ? calendarLoc(QStringLiteral("weekdays"))
                 : every + repeating(LocKey(QStringLiteral("page_login"), QStringLiteral("weekdays")).text());
         else
             text = every + (once ? localisedDays() : repeating(localisedDays()));
@@ -376,7 +377,8 @@ QString Calendar::prettyTitle(const Timestamp& timestamp, bool showTimeslots) co
         QStringList days;
         for (const QString& entry : f_.recurrenceList)
             days.append(format(QDateTime(QDate(2000, 1, entry.toInt()), QTime(12, 0)), "d"));
-        text = loc(QStringLiteral("every_month")) + QLatin1Char(' ') + days.join(QStringLiteral(", "));
+        text
+            = calendarLoc(QStringLiteral("every_month")) + QLatin1Char(' ') + days.join(QStringLiteral(", "));
         break;
     }
     case RecurrenceType::ANNUALLY: {
@@ -385,7 +387,7 @@ QString Calendar::prettyTitle(const Timestamp& timestamp, bool showTimeslots) co
             const QDate date = QDate::fromString(entry + QStringLiteral("-2000"), QStringLiteral("d-M-yyyy"));
             days.append(format(QDateTime(date, QTime(12, 0)), "d MMM"));
         }
-        text = loc(QStringLiteral("every_year")) + QLatin1Char(' ') + days.join(QStringLiteral(", "));
+        text = calendarLoc(QStringLiteral("every_year")) + QLatin1Char(' ') + days.join(QStringLiteral(", "));
         break;
     }
     case RecurrenceType::ONE_OFF:
@@ -407,7 +409,7 @@ QString Calendar::prettyTitle(const Timestamp& timestamp, bool showTimeslots) co
     QStringList slotList;
     for (const CalendarTimeSlot& slot : f_.timeSlots)
         slotList.append(slot.prettyTitle(timestamp));
-    return text + QLatin1Char(' ') + loc(QStringLiteral("at")) + QLatin1Char(' ')
+    return text + QLatin1Char(' ') + calendarLoc(QStringLiteral("at")) + QLatin1Char(' ')
         + slotList.join(QStringLiteral(", "));
 }
 

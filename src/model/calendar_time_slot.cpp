@@ -9,7 +9,7 @@
 namespace zentavo {
 
 namespace {
-QString loc(const char* key)
+QString calendarTimeSlotLoc(const char* key)
 {
     return LocKey(QStringLiteral("data_time_extensions"), QString::fromLatin1(key)).text();
 }
@@ -68,27 +68,27 @@ bool CalendarTimeSlot::clashesWith(const CalendarTimeSlot& other) const
 QString CalendarTimeSlot::prettyTitle(const Timestamp& timestamp) const
 {
     if (isAllDay())
-        return loc("access_time_24_hours");
+        return calendarTimeSlotLoc("access_time_24_hours");
     const QString start = IntExtensions::toFriendlyTimeOfDay(startTime_, timestamp);
     if (startTime_ != 0 && endTime_ == 0)
-        return start + QLatin1Char('-') + loc("midnight");
+        return start + QLatin1Char('-') + calendarTimeSlotLoc("midnight");
     return start + QLatin1Char('-') + IntExtensions::toFriendlyTimeOfDay(endTime_, timestamp);
 }
 
 QString CalendarTimeSlot::activityDueTitle(const Timestamp& timestamp) const
 {
-    const QString end
-        = hasMidnightEnd() ? loc("midnight") : IntExtensions::toFriendlyTimeOfDay(endTime_, timestamp);
+    const QString end = hasMidnightEnd() ? calendarTimeSlotLoc("midnight")
+                                         : IntExtensions::toFriendlyTimeOfDay(endTime_, timestamp);
     if (startTime_ == 0)
-        return loc("due") + QLatin1Char(' ') + end;
+        return calendarTimeSlotLoc("due") + QLatin1Char(' ') + end;
     return IntExtensions::toFriendlyTimeOfDay(startTime_, timestamp) + QStringLiteral(" - ") + end;
 }
 
 QString CalendarTimeSlot::activityTimeDescription(
     const Timestamp& timestamp, bool becomesOverdue, bool isRepeating) const
 {
-    const QString end
-        = hasMidnightEnd() ? loc("midnight") : IntExtensions::toFriendlyTimeOfDay(endTime_, timestamp);
+    const QString end = hasMidnightEnd() ? calendarTimeSlotLoc("midnight")
+                                         : IntExtensions::toFriendlyTimeOfDay(endTime_, timestamp);
     if (startTime_ != 0) {
         const QString text = note(becomesOverdue ? "time_range_overdue_note" : "time_range_note");
         return StringExtensions::inject(

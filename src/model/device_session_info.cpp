@@ -7,7 +7,7 @@ namespace zentavo {
 namespace {
 const QString kFinished = QStringLiteral("finished");
 const QString kIllegally = QStringLiteral("illegally");
-const QString kUpdatedAt = QStringLiteral("updatedAt");
+const QString deviceSessionInfoUpdatedAt = QStringLiteral("updatedAt");
 } // namespace
 
 DeviceSessionInfo::DeviceSessionInfo(bool finished, bool illegally, Timestamp updatedAt)
@@ -21,12 +21,13 @@ DeviceSessionInfo DeviceSessionInfo::fromJson(const DocumentMap& map)
 {
     using RecordReading::required;
     return DeviceSessionInfo(required<bool>(map, kFinished), required<bool>(map, kIllegally),
-        required<Timestamp>(map, kUpdatedAt));
+        required<Timestamp>(map, deviceSessionInfoUpdatedAt));
 }
 
 DocumentMap DeviceSessionInfo::forRequest() const
 {
-    return DocumentMap { { kFinished, finished_ }, { kIllegally, illegally_ }, { kUpdatedAt, updatedAt_ } };
+    return DocumentMap { { kFinished, finished_ }, { kIllegally, illegally_ },
+        { deviceSessionInfoUpdatedAt, updatedAt_ } };
 }
 
 DeviceSessionInfo DeviceSessionInfo::copyWith(Changes changes) const

@@ -12,9 +12,9 @@
 namespace zentavo {
 
 namespace {
-const QString kStartTime = QStringLiteral("startTime");
+const QString historicalMultiplierStartTime = QStringLiteral("startTime");
 const QString kMultiplier = QStringLiteral("multiplier");
-const QString kNote = QStringLiteral("note");
+const QString historicalMultiplierNote = QStringLiteral("note");
 const QString kCreatedAt = QStringLiteral("createdAt");
 } // namespace
 
@@ -36,8 +36,8 @@ std::optional<HistoricalMultiplier> HistoricalMultiplier::fromDocumentSnapshot(c
             = ParsingUtils::tryParseNumber(stored ? stored->toString() : QStringLiteral("null"));
         if (!multiplier)
             throw TypeError(QStringLiteral("Expected a number in \"multiplier\""));
-        return HistoricalMultiplier(required<qint64>(map, kStartTime), *multiplier,
-            required<QString>(map, kNote), required<Timestamp>(map, kCreatedAt));
+        return HistoricalMultiplier(required<qint64>(map, historicalMultiplierStartTime), *multiplier,
+            required<QString>(map, historicalMultiplierNote), required<Timestamp>(map, kCreatedAt));
     } catch (const std::exception& error) {
         RecordReading::logReadError(QStringLiteral("HistoricalMultiplier"), error);
         return std::nullopt;
@@ -46,8 +46,8 @@ std::optional<HistoricalMultiplier> HistoricalMultiplier::fromDocumentSnapshot(c
 
 DocumentMap HistoricalMultiplier::forRequest() const
 {
-    return DocumentMap { { kStartTime, startTime_ }, { kMultiplier, multiplier_ }, { kNote, note_ },
-        { kCreatedAt, createdAt_ } };
+    return DocumentMap { { historicalMultiplierStartTime, startTime_ }, { kMultiplier, multiplier_ },
+        { historicalMultiplierNote, note_ }, { kCreatedAt, createdAt_ } };
 }
 
 HistoricalMultiplier HistoricalMultiplier::copyWith(Changes changes) const

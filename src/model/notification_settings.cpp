@@ -6,7 +6,7 @@
 namespace zentavo {
 
 namespace {
-const QString kIllegal = QStringLiteral("illegalUsageNotify");
+const QString notificationSettingsIllegal = QStringLiteral("illegalUsageNotify");
 const QString kOffline = QStringLiteral("deviceOfflineNotify");
 const QString kTampering = QStringLiteral("tamperingDetectNotify");
 const QString kSuppress = QStringLiteral("suppressNotificationsUntil");
@@ -36,15 +36,16 @@ NotificationSettings NotificationSettings::getDefaultSettings(UserType type, Not
 NotificationSettings NotificationSettings::fromJson(const DocumentMap& map)
 {
     using RecordReading::optionalOf;
-    return NotificationSettings(optionalOf<bool>(map, kIllegal).value_or(false),
+    return NotificationSettings(optionalOf<bool>(map, notificationSettingsIllegal).value_or(false),
         optionalOf<bool>(map, kOffline).value_or(false), optionalOf<bool>(map, kTampering).value_or(false),
         optionalOf<Timestamp>(map, kSuppress), optionalOf<qint64>(map, kDelay).value_or(3600));
 }
 
 DocumentMap NotificationSettings::forRequest() const
 {
-    return DocumentMap { { kIllegal, illegalUsageNotify_ }, { kOffline, deviceOfflineNotify_ },
-        { kTampering, tamperingDetectNotify_ }, { kSuppress, toDocumentValue(suppressNotificationsUntil_) },
+    return DocumentMap { { notificationSettingsIllegal, illegalUsageNotify_ },
+        { kOffline, deviceOfflineNotify_ }, { kTampering, tamperingDetectNotify_ },
+        { kSuppress, toDocumentValue(suppressNotificationsUntil_) },
         { kDelay, deviceOfflineNotificationDelay_ } };
 }
 

@@ -9,7 +9,7 @@
 namespace zentavo {
 
 namespace {
-const QString kName = QStringLiteral("name");
+const QString onboardingChildEntityName = QStringLiteral("name");
 const QString kWeekdayLimit = QStringLiteral("weekdayLimit");
 const QString kWeekendLimit = QStringLiteral("weekendLimit");
 const QString kWeekdayTokenLimit = QStringLiteral("weekdayTokenLimit");
@@ -67,7 +67,7 @@ OnboardingChildEntity OnboardingChildEntity::fromJson(const DocumentMap& map)
 {
     using RecordReading::optionalOf;
     return OnboardingChildEntity(Fields {
-        .name = RecordReading::required<QString>(map, kName),
+        .name = RecordReading::required<QString>(map, onboardingChildEntityName),
         .weekdayLimit = limitOr(map, kWeekdayLimit, defaultWeekdayLimit),
         .weekendLimit = limitOr(map, kWeekendLimit, defaultWeekendLimit),
         .weekdayTokenLimit = limitOr(map, kWeekdayTokenLimit, defaultWeekdayTokenLimit),
@@ -83,7 +83,7 @@ DocumentMap OnboardingChildEntity::toJson() const
     for (const QString& id : activityTemplateIds_)
         ids.append(DocumentValue(id));
     return DocumentMap {
-        { kName, DocumentValue(name_) },
+        { onboardingChildEntityName, DocumentValue(name_) },
         { kWeekdayLimit, DocumentValue(weekdayLimit_) },
         { kWeekendLimit, DocumentValue(weekendLimit_) },
         { kWeekdayTokenLimit, DocumentValue(weekdayTokenLimit_) },

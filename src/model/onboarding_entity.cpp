@@ -8,7 +8,7 @@ namespace zentavo {
 namespace {
 const QString kNickname = QStringLiteral("nickname");
 const QString kFamilyName = QStringLiteral("familyName");
-const QString kEmail = QStringLiteral("email");
+const QString onboardingEntityEmail = QStringLiteral("email");
 const QString kDetailsCompleted = QStringLiteral("detailsCompleted");
 const QString kChildren = QStringLiteral("children");
 } // namespace
@@ -28,7 +28,7 @@ OnboardingEntity OnboardingEntity::fromJson(const DocumentMap& map)
 {
     using RecordReading::optionalOf;
     return OnboardingEntity(optionalOf<QString>(map, kNickname), optionalOf<QString>(map, kFamilyName),
-        optionalOf<QString>(map, kEmail), optionalOf<bool>(map, kDetailsCompleted),
+        optionalOf<QString>(map, onboardingEntityEmail), optionalOf<bool>(map, kDetailsCompleted),
         RecordReading::required<QList<OnboardingChildEntity>>(map, kChildren));
 }
 
@@ -37,7 +37,7 @@ DocumentMap OnboardingEntity::toJson() const
     return DocumentMap {
         { kNickname, toDocumentValue(nickname_) },
         { kFamilyName, toDocumentValue(familyName_) },
-        { kEmail, toDocumentValue(email_) },
+        { onboardingEntityEmail, toDocumentValue(email_) },
         { kDetailsCompleted, toDocumentValue(detailsCompleted_) },
         { kChildren, toDocumentValue(children_) },
     };

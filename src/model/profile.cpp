@@ -4,6 +4,7 @@
 #include "foundation/parsing_utils.h"
 #include "foundation/text_form.h"
 #include "foundation/type_error.h"
+#include "model/account.h"
 #include "model/own_text.h"
 #include "model/record_lists.h"
 #include "model/record_reading.h"
@@ -252,7 +253,7 @@ bool Profile::isAvatarRegistered(
     const std::optional<QString>& avatarId, const std::optional<QString>& accountId) const
 {
     if (accountId && f_.linkedSmartIds.size() == 1
-        && f_.linkedSmartIds.first() == QStringLiteral("acc_") + *accountId)
+        && f_.linkedSmartIds.first() == Account::smartIdPrefix() + *accountId)
         return true;
     return avatarId && f_.linkedSmartIds.contains(QStringLiteral("avat_") + *avatarId);
 }

@@ -9,8 +9,8 @@ namespace zentavo {
 namespace {
 const QString kProfile = QStringLiteral("profileMplr");
 const QString kConcurrency = QStringLiteral("concurrencyMplr");
-const QString kIllegal = QStringLiteral("illegalTimeMplr");
-const QString kNote = QStringLiteral("note");
+const QString sessionInfoIllegal = QStringLiteral("illegalTimeMplr");
+const QString sessionInfoNote = QStringLiteral("note");
 } // namespace
 
 SessionInfo::SessionInfo(
@@ -25,14 +25,15 @@ SessionInfo::SessionInfo(
 SessionInfo SessionInfo::fromJson(const DocumentMap& map)
 {
     return SessionInfo(ParsingUtils::parseDouble(map, kProfile, 1.0),
-        ParsingUtils::parseDouble(map, kConcurrency, 1.0), ParsingUtils::parseDouble(map, kIllegal, 1.0),
-        ParsingUtils::parseStringNullable(map, kNote));
+        ParsingUtils::parseDouble(map, kConcurrency, 1.0),
+        ParsingUtils::parseDouble(map, sessionInfoIllegal, 1.0),
+        ParsingUtils::parseStringNullable(map, sessionInfoNote));
 }
 
 DocumentMap SessionInfo::toMap() const
 {
     return DocumentMap { { kProfile, profileMplr_ }, { kConcurrency, concurrencyMplr_ },
-        { kIllegal, illegalTimeMplr_ }, { kNote, toDocumentValue(note_) } };
+        { sessionInfoIllegal, illegalTimeMplr_ }, { sessionInfoNote, toDocumentValue(note_) } };
 }
 
 SessionInfo SessionInfo::copyWith(Changes changes) const

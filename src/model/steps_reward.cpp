@@ -10,8 +10,8 @@ namespace zentavo {
 namespace {
 const QString kTotalSteps = QStringLiteral("totalSteps");
 const QString kConvertedSteps = QStringLiteral("convertedSteps");
-const QString kTokens = QStringLiteral("tokens");
-const QString kUpdatedAt = QStringLiteral("updatedAt");
+const QString stepsRewardTokens = QStringLiteral("tokens");
+const QString stepsRewardUpdatedAt = QStringLiteral("updatedAt");
 
 qint64 count(const DocumentMap& map, const QString& key)
 {
@@ -30,14 +30,14 @@ StepsReward::StepsReward(
 
 StepsReward StepsReward::fromJson(const DocumentMap& map)
 {
-    return StepsReward(count(map, kTotalSteps), count(map, kConvertedSteps), count(map, kTokens),
-        fromDocumentValue<std::optional<Timestamp>>(map.find(kUpdatedAt), kUpdatedAt));
+    return StepsReward(count(map, kTotalSteps), count(map, kConvertedSteps), count(map, stepsRewardTokens),
+        fromDocumentValue<std::optional<Timestamp>>(map.find(stepsRewardUpdatedAt), stepsRewardUpdatedAt));
 }
 
 DocumentMap StepsReward::forRequest() const
 {
     return DocumentMap { { kTotalSteps, totalSteps_ }, { kConvertedSteps, convertedSteps_ },
-        { kTokens, tokens_ }, { kUpdatedAt, toDocumentValue(updatedAt_) } };
+        { stepsRewardTokens, tokens_ }, { stepsRewardUpdatedAt, toDocumentValue(updatedAt_) } };
 }
 
 StepsReward StepsReward::copyWith(Changes changes) const

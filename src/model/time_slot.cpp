@@ -16,8 +16,8 @@ namespace zentavo {
 namespace {
 const QString kDays = QStringLiteral("days");
 const QString kEndTime = QStringLiteral("endTime");
-const QString kName = QStringLiteral("name");
-const QString kStartTime = QStringLiteral("startTime");
+const QString timeSlotName = QStringLiteral("name");
+const QString timeSlotStartTime = QStringLiteral("startTime");
 
 qint64 seconds(const QString& time)
 {
@@ -54,13 +54,13 @@ TimeSlot::TimeSlot(QStringList days, QString endTime, QString name, QString star
 TimeSlot TimeSlot::fromJson(const DocumentMap& map)
 {
     return TimeSlot(RecordReading::required<QStringList>(map, kDays), checkedTime(map, kEndTime),
-        RecordReading::required<QString>(map, kName), checkedTime(map, kStartTime));
+        RecordReading::required<QString>(map, timeSlotName), checkedTime(map, timeSlotStartTime));
 }
 
 DocumentMap TimeSlot::forRequest() const
 {
-    return DocumentMap { { kDays, toDocumentValue(days_) }, { kEndTime, endTime_ }, { kName, name_ },
-        { kStartTime, startTime_ } };
+    return DocumentMap { { kDays, toDocumentValue(days_) }, { kEndTime, endTime_ }, { timeSlotName, name_ },
+        { timeSlotStartTime, startTime_ } };
 }
 
 TimeSlot TimeSlot::copyWith(Changes changes) const

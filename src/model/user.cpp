@@ -9,7 +9,7 @@ namespace zentavo {
 namespace {
 const QString kAccountsMap = QStringLiteral("accountsMap");
 const QString kAvatarsMap = QStringLiteral("avatarsMap");
-const QString kEmail = QStringLiteral("email");
+const QString userEmail = QStringLiteral("email");
 const QString kMetadata = QStringLiteral("metadata");
 const QString kPin = QStringLiteral("pin");
 const QString kReceive = QStringLiteral("notificationsToReceive");
@@ -59,7 +59,7 @@ User User::fromDocumentSnapshot(const QString& documentId, const DocumentMap& da
         .accountsMap = required<DocumentMap>(data, kAccountsMap),
         .avatarsMap = required<DocumentMap>(data, kAvatarsMap),
         .deviceToken = std::nullopt,
-        .email = optionalOf<QString>(data, kEmail),
+        .email = optionalOf<QString>(data, userEmail),
         .googleId = optionalOf<QString>(data, QStringLiteral("googleId")),
         .metadata = optionalOf<DocumentMap>(data, kMetadata),
         .name = required<QString>(data, QStringLiteral("name")),
@@ -92,7 +92,7 @@ DocumentMap User::forRequest() const
         { kAccountsMap, fields_.accountsMap },
         { kAvatarsMap, fields_.avatarsMap },
         { QStringLiteral("deviceToken"), toDocumentValue(fields_.deviceToken) },
-        { kEmail, toDocumentValue(email) },
+        { userEmail, toDocumentValue(email) },
         { QStringLiteral("googleId"), toDocumentValue(fields_.googleId) },
         { kMetadata, toDocumentValue(fields_.metadata) },
         { QStringLiteral("name"), fields_.name },

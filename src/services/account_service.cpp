@@ -13,7 +13,7 @@
 namespace zentavo {
 
 namespace {
-const QString kClassName = QStringLiteral("AccountService");
+const QString accountServiceClassName = QStringLiteral("AccountService");
 
 Account readAccount(const DocumentSnapshot& snapshot)
 {
@@ -58,11 +58,13 @@ std::optional<Stream<std::optional<Account>>> AccountService::accountStream(cons
 
 QCoro::Task<std::optional<QList<Account>>> AccountService::accountsFuture()
 {
-    const RecordStream::Context context { &log_, kClassName, QStringLiteral("accountsFuture"), true };
+    const RecordStream::Context context { &log_, accountServiceClassName, QStringLiteral("accountsFuture"),
+        true };
     const Outcome<QuerySnapshot> read = co_await FirestoreListenerTracker::trackFuture(
         QStringLiteral("AccountService.accountsFuture"), accounts_.get());
     if (!read.ok()) {
-        log_.error(read.error().message(), ServiceWrites::logInfo(kClassName, context.methodName));
+        log_.error(
+            read.error().message(), ServiceWrites::logInfo(accountServiceClassName, context.methodName));
         co_return std::nullopt;
     }
     co_return RecordStream::records<Account>(read.value(), readAccount, context);
@@ -71,19 +73,19 @@ QCoro::Task<std::optional<QList<Account>>> AccountService::accountsFuture()
 Stream<QList<Account>> AccountService::accountsStream()
 {
     return *RecordStream::live<Account>(QStringLiteral("AccountService.accountsStream"), accounts_,
-        readAccount, { &log_, kClassName, QStringLiteral("accountsStream"), true });
+        readAccount, { &log_, accountServiceClassName, QStringLiteral("accountsStream"), true });
 }
 
 QCoro::Task<Outcome<void>> AccountService::update(QString id, DocumentMap fields)
 {
-    return ServiceWrites::logged(
-        accounts_.doc(id).update(fields), log_, kClassName, QStringLiteral("Update account data"));
+    return ServiceWrites::logged(accounts_.doc(id).update(fields), log_, accountServiceClassName,
+        QStringLiteral("Update account data"));
 }
 
 QCoro::Task<Outcome<void>> AccountService::remove(QString id)
 {
     return ServiceWrites::logged(
-        accounts_.doc(id).remove(), log_, kClassName, QStringLiteral("Delete account data"));
+        accounts_.doc(id).remove(), log_, accountServiceClassName, QStringLiteral("Delete account data"));
 }
 
 void AccountService::update(WriteBatch& batch, const QString& id, const DocumentMap& fields)

@@ -19,9 +19,9 @@ namespace zentavo {
 
 namespace {
 
-const QString className = QStringLiteral("ActionService");
+const QString actionServiceClassName = QStringLiteral("ActionService");
 
-std::optional<DocumentValue> optionalTime(const std::optional<Timestamp>& time)
+std::optional<DocumentValue> actionServiceOptionalTime(const std::optional<Timestamp>& time)
 {
     return time ? std::optional<DocumentValue>(*time) : std::nullopt;
 }
@@ -69,7 +69,7 @@ QCoro::Task<Outcome<void>> ActionService::set(const Action& action)
     const CollectionReference& actions = *collection_.current();
     const DocumentReference document = action.id() ? actions.doc(*action.id()) : actions.doc();
     return ServiceWrites::logged(
-        document.set(action.forRequest()), log_, className, QStringLiteral("set action"));
+        document.set(action.forRequest()), log_, actionServiceClassName, QStringLiteral("set action"));
 }
 
 ActionService::Actor ActionService::actorOf(const Avatar* actor) const
@@ -263,11 +263,11 @@ QCoro::Task<Outcome<void>> ActionService::setActivity(
 std::optional<Stream<QList<Action>>> ActionService::records(
     const QString& methodName, const std::optional<Query>& query, bool dropErrors) const
 {
-    return RecordStream::live<Action>(className + QLatin1Char('.') + methodName, query,
+    return RecordStream::live<Action>(actionServiceClassName + QLatin1Char('.') + methodName, query,
         [](const DocumentSnapshot& document) {
             return Action::fromDocumentSnapshot(document.id(), document.data());
         },
-        { &log_, className, methodName, dropErrors });
+        { &log_, actionServiceClassName, methodName, dropErrors });
 }
 
 std::optional<Stream<QList<Action>>> ActionService::unhandledActionsStream() const
@@ -298,8 +298,9 @@ std::optional<Stream<QList<Action>>> ActionService::actionsTableStream(
     return records(QStringLiteral("actionsTableStream"),
         collection_.current()
             ->where(QStringLiteral("createdAt"), QueryOperator::GreaterOrEqual,
-                optionalTime(dateRange.startDate()))
-            .where(QStringLiteral("createdAt"), QueryOperator::LessOrEqual, optionalTime(dateRange.endDate()))
+                actionServiceOptionalTime(dateRange.startDate()))
+            .where(QStringLiteral("createdAt"), QueryOperator::LessOrEqual,
+                actionServiceOptionalTime(dateRange.endDate()))
             .where(QStringLiteral("relatedDevices"), QueryOperator::ArrayContains, device)
             .orderBy(QStringLiteral("createdAt"), true)
             .limit(limit),

@@ -13,6 +13,7 @@
 #include "foundation/time_service.h"
 #include "foundation/timestamp_extensions.h"
 #include "foundation/tz_date_time_extensions.h"
+#include "model/account.h"
 #include "model/avatar.h"
 #include "model/bonus.h"
 #include "services/action_service.h"
@@ -26,11 +27,10 @@ namespace zentavo {
 
 namespace {
 
-const QString className = QStringLiteral("ActivityService");
-const QString setMethod = QStringLiteral("Set activity collection");
-const QString accountPrefix = QStringLiteral("acc_");
+const QString activityServiceClassName = QStringLiteral("ActivityService");
+const QString activityServiceSetMethod = QStringLiteral("Set activity collection");
 
-std::optional<DocumentValue> optionalTime(const std::optional<Timestamp>& time)
+std::optional<DocumentValue> activityServiceOptionalTime(const std::optional<Timestamp>& time)
 {
     return time ? std::optional<DocumentValue>(*time) : std::nullopt;
 }
@@ -46,7 +46,8 @@ std::optional<DocumentValue> familyCondition(const std::optional<QString>& avata
     if (!avatarId) {
         return std::nullopt;
     }
-    return DocumentValue(DocumentList { accountPrefix + accountId, Avatar::getSmartId(*avatarId) });
+    return DocumentValue(
+        DocumentList { Account::smartIdPrefix() + accountId, Avatar::getSmartId(*avatarId) });
 }
 
 QStringList childSmartIds(const DocumentMap& avatarMap)
@@ -170,8 +171,8 @@ QCoro::Task<Outcome<void>> ActivityService::set(const std::optional<QString>& id
     const DocumentReference document = id ? refs_->activities.doc(*id) : refs_->activities.doc();
     const Activity stamped
         = activity.copyWith({ .id = document.id(), .lastModifyAt = std::optional<Timestamp>(time_.now()) });
-    const Outcome<void> written
-        = co_await ServiceWrites::logged(document.set(stamped.forRequest()), log_, className, setMethod);
+    const Outcome<void> written = co_await ServiceWrites::logged(
+        document.set(stamped.forRequest()), log_, activityServiceClassName, activityServiceSetMethod);
     if (!written.ok()) {
         co_return Error(written.error().code(), setErrorPrefix + written.error().message());
     }
@@ -181,7 +182,7 @@ QCoro::Task<Outcome<void>> ActivityService::set(const std::optional<QString>& id
 Error ActivityService::refusePlaceholder(const Activity& activity) const
 {
     const Error refused = PlaceholderRefusal::of(activity.id().value_or(QString()));
-    log_.error(refused.message(), ServiceWrites::logInfo(className, setMethod));
+    log_.error(refused.message(), ServiceWrites::logInfo(activityServiceClassName, activityServiceSetMethod));
     return Error(refused.code(), setErrorPrefix + refused.message());
 }
 
@@ -196,7 +197,7 @@ QCoro::Task<Outcome<void>> ActivityService::update(const QString& id, DocumentMa
     if (!refs_) {
         return ServiceWrites::ready(ServiceWrites::noAccount());
     }
-    return ServiceWrites::logged(refs_->activities.doc(id).update(fields), log_, className,
+    return ServiceWrites::logged(refs_->activities.doc(id).update(fields), log_, activityServiceClassName,
         QStringLiteral("Update activity collection"));
 }
 
@@ -205,8 +206,8 @@ QCoro::Task<Outcome<void>> ActivityService::remove(const QString& id)
     if (!refs_) {
         return ServiceWrites::ready(ServiceWrites::noAccount());
     }
-    return ServiceWrites::logged(
-        refs_->activities.doc(id).remove(), log_, className, QStringLiteral("Delete activity collection"));
+    return ServiceWrites::logged(refs_->activities.doc(id).remove(), log_, activityServiceClassName,
+        QStringLiteral("Delete activity collection"));
 }
 
 QCoro::Task<std::optional<Activity>> ActivityService::activityFuture(const std::optional<QString>& id)
@@ -216,8 +217,8 @@ QCoro::Task<std::optional<Activity>> ActivityService::activityFuture(const std::
     }
     const Outcome<DocumentSnapshot> read = co_await refs_->activities.doc(*id).get();
     if (!read.ok()) {
-        log_.error(
-            read.error().message(), ServiceWrites::logInfo(className, QStringLiteral("activityFuture")));
+        log_.error(read.error().message(),
+            ServiceWrites::logInfo(activityServiceClassName, QStringLiteral("activityFuture")));
         co_return std::nullopt;
     }
     if (!read.value().exists()) {
@@ -244,8 +245,8 @@ QCoro::Task<Outcome<void>> ActivityService::addExcludedDates(
         { QStringLiteral("excludeCalendars"), FieldValue::arrayUnion(added) },
         { QStringLiteral("lastModifyAt"), time_.now() },
     };
-    return ServiceWrites::logged(refs_->activities.doc(scheduleId).update(fields), log_, className,
-        QStringLiteral("addExcludedDates"));
+    return ServiceWrites::logged(refs_->activities.doc(scheduleId).update(fields), log_,
+        activityServiceClassName, QStringLiteral("addExcludedDates"));
 }
 
 QCoro::Task<Outcome<void>> ActivityService::approveActivity(const Activity& activity, const Avatar* avatar,
@@ -362,8 +363,8 @@ Activity ActivityService::reassignUsers(
         return activity.copyWith({
             .id = activity.id(),
             .avatarMap = initial,
-            .belongSmartIds
-            = initial.isEmpty() ? QStringList { accountPrefix + accountId } : childSmartIds(initial),
+            .belongSmartIds = initial.isEmpty() ? QStringList { Account::smartIdPrefix() + accountId }
+                                                : childSmartIds(initial),
         });
     }
     return activity.copyWith({
@@ -379,7 +380,8 @@ QCoro::Task<Outcome<void>> ActivityService::rejectActivity(
     if (avatar && !avatar->isAdmin()) {
         const Error refused = StoreError::make(QString::fromLatin1(StoreErrorCode::permissionDenied),
             QStringLiteral("Only a manager can reject an activity"));
-        log_.error(refused.message(), ServiceWrites::logInfo(className, QStringLiteral("rejectActivity")));
+        log_.error(refused.message(),
+            ServiceWrites::logInfo(activityServiceClassName, QStringLiteral("rejectActivity")));
         return ServiceWrites::ready(refused);
     }
     if (activity.isPlaceholder()) {
@@ -404,9 +406,9 @@ std::optional<Stream<QList<Activity>>> ActivityService::live(const QString& oper
     const QString& methodName, const std::optional<Query>& query,
     std::function<bool(const Activity&)> keep) const
 {
-    const RecordStream::Context context { &log_, className, methodName, false };
+    const RecordStream::Context context { &log_, activityServiceClassName, methodName, false };
     const auto records = RecordStream::live<Activity>(
-        className + QLatin1Char('.') + operation, query,
+        activityServiceClassName + QLatin1Char('.') + operation, query,
         [](const DocumentSnapshot& document) {
             return Activity::fromDocumentSnapshot(document.id(), document.data());
         },
@@ -438,9 +440,9 @@ std::optional<Stream<QList<Activity>>> ActivityService::activitiesCreatedBy(
     return live(name, name,
         refs_->activities.where(QStringLiteral("createdBy"), QueryOperator::Equal, optionalText(avatarId))
             .where(QStringLiteral("createdAt"), QueryOperator::GreaterOrEqual,
-                optionalTime(dateRange.startDate()))
-            .where(
-                QStringLiteral("createdAt"), QueryOperator::LessOrEqual, optionalTime(dateRange.endDate())),
+                activityServiceOptionalTime(dateRange.startDate()))
+            .where(QStringLiteral("createdAt"), QueryOperator::LessOrEqual,
+                activityServiceOptionalTime(dateRange.endDate())),
         [](const Activity& activity) { return activity.fields().calendars.isEmpty(); });
 }
 
@@ -458,9 +460,9 @@ std::optional<Stream<QList<Activity>>> ActivityService::completedActivitiesTable
     return live(name, name,
         refs_->activities.where(QStringLiteral("belongSmartIds"), QueryOperator::ArrayContainsAny, child)
             .where(QStringLiteral("lastModifyAt"), QueryOperator::GreaterOrEqual,
-                optionalTime(dateRange.startDate()))
+                activityServiceOptionalTime(dateRange.startDate()))
             .where(QStringLiteral("lastModifyAt"), QueryOperator::LessOrEqual,
-                optionalTime(dateRange.endDate())),
+                activityServiceOptionalTime(dateRange.endDate())),
         [statuses](const Activity& activity) {
             return activity.fields().calendars.isEmpty()
                 && (statuses.isEmpty() || statuses.contains(activity.status()));
@@ -494,7 +496,8 @@ std::optional<Stream<QList<Activity>>> ActivityService::standardActivitiesByAvat
             .where(QStringLiteral("belongSmartIds"), QueryOperator::ArrayContainsAny,
                 familyCondition(avatarId, accountId))
             .where(QStringLiteral("status"), QueryOperator::In, storedStatuses)
-            .where(QStringLiteral("lastModifyAt"), QueryOperator::GreaterOrEqual, optionalTime(startDate))
+            .where(QStringLiteral("lastModifyAt"), QueryOperator::GreaterOrEqual,
+                activityServiceOptionalTime(startDate))
             .orderBy(QStringLiteral("lastModifyAt"), true)
             .orderBy(QStringLiteral("createdAt"), true),
         [](const Activity& activity) { return activity.fields().calendars.isEmpty(); });

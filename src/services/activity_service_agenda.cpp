@@ -9,6 +9,7 @@
 #include "foundation/start_with.h"
 #include "foundation/time_service.h"
 #include "foundation/tz_date_time_extensions.h"
+#include "model/account.h"
 #include "model/avatar.h"
 #include "services/calendar_service.h"
 #include "services/record_stream.h"
@@ -24,7 +25,6 @@ namespace {
 
 using Activities = QList<Activity>;
 
-const QString accountPrefix = QStringLiteral("acc_");
 const QString childPrefix = QStringLiteral("avat_");
 
 // The one-value empty list that stands for a live list while no account is selected.
@@ -67,7 +67,7 @@ Activities expand(const Activity& schedule, const QDateTime& moment,
     const std::optional<CalendarTimeSlot>& slot, const std::optional<QString>& avatarId,
     const QString& accountId)
 {
-    const QString accountSmartId = accountPrefix + accountId;
+    const QString accountSmartId = Account::smartIdPrefix() + accountId;
     const QString day = TZDateTimeExtensions::toDatabaseDate(moment);
     const Timestamp at = TZDateTimeExtensions::toTimestamp(moment);
     Activities occurrences;

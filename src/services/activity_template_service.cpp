@@ -13,9 +13,9 @@ namespace zentavo {
 
 namespace {
 
-const QString className = QStringLiteral("ActivityTemplateService");
-const QString collectionName = QStringLiteral("activity_templates");
-const QString setMethod = QStringLiteral("Set activity template");
+const QString activityTemplateServiceClassName = QStringLiteral("ActivityTemplateService");
+const QString activityTemplateServiceCollectionName = QStringLiteral("activity_templates");
+const QString activityTemplateServiceSetMethod = QStringLiteral("Set activity template");
 
 } // namespace
 
@@ -29,19 +29,20 @@ ActivityTemplateService::ActivityTemplateService(
 
 std::optional<CollectionReference> ActivityTemplateService::collection() const
 {
-    return AccountCollection::of(database_, ids_, collectionName);
+    return AccountCollection::of(database_, ids_, activityTemplateServiceCollectionName);
 }
 
 std::optional<Stream<QList<ActivityTemplate>>> ActivityTemplateService::activityTemplatesStream() const
 {
     const QString methodName = QStringLiteral("activityTemplatesStream");
     const std::optional<CollectionReference> templates = collection();
-    return RecordStream::live<ActivityTemplate>(className + QLatin1Char('.') + methodName,
+    return RecordStream::live<ActivityTemplate>(
+        activityTemplateServiceClassName + QLatin1Char('.') + methodName,
         templates ? std::optional<Query>(*templates) : std::nullopt,
         [](const DocumentSnapshot& document) {
             return ActivityTemplate::fromDocumentSnapshot(document.id(), document.data());
         },
-        { &log_, className, methodName, false });
+        { &log_, activityTemplateServiceClassName, methodName, false });
 }
 
 template <class Writes>
@@ -73,11 +74,12 @@ QCoro::Task<Outcome<void>> ActivityTemplateService::set(
     }
     if (activityTemplate.isPlaceholder()) {
         const Error refused = PlaceholderRefusal::of(id);
-        log_.error(refused.message(), ServiceWrites::logInfo(className, setMethod));
+        log_.error(refused.message(),
+            ServiceWrites::logInfo(activityTemplateServiceClassName, activityTemplateServiceSetMethod));
         return ServiceWrites::ready(refused);
     }
-    return ServiceWrites::logged(
-        templates->doc(id).set(activityTemplate.forRequest()), log_, className, setMethod);
+    return ServiceWrites::logged(templates->doc(id).set(activityTemplate.forRequest()), log_,
+        activityTemplateServiceClassName, activityTemplateServiceSetMethod);
 }
 
 QCoro::Task<Outcome<void>> ActivityTemplateService::remove(const QString& id)
@@ -86,7 +88,8 @@ QCoro::Task<Outcome<void>> ActivityTemplateService::remove(const QString& id)
     if (!templates) {
         return ServiceWrites::ready(ServiceWrites::noAccount());
     }
-    return ServiceWrites::logged(templates->doc(id).remove(), log_, className, QStringLiteral("Delete"));
+    return ServiceWrites::logged(
+        templates->doc(id).remove(), log_, activityTemplateServiceClassName, QStringLiteral("Delete"));
 }
 
 } // namespace zentavo

@@ -18,7 +18,7 @@ namespace zentavo {
 
 namespace {
 
-const QString className = QStringLiteral("AppCategoryService");
+const QString appCategoryServiceClassName = QStringLiteral("AppCategoryService");
 const QStringList listKeys { QStringLiteral("iosApps"), QStringLiteral("androidApps"),
     QStringLiteral("macOSApps"), QStringLiteral("windowsApps"), QStringLiteral("manualApps") };
 
@@ -74,7 +74,7 @@ std::optional<Stream<QList<AppCategory>>> AppCategoryService::stream() const
         });
     }
     const QString methodName = QStringLiteral("stream");
-    const RecordStream::Context context { &log_, className, methodName, false };
+    const RecordStream::Context context { &log_, appCategoryServiceClassName, methodName, false };
     const std::optional<Stream<QList<AppCategory>>> documents = RecordStream::live<AppCategory>(
         QStringLiteral("AppCategoryService.stream"), collection,
         [](const DocumentSnapshot& document) {
@@ -94,8 +94,8 @@ std::optional<Stream<QList<AppCategory>>> AppCategoryService::stream() const
 
 QCoro::Task<Outcome<void>> AppCategoryService::update(const AppCategory& category)
 {
-    return ServiceWrites::onCollection(
-        categories(), log_, className, QStringLiteral("update"), [&](const CollectionReference& collection) {
+    return ServiceWrites::onCollection(categories(), log_, appCategoryServiceClassName,
+        QStringLiteral("update"), [&](const CollectionReference& collection) {
             const DocumentReference document
                 = category.id().isEmpty() ? collection.doc() : collection.doc(category.id());
             return document.set(category.forRequest());
@@ -104,7 +104,8 @@ QCoro::Task<Outcome<void>> AppCategoryService::update(const AppCategory& categor
 
 QCoro::Task<Outcome<void>> AppCategoryService::remove(const QString& id)
 {
-    return ServiceWrites::onCollection(categories(), log_, className, QStringLiteral("delete"),
+    return ServiceWrites::onCollection(categories(), log_, appCategoryServiceClassName,
+        QStringLiteral("delete"),
         [&](const CollectionReference& collection) { return collection.doc(id).remove(); });
 }
 

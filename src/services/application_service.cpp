@@ -14,7 +14,7 @@ namespace zentavo {
 
 namespace {
 
-const QString className = QStringLiteral("ApplicationService");
+const QString applicationServiceClassName = QStringLiteral("ApplicationService");
 
 bool isUsableId(const QString& id)
 {
@@ -48,7 +48,7 @@ QCoro::Task<Outcome<void>> ApplicationService::uploadDesktopApplicationsNew(
     if (!target) {
         const Error error = StoreError::make(
             QString::fromLatin1(StoreErrorCode::invalidArgument), QStringLiteral("No device id"), deviceId);
-        log_.error(error.message(), ServiceWrites::logInfo(className, methodName));
+        log_.error(error.message(), ServiceWrites::logInfo(applicationServiceClassName, methodName));
         co_return error;
     }
     std::vector<QCoro::Task<Outcome<void>>> commits;
@@ -56,12 +56,14 @@ QCoro::Task<Outcome<void>> ApplicationService::uploadDesktopApplicationsNew(
     for (const DesktopApplication& application : applications) {
         batch.set(target->doc(application.id()), application.toMapNew());
         if (batch.size() == batchSize) {
-            commits.push_back(ServiceWrites::logged(batch.commit(), log_, className, methodName));
+            commits.push_back(
+                ServiceWrites::logged(batch.commit(), log_, applicationServiceClassName, methodName));
             batch = database_->batch();
         }
     }
     if (batch.size() > 0) {
-        commits.push_back(ServiceWrites::logged(batch.commit(), log_, className, methodName));
+        commits.push_back(
+            ServiceWrites::logged(batch.commit(), log_, applicationServiceClassName, methodName));
     }
     Outcome<void> result;
     for (QCoro::Task<Outcome<void>>& commit : commits) {
@@ -81,7 +83,7 @@ Stream<QList<DesktopApplication>> ApplicationService::desktopApplicationsStream(
         QStringLiteral("ApplicationService.desktopApplicationsStream"),
         source ? std::optional<Query>(*source) : std::nullopt,
         [](const DocumentSnapshot& document) { return DesktopApplication::fromJson(document.data()); },
-        { &log_, className, QStringLiteral("desktopApplicationsStream"), false })
+        { &log_, applicationServiceClassName, QStringLiteral("desktopApplicationsStream"), false })
         .value_or(Stream<QList<DesktopApplication>>::closed());
 }
 
@@ -89,14 +91,15 @@ template <class T, class Read>
 QCoro::Task<Outcome<QList<T>>> ApplicationService::readOnce(
     QString deviceId, QString name, QString methodName, Read read)
 {
-    const RecordStream::Context context { &log_, className, methodName, false };
+    const RecordStream::Context context { &log_, applicationServiceClassName, methodName, false };
     const std::optional<CollectionReference> source = deviceApplications(deviceId, name);
     if (!source) {
-        log_.error(QStringLiteral("No device id"), ServiceWrites::logInfo(className, methodName));
+        log_.error(
+            QStringLiteral("No device id"), ServiceWrites::logInfo(applicationServiceClassName, methodName));
         co_return QList<T>();
     }
     const Outcome<QuerySnapshot> snapshot = co_await FirestoreListenerTracker::trackFuture(
-        className + QLatin1Char('.') + methodName, source->get());
+        applicationServiceClassName + QLatin1Char('.') + methodName, source->get());
     if (!snapshot.ok()) {
         co_return snapshot.error();
     }
@@ -140,15 +143,17 @@ QCoro::Task<QHash<QString, AndroidAppInfo>> ApplicationService::androidAppsInfoF
     // Every slice is asked at once, then the answers are taken in slice order.
     std::vector<QCoro::Task<Outcome<QuerySnapshot>>> reads;
     for (qsizetype start = 0; start < missing.size(); start += catalogueSliceSize) {
-        reads.push_back(FirestoreListenerTracker::trackFuture(className + QLatin1Char('.') + methodName,
-            catalogue
-                .whereDocumentId(QueryOperator::In, DocumentValue(missing.mid(start, catalogueSliceSize)))
-                .get()));
+        reads.push_back(
+            FirestoreListenerTracker::trackFuture(applicationServiceClassName + QLatin1Char('.') + methodName,
+                catalogue
+                    .whereDocumentId(QueryOperator::In, DocumentValue(missing.mid(start, catalogueSliceSize)))
+                    .get()));
     }
     for (QCoro::Task<Outcome<QuerySnapshot>>& read : reads) {
         const Outcome<QuerySnapshot> snapshot = co_await std::move(read);
         if (!snapshot.ok()) {
-            log_.error(snapshot.error().message(), ServiceWrites::logInfo(className, methodName));
+            log_.error(
+                snapshot.error().message(), ServiceWrites::logInfo(applicationServiceClassName, methodName));
             continue;
         }
         for (const DocumentSnapshot& document : snapshot.value().documents()) {
@@ -157,7 +162,8 @@ QCoro::Task<QHash<QString, AndroidAppInfo>> ApplicationService::androidAppsInfoF
                 androidCache_.insert(document.id(), info);
                 result.insert(document.id(), info);
             } catch (const std::exception& e) {
-                log_.error(QString::fromUtf8(e.what()), ServiceWrites::logInfo(className, methodName));
+                log_.error(QString::fromUtf8(e.what()),
+                    ServiceWrites::logInfo(applicationServiceClassName, methodName));
             }
         }
     }

@@ -40,7 +40,7 @@
 namespace zentavo {
 
 namespace {
-const QString kClassName = QStringLiteral("AuthService");
+const QString authServiceClassName = QStringLiteral("AuthService");
 const QString kHandleUser = QStringLiteral("handleUser");
 const QString kCustomToken = QStringLiteral("customToken");
 const QString kIdToken = QStringLiteral("idToken");
@@ -56,7 +56,7 @@ QString claimKey(const char* name)
     return QLatin1String(name);
 }
 
-std::optional<QString> textOf(const DocumentMap& map, const QString& key)
+std::optional<QString> authServiceTextOf(const DocumentMap& map, const QString& key)
 {
     const DocumentValue* value = map.find(key);
     if (!value || !value->isText())
@@ -119,7 +119,7 @@ AuthService::~AuthService()
 DocumentMap AuthService::logInfo(const QString& methodName) const
 {
     return DocumentMap { { QStringLiteral("methodName"), methodName },
-        { QStringLiteral("className"), kClassName } };
+        { QStringLiteral("className"), authServiceClassName } };
 }
 
 bool AuthService::isUsableDocumentId(const QString& id)
@@ -132,7 +132,7 @@ bool AuthService::isUsableDocumentId(const QString& id)
 std::optional<DocumentMap> AuthService::decodeJwtToken(const QString& token, LogService& log)
 {
     const DocumentMap info { { QStringLiteral("methodName"), QStringLiteral("_decodeJwtToken") },
-        { QStringLiteral("className"), kClassName } };
+        { QStringLiteral("className"), authServiceClassName } };
     if (token.split(QLatin1Char('.')).size() != 3) {
         log.error(QStringLiteral("Invalid JWT token format"), info);
         return std::nullopt;
@@ -199,7 +199,8 @@ QCoro::Task<Outcome<void>> AuthService::refreshNetworkOnce(QString uid)
 QCoro::Task<std::optional<DocumentMap>> AuthService::readClaims(AuthUser user, bool* revoked)
 {
     const DocumentMap info { { QStringLiteral("action"), QStringLiteral("getIdTokenResult") },
-        { QStringLiteral("methodName"), kHandleUser }, { QStringLiteral("className"), kClassName } };
+        { QStringLiteral("methodName"), kHandleUser },
+        { QStringLiteral("className"), authServiceClassName } };
     const Outcome<IdTokenResult> token = co_await d_.auth.getIdTokenResult(true);
     if (!token.ok()) {
         d_.log.error(QStringLiteral("FirebaseAuthException: ") + token.error().toString(), info);
@@ -404,8 +405,9 @@ void AuthService::removeAuthCredential(const QString& id)
 
 QCoro::Task<void> AuthService::signInWithCredential(QString id, DocumentMap data)
 {
-    const AuthCredential credential = AuthCredential::google(
-        textOf(data, kIdToken).value_or(QString()), textOf(data, kAccessToken).value_or(QString()));
+    const AuthCredential credential
+        = AuthCredential::google(authServiceTextOf(data, kIdToken).value_or(QString()),
+            authServiceTextOf(data, kAccessToken).value_or(QString()));
     const Outcome<AuthUser> signedIn = co_await d_.auth.signInWithCredential(credential);
     if (!signedIn.ok())
         d_.log.error(signedIn.error().toString(), logInfo(QStringLiteral("signInWithCredential")));
@@ -415,7 +417,7 @@ QCoro::Task<void> AuthService::signInWithCredential(QString id, DocumentMap data
 
 QCoro::Task<void> AuthService::signInWithCustomToken(QString id, DocumentMap data)
 {
-    const QString token = textOf(data, kCustomToken).value_or(QString());
+    const QString token = authServiceTextOf(data, kCustomToken).value_or(QString());
     const Outcome<AuthUser> signedIn = co_await d_.auth.signInWithCustomToken(token);
     if (!signedIn.ok())
         d_.log.error(signedIn.error().toString(), logInfo(QStringLiteral("signInWithCustomToken")));
@@ -426,7 +428,7 @@ QCoro::Task<void> AuthService::signInWithCustomToken(QString id, DocumentMap dat
 
 QCoro::Task<void> AuthService::signInWithEmailLink(QString id, QString email, DocumentMap data)
 {
-    const QString link = textOf(data, QStringLiteral("href")).value_or(QString());
+    const QString link = authServiceTextOf(data, QStringLiteral("href")).value_or(QString());
     const Outcome<AuthUser> signedIn = co_await d_.auth.signInWithEmailLink(email, link);
     if (!signedIn.ok()) {
         d_.log.error(signedIn.error().toString(), logInfo(QStringLiteral("signInWithEmailLink")));

@@ -21,7 +21,7 @@ namespace zentavo {
 
 namespace {
 
-const QString className = QStringLiteral("AutomationService");
+const QString automationServiceClassName = QStringLiteral("AutomationService");
 // One batch holds the whole upload, so it is all or nothing.
 constexpr qsizetype maxUploadTests = 500;
 
@@ -57,29 +57,30 @@ std::optional<Stream<QList<AutomationTest>>> AutomationService::automationStream
 {
     const QString methodName = QStringLiteral("automationStream");
     return RecordStream::live<AutomationTest>(
-        className + QLatin1Char('.') + methodName, std::optional<Query>(automationCollection_),
+        automationServiceClassName + QLatin1Char('.') + methodName,
+        std::optional<Query>(automationCollection_),
         [](const DocumentSnapshot& document) {
             return AutomationTest::fromDocumentSnapshot(document.id(), document.data());
         },
-        RecordStream::Context { &log_, className, methodName, false });
+        RecordStream::Context { &log_, automationServiceClassName, methodName, false });
 }
 
 QCoro::Task<Outcome<void>> AutomationService::add(const DocumentMap& fields) const
 {
-    return ServiceWrites::logged(
-        AddedDocument::outcome(automationCollection_.add(fields)), log_, className, QStringLiteral("add"));
+    return ServiceWrites::logged(AddedDocument::outcome(automationCollection_.add(fields)), log_,
+        automationServiceClassName, QStringLiteral("add"));
 }
 
 QCoro::Task<Outcome<void>> AutomationService::update(const QString& id, const DocumentMap& fields) const
 {
-    return ServiceWrites::logged(
-        automationCollection_.doc(id).update(fields), log_, className, QStringLiteral("update"));
+    return ServiceWrites::logged(automationCollection_.doc(id).update(fields), log_,
+        automationServiceClassName, QStringLiteral("update"));
 }
 
 QCoro::Task<Outcome<void>> AutomationService::remove(const QString& id) const
 {
     return ServiceWrites::logged(
-        automationCollection_.doc(id).remove(), log_, className, QStringLiteral("delete"));
+        automationCollection_.doc(id).remove(), log_, automationServiceClassName, QStringLiteral("delete"));
 }
 
 QCoro::Task<Outcome<void>> AutomationService::toggleRunOnCi(bool value, const QString& id) const
@@ -182,8 +183,8 @@ QCoro::Task<bool> AutomationService::uploadToDb(std::function<void()> onFailure,
         if (onDone)
             onDone();
     } else {
-        log_.error(
-            outcome.error().message(), ServiceWrites::logInfo(className, QStringLiteral("uploadToDb")));
+        log_.error(outcome.error().message(),
+            ServiceWrites::logInfo(automationServiceClassName, QStringLiteral("uploadToDb")));
         if (onFailure)
             onFailure();
     }

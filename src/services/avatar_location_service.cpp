@@ -12,7 +12,7 @@
 namespace zentavo {
 
 namespace {
-const QString kClassName = QStringLiteral("AvatarLocationService");
+const QString avatarLocationServiceClassName = QStringLiteral("AvatarLocationService");
 const QString kCollection = QStringLiteral("avatar_location_breadcrumbs");
 
 void sortNewestFirst(QList<AvatarBreadcrumb>& breadcrumbs)
@@ -58,7 +58,8 @@ std::optional<Stream<QList<AvatarBreadcrumb>>> AvatarLocationService::avatarBrea
                             .where(QStringLiteral("lastRecordedAt"), QueryOperator::GreaterOrEqual, since)
                             .orderBy(QStringLiteral("lastRecordedAt"), true);
     LogService* log = &log_;
-    const RecordStream::Context context { log, kClassName, QStringLiteral("avatarBreadcrumbs"), false };
+    const RecordStream::Context context { log, avatarLocationServiceClassName,
+        QStringLiteral("avatarBreadcrumbs"), false };
     const auto stream = RecordStream::live<std::optional<AvatarBreadcrumb>>(
         QStringLiteral("AvatarLocationService.avatarBreadcrumbs"), query,
         [log](const DocumentSnapshot& snapshot) {
@@ -74,7 +75,7 @@ std::optional<Stream<QList<AvatarBreadcrumb>>> AvatarLocationService::avatarBrea
                 [listener, log](const Error& error) {
                     log->error(error.message(),
                         DocumentMap { { QStringLiteral("methodName"), QStringLiteral("avatarBreadcrumbs") },
-                            { QStringLiteral("className"), kClassName } });
+                            { QStringLiteral("className"), avatarLocationServiceClassName } });
                     listener.error(error);
                 },
                 [listener] { listener.done(); });
@@ -93,7 +94,8 @@ std::optional<Stream<std::optional<AvatarBreadcrumb>>> AvatarLocationService::la
                             .orderBy(QStringLiteral("startAt"), true)
                             .limit(1);
     LogService* log = &log_;
-    const RecordStream::Context context { log, kClassName, QStringLiteral("lastAvatarBreadcrumb"), false };
+    const RecordStream::Context context { log, avatarLocationServiceClassName,
+        QStringLiteral("lastAvatarBreadcrumb"), false };
     const auto stream = RecordStream::live<std::optional<AvatarBreadcrumb>>(
         QStringLiteral("AvatarLocationService.lastAvatarBreadcrumb"), query,
         [log](const DocumentSnapshot& snapshot) {

@@ -10,7 +10,7 @@
 namespace zentavo {
 
 namespace {
-const QString kClassName = QStringLiteral("AvatarService");
+const QString avatarServiceClassName = QStringLiteral("AvatarService");
 const QString kAvatars = QStringLiteral("avatars");
 
 Avatar readAvatar(const DocumentSnapshot& snapshot)
@@ -33,7 +33,7 @@ std::optional<Stream<QList<Avatar>>> AvatarService::avatarsStream()
     if (!avatars)
         return std::nullopt;
     return RecordStream::live<Avatar>(QStringLiteral("AvatarService.avatarsStream"), *avatars, readAvatar,
-        { &log_, kClassName, QStringLiteral("avatarsStream"), true });
+        { &log_, avatarServiceClassName, QStringLiteral("avatarsStream"), true });
 }
 
 QCoro::Task<Outcome<void>> AvatarService::set(QString id, Avatar avatar)
@@ -41,8 +41,8 @@ QCoro::Task<Outcome<void>> AvatarService::set(QString id, Avatar avatar)
     const std::optional<CollectionReference> avatars = AccountCollection::of(database_, ids_, kAvatars);
     if (!avatars)
         return ServiceWrites::ready(ServiceWrites::noAccount());
-    return ServiceWrites::logged(
-        avatars->doc(id).set(avatar.forRequest()), log_, kClassName, QStringLiteral("Set avatar data"));
+    return ServiceWrites::logged(avatars->doc(id).set(avatar.forRequest()), log_, avatarServiceClassName,
+        QStringLiteral("Set avatar data"));
 }
 
 QCoro::Task<Outcome<void>> AvatarService::update(QString id, DocumentMap fields)
@@ -51,7 +51,7 @@ QCoro::Task<Outcome<void>> AvatarService::update(QString id, DocumentMap fields)
     if (!avatars)
         return ServiceWrites::ready(ServiceWrites::noAccount());
     return ServiceWrites::logged(
-        avatars->doc(id).update(fields), log_, kClassName, QStringLiteral("Update avatar data"));
+        avatars->doc(id).update(fields), log_, avatarServiceClassName, QStringLiteral("Update avatar data"));
 }
 
 QCoro::Task<Outcome<void>> AvatarService::remove(QString id)
@@ -59,7 +59,8 @@ QCoro::Task<Outcome<void>> AvatarService::remove(QString id)
     const std::optional<CollectionReference> avatars = AccountCollection::of(database_, ids_, kAvatars);
     if (!avatars)
         return ServiceWrites::ready(ServiceWrites::noAccount());
-    return ServiceWrites::logged(avatars->doc(id).remove(), log_, kClassName, QStringLiteral("delete"));
+    return ServiceWrites::logged(
+        avatars->doc(id).remove(), log_, avatarServiceClassName, QStringLiteral("delete"));
 }
 
 bool AvatarService::set(WriteBatch& batch, const QString& id, const Avatar& avatar)

@@ -22,7 +22,7 @@ std::optional<QString> dataText(const DocumentMap& data, const QString& key)
     return value->toText();
 }
 
-QString textOf(const DocumentValue& value)
+QString awesomeNotificationsServiceTextOf(const DocumentValue& value)
 {
     return value.isText() ? value.toText() : value.toString();
 }
@@ -73,8 +73,10 @@ std::optional<QString> payloadToNotificationKey(const PushMessage& message)
     const DocumentValue* device = message.data.find(QStringLiteral("childDeviceId"));
     const DocumentValue* user = message.data.find(QStringLiteral("childUserId"));
     if (device && user)
-        return textOf(*context) + QLatin1Char('_') + textOf(*device) + QLatin1Char('_') + textOf(*user);
-    return textOf(*context);
+        return awesomeNotificationsServiceTextOf(*context) + QLatin1Char('_')
+            + awesomeNotificationsServiceTextOf(*device) + QLatin1Char('_')
+            + awesomeNotificationsServiceTextOf(*user);
+    return awesomeNotificationsServiceTextOf(*context);
 }
 
 QCoro::Task<QString> onNotification(PushMessage message, AwesomeNotificationsService& service,
@@ -97,7 +99,7 @@ QCoro::Task<QString> onNotification(PushMessage message, AwesomeNotificationsSer
         const std::optional<QString> key = payloadToNotificationKey(message);
         QHash<QString, QString> payload;
         for (const auto& [name, value] : message.data)
-            payload.insert(name, textOf(value));
+            payload.insert(name, awesomeNotificationsServiceTextOf(value));
         const bool shown = co_await service.createNotification(*title, *body, payload, key);
         co_return shown ? QStringLiteral("Success") : QStringLiteral("Something went wrong");
     } catch (const std::exception& e) {

@@ -8,7 +8,7 @@
 namespace zentavo {
 
 namespace {
-const QString className = QStringLiteral("BonusService");
+const QString bonusServiceClassName = QStringLiteral("BonusService");
 } // namespace
 
 BonusService::BonusService(FirestoreProvider& provider, SelectedIdsSource& ids, LogService& log)
@@ -19,19 +19,22 @@ BonusService::BonusService(FirestoreProvider& provider, SelectedIdsSource& ids, 
 
 QCoro::Task<Outcome<void>> BonusService::add(const Bonus& bonus)
 {
-    return ServiceWrites::onCollection(collection_.current(), log_, className, QStringLiteral("add bonus"),
+    return ServiceWrites::onCollection(collection_.current(), log_, bonusServiceClassName,
+        QStringLiteral("add bonus"),
         [&](const CollectionReference& bonuses) { return bonuses.doc().set(bonus.forRequest()); });
 }
 
 QCoro::Task<Outcome<void>> BonusService::update(const QString& id, const DocumentMap& fields)
 {
-    return ServiceWrites::onCollection(collection_.current(), log_, className, QStringLiteral("update"),
+    return ServiceWrites::onCollection(collection_.current(), log_, bonusServiceClassName,
+        QStringLiteral("update"),
         [&](const CollectionReference& bonuses) { return bonuses.doc(id).update(fields); });
 }
 
 QCoro::Task<Outcome<void>> BonusService::remove(const QString& id)
 {
-    return ServiceWrites::onCollection(collection_.current(), log_, className, QStringLiteral("delete"),
+    return ServiceWrites::onCollection(collection_.current(), log_, bonusServiceClassName,
+        QStringLiteral("delete"),
         [&](const CollectionReference& bonuses) { return bonuses.doc(id).remove(); });
 }
 
@@ -72,7 +75,7 @@ std::optional<Stream<QList<Bonus>>> BonusService::bonusesStream() const
         [](const DocumentSnapshot& document) {
             return Bonus::fromDocumentSnapshot(document.id(), document.data());
         },
-        { &log_, className, QStringLiteral("bonusesStream"), true });
+        { &log_, bonusServiceClassName, QStringLiteral("bonusesStream"), true });
 }
 
 } // namespace zentavo

@@ -270,7 +270,7 @@ QCoro::Task<std::optional<int>> DesktopCrispBridge::getUnreadMessagesCount()
 }
 
 namespace {
-QCoro::Task<void> refreshUnread()
+QCoro::Task<void> desktopCrispBridgeRefreshUnread()
 {
     const std::optional<int> count = co_await DesktopCrispBridge::getUnreadMessagesCount();
     if (count)
@@ -280,7 +280,7 @@ QCoro::Task<void> refreshUnread()
 
 void DesktopCrispBridge::updateUnreadCrispMessages()
 {
-    (void)refreshUnread();
+    (void)desktopCrispBridgeRefreshUnread();
 }
 
 QCoro::Task<void> DesktopCrispBridge::updateConversationMeta(int attempt)

@@ -24,7 +24,7 @@
 namespace zentavo {
 
 namespace {
-const QString kClassName = QStringLiteral("DeviceService");
+const QString deviceServiceClassName = QStringLiteral("DeviceService");
 } // namespace
 
 DeviceService::DeviceService(Dependencies dependencies)
@@ -43,18 +43,19 @@ std::optional<Stream<QList<Device>>> DeviceService::devicesByAccountIdStream(con
         [time](const DocumentSnapshot& snapshot) {
             return Device::fromDocumentSnapshot(snapshot.id(), snapshot.data(), time->now());
         },
-        { &d_.log, kClassName, QStringLiteral("devicesStream"), true });
+        { &d_.log, deviceServiceClassName, QStringLiteral("devicesStream"), true });
 }
 
 QCoro::Task<Outcome<void>> DeviceService::update(QString id, DocumentMap fields)
 {
     return ServiceWrites::logged(
-        devices_.doc(id).update(fields), d_.log, kClassName, QStringLiteral("update"));
+        devices_.doc(id).update(fields), d_.log, deviceServiceClassName, QStringLiteral("update"));
 }
 
 QCoro::Task<Outcome<void>> DeviceService::remove(QString id)
 {
-    return ServiceWrites::logged(devices_.doc(id).remove(), d_.log, kClassName, QStringLiteral("delete"));
+    return ServiceWrites::logged(
+        devices_.doc(id).remove(), d_.log, deviceServiceClassName, QStringLiteral("delete"));
 }
 
 void DeviceService::update(WriteBatch& batch, const QString& id, const DocumentMap& fields)
@@ -82,13 +83,14 @@ QCoro::Task<Outcome<void>> DeviceService::setupNewDevice(Device device)
     Outcome<void> written = Outcome<void>::success();
     if (!existing.ok()) {
         written = existing.error();
-        d_.log.error(written.error().message(), ServiceWrites::logInfo(kClassName, QStringLiteral("set")));
+        d_.log.error(
+            written.error().message(), ServiceWrites::logInfo(deviceServiceClassName, QStringLiteral("set")));
     } else {
         // An existing document keeps what the other devices keep in it.
         const DocumentMap form
             = existing.value().exists() ? registered.forSetupRequest() : registered.forRequest();
         written = co_await ServiceWrites::logged(
-            document.set(form, SetOptions::Merge), d_.log, kClassName, QStringLiteral("set"));
+            document.set(form, SetOptions::Merge), d_.log, deviceServiceClassName, QStringLiteral("set"));
     }
     d_.writer.publishDeviceId(registered.id());
     co_return written;

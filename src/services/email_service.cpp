@@ -12,12 +12,12 @@
 namespace zentavo {
 
 namespace {
-const QString kClassName = QStringLiteral("EmailService");
+const QString emailServiceClassName = QStringLiteral("EmailService");
 
 DocumentMap info()
 {
     return DocumentMap { { QStringLiteral("methodName"), QStringLiteral("validateEmail") },
-        { QStringLiteral("className"), kClassName } };
+        { QStringLiteral("className"), emailServiceClassName } };
 }
 } // namespace
 

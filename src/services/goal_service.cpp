@@ -9,7 +9,7 @@
 namespace zentavo {
 
 namespace {
-const QString className = QStringLiteral("GoalService");
+const QString goalServiceClassName = QStringLiteral("GoalService");
 } // namespace
 
 GoalService::GoalService(FirestoreProvider& provider, SelectedIdsSource& ids, LogService& log)
@@ -30,7 +30,7 @@ std::optional<Stream<QList<Goal>>> GoalService::goalsStream() const
         [](const DocumentSnapshot& document) {
             return Goal::fromDocumentSnapshot(document.id(), document.data());
         },
-        { &log_, className, QStringLiteral("goalsStream"), false });
+        { &log_, goalServiceClassName, QStringLiteral("goalsStream"), false });
 }
 
 namespace {
@@ -46,7 +46,7 @@ DocumentReference documentOf(const CollectionReference& goals, const Goal& goal)
 
 QCoro::Task<Outcome<void>> GoalService::update(const Goal& goal)
 {
-    return ServiceWrites::onCollection(collection(), log_, className, QStringLiteral("update"),
+    return ServiceWrites::onCollection(collection(), log_, goalServiceClassName, QStringLiteral("update"),
         [&](const CollectionReference& goals) { return documentOf(goals, goal).set(goal.forRequest()); });
 }
 
@@ -71,7 +71,7 @@ template Outcome<void> GoalService::remove(const QString&, StagedWrites<Transact
 
 QCoro::Task<Outcome<void>> GoalService::remove(const QString& id)
 {
-    return ServiceWrites::onCollection(collection(), log_, className, QStringLiteral("delete"),
+    return ServiceWrites::onCollection(collection(), log_, goalServiceClassName, QStringLiteral("delete"),
         [&](const CollectionReference& goals) { return goals.doc(id).remove(); });
 }
 

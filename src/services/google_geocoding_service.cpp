@@ -22,19 +22,20 @@
 namespace zentavo {
 
 namespace {
-const QString kClassName = QStringLiteral("GoogleGeocodingService");
+const QString googleGeocodingServiceClassName = QStringLiteral("GoogleGeocodingService");
 const QString kAddressField = QStringLiteral("formattedAddress");
 
-DocumentMap logInfo(const QString& methodName, const std::optional<QString>& step = std::nullopt)
+DocumentMap googleGeocodingServiceLogInfo(
+    const QString& methodName, const std::optional<QString>& step = std::nullopt)
 {
     DocumentMap info { { QStringLiteral("methodName"), methodName },
-        { QStringLiteral("className"), kClassName } };
+        { QStringLiteral("className"), googleGeocodingServiceClassName } };
     if (step)
         info.insert(QStringLiteral("step"), *step);
     return info;
 }
 
-QString settingText(const QString& key)
+QString googleGeocodingServiceSettingText(const QString& key)
 {
     const DocumentValue* value = AppSharedPreferences::env().find(key);
     return value && value->isText() ? value->toText() : QString();
@@ -70,8 +71,8 @@ struct GoogleGeocodingService::Lookup {
 
 GoogleGeocodingService::GoogleGeocodingService(
     std::shared_ptr<DocumentDatabase> database, HttpClient& http, LogService& log)
-    : GoogleGeocodingService(std::move(database), http, log, settingText(baseUrlSetting),
-        AppSharedPreferences::googleGeocodingApiKey())
+    : GoogleGeocodingService(std::move(database), http, log,
+        googleGeocodingServiceSettingText(baseUrlSetting), AppSharedPreferences::googleGeocodingApiKey())
 {
 }
 
@@ -131,7 +132,7 @@ QCoro::Task<GoogleGeocodingService::Answer> GoogleGeocodingService::lookupAddres
         const Outcome<DocumentSnapshot> read = co_await cached.get();
         if (!read.ok()) {
             log_.error(read.error().toString(),
-                logInfo(QStringLiteral("_lookupAddress"), QStringLiteral("cacheRead")));
+                googleGeocodingServiceLogInfo(QStringLiteral("_lookupAddress"), QStringLiteral("cacheRead")));
         } else if (read.value().exists()) {
             const DocumentValue address = read.value().data().value(kAddressField);
             if (address.isText())
@@ -144,7 +145,8 @@ QCoro::Task<GoogleGeocodingService::Answer> GoogleGeocodingService::lookupAddres
         const DocumentMap document { { kAddressField, *answer.address } };
         const Outcome<void> written = co_await cached.set(document);
         if (!written.ok())
-            log_.error(written.error().toString(), logInfo(QStringLiteral("_writeToCache")));
+            log_.error(
+                written.error().toString(), googleGeocodingServiceLogInfo(QStringLiteral("_writeToCache")));
     }
     co_return answer;
 }
@@ -154,7 +156,7 @@ QCoro::Task<GoogleGeocodingService::Answer> GoogleGeocodingService::fetchAddress
 {
     if (apiKey_.isEmpty()) {
         log_.warnN(QStringLiteral("googleGeocodingApiKey is not configured."),
-            logInfo(QStringLiteral("_lookupAddress"), QStringLiteral("apiKeyMissing")));
+            googleGeocodingServiceLogInfo(QStringLiteral("_lookupAddress"), QStringLiteral("apiKeyMissing")));
         co_return Answer {};
     }
     QUrl url(baseUrl_ + QStringLiteral("/maps/api/geocode/json"));
@@ -164,7 +166,8 @@ QCoro::Task<GoogleGeocodingService::Answer> GoogleGeocodingService::fetchAddress
     query.addQueryItem(QStringLiteral("language"), encoded(language));
     query.addQueryItem(QStringLiteral("key"), encoded(apiKey_));
     url.setQuery(query);
-    const DocumentMap fetchInfo = logInfo(QStringLiteral("_lookupAddress"), QStringLiteral("apiFetch"));
+    const DocumentMap fetchInfo
+        = googleGeocodingServiceLogInfo(QStringLiteral("_lookupAddress"), QStringLiteral("apiFetch"));
     const Outcome<HttpReply> reply = co_await http_.get(url);
     if (!reply.ok()) {
         // The client's detail may quote the address, which holds the key.

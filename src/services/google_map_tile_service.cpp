@@ -18,7 +18,7 @@
 namespace zentavo {
 
 namespace {
-const QString kClassName = QStringLiteral("GoogleMapTileService");
+const QString googleMapTileServiceClassName = QStringLiteral("GoogleMapTileService");
 
 QString reasonForStatus(int status)
 {
@@ -34,13 +34,13 @@ QString reasonForStatus(int status)
     }
 }
 
-DocumentMap logInfo(const QString& methodName)
+DocumentMap googleMapTileServiceLogInfo(const QString& methodName)
 {
     return DocumentMap { { QStringLiteral("methodName"), methodName },
-        { QStringLiteral("className"), kClassName } };
+        { QStringLiteral("className"), googleMapTileServiceClassName } };
 }
 
-QString settingText(const QString& key)
+QString googleMapTileServiceSettingText(const QString& key)
 {
     const DocumentValue* value = AppSharedPreferences::env().find(key);
     return value && value->isText() ? value->toText() : QString();
@@ -90,8 +90,8 @@ std::variant<GoogleTileSession, GoogleTileApiException> sessionFromReply(const Q
 } // namespace
 
 GoogleMapTileService::GoogleMapTileService(Dependencies dependencies)
-    : GoogleMapTileService(
-        std::move(dependencies), settingText(baseUrlSetting), AppSharedPreferences::googleMapsTileApiKey())
+    : GoogleMapTileService(std::move(dependencies), googleMapTileServiceSettingText(baseUrlSetting),
+        AppSharedPreferences::googleMapsTileApiKey())
 {
 }
 
@@ -119,12 +119,12 @@ std::optional<GoogleTileSession> GoogleMapTileService::loadCachedSession() const
         std::optional<GoogleTileSession> session = GoogleTileSession::fromJson(*stored);
         if (!session)
             d_.log.warnN(QStringLiteral("The stored map tile session cannot be read."),
-                logInfo(QStringLiteral("_loadCachedSession")));
+                googleMapTileServiceLogInfo(QStringLiteral("_loadCachedSession")));
         return session;
     } catch (const std::exception& error) {
         d_.log.warnN(
             QStringLiteral("The stored map tile session cannot be read: ") + QString::fromUtf8(error.what()),
-            logInfo(QStringLiteral("_loadCachedSession")));
+            googleMapTileServiceLogInfo(QStringLiteral("_loadCachedSession")));
         return std::nullopt;
     }
 }
@@ -165,7 +165,7 @@ QCoro::Task<Outcome<GoogleTileSession>> GoogleMapTileService::createSession()
     if (apiKey_.isEmpty()) {
         const GoogleTileApiException missing(QStringLiteral("missingApiKey"),
             GoogleTileErrorAction::nonRetryable, QStringLiteral("googleMapsTileApiKey is not configured."));
-        d_.log.error(missing.message(), logInfo(QStringLiteral("_createSession")));
+        d_.log.error(missing.message(), googleMapTileServiceLogInfo(QStringLiteral("_createSession")));
         co_return Error(missing.reason(), missing.message());
     }
     for (int attempt = 1;; ++attempt) {
@@ -175,12 +175,12 @@ QCoro::Task<Outcome<GoogleTileSession>> GoogleMapTileService::createSession()
         if (result.transport) {
             // The client's detail may quote the address, which holds the key.
             d_.log.error(result.transport->code() + QStringLiteral(": ") + result.transport->message(),
-                logInfo(QStringLiteral("_withRetry")));
+                googleMapTileServiceLogInfo(QStringLiteral("_withRetry")));
             co_return *result.transport;
         }
         const GoogleTileApiException& rejected = *result.rejected;
         if (rejected.action() != GoogleTileErrorAction::rateLimited || attempt >= maxAttempts) {
-            DocumentMap info = logInfo(QStringLiteral("_withRetry"));
+            DocumentMap info = googleMapTileServiceLogInfo(QStringLiteral("_withRetry"));
             info.insert(QStringLiteral("attempt"), qint64(attempt));
             d_.log.error(rejected.message(), info);
             co_return Error(rejected.reason(), rejected.message());

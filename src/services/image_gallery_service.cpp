@@ -19,7 +19,7 @@ namespace zentavo {
 
 namespace {
 
-const QString className = QStringLiteral("ImageGalleryService");
+const QString imageGalleryServiceClassName = QStringLiteral("ImageGalleryService");
 
 // No key: the shared gallery; else the account id of a family's gallery.
 using GalleryKey = std::optional<QString>;
@@ -96,13 +96,14 @@ CollectionReference ImageGalleryService::privateCollection(const QString& accoun
 
 Stream<QList<ImageGalleryPicture>> ImageGalleryService::stream() const
 {
-    return cachingStream(state_, className + QStringLiteral(".stream"), state_->shared, std::nullopt);
+    return cachingStream(
+        state_, imageGalleryServiceClassName + QStringLiteral(".stream"), state_->shared, std::nullopt);
 }
 
 Stream<QList<ImageGalleryPicture>> ImageGalleryService::streamForAccount(const QString& accountId) const
 {
-    return cachingStream(
-        state_, className + QStringLiteral(".streamForAccount"), privateCollection(accountId), accountId);
+    return cachingStream(state_, imageGalleryServiceClassName + QStringLiteral(".streamForAccount"),
+        privateCollection(accountId), accountId);
 }
 
 Stream<QList<ImageGalleryPicture>> ImageGalleryService::cachingStream(const std::shared_ptr<State>& state,
@@ -126,7 +127,7 @@ QCoro::Task<Outcome<void>> ImageGalleryService::clearingCaches(
     std::shared_ptr<State> state, QCoro::Task<Outcome<void>> write, QString methodName)
 {
     QCoro::Task<Outcome<void>> logged
-        = ServiceWrites::logged(std::move(write), state->log, className, methodName);
+        = ServiceWrites::logged(std::move(write), state->log, imageGalleryServiceClassName, methodName);
     const Outcome<void> outcome = co_await std::move(logged);
     if (outcome)
         state->galleries.clear();
@@ -136,12 +137,12 @@ QCoro::Task<Outcome<void>> ImageGalleryService::clearingCaches(
 QCoro::Task<bool> ImageGalleryService::loadShared(std::shared_ptr<State> state)
 {
     QCoro::Task<Outcome<QuerySnapshot>> reading = FirestoreListenerTracker::trackFuture(
-        className + QStringLiteral("._loadImagesForCollection"), state->shared.get());
+        imageGalleryServiceClassName + QStringLiteral("._loadImagesForCollection"), state->shared.get());
     const Outcome<QuerySnapshot> read = co_await std::move(reading);
     if (!read) {
         state->log.error(read.error().message(),
             DocumentMap { { QStringLiteral("methodName"), QStringLiteral("_loadImagesForCollection") },
-                { QStringLiteral("className"), className },
+                { QStringLiteral("className"), imageGalleryServiceClassName },
                 { QStringLiteral("accountId"), DocumentValue() } });
         co_return false;
     }
@@ -174,7 +175,8 @@ QCoro::Task<Outcome<void>> ImageGalleryService::update(const ImageGalleryPicture
     if (!picture.id() || picture.id()->isEmpty()) {
         const Error refused(
             QStringLiteral("invalid-argument"), QStringLiteral("A picture without an id cannot be updated"));
-        state_->log.error(refused.message(), ServiceWrites::logInfo(className, QStringLiteral("update")));
+        state_->log.error(refused.message(),
+            ServiceWrites::logInfo(imageGalleryServiceClassName, QStringLiteral("update")));
         return ServiceWrites::ready(refused);
     }
     return clearingCaches(

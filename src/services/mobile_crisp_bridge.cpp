@@ -30,7 +30,7 @@ QCoro::Task<void> MobileCrispBridge::openChat()
 }
 
 namespace {
-QCoro::Task<void> refreshUnread()
+QCoro::Task<void> mobileCrispBridgeRefreshUnread()
 {
     const std::optional<int> count = co_await MobileCrispBridge::getUnreadMessagesCount();
     if (count)
@@ -40,7 +40,7 @@ QCoro::Task<void> refreshUnread()
 
 void MobileCrispBridge::updateUnreadCrispMessages()
 {
-    (void)refreshUnread();
+    (void)mobileCrispBridgeRefreshUnread();
 }
 
 QCoro::Task<std::optional<int>> MobileCrispBridge::getUnreadMessagesCount()

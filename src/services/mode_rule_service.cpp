@@ -24,7 +24,7 @@ namespace zentavo {
 
 namespace {
 
-const QString collectionName = QStringLiteral("mode_rule");
+const QString modeRuleServiceCollectionName = QStringLiteral("mode_rule");
 
 Error missingId(const QString& what)
 {
@@ -59,7 +59,7 @@ ModeRuleService::ModeRuleService(TimeService& timeService, const CalendarService
 
 std::optional<CollectionReference> ModeRuleService::modeRuleCollection() const
 {
-    return AccountCollection::of(database_, selectedIds_, collectionName);
+    return AccountCollection::of(database_, selectedIds_, modeRuleServiceCollectionName);
 }
 
 Stream<QList<ModeRule>> ModeRuleService::modeRuleStream() const

@@ -12,7 +12,7 @@ namespace zentavo {
 
 namespace {
 
-const QString className = QStringLiteral("NotificationService");
+const QString notificationServiceClassName = QStringLiteral("NotificationService");
 
 } // namespace
 
@@ -50,8 +50,8 @@ QCoro::Task<Outcome<void>> NotificationService::sendNotification(
         .status = request.status,
         .ttlSeconds = request.ttlSeconds,
     });
-    return ServiceWrites::logged(AddedDocument::outcome(collection_.add(entity.toMap())), log_, className,
-        QStringLiteral("sendNotification"));
+    return ServiceWrites::logged(AddedDocument::outcome(collection_.add(entity.toMap())), log_,
+        notificationServiceClassName, QStringLiteral("sendNotification"));
 }
 
 } // namespace zentavo

@@ -18,7 +18,7 @@ namespace zentavo {
 
 namespace {
 
-const QString className = QStringLiteral("ProfileService");
+const QString profileServiceClassName = QStringLiteral("ProfileService");
 
 bool bringsModeIn(const ModeRule& rule, const QString& avatarId, const QString& modeId)
 {
@@ -45,7 +45,7 @@ std::optional<CollectionReference> ProfileService::profiles() const
 std::optional<Stream<QList<Profile>>> ProfileService::profilesStream() const
 {
     const QString methodName = QStringLiteral("profilesStream");
-    const RecordStream::Context context { &log_, className, methodName, true };
+    const RecordStream::Context context { &log_, profileServiceClassName, methodName, true };
     const std::optional<Stream<QList<std::optional<Profile>>>> documents
         = RecordStream::live<std::optional<Profile>>(
             QStringLiteral("ProfileService.profilesStream"), profiles(),
@@ -72,20 +72,22 @@ std::optional<Stream<QList<Profile>>> ProfileService::profilesStream() const
 
 QCoro::Task<Outcome<void>> ProfileService::set(const QString& id, const Profile& profile)
 {
-    return ServiceWrites::onCollection(profiles(), log_, className, QStringLiteral("Set profile data"),
+    return ServiceWrites::onCollection(profiles(), log_, profileServiceClassName,
+        QStringLiteral("Set profile data"),
         [&](const CollectionReference& collection) { return collection.doc(id).set(profile.forRequest()); });
 }
 
 QCoro::Task<Outcome<void>> ProfileService::update(const QString& id, DocumentMap& fields)
 {
     fields.insert(QStringLiteral("updatedAt"), time_.now());
-    return ServiceWrites::onCollection(profiles(), log_, className, QStringLiteral("updateData"),
+    return ServiceWrites::onCollection(profiles(), log_, profileServiceClassName,
+        QStringLiteral("updateData"),
         [&](const CollectionReference& collection) { return collection.doc(id).update(fields); });
 }
 
 QCoro::Task<Outcome<void>> ProfileService::remove(const QString& id)
 {
-    return ServiceWrites::onCollection(profiles(), log_, className, QStringLiteral("delete"),
+    return ServiceWrites::onCollection(profiles(), log_, profileServiceClassName, QStringLiteral("delete"),
         [&](const CollectionReference& collection) { return collection.doc(id).remove(); });
 }
 

@@ -19,7 +19,7 @@ namespace zentavo {
 
 namespace {
 
-const QString className = QStringLiteral("QuizService");
+const QString quizServiceClassName = QStringLiteral("QuizService");
 
 QuizQuestion readQuestion(const DocumentSnapshot& document)
 {
@@ -47,11 +47,11 @@ QuizService::QuizService(FirestoreProvider& provider, LogService& log)
 Stream<QList<QuizQuestion>> QuizService::quizzesQuestionsStream(const QStringList& audiences) const
 {
     const QString methodName = QStringLiteral("quizzesQuestionsStream");
-    return RecordStream::live<QuizQuestion>(className + QLatin1Char('.') + methodName,
+    return RecordStream::live<QuizQuestion>(quizServiceClassName + QLatin1Char('.') + methodName,
         questions_
             .where(QStringLiteral("publishedTo"), QueryOperator::ArrayContainsAny, audienceValues(audiences))
             .orderBy(QStringLiteral("createdAt"), true),
-        readQuestion, RecordStream::Context { &log_, className, methodName, false })
+        readQuestion, RecordStream::Context { &log_, quizServiceClassName, methodName, false })
         .value_or(Stream<QList<QuizQuestion>>());
 }
 
@@ -68,7 +68,7 @@ QCoro::Task<Outcome<QList<QuizQuestion>>> QuizService::sampleAround(
     const QString field = QStringLiteral("random.") + QString::number(keyIndex);
     const Query pool = questions_.where(
         QStringLiteral("publishedTo"), QueryOperator::ArrayContainsAny, audienceValues(audiences));
-    const QString trackerName = className + QStringLiteral(".getQuestions");
+    const QString trackerName = quizServiceClassName + QStringLiteral(".getQuestions");
     // Both queries start before either is awaited.
     QCoro::Task<Outcome<QuerySnapshot>> below = FirestoreListenerTracker::trackFuture(trackerName,
         pool.where(field, QueryOperator::LessOrEqual, pivot).orderBy(field, true).limit(count).get());
@@ -109,9 +109,9 @@ QCoro::Task<Outcome<void>> QuizService::save(const QuizQuestion& question) const
     }
     if (!saved.id())
         return ServiceWrites::logged(AddedDocument::outcome(questions_.add(saved.forRequest())), log_,
-            className, QStringLiteral("save"));
-    return ServiceWrites::logged(
-        questions_.doc(*saved.id()).set(saved.forRequest()), log_, className, QStringLiteral("save"));
+            quizServiceClassName, QStringLiteral("save"));
+    return ServiceWrites::logged(questions_.doc(*saved.id()).set(saved.forRequest()), log_,
+        quizServiceClassName, QStringLiteral("save"));
 }
 
 QCoro::Task<Outcome<void>> QuizService::remove(const QuizQuestion& question) const
@@ -119,7 +119,7 @@ QCoro::Task<Outcome<void>> QuizService::remove(const QuizQuestion& question) con
     if (!question.id())
         return ServiceWrites::ready(Outcome<void>::success());
     return ServiceWrites::logged(
-        questions_.doc(*question.id()).remove(), log_, className, QStringLiteral("delete"));
+        questions_.doc(*question.id()).remove(), log_, quizServiceClassName, QStringLiteral("delete"));
 }
 
 } // namespace zentavo

@@ -14,7 +14,7 @@ namespace zentavo {
 
 namespace {
 
-const QString className = QStringLiteral("ReleaseNoteService");
+const QString releaseNoteServiceClassName = QStringLiteral("ReleaseNoteService");
 
 ReleaseNote readNote(const DocumentSnapshot& document)
 {
@@ -38,10 +38,11 @@ QCoro::Task<std::optional<ReleaseNote>> ReleaseNoteService::get(
         = releaseNoteCollection_.where(QStringLiteral("platformId"), QueryOperator::Equal, platformId)
               .where(QStringLiteral("version"), QueryOperator::Equal, version)
               .where(QStringLiteral("build"), QueryOperator::Equal, build);
-    const Outcome<QuerySnapshot> read
-        = co_await FirestoreListenerTracker::trackFuture(className + QStringLiteral(".get"), query.get());
+    const Outcome<QuerySnapshot> read = co_await FirestoreListenerTracker::trackFuture(
+        releaseNoteServiceClassName + QStringLiteral(".get"), query.get());
     if (!read) {
-        log_.error(read.error().message(), ServiceWrites::logInfo(className, QStringLiteral("get")));
+        log_.error(read.error().message(),
+            ServiceWrites::logInfo(releaseNoteServiceClassName, QStringLiteral("get")));
         co_return std::nullopt;
     }
     if (read.value().isEmpty())
@@ -49,15 +50,16 @@ QCoro::Task<std::optional<ReleaseNote>> ReleaseNoteService::get(
     try {
         co_return readNote(read.value().documents().first());
     } catch (const std::exception& e) {
-        log_.error(RecordReading::failureText(e), ServiceWrites::logInfo(className, QStringLiteral("get")));
+        log_.error(RecordReading::failureText(e),
+            ServiceWrites::logInfo(releaseNoteServiceClassName, QStringLiteral("get")));
         co_return std::nullopt;
     }
 }
 
 Stream<QList<ReleaseNote>> ReleaseNoteService::live(const QString& methodName, const Query& query) const
 {
-    return RecordStream::live<ReleaseNote>(className + QLatin1Char('.') + methodName, query, readNote,
-        RecordStream::Context { &log_, className, methodName, false })
+    return RecordStream::live<ReleaseNote>(releaseNoteServiceClassName + QLatin1Char('.') + methodName, query,
+        readNote, RecordStream::Context { &log_, releaseNoteServiceClassName, methodName, false })
         .value_or(Stream<QList<ReleaseNote>>());
 }
 
@@ -79,20 +81,20 @@ Stream<QList<ReleaseNote>> ReleaseNoteService::releaseNotesByPlatformIdStream(in
 
 QCoro::Task<Outcome<void>> ReleaseNoteService::add(const DocumentMap& fields) const
 {
-    return ServiceWrites::logged(
-        AddedDocument::outcome(releaseNoteCollection_.add(fields)), log_, className, QStringLiteral("add"));
+    return ServiceWrites::logged(AddedDocument::outcome(releaseNoteCollection_.add(fields)), log_,
+        releaseNoteServiceClassName, QStringLiteral("add"));
 }
 
 QCoro::Task<Outcome<void>> ReleaseNoteService::update(const QString& id, const DocumentMap& fields) const
 {
-    return ServiceWrites::logged(
-        releaseNoteCollection_.doc(id).update(fields), log_, className, QStringLiteral("update"));
+    return ServiceWrites::logged(releaseNoteCollection_.doc(id).update(fields), log_,
+        releaseNoteServiceClassName, QStringLiteral("update"));
 }
 
 QCoro::Task<Outcome<void>> ReleaseNoteService::remove(const QString& id) const
 {
     return ServiceWrites::logged(
-        releaseNoteCollection_.doc(id).remove(), log_, className, QStringLiteral("delete"));
+        releaseNoteCollection_.doc(id).remove(), log_, releaseNoteServiceClassName, QStringLiteral("delete"));
 }
 
 } // namespace zentavo

@@ -10,7 +10,7 @@ namespace zentavo {
 
 namespace {
 
-const QString className = QStringLiteral("ReleaseNotificationService");
+const QString releaseNotificationServiceClassName = QStringLiteral("ReleaseNotificationService");
 
 } // namespace
 
@@ -26,12 +26,12 @@ Stream<QList<ReleaseNotification>> ReleaseNotificationService::releaseNotificati
 {
     const QString methodName = QStringLiteral("releaseNotificationsStream");
     return RecordStream::live<ReleaseNotification>(
-        className + QLatin1Char('.') + methodName,
+        releaseNotificationServiceClassName + QLatin1Char('.') + methodName,
         releaseNotificationCollection_.orderBy(QStringLiteral("platformId")),
         [](const DocumentSnapshot& document) {
             return ReleaseNotification::fromDocumentSnapshot(document.id(), document.data());
         },
-        RecordStream::Context { &log_, className, methodName, true })
+        RecordStream::Context { &log_, releaseNotificationServiceClassName, methodName, true })
         .value_or(Stream<QList<ReleaseNotification>>());
 }
 
@@ -39,20 +39,20 @@ QCoro::Task<Outcome<void>> ReleaseNotificationService::add(const ReleaseNotifica
 {
     return ServiceWrites::logged(
         AddedDocument::outcome(releaseNotificationCollection_.add(notification.forRequest())), log_,
-        className, QStringLiteral("add"));
+        releaseNotificationServiceClassName, QStringLiteral("add"));
 }
 
 QCoro::Task<Outcome<void>> ReleaseNotificationService::update(
     const QString& id, const DocumentMap& fields) const
 {
-    return ServiceWrites::logged(
-        releaseNotificationCollection_.doc(id).update(fields), log_, className, QStringLiteral("update"));
+    return ServiceWrites::logged(releaseNotificationCollection_.doc(id).update(fields), log_,
+        releaseNotificationServiceClassName, QStringLiteral("update"));
 }
 
 QCoro::Task<Outcome<void>> ReleaseNotificationService::remove(const QString& id) const
 {
-    return ServiceWrites::logged(
-        releaseNotificationCollection_.doc(id).remove(), log_, className, QStringLiteral("delete"));
+    return ServiceWrites::logged(releaseNotificationCollection_.doc(id).remove(), log_,
+        releaseNotificationServiceClassName, QStringLiteral("delete"));
 }
 
 } // namespace zentavo

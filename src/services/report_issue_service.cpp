@@ -19,7 +19,7 @@ namespace zentavo {
 
 namespace {
 
-const QString className = QStringLiteral("ReportIssueService");
+const QString reportIssueServiceClassName = QStringLiteral("ReportIssueService");
 
 ReportIssue readIssue(const DocumentSnapshot& document)
 {
@@ -53,14 +53,15 @@ ReportIssueService::ReportIssueService(FirestoreProvider& provider, LogService& 
 QCoro::Task<Outcome<void>> ReportIssueService::add(const ReportIssue& issue) const
 {
     return ServiceWrites::logged(AddedDocument::outcome(issues_.add(issue.forRequest(time_.now()))), log_,
-        className, QStringLiteral("add"));
+        reportIssueServiceClassName, QStringLiteral("add"));
 }
 
 QCoro::Task<Outcome<void>> ReportIssueService::update(const QString& id, const DocumentMap& fields) const
 {
     if (id.isEmpty())
         return ServiceWrites::ready(Outcome<void>::success());
-    return ServiceWrites::logged(issues_.doc(id).update(fields), log_, className, QStringLiteral("update"));
+    return ServiceWrites::logged(
+        issues_.doc(id).update(fields), log_, reportIssueServiceClassName, QStringLiteral("update"));
 }
 
 Stream<std::optional<ReportIssue>> ReportIssueService::getIssueById(
@@ -91,7 +92,7 @@ Stream<std::optional<ReportIssue>> ReportIssueService::getIssueById(
             } catch (const std::exception& e) {
                 log->error(QStringLiteral("Skipped unreadable document %1: %2")
                                .arg(snapshot.path(), QString::fromUtf8(e.what())),
-                    ServiceWrites::logInfo(className, QStringLiteral("getIssueById")));
+                    ServiceWrites::logInfo(reportIssueServiceClassName, QStringLiteral("getIssueById")));
             }
         };
         const auto onError = [link, listener](const Error& error) {
@@ -107,9 +108,10 @@ Stream<std::optional<ReportIssue>> ReportIssueService::getIssueById(
 Stream<QList<ReportIssue>> ReportIssueService::getAllIssues(const QString& accountId, bool showAll) const
 {
     const QString methodName = QStringLiteral("getAllIssues");
-    const RecordStream::Context context { &log_, className, methodName, false };
-    const std::optional<Stream<QList<ReportIssue>>> all = RecordStream::live<ReportIssue>(
-        className + QLatin1Char('.') + methodName, std::optional<Query>(issues_), readIssue, context);
+    const RecordStream::Context context { &log_, reportIssueServiceClassName, methodName, false };
+    const std::optional<Stream<QList<ReportIssue>>> all
+        = RecordStream::live<ReportIssue>(reportIssueServiceClassName + QLatin1Char('.') + methodName,
+            std::optional<Query>(issues_), readIssue, context);
     if (!all)
         return {};
     return RecordStream::map<QList<ReportIssue>, QList<ReportIssue>>(
@@ -132,10 +134,10 @@ Stream<QList<ReportIssue>> ReportIssueService::getAllIssues(const QString& accou
 Stream<QList<ReportVote>> ReportIssueService::getAccountVotes(const QString& accountId) const
 {
     const QString methodName = QStringLiteral("getAccountVotes");
-    return RecordStream::live<ReportVote>(className + QLatin1Char('.') + methodName,
+    return RecordStream::live<ReportVote>(reportIssueServiceClassName + QLatin1Char('.') + methodName,
         votes_.where(QStringLiteral("accountId"), QueryOperator::Equal, accountId)
             .where(QStringLiteral("released"), QueryOperator::Equal, false),
-        readVote, RecordStream::Context { &log_, className, methodName, false })
+        readVote, RecordStream::Context { &log_, reportIssueServiceClassName, methodName, false })
         .value_or(Stream<QList<ReportVote>>());
 }
 
@@ -159,7 +161,7 @@ QCoro::Task<Outcome<QList<ReportVote>>> ReportIssueService::readVotes(Query quer
 QCoro::Task<Outcome<QList<ReportVote>>> ReportIssueService::getVotesForIssue(const QString& issueId) const
 {
     return readVotes(votes_.where(QStringLiteral("issueId"), QueryOperator::Equal, issueId),
-        className + QStringLiteral(".getVotesForIssue"));
+        reportIssueServiceClassName + QStringLiteral(".getVotesForIssue"));
 }
 
 QCoro::Task<Outcome<int>> ReportIssueService::toggleVote(
@@ -199,7 +201,8 @@ QCoro::Task<Outcome<int>> ReportIssueService::toggleVote(
     QCoro::Task<Outcome<int>> running = issues_.database()->runTransaction<int>(toggle);
     const Outcome<int> step = co_await std::move(running);
     if (!step && step.error().message() != maxVotesReached)
-        log_.error(step.error().message(), ServiceWrites::logInfo(className, QStringLiteral("toggleVote")));
+        log_.error(step.error().message(),
+            ServiceWrites::logInfo(reportIssueServiceClassName, QStringLiteral("toggleVote")));
     co_return step;
 }
 
@@ -210,16 +213,16 @@ QCoro::Task<Outcome<void>> ReportIssueService::setReleased(
     if (released)
         query = query.where(QStringLiteral("released"), QueryOperator::Equal, false);
     QCoro::Task<Outcome<QList<ReportVote>>> votesPending
-        = readVotes(query, className + QLatin1Char('.') + methodName);
+        = readVotes(query, reportIssueServiceClassName + QLatin1Char('.') + methodName);
     const Outcome<QList<ReportVote>> votes = co_await std::move(votesPending);
     if (!votes) {
-        log_.error(votes.error().message(), ServiceWrites::logInfo(className, methodName));
+        log_.error(votes.error().message(), ServiceWrites::logInfo(reportIssueServiceClassName, methodName));
         co_return votes.error();
     }
     const DocumentMap fields { { QStringLiteral("released"), released } };
     for (const ReportVote& vote : votes.value()) {
-        QCoro::Task<Outcome<void>> writtenPending
-            = ServiceWrites::logged(votes_.doc(vote.id()).update(fields), log_, className, methodName);
+        QCoro::Task<Outcome<void>> writtenPending = ServiceWrites::logged(
+            votes_.doc(vote.id()).update(fields), log_, reportIssueServiceClassName, methodName);
         const Outcome<void> written = co_await std::move(writtenPending);
         if (!written)
             co_return written;
@@ -243,19 +246,19 @@ QCoro::Task<Outcome<void>> ReportIssueService::remove(QString id) const
         co_return Outcome<void>::success();
     const QString methodName = QStringLiteral("delete");
     QCoro::Task<Outcome<void>> removedPending
-        = ServiceWrites::logged(issues_.doc(id).remove(), log_, className, methodName);
+        = ServiceWrites::logged(issues_.doc(id).remove(), log_, reportIssueServiceClassName, methodName);
     const Outcome<void> removed = co_await std::move(removedPending);
     if (!removed)
         co_return removed;
     QCoro::Task<Outcome<QList<ReportVote>>> votesPending
         = readVotes(votes_.where(QStringLiteral("issueId"), QueryOperator::Equal, id),
-            className + QStringLiteral(".delete"));
+            reportIssueServiceClassName + QStringLiteral(".delete"));
     const Outcome<QList<ReportVote>> votes = co_await std::move(votesPending);
     if (!votes)
         co_return votes.error();
     for (const ReportVote& vote : votes.value()) {
-        QCoro::Task<Outcome<void>> gonePending
-            = ServiceWrites::logged(votes_.doc(vote.id()).remove(), log_, className, methodName);
+        QCoro::Task<Outcome<void>> gonePending = ServiceWrites::logged(
+            votes_.doc(vote.id()).remove(), log_, reportIssueServiceClassName, methodName);
         const Outcome<void> gone = co_await std::move(gonePending);
         if (!gone)
             co_return gone;

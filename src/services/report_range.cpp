@@ -6,7 +6,7 @@ namespace zentavo::ReportRange {
 
 namespace {
 
-std::optional<DocumentValue> optionalTime(const std::optional<Timestamp>& time)
+std::optional<DocumentValue> reportRangeOptionalTime(const std::optional<Timestamp>& time)
 {
     return time ? std::optional<DocumentValue>(*time) : std::nullopt;
 }
@@ -15,8 +15,8 @@ std::optional<DocumentValue> optionalTime(const std::optional<Timestamp>& time)
 
 Query within(const Query& query, const QString& field, const CustomDateRange& dateRange)
 {
-    return query.where(field, QueryOperator::GreaterOrEqual, optionalTime(dateRange.startDate()))
-        .where(field, QueryOperator::LessOrEqual, optionalTime(dateRange.endDate()));
+    return query.where(field, QueryOperator::GreaterOrEqual, reportRangeOptionalTime(dateRange.startDate()))
+        .where(field, QueryOperator::LessOrEqual, reportRangeOptionalTime(dateRange.endDate()));
 }
 
 } // namespace zentavo::ReportRange

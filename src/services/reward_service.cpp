@@ -8,7 +8,7 @@
 namespace zentavo {
 
 namespace {
-const QString className = QStringLiteral("RewardService");
+const QString rewardServiceClassName = QStringLiteral("RewardService");
 } // namespace
 
 RewardService::RewardService(FirestoreProvider& provider, SelectedIdsSource& ids, LogService& log)
@@ -19,25 +19,29 @@ RewardService::RewardService(FirestoreProvider& provider, SelectedIdsSource& ids
 
 QCoro::Task<Outcome<void>> RewardService::add(const Reward& reward)
 {
-    return ServiceWrites::onCollection(collection_.current(), log_, className, QStringLiteral("add"),
+    return ServiceWrites::onCollection(collection_.current(), log_, rewardServiceClassName,
+        QStringLiteral("add"),
         [&](const CollectionReference& rewards) { return rewards.doc().set(reward.forRequest()); });
 }
 
 QCoro::Task<Outcome<void>> RewardService::set(const QString& id, const Reward& reward)
 {
-    return ServiceWrites::onCollection(collection_.current(), log_, className, QStringLiteral("set"),
+    return ServiceWrites::onCollection(collection_.current(), log_, rewardServiceClassName,
+        QStringLiteral("set"),
         [&](const CollectionReference& rewards) { return rewards.doc(id).set(reward.forRequest()); });
 }
 
 QCoro::Task<Outcome<void>> RewardService::update(const QString& id, const DocumentMap& fields)
 {
-    return ServiceWrites::onCollection(collection_.current(), log_, className, QStringLiteral("update"),
+    return ServiceWrites::onCollection(collection_.current(), log_, rewardServiceClassName,
+        QStringLiteral("update"),
         [&](const CollectionReference& rewards) { return rewards.doc(id).update(fields); });
 }
 
 QCoro::Task<Outcome<void>> RewardService::remove(const QString& id)
 {
-    return ServiceWrites::onCollection(collection_.current(), log_, className, QStringLiteral("delete"),
+    return ServiceWrites::onCollection(collection_.current(), log_, rewardServiceClassName,
+        QStringLiteral("delete"),
         [&](const CollectionReference& rewards) { return rewards.doc(id).remove(); });
 }
 
@@ -87,7 +91,7 @@ std::optional<Stream<QList<Reward>>> RewardService::rewardsStream() const
         [](const DocumentSnapshot& document) {
             return Reward::fromDocumentSnapshot(document.id(), document.data());
         },
-        { &log_, className, QStringLiteral("rewardsStream"), true });
+        { &log_, rewardServiceClassName, QStringLiteral("rewardsStream"), true });
 }
 
 } // namespace zentavo

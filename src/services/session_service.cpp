@@ -17,7 +17,7 @@ namespace zentavo {
 
 namespace {
 
-const QString className = QStringLiteral("SessionService");
+const QString sessionServiceClassName = QStringLiteral("SessionService");
 
 Session readSession(const DocumentSnapshot& document)
 {
@@ -122,15 +122,16 @@ std::pair<Timestamp, Timestamp> SessionService::localDayBounds(const QDateTime& 
 
 QCoro::Task<Outcome<void>> SessionService::set(const QString& id, const Session& session)
 {
-    return ServiceWrites::onCollection(sessions(), log_, className, QStringLiteral("setSession"),
-        [&](const CollectionReference& collection) {
+    return ServiceWrites::onCollection(sessions(), log_, sessionServiceClassName,
+        QStringLiteral("setSession"), [&](const CollectionReference& collection) {
             return setSession(collection.doc(id), session.forRequest());
         });
 }
 
 QCoro::Task<Outcome<void>> SessionService::update(const QString& id, const DocumentMap& fields)
 {
-    return ServiceWrites::onCollection(sessions(), log_, className, QStringLiteral("update session data"),
+    return ServiceWrites::onCollection(sessions(), log_, sessionServiceClassName,
+        QStringLiteral("update session data"),
         [&](const CollectionReference& collection) { return collection.doc(id).update(fields); });
 }
 
@@ -185,7 +186,7 @@ std::optional<Stream<QList<Session>>> SessionService::live(
     const QString& methodName, const std::optional<Query>& query) const
 {
     return RecordStream::live<Session>(QStringLiteral("SessionService.") + methodName, query, readSession,
-        RecordStream::Context { &log_, className, methodName, false });
+        RecordStream::Context { &log_, sessionServiceClassName, methodName, false });
 }
 
 std::optional<Stream<QList<Session>>> SessionService::todaysAccountSessionsStream() const
@@ -218,10 +219,10 @@ std::optional<Stream<QList<Session>>> SessionService::unpaidSessions() const
         [log, methodName](const QList<Session>& list) {
             if (list.size() >= unpaidLimit)
                 log->warnN(QStringLiteral("Unpaid sessions reached the limit of %1").arg(unpaidLimit),
-                    ServiceWrites::logInfo(className, methodName));
+                    ServiceWrites::logInfo(sessionServiceClassName, methodName));
             return list;
         },
-        RecordStream::Context { log, className, methodName, false });
+        RecordStream::Context { log, sessionServiceClassName, methodName, false });
 }
 
 std::optional<Stream<QList<Session>>> SessionService::sessionsTableStream(

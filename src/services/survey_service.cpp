@@ -16,7 +16,7 @@ namespace zentavo {
 
 namespace {
 
-const QString className = QStringLiteral("SurveyService");
+const QString surveyServiceClassName = QStringLiteral("SurveyService");
 
 qint64 createdMs(const Survey& survey)
 {
@@ -39,9 +39,9 @@ SurveyService::SurveyService(FirestoreProvider& provider, LogService& log, TimeS
 Stream<QList<Survey>> SurveyService::getAllSurveys() const
 {
     const QString methodName = QStringLiteral("getAllSurveys");
-    const RecordStream::Context context { &log_, className, methodName, false };
+    const RecordStream::Context context { &log_, surveyServiceClassName, methodName, false };
     const std::optional<Stream<QList<Survey>>> all = RecordStream::live<Survey>(
-        className + QLatin1Char('.') + methodName, std::optional<Query>(surveys_),
+        surveyServiceClassName + QLatin1Char('.') + methodName, std::optional<Query>(surveys_),
         [](const DocumentSnapshot& document) {
             return Survey::fromDocumentSnapshot(document.id(), document.data());
         },
@@ -62,11 +62,12 @@ Stream<QList<SurveyVote>> SurveyService::votes(
     const QString& methodName, const QString& field, const QString& value) const
 {
     return RecordStream::live<SurveyVote>(
-        className + QLatin1Char('.') + methodName, votes_.where(field, QueryOperator::Equal, value),
+        surveyServiceClassName + QLatin1Char('.') + methodName,
+        votes_.where(field, QueryOperator::Equal, value),
         [](const DocumentSnapshot& document) {
             return SurveyVote::fromDocumentSnapshot(document.id(), document.data());
         },
-        RecordStream::Context { &log_, className, methodName, false })
+        RecordStream::Context { &log_, surveyServiceClassName, methodName, false })
         .value_or(Stream<QList<SurveyVote>>());
 }
 
@@ -83,14 +84,15 @@ Stream<QList<SurveyVote>> SurveyService::getVotesForSurveyStream(const QString& 
 QCoro::Task<Outcome<void>> SurveyService::add(const Survey& survey) const
 {
     return ServiceWrites::logged(AddedDocument::outcome(surveys_.add(survey.forRequest(time_.now()))), log_,
-        className, QStringLiteral("add"));
+        surveyServiceClassName, QStringLiteral("add"));
 }
 
 QCoro::Task<Outcome<void>> SurveyService::update(const QString& id, const DocumentMap& fields) const
 {
     if (id.isEmpty())
         return ServiceWrites::ready(Outcome<void>::success());
-    return ServiceWrites::logged(surveys_.doc(id).update(fields), log_, className, QStringLiteral("update"));
+    return ServiceWrites::logged(
+        surveys_.doc(id).update(fields), log_, surveyServiceClassName, QStringLiteral("update"));
 }
 
 QCoro::Task<Outcome<void>> SurveyService::setEnabled(const QString& id, bool enabled) const
@@ -102,22 +104,22 @@ QCoro::Task<Outcome<void>> SurveyService::remove(QString id) const
 {
     if (id.isEmpty())
         co_return Outcome<void>::success();
-    QCoro::Task<Outcome<void>> removedPending
-        = ServiceWrites::logged(surveys_.doc(id).remove(), log_, className, QStringLiteral("delete"));
+    QCoro::Task<Outcome<void>> removedPending = ServiceWrites::logged(
+        surveys_.doc(id).remove(), log_, surveyServiceClassName, QStringLiteral("delete"));
     const Outcome<void> removed = co_await std::move(removedPending);
     const QString votesMethod = QStringLiteral("delete survey votes");
     QCoro::Task<Outcome<QuerySnapshot>> readPending
-        = FirestoreListenerTracker::trackFuture(className + QStringLiteral(".delete"),
+        = FirestoreListenerTracker::trackFuture(surveyServiceClassName + QStringLiteral(".delete"),
             votes_.where(QStringLiteral("surveyId"), QueryOperator::Equal, id).get());
     const Outcome<QuerySnapshot> read = co_await std::move(readPending);
     if (!read) {
-        log_.error(read.error().message(), ServiceWrites::logInfo(className, votesMethod));
+        log_.error(read.error().message(), ServiceWrites::logInfo(surveyServiceClassName, votesMethod));
         co_return read.error();
     }
     Outcome<void> outcome = removed;
     for (const DocumentSnapshot& document : read.value().documents()) {
-        QCoro::Task<Outcome<void>> gonePending
-            = ServiceWrites::logged(votes_.doc(document.id()).remove(), log_, className, votesMethod);
+        QCoro::Task<Outcome<void>> gonePending = ServiceWrites::logged(
+            votes_.doc(document.id()).remove(), log_, surveyServiceClassName, votesMethod);
         const Outcome<void> gone = co_await std::move(gonePending);
         if (!gone && outcome.ok())
             outcome = gone;
@@ -152,7 +154,8 @@ QCoro::Task<Outcome<bool>> SurveyService::vote(QString surveyId, QString avatarI
     QCoro::Task<Outcome<bool>> running = votes_.database()->runTransaction<bool>(voteOnce);
     const Outcome<bool> written = co_await std::move(running);
     if (!written)
-        log_.error(written.error().message(), ServiceWrites::logInfo(className, QStringLiteral("vote")));
+        log_.error(written.error().message(),
+            ServiceWrites::logInfo(surveyServiceClassName, QStringLiteral("vote")));
     co_return written;
 }
 

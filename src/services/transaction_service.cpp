@@ -13,7 +13,7 @@ namespace zentavo {
 
 namespace {
 
-const QString className = QStringLiteral("TransactionService");
+const QString transactionServiceClassName = QStringLiteral("TransactionService");
 
 DocumentList typeNames(const QList<ConcreteType>& types)
 {
@@ -101,7 +101,7 @@ QCoro::Task<Outcome<void>> TransactionService::add(const LedgerTransaction& tran
     if (Outcome<void> staged = add(transaction, batch); !staged.ok()) {
         return ServiceWrites::ready(staged);
     }
-    return ServiceWrites::logged(batch.commit(), log_, className, QStringLiteral("add"));
+    return ServiceWrites::logged(batch.commit(), log_, transactionServiceClassName, QStringLiteral("add"));
 }
 
 QCoro::Task<Outcome<void>> TransactionService::update(const LedgerTransaction& transaction)
@@ -113,17 +113,18 @@ QCoro::Task<Outcome<void>> TransactionService::update(const LedgerTransaction& t
     if (Outcome<void> staged = update(transaction, batch); !staged.ok()) {
         return ServiceWrites::ready(staged);
     }
-    return ServiceWrites::logged(batch.commit(), log_, className, QStringLiteral("update"));
+    return ServiceWrites::logged(batch.commit(), log_, transactionServiceClassName, QStringLiteral("update"));
 }
 
 std::optional<Stream<QList<LedgerTransaction>>> TransactionService::records(
     const QString& methodName, const std::optional<Query>& query) const
 {
-    return RecordStream::live<LedgerTransaction>(className + QLatin1Char('.') + methodName, query,
+    return RecordStream::live<LedgerTransaction>(transactionServiceClassName + QLatin1Char('.') + methodName,
+        query,
         [](const DocumentSnapshot& document) {
             return LedgerTransaction::fromDocumentSnapshot(document.id(), document.data());
         },
-        { &log_, className, methodName, false });
+        { &log_, transactionServiceClassName, methodName, false });
 }
 
 std::optional<Stream<QList<LedgerTransaction>>> TransactionService::unprocessedTransactions() const
@@ -147,11 +148,11 @@ std::optional<Stream<QList<LedgerTransaction>>> TransactionService::unprocessedT
             if (list.size() >= unprocessedLimit) {
                 log->warnN(
                     QStringLiteral("Pending ledger entries reached the limit of %1").arg(unprocessedLimit),
-                    ServiceWrites::logInfo(className, methodName));
+                    ServiceWrites::logInfo(transactionServiceClassName, methodName));
             }
             return list;
         },
-        { &log_, className, methodName, false });
+        { &log_, transactionServiceClassName, methodName, false });
 }
 
 std::optional<Stream<QList<LedgerTransaction>>> TransactionService::transactionTableStream(

@@ -21,7 +21,7 @@ namespace zentavo {
 
 namespace {
 
-const QString className = QStringLiteral("UnlockedGoalService");
+const QString unlockedGoalServiceClassName = QStringLiteral("UnlockedGoalService");
 const QString transactionPages = QStringLiteral("transaction_pages");
 
 Error refusal(const QString& reason)
@@ -74,20 +74,21 @@ std::optional<Stream<QList<UnlockedGoal>>> UnlockedGoalService::unlockedGoalsStr
 {
     return RecordStream::live<UnlockedGoal>(QStringLiteral("UnlockedGoalService.unlockedGoalsStream"),
         collection(), [this](const DocumentSnapshot& document) { return read(document); },
-        { &log_, className, QStringLiteral("unlockedGoalsStream"), false });
+        { &log_, unlockedGoalServiceClassName, QStringLiteral("unlockedGoalsStream"), false });
 }
 
 QCoro::Task<Outcome<void>> UnlockedGoalService::add(const UnlockedGoal& unlockedGoal)
 {
-    return ServiceWrites::onCollection(
-        collection(), log_, className, QStringLiteral("add"), [&](const CollectionReference& redemptions) {
+    return ServiceWrites::onCollection(collection(), log_, unlockedGoalServiceClassName,
+        QStringLiteral("add"), [&](const CollectionReference& redemptions) {
             return redemptions.doc().set(unlockedGoal.forRequest());
         });
 }
 
 QCoro::Task<Outcome<void>> UnlockedGoalService::update(const QString& id, const DocumentMap& fields)
 {
-    return ServiceWrites::onCollection(collection(), log_, className, QStringLiteral("update"),
+    return ServiceWrites::onCollection(collection(), log_, unlockedGoalServiceClassName,
+        QStringLiteral("update"),
         [&](const CollectionReference& redemptions) { return redemptions.doc(id).update(fields); });
 }
 
@@ -99,8 +100,8 @@ QCoro::Task<std::optional<UnlockedGoal>> UnlockedGoalService::getUnlockedGoal(co
     }
     const Outcome<DocumentSnapshot> snapshot = co_await redemptions->doc(id).get();
     if (!snapshot.ok()) {
-        log_.error(
-            snapshot.error().message(), ServiceWrites::logInfo(className, QStringLiteral("getUnlockedGoal")));
+        log_.error(snapshot.error().message(),
+            ServiceWrites::logInfo(unlockedGoalServiceClassName, QStringLiteral("getUnlockedGoal")));
         co_return std::nullopt;
     }
     if (!snapshot.value().exists()) {
@@ -110,7 +111,7 @@ QCoro::Task<std::optional<UnlockedGoal>> UnlockedGoalService::getUnlockedGoal(co
         co_return read(snapshot.value());
     } catch (const std::exception& e) {
         log_.error(QString::fromUtf8(e.what()),
-            ServiceWrites::logInfo(className, QStringLiteral("getUnlockedGoal")));
+            ServiceWrites::logInfo(unlockedGoalServiceClassName, QStringLiteral("getUnlockedGoal")));
         co_return std::nullopt;
     }
 }
@@ -144,8 +145,8 @@ QCoro::Task<Outcome<UnlockedGoal>> UnlockedGoalService::unlockGoal(const Goal& g
     QCoro::Task<Outcome<UnlockedGoal>> run = database_->runTransaction<UnlockedGoal>(std::move(body));
     const Outcome<UnlockedGoal> outcome = co_await std::move(run);
     if (!outcome.ok()) {
-        log_.error(
-            outcome.error().message(), ServiceWrites::logInfo(className, QStringLiteral("unlockGoal")));
+        log_.error(outcome.error().message(),
+            ServiceWrites::logInfo(unlockedGoalServiceClassName, QStringLiteral("unlockGoal")));
     }
     co_return outcome;
 }
@@ -232,7 +233,7 @@ QCoro::Task<Outcome<bool>> UnlockedGoalService::move(
             = { QStringLiteral("approveUnlockedGoal"), QStringLiteral("provideUnlockedGoal"),
                   QStringLiteral("undoProvidedGoal"), QStringLiteral("rejectUnlockedGoal") };
         log_.error(outcome.error().message(),
-            ServiceWrites::logInfo(className, methodNames[static_cast<int>(step)]));
+            ServiceWrites::logInfo(unlockedGoalServiceClassName, methodNames[static_cast<int>(step)]));
     }
     co_return outcome;
 }
@@ -252,7 +253,8 @@ QCoro::Task<Outcome<bool>> UnlockedGoalService::stageMove(Transaction& transacti
     try {
         redemption = read(snapshot.value());
     } catch (const std::exception& e) {
-        log_.error(QString::fromUtf8(e.what()), ServiceWrites::logInfo(className, QStringLiteral("move")));
+        log_.error(QString::fromUtf8(e.what()),
+            ServiceWrites::logInfo(unlockedGoalServiceClassName, QStringLiteral("move")));
         co_return false;
     }
     const UnlockedGoalStatus from = redemption->status();

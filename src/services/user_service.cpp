@@ -14,7 +14,7 @@
 namespace zentavo {
 
 namespace {
-const QString kClassName = QStringLiteral("UserService");
+const QString userServiceClassName = QStringLiteral("UserService");
 
 User readUser(const DocumentSnapshot& snapshot)
 {
@@ -37,7 +37,8 @@ QCoro::Task<std::optional<User>> UserService::userFuture(std::optional<QString> 
         co_return std::nullopt;
     const Outcome<DocumentSnapshot> read = co_await users_.doc(*id).get();
     if (!read.ok()) {
-        log_.error(read.error().message(), ServiceWrites::logInfo(kClassName, QStringLiteral("userFuture")));
+        log_.error(read.error().message(),
+            ServiceWrites::logInfo(userServiceClassName, QStringLiteral("userFuture")));
         co_return std::nullopt;
     }
     if (!read.value().exists())
@@ -45,8 +46,8 @@ QCoro::Task<std::optional<User>> UserService::userFuture(std::optional<QString> 
     try {
         co_return readUser(read.value());
     } catch (const std::exception& e) {
-        log_.error(
-            QString::fromUtf8(e.what()), ServiceWrites::logInfo(kClassName, QStringLiteral("userFuture")));
+        log_.error(QString::fromUtf8(e.what()),
+            ServiceWrites::logInfo(userServiceClassName, QStringLiteral("userFuture")));
         co_return std::nullopt;
     }
 }
@@ -59,23 +60,24 @@ std::optional<Stream<QList<User>>> UserService::usersStream(const QString& accou
     const Query query = users_.where(FieldPath(QStringList { QStringLiteral("accountsMap"), accountId }),
         QueryOperator::GreaterOrEqual, DocumentValue(QString()));
     return RecordStream::live<User>(QStringLiteral("UserService.usersStream"), query, readUser,
-        { &log_, kClassName, QStringLiteral("usersStream"), true });
+        { &log_, userServiceClassName, QStringLiteral("usersStream"), true });
 }
 
 Stream<QList<User>> UserService::usersWithEmailsStream()
 {
     const Query query = users_.where(QStringLiteral("email"), QueryOperator::NotEqual, DocumentValue());
     return *RecordStream::live<User>(QStringLiteral("UserService.usersWithEmailsStream"), query, readUser,
-        { &log_, kClassName, QStringLiteral("usersWithEmailsStream"), true });
+        { &log_, userServiceClassName, QStringLiteral("usersWithEmailsStream"), true });
 }
 
 QCoro::Task<QList<User>> UserService::allUsersFuture()
 {
-    const RecordStream::Context context { &log_, kClassName, QStringLiteral("allUsersFuture"), true };
+    const RecordStream::Context context { &log_, userServiceClassName, QStringLiteral("allUsersFuture"),
+        true };
     const Outcome<QuerySnapshot> read = co_await FirestoreListenerTracker::trackFuture(
         QStringLiteral("UserService.allUsersFuture"), users_.get());
     if (!read.ok()) {
-        log_.error(read.error().message(), ServiceWrites::logInfo(kClassName, context.methodName));
+        log_.error(read.error().message(), ServiceWrites::logInfo(userServiceClassName, context.methodName));
         co_return QList<User> {};
     }
     co_return RecordStream::records<User>(read.value(), readUser, context);
@@ -84,17 +86,19 @@ QCoro::Task<QList<User>> UserService::allUsersFuture()
 QCoro::Task<Outcome<void>> UserService::set(QString id, User user)
 {
     return ServiceWrites::logged(
-        users_.doc(id).set(user.forRequest()), log_, kClassName, QStringLiteral("set"));
+        users_.doc(id).set(user.forRequest()), log_, userServiceClassName, QStringLiteral("set"));
 }
 
 QCoro::Task<Outcome<void>> UserService::update(QString id, DocumentMap fields)
 {
-    return ServiceWrites::logged(users_.doc(id).update(fields), log_, kClassName, QStringLiteral("update"));
+    return ServiceWrites::logged(
+        users_.doc(id).update(fields), log_, userServiceClassName, QStringLiteral("update"));
 }
 
 QCoro::Task<Outcome<void>> UserService::remove(QString id)
 {
-    return ServiceWrites::logged(users_.doc(id).remove(), log_, kClassName, QStringLiteral("delete"));
+    return ServiceWrites::logged(
+        users_.doc(id).remove(), log_, userServiceClassName, QStringLiteral("delete"));
 }
 
 void UserService::set(WriteBatch& batch, const QString& id, const User& user)
@@ -114,7 +118,8 @@ void UserService::remove(WriteBatch& batch, const QString& id)
 
 QCoro::Task<UserService::EmailUse> UserService::isEmailAlreadyUsed(QString email, QString currentUserId)
 {
-    const DocumentMap info = ServiceWrites::logInfo(kClassName, QStringLiteral("isEmailAlreadyUsed"));
+    const DocumentMap info
+        = ServiceWrites::logInfo(userServiceClassName, QStringLiteral("isEmailAlreadyUsed"));
     const DocumentMap fields { { QStringLiteral("email"), email },
         { QStringLiteral("currentUserId"), currentUserId } };
     const Outcome<HttpReply> reply
@@ -143,7 +148,7 @@ QCoro::Task<bool> UserService::setEmailCredentials(QString email, QString passwo
     const Outcome<bool> created = co_await functions_.createCredentials(email, password);
     if (!created.ok()) {
         LogService::instance().error(created.error().message(),
-            ServiceWrites::logInfo(kClassName, QStringLiteral("setEmailCredentials")));
+            ServiceWrites::logInfo(userServiceClassName, QStringLiteral("setEmailCredentials")));
         co_return false;
     }
     co_return created.value();
@@ -154,8 +159,8 @@ QCoro::Task<bool> UserService::unlinkUser(QString userId)
     const DocumentMap fields { { QStringLiteral("userId"), userId } };
     const Outcome<HttpReply> reply = co_await functions_.callEnvelope(QStringLiteral("unlinkUser"), fields);
     if (!reply.ok()) {
-        LogService::instance().error(
-            reply.error().message(), ServiceWrites::logInfo(kClassName, QStringLiteral("unlinkUser")));
+        LogService::instance().error(reply.error().message(),
+            ServiceWrites::logInfo(userServiceClassName, QStringLiteral("unlinkUser")));
         co_return false;
     }
     co_return reply.value().status == 200;

@@ -3,7 +3,7 @@
 namespace zentavo {
 
 namespace {
-ClickAnalytics*& installed()
+ClickAnalytics*& clickAnalyticsInstalled()
 {
     static ClickAnalytics* analytics = nullptr;
     return analytics;
@@ -12,12 +12,12 @@ ClickAnalytics*& installed()
 
 ClickAnalytics* ClickAnalytics::instance()
 {
-    return installed();
+    return clickAnalyticsInstalled();
 }
 
 void ClickAnalytics::install(ClickAnalytics* analytics)
 {
-    installed() = analytics;
+    clickAnalyticsInstalled() = analytics;
 }
 
 } // namespace zentavo

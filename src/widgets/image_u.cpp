@@ -37,7 +37,7 @@ QSize fitted(const QSize& natural, const ImageU::Options& options, ImageU::Fit f
     return natural.scaled(box, Qt::KeepAspectRatio);
 }
 
-QImage tinted(QImage image, const std::optional<QColor>& colour)
+QImage imageUTinted(QImage image, const std::optional<QColor>& colour)
 {
     if (!colour || image.isNull())
         return image;
@@ -85,7 +85,7 @@ QString ImageU::resourcePath(const QString& path)
 
 QPixmap ImageU::pixmap(const QString& path, const Options& options)
 {
-    return QPixmap::fromImage(tinted(render(resourcePath(path), options), options.color));
+    return QPixmap::fromImage(imageUTinted(render(resourcePath(path), options), options.color));
 }
 
 QLabel* ImageU::asset(const QString& path, const Options& options, QWidget* parent)

@@ -3,7 +3,7 @@
 namespace zentavo {
 
 namespace {
-NetworkImageSource*& installed()
+NetworkImageSource*& networkImageSourceInstalled()
 {
     static NetworkImageSource* source = nullptr;
     return source;
@@ -12,12 +12,12 @@ NetworkImageSource*& installed()
 
 NetworkImageSource* NetworkImageSource::shared()
 {
-    return installed();
+    return networkImageSourceInstalled();
 }
 
 void NetworkImageSource::setShared(NetworkImageSource* source)
 {
-    installed() = source;
+    networkImageSourceInstalled() = source;
 }
 
 } // namespace zentavo

@@ -6,7 +6,7 @@ namespace zentavo {
 
 namespace {
 const QColor accentColour = QColor::fromRgba(0xFF008CEA);
-const QColor lightGrey = QColor::fromRgba(0xFFE8E8E8);
+const QColor stepWiseNavigatorLightGrey = QColor::fromRgba(0xFFE8E8E8);
 constexpr double bubble = 24;
 } // namespace
 
@@ -45,7 +45,7 @@ void StepWiseNavigator::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const int n = static_cast<int>(titles_.size());
     for (int i = 0; i + 1 < n; ++i) {
-        p.setPen(QPen(isSegmentDone(i) ? accentColour : lightGrey, 2));
+        p.setPen(QPen(isSegmentDone(i) ? accentColour : stepWiseNavigatorLightGrey, 2));
         p.drawLine(bubbleCentre(i), bubbleCentre(i + 1));
     }
     const double unit = n > 0 ? width() / (3.0 * n - 1.0) : 0;
@@ -73,7 +73,7 @@ void StepWiseNavigator::paintEvent(QPaintEvent*)
             p.drawPolyline(QPolygonF({ c + QPointF(-5, 0), c + QPointF(-1, 4), c + QPointF(6, -4) }));
             break;
         case Bubble::later:
-            p.setPen(QPen(lightGrey, 2));
+            p.setPen(QPen(stepWiseNavigatorLightGrey, 2));
             p.setBrush(Qt::white);
             p.drawEllipse(circle.adjusted(1, 1, -1, -1));
             break;

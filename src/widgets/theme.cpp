@@ -6,9 +6,9 @@ namespace {
 
 const QColor brandBlue(0x00, 0x8C, 0xEA);
 const QColor darkText(0x1F, 0x2A, 0x37);
-const QColor lightGrey(0xF3, 0xF4, 0xF6);
+const QColor themeLightGrey(0xF3, 0xF4, 0xF6);
 const QColor lightGreen(0x8B, 0xC3, 0x4A);
-const QColor red(0xF4, 0x43, 0x36);
+const QColor themeRed(0xF4, 0x43, 0x36);
 const QColor white(Qt::white);
 
 } // namespace
@@ -19,25 +19,25 @@ Theme::Theme()
         .onPrimary = white,
         .secondary = lightGreen,
         .onSecondary = darkText,
-        .error = red,
+        .error = themeRed,
         .onError = white,
         .surface = white,
         .onSurface = darkText,
         .surfaceTint = QColor(Qt::transparent),
         .background = white,
-        .onBackground = lightGrey,
+        .onBackground = themeLightGrey,
     }
     , timePicker_ {
         .background = white,
         .elevation = 0,
-        .dialBackground = lightGrey,
+        .dialBackground = themeLightGrey,
         .dialHand = brandBlue,
         .entryModeIcon = brandBlue,
         .dialText = darkText,
         .dayPeriodText = darkText,
         .hourMinuteText = darkText,
-        .hourMinuteFill = lightGrey,
-        .dayPeriodFill = lightGrey,
+        .hourMinuteFill = themeLightGrey,
+        .dayPeriodFill = themeLightGrey,
     }
     , datePicker_ { .background = white, .elevation = 0 }
 {
@@ -93,7 +93,7 @@ QPalette Theme::palette() const
     palette.setColor(QPalette::Window, scheme_.background);
     palette.setColor(QPalette::WindowText, scheme_.onSurface);
     palette.setColor(QPalette::Base, scheme_.surface);
-    palette.setColor(QPalette::AlternateBase, lightGrey);
+    palette.setColor(QPalette::AlternateBase, themeLightGrey);
     palette.setColor(QPalette::Text, scheme_.onSurface);
     palette.setColor(QPalette::Button, scheme_.surface);
     palette.setColor(QPalette::ButtonText, scheme_.onSurface);

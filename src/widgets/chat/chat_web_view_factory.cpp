@@ -14,7 +14,7 @@ namespace zentavo {
 namespace {
 using Create = ChatWebView* (*)(QWidget*);
 
-ChatWebViewFactory::Factory& installed()
+ChatWebViewFactory::Factory& chatWebViewFactoryInstalled()
 {
     static ChatWebViewFactory::Factory factory;
     return factory;
@@ -73,15 +73,15 @@ QStringList ChatWebViewFactory::moduleCandidates()
 
 ChatWebView* ChatWebViewFactory::create(QWidget* parent, QString* error)
 {
-    if (installed())
-        return installed()(parent);
+    if (chatWebViewFactoryInstalled())
+        return chatWebViewFactoryInstalled()(parent);
     const Create create = resolveModule(error);
     return create ? create(parent) : nullptr;
 }
 
 void ChatWebViewFactory::install(Factory factory)
 {
-    installed() = std::move(factory);
+    chatWebViewFactoryInstalled() = std::move(factory);
 }
 
 } // namespace zentavo
