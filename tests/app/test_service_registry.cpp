@@ -7,6 +7,9 @@
 
 using namespace zentavo;
 
+// The registry names services by their types, which this test reads.
+ZENTAVO_TEST_OWN_UNIT
+
 namespace {
 
 // Each service notes when it is made and when it is disposed or destroyed.

@@ -58,8 +58,8 @@ Session used(double seconds, const QString& modeId = QStringLiteral("m1"), qint6
     return Session(QStringLiteral("s-") + modeId, f);
 }
 
-Profile mode(qint64 limit = 7200, qint64 warning = 300, const QString& start = QStringLiteral("08:00:00"),
-    const QString& end = QStringLiteral("20:00:00"))
+Profile dailyMode(qint64 limit = 7200, qint64 warning = 300,
+    const QString& start = QStringLiteral("08:00:00"), const QString& end = QStringLiteral("20:00:00"))
 {
     Profile::Fields f;
     f.linkedSmartIds = { QStringLiteral("avat_kid") };
@@ -109,7 +109,7 @@ Device pc(bool childDevice, std::optional<bool> tracking = std::nullopt)
 struct HeaderCase {
     Avatar avatar = child(3600, 18000);
     QList<Session> sessions { used(600) };
-    std::optional<Profile> mode = ::mode();
+    std::optional<Profile> mode = dailyMode();
     std::optional<Session> last = used(600);
     double balance = 10;
     std::optional<Device> device = Device(QStringLiteral("dev1"), QStringLiteral("PC"));
@@ -261,13 +261,13 @@ private Q_SLOTS:
         // Free 1800 and tokens 3000 of a 6600 bar, but the mode has only 1200 s left.
         const Session running = used(1800);
         const DocumentMap figures
-            = bar_->getTotalTimeDailyAllowance(child(3600, 18000), mode(3000), running, { running }, 10);
+            = bar_->getTotalTimeDailyAllowance(child(3600, 18000), dailyMode(3000), running, { running }, 10);
         QVERIFY(qFuzzyCompare(figures.value("lockedTimeProgress").toDouble(), (4800 - 1200) * 100.0 / 6600));
 
         Session::Changes finish;
         finish.finished = true;
         const DocumentMap finished = bar_->getTotalTimeDailyAllowance(
-            child(3600, 18000), mode(3000), running.copyWith(finish), { running }, 10);
+            child(3600, 18000), dailyMode(3000), running.copyWith(finish), { running }, 10);
         QCOMPARE(finished.value("lockedTimeProgress"), DocumentValue(0.0));
     }
 
@@ -275,11 +275,11 @@ private Q_SLOTS:
     {
         Profile::Changes free;
         free.multiplier = 0.0;
-        QCOMPARE(bar_->getModeMaxTime(mode(600).copyWith(free)), 86400);
-        QCOMPARE(bar_->getModeMaxTime(mode(600)), 600);
+        QCOMPARE(bar_->getModeMaxTime(dailyMode(600).copyWith(free)), 86400);
+        QCOMPARE(bar_->getModeMaxTime(dailyMode(600)), 600);
         // Only the mode's own sessions count, and the rest never goes below 0.
-        QCOMPARE(bar_->getModeRemainTime({ used(200), used(300, "other") }, mode(600)), 400);
-        QCOMPARE(bar_->getModeRemainTime({ used(500), used(500) }, mode(600)), 0);
+        QCOMPARE(bar_->getModeRemainTime({ used(200), used(300, "other") }, dailyMode(600)), 400);
+        QCOMPARE(bar_->getModeRemainTime({ used(500), used(500) }, dailyMode(600)), 0);
     }
 
     void headerType_data()
@@ -477,33 +477,35 @@ private Q_SLOTS:
             },
             T::TODAY_TIME_EXCEEDED);
         row(
-            "next slot later today", [](HeaderCase& c) { c.mode = mode(7200, 300, "14:00:00", "16:00:00"); },
+            "next slot later today",
+            [](HeaderCase& c) { c.mode = dailyMode(7200, 300, "14:00:00", "16:00:00"); },
             T::NEXT_TIME_SLOT_FOR_TODAY);
         row(
-            "no more slots today", [](HeaderCase& c) { c.mode = mode(7200, 300, "08:00:00", "10:00:00"); },
+            "no more slots today",
+            [](HeaderCase& c) { c.mode = dailyMode(7200, 300, "08:00:00", "10:00:00"); },
             T::NO_TIME_SLOTS_FOR_TODAY);
         row(
-            "mode time used up", [](HeaderCase& c) { c.mode = mode(600); }, T::MODE_TIME_EXCEEDED);
+            "mode time used up", [](HeaderCase& c) { c.mode = dailyMode(600); }, T::MODE_TIME_EXCEEDED);
         row(
             "child's time ends first",
             [](HeaderCase& c) {
                 c.avatar = child(1100, 1100, 5.0, 0, 1800);
-                c.mode = mode(1200, 900);
+                c.mode = dailyMode(1200, 900);
             },
             T::TODAY_TIME_ENDS_SOON_WARNING);
         row(
             "equal seconds: mode time first",
             [](HeaderCase& c) {
                 c.avatar = child(1200, 1200, 5.0, 0, 1800);
-                c.mode = mode(1200, 900);
+                c.mode = dailyMode(1200, 900);
             },
             T::MODE_TIME_ENDS_SOON_WARNING);
         row(
-            "slot ends soon", [](HeaderCase& c) { c.mode = mode(7200, 300, "08:00:00", "12:05:00"); },
+            "slot ends soon", [](HeaderCase& c) { c.mode = dailyMode(7200, 300, "08:00:00", "12:05:00"); },
             T::MODE_TIME_SLOT_ENDS_SOON_WARNING);
         row(
             "all-day slot never warns",
-            [](HeaderCase& c) { c.mode = mode(86400, 43200, "00:00:00", "00:00:00"); }, T::ALL_GOOD);
+            [](HeaderCase& c) { c.mode = dailyMode(86400, 43200, "00:00:00", "00:00:00"); }, T::ALL_GOOD);
     }
 
     void headerType()
