@@ -5,6 +5,10 @@ export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zentavo-ccache}
 export CCACHE_BASEDIR="$root"
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+# CI starts with an empty cache and throws it away: storing every object there costs time.
+if [ "${CI:-}" = "true" ]; then
+  export CCACHE_DISABLE=1
+fi
 jobs="$(nproc)"
 
 configure() { # <dir> <build type> [cmake args...]
