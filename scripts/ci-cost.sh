@@ -37,6 +37,27 @@ awk '
   sort -k1,1 -k2,2gr | awk '
     $1 != run { run = $1; n = 0; print "slowest of " run ":" }
     n++ < 10 { printf "  %8.2f s  %s\n", $2, $3 }'
+# Where each build's time went: ninja's log holds each step's start and end (milliseconds).
+for dir in build build-asan; do
+  [ -f "$work/clone/$dir/.ninja_log" ] || continue
+  echo "build steps of $dir (seconds, summed over jobs):"
+  awk -F'\t' 'NR > 1 && !seen[$1 FS $2 FS $5]++ {
+      t = ($2 - $1) / 1000; kind = "sources"
+      if ($4 ~ /autogen|mocs_compilation|qrc_|\.rcc/) kind = "moc and resources"
+      else if ($4 ~ /\.gch$/) kind = "precompiled headers"
+      else if ($4 !~ /\.o$/) kind = "links and other"
+      else if ($4 ~ /test_batches|_tests\.dir|tests\//) kind = "tests"
+      else if ($4 ~ /bench/) kind = "benchmarks"
+      sum[kind] += t; total += t
+      if (t > top[10]) { top[10] = t; name[10] = $4
+        for (i = 10; i > 1 && top[i] > top[i - 1]; i--) {
+          x = top[i]; top[i] = top[i - 1]; top[i - 1] = x; y = name[i]; name[i] = name[i - 1]; name[i - 1] = y } } }
+    END {
+      for (k in sum) printf "  %-24s %7.0f\n", k, sum[k]
+      printf "  %-24s %7.0f\n  slowest steps:\n", "all", total
+      for (i = 1; i <= 10 && top[i] > 0; i++) printf "  %8.1f s  %s\n", top[i], name[i] }' \
+    "$work/clone/$dir/.ninja_log"
+done
 if [ "$status" -ne 0 ]; then
   echo ".ci/run failed ($status); the last lines of its log:"
   tail -40 "$log"
