@@ -20,7 +20,8 @@ using namespace zentavo;
 namespace {
 
 constexpr qint64 nowMs = 1'768'046'400'000;
-constexpr int chunkCount = 200;
+// ZENTAVO_BENCH_SMOKE=1 (the ctest smoke run) keeps a few chunks only.
+const int chunkCount = qEnvironmentVariableIntValue("ZENTAVO_BENCH_SMOKE") == 1 ? 4 : 200;
 constexpr int linesPerChunk = 500;
 constexpr qint64 hourMs = 3'600'000;
 

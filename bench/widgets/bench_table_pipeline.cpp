@@ -28,6 +28,13 @@ enum class Kind { app, web, game, school, chat };
 const qint64 startMs = 1'772'800'000'000; // early March 2026
 const qint64 dayMs = 86'400'000;
 
+// The number of rows a case is measured at; ZENTAVO_BENCH_SMOKE=1 (the ctest smoke run)
+// shrinks every size to a hundredth.
+int benchRows(int full)
+{
+    return qEnvironmentVariableIntValue("ZENTAVO_BENCH_SMOKE") == 1 ? full / 100 : full;
+}
+
 struct Row {
     QString name;
     Kind kind;
@@ -262,10 +269,13 @@ void BM_DeferredSameLengthEvent(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_FullPass)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FullPassUnstepped)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HeaderTapSort)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeferredSameLengthEvent)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullPass)->Arg(benchRows(10'000))->Arg(benchRows(100'000))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullPassUnstepped)
+    ->Arg(benchRows(10'000))
+    ->Arg(benchRows(100'000))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeaderTapSort)->Arg(benchRows(100'000))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeferredSameLengthEvent)->Arg(benchRows(100'000))->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
