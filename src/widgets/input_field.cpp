@@ -163,10 +163,12 @@ public:
                 label->setFont(floatingLabelFont());
                 label->setGeometry(x, qRound(top), width, labelH);
             } else {
+                // Resting inside, the label is centred in the room of label and text.
                 QFont font = label->font();
                 font.setPixelSize(16);
                 label->setFont(font);
-                label->setGeometry(x, qRound(top + labelH), width, editorH);
+                const int restingH = field_->plainEdit_ ? QFontMetrics(font).height() + 4 : labelH + editorH;
+                label->setGeometry(x, qRound(top), width, restingH);
             }
         }
     }
@@ -250,6 +252,9 @@ InputField::InputField(Params params, QWidget* parent)
         label_->setFont(KitTextStyle::regular(16, KitPalette::label()).font());
     }
     buildEditor();
+    // The label sits over the editor while it shows inside the field.
+    if (label_)
+        label_->raise();
     if (params_.prefixIcon) {
         params_.prefixIcon->setParent(frame_);
         frame_->prefix = params_.prefixIcon;

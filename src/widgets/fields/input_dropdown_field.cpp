@@ -122,8 +122,9 @@ public:
                 label->setFont(dropdownLabelStyle().withSize(12).font());
                 label->setGeometry(x, qRound(inner.top()), width, labelH);
             } else {
+                // Resting inside, the label is centred in the room of label and row.
                 label->setFont(dropdownLabelStyle().font());
-                label->setGeometry(x, qRound(inner.top() + labelH), width - dropdownArrowSize, rowH);
+                label->setGeometry(x, qRound(inner.top()), width - dropdownArrowSize, labelH + rowH);
             }
         }
     }
