@@ -31,7 +31,10 @@ SwitchTextField::SwitchTextField(Params params, QWidget* parent)
     title_->setWordWrap(true);
     params_.titleStyle.applyTo(title_);
     title_->setMaximumHeight(title_->fontMetrics().lineSpacing() * 2 + 2);
-    titleLine->addWidget(title_, 0);
+    // As wide as its text when there is room, wrapping onto a second line when there is not, so
+    // the help icon follows the text.
+    title_->setMaximumWidth(title_->fontMetrics().horizontalAdvance(params_.title) + 2);
+    titleLine->addWidget(title_, 1);
     if (params_.tooltip) {
         auto* help = makeHelpIcon(*params_.tooltip, this);
         titleLine->addWidget(help, 0, Qt::AlignVCenter);

@@ -47,8 +47,9 @@ public:
     {
         setObjectName(QStringLiteral("tid_") + label);
         setCursor(Qt::PointingHandCursor);
-        setContentsMargins(12, 8, 12, 8);
+        setContentsMargins(12, 10, 12, 10);
         setAutoFillBackground(true);
+        KitTextStyle::regular(16, KitPalette::color(KitPalette::textGrey)).applyTo(this);
     }
 
     void setHighlighted(bool on)

@@ -4,6 +4,7 @@
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/progress_button.h"
 
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace zentavo {
@@ -26,6 +27,7 @@ ValuePickerDialogBase::ValuePickerDialogBase(QStringList labels, int valueIndex,
         },
         [this](int index) { choose(index); });
     wheel_->setMaximumHeight(maxWheelHeight);
+    wheel_->setMinimumWidth(minWheelWidth);
     column->addWidget(wheel_);
     frame_ = new BasicDialogHeadless(BasicDialogHeadless::Params {
         .title = std::move(title),
@@ -41,6 +43,12 @@ ValuePickerDialogBase::ValuePickerDialogBase(QStringList labels, int valueIndex,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(frame_);
     frame_->saveButton()->setVisible(saveShown());
+    // The wheel fits the dialog whole: its own scrolling is the only one.
+    if (auto* area = frame_->findChild<QScrollArea*>()) {
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setMinimumSize(minWheelWidth, ValuePickerBase::itemHeight * ValuePickerBase::visibleItemCount);
+    }
 }
 
 bool ValuePickerDialogBase::saveShown() const

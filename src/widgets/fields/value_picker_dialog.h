@@ -17,6 +17,8 @@ class ValuePickerDialogBase : public QWidget {
 
 public:
     static constexpr int maxWheelHeight = 410;
+    // Room for a time-zone name at the selected size.
+    static constexpr int minWheelWidth = 360;
 
     ValuePickerDialogBase(QStringList labels, int valueIndex, std::optional<QString> title,
         KitTextStyle selectedTextStyle, QWidget* parent = nullptr);
