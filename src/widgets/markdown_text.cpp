@@ -205,6 +205,10 @@ void MarkdownText::applyStyle(QTextDocument* document, const KitTextStyle& style
             if (current.isAnchor()) {
                 format.setForeground(KitPalette::color(KitPalette::linkBlue));
                 format.setFontUnderline(true);
+            } else if (current.fontUnderline()) {
+                // The converter reads "_text_" as underlined: it is emphasis, shown in italics.
+                format.setFontUnderline(false);
+                format.setFontItalic(true);
             }
             if (current.fontWeight() > QFont::Normal) {
                 format.setFontFamilies({ Theme::boldFamily });

@@ -140,7 +140,8 @@ private Q_SLOTS:
         WidgetTestWindow w;
         QList<MarkdownText::Link> taps;
         auto* view = shownMarkdown(w,
-            { .text = QStringLiteral("Read [the help](https://example.org/help \"Help page\") **now**"),
+            { .text
+                = QStringLiteral("Read [the help](https://example.org/help \"Help page\") **now** _please_"),
                 .onTapLink = [&taps](const MarkdownText::Link& link) { taps.append(link); } });
         QTextDocument* document = view->browser()->document();
         const QTextBlock block = document->begin();
@@ -156,6 +157,10 @@ private Q_SLOTS:
             if (it.fragment().text() == QStringLiteral("now")) {
                 sawBold = true;
                 QCOMPARE(format.fontWeight(), int(QFont::Bold));
+            }
+            if (it.fragment().text() == QStringLiteral("please")) {
+                QVERIFY(format.fontItalic());
+                QVERIFY(!format.fontUnderline());
             }
         }
         QVERIFY(sawLink && sawBold);

@@ -7,6 +7,7 @@
 #include "widgets/text_edit_binding.h"
 #include "widgets/text_editing_controller.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QLabel>
 #include <QLinearGradient>
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace zentavo {
 
@@ -193,10 +195,9 @@ MarkdownFormFieldNew::MarkdownFormFieldNew(Params params, QWidget* parent)
     else if (params_.textCapitalization == Capitalization::characters)
         hints |= Qt::ImhPreferUppercase;
     editor_->setInputMethodHints(hints);
-    const int lineHeight = editor_->fontMetrics().lineSpacing();
-    editor_->setMinimumHeight(params_.minLines.value_or(3) * lineHeight + 8);
-    if (params_.maxLines)
-        editor_->setMaximumHeight(std::max(*params_.maxLines, params_.minLines.value_or(1)) * lineHeight + 8);
+    editor_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    editor_->setVerticalScrollBarPolicy(params_.maxLines ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    connect(editor_, &QPlainTextEdit::textChanged, this, [this] { fitEditor(); });
     editor_->installEventFilter(this);
     new TextEditBinding(controller_, editor_, {}, -1, this);
     editorLayout->addWidget(editor_);
@@ -224,6 +225,7 @@ MarkdownFormFieldNew::MarkdownFormFieldNew(Params params, QWidget* parent)
 
     rebuildPreview();
     showState();
+    fitEditor();
     TestableWrapper::wrapTestable(this, params_.id);
 }
 
@@ -283,15 +285,37 @@ void MarkdownFormFieldNew::setErrorText(const std::optional<QString>& errorText)
     showState();
 }
 
+void MarkdownFormFieldNew::fitEditor()
+{
+    // As many lines as the text takes, from minLines (1 when not given) to maxLines.
+    const int lines = std::max(
+        1, static_cast<int>(std::ceil(editor_->document()->documentLayout()->documentSize().height())));
+    int shown = std::max(lines, params_.minLines.value_or(1));
+    if (params_.maxLines)
+        shown = std::min(shown, std::max(*params_.maxLines, params_.minLines.value_or(1)));
+    editor_->setFixedHeight(shown * editor_->fontMetrics().lineSpacing() + 12);
+}
+
 void MarkdownFormFieldNew::rebuildPreview()
 {
-    if (previewText_) {
-        previewText_->hide();
-        previewText_->deleteLater();
-        previewText_ = nullptr;
+    for (QWidget* old : { static_cast<QWidget*>(previewText_), previewRoom_ }) {
+        if (!old)
+            continue;
+        old->hide();
+        old->deleteLater();
     }
+    previewText_ = nullptr;
+    previewRoom_ = nullptr;
     const QString current = text();
-    if (!current.isEmpty()) {
+    if (current.isEmpty()) {
+        // An empty text still takes a line, so the placeholder sits inside the box.
+        auto* room = new QWidget(preview_);
+        room->setFixedHeight(
+            QFontMetrics(params_.previewStyle.value_or(defaultPreviewStyle()).font()).lineSpacing());
+        room->setAttribute(Qt::WA_TransparentForMouseEvents);
+        previewRoom_ = room;
+        preview_->layout()->addWidget(room);
+    } else {
         previewText_ = new MarkdownText(
             MarkdownText::Params {
                 .text = current,

@@ -88,6 +88,7 @@ private:
 
     void setEditing(bool editing);
     void rebuildPreview();
+    void fitEditor();
     void showState();
 
     Params params_;
@@ -96,6 +97,7 @@ private:
     PreviewBox* preview_ = nullptr;
     QLabel* previewLabel_ = nullptr;
     MarkdownText* previewText_ = nullptr;
+    QWidget* previewRoom_ = nullptr;
     QWidget* pencil_ = nullptr;
     EditorFrame* editorFrame_ = nullptr;
     QPlainTextEdit* editor_ = nullptr;
