@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -46,7 +45,7 @@ Timestamp DateField::dayStart(QDate day)
 }
 
 DateField::DateField(Params params, const TimeService& timeService, QWidget* parent)
-    : QWidget(parent)
+    : PickerField(parent)
     , params_(std::move(params))
     , time_(timeService)
     , selected_(params_.value)
@@ -69,21 +68,13 @@ DateField::DateField(Params params, const TimeService& timeService, QWidget* par
             params_.onClear();
         });
     }
-    field_ = new InputField(
-        InputField::Params {
-            .id = params_.id,
-            .label = params_.label,
-            .value = shownText(),
-            .onTap = [this] { open(); },
-            .readOnly = true,
-            .mouseCursor = Qt::PointingHandCursor,
-            .prefixIcon = icon,
-            .suffix = clear_,
-        },
-        this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(field_);
+    setField(InputField::Params {
+        .id = params_.id,
+        .label = params_.label,
+        .value = shownText(),
+        .prefixIcon = icon,
+        .suffix = clear_,
+    });
     showSelected();
 }
 
@@ -97,10 +88,10 @@ QString DateField::shownText() const
 
 void DateField::showSelected()
 {
-    field_->setText(shownText());
+    inputField()->setText(shownText());
     if (clear_) {
         clear_->setVisible(selected_.has_value());
-        field_->refresh();
+        inputField()->refresh();
     }
 }
 
@@ -112,22 +103,14 @@ void DateField::setValue(const std::optional<Timestamp>& value)
     showSelected();
 }
 
-void DateField::open()
-{
-    if (!picking_)
-        pick();
-}
-
 QCoro::Task<void> DateField::pick()
 {
-    picking_ = true;
     QPointer<DateField> self(this);
     const PickerDays days = pickerDays(selected_, params_.firstDate, params_.lastDate, time_.dateTimeNow());
     const std::optional<QDate> picked = co_await showLocalizedDatePicker(
         this, days.initial, days.first, LanguageState::selectedAppLocale(), days.last);
     if (!self)
         co_return;
-    picking_ = false;
     if (!picked)
         co_return;
     selected_ = dayStart(*picked);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/timestamp.h"
+#include "widgets/fields/picker_field.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>
@@ -14,14 +15,13 @@ class QToolButton;
 
 namespace zentavo {
 
-class InputField;
 class TimeService;
 
 // A read-only field for a calendar day: shows the weekday and the friendly date (or the empty
 // text), opens the localised date picker when tapped and keeps the picked day, midnight of it
 // in the program's current zone, as a timestamp it reports. With `onClear` a clear icon shows
 // while a day is set. Days are those of the current zone, never the operating system's.
-class DateField : public QWidget {
+class DateField : public PickerField {
     Q_OBJECT
 
 public:
@@ -58,22 +58,18 @@ public:
     std::optional<Timestamp> selected() const { return selected_; }
     // The owner's value on a rebuild: taken whenever it differs from the selection shown.
     void setValue(const std::optional<Timestamp>& value);
-    InputField* inputField() const { return field_; }
     QToolButton* clearButton() const { return clear_; }
     QString shownText() const;
     // What a tap does.
-    void open();
 
 private:
-    QCoro::Task<void> pick();
+    QCoro::Task<void> pick() override;
     void showSelected();
 
     Params params_;
     const TimeService& time_;
     std::optional<Timestamp> selected_;
-    InputField* field_ = nullptr;
     QToolButton* clear_ = nullptr;
-    bool picking_ = false;
 };
 
 } // namespace zentavo

@@ -11,7 +11,6 @@
 
 #include <QLabel>
 #include <QPointer>
-#include <QVBoxLayout>
 
 namespace zentavo {
 
@@ -23,7 +22,7 @@ Timestamp DateTimeField::combine(const QDateTime& now, QDate day, QTime time)
 }
 
 DateTimeField::DateTimeField(Params params, const TimeService& timeService, QWidget* parent)
-    : QWidget(parent)
+    : PickerField(parent)
     , params_(std::move(params))
     , time_(timeService)
     , selected_(params_.value)
@@ -34,9 +33,6 @@ DateTimeField::DateTimeField(Params params, const TimeService& timeService, QWid
         .id = params_.id,
         .label = params_.label,
         .value = shownText(),
-        .onTap = [this] { open(); },
-        .readOnly = true,
-        .mouseCursor = Qt::PointingHandCursor,
         .suffix = icon,
         .contentPadding = params_.contentPadding,
     };
@@ -44,10 +40,7 @@ DateTimeField::DateTimeField(Params params, const TimeService& timeService, QWid
         field.padding = *params_.padding;
     if (params_.fillColor)
         field.fillColor = *params_.fillColor;
-    field_ = new InputField(std::move(field), this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(field_);
+    setField(std::move(field));
 }
 
 QString DateTimeField::shownText() const
@@ -63,18 +56,11 @@ void DateTimeField::setValue(const std::optional<Timestamp>& value)
     if (value == selected_)
         return;
     selected_ = value;
-    field_->setText(shownText());
-}
-
-void DateTimeField::open()
-{
-    if (!picking_)
-        pick();
+    inputField()->setText(shownText());
 }
 
 QCoro::Task<void> DateTimeField::pick()
 {
-    picking_ = true;
     QPointer<DateTimeField> self(this);
     const QDateTime now = time_.dateTimeNow();
     const DateField::PickerDays days
@@ -85,7 +71,6 @@ QCoro::Task<void> DateTimeField::pick()
     if (!self)
         co_return;
     if (!day) {
-        picking_ = false;
         co_return;
     }
     const QDateTime shown
@@ -94,11 +79,10 @@ QCoro::Task<void> DateTimeField::pick()
         = co_await showLocalizedTimePicker(this, QTime(shown.time().hour(), shown.time().minute()), language);
     if (!self)
         co_return;
-    picking_ = false;
     if (!time)
         co_return;
     selected_ = combine(now, *day, *time);
-    field_->setText(shownText());
+    inputField()->setText(shownText());
     if (params_.onChanged)
         params_.onChanged(*selected_);
 }

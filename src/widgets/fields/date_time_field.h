@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/timestamp.h"
+#include "widgets/fields/picker_field.h"
 
 #include <QCoro/QCoroTask>
 #include <QMargins>
@@ -12,14 +13,13 @@
 
 namespace zentavo {
 
-class InputField;
 class TimeService;
 
 // A read-only field for a moment: shows "—" or the friendly date and time, opens the localised
 // date picker and then the time picker when tapped, and keeps and reports now with the picked
 // day, hour and minute (seconds and milliseconds those of now). Days are those of the
 // program's current zone.
-class DateTimeField : public QWidget {
+class DateTimeField : public PickerField {
     Q_OBJECT
 
 public:
@@ -43,18 +43,14 @@ public:
     std::optional<Timestamp> selected() const { return selected_; }
     // The owner's value on a rebuild: taken whenever it differs from the selection shown.
     void setValue(const std::optional<Timestamp>& value);
-    InputField* inputField() const { return field_; }
     QString shownText() const;
-    void open();
 
 private:
-    QCoro::Task<void> pick();
+    QCoro::Task<void> pick() override;
 
     Params params_;
     const TimeService& time_;
     std::optional<Timestamp> selected_;
-    InputField* field_ = nullptr;
-    bool picking_ = false;
 };
 
 } // namespace zentavo

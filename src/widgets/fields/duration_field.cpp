@@ -7,12 +7,11 @@
 #include "widgets/input_field.h"
 
 #include <QPointer>
-#include <QVBoxLayout>
 
 namespace zentavo {
 
 DurationField::DurationField(Params params, QWidget* parent)
-    : QWidget(parent)
+    : PickerField(parent)
     , params_(std::move(params))
     , hours_(static_cast<int>(params_.initValue / 3600))
     , minutes_(static_cast<int>((params_.initValue % 3600) / 60))
@@ -21,16 +20,10 @@ DurationField::DurationField(Params params, QWidget* parent)
         .label = params_.label,
         .tooltip = params_.tooltip,
         .value = IntExtensions::formatSecondsToHm(selectedSeconds()),
-        .onTap = [this] { open(); },
-        .readOnly = true,
-        .mouseCursor = Qt::PointingHandCursor,
     };
     if (params_.padding)
         field.padding = *params_.padding;
-    field_ = new InputField(std::move(field), this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(field_);
+    setField(std::move(field));
 }
 
 QTime DurationField::pickerStart(int hours, int minutes)
@@ -40,8 +33,8 @@ QTime DurationField::pickerStart(int hours, int minutes)
 
 void DurationField::show()
 {
-    field_->setText(IntExtensions::formatSecondsToHm(selectedSeconds()));
-    field_->setErrorText(error_);
+    inputField()->setText(IntExtensions::formatSecondsToHm(selectedSeconds()));
+    inputField()->setErrorText(error_);
 }
 
 void DurationField::setValue(qint64 initValue)
@@ -54,22 +47,14 @@ void DurationField::setValue(qint64 initValue)
     show();
 }
 
-void DurationField::open()
-{
-    if (!picking_)
-        pick();
-}
-
 QCoro::Task<void> DurationField::pick()
 {
-    picking_ = true;
     QPointer<DurationField> self(this);
     const QTime start = pickerStart(hours_, minutes_);
     const std::optional<QTime> picked
         = co_await showLocalizedTimePicker(this, start, LanguageState::selectedAppLocale());
     if (!self)
         co_return;
-    picking_ = false;
     // The picker only knows times of a day: its opening position taken unchanged is no pick.
     if (!picked || (picked->hour() == start.hour() && picked->minute() == start.minute()))
         co_return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/fields/picker_field.h"
 #include "widgets/testable.h"
 
 #include <QCoro/QCoroTask>
@@ -12,15 +13,13 @@
 
 namespace zentavo {
 
-class InputField;
-
 // A read-only field for a length of time in whole seconds, picked as hours and minutes on the
 // 24-hour time picker (leftover seconds are dropped). A pick that differs is validated at once:
 // an error shows under the field and nothing is reported; otherwise the seconds are reported.
 // A value of a day or more shows as such but opens the picker at 23:59, and confirming that
 // position unchanged reports nothing. A test step sets "H:MM" by calling onChanged directly and
 // reads the owner's value.
-class DurationField : public QWidget, public Testable {
+class DurationField : public PickerField, public Testable {
     Q_OBJECT
 
 public:
@@ -47,23 +46,19 @@ public:
     // The owner's value on a rebuild: recomputed when it differs from the one before; the
     // error stays until the next pick.
     void setValue(qint64 initValue);
-    InputField* inputField() const { return field_; }
-    void open();
 
     std::optional<QString> testValue() const override;
     bool setTestValue(const QVariant& value) override;
     std::optional<QString> testError() const override { return error_; }
 
 private:
-    QCoro::Task<void> pick();
+    QCoro::Task<void> pick() override;
     void show();
 
     Params params_;
     int hours_;
     int minutes_;
     std::optional<QString> error_;
-    InputField* field_ = nullptr;
-    bool picking_ = false;
 };
 
 } // namespace zentavo

@@ -10,7 +10,6 @@
 
 #include <QLabel>
 #include <QPointer>
-#include <QVBoxLayout>
 
 namespace zentavo {
 
@@ -28,7 +27,7 @@ QTime TimeField::parse(const QString& text)
 }
 
 TimeField::TimeField(Params params, const TimeService& timeService, QWidget* parent)
-    : QWidget(parent)
+    : PickerField(parent)
     , params_(std::move(params))
     , time_(timeService)
     , selected_(parse(params_.value))
@@ -43,9 +42,6 @@ TimeField::TimeField(Params params, const TimeService& timeService, QWidget* par
         .label = params_.label,
         .tooltip = params_.tooltip,
         .value = shownText(),
-        .onTap = [this] { open(); },
-        .readOnly = true,
-        .mouseCursor = Qt::PointingHandCursor,
         .prefixIcon = icon,
         .prefixWidth = params_.showIcon ? std::optional<int>(36) : std::nullopt,
     };
@@ -54,10 +50,7 @@ TimeField::TimeField(Params params, const TimeService& timeService, QWidget* par
             = [this](const std::optional<QString>&) { return params_.validator(selected_); };
     if (params_.padding)
         field.padding = *params_.padding;
-    field_ = new InputField(std::move(field), this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(field_);
+    setField(std::move(field));
 }
 
 QString TimeField::shownText() const
@@ -71,28 +64,20 @@ void TimeField::setValue(const QString& value)
         return;
     params_.value = value;
     selected_ = parse(value);
-    field_->setText(shownText());
-}
-
-void TimeField::open()
-{
-    if (!picking_)
-        pick();
+    inputField()->setText(shownText());
 }
 
 QCoro::Task<void> TimeField::pick()
 {
-    picking_ = true;
     QPointer<TimeField> self(this);
     const std::optional<QTime> picked
         = co_await showLocalizedTimePicker(this, selected_, LanguageState::selectedAppLocale());
     if (!self)
         co_return;
-    picking_ = false;
     if (!picked || (picked->hour() == selected_.hour() && picked->minute() == selected_.minute()))
         co_return;
     selected_ = QTime(picked->hour(), picked->minute());
-    field_->setText(shownText());
+    inputField()->setText(shownText());
     if (params_.onChanged)
         params_.onChanged(selected_);
 }
@@ -116,7 +101,7 @@ bool TimeField::setTestValue(const QVariant& value)
 
 std::optional<QString> TimeField::testError() const
 {
-    return field_->shownError();
+    return inputField()->shownError();
 }
 
 } // namespace zentavo

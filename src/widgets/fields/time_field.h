@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/fields/picker_field.h"
 #include "widgets/testable.h"
 
 #include <QCoro/QCoroTask>
@@ -12,14 +13,13 @@
 
 namespace zentavo {
 
-class InputField;
 class TimeService;
 
 // A read-only field for a time of day given as "HH:mm" or "HH:mm:ss" text (only hours and
 // minutes are read): shows the friendly time, opens the localised time picker when tapped and
 // reports a picked time that differs in hour or minute. Its validator runs when the form
 // validates. A test step sets "H:MM" by calling onChanged directly.
-class TimeField : public QWidget, public Testable {
+class TimeField : public PickerField, public Testable {
     Q_OBJECT
 
 public:
@@ -44,22 +44,18 @@ public:
     QTime selected() const { return selected_; }
     // The owner's value on a rebuild: parsed anew when the text differs from the one before.
     void setValue(const QString& value);
-    InputField* inputField() const { return field_; }
     QString shownText() const;
-    void open();
 
     std::optional<QString> testValue() const override;
     bool setTestValue(const QVariant& value) override;
     std::optional<QString> testError() const override;
 
 private:
-    QCoro::Task<void> pick();
+    QCoro::Task<void> pick() override;
 
     Params params_;
     const TimeService& time_;
     QTime selected_;
-    InputField* field_ = nullptr;
-    bool picking_ = false;
 };
 
 } // namespace zentavo

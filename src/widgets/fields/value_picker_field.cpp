@@ -4,13 +4,12 @@
 #include "widgets/overlay/widget_extension.h"
 
 #include <QPointer>
-#include <QVBoxLayout>
 
 namespace zentavo {
 
 ValuePickerFieldBase::ValuePickerFieldBase(QStringList labels, int valueIndex,
     std::function<QString(int)> valueText, Look look, std::function<void(int)> onChanged, QWidget* parent)
-    : QWidget(parent)
+    : PickerField(parent)
     , labels_(std::move(labels))
     , valueIndex_(valueIndex)
     , selectedIndex_(valueIndex)
@@ -22,18 +21,12 @@ ValuePickerFieldBase::ValuePickerFieldBase(QStringList labels, int valueIndex,
         .id = look_.id.value_or(QStringLiteral("tid_value_picker_field")),
         .label = look_.label,
         .value = valueText_ ? valueText_(selectedIndex_) : QString(),
-        .onTap = [this] { open(); },
-        .readOnly = true,
         .textAlign = Qt::AlignHCenter,
-        .mouseCursor = Qt::PointingHandCursor,
         .contentPadding = look_.contentPadding,
     };
     if (look_.padding)
         params.padding = *look_.padding;
-    field_ = new InputField(std::move(params), this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(field_);
+    setField(std::move(params));
 }
 
 void ValuePickerFieldBase::setValueIndex(int index)
@@ -47,27 +40,20 @@ void ValuePickerFieldBase::setValueIndex(int index)
 
 void ValuePickerFieldBase::showSelected()
 {
-    field_->setText(valueText_ ? valueText_(selectedIndex_) : QString());
+    inputField()->setText(valueText_ ? valueText_(selectedIndex_) : QString());
 }
 
-void ValuePickerFieldBase::open()
+QCoro::Task<void> ValuePickerFieldBase::pick()
 {
     // Without values there is nothing to choose (and no first value to start from).
-    if (labels_.isEmpty() || open_)
-        return;
-    runDialog();
-}
-
-QCoro::Task<void> ValuePickerFieldBase::runDialog()
-{
-    open_ = true;
+    if (labels_.isEmpty())
+        co_return;
     QPointer<ValuePickerFieldBase> self(this);
     auto* dialog = new ValuePickerDialogBase(labels_, selectedIndex_, look_.dialogTitle,
         KitTextStyle::boldFace(look_.fontSize, KitPalette::color(KitPalette::black)));
     const std::optional<QVariant> result = co_await WidgetExtension::showInPopup(this, dialog);
     if (!self)
         co_return;
-    open_ = false;
     if (!result || !result->canConvert<int>())
         co_return;
     const int chosen = result->toInt();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/fields/picker_field.h"
 #include "widgets/fields/value_picker_dialog.h"
 
 #include <QCoro/QCoroTask>
@@ -12,12 +13,10 @@
 
 namespace zentavo {
 
-class InputField;
-
 // A read-only text field that shows the current value and opens the value dialog when tapped;
 // a value saved in the dialog that differs from the current one becomes the field's and is
 // reported. Without values the field shows the text for no value and does not open.
-class ValuePickerFieldBase : public QWidget {
+class ValuePickerFieldBase : public PickerField {
     Q_OBJECT
 
 public:
@@ -37,12 +36,10 @@ public:
     int selectedIndex() const { return selectedIndex_; }
     // The owner's value on a rebuild: taken when it differs from the one passed before.
     void setValueIndex(int index);
-    InputField* inputField() const { return field_; }
-    // Opens the dialog (what a tap does); nothing without values.
-    void open();
 
 private:
-    QCoro::Task<void> runDialog();
+    // Opens the dialog; nothing without values.
+    QCoro::Task<void> pick() override;
     void showSelected();
 
     QStringList labels_;
@@ -51,8 +48,6 @@ private:
     std::function<QString(int)> valueText_;
     Look look_;
     std::function<void(int)> onChanged_;
-    InputField* field_ = nullptr;
-    bool open_ = false;
 };
 
 template <class T> class ValuePickerField : public ValuePickerFieldBase {
