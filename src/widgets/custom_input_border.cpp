@@ -36,6 +36,18 @@ void CustomInputBorder::paint(QPainter& painter, const QRectF& rect) const
     painter.restore();
 }
 
+void CustomInputBorder::paintFilled(QPainter& painter, const QRectF& rect, const QColor& fill) const
+{
+    const double half = side_.width / 2;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(rect.adjusted(half, half, -half, -half), radius_, radius_);
+    painter.restore();
+    paint(painter, rect);
+}
+
 CustomInputBorder CustomInputBorder::lerpTo(const CustomInputBorder& other, double t) const
 {
     return CustomInputBorder(BorderSide { mix(side_.color, other.side_.color, t),

@@ -25,6 +25,8 @@ public:
 
     // Strokes `rect` as a rounded rectangle shrunk by half the side's width on every side.
     void paint(QPainter& painter, const QRectF& rect) const;
+    // Fills the inside of the outline with `fill`, then strokes the outline.
+    void paintFilled(QPainter& painter, const QRectF& rect, const QColor& fill) const;
     // The border at fraction t of the way towards `other` (radius and side interpolated).
     CustomInputBorder lerpTo(const CustomInputBorder& other, double t) const;
     // The border at fraction t of the way from `other` to this one.

@@ -133,14 +133,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const CustomInputBorder border = field_->currentBorder();
-        const double half = border.borderSide().width / 2;
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(field_->look_.fillColor);
-        painter.drawRoundedRect(
-            QRectF(rect()).adjusted(half, half, -half, -half), border.borderRadius(), border.borderRadius());
-        border.paint(painter, QRectF(rect()));
+        field_->currentBorder().paintFilled(painter, QRectF(rect()), field_->look_.fillColor);
     }
 
     void resizeEvent(QResizeEvent*) override { place(); }

@@ -379,7 +379,6 @@ std::optional<QString> MultiDropdownFieldBase::testValue() const
 void MultiDropdownFieldBase::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(header_->geometry());
     using Side = CustomInputBorder::BorderSide;
     const QColor colour = look_.errorText ? KitPalette::color(KitPalette::errorRed)
@@ -387,10 +386,7 @@ void MultiDropdownFieldBase::paintEvent(QPaintEvent*)
                                           : KitPalette::color(KitPalette::outline);
     const CustomInputBorder border(
         Side { colour, isOpen() && !look_.readOnly ? 1.5 : 1.0 }, multiOutlineRadius);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(KitPalette::color(KitPalette::white));
-    painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), multiOutlineRadius, multiOutlineRadius);
-    border.paint(painter, box);
+    border.paintFilled(painter, box, KitPalette::color(KitPalette::white));
 }
 
 void MultiDropdownFieldBase::mousePressEvent(QMouseEvent* event)
