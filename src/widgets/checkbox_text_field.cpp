@@ -1,6 +1,7 @@
 #include "widgets/checkbox_text_field.h"
 
-#include <QCheckBox>
+#include "widgets/fields/checkbox_field.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -10,47 +11,41 @@ namespace zentavo {
 CheckboxTextField::CheckboxTextField(Params params, QWidget* parent)
     : QWidget(parent)
     , params_(std::move(params))
-    , ownerValue_(params_.value)
-    , value_(params_.value)
 {
     setCursor(Qt::PointingHandCursor);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    box_ = new QCheckBox(this);
-    box_->setFixedSize(32, 32);
-    box_->setFocusPolicy(Qt::NoFocus);
-    box_->setChecked(value_);
-    QString style = QStringLiteral(
-        "QCheckBox::indicator{border:2px solid %1;border-radius:6px;width:18px;height:18px;}")
-                        .arg(params_.borderColor.name());
-    if (params_.activeColor)
-        style += QStringLiteral("QCheckBox::indicator:checked{background:%1;}")
-                     .arg(params_.activeColor->name());
-    box_->setStyleSheet(style);
-    QObject::connect(box_, &QCheckBox::clicked, this, [this](bool checked) { change(checked); });
+    box_ = new CheckboxField(
+        CheckboxField::Params {
+            .value = params_.value,
+            .onChanged =
+                [this](bool value) {
+                    if (params_.onChanged)
+                        params_.onChanged(value);
+                },
+            .readOnly = false,
+            .activeColor = params_.activeColor,
+            .checkColor = params_.checkColor,
+            .borderColor = params_.borderColor,
+        },
+        this);
     row->addWidget(box_);
     label_ = new QLabel(params_.text.value_or(QString()), this);
     label_->setWordWrap(true);
+    params_.textStyle.applyTo(label_);
     label_->setMaximumHeight(label_->fontMetrics().lineSpacing() * 2 + 2);
     row->addWidget(label_, 1);
 }
 
-void CheckboxTextField::setValue(bool value)
+bool CheckboxTextField::value() const
 {
-    if (value == ownerValue_)
-        return;
-    ownerValue_ = value;
-    value_ = value;
-    box_->setChecked(value);
+    return box_->value();
 }
 
-void CheckboxTextField::change(bool value)
+void CheckboxTextField::setValue(bool value)
 {
-    value_ = value;
-    box_->setChecked(value);
-    if (params_.onChanged)
-        params_.onChanged(value);
+    box_->setValue(value);
 }
 
 void CheckboxTextField::mousePressEvent(QMouseEvent* event)
@@ -62,7 +57,7 @@ void CheckboxTextField::mousePressEvent(QMouseEvent* event)
 void CheckboxTextField::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        change(!value_);
+        box_->toggle();
         return;
     }
     QWidget::mouseReleaseEvent(event);

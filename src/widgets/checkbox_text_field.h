@@ -1,15 +1,19 @@
 #pragma once
 
+#include "widgets/kit_palette.h"
+#include "widgets/kit_text_style.h"
+
 #include <QColor>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
-class QCheckBox;
 class QLabel;
 
 namespace zentavo {
+
+class CheckboxField;
 
 // A checkbox and its text in one tap area: a tap anywhere on the row flips the value and
 // reports it. The owner's value replaces the shown one only when it differs from the value
@@ -21,17 +25,18 @@ public:
         bool value = false;
         std::function<void(bool)> onChanged {};
         std::optional<QString> text {};
+        KitTextStyle textStyle = KitTextStyle::regular(14, KitPalette::color(KitPalette::darkText));
         std::optional<QColor> activeColor {};
         std::optional<QColor> checkColor {};
-        QColor borderColor = QColor::fromRgba(0xFF9CA3AF);
+        QColor borderColor = KitPalette::color(KitPalette::mutedGrey);
     };
 
     explicit CheckboxTextField(Params params, QWidget* parent = nullptr);
 
-    bool value() const { return value_; }
+    bool value() const;
     // The owner's value on a rebuild.
     void setValue(bool value);
-    QCheckBox* checkBox() const { return box_; }
+    CheckboxField* checkBox() const { return box_; }
     QLabel* label() const { return label_; }
 
 protected:
@@ -39,12 +44,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void change(bool value);
-
     Params params_;
-    bool ownerValue_;
-    bool value_;
-    QCheckBox* box_;
+    CheckboxField* box_;
     QLabel* label_;
 };
 

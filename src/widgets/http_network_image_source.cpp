@@ -86,12 +86,30 @@ QCoro::Task<Outcome<QImage>> HttpNetworkImageSource::load(QString url)
 
 QCoro::Task<Outcome<QImage>> HttpNetworkImageSource::download(std::shared_ptr<State> state, QString url)
 {
+    const quint64 generation = state->generation.value(url);
+    const Outcome<QByteArray> bytes = co_await fetch(state, url);
+    if (!bytes.ok())
+        co_return bytes.error();
+    QImage image = QImage::fromData(bytes.value());
+    if (image.isNull())
+        co_return Error(QStringLiteral("image-format"), QStringLiteral("The answer is not a picture"));
+    if (state->http && state->generation.value(url) == generation)
+        state->store(url, image);
+    co_return image;
+}
+
+QCoro::Task<Outcome<QByteArray>> HttpNetworkImageSource::loadBytes(QString url)
+{
+    co_return co_await fetch(state_, url);
+}
+
+QCoro::Task<Outcome<QByteArray>> HttpNetworkImageSource::fetch(std::shared_ptr<State> state, QString url)
+{
     const QUrl address(url, QUrl::StrictMode);
     if (!address.isValid() || address.scheme().isEmpty())
         co_return Error(QStringLiteral("invalid-url"), QStringLiteral("Not a picture address: ") + url);
     if (!state->http)
         co_return Error(QStringLiteral("cancelled"), QStringLiteral("The picture source is gone"));
-    const quint64 generation = state->generation.value(url);
     const Outcome<HttpReply> reply = co_await state->http->get(address);
     if (!reply.ok())
         co_return reply.error();
@@ -100,12 +118,7 @@ QCoro::Task<Outcome<QImage>> HttpNetworkImageSource::download(std::shared_ptr<St
         co_return Error(QStringLiteral("http-%1").arg(status),
             QStringLiteral("The picture could not be loaded (HTTP %1)").arg(status));
     }
-    QImage image = QImage::fromData(reply.value().body);
-    if (image.isNull())
-        co_return Error(QStringLiteral("image-format"), QStringLiteral("The answer is not a picture"));
-    if (state->http && state->generation.value(url) == generation)
-        state->store(url, image);
-    co_return image;
+    co_return reply.value().body;
 }
 
 void HttpNetworkImageSource::evict(const QString& url)

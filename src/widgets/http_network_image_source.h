@@ -21,6 +21,8 @@ public:
     HttpNetworkImageSource& operator=(const HttpNetworkImageSource&) = delete;
 
     [[nodiscard]] QCoro::Task<Outcome<QImage>> load(QString url) override;
+    // Fetched each time, not kept: only animations ask for it.
+    [[nodiscard]] QCoro::Task<Outcome<QByteArray>> loadBytes(QString url) override;
     void evict(const QString& url) override;
 
     bool isCached(const QString& url) const;
@@ -29,6 +31,7 @@ public:
 private:
     struct State;
     static QCoro::Task<Outcome<QImage>> download(std::shared_ptr<State> state, QString url);
+    static QCoro::Task<Outcome<QByteArray>> fetch(std::shared_ptr<State> state, QString url);
 
     std::shared_ptr<State> state_;
 };

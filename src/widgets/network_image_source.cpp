@@ -2,6 +2,11 @@
 
 namespace zentavo {
 
+QCoro::Task<Outcome<QByteArray>> NetworkImageSource::loadBytes(QString url)
+{
+    co_return Error(QStringLiteral("unsupported"), QStringLiteral("No file of the picture for ") + url);
+}
+
 namespace {
 NetworkImageSource*& networkImageSourceInstalled()
 {

@@ -2,6 +2,7 @@
 
 #include "foundation/outcome.h"
 
+#include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QImage>
 #include <QString>
@@ -15,6 +16,9 @@ public:
     virtual ~NetworkImageSource() = default;
 
     [[nodiscard]] virtual QCoro::Task<Outcome<QImage>> load(QString url) = 0;
+    // The picture's file as it came (for animations); a source that cannot give it fails with
+    // "unsupported", and callers fall back to load().
+    [[nodiscard]] virtual QCoro::Task<Outcome<QByteArray>> loadBytes(QString url);
     // Forgets what the cache holds for the address, so the next load asks the network.
     virtual void evict(const QString& url) = 0;
 

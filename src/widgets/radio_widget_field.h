@@ -1,5 +1,8 @@
 #pragma once
 
+#include "widgets/kit_palette.h"
+#include "widgets/kit_text_style.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -7,9 +10,10 @@
 #include <optional>
 
 class QLabel;
-class QRadioButton;
 
 namespace zentavo {
+
+class RadioField;
 
 // A radio and its text in one tap area. A tap on the row turns it on and reports true, even
 // when it was on already; a click on the radio itself turns an off radio on and leaves an on
@@ -21,28 +25,28 @@ public:
         bool value = false;
         std::function<void(bool)> onChanged {};
         std::optional<QString> text {};
+        KitTextStyle textStyle = KitTextStyle::regular(14, KitPalette::color(KitPalette::darkText));
         std::optional<QColor> activeColor {};
     };
 
     explicit RadioWidgetField(Params params, QWidget* parent = nullptr);
 
-    bool value() const { return value_; }
+    bool value() const;
     // The owner's value on a rebuild; radios always take it.
     void setValue(bool value);
-    QRadioButton* radio() const { return radio_; }
+    RadioField* radio() const { return radio_; }
     QLabel* label() const { return label_; }
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void change(bool value);
 
     Params params_;
-    bool value_;
-    QRadioButton* radio_;
+    RadioField* radio_;
     QLabel* label_;
 };
 

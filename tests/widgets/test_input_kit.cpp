@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTextBrowser>
 #include <QtTest>
 
 using namespace zentavo;
@@ -131,17 +132,18 @@ private Q_SLOTS:
         QCOMPARE(MarkdownText::cut(QStringLiteral("abcdefghij"), 10), QStringLiteral("abcdefghij"));
         MarkdownText scrolling(
             { .text = QStringLiteral("**abcdefghijklmnopqrstu**"), .maxLength = 10, .scrollable = true });
-        QVERIFY(scrolling.label()->text().contains(QStringLiteral("abcdefghijklmnopqrstu")));
+        QVERIFY(scrolling.browser()->toPlainText().contains(QStringLiteral("abcdefghijklmnopqrstu")));
     }
 
     void markdownKeepsRawHtmlAsTextAndReportsLinks()
     {
         QString tapped;
         MarkdownText view({ .text = QStringLiteral("<b>bold</b> and [help](https://example.org/help)"),
-            .onTapLink = [&tapped](const QString& target) { tapped = target; } });
-        QVERIFY(!view.label()->openExternalLinks());
-        QVERIFY(view.label()->text().contains(QStringLiteral("&lt;b&gt;")));
-        Q_EMIT view.label()->linkActivated(QStringLiteral("https://example.org/help"));
+            .onTapLink = [&tapped](const MarkdownText::Link& link) { tapped = link.target; } });
+        QVERIFY(!view.browser()->openExternalLinks());
+        QVERIFY(!view.browser()->openLinks());
+        QVERIFY(view.browser()->toPlainText().contains(QStringLiteral("<b>bold</b>")));
+        Q_EMIT view.browser()->anchorClicked(QUrl(QStringLiteral("https://example.org/help")));
         QCOMPARE(tapped, QStringLiteral("https://example.org/help"));
     }
 

@@ -6,6 +6,8 @@
 #include "support/widgets/widget_test_window.h"
 #include "widgets/calendar_widget.h"
 #include "widgets/checkbox_text_field.h"
+#include "widgets/fields/checkbox_field.h"
+#include "widgets/fields/radio_field.h"
 #include "widgets/input_field.h"
 #include "widgets/month_grid.h"
 #include "widgets/radio_widget_field.h"
@@ -477,7 +479,7 @@ private Q_SLOTS:
         // The owner passes its unchanged false: the ticked box stays ticked.
         box.setValue(false);
         QVERIFY(box.value());
-        QVERIFY(box.checkBox()->isChecked());
+        QVERIFY(box.checkBox()->value());
     }
 };
 

@@ -27,7 +27,7 @@ InputField* boundField(const char* key, qint64 value, std::function<void(qint64)
                                       if (ok)
                                           onValue(parsed);
                                   },
-                              .inputFormatter = FilteringTextInputFormatterExtension::digitsAny(),
+                              .inputFormatters = { FilteringTextInputFormatterExtension::digitsAny() },
                               .maxLength = 3 },
         parent);
 }

@@ -149,9 +149,8 @@ void GuideOverlay::drawPopup()
     explanation_->setStyleSheet(QStringLiteral("background: white;"));
     explanation_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     explanation_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* text = new MarkdownText({ .text = description });
-    text->label()->setWordWrap(true);
-    explanation_->setWidget(text);
+    // Plain descriptions wrap in the view's label, markdown ones in its text view.
+    explanation_->setWidget(new MarkdownText({ .text = description }));
     const double limit = phone ? mobileMaxHeight(coordinates_, screen_.height())
                                : desktopTabletMaxHeight(coordinates_, screen_.height());
     explanation_->setMaximumHeight(std::max(0, int(limit)));

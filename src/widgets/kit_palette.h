@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QColor>
+#include <QRgb>
+
+// The named colours of the form kit (fields, pickers, markdown views), written 0xAARRGGBB.
+// Widgets take their colours from here, never from literals of their own.
+namespace zentavo::KitPalette {
+
+inline constexpr QRgb accentBlue = 0xFF008CEA; // focus, cursor, help icons
+inline constexpr QRgb errorRed = 0xFFF8290D; // error lines, error outlines, clear icons
+inline constexpr QRgb outline = 0xFFE5E7EB; // field outlines at rest
+inline constexpr QRgb softOutline = 0xFFF3F4F6; // editor and tag-input outlines
+inline constexpr QRgb labelGrey = 0xFF374151; // labels and icons, shown at 70 %
+inline constexpr QRgb textGrey = 0xFF474747; // field text; hints at 50 %
+inline constexpr QRgb darkText = 0xFF1F2A37; // body text of previews and one-liners
+inline constexpr QRgb descriptionGrey = 0xFF5A5A5A; // second lines of switch rows
+inline constexpr QRgb linkBlue = 0xFF027CC8; // links in markdown
+inline constexpr QRgb switchGreen = 0xFF19B24A; // a switch that is on; check marks
+inline constexpr QRgb mutedGrey = 0xFF9CA3AF; // a switch that is off, checkbox borders, radios
+inline constexpr QRgb tagBlue = 0xFF3DACF2; // tag chips
+inline constexpr QRgb pencilGrey = 0xFFACB5BD; // the edit pencil of markdown previews
+inline constexpr QRgb editorError = 0xFFFF4A32; // the error line of the markdown editor
+inline constexpr QRgb captionTop = 0xFFF9FAFB; // top of the markdown preview's caption
+inline constexpr QRgb white = 0xFFFFFFFF;
+inline constexpr QRgb black = 0xFF000000;
+
+// The colour at `opacity` (0 to 1) of its own alpha.
+inline QColor color(QRgb argb, double opacity = 1.0)
+{
+    QColor result = QColor::fromRgba(argb);
+    result.setAlphaF(static_cast<float>(result.alphaF() * opacity));
+    return result;
+}
+
+// The labels' grey as every label and resting icon shows it.
+inline QColor label()
+{
+    return color(labelGrey, 0.7);
+}
+
+// The hint's grey.
+inline QColor hint()
+{
+    return color(textGrey, 0.5);
+}
+
+} // namespace zentavo::KitPalette
