@@ -42,7 +42,7 @@ const GalleryRuleLookup& galleryAccessPass()
         const QDateTime now = KitGallery::timeService().dateTimeNow();
         ModeRule::Fields f = ModeRule::instance().fields();
         f.id = QStringLiteral("gallery_pass");
-        f.name = QStringLiteral("Homework done");
+        f.name = QStringLiteral("Temporary Access Pass");
         f.ruleType = ModeRuleType::ALLOWED;
         f.calendars = { Calendar::instanceDaily(
             Timestamp::fromDateTime(now.addSecs(-600)), Timestamp::fromDateTime(now.addSecs(5400))) };

@@ -1,6 +1,8 @@
 #include "kit_gallery.h"
 
 #include "foundation/app_shared_preferences.h"
+#include "foundation/language_state.h"
+#include "foundation/localisation_payload.h"
 #include "foundation/time_service.h"
 #include "hub/global_data_holder.h"
 #include "widgets/base_state.h"
@@ -130,6 +132,10 @@ QWidget* page(const QList<QWidget*>& sections)
 void setUp()
 {
     galleryState();
+    // The shipped English texts, as the program shows them before any download.
+    if (std::optional<LocalisationTable> english
+        = LocalisationPayload::parse(LocalisationPayload::bundledEnglishPayload(), LangEnum::EN))
+        LanguageState::replaceDefaultLocalisations(*english);
 }
 
 TimeService& timeService()
