@@ -2,29 +2,37 @@
 
 #include "foundation/log_service.h"
 
-#include <QFile>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 
 namespace zentavo {
 
+namespace {
+
+// Where Debian's package puts the font, for a font configuration that does not list it.
+const QString packagedFile
+    = QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
+
+bool loadOnce()
+{
+    if (QFontDatabase::families().contains(MaterialIconFont::familyName))
+        return true;
+    if (QFontDatabase::addApplicationFont(packagedFile) >= 0
+        && QFontDatabase::families().contains(MaterialIconFont::familyName))
+        return true;
+    LogService::instance().warnN(
+        QStringLiteral("The Material icon font is not installed; icons draw as boxes"),
+        DocumentMap { { QStringLiteral("methodName"), QStringLiteral("ensureLoaded") },
+            { QStringLiteral("className"), QStringLiteral("MaterialIconFont") } });
+    return false;
+}
+
+} // namespace
+
 bool MaterialIconFont::ensureLoaded()
 {
-    static const bool loaded = [] {
-        if (QFontDatabase::families().contains(familyName))
-            return true;
-        // Where the Debian package puts it, when the font configuration does not list it.
-        const QString packaged = QStringLiteral(
-            "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
-        if (QFile::exists(packaged) && QFontDatabase::addApplicationFont(packaged) >= 0)
-            return true;
-        LogService::instance().warnN(
-            QStringLiteral("The Material icon font is missing (package "
-                           "fonts-material-design-icons-iconfont); its icons draw as boxes"));
-        return false;
-    }();
+    static const bool loaded = loadOnce();
     return loaded;
 }
 
@@ -32,7 +40,7 @@ QFont MaterialIconFont::font(double pixelSize)
 {
     ensureLoaded();
     QFont font(familyName);
-    font.setPixelSize(std::max(1, qRound(pixelSize)));
+    font.setPixelSize(qMax(1, qRound(pixelSize)));
     font.setStyleStrategy(QFont::NoFontMerging);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
@@ -47,27 +55,31 @@ void MaterialIconFont::paint(
     QPainter& painter, const QRectF& box, char32_t codePoint, const QColor& colour, double pixelSize)
 {
     painter.save();
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setPen(colour);
     painter.setFont(font(pixelSize));
+    painter.setPen(colour);
     painter.drawText(box, Qt::AlignCenter, text(codePoint));
     painter.restore();
 }
 
 QPixmap MaterialIconFont::pixmap(char32_t codePoint, const QColor& colour, int size, double devicePixelRatio)
 {
-    QPixmap pixmap(QSize(size, size) * devicePixelRatio);
+    const int side = qMax(1, qRound(size * devicePixelRatio));
+    QPixmap pixmap(side, side);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
     paint(painter, QRectF(0, 0, size, size), codePoint, colour, size);
     return pixmap;
 }
 
 QIcon MaterialIconFont::icon(char32_t codePoint, const QColor& colour, int size)
 {
-    const double ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-    return QIcon(pixmap(codePoint, colour, size, ratio));
+    QIcon icon;
+    icon.addPixmap(pixmap(codePoint, colour, size, 1.0));
+    icon.addPixmap(pixmap(codePoint, colour, size, 2.0));
+    return icon;
 }
 
 QLabel* MaterialIconFont::label(char32_t codePoint, const QColor& colour, int size, QWidget* parent)
@@ -75,8 +87,7 @@ QLabel* MaterialIconFont::label(char32_t codePoint, const QColor& colour, int si
     auto* label = new QLabel(parent);
     label->setFixedSize(size, size);
     label->setAlignment(Qt::AlignCenter);
-    const double ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-    label->setPixmap(pixmap(codePoint, colour, size, ratio));
+    label->setPixmap(pixmap(codePoint, colour, size, label->devicePixelRatioF()));
     return label;
 }
 
