@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "app/placeholder_screen_pages.h"
 #include "cloud/firebase_auth_provider_impl.h"
 #include "cloud/firebase_storage_provider_impl.h"
 #include "cloud/firestore_provider_impl.h"
@@ -83,6 +84,7 @@
 #include "widgets/image_upload_utils.h"
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
+#include "widgets/navigation/page_screen_openers.h"
 #include "widgets/overlay/overlay_host.h"
 #include "widgets/qt_file_chooser.h"
 #include "widgets/qt_url_opener.h"
@@ -157,7 +159,29 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
     r.addInstance(NavigationService::instance());
     // The system's file dialogs and browser, for imports, exports and links.
     r.add<FileChooser>([](const Scope&) { return std::make_unique<QtFileChooser>(); });
-    r.add<UrlOpener>([](const Scope&) { return std::make_unique<QtUrlOpener>(); });
+    // Also the links shown on screens open through it (made at start-up, see AppStartup).
+    r.add<UrlOpener>(
+        [](const Scope&) {
+            auto opener = std::make_unique<QtUrlOpener>();
+            UrlOpener::setShared(opener.get());
+            return opener;
+        },
+        [](UrlOpener& opener) {
+            if (UrlOpener::shared() == &opener)
+                UrlOpener::setShared(nullptr);
+        });
+    // The views kit widgets open (a chip's detail view, …); placeholders until their screens
+    // are built and registered here.
+    r.add<PageScreenOpeners>(
+        [](const Scope&) {
+            auto openers = std::make_unique<PageScreenOpeners>(placeholderScreenPages());
+            ScreenOpeners::setShared(openers.get());
+            return openers;
+        },
+        [](PageScreenOpeners& openers) {
+            if (ScreenOpeners::installed() == &openers)
+                ScreenOpeners::setShared(nullptr);
+        });
     r.add<DeviceService>([](const Scope& s) {
         GlobalDataHolder& holder = s.get<GlobalDataHolder>();
         return std::make_unique<DeviceService>(DeviceService::Dependencies {

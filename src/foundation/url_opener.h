@@ -13,6 +13,11 @@ public:
 
     // True when the system accepted the address, false when nothing could open it.
     [[nodiscard]] virtual QCoro::Task<bool> openUrl(QUrl url) = 0;
+
+    // The process-wide opener the app shell installs for links shown on screens; nullptr until
+    // then. The caller keeps ownership; nullptr removes it.
+    static UrlOpener* shared();
+    static void setShared(UrlOpener* opener);
 };
 
 } // namespace zentavo

@@ -432,24 +432,8 @@ QList<Avatar> Device::getLastSignedAvatar(const QList<Avatar>& avatars) const
 
 OsImage Device::getOsImage(std::optional<quint32> color, std::optional<double> height) const
 {
-    const auto asset = [&](const char* path) {
-        return OsImage {
-            .assetPath = QString::fromLatin1(path), .hubIcon = false, .color = color, .height = height
-        };
-    };
-    switch (getPlatform()) {
-    case PlatformEnum::ANDROID:
-        return asset("assets/svgs/device/android.svg");
-    case PlatformEnum::IOS:
-        return asset("assets/svgs/device/iOS.svg");
-    case PlatformEnum::MACOS:
-        return asset("assets/svgs/device/darwin.svg");
-    case PlatformEnum::WINDOWS:
-        return asset("assets/svgs/device/win32.svg");
-    case PlatformEnum::WEB:
-    case PlatformEnum::ZTBOX:
-        break;
-    }
+    if (const std::optional<QString> asset = OsImage::assetFor(getPlatform()))
+        return OsImage { .assetPath = asset, .hubIcon = false, .color = color, .height = height };
     return OsImage { .assetPath = std::nullopt,
         .hubIcon = true,
         .color = color.value_or(kIconColor),

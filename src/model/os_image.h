@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/platform_enum.h"
+
 #include <QString>
 #include <optional>
 
@@ -15,6 +17,25 @@ struct OsImage {
     std::optional<double> height;
 
     bool operator==(const OsImage&) const = default;
+
+    // The picture of a platform that has one (Android, iOS, macOS, Windows).
+    static std::optional<QString> assetFor(PlatformEnum platform)
+    {
+        switch (platform) {
+        case PlatformEnum::ANDROID:
+            return QStringLiteral("assets/svgs/device/android.svg");
+        case PlatformEnum::IOS:
+            return QStringLiteral("assets/svgs/device/iOS.svg");
+        case PlatformEnum::MACOS:
+            return QStringLiteral("assets/svgs/device/darwin.svg");
+        case PlatformEnum::WINDOWS:
+            return QStringLiteral("assets/svgs/device/win32.svg");
+        case PlatformEnum::WEB:
+        case PlatformEnum::ZTBOX:
+            break;
+        }
+        return std::nullopt;
+    }
 };
 
 } // namespace zentavo

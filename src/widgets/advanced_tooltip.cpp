@@ -1,26 +1,37 @@
 #include "widgets/advanced_tooltip.h"
 
+#include "widgets/material_icon_font.h"
+#include "widgets/testable_wrapper.h"
+#include "widgets/ui_extension.h"
+
 #include <QToolTip>
 
 namespace zentavo {
 
-AdvancedTooltip::AdvancedTooltip(
-    const QString& message, const std::optional<QString>& id, int showDurationMs, QWidget* parent)
+AdvancedTooltip::AdvancedTooltip(Params params, QWidget* parent)
     : QToolButton(parent)
-    , message_(message)
-    , showDurationMs_(showDurationMs)
+    , params_(std::move(params))
 {
     setAutoRaise(true);
-    setText(QStringLiteral("?"));
-    setFixedSize(20, 20);
-    setStyleSheet(QStringLiteral("color:rgba(33,37,55,128);"));
-    setToolTip(message_);
-    setToolTipDuration(showDurationMs_);
-    if (id)
-        setObjectName(*id);
+    setCursor(Qt::PointingHandCursor);
+    setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; padding: 0px; }"));
+    QColor help = QColor::fromRgba(0xFF212537);
+    help.setAlphaF(0.5f);
+    setIcon(params_.icon.value_or(MaterialIconFont::icon(MaterialGlyph::helpOutline, help, helpIconSize)));
+    setIconSize(QSize(helpIconSize, helpIconSize));
+    UIExtension::wrapSimpleTooltip(this, params_.message);
+    setToolTipDuration(params_.showDurationMs);
     connect(this, &QToolButton::clicked, this, [this] {
-        QToolTip::showText(mapToGlobal(rect().bottomLeft()), message_, this, {}, showDurationMs_);
+        tooltipShown_ = true;
+        QToolTip::showText(mapToGlobal(rect().bottomLeft()), toolTip(), this, {}, params_.showDurationMs);
     });
+    TestableWrapper::wrapTestable(this, params_.id);
+}
+
+AdvancedTooltip::AdvancedTooltip(
+    const QString& message, const std::optional<QString>& id, int showDurationMs, QWidget* parent)
+    : AdvancedTooltip(Params { .message = message, .id = id, .showDurationMs = showDurationMs }, parent)
+{
 }
 
 } // namespace zentavo

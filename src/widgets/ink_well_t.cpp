@@ -3,6 +3,8 @@
 #include "widgets/testable_wrapper.h"
 
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace zentavo {
@@ -24,6 +26,19 @@ void InkWellT::setOnTap(std::function<void()> onTap)
 {
     onTap_ = std::move(onTap);
     setCursor(onTap_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    update();
+}
+
+void InkWellT::setBorderRadius(double radius)
+{
+    borderRadius_ = radius;
+    update();
+}
+
+void InkWellT::setHoverColor(std::optional<QColor> colour)
+{
+    hoverColor_ = std::move(colour);
+    update();
 }
 
 void InkWellT::mousePressEvent(QMouseEvent* event)
@@ -38,6 +53,32 @@ void InkWellT::mouseReleaseEvent(QMouseEvent* event)
     pressed_ = false;
     if (tap && onTap_)
         onTap_();
+}
+
+void InkWellT::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    hovered_ = true;
+    update();
+}
+
+void InkWellT::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    hovered_ = false;
+    update();
+}
+
+void InkWellT::paintEvent(QPaintEvent*)
+{
+    if (!isHighlighted())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    const double radius = std::min(borderRadius_, std::min(width(), height()) / 2.0);
+    shape.addRoundedRect(QRectF(rect()), radius, radius);
+    painter.fillPath(shape, *hoverColor_);
 }
 
 } // namespace zentavo

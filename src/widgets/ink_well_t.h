@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -7,7 +8,9 @@
 namespace zentavo {
 
 // A tappable area around a child, under an optional test id. Without an action it is inert.
-// A press and a release inside it make a tap.
+// A press and a release inside it make a tap. With a hover colour the area is tinted, with
+// its corner radius, while the pointer is over it. Click sounds and haptics do not exist on a
+// Linux desktop, so `enableFeedback` changes nothing; it is kept for its callers.
 class InkWellT : public QWidget {
     Q_OBJECT
 
@@ -17,15 +20,32 @@ public:
 
     QWidget* child() const { return child_; }
     void setOnTap(std::function<void()> onTap);
+    bool isTappable() const { return static_cast<bool>(onTap_); }
+
+    double borderRadius() const { return borderRadius_; }
+    void setBorderRadius(double radius);
+    const std::optional<QColor>& hoverColor() const { return hoverColor_; }
+    void setHoverColor(std::optional<QColor> colour);
+    bool enableFeedback() const { return enableFeedback_; }
+    void setEnableFeedback(bool enable) { enableFeedback_ = enable; }
+    // Whether the hover tint is drawn now.
+    bool isHighlighted() const { return hovered_ && onTap_ && hoverColor_; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QWidget* child_;
     std::function<void()> onTap_ {};
     bool pressed_ = false;
+    bool hovered_ = false;
+    double borderRadius_ = 0;
+    std::optional<QColor> hoverColor_ {};
+    bool enableFeedback_ = true;
 };
 
 } // namespace zentavo

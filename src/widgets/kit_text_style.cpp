@@ -41,12 +41,16 @@ QFont KitTextStyle::font() const
         font.setWeight(bold ? QFont::Bold : QFont::Normal);
     font.setItalic(italic);
     font.setUnderline(underline);
+    if (letterSpacing != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
     return font;
 }
 
 void KitTextStyle::applyTo(QWidget* widget) const
 {
     widget->setFont(font());
+    if (!color.isValid())
+        return;
     QPalette palette = widget->palette();
     for (const QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
         palette.setColor(role, color);
@@ -56,16 +60,17 @@ void KitTextStyle::applyTo(QWidget* widget) const
 QString KitTextStyle::css() const
 {
     const int shownWeight = weight.value_or(bold ? 700 : 400);
-    return QStringLiteral("font-family:'%1';font-size:%2px;font-weight:%3;color:%4;%5%6")
+    return QStringLiteral("font-family:'%1';font-size:%2px;font-weight:%3;%4%5%6")
         .arg(bold ? Theme::boldFamily : Theme::regularFamily)
         .arg(qRound(size))
         .arg(shownWeight)
-        .arg(color.alpha() == 255 ? color.name(QColor::HexRgb)
-                                  : QStringLiteral("rgba(%1,%2,%3,%4)")
-                                        .arg(color.red())
-                                        .arg(color.green())
-                                        .arg(color.blue())
-                                        .arg(color.alphaF(), 0, 'f', 3))
+        .arg(!color.isValid()          ? QString()
+                : color.alpha() == 255 ? QStringLiteral("color:%1;").arg(color.name(QColor::HexRgb))
+                                       : QStringLiteral("color:rgba(%1,%2,%3,%4);")
+                                             .arg(color.red())
+                                             .arg(color.green())
+                                             .arg(color.blue())
+                                             .arg(color.alphaF(), 0, 'f', 3))
         .arg(italic ? QStringLiteral("font-style:italic;") : QString())
         .arg(underline ? QStringLiteral("text-decoration:underline;") : QString());
 }

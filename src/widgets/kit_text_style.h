@@ -13,8 +13,8 @@ class QWidget;
 namespace zentavo {
 
 // A text style of the kit: the brand's regular or bold face at a pixel size, a weight, a
-// colour and the decorations the fields use. Applied to a widget as its font and its text
-// colours.
+// colour (invalid: the surrounding one), letter spacing and the decorations the fields use.
+// Applied to a widget as its font and its text colours.
 struct KitTextStyle {
     bool bold = false;
     double size = 16;
@@ -22,9 +22,10 @@ struct KitTextStyle {
     std::optional<int> weight {}; // 100 to 900; the face's own when absent
     bool italic = false;
     bool underline = false;
+    double letterSpacing = 0;
 
-    static KitTextStyle regular(double size, QColor color);
-    static KitTextStyle boldFace(double size, QColor color);
+    static KitTextStyle regular(double size, QColor color = {});
+    static KitTextStyle boldFace(double size, QColor color = {});
 
     KitTextStyle withColor(QColor other) const;
     KitTextStyle withSize(double other) const;

@@ -78,6 +78,21 @@ Theme::TextStyle Theme::textStyle(TextRole role) const
     return regular(14);
 }
 
+Theme::ButtonDefaults Theme::buttonDefaults() const
+{
+    QColor disabled = scheme_.onSurface;
+    disabled.setAlphaF(0.12f);
+    return ButtonDefaults {
+        .fill = scheme_.primary,
+        .foreground = scheme_.onPrimary,
+        .disabledFill = disabled,
+        .elevation = 2,
+        .padding = QMargins(16, 0, 16, 0),
+        .tapTargetHeight = 48,
+        .minimumSize = QSize(64, 36),
+    };
+}
+
 QFont Theme::font(TextRole role) const
 {
     const TextStyle style = textStyle(role);

@@ -2,7 +2,9 @@
 
 #include <QColor>
 #include <QFont>
+#include <QMargins>
 #include <QPalette>
+#include <QSize>
 #include <QString>
 
 namespace zentavo {
@@ -66,6 +68,19 @@ public:
         int elevation;
     };
 
+    // The look a button style leaves unset falls back to.
+    struct ButtonDefaults {
+        QColor fill;
+        QColor foreground;
+        QColor disabledFill;
+        double elevation;
+        QMargins padding;
+        // A button whose tap target is not shrunk is at least this high, its visible part
+        // centred in it.
+        int tapTargetHeight;
+        QSize minimumSize;
+    };
+
     // The family of every text but the bold roles, and the family of the bold roles. The brand's
     // rounded face is not packaged for Debian; Quicksand (package fonts-quicksand) is the
     // packaged rounded face closest to it, with a light and a bold cut like the brand's.
@@ -80,6 +95,7 @@ public:
     TextStyle textStyle(TextRole role) const;
     const TimePickerColors& timePicker() const { return timePicker_; }
     const DatePickerColors& datePicker() const { return datePicker_; }
+    ButtonDefaults buttonDefaults() const;
 
     // The role's font: its family, pixel size and weight.
     QFont font(TextRole role) const;

@@ -110,6 +110,16 @@ QWidget* wrapInkWell(
     return wrap ? new InkWellT(element, std::move(onTap), id) : element;
 }
 
+QWidget* wrapInkWell(QWidget* element, std::function<void()> onTap, const InkWellOptions& options)
+{
+    if (!options.wrap)
+        return element;
+    auto* well = new InkWellT(element, std::move(onTap), options.id);
+    well->setBorderRadius(options.borderRadius);
+    well->setHoverColor(options.hoverColor);
+    return well;
+}
+
 QWidget* highlightOnHover(QWidget* element, bool flag, std::optional<QColor> colour, double radius)
 {
     return flag ? new TranslateOnHover(element, colour, radius) : element;

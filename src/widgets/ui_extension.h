@@ -42,6 +42,14 @@ QWidget* wrapCrossed(QWidget* element, const QColor& colour, bool flag);
 // A tappable area around the element, with a test id only when one is given.
 QWidget* wrapInkWell(QWidget* element, std::function<void()> onTap,
     const std::optional<QString>& id = std::nullopt, bool wrap = true);
+// The same with the area's corner radius and the tint it takes under the pointer.
+struct InkWellOptions {
+    double borderRadius = 0;
+    std::optional<QColor> hoverColor {};
+    std::optional<QString> id {};
+    bool wrap = true;
+};
+QWidget* wrapInkWell(QWidget* element, std::function<void()> onTap, const InkWellOptions& options);
 // When `flag` is set: a hover highlight under the element.
 QWidget* highlightOnHover(
     QWidget* element, bool flag, std::optional<QColor> colour = std::nullopt, double radius = 0);

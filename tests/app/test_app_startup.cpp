@@ -1,17 +1,23 @@
 #include "app/app_startup.h"
 #include "app/desktop_app.h"
 #include "app/desktop_app_store.h"
+#include "app/placeholder_page.h"
 #include "app/quit_shortcut_dialog.h"
 #include "foundation/app_shared_preferences.h"
 #include "foundation/language_state.h"
 #include "foundation/secure_platform.h"
+#include "foundation/url_opener.h"
 #include "host/native_names.h"
 #include "services/quit_shortcut_service.h"
 #include "support/foundation/finish_task.h"
 #include "support/host/fake_native_host.h"
 #include "widgets/navigation/desktop_router.h"
+#include "widgets/navigation/screen_openers.h"
+#include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/overlay_host.h"
+#include "widgets/qt_url_opener.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -119,6 +125,33 @@ private Q_SLOTS:
         dialog->entry()->setText(code);
         QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(program.host.count(NativeNames::quit), qsizetype(1), 5000);
+    }
+
+    void kitWidgetsOpenPlaceholderViewsAndLinksOpenInTheBrowser()
+    {
+        {
+            StartedProgram program;
+            QVERIFY(program.outcome.ok());
+            QVERIFY(dynamic_cast<QtUrlOpener*>(UrlOpener::shared()));
+            QWidget& window = program.startup->root()->window();
+            bool closed = false;
+            auto opening = ScreenOpeners::shared()
+                               .openMobileModeView(&window, { .modeId = QStringLiteral("m1"), .tabIndex = 0 })
+                               .then([&closed] { closed = true; });
+            QCoreApplication::processEvents();
+            auto* page = window.findChild<PlaceholderPage*>(QStringLiteral("MobileModeView"));
+            QVERIFY(page);
+            QVERIFY(BlurredPopup::enclosing(page));
+            auto* given = page->findChild<QLabel*>(QStringLiteral("routeName"));
+            QVERIFY(given && given->text().contains(QStringLiteral("mode m1, tab 0")));
+            auto* close = page->findChild<QPushButton*>(QStringLiteral("tid_placeholder_close"));
+            QVERIFY(close);
+            QTest::mouseClick(close, Qt::LeftButton);
+            QTRY_VERIFY(closed);
+        }
+        // Gone with the program.
+        QVERIFY(UrlOpener::shared() == nullptr);
+        QVERIFY(ScreenOpeners::installed() == nullptr);
     }
 };
 

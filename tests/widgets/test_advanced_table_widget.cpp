@@ -5,8 +5,8 @@
 #include "support/foundation/fake_clock.h"
 #include "support/foundation/fake_file_chooser.h"
 #include "widgets/checkbox_text_field.h"
+#include "widgets/custom_menu.h"
 #include "widgets/table/advanced_table_widget.h"
-#include "widgets/table/custom_menu.h"
 #include "widgets/table/enum_popup.h"
 
 #include <QCheckBox>

@@ -48,10 +48,8 @@ private Q_SLOTS:
         page.show();
         QCOMPARE(badge->isVisible(), !shown.isEmpty());
         QCOMPARE(badge->badge() ? badge->badge()->text() : QString(), shown);
-        if (badge->badge()) {
+        if (badge->badge())
             QCOMPARE(badge->badge()->fill(), QColor::fromRgba(CountBadge::fill));
-            page.grab().save(QStringLiteral("/tmp/count_badge.png"));
-        }
     }
 
     void theGoalsBadgeFollowsApprovals()

@@ -125,7 +125,6 @@ private Q_SLOTS:
         f.surveys.add({ survey(QStringLiteral("s0")), survey(QStringLiteral("s1")) });
         f.votes.at(QStringLiteral("anna"))->add({ vote(QStringLiteral("s0"), QStringLiteral("anna")) });
         QCOMPARE(f.shown(*badge), QStringLiteral("1"));
-        page.grab().save(QStringLiteral("/tmp/dlg/surveys_badge.png"));
 
         // The new profile starts without votes; the old profile's stream no longer counts.
         f.selected.add(avatar(QStringLiteral("ben")));

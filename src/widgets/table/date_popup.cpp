@@ -3,8 +3,8 @@
 #include "foundation/custom_date_range.h"
 #include "foundation/time_service.h"
 #include "widgets/calendar_widget.h"
+#include "widgets/custom_menu.h"
 #include "widgets/radio_widget_field.h"
-#include "widgets/table/custom_menu.h"
 #include "widgets/table/table_filter_parts.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "widgets/custom_menu.h"
 #include "widgets/table/cell_widget.h"
-#include "widgets/table/custom_menu.h"
 
 #include <functional>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QPoint>
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
@@ -13,12 +14,14 @@ namespace zentavo {
 
 class MeasureSize;
 
-// An anchored menu on the window's floating layer. The trigger opens and closes it; the card
-// opens with its top-left corner on the trigger's and is pinned to the window's bottom or
+// An anchored menu on the window's floating layer, the kit's one menu (the table's filter
+// popups, PopupMenuButton). The trigger opens and closes it; the card opens with its top-left
+// corner on the trigger's (moved by the offset) and is pinned to the window's bottom or
 // right edge when its measured content would cross it. A new measured size rebuilds the
 // entry, and the popup inside takes its unapplied choice back from selectedValue(). A tap
 // outside the card closes the menu and keeps that choice; hideOverlay (cancel, apply, loss of
-// focus, disposal) discards it.
+// focus, disposal) discards it. A trigger builder may hand back the trigger it built before,
+// which then stays.
 class CustomMenu : public QWidget {
     Q_OBJECT
 public:
@@ -37,11 +40,17 @@ public:
     void setSelectedValue(std::any value);
     const std::any& selectedValue() const { return selectedValue_; }
     const std::optional<QSize>& menuSize() const { return menuSize_; }
+    // Where the card opens, from the trigger's top-left corner.
+    void setOffset(QPoint offset);
     // The shown overlay entry and its card, or nullptr.
     QWidget* entry() const { return entry_; }
     QFrame* card() const { return card_; }
     // Rebuilds the trigger and places the card again; nothing once disposed.
     void rerender();
+
+Q_SIGNALS:
+    // The menu is about to open (and its card to be built).
+    void aboutToShow();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -65,6 +74,7 @@ private:
     bool disposed_ = false;
     bool rebuilding_ = false;
     std::optional<QSize> menuSize_;
+    QPoint offset_;
     std::any selectedValue_;
 };
 

@@ -1,4 +1,4 @@
-#include "widgets/table/custom_menu.h"
+#include "widgets/custom_menu.h"
 
 #include "foundation/log_service.h"
 #include "widgets/measure_size.h"
@@ -66,6 +66,7 @@ void CustomMenu::toggleOverlay()
 
 void CustomMenu::showOverlay()
 {
+    Q_EMIT aboutToShow();
     open_ = true;
     createOverlayEntry();
     rerender();
@@ -85,6 +86,12 @@ void CustomMenu::setSelectedValue(std::any value)
     rerender();
 }
 
+void CustomMenu::setOffset(QPoint offset)
+{
+    offset_ = offset;
+    placeCard();
+}
+
 void CustomMenu::rerender()
 {
     if (disposed_)
@@ -92,13 +99,13 @@ void CustomMenu::rerender()
     if (triggerBuilder_) {
         QWidget* old = trigger_;
         trigger_ = triggerBuilder_(this, [this] { rerender(); });
-        if (trigger_) {
+        if (trigger_ && trigger_ != old) {
             // Taps on the trigger are the menu's.
             trigger_->setAttribute(
                 Qt::WA_TransparentForMouseEvents, !trigger_->property("keepsTaps").toBool());
             layout()->addWidget(trigger_);
         }
-        if (old) {
+        if (old && old != trigger_) {
             old->hide();
             old->setObjectName(QString());
             old->deleteLater();
@@ -193,7 +200,7 @@ void CustomMenu::placeCard()
     const QWidget* window = entry_->parentWidget();
     if (!window)
         return;
-    const QPoint at = mapTo(window, QPoint(0, 0));
+    const QPoint at = mapTo(window, offset_);
     const int W = window->width();
     const int H = window->height();
     const QSize measured = menuSize_.value_or(QSize(0, 0));

@@ -1,0 +1,58 @@
+#include "widgets/navigation/screen_openers.h"
+
+#include "foundation/log_service.h"
+
+namespace zentavo {
+
+namespace {
+// Stands in until the app shell installs its openers: a tap on a chip then only logs.
+class UninstalledScreenOpeners final : public ScreenOpeners {
+public:
+    QCoro::Task<void> openMobileAvatarSettingsView(QWidget*, MobileAvatarSettingsArgs) override
+    {
+        missing(QStringLiteral("MobileAvatarSettingsView"));
+        co_return;
+    }
+    QCoro::Task<void> openMobileModeView(QWidget*, MobileModeViewArguments) override
+    {
+        missing(QStringLiteral("MobileModeView"));
+        co_return;
+    }
+    QCoro::Task<void> openMobileDeviceDetailScreen(QWidget*, QString, bool) override
+    {
+        missing(QStringLiteral("MobileDeviceDetailScreen"));
+        co_return;
+    }
+
+private:
+    static void missing(const QString& view)
+    {
+        LogService::instance().warnN(QStringLiteral("No screen openers installed; not opening ") + view);
+    }
+};
+
+ScreenOpeners*& installedScreenOpeners()
+{
+    static ScreenOpeners* openers = nullptr;
+    return openers;
+}
+} // namespace
+
+ScreenOpeners& ScreenOpeners::shared()
+{
+    static UninstalledScreenOpeners uninstalled;
+    ScreenOpeners* openers = installedScreenOpeners();
+    return openers ? *openers : uninstalled;
+}
+
+ScreenOpeners* ScreenOpeners::installed()
+{
+    return installedScreenOpeners();
+}
+
+void ScreenOpeners::setShared(ScreenOpeners* openers)
+{
+    installedScreenOpeners() = openers;
+}
+
+} // namespace zentavo

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+class QWidget;
+
+namespace zentavo {
+
+// What the per-user settings view is opened with: its tab and whose settings.
+struct MobileAvatarSettingsArgs {
+    int index = 0;
+    QString avatarId {};
+    bool operator==(const MobileAvatarSettingsArgs&) const = default;
+};
+
+// What the mode view is opened with: the mode and its tab.
+struct MobileModeViewArguments {
+    QString modeId {};
+    int tabIndex = 0;
+    bool operator==(const MobileModeViewArguments&) const = default;
+};
+
+// The views kit widgets and feature screens open on top of the current one, one operation per
+// view, each with the view's arguments and shown the way that view is shown. Kit widgets sit
+// below the screens they open and feature libraries do not link each other, so the app shell,
+// which links them all, installs the one implementation (setShared) at start-up. Each
+// operation completes when its view has closed; none waits in a nested event loop. `context`
+// is a widget of the window to open in.
+class ScreenOpeners {
+public:
+    virtual ~ScreenOpeners() = default;
+
+    // The per-user settings view, as a modal sheet.
+    virtual QCoro::Task<void> openMobileAvatarSettingsView(QWidget* context, MobileAvatarSettingsArgs args)
+        = 0;
+    // The mode view, as a modal sheet.
+    virtual QCoro::Task<void> openMobileModeView(QWidget* context, MobileModeViewArguments args) = 0;
+    // The device detail view, in a popup; `flag` is its second argument.
+    virtual QCoro::Task<void> openMobileDeviceDetailScreen(QWidget* context, QString deviceId, bool flag) = 0;
+
+    // The installed openers, or ones that only log that none is installed.
+    static ScreenOpeners& shared();
+    // The installed openers, or nullptr.
+    static ScreenOpeners* installed();
+    // The caller keeps ownership; nullptr removes it.
+    static void setShared(ScreenOpeners* openers);
+};
+
+} // namespace zentavo

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "widgets/navigation/screen_openers.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+namespace zentavo {
+
+// The views the screen openers show, one maker each with the view's arguments, filled in by
+// the app shell: the real screens where they exist, placeholders until then.
+struct ScreenPages {
+    template <class... Args> using Maker = std::function<std::unique_ptr<QWidget>(Args...)>;
+
+    Maker<const MobileAvatarSettingsArgs&> mobileAvatarSettingsView;
+    Maker<const MobileModeViewArguments&> mobileModeView;
+    Maker<const QString& /* device id */, bool> mobileDeviceDetailScreen;
+};
+
+} // namespace zentavo

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+#include <optional>
+
+namespace zentavo {
+
+// A box painted behind its content: a fill, an optional 1 px border and rounded corners (a
+// radius beyond half the height draws a pill). The kit's cards, tiles and pills are made of it.
+class RoundedBox : public QFrame {
+    Q_OBJECT
+
+public:
+    explicit RoundedBox(QColor fill = Qt::white, std::optional<QColor> border = std::nullopt,
+        double radius = 0, QWidget* parent = nullptr);
+
+    const QColor& fill() const { return fill_; }
+    const std::optional<QColor>& border() const { return border_; }
+    double radius() const { return radius_; }
+    void setFill(const QColor& fill);
+    void setBorder(std::optional<QColor> border);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor fill_;
+    std::optional<QColor> border_;
+    double radius_;
+};
+
+} // namespace zentavo
