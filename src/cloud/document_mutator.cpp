@@ -119,6 +119,23 @@ DocumentValue transformed(const DocumentValue& sentinel, const DocumentValue* ba
     refuse(QStringLiteral("Unexpected field value"));
 }
 
+// Whether a merge of this map writes anything: a key other than a field deletion, directly
+// or in a nested map (an empty map is a value of its own).
+bool mergeWritesAValue(const DocumentMap& incoming)
+{
+    for (const auto& [key, value] : incoming) {
+        const FieldValue::Kind kind = FieldValue::kindOf(value);
+        if (kind == FieldValue::Kind::Delete) {
+            continue;
+        }
+        if (kind != FieldValue::Kind::None || !value.isMap() || value.toMap().isEmpty()
+            || mergeWritesAValue(value.toMap())) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The map written for incoming: for a replacement base is null; for a merge base is the
 // old map and only the incoming keys change (maps merged deeply).
 DocumentMap buildMap(const DocumentMap& incoming, const DocumentMap* base, bool merge, const Timestamp& now)
@@ -138,6 +155,12 @@ DocumentMap buildMap(const DocumentMap& incoming, const DocumentMap* base, bool 
         } else if (value.isMap()) {
             if (merge && !value.toMap().isEmpty()) {
                 const DocumentMap* nestedBase = old != nullptr && old->isMap() ? &old->toMap() : nullptr;
+                if (nestedBase == nullptr && !mergeWritesAValue(value.toMap())) {
+                    // Deleting below a parent that is absent or not a map changes nothing;
+                    // only a value written below it makes the parent a map.
+                    buildMap(value.toMap(), nullptr, true, now); // still checks the names
+                    continue;
+                }
                 result.insert(key, buildMap(value.toMap(), nestedBase, true, now));
             } else {
                 result.insert(key, buildMap(value.toMap(), nullptr, false, now));

@@ -95,6 +95,31 @@ void TestDocumentWrites::writeKinds_data()
         << DocumentMap { { "name", DocumentMap { { "first", "A" } } } } << QString()
         << OptionalMap(DocumentMap { { "name", DocumentMap { { "first", "A" } } },
                { "settings", DocumentMap { { "x", 1 }, { "y", 2 } } }, { "count", 1 } });
+    QTest::newRow("merge deleting below a missing parent changes nothing")
+        << OptionalMap(kDevice) << Write::Merge
+        << DocumentMap { { "mobileData", DocumentMap { { "shared", FieldValue::deleteField() } } } }
+        << QString() << OptionalMap(kDevice);
+    QTest::newRow("merge deleting below a non-map keeps the value")
+        << OptionalMap(kDevice) << Write::Merge
+        << DocumentMap { { "count",
+               DocumentMap { { "value", FieldValue::deleteField() },
+                   { "deeper", DocumentMap { { "x", FieldValue::deleteField() } } } } } }
+        << QString() << OptionalMap(kDevice);
+    QTest::newRow("merge deleting two levels below a map writes no empty map")
+        << OptionalMap(kDevice) << Write::Merge
+        << DocumentMap { { "settings",
+               DocumentMap { { "x", FieldValue::deleteField() },
+                   { "nested", DocumentMap { { "y", FieldValue::deleteField() } } } } } }
+        << QString()
+        << OptionalMap(DocumentMap {
+               { "name", "Desk" }, { "settings", DocumentMap { { "y", 2 } } }, { "count", 1 } });
+    QTest::newRow("merge writing beside a deletion below a non-map makes the map")
+        << OptionalMap(kDevice) << Write::Merge
+        << DocumentMap { { "count", DocumentMap { { "value", FieldValue::deleteField() }, { "n", 2 } } } }
+        << QString()
+        << OptionalMap(
+               DocumentMap { { "name", "Desk" }, { "settings", DocumentMap { { "x", 1 }, { "y", 2 } } },
+                   { "count", DocumentMap { { "n", 2 } } } });
     QTest::newRow("update on missing") << OptionalMap() << Write::Update << DocumentMap { { "name", "A" } }
                                        << QString("not-found") << OptionalMap();
     QTest::newRow("update dotted keeps key order")
