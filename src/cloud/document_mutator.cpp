@@ -173,10 +173,33 @@ DocumentMap buildMap(const DocumentMap& incoming, const DocumentMap* base, bool 
     return result;
 }
 
+// True when a is b or a field inside it, or the other way round.
+bool overlaps(const FieldPath& a, const FieldPath& b)
+{
+    const QStringList& shorter = a.segments().size() <= b.segments().size() ? a.segments() : b.segments();
+    const QStringList& longer = a.segments().size() <= b.segments().size() ? b.segments() : a.segments();
+    for (qsizetype i = 0; i < shorter.size(); ++i) {
+        if (shorter.at(i) != longer.at(i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 DocumentMap applyUpdate(DocumentMap document, const QList<FieldUpdate>& fields, const Timestamp& now)
 {
     if (fields.isEmpty()) {
         refuse(QStringLiteral("An update needs at least one field"));
+    }
+    // The cloud database refuses an update that names a field twice, or a field and a field
+    // inside it: applied in order, one would silently undo the other.
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        for (qsizetype j = i + 1; j < fields.size(); ++j) {
+            if (overlaps(fields.at(i).first, fields.at(j).first)) {
+                refuse(QStringLiteral("Field '%1' and field '%2' overlap in one update")
+                           .arg(fields.at(i).first.toString(), fields.at(j).first.toString()));
+            }
+        }
     }
     for (const auto& [path, value] : fields) {
         if (path.isEmpty() || path.isDocumentId()) {

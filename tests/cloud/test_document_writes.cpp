@@ -23,6 +23,12 @@ const DocumentMap kDevice { { "name", "Desk" }, { "settings", DocumentMap { { "x
 Q_DECLARE_METATYPE(Write)
 Q_DECLARE_METATYPE(OptionalMap)
 
+// The field updates of one explicit-path update, as one table value.
+struct ExplicitUpdate {
+    QList<FieldUpdate> fields;
+};
+Q_DECLARE_METATYPE(ExplicitUpdate)
+
 class TestDocumentWrites : public QObject {
     Q_OBJECT
 
@@ -33,6 +39,8 @@ private Q_SLOTS:
     void sentinels();
     void refusedWrites_data();
     void refusedWrites();
+    void overlappingFieldPathsRefused_data();
+    void overlappingFieldPathsRefused();
     void batchFailureLeavesNothing();
     void batchOverFiveHundredRefused();
     void transactionRerunsOnContention();
@@ -290,6 +298,20 @@ void TestDocumentWrites::refusedWrites_data()
         << "d" << Write::Set << DocumentMap { { "a", FieldValue::deleteField() } };
     QTest::newRow("empty dotted segment") << "devices"
                                           << "d" << Write::Update << DocumentMap { { "a..b", 1 } };
+    QTest::newRow("update of a field and a field inside it")
+        << "devices"
+        << "d" << Write::Update << DocumentMap { { "a", 1 }, { "a.b", 2 } };
+    QTest::newRow("update of a field inside a field and the field")
+        << "devices"
+        << "d" << Write::Update << DocumentMap { { "s.x.y", 1 }, { "s.x", FieldValue::deleteField() } };
+    QTest::newRow("dotted path with ~") << "devices"
+                                        << "d" << Write::Update << DocumentMap { { "a~b", 1 } };
+    QTest::newRow("dotted path with *") << "devices"
+                                        << "d" << Write::Update << DocumentMap { { "a.*", 1 } };
+    QTest::newRow("dotted path with /") << "devices"
+                                        << "d" << Write::Update << DocumentMap { { "a/b", 1 } };
+    QTest::newRow("dotted path with [ and ]") << "devices"
+                                              << "d" << Write::Update << DocumentMap { { "a[0]", 1 } };
     QTest::newRow("over 1 MiB") << "devices"
                                 << "d" << Write::Set
                                 << DocumentMap { { "big", QString(1024 * 1024, QLatin1Char('x')) } };
@@ -331,6 +353,44 @@ void TestDocumentWrites::refusedWrites()
         QVERIFY(badRead.ok());
     } else {
         QCOMPARE(badRead.error().code(), QStringLiteral("invalid-argument"));
+    }
+}
+
+void TestDocumentWrites::overlappingFieldPathsRefused_data()
+{
+    QTest::addColumn<ExplicitUpdate>("update");
+    QTest::addColumn<bool>("refused");
+
+    const FieldPath a({ "a" });
+    const FieldPath ab({ "a", "b" });
+    const FieldPath dotted({ "a.b" }); // one field whose name holds a dot
+    QTest::newRow("the same field twice") << ExplicitUpdate { { { a, 1 }, { a, 2 } } } << true;
+    QTest::newRow("a field, then one inside it") << ExplicitUpdate { { { a, 1 }, { ab, 2 } } } << true;
+    QTest::newRow("a field inside, then the field") << ExplicitUpdate { { { ab, 1 }, { a, 2 } } } << true;
+    QTest::newRow("a name with a dot is another field")
+        << ExplicitUpdate { { { ab, 1 }, { dotted, 2 } } } << false;
+    QTest::newRow("siblings") << ExplicitUpdate { { { ab, 1 }, { FieldPath({ "a", "c" }), 2 } } } << false;
+    QTest::newRow("a prefix of the name only")
+        << ExplicitUpdate { { { a, 1 }, { FieldPath({ "ab" }), 2 } } } << false;
+}
+
+void TestDocumentWrites::overlappingFieldPathsRefused()
+{
+    QFETCH(ExplicitUpdate, update);
+    QFETCH(bool, refused);
+
+    StoreFixture fixture;
+    const DocumentMap before { { "a", DocumentMap { { "b", 0 } } }, { "z", 0 } };
+    QVERIFY(apply(fixture, Write::Set, "d", before).ok());
+    WriteBatch batch = fixture.admin->batch();
+    batch.set(fixture.admin->doc("devices/other"), { { "x", 1 } });
+    batch.update(fixture.admin->doc("devices/d"), update.fields);
+    const Outcome<void> outcome = StoreFixture::await(batch.commit());
+    QCOMPARE(!outcome.ok(), refused);
+    if (refused) {
+        QCOMPARE(outcome.error().code(), QStringLiteral("invalid-argument"));
+        QVERIFY(fixture.read("devices", "d")->identical(before));
+        QVERIFY(!fixture.read("devices", "other").has_value()); // the whole batch is refused
     }
 }
 
