@@ -37,6 +37,18 @@ const QString& AccessRules::authenticationCollection()
     return name;
 }
 
+const QString& AccessRules::usersCollection()
+{
+    static const QString name = QStringLiteral("users");
+    return name;
+}
+
+const QString& AccessRules::devicesCollection()
+{
+    static const QString name = QStringLiteral("devices");
+    return name;
+}
+
 bool AccessRules::isLocalisationCollection(const QString& root)
 {
     return root.startsWith(QLatin1String("localisations_"));

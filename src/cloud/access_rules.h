@@ -41,6 +41,10 @@ public:
 
     static bool isLocalisationCollection(const QString& root);
     static const QString& authenticationCollection();
+    // The collections whose documents decide access to others: a user's "accountsMap" (with
+    // the token's account claim) makes its memberships, a device's "accountIds" its family.
+    static const QString& usersCollection();
+    static const QString& devicesCollection();
 
 private:
     QStringList accountsOf(const Principal& principal) const;

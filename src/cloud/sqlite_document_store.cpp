@@ -1151,6 +1151,17 @@ void SqliteDocumentStore::applyChange(
     }
     QList<DocumentSnapshot> documents = listener.currentDocuments;
     if (present >= 0) {
+        if (!matches) {
+            // Even a document leaving the result tells something: only a listener that may
+            // still read it hears of it.
+            rules_.clearMemo();
+            const DocumentSnapshot& old = documents.at(present);
+            if (!rules_.canQuery(listener.principal, change.collectionPath)
+                || !rules_.canRead(listener.principal, change.collectionPath, change.id, &old.data())) {
+                listeners_->fail(listener, StoreError::permissionDenied(old.path()));
+                return;
+            }
+        }
         documents.removeAt(present);
     }
     if (matches) {
@@ -1177,8 +1188,38 @@ void SqliteDocumentStore::applyChange(
     listeners_->setDocuments(listener, std::move(documents));
 }
 
+void SqliteDocumentStore::recheckDependents(const QList<Change>& changes)
+{
+    QSet<QString> users;
+    QStringList devicePrefixes;
+    for (const Change& change : changes) {
+        if (change.collectionPath == AccessRules::usersCollection()) {
+            users.insert(change.id);
+        } else if (change.collectionPath == AccessRules::devicesCollection()) {
+            devicePrefixes.append(change.collectionPath + QLatin1Char('/') + change.id + QLatin1Char('/'));
+        }
+    }
+    if (users.isEmpty() && devicePrefixes.isEmpty()) {
+        return;
+    }
+    for (const std::shared_ptr<StoreListener>& listener : listeners_->all()) {
+        if (listener->error) {
+            continue;
+        }
+        const bool member = listener->principal.isUser() && users.contains(listener->principal.uid());
+        const bool belowDevice = std::any_of(devicePrefixes.cbegin(), devicePrefixes.cend(),
+            [&listener](const QString& prefix) { return listener->collectionPath.startsWith(prefix); });
+        if (member || belowDevice) {
+            refreshListener(*listener);
+        }
+    }
+}
+
 void SqliteDocumentStore::notify(const QList<Change>& changes)
 {
+    // A user's memberships (or a device's family) decide what other documents their listeners
+    // may read: those listeners are checked again before any change reaches them.
+    recheckDependents(changes);
     for (const Change& change : changes) {
         // One snapshot per change, shared by every listener's result.
         const bool exists = change.data.has_value() && !isExpiredHandOff(change.collectionPath, *change.data);

@@ -114,6 +114,10 @@ private:
     void rollbackInterned();
 
     void notify(const QList<Change>& changes);
+    // Re-runs, under their principal, the listeners whose access the changed documents decide:
+    // those of a user whose document changed and those below a changed device. A listener
+    // that may no longer read ends with permission-denied.
+    void recheckDependents(const QList<Change>& changes);
     void refreshListener(StoreListener& listener);
     void refreshAll();
     void applyChange(StoreListener& listener, const Change& change, const DocumentSnapshot& snapshot);

@@ -1,4 +1,5 @@
 #include "cloud/field_value.h"
+#include "support/cloud/member_listener_rig.h"
 #include "support/cloud/store_fixture.h"
 
 #include <QProcess>
@@ -29,6 +30,13 @@ int runChild(const QStringList& arguments)
         const Outcome<void> written
             = StoreFixture::await(database->doc(arguments.value(4)).set({ { "from", "child" } }));
         return written.ok() ? 0 : 1;
+    }
+    if (task == QLatin1String("unmember")) {
+        const auto removal = static_cast<MemberListenerRig::Removal>(arguments.value(4).toInt());
+        return MemberListenerRig::remove(*database, removal).ok() ? 0 : 1;
+    }
+    if (task == QLatin1String("change-profiles")) {
+        return MemberListenerRig::changeProfiles(*database).ok() ? 0 : 1;
     }
     if (task == QLatin1String("increment")) {
         const int count = arguments.value(4).toInt();
@@ -75,11 +83,15 @@ qsizetype readLines(QProcess& process, QStringList& lines)
 
 } // namespace
 
+Q_DECLARE_METATYPE(MemberListenerRig::Removal)
+
 class TestStoreProcesses : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void childWriteReachesParentListener();
+    void memberRemovedByAnotherProcessHearsNothingMore_data();
+    void memberRemovedByAnotherProcessHearsNothingMore();
     void twoProcessesIncrementExactlyInTransactions();
     void killedWriterLosesNoAcknowledgedWrite();
     void damagedFileIsNeverOverwritten();
@@ -110,6 +122,59 @@ void TestStoreProcesses::childWriteReachesParentListener()
     QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 2, 10000);
     QCOMPARE(seen.last().data().value("from"), DocumentValue("child"));
     QTRY_COMPARE_WITH_TIMEOUT(queries.last().size(), 1, 10000);
+}
+
+void TestStoreProcesses::memberRemovedByAnotherProcessHearsNothingMore_data()
+{
+    QTest::addColumn<MemberListenerRig::Removal>("removal");
+    QTest::addColumn<bool>("ended");
+
+    QTest::newRow("family taken from the user document")
+        << MemberListenerRig::Removal::AccountsMapEntry << true;
+    QTest::newRow("user document deleted") << MemberListenerRig::Removal::UserDeleted << true;
+    QTest::newRow("another family taken") << MemberListenerRig::Removal::OtherFamilyOnly << false;
+}
+
+void TestStoreProcesses::memberRemovedByAnotherProcessHearsNothingMore()
+{
+    QFETCH(MemberListenerRig::Removal, removal);
+    QFETCH(bool, ended);
+
+    StoreFixture fixture;
+    QVERIFY(MemberListenerRig::seed(*fixture.admin).ok());
+    MemberListenerRig rig(fixture.handle(MemberListenerRig::member()));
+    QTRY_COMPARE(rig.querySnapshots, 1);
+    QTRY_COMPARE(rig.documentSnapshots, 1);
+
+    // The backend in another program takes the family away.
+    const std::unique_ptr<QProcess> backend
+        = start({ "unmember", fixture.filePath(), QString::number(static_cast<int>(removal)) });
+    QVERIFY(backend->waitForFinished(30000));
+    QCOMPARE(backend->exitCode(), 0);
+    if (ended) {
+        QTRY_COMPARE_WITH_TIMEOUT(rig.queryErrors.size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.documentErrors.size(), 1, 10000);
+        QCOMPARE(rig.queryErrors.first().code(), QStringLiteral("permission-denied"));
+        QCOMPARE(rig.documentErrors.first().code(), QStringLiteral("permission-denied"));
+    }
+
+    const std::unique_ptr<QProcess> changes = start({ "change-profiles", fixture.filePath() });
+    QVERIFY(changes->waitForFinished(30000));
+    QCOMPARE(changes->exitCode(), 0);
+    if (ended) {
+        // Whatever the file-change notice did, the parent has taken the commits in now.
+        fixture.store->checkForExternalChanges();
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(rig.querySnapshots, 1);
+        QCOMPARE(rig.documentSnapshots, 1);
+        QCOMPARE(rig.queryErrors.size() + rig.documentErrors.size(), 2);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(rig.querySnapshots, 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.documentSnapshots, 2, 10000);
+        QVERIFY(rig.queryErrors.isEmpty() && rig.documentErrors.isEmpty());
+    }
 }
 
 void TestStoreProcesses::twoProcessesIncrementExactlyInTransactions()
