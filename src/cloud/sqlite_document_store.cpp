@@ -146,6 +146,20 @@ bool indexable(const QueryFilter& filter)
         || filter.op == QueryOperator::ArrayContains || filter.op == QueryOperator::ArrayContainsAny;
 }
 
+// The field names a write gives, for the rules that look at them.
+QStringList fieldsGivenBy(const WriteOperation& write)
+{
+    if (write.kind == WriteOperation::Kind::Update) {
+        QStringList paths;
+        for (const FieldUpdate& field : write.fields) {
+            paths.append(
+                field.first.segments().size() == 1 ? field.first.segments().first() : field.first.toString());
+        }
+        return paths;
+    }
+    return write.data.keys();
+}
+
 int filterRank(QueryOperator op)
 {
     switch (op) {
@@ -949,7 +963,7 @@ Outcome<void> SqliteDocumentStore::commit(
             rules_.clearMemo();
             if (!rules_.canWrite(principal, ruleOperation(write.kind), write.collectionPath, write.id,
                     document.state.has_value() ? &*document.state : nullptr,
-                    next.value().has_value() ? &*next.value() : nullptr)) {
+                    next.value().has_value() ? &*next.value() : nullptr, fieldsGivenBy(write))) {
                 return fail(StoreError::permissionDenied(path));
             }
             document.state = next.takeValue();
