@@ -86,7 +86,7 @@ QCoro::Task<Outcome<QuerySnapshot>> DocumentDatabase::runQuery(QuerySpec query)
 }
 
 QCoro::Task<Outcome<void>> DocumentDatabase::commitWrites(
-    QList<WriteOperation> writes, QList<ReadVersion> expected)
+    QList<WriteOperation> writes, QList<ReadVersion> expected, QList<QueryRead> queries)
 {
     const std::shared_ptr<DocumentDatabase> self = shared_from_this();
     QStringList paths;
@@ -95,9 +95,11 @@ QCoro::Task<Outcome<void>> DocumentDatabase::commitWrites(
     }
     if (std::optional<FaultInjector::Fault> fault = store_->faults().takeForWrites(paths)) {
         co_await ClockDelay { fault->delayMs };
-        co_return fault->error;
+        if (fault->fails) {
+            co_return fault->error;
+        }
     }
-    co_return store_->commit(principal_, writes, expected);
+    co_return store_->commit(principal_, writes, expected, queries);
 }
 
 QCoro::Task<Outcome<void>> DocumentDatabase::fail(Error error)

@@ -146,6 +146,19 @@ bool indexable(const QueryFilter& filter)
         || filter.op == QueryOperator::ArrayContains || filter.op == QueryOperator::ArrayContainsAny;
 }
 
+bool sameDocuments(const QList<DocumentSnapshot>& a, const QList<DocumentSnapshot>& b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a.at(i).id() != b.at(i).id() || !a.at(i).data().identical(b.at(i).data())) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The field names a write gives, for the rules that look at them.
 QStringList fieldsGivenBy(const WriteOperation& write)
 {
@@ -891,8 +904,8 @@ void SqliteDocumentStore::writeDocument(qint64 collection, const QString& id,
     }
 }
 
-Outcome<void> SqliteDocumentStore::commit(
-    const Principal& principal, const QList<WriteOperation>& writes, const QList<ReadVersion>& expected)
+Outcome<void> SqliteDocumentStore::commit(const Principal& principal, const QList<WriteOperation>& writes,
+    const QList<ReadVersion>& expected, const QList<QueryRead>& queries)
 {
     if (writes.size() > kMaxWrites) {
         return StoreError::make(code(StoreErrorCode::invalidArgument),
@@ -905,7 +918,7 @@ Outcome<void> SqliteDocumentStore::commit(
                 QStringLiteral("Invalid document path"), write.documentPath());
         }
     }
-    if (writes.isEmpty() && expected.isEmpty()) {
+    if (writes.isEmpty() && expected.isEmpty() && queries.isEmpty()) {
         return Outcome<void>::success();
     }
     const Timestamp now = Timestamp::fromMillisecondsSinceEpoch(ClockSource::instance().nowMs());
@@ -938,6 +951,19 @@ Outcome<void> SqliteDocumentStore::commit(
                 return fail(StoreError::make(code(StoreErrorCode::aborted),
                     QStringLiteral("A document read by the transaction has changed"),
                     read.collectionPath + QLatin1Char('/') + read.id));
+            }
+        }
+        for (const QueryRead& read : queries) {
+            // Run again under the write lock: a document that joined or left the result, or
+            // changed in it, since the transaction read it aborts the commit.
+            const Outcome<QList<DocumentSnapshot>> result = queryDocuments(read.query);
+            if (!result.ok()) {
+                return fail(result.error());
+            }
+            if (!sameDocuments(result.value(), read.documents)) {
+                return fail(StoreError::make(code(StoreErrorCode::aborted),
+                    QStringLiteral("A query read by the transaction has another result now"),
+                    read.query.collectionPath()));
             }
         }
         for (const WriteOperation& write : writes) {

@@ -40,7 +40,7 @@ public:
         const QString& id, qint64* version = nullptr) override;
     Outcome<QuerySnapshot> runQuery(const Principal& principal, const QuerySpec& query) override;
     Outcome<void> commit(const Principal& principal, const QList<WriteOperation>& writes,
-        const QList<ReadVersion>& expected = {}) override;
+        const QList<ReadVersion>& expected = {}, const QList<QueryRead>& queries = {}) override;
 
     quint64 listenDocument(quint64 handleId, const Principal& principal, const QString& collectionPath,
         const QString& id, ListenerCallbacks callbacks) override;

@@ -44,6 +44,7 @@ private Q_SLOTS:
     void batchFailureLeavesNothing();
     void batchOverFiveHundredRefused();
     void transactionRerunsOnContention();
+    void transactionRerunsWhenItsQueryResultChanges();
     void transactionAbortsAfterFiveAttempts();
     void failingTransactionBodyWritesNothing();
     void transactionReadAfterWriteRefused();
@@ -444,6 +445,36 @@ void TestDocumentWrites::transactionRerunsOnContention()
     QCOMPARE(runs, 2);
     QCOMPARE(result.value(), qint64(11));
     QCOMPARE(StoreFixture::await(counter.get()).value().data().value("n"), DocumentValue(11));
+}
+
+void TestDocumentWrites::transactionRerunsWhenItsQueryResultChanges()
+{
+    StoreFixture fixture;
+    const CollectionReference seats = fixture.admin->collection("seats");
+    QVERIFY(StoreFixture::await(seats.doc("a").set({ { "taken", true } })).ok());
+    const Query taken = seats.where("taken", QueryOperator::Equal, true);
+    int runs = 0;
+    // Takes a seat while fewer than two are taken; another writer takes one in between.
+    const Outcome<bool> result = StoreFixture::await(
+        fixture.admin->runTransaction<bool>([&](Transaction& transaction) -> QCoro::Task<Outcome<bool>> {
+            ++runs;
+            QCoro::Task<Outcome<QuerySnapshot>> counting = transaction.get(taken);
+            const Outcome<QuerySnapshot> count = co_await std::move(counting);
+            if (runs == 1) {
+                const DocumentMap seat { { "taken", true } };
+                const Outcome<void> other = co_await seats.doc("b").set(seat);
+                Q_UNUSED(other);
+            }
+            if (count.value().size() >= 2) {
+                co_return false;
+            }
+            transaction.set(seats.doc("c"), { { "taken", true } });
+            co_return true;
+        }));
+    QVERIFY(result.ok());
+    QCOMPARE(runs, 2);
+    QVERIFY(!result.value());
+    QVERIFY(!fixture.read("seats", "c").has_value());
 }
 
 void TestDocumentWrites::transactionAbortsAfterFiveAttempts()
