@@ -2,6 +2,7 @@
 
 #include "cloud/document_mutator.h"
 #include "cloud/store_error.h"
+#include "cloud/store_file_check.h"
 #include "cloud/value_codec.h"
 #include "cloud/value_order.h"
 #include "foundation/clock_source.h"
@@ -260,8 +261,13 @@ Outcome<void> SqliteDocumentStore::initialise()
 {
     const QFileInfo info(filePath_);
     const bool existed = info.exists() && info.size() > 0;
+    // Checked before this store's own connection opens it: closing a connection on a file
+    // that failed would copy its leftover log into it.
+    if (const Outcome<void> checked = StoreFileCheck::run(filePath_); !checked.ok()) {
+        return checked.error();
+    }
     const Error dataLoss = StoreError::make(code(StoreErrorCode::dataLoss),
-        QStringLiteral("The store file failed its check and was left as it is"), filePath_);
+        QStringLiteral("The store file cannot be set up and was left as it is"), filePath_);
     if (sqlite3_open_v2(
             filePath_.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
         != SQLITE_OK) {
@@ -270,21 +276,6 @@ Outcome<void> SqliteDocumentStore::initialise()
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     try {
-        if (existed) {
-            if (!integrityCheck()) {
-                return dataLoss;
-            }
-            SqliteStatement tables(db_, "SELECT count(*) FROM sqlite_master");
-            SqliteStatement format(
-                db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'meta'");
-            if (!tables.isValid() || !format.isValid() || tables.step() != SQLITE_ROW
-                || format.step() != SQLITE_ROW) {
-                return dataLoss;
-            }
-            if (tables.integer(0) > 0 && format.integer(0) == 0) {
-                return dataLoss; // another program's database
-            }
-        }
         if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL")) {
             return sqliteError(QStringLiteral("The store file cannot be set up"));
         }

@@ -95,6 +95,7 @@ private Q_SLOTS:
     void twoProcessesIncrementExactlyInTransactions();
     void killedWriterLosesNoAcknowledgedWrite();
     void damagedFileIsNeverOverwritten();
+    void damagedFileWithLeftoverLogIsLeftAsItWas();
 
 private:
     static std::unique_ptr<QProcess> start(const QStringList& arguments);
@@ -228,6 +229,54 @@ void TestStoreProcesses::damagedFileIsNeverOverwritten()
     QCOMPARE(opened.error().code(), QStringLiteral("data-loss"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), junk);
+}
+
+void TestStoreProcesses::damagedFileWithLeftoverLogIsLeftAsItWas()
+{
+    StoreFixture fixture;
+    {
+        WriteBatch batch = fixture.admin->batch();
+        for (int i = 0; i < 300; ++i) {
+            batch.set(
+                fixture.admin->doc(QStringLiteral("docs/d%1").arg(i)), { { "payload", QString(2000, 'x') } });
+        }
+        QVERIFY(StoreFixture::await(batch.commit()).ok());
+    }
+    fixture.reopen(); // everything is in the file itself now
+    // The last commits only in the write-ahead log, as a program killed after them leaves it.
+    QVERIFY(StoreFixture::await(fixture.admin->doc("docs/latest").set({ { "n", 1 } })).ok());
+    QTemporaryDir crashed;
+    const QString path = crashed.filePath("store.sqlite");
+    for (const QString& suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") }) {
+        QVERIFY2(QFile::copy(fixture.filePath() + suffix, path + suffix), qPrintable(suffix));
+    }
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(4096 * 10));
+        file.write(QByteArray(4096 * 30, '\x5a'));
+    }
+    QHash<QString, QByteArray> before;
+    for (const QString& suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") }) {
+        QFile file(path + suffix);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        before.insert(suffix, file.readAll());
+    }
+    QVERIFY(!before.value("-wal").isEmpty());
+
+    const Outcome<std::shared_ptr<SqliteDocumentStore>> opened = SqliteDocumentStore::open(path);
+    QVERIFY(!opened.ok());
+    QCOMPARE(opened.error().code(), QStringLiteral("data-loss"));
+    QVERIFY(opened.error().detail().contains(path + "-wal"));
+    QVERIFY(opened.error().detail().contains(path + "-shm"));
+    for (const QString& suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") }) {
+        QFile file(path + suffix);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(suffix));
+        QVERIFY2(file.readAll() == before.value(suffix), qPrintable(suffix));
+    }
+    // Nothing else was left beside them.
+    QCOMPARE(
+        QDir(crashed.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 3);
 }
 
 int main(int argc, char** argv)
