@@ -99,7 +99,8 @@ QCoro::Task<Outcome<void>> DocumentDatabase::commitWrites(
             co_return fault->error;
         }
     }
-    co_return store_->commit(principal_, writes, expected, queries);
+    QCoro::Task<Outcome<void>> committing = store_->queueCommit(principal_, writes, expected, queries);
+    co_return co_await std::move(committing);
 }
 
 QCoro::Task<Outcome<void>> DocumentDatabase::fail(Error error)

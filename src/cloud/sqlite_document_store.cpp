@@ -8,6 +8,7 @@
 #include "foundation/clock_source.h"
 #include "foundation/exception.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 
@@ -197,11 +198,18 @@ SqliteDocumentStore::SqliteDocumentStore(QString filePath)
     , rules_([this](const QString& collectionPath, const QString& id) { return lookup(collectionPath, id); })
 {
     listeners_ = std::make_unique<ListenerRegistry>(this, faults(), [this]() { return !networkEnabled_; });
+    queue_ = std::make_unique<CommitQueue>(
+        this, [this](const QList<CommitQueue::Item>& items) { return commitGroup(items); });
+    // Writes queued in the program's last turn still commit when it quits.
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        connect(application, &QCoreApplication::aboutToQuit, this, [this]() { queue_->flush(); });
+    }
 }
 
 SqliteDocumentStore::~SqliteDocumentStore()
 {
     poll_.cancel();
+    queue_.reset();
     followUp_.cancel();
     secondFollowUp_.cancel();
     listeners_.reset();
@@ -276,7 +284,9 @@ Outcome<void> SqliteDocumentStore::initialise()
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     try {
-        if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL")) {
+        // FULL: each commit syncs the log before it is acknowledged, so an acknowledged write
+        // survives a power cut; writes queued together share one commit (CommitQueue).
+        if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=FULL")) {
             return sqliteError(QStringLiteral("The store file cannot be set up"));
         }
         const char* schema
@@ -393,17 +403,22 @@ qint64 SqliteDocumentStore::fieldId(const QByteArray& name, bool create)
     return id;
 }
 
+void SqliteDocumentStore::forgetInterned(qsizetype collectionsMark, qsizetype fieldsMark)
+{
+    for (qsizetype i = collectionsMark; i < internedCollections_.size(); ++i) {
+        collections_.remove(internedCollections_.at(i));
+    }
+    for (qsizetype i = fieldsMark; i < internedFields_.size(); ++i) {
+        fields_.remove(internedFields_.at(i));
+    }
+    internedCollections_.resize(collectionsMark);
+    internedFields_.resize(fieldsMark);
+}
+
 void SqliteDocumentStore::rollbackInterned()
 {
     // Ids handed out inside a rolled-back transaction may go to other names later.
-    for (const QString& path : std::as_const(internedCollections_)) {
-        collections_.remove(path);
-    }
-    for (const QByteArray& name : std::as_const(internedFields_)) {
-        fields_.remove(name);
-    }
-    internedCollections_.clear();
-    internedFields_.clear();
+    forgetInterned(0, 0);
 }
 
 bool SqliteDocumentStore::isIndexed(qint64 collection, qint64 field) const
@@ -592,6 +607,7 @@ void SqliteDocumentStore::purge(const QString& collectionPath, const QString& id
 Outcome<DocumentSnapshot> SqliteDocumentStore::getDocument(
     const Principal& principal, const QString& collectionPath, const QString& id, qint64* version)
 {
+    queue_->flush(); // a read sees every write queued before it
     if (!DocumentMutator::isValidCollectionPath(collectionPath) || !DocumentMutator::isValidId(id)) {
         return StoreError::make(code(StoreErrorCode::invalidArgument),
             QStringLiteral("Invalid document path"), collectionPath + QLatin1Char('/') + id);
@@ -826,6 +842,7 @@ Outcome<void> SqliteDocumentStore::checkQueryAccess(
 
 Outcome<QuerySnapshot> SqliteDocumentStore::runQuery(const Principal& principal, const QuerySpec& query)
 {
+    queue_->flush(); // a read sees every write queued before it
     if (query.buildError().has_value()) {
         return *query.buildError();
     }
@@ -898,6 +915,18 @@ void SqliteDocumentStore::writeDocument(qint64 collection, const QString& id,
 Outcome<void> SqliteDocumentStore::commit(const Principal& principal, const QList<WriteOperation>& writes,
     const QList<ReadVersion>& expected, const QList<QueryRead>& queries)
 {
+    queue_->flush(); // earlier writes first
+    return commitGroup({ CommitQueue::Item { principal, writes, expected, queries } }).constFirst();
+}
+
+QCoro::Task<Outcome<void>> SqliteDocumentStore::queueCommit(const Principal& principal,
+    const QList<WriteOperation>& writes, const QList<ReadVersion>& expected, const QList<QueryRead>& queries)
+{
+    return queue_->enqueue(CommitQueue::Item { principal, writes, expected, queries });
+}
+
+std::optional<Error> SqliteDocumentStore::malformed(const QList<WriteOperation>& writes)
+{
     if (writes.size() > kMaxWrites) {
         return StoreError::make(code(StoreErrorCode::invalidArgument),
             QStringLiteral("A batch holds at most %1 writes").arg(kMaxWrites));
@@ -909,119 +938,101 @@ Outcome<void> SqliteDocumentStore::commit(const Principal& principal, const QLis
                 QStringLiteral("Invalid document path"), write.documentPath());
         }
     }
-    if (writes.isEmpty() && expected.isEmpty() && queries.isEmpty()) {
-        return Outcome<void>::success();
+    return std::nullopt;
+}
+
+QList<Outcome<void>> SqliteDocumentStore::commitGroup(const QList<CommitQueue::Item>& items)
+{
+    QList<Outcome<void>> outcomes;
+    QList<qsizetype> toCommit;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const CommitQueue::Item& item = items.at(i);
+        if (const std::optional<Error> error = malformed(item.writes)) {
+            outcomes.append(*error);
+        } else {
+            outcomes.append(Outcome<void>::success());
+            if (!item.writes.isEmpty() || !item.expected.isEmpty() || !item.queries.isEmpty()) {
+                toCommit.append(i);
+            }
+        }
+    }
+    if (toCommit.isEmpty()) {
+        return outcomes;
     }
     const Timestamp now = Timestamp::fromMillisecondsSinceEpoch(ClockSource::instance().nowMs());
     if (!exec("BEGIN IMMEDIATE")) {
-        return StoreError::make(code(StoreErrorCode::unavailable), QStringLiteral("The store file is busy"),
-            QString::fromUtf8(sqlite3_errmsg(db_)));
+        const Error busy = StoreError::make(code(StoreErrorCode::unavailable),
+            QStringLiteral("The store file is busy"), QString::fromUtf8(sqlite3_errmsg(db_)));
+        for (const qsizetype i : toCommit) {
+            outcomes[i] = busy;
+        }
+        return outcomes;
     }
-    struct Touched {
-        qint64 collection;
-        QString collectionPath;
-        QString id;
-        std::optional<StoredDocument> original;
-        std::optional<DocumentMap> state;
-    };
-    QList<Touched> touched;
-    QHash<QString, qsizetype> byPath;
+    // Each write in a savepoint of its own: one that fails leaves the others in the commit.
     QList<Change> changes;
     QList<qint64> seqs;
-    auto fail = [this](const Error& error) -> Outcome<void> {
-        exec("ROLLBACK");
-        rollbackInterned();
-        return error;
-    };
+    QList<qsizetype> committed;
+    std::optional<Error> groupError;
     try {
         loadIndexedFields();
-        for (const ReadVersion& read : expected) {
-            const std::optional<StoredDocument> stored
-                = load(collectionId(read.collectionPath, false), read.id);
-            if ((stored.has_value() ? stored->version : 0) != read.version) {
-                return fail(StoreError::make(code(StoreErrorCode::aborted),
-                    QStringLiteral("A document read by the transaction has changed"),
-                    read.collectionPath + QLatin1Char('/') + read.id));
-            }
-        }
-        for (const QueryRead& read : queries) {
-            // Run again under the write lock: a document that joined or left the result, or
-            // changed in it, since the transaction read it aborts the commit.
-            const Outcome<QList<DocumentSnapshot>> result = queryDocuments(read.query);
-            if (!result.ok()) {
-                return fail(result.error());
-            }
-            if (!sameDocuments(result.value(), read.documents)) {
-                return fail(StoreError::make(code(StoreErrorCode::aborted),
-                    QStringLiteral("A query read by the transaction has another result now"),
-                    read.query.collectionPath()));
-            }
-        }
-        for (const WriteOperation& write : writes) {
-            const QString path = write.documentPath();
-            qsizetype index = byPath.value(path, -1);
-            if (index < 0) {
-                const qint64 collection = collectionId(write.collectionPath, true);
-                std::optional<StoredDocument> original = load(collection, write.id);
-                std::optional<DocumentMap> state;
-                if (original.has_value() && !isExpiredHandOff(write.collectionPath, original->data)) {
-                    state = original->data;
-                }
-                index = touched.size();
-                byPath.insert(path, index);
-                touched.append(
-                    Touched { collection, write.collectionPath, write.id, std::move(original), state });
-            }
-            Touched& document = touched[index];
-            Outcome<std::optional<DocumentMap>> next = DocumentMutator::apply(write, document.state, now);
-            if (!next.ok()) {
-                return fail(next.error());
-            }
-            rules_.clearMemo();
-            if (!rules_.canWrite(principal, ruleOperation(write.kind), write.collectionPath, write.id,
-                    document.state.has_value() ? &*document.state : nullptr,
-                    next.value().has_value() ? &*next.value() : nullptr, fieldsGivenBy(write))) {
-                return fail(StoreError::permissionDenied(path));
-            }
-            document.state = next.takeValue();
-        }
-        for (const Touched& document : std::as_const(touched)) {
-            const bool unchanged = document.original.has_value()
-                ? document.state.has_value() && document.original->data.identical(*document.state)
-                : !document.state.has_value();
-            if (unchanged) {
-                continue; // a no-op write changes nothing and tells no listener
-            }
-            QByteArray encoded;
-            if (document.state.has_value()) {
-                encoded = ValueCodec::encodeDocument(*document.state);
-                const QString path = document.collectionPath + QLatin1Char('/') + document.id;
-                if (encoded.size() + path.toUtf8().size() > DocumentMutator::maxDocumentBytes) {
-                    return fail(StoreError::make(code(StoreErrorCode::invalidArgument),
-                        QStringLiteral("The document is larger than 1 MiB"), path));
-                }
-            }
-            SqliteStatement& log = statement("INSERT INTO changes(coll, id, deleted) VALUES(?1, ?2, ?3)");
-            {
-                Use use(log);
-                log.bindText(1, document.collectionPath)
-                    .bindText(2, document.id)
-                    .bind(3, document.state ? 0 : 1);
-                check(log.run());
-            }
-            const qint64 seq = sqlite3_last_insert_rowid(db_);
-            seqs.append(seq);
-            writeDocument(document.collection, document.id, document.original, document.state, encoded, seq);
-            changes.append(Change { document.collectionPath, document.id, document.state });
-        }
-        if (!exec("COMMIT")) {
-            return fail(sqliteError(QStringLiteral("The write cannot be committed")));
-        }
     } catch (const SqlFailure&) {
-        return fail(sqliteError(QStringLiteral("The write cannot be committed")));
-    } catch (const Exception&) {
-        return fail(
-            StoreError::make(code(StoreErrorCode::dataLoss), QStringLiteral("A stored document is damaged")));
+        groupError = sqliteError(QStringLiteral("The write cannot be committed"));
+    }
+    for (const qsizetype i : toCommit) {
+        if (groupError) {
+            break;
+        }
+        const qsizetype collectionsMark = internedCollections_.size();
+        const qsizetype fieldsMark = internedFields_.size();
+        QList<Change> itemChanges;
+        QList<qint64> itemSeqs;
+        std::optional<Error> itemError;
+        if (!exec("SAVEPOINT item")) {
+            groupError = sqliteError(QStringLiteral("The write cannot be committed"));
+            break;
+        }
+        try {
+            itemError = applyItem(items.at(i), now, itemChanges, itemSeqs);
+        } catch (const SqlFailure&) {
+            itemError = sqliteError(QStringLiteral("The write cannot be committed"));
+        } catch (const Exception&) {
+            itemError = StoreError::make(
+                code(StoreErrorCode::dataLoss), QStringLiteral("A stored document is damaged"));
+        }
+        if (sqlite3_get_autocommit(db_) != 0) {
+            // SQLite gave up the whole transaction (a full disk, an I/O error): nothing stays.
+            groupError = itemError.value_or(sqliteError(QStringLiteral("The write cannot be committed")));
+            break;
+        }
+        if (itemError) {
+            exec("ROLLBACK TO item");
+            exec("RELEASE item");
+            forgetInterned(collectionsMark, fieldsMark);
+            outcomes[i] = *itemError;
+            continue;
+        }
+        if (!exec("RELEASE item")) {
+            groupError = sqliteError(QStringLiteral("The write cannot be committed"));
+            break;
+        }
+        committed.append(i);
+        changes.append(itemChanges);
+        seqs.append(itemSeqs);
+    }
+    if (!groupError && !exec("COMMIT")) {
+        groupError = sqliteError(QStringLiteral("The write cannot be committed"));
+    }
+    if (groupError) {
+        if (sqlite3_get_autocommit(db_) == 0) {
+            exec("ROLLBACK");
+        }
+        rollbackInterned();
+        for (const qsizetype i : toCommit) {
+            if (outcomes.at(i).ok()) {
+                outcomes[i] = *groupError;
+            }
+        }
+        return outcomes;
     }
     internedCollections_.clear();
     internedFields_.clear();
@@ -1049,7 +1060,98 @@ Outcome<void> SqliteDocumentStore::commit(const Principal& principal, const QLis
         }
     }
     notify(changes);
-    return Outcome<void>::success();
+    return outcomes;
+}
+
+std::optional<Error> SqliteDocumentStore::applyItem(
+    const CommitQueue::Item& item, const Timestamp& now, QList<Change>& changes, QList<qint64>& seqs)
+{
+    struct Touched {
+        qint64 collection;
+        QString collectionPath;
+        QString id;
+        std::optional<StoredDocument> original;
+        std::optional<DocumentMap> state;
+    };
+    QList<Touched> touched;
+    QHash<QString, qsizetype> byPath;
+    for (const ReadVersion& read : item.expected) {
+        const std::optional<StoredDocument> stored = load(collectionId(read.collectionPath, false), read.id);
+        if ((stored.has_value() ? stored->version : 0) != read.version) {
+            return StoreError::make(code(StoreErrorCode::aborted),
+                QStringLiteral("A document read by the transaction has changed"),
+                read.collectionPath + QLatin1Char('/') + read.id);
+        }
+    }
+    for (const QueryRead& read : item.queries) {
+        // Run again under the write lock: a document that joined or left the result, or
+        // changed in it, since the transaction read it aborts the commit.
+        const Outcome<QList<DocumentSnapshot>> result = queryDocuments(read.query);
+        if (!result.ok()) {
+            return result.error();
+        }
+        if (!sameDocuments(result.value(), read.documents)) {
+            return StoreError::make(code(StoreErrorCode::aborted),
+                QStringLiteral("A query read by the transaction has another result now"),
+                read.query.collectionPath());
+        }
+    }
+    for (const WriteOperation& write : item.writes) {
+        const QString path = write.documentPath();
+        qsizetype index = byPath.value(path, -1);
+        if (index < 0) {
+            const qint64 collection = collectionId(write.collectionPath, true);
+            std::optional<StoredDocument> original = load(collection, write.id);
+            std::optional<DocumentMap> state;
+            if (original.has_value() && !isExpiredHandOff(write.collectionPath, original->data)) {
+                state = original->data;
+            }
+            index = touched.size();
+            byPath.insert(path, index);
+            touched.append(
+                Touched { collection, write.collectionPath, write.id, std::move(original), state });
+        }
+        Touched& document = touched[index];
+        Outcome<std::optional<DocumentMap>> next = DocumentMutator::apply(write, document.state, now);
+        if (!next.ok()) {
+            return next.error();
+        }
+        rules_.clearMemo();
+        if (!rules_.canWrite(item.principal, ruleOperation(write.kind), write.collectionPath, write.id,
+                document.state.has_value() ? &*document.state : nullptr,
+                next.value().has_value() ? &*next.value() : nullptr, fieldsGivenBy(write))) {
+            return StoreError::permissionDenied(path);
+        }
+        document.state = next.takeValue();
+    }
+    for (const Touched& document : std::as_const(touched)) {
+        const bool unchanged = document.original.has_value()
+            ? document.state.has_value() && document.original->data.identical(*document.state)
+            : !document.state.has_value();
+        if (unchanged) {
+            continue; // a no-op write changes nothing and tells no listener
+        }
+        QByteArray encoded;
+        if (document.state.has_value()) {
+            encoded = ValueCodec::encodeDocument(*document.state);
+            const QString path = document.collectionPath + QLatin1Char('/') + document.id;
+            if (encoded.size() + path.toUtf8().size() > DocumentMutator::maxDocumentBytes) {
+                return StoreError::make(code(StoreErrorCode::invalidArgument),
+                    QStringLiteral("The document is larger than 1 MiB"), path);
+            }
+        }
+        SqliteStatement& log = statement("INSERT INTO changes(coll, id, deleted) VALUES(?1, ?2, ?3)");
+        {
+            Use use(log);
+            log.bindText(1, document.collectionPath).bindText(2, document.id).bind(3, document.state ? 0 : 1);
+            check(log.run());
+        }
+        const qint64 seq = sqlite3_last_insert_rowid(db_);
+        seqs.append(seq);
+        writeDocument(document.collection, document.id, document.original, document.state, encoded, seq);
+        changes.append(Change { document.collectionPath, document.id, document.state });
+    }
+    return std::nullopt;
 }
 
 quint64 SqliteDocumentStore::listenDocument(quint64 handleId, const Principal& principal,

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "cloud/access_rules.h"
+#include "cloud/commit_queue.h"
 #include "cloud/document_store.h"
 #include "cloud/listener_registry.h"
 #include "cloud/sqlite_statement.h"
 #include "foundation/timer_handle.h"
+#include "foundation/timestamp.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -18,7 +20,7 @@ class QFileSystemWatcher;
 
 namespace zentavo {
 
-// The document database on one SQLite file (WAL mode, synchronous NORMAL): documents in
+// The document database on one SQLite file (WAL mode, synchronous FULL): documents in
 // their stored form, an index of field values by order key for the fields that queries
 // use, and a change log that lets several processes on the same file see each other's
 // commits. See docs/design.md.
@@ -41,6 +43,8 @@ public:
     Outcome<QuerySnapshot> runQuery(const Principal& principal, const QuerySpec& query) override;
     Outcome<void> commit(const Principal& principal, const QList<WriteOperation>& writes,
         const QList<ReadVersion>& expected = {}, const QList<QueryRead>& queries = {}) override;
+    QCoro::Task<Outcome<void>> queueCommit(const Principal& principal, const QList<WriteOperation>& writes,
+        const QList<ReadVersion>& expected, const QList<QueryRead>& queries) override;
 
     quint64 listenDocument(quint64 handleId, const Principal& principal, const QString& collectionPath,
         const QString& id, ListenerCallbacks callbacks) override;
@@ -111,6 +115,16 @@ private:
 
     void writeDocument(qint64 collection, const QString& id, const std::optional<StoredDocument>& old,
         const std::optional<DocumentMap>& next, const QByteArray& encoded, qint64 seq);
+    // A batch that cannot be formed (too many writes, a bad path): refused before any work.
+    static std::optional<Error> malformed(const QList<WriteOperation>& writes);
+    // One SQLite transaction for all items, each in a savepoint of its own; their outcomes.
+    QList<Outcome<void>> commitGroup(const QList<CommitQueue::Item>& items);
+    // The checks and writes of one item inside the open transaction: its refusal, or none
+    // with its changes and change-log sequence numbers added.
+    std::optional<Error> applyItem(
+        const CommitQueue::Item& item, const Timestamp& now, QList<Change>& changes, QList<qint64>& seqs);
+    // Forgets the collection and field ids interned since the marks (their rows rolled back).
+    void forgetInterned(qsizetype collectionsMark, qsizetype fieldsMark);
     void rollbackInterned();
 
     void notify(const QList<Change>& changes);
@@ -134,6 +148,7 @@ private:
     qint64 indexGeneration_ = -1;
     AccessRules rules_;
     std::unique_ptr<ListenerRegistry> listeners_;
+    std::unique_ptr<CommitQueue> queue_;
     bool networkEnabled_ = true;
     qint64 lastSeq_ = 0;
     qint64 dataVersion_ = -1;

@@ -1,5 +1,6 @@
 #include "cloud/field_value.h"
 #include "support/cloud/member_listener_rig.h"
+#include "support/cloud/power_cut_vfs.h"
 #include "support/cloud/store_fixture.h"
 
 #include <QProcess>
@@ -94,6 +95,7 @@ private Q_SLOTS:
     void memberRemovedByAnotherProcessHearsNothingMore();
     void twoProcessesIncrementExactlyInTransactions();
     void killedWriterLosesNoAcknowledgedWrite();
+    void powerCutLosesNoAcknowledgedWrite();
     void damagedFileIsNeverOverwritten();
     void damagedFileWithLeftoverLogIsLeftAsItWas();
 
@@ -212,6 +214,48 @@ void TestStoreProcesses::killedWriterLosesNoAcknowledgedWrite()
     for (const QString& id : std::as_const(acknowledged)) {
         QVERIFY2(
             StoreFixture::await(fixture.admin->doc("acks/" + id).get()).value().exists(), qPrintable(id));
+    }
+}
+
+void TestStoreProcesses::powerCutLosesNoAcknowledgedWrite()
+{
+    QTemporaryDir folder;
+    QTemporaryDir afterCut;
+    const QString path = folder.filePath("store.sqlite");
+    QStringList acknowledged;
+    {
+        PowerCutVfs disk;
+        {
+            std::shared_ptr<SqliteDocumentStore> store = SqliteDocumentStore::open(path).takeValue();
+            const std::shared_ptr<DocumentDatabase> admin
+                = DocumentDatabase::create(store, Principal::admin());
+            // One by one, and many at once (committed together).
+            for (int i = 0; i < 10; ++i) {
+                const QString id = QStringLiteral("one%1").arg(i);
+                if (StoreFixture::await(admin->doc("acks/" + id).set({ { "i", i } })).ok()) {
+                    acknowledged.append(id);
+                }
+            }
+            std::vector<std::pair<QString, QCoro::Task<Outcome<void>>>> together;
+            for (int i = 0; i < 20; ++i) {
+                const QString id = QStringLiteral("many%1").arg(i);
+                together.emplace_back(id, admin->doc("acks/" + id).set({ { "i", i } }));
+            }
+            for (auto& [id, task] : together) {
+                if (StoreFixture::await(std::move(task)).ok()) {
+                    acknowledged.append(id);
+                }
+            }
+            // The power goes while the program runs: only what was synced is on the disk.
+            disk.keepSynced(path, afterCut.path());
+        }
+    }
+    QCOMPARE(acknowledged.size(), 30);
+    std::shared_ptr<SqliteDocumentStore> store
+        = SqliteDocumentStore::open(afterCut.filePath("store.sqlite")).takeValue();
+    QVERIFY(store->integrityCheck());
+    for (const QString& id : std::as_const(acknowledged)) {
+        QVERIFY2(store->getDocument(Principal::admin(), "acks", id).value().exists(), qPrintable(id));
     }
 }
 
