@@ -61,6 +61,30 @@ private:
 
     std::shared_ptr<DocumentDatabase> admin() const { return m_cloud->backend().store(); }
 
+    // A person of family "acc-1" with an avatar of the role.
+    void addPerson(const QString& uid, const QString& address, UserType role)
+    {
+        const DocumentMap user { { "accountsMap", DocumentMap { { "acc-1", "Family" } } },
+            { "avatarsMap", DocumentMap {} }, { "email", address }, { "name", uid } };
+        QVERIFY(finish(admin()->doc("users/" + uid).set(user)).ok());
+        Avatar::Fields fields;
+        fields.userType = role;
+        fields.userId = uid;
+        fields.name = uid;
+        QVERIFY(finish(
+            admin()->doc("accounts/acc-1/avatars/av-" + uid).set(Avatar("av-" + uid, fields).forRequest()))
+                    .ok());
+    }
+
+    // The program closed and started again on the same folder, its backend with it.
+    void restart()
+    {
+        m_cloud.reset();
+        auto opened = EmbeddedDefault::open({ m_dir->path(), settingsMap(), false });
+        QVERIFY2(opened.ok(), opened.ok() ? "" : qPrintable(opened.error().toString()));
+        m_cloud = opened.takeValue();
+    }
+
     QList<DocumentSnapshot> heartbeats()
     {
         return finish(admin()->collection(DeviceFunctionHandlers::heartbeatCollection).get())
@@ -290,19 +314,6 @@ private Q_SLOTS:
         QFETCH(QString, accountId);
         QFETCH(QString, code);
         QFETCH(int, status);
-        const auto addPerson = [this](const QString& uid, const QString& address, UserType role) {
-            const DocumentMap user { { "accountsMap", DocumentMap { { "acc-1", "Family" } } },
-                { "avatarsMap", DocumentMap {} }, { "email", address }, { "name", uid } };
-            QVERIFY(finish(admin()->doc("users/" + uid).set(user)).ok());
-            Avatar::Fields fields;
-            fields.userType = role;
-            fields.userId = uid;
-            fields.name = uid;
-            QVERIFY(finish(admin()
-                               ->doc("accounts/acc-1/avatars/av-" + uid)
-                               .set(Avatar("av-" + uid, fields).forRequest()))
-                        .ok());
-        };
         addPerson("u-parent", "parent@example.com", UserType::ACCOUNT_MANAGER);
         addPerson("u-kid", "kid@example.com", UserType::CHILD);
 
@@ -327,6 +338,25 @@ private Q_SLOTS:
         m_clock->advance(PinCodeFunctionHandler::windowMs);
         QCOMPARE(
             finish(m_cloud->functions().callPlain("sendPinVerificationCode", request)).value().status, 200);
+    }
+
+    void pinCodeLimitSurvivesARestart()
+    {
+        addPerson("u-parent", "parent@example.com", UserType::ACCOUNT_MANAGER);
+        const DocumentMap request { { "email", "parent@example.com" }, { "accountId", "acc-1" },
+            { "verificationCode", "3,0,25,7" } };
+        const auto status = [this, &request] {
+            return finish(m_cloud->functions().callPlain("sendPinVerificationCode", request)).value().status;
+        };
+        QCOMPARE(status(), 200);
+        QCOMPARE(status(), 200);
+        restart();
+        QCOMPARE(status(), 200);
+        restart();
+        QCOMPARE(status(), 429);
+        m_clock->advance(PinCodeFunctionHandler::windowMs);
+        restart();
+        QCOMPARE(status(), 200);
     }
 
     void signedInUsersReachStorageWithTheirClaims()
