@@ -73,7 +73,7 @@ void LocalBackend::attachStore(std::shared_ptr<DocumentDatabase> admin)
         PinCodeFunctionHandler::Context { m_store, *m_outbox,
             QDir(m_settings.dataFolder).filePath(QStringLiteral("pin_code_mails.json")) });
     DeviceFunctionHandlers::registerWith(
-        m_dispatcher, DeviceFunctionHandlers::Context { m_store, m_settings.webBase });
+        m_dispatcher, DeviceFunctionHandlers::Context { m_store, m_settings.webBase, *m_authority });
     UserFunctionHandlers::registerWith(
         m_dispatcher, UserFunctionHandlers::Context { m_store, *m_authority, *m_identities });
     OnboardingFunctionHandler::registerWith(
