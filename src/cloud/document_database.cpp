@@ -90,8 +90,10 @@ QCoro::Task<Outcome<void>> DocumentDatabase::commitWrites(
 {
     const std::shared_ptr<DocumentDatabase> self = shared_from_this();
     QStringList paths;
-    for (const WriteOperation& write : writes) {
-        paths.append(write.documentPath());
+    if (store_->faults().hasPlanned()) {
+        for (const WriteOperation& write : writes) {
+            paths.append(write.documentPath());
+        }
     }
     if (std::optional<FaultInjector::Fault> fault = store_->faults().takeForWrites(paths)) {
         co_await ClockDelay { fault->delayMs };

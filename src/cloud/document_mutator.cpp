@@ -136,10 +136,33 @@ bool mergeWritesAValue(const DocumentMap& incoming)
     return false;
 }
 
+// Whether a replacement writes the incoming map as it is: no sentinel at any depth. Names and
+// plain values are checked on the way.
+bool isPlainMap(const DocumentMap& incoming)
+{
+    for (const auto& [key, value] : incoming) {
+        checkName(key);
+        if (FieldValue::kindOf(value) != FieldValue::Kind::None) {
+            return false;
+        }
+        if (value.isMap()) {
+            if (!isPlainMap(value.toMap())) {
+                return false;
+            }
+        } else {
+            checkPlain(value, false);
+        }
+    }
+    return true;
+}
+
 // The map written for incoming: for a replacement base is null; for a merge base is the
 // old map and only the incoming keys change (maps merged deeply).
 DocumentMap buildMap(const DocumentMap& incoming, const DocumentMap* base, bool merge, const Timestamp& now)
 {
+    if (!merge && isPlainMap(incoming)) {
+        return incoming; // nothing to transform: no copy made key by key
+    }
     DocumentMap result = merge && base != nullptr ? *base : DocumentMap();
     for (const auto& [key, value] : incoming) {
         checkName(key);
@@ -225,24 +248,42 @@ DocumentMap applyUpdate(DocumentMap document, const QList<FieldUpdate>& fields, 
 
 } // namespace
 
+namespace {
+
+// One id or segment; checked on every write, so without a copy.
+bool isValidSegment(QStringView id)
+{
+    if (id.isEmpty() || id.contains(QLatin1Char('/')) || id == QLatin1String(".") || id == QLatin1String("..")) {
+        return false;
+    }
+    // UTF-8 takes at most three bytes a UTF-16 unit: converted only when it may be too long.
+    return id.size() * 3 <= 1500 || id.toUtf8().size() <= 1500;
+}
+
+} // namespace
+
 bool DocumentMutator::isValidId(const QString& id)
 {
-    return !id.isEmpty() && !id.contains(QLatin1Char('/')) && id != QLatin1String(".")
-        && id != QLatin1String("..") && id.toUtf8().size() <= 1500;
+    return isValidSegment(id);
 }
 
 bool DocumentMutator::isValidCollectionPath(const QString& path)
 {
-    const QStringList segments = path.split(QLatin1Char('/'));
-    if (segments.size() % 2 == 0) {
-        return false;
-    }
-    for (const QString& segment : segments) {
-        if (!isValidId(segment)) {
+    qsizetype segments = 0;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype slash = path.indexOf(QLatin1Char('/'), start);
+        const QStringView segment = QStringView(path).mid(start, slash < 0 ? -1 : slash - start);
+        if (!isValidSegment(segment)) {
             return false;
         }
+        ++segments;
+        if (slash < 0) {
+            break;
+        }
+        start = slash + 1;
     }
-    return true;
+    return segments % 2 == 1;
 }
 
 Outcome<std::optional<DocumentMap>> DocumentMutator::apply(

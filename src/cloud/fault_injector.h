@@ -38,6 +38,8 @@ public:
     qint64 deliveryDelay() const { return deliveryDelayMs_; }
 
     void clear();
+    // Whether any failure or hold-back is planned (the callers skip their work otherwise).
+    bool hasPlanned() const { return !planned_.isEmpty(); }
 
 private:
     struct Planned {

@@ -241,6 +241,18 @@ bool SqliteDocumentStore::exec(const char* sql)
     return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+bool SqliteDocumentStore::control(const char* sql)
+{
+    // Prepared once: each group commit runs these, and parsing them each time shows.
+    try {
+        SqliteStatement& prepared = statement(sql);
+        Use use(prepared);
+        return prepared.run() == SQLITE_DONE;
+    } catch (const SqlFailure&) {
+        return false;
+    }
+}
+
 SqliteStatement& SqliteDocumentStore::statement(const QByteArray& sql)
 {
     auto it = statements_.find(sql);
@@ -300,7 +312,10 @@ Outcome<void> SqliteDocumentStore::initialise()
               " version INTEGER NOT NULL, data BLOB NOT NULL, PRIMARY KEY(coll, id));"
               "CREATE TABLE IF NOT EXISTS field_index(coll INTEGER NOT NULL, field INTEGER NOT NULL,"
               " key BLOB NOT NULL, id TEXT NOT NULL, PRIMARY KEY(coll, field, key, id)) WITHOUT ROWID;"
-              "CREATE TABLE IF NOT EXISTS changes(seq INTEGER PRIMARY KEY AUTOINCREMENT,"
+              // The newest rows are the ones kept, so the largest seq never goes and a new row
+              // never takes an old number (files made before kept AUTOINCREMENT, which costs a
+              // second row write per change).
+              "CREATE TABLE IF NOT EXISTS changes(seq INTEGER PRIMARY KEY,"
               " coll TEXT NOT NULL, id TEXT NOT NULL, deleted INTEGER NOT NULL);"
               "CREATE TABLE IF NOT EXISTS indexed_fields(coll INTEGER NOT NULL, field INTEGER NOT NULL,"
               " PRIMARY KEY(coll, field)) WITHOUT ROWID;"
@@ -329,9 +344,14 @@ Outcome<void> SqliteDocumentStore::initialise()
         }
     }
     watcher_ = new QFileSystemWatcher(this);
-    watcher_->addPath(filePath_);
-    watcher_->addPath(filePath_ + QStringLiteral("-wal"));
+    rewatch();
+    // The folder tells when another program makes or removes the log.
+    watcher_->addPath(QFileInfo(filePath_).absolutePath());
     connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this]() { wake(); });
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this]() {
+        rewatch();
+        wake();
+    });
     poll_ = ClockSource::periodic(pollIntervalMs, this, [this]() { checkForExternalChanges(); });
     return Outcome<void>::success();
 }
@@ -960,7 +980,7 @@ QList<Outcome<void>> SqliteDocumentStore::commitGroup(const QList<CommitQueue::I
         return outcomes;
     }
     const Timestamp now = Timestamp::fromMillisecondsSinceEpoch(ClockSource::instance().nowMs());
-    if (!exec("BEGIN IMMEDIATE")) {
+    if (!control("BEGIN IMMEDIATE")) {
         const Error busy = StoreError::make(code(StoreErrorCode::unavailable),
             QStringLiteral("The store file is busy"), QString::fromUtf8(sqlite3_errmsg(db_)));
         for (const qsizetype i : toCommit) {
@@ -968,7 +988,9 @@ QList<Outcome<void>> SqliteDocumentStore::commitGroup(const QList<CommitQueue::I
         }
         return outcomes;
     }
-    // Each write in a savepoint of its own: one that fails leaves the others in the commit.
+    // Each write in a savepoint of its own: one that fails leaves the others in the commit. A
+    // write alone needs none: the transaction is its own.
+    const bool savepoints = toCommit.size() > 1;
     QList<Change> changes;
     QList<qint64> seqs;
     QList<qsizetype> committed;
@@ -987,7 +1009,7 @@ QList<Outcome<void>> SqliteDocumentStore::commitGroup(const QList<CommitQueue::I
         QList<Change> itemChanges;
         QList<qint64> itemSeqs;
         std::optional<Error> itemError;
-        if (!exec("SAVEPOINT item")) {
+        if (savepoints && !control("SAVEPOINT item")) {
             groupError = sqliteError(QStringLiteral("The write cannot be committed"));
             break;
         }
@@ -1005,26 +1027,33 @@ QList<Outcome<void>> SqliteDocumentStore::commitGroup(const QList<CommitQueue::I
             break;
         }
         if (itemError) {
-            exec("ROLLBACK TO item");
-            exec("RELEASE item");
+            if (savepoints) {
+                control("ROLLBACK TO item");
+                control("RELEASE item");
+            } else {
+                control("ROLLBACK");
+            }
             forgetInterned(collectionsMark, fieldsMark);
             outcomes[i] = *itemError;
+            if (!savepoints) {
+                return outcomes; // the only write: nothing is left to commit
+            }
             continue;
         }
-        if (!exec("RELEASE item")) {
+        if (savepoints && !control("RELEASE item")) {
             groupError = sqliteError(QStringLiteral("The write cannot be committed"));
             break;
         }
         committed.append(i);
-        changes.append(itemChanges);
-        seqs.append(itemSeqs);
+        changes.append(std::move(itemChanges));
+        seqs.append(std::move(itemSeqs));
     }
-    if (!groupError && !exec("COMMIT")) {
+    if (!groupError && !control("COMMIT")) {
         groupError = sqliteError(QStringLiteral("The write cannot be committed"));
     }
     if (groupError) {
         if (sqlite3_get_autocommit(db_) == 0) {
-            exec("ROLLBACK");
+            control("ROLLBACK");
         }
         rollbackInterned();
         for (const qsizetype i : toCommit) {
@@ -1124,7 +1153,7 @@ std::optional<Error> SqliteDocumentStore::applyItem(
         }
         document.state = next.takeValue();
     }
-    for (const Touched& document : std::as_const(touched)) {
+    for (Touched& document : touched) {
         const bool unchanged = document.original.has_value()
             ? document.state.has_value() && document.original->data.identical(*document.state)
             : !document.state.has_value();
@@ -1134,10 +1163,14 @@ std::optional<Error> SqliteDocumentStore::applyItem(
         QByteArray encoded;
         if (document.state.has_value()) {
             encoded = ValueCodec::encodeDocument(*document.state);
-            const QString path = document.collectionPath + QLatin1Char('/') + document.id;
-            if (encoded.size() + path.toUtf8().size() > DocumentMutator::maxDocumentBytes) {
-                return StoreError::make(code(StoreErrorCode::invalidArgument),
-                    QStringLiteral("The document is larger than 1 MiB"), path);
+            // A path takes at most three UTF-8 bytes a character: measured only near the limit.
+            const qsizetype pathLength = document.collectionPath.size() + 1 + document.id.size();
+            if (encoded.size() + 3 * pathLength > DocumentMutator::maxDocumentBytes) {
+                const QString path = document.collectionPath + QLatin1Char('/') + document.id;
+                if (encoded.size() + path.toUtf8().size() > DocumentMutator::maxDocumentBytes) {
+                    return StoreError::make(code(StoreErrorCode::invalidArgument),
+                        QStringLiteral("The document is larger than 1 MiB"), path);
+                }
             }
         }
         SqliteStatement& log = statement("INSERT INTO changes(coll, id, deleted) VALUES(?1, ?2, ?3)");
@@ -1149,7 +1182,7 @@ std::optional<Error> SqliteDocumentStore::applyItem(
         const qint64 seq = sqlite3_last_insert_rowid(db_);
         seqs.append(seq);
         writeDocument(document.collection, document.id, document.original, document.state, encoded, seq);
-        changes.append(Change { document.collectionPath, document.id, document.state });
+        changes.append(Change { document.collectionPath, document.id, std::move(document.state) });
     }
     return std::nullopt;
 }
@@ -1354,12 +1387,17 @@ void SqliteDocumentStore::notify(const QList<Change>& changes)
     // may read: those listeners are checked again before any change reaches them.
     recheckDependents(changes);
     for (const Change& change : changes) {
+        const QList<std::shared_ptr<StoreListener>> onDocument
+            = listeners_->forDocument(change.collectionPath, change.id);
+        const QList<std::shared_ptr<StoreListener>> onCollection = listeners_->forCollection(change.collectionPath);
+        if (onDocument.isEmpty() && onCollection.isEmpty()) {
+            continue;
+        }
         // One snapshot per change, shared by every listener's result.
         const bool exists = change.data.has_value() && !isExpiredHandOff(change.collectionPath, *change.data);
         const DocumentSnapshot snapshot(
             change.collectionPath, change.id, exists, exists ? *change.data : DocumentMap());
-        for (const std::shared_ptr<StoreListener>& listener :
-            listeners_->forDocument(change.collectionPath, change.id)) {
+        for (const std::shared_ptr<StoreListener>& listener : onDocument) {
             if (listener->error) {
                 continue;
             }
@@ -1371,8 +1409,7 @@ void SqliteDocumentStore::notify(const QList<Change>& changes)
             }
             listeners_->setDocument(*listener, snapshot);
         }
-        for (const std::shared_ptr<StoreListener>& listener :
-            listeners_->forCollection(change.collectionPath)) {
+        for (const std::shared_ptr<StoreListener>& listener : onCollection) {
             applyChange(*listener, change, snapshot);
         }
     }
@@ -1384,6 +1421,19 @@ void SqliteDocumentStore::wake()
     if (!followUp_.isActive()) {
         followUp_ = ClockSource::singleShot(3, this, [this]() { checkForExternalChanges(); });
         secondFollowUp_ = ClockSource::singleShot(20, this, [this]() { checkForExternalChanges(); });
+    }
+}
+
+void SqliteDocumentStore::rewatch()
+{
+    if (watcher_ == nullptr) {
+        return;
+    }
+    const QStringList watched = watcher_->files();
+    for (const QString& path : { filePath_, filePath_ + QStringLiteral("-wal") }) {
+        if (!watched.contains(path) && QFileInfo::exists(path)) {
+            watcher_->addPath(path);
+        }
     }
 }
 
@@ -1404,10 +1454,7 @@ void SqliteDocumentStore::checkForExternalChanges()
             dataVersion_ = current;
         }
         // Files may appear after the watcher started (the WAL file on the first commit).
-        if (watcher_ != nullptr && watcher_->files().size() < 2) {
-            watcher_->addPath(filePath_);
-            watcher_->addPath(filePath_ + QStringLiteral("-wal"));
-        }
+        rewatch();
         qint64 lowest = 0;
         qint64 highest = 0;
         {

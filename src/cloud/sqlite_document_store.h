@@ -27,9 +27,10 @@ namespace zentavo {
 class SqliteDocumentStore : public DocumentStore {
     Q_OBJECT
 public:
-    // How often the file is checked for other processes' commits when no file-change
-    // notice arrives.
-    static constexpr qint64 pollIntervalMs = 100;
+    // How often the file is checked for other processes' commits when no file-change notice
+    // arrives. The notices (on the file, its log and its folder) drive the check; the poll is
+    // the slow fallback, so an idle program wakes seldom.
+    static constexpr qint64 pollIntervalMs = 2000;
     // Change-log rows kept; a process further behind re-runs all its listeners.
     static constexpr qint64 changeLogKeep = 10000;
 
@@ -63,6 +64,8 @@ public:
     // A file-change notice may come before the commit is complete: check now and twice more
     // shortly after.
     void wake();
+    // Watches the file and its log again (the log comes and goes with the connections).
+    void rewatch();
     // Runs SQLite's integrity check; true when it passes.
     bool integrityCheck();
 
@@ -91,6 +94,8 @@ private:
     // The same for text that lives as long as the program (a literal): found by address.
     SqliteStatement& statement(const char* sql);
     bool exec(const char* sql);
+    // A statement without results (BEGIN, COMMIT, SAVEPOINT, ...) through the statement cache.
+    bool control(const char* sql);
     Error sqliteError(const QString& what) const;
 
     qint64 collectionId(const QString& path, bool create);
