@@ -40,7 +40,7 @@ QList<std::pair<qint64, qint64>> footprint(const QString& filePath)
     return sizes;
 }
 
-Error refused(const QString& filePath)
+Error fileCheckRefused(const QString& filePath)
 {
     QStringList left { filePath };
     for (const QString& suffix : companionSuffixes()) {
@@ -97,7 +97,7 @@ Outcome<void> StoreFileCheck::run(const QString& filePath)
     if (!hasCompanions(filePath)) {
         // No log to copy in: a connection on the file itself writes nothing to it, and the
         // log and shared-memory files it makes are gone again when it closes.
-        return passes(filePath) ? Outcome<void>() : Outcome<void>(refused(filePath));
+        return passes(filePath) ? Outcome<void>() : Outcome<void>(fileCheckRefused(filePath));
     }
     for (int attempt = 0; attempt < kCopyAttempts; ++attempt) {
         // Beside the store file when possible: the same disk, not a memory-backed folder.
@@ -123,7 +123,7 @@ Outcome<void> StoreFileCheck::run(const QString& filePath)
             break; // the files held still while copied: the fault is theirs
         }
     }
-    return refused(filePath);
+    return fileCheckRefused(filePath);
 }
 
 } // namespace zentavo
