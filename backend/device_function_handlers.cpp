@@ -1,6 +1,8 @@
 #include "backend/device_function_handlers.h"
 
+#include "backend/backend_authority.h"
 #include "backend/function_dispatcher.h"
+#include "cloud/claim_names.h"
 #include "cloud/collection_reference.h"
 #include "cloud/document_database.h"
 #include "cloud/document_reference.h"
@@ -31,15 +33,51 @@ DocumentValue valueOrNull(const std::optional<QString>& text)
     return text ? DocumentValue(*text) : DocumentValue();
 }
 
+// Why a beat for the account is refused (a reply), or none when the caller may report it.
+QCoro::Task<std::optional<HttpReply>> refusal(
+    DeviceFunctionHandlers::Context context, FunctionCall call, QString deviceId, QString accountId)
+{
+    if (!call.bearer) {
+        co_return FunctionCall::reply(401, "A heartbeat for an account needs the ID token of its member");
+    }
+    const Outcome<Identity> caller = context.authority.verifyIdToken(*call.bearer);
+    if (!caller.ok()) {
+        co_return FunctionCall::reply(401, "A valid ID token is required");
+    }
+    const DocumentValue claimed = caller.value().claims.value(QLatin1String(ClaimNames::accountId));
+    if (!claimed.isText() || claimed.toText() != accountId) {
+        co_return FunctionCall::reply(403, "The token belongs to another account");
+    }
+    QCoro::Task<Outcome<DocumentSnapshot>> reading
+        = context.store->collection(QStringLiteral("devices")).doc(deviceId).get();
+    const Outcome<DocumentSnapshot> device = co_await std::move(reading);
+    if (!device.ok()) {
+        co_return FunctionCall::reply(500, device.error().toString().toUtf8());
+    }
+    const DocumentValue accounts = device.value().data().value(QStringLiteral("accountIds"));
+    if (!device.value().exists() || !accounts.isList()
+        || !accounts.toList().contains(DocumentValue(accountId))) {
+        co_return FunctionCall::reply(403, "The device does not belong to the account");
+    }
+    co_return std::nullopt;
+}
+
 QCoro::Task<HttpReply> heartbeat(DeviceFunctionHandlers::Context context, FunctionCall call)
 {
     const QString deviceId = call.text(QStringLiteral("deviceId"));
     if (deviceId.isEmpty()) {
         co_return FunctionCall::reply(400, "Missing deviceId");
     }
+    const std::optional<QString> accountId = textOrNone(call, QStringLiteral("accountId"));
+    if (accountId) {
+        QCoro::Task<std::optional<HttpReply>> checking = refusal(context, call, deviceId, *accountId);
+        if (const std::optional<HttpReply> refused = co_await std::move(checking)) {
+            co_return *refused;
+        }
+    }
     const qint64 now = ClockSource::instance().nowMs();
-    const DeviceFunctionHandlers::HeartbeatSample sample = DeviceFunctionHandlers::heartbeatSample(deviceId,
-        textOrNone(call, QStringLiteral("accountId")), textOrNone(call, QStringLiteral("avatarId")), now);
+    const DeviceFunctionHandlers::HeartbeatSample sample = DeviceFunctionHandlers::heartbeatSample(
+        deviceId, accountId, textOrNone(call, QStringLiteral("avatarId")), now);
     CollectionReference samples = context.store->collection(DeviceFunctionHandlers::heartbeatCollection);
     const Outcome<void> written = co_await samples.doc(sample.id).set(sample.data);
     if (!written.ok()) {

@@ -13,10 +13,18 @@ namespace zentavo {
 class DocumentDatabase;
 class FunctionDispatcher;
 
+class BackendAuthority;
+
 // The functions a PC calls about itself, which write to the store:
 // "heartbeatDesktop" keeps one "device_healthcheck" document per device and
 // minute (30 days); "requestPairing" issues an unused five-character code and
 // leaves its sign-in hand-off ("authentication"/{code}) for ten minutes.
+//
+// A heartbeat that names an account is recorded only with the ID token of a user
+// whose token names that account (401 without a valid token, 403 for another
+// account) and for a device of that account (403 otherwise): a script on the PC
+// cannot keep a stopped program's device looking alive to the parents. A beat
+// without an account (nobody signed in) needs no token.
 class DeviceFunctionHandlers {
 public:
     static constexpr qint64 heartbeatRetentionMs = 30LL * 24 * 3600 * 1000;
@@ -29,6 +37,8 @@ public:
         std::shared_ptr<DocumentDatabase> store;
         // Sent with pairing codes: where a parent links the PC.
         QUrl webBase;
+        // Checks the ID tokens heartbeats carry.
+        BackendAuthority& authority;
     };
 
     // One minute's heartbeat sample of a device: its document id (device and minute) and data.

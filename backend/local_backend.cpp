@@ -69,10 +69,11 @@ void LocalBackend::attachStore(std::shared_ptr<DocumentDatabase> admin)
         return;
     }
     m_store = std::move(admin);
-    PinCodeFunctionHandler::registerWith(
-        m_dispatcher, PinCodeFunctionHandler::Context { m_store, *m_outbox });
+    PinCodeFunctionHandler::registerWith(m_dispatcher,
+        PinCodeFunctionHandler::Context { m_store, *m_outbox,
+            QDir(m_settings.dataFolder).filePath(QStringLiteral("pin_code_mails.json")) });
     DeviceFunctionHandlers::registerWith(
-        m_dispatcher, DeviceFunctionHandlers::Context { m_store, m_settings.webBase });
+        m_dispatcher, DeviceFunctionHandlers::Context { m_store, m_settings.webBase, *m_authority });
     UserFunctionHandlers::registerWith(
         m_dispatcher, UserFunctionHandlers::Context { m_store, *m_authority, *m_identities });
     OnboardingFunctionHandler::registerWith(

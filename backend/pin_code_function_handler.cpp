@@ -3,7 +3,7 @@
 #include "backend/account_managers.h"
 #include "backend/function_dispatcher.h"
 #include "backend/outbox.h"
-#include "foundation/clock_source.h"
+#include "backend/send_rate_limit.h"
 
 #include <QStringList>
 
@@ -11,11 +11,8 @@ namespace zentavo {
 
 namespace {
 
-// Sending times per account and address, on the clock source.
-using SendLog = QHash<QString, QList<qint64>>;
-
 QCoro::Task<HttpReply> send(
-    PinCodeFunctionHandler::Context context, std::shared_ptr<SendLog> log, FunctionCall call)
+    PinCodeFunctionHandler::Context context, std::shared_ptr<SendRateLimit> limit, FunctionCall call)
 {
     const QString email = call.text(QStringLiteral("email")).trimmed().toLower();
     const QString accountId = call.text(QStringLiteral("accountId"));
@@ -27,11 +24,13 @@ QCoro::Task<HttpReply> send(
     if (!manager) {
         co_return FunctionCall::reply(403, "Only a manager of this account can receive the code");
     }
-    const qint64 now = ClockSource::instance().nowMs();
-    QList<qint64>& sent = (*log)[accountId + QLatin1Char('/') + email];
-    sent.removeIf([now](qint64 at) { return at <= now - PinCodeFunctionHandler::windowMs; });
-    if (sent.size() >= PinCodeFunctionHandler::mailsPerHour) {
+    const QString key = accountId + QLatin1Char('/') + email;
+    if (!limit->allows(key)) {
         co_return FunctionCall::reply(429, "Too many codes were sent; try again later");
+    }
+    // Counted before it goes, so no crash or restart in between can hand out a fourth.
+    if (const Outcome<void> counted = limit->record(key); !counted.ok()) {
+        co_return FunctionCall::reply(500, "Could not send the mail");
     }
     Outbox::Mail mail;
     mail.to = email;
@@ -39,9 +38,10 @@ QCoro::Task<HttpReply> send(
     mail.text = QStringLiteral("Your verification code is ") + code
         + QStringLiteral(".\n\nType it on the PC to choose a new PIN.");
     if (auto mailed = context.outbox.send(mail); !mailed.ok()) {
+        const Outcome<void> forgotten = limit->forget(key);
+        Q_UNUSED(forgotten); // a count left in the file is too strict, never too lax
         co_return FunctionCall::reply(500, "Could not send the mail");
     }
-    sent.append(now);
     co_return FunctionCall::reply(200);
 }
 
@@ -67,9 +67,9 @@ QString PinCodeFunctionHandler::letters(const QString& verificationCode)
 
 void PinCodeFunctionHandler::registerWith(FunctionDispatcher& dispatcher, Context context)
 {
-    auto log = std::make_shared<SendLog>();
+    auto limit = std::make_shared<SendRateLimit>(context.sendLogPath, mailsPerHour, windowMs);
     dispatcher.add(QStringLiteral("sendPinVerificationCode"),
-        [context, log](FunctionCall call) { return send(context, log, std::move(call)); });
+        [context, limit](FunctionCall call) { return send(context, limit, std::move(call)); });
 }
 
 } // namespace zentavo

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QHash>
-#include <QList>
 #include <QString>
 
 #include <memory>
@@ -14,8 +12,9 @@ class Outbox;
 
 // "sendPinVerificationCode" {email, accountId, verificationCode}: mails the code
 // ("n,n,n,n", each n 0–25, sent as four capital letters) to a manager of that
-// account only, and to one address at most a few times an hour. The call carries
-// no bearer, so without these checks anybody could mail anybody through us.
+// account only, and to one address at most a few times an hour, counted in a file
+// that outlives a restart. The call carries no bearer, so without these checks
+// anybody could mail anybody through us.
 class PinCodeFunctionHandler {
 public:
     static constexpr int mailsPerHour = 3;
@@ -24,6 +23,8 @@ public:
     struct Context {
         std::shared_ptr<DocumentDatabase> store;
         Outbox& outbox;
+        // The owner-only file of the mails sent within the hour.
+        QString sendLogPath;
     };
 
     static void registerWith(FunctionDispatcher& dispatcher, Context context);

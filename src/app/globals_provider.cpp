@@ -55,6 +55,7 @@
 #include "services/heartbeat_metrics_service.h"
 #include "services/image_gallery_service.h"
 #include "services/learning_cards_service.h"
+#include "services/mobile_app_rating_service.h"
 #include "services/mode_rule_service.h"
 #include "services/notification_service.h"
 #include "services/online_status_service.h"
@@ -332,6 +333,14 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .desktop = s.find<DesktopService>(),
             .native = s.find<DesktopNativeMethods>(),
         });
+    });
+    // The rating counters on the signed-in person's document; no store listing is set for this
+    // program, so outside production builds opening the review does nothing.
+    r.add<MobileAppRatingService>([](const Scope& s) {
+        return std::make_unique<MobileAppRatingService>(
+            s.get<SelectedDependenciesService>().streams().selectedUser, s.get<UserService>(),
+            s.get<TimeService>(),
+            MobileAppRatingService::Facilities { .storeListingUrl = {}, .urlOpener = &s.get<UrlOpener>() });
     });
     r.add<AvatarBreadcrumbService>([](const Scope& s) {
         return std::make_unique<AvatarBreadcrumbService>(

@@ -1,5 +1,7 @@
 #include "cloud/access_rules.h"
 
+#include "model/device.h"
+
 #include <QSet>
 
 namespace zentavo {
@@ -34,6 +36,18 @@ AccessRules::AccessRules(Lookup lookup)
 const QString& AccessRules::authenticationCollection()
 {
     static const QString name = QStringLiteral("authentication");
+    return name;
+}
+
+const QString& AccessRules::usersCollection()
+{
+    static const QString name = QStringLiteral("users");
+    return name;
+}
+
+const QString& AccessRules::devicesCollection()
+{
+    static const QString name = QStringLiteral("devices");
     return name;
 }
 
@@ -120,6 +134,34 @@ bool AccessRules::holdsCallerAccount(const Principal& principal, const DocumentM
     return false;
 }
 
+// A PC registered by another family joins the caller's: the set-up form's own write, exactly
+// its fields, naming the document itself and only the caller's families.
+bool AccessRules::isSetupTakeOver(const Principal& principal, const QString& id, const DocumentMap& next,
+    const QStringList& writtenFields) const
+{
+    const QStringList& form = Device::setupFieldNames();
+    if (writtenFields.size() != form.size()
+        || QSet<QString>(writtenFields.begin(), writtenFields.end())
+            != QSet<QString>(form.begin(), form.end())) {
+        return false;
+    }
+    const DocumentValue* ownId = next.find(QStringLiteral("id"));
+    if (ownId == nullptr || !ownId->isText() || ownId->toText() != id) {
+        return false;
+    }
+    const DocumentValue* ids = next.find(QStringLiteral("accountIds"));
+    if (ids == nullptr || !ids->isList() || ids->toList().isEmpty()) {
+        return false;
+    }
+    const QStringList mine = accountsOf(principal);
+    for (const DocumentValue& account : ids->toList()) {
+        if (!account.isText() || !mine.contains(account.toText())) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The rules for a signed-in user who is not staff. data is the document as it is (reads)
 // or as it would be (writes); null when missing.
 bool AccessRules::userMayAccess(const Principal& principal, bool write, const QStringList& segments,
@@ -191,7 +233,8 @@ bool AccessRules::canRead(const Principal& principal, const QString& collectionP
 }
 
 bool AccessRules::canWrite(const Principal& principal, Operation operation, const QString& collectionPath,
-    const QString& id, const DocumentMap* old, const DocumentMap* next) const
+    const QString& id, const DocumentMap* old, const DocumentMap* next,
+    const QStringList& writtenFields) const
 {
     if (principal.isSuperAdmin()) {
         return true;
@@ -205,15 +248,15 @@ bool AccessRules::canWrite(const Principal& principal, Operation operation, cons
     if (principal.isSignedOut() || !isWrite(operation)) {
         return false;
     }
-    if (root == QLatin1String("devices") && segments.size() == 1) {
-        // The device set-up form is merged into an existing device whose id the writer
-        // presents, even while the device still names another account.
-        if ((operation == Operation::Merge || operation == Operation::Update) && old != nullptr) {
-            return true;
-        }
+    if (root == devicesCollection() && segments.size() == 1) {
         const bool before = old == nullptr || holdsCallerAccount(principal, old);
         const bool after = next == nullptr || holdsCallerAccount(principal, next);
-        return before && after && (old != nullptr || next != nullptr);
+        if (before && after && (old != nullptr || next != nullptr)) {
+            return true;
+        }
+        // The one write a non-member may make: a PC's set-up taking over its own document.
+        return (operation == Operation::Merge || operation == Operation::Update) && old != nullptr
+            && next != nullptr && isSetupTakeOver(principal, id, *next, writtenFields);
     }
     if (root == QLatin1String("users") && segments.size() == 1) {
         if (id == principal.uid()) {

@@ -31,9 +31,11 @@ public:
     bool canRead(const Principal& principal, const QString& collectionPath, const QString& id,
         const DocumentMap* data) const;
     // Whether the principal may write: old and next are null when the document is missing
-    // before or after the write.
+    // before or after the write; writtenFields are the names the write gives (the keys of a
+    // set or merge, the dotted paths of an update).
     bool canWrite(const Principal& principal, Operation operation, const QString& collectionPath,
-        const QString& id, const DocumentMap* old, const DocumentMap* next) const;
+        const QString& id, const DocumentMap* old, const DocumentMap* next,
+        const QStringList& writtenFields = {}) const;
 
     // Forgets what was looked up for the caller's accounts; the engine calls it at the
     // start of each operation, so one query checks many documents with one lookup.
@@ -41,12 +43,18 @@ public:
 
     static bool isLocalisationCollection(const QString& root);
     static const QString& authenticationCollection();
+    // The collections whose documents decide access to others: a user's "accountsMap" (with
+    // the token's account claim) makes its memberships, a device's "accountIds" its family.
+    static const QString& usersCollection();
+    static const QString& devicesCollection();
 
 private:
     QStringList accountsOf(const Principal& principal) const;
     bool isMember(const Principal& principal, const QString& accountId) const;
     bool sharesAccount(const Principal& principal, const DocumentMap* user) const;
     bool holdsCallerAccount(const Principal& principal, const DocumentMap* device) const;
+    bool isSetupTakeOver(const Principal& principal, const QString& id, const DocumentMap& next,
+        const QStringList& writtenFields) const;
     bool userMayAccess(const Principal& principal, bool write, const QStringList& segments, const QString& id,
         const DocumentMap* data) const;
 

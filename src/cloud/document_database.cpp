@@ -86,18 +86,23 @@ QCoro::Task<Outcome<QuerySnapshot>> DocumentDatabase::runQuery(QuerySpec query)
 }
 
 QCoro::Task<Outcome<void>> DocumentDatabase::commitWrites(
-    QList<WriteOperation> writes, QList<ReadVersion> expected)
+    QList<WriteOperation> writes, QList<ReadVersion> expected, QList<QueryRead> queries)
 {
     const std::shared_ptr<DocumentDatabase> self = shared_from_this();
     QStringList paths;
-    for (const WriteOperation& write : writes) {
-        paths.append(write.documentPath());
+    if (store_->faults().hasPlanned()) {
+        for (const WriteOperation& write : writes) {
+            paths.append(write.documentPath());
+        }
     }
     if (std::optional<FaultInjector::Fault> fault = store_->faults().takeForWrites(paths)) {
         co_await ClockDelay { fault->delayMs };
-        co_return fault->error;
+        if (fault->fails) {
+            co_return fault->error;
+        }
     }
-    co_return store_->commit(principal_, writes, expected);
+    QCoro::Task<Outcome<void>> committing = store_->queueCommit(principal_, writes, expected, queries);
+    co_return co_await std::move(committing);
 }
 
 QCoro::Task<Outcome<void>> DocumentDatabase::fail(Error error)

@@ -50,7 +50,8 @@ public:
     QCoro::Task<Outcome<DocumentSnapshot>> getDocument(
         QString collectionPath, QString id, qint64* version = nullptr);
     QCoro::Task<Outcome<QuerySnapshot>> runQuery(QuerySpec query);
-    QCoro::Task<Outcome<void>> commitWrites(QList<WriteOperation> writes, QList<ReadVersion> expected = {});
+    QCoro::Task<Outcome<void>> commitWrites(
+        QList<WriteOperation> writes, QList<ReadVersion> expected = {}, QList<QueryRead> queries = {});
     QCoro::Task<Outcome<void>> fail(Error error);
     ListenerRegistration listenDocument(
         const QString& collectionPath, const QString& id, ListenerCallbacks callbacks);
@@ -79,8 +80,8 @@ QCoro::Task<Outcome<T>> DocumentDatabase::runTransaction(
         if (transaction.error()) {
             co_return *transaction.error();
         }
-        const Outcome<void> committed
-            = co_await self->commitWrites(transaction.writes(), transaction.reads());
+        const Outcome<void> committed = co_await self->commitWrites(
+            transaction.writes(), transaction.reads(), transaction.queryReads());
         if (committed.ok()) {
             co_return result;
         }

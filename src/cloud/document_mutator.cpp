@@ -119,10 +119,50 @@ DocumentValue transformed(const DocumentValue& sentinel, const DocumentValue* ba
     refuse(QStringLiteral("Unexpected field value"));
 }
 
+// Whether a merge of this map writes anything: a key other than a field deletion, directly
+// or in a nested map (an empty map is a value of its own).
+bool mergeWritesAValue(const DocumentMap& incoming)
+{
+    for (const auto& [key, value] : incoming) {
+        const FieldValue::Kind kind = FieldValue::kindOf(value);
+        if (kind == FieldValue::Kind::Delete) {
+            continue;
+        }
+        if (kind != FieldValue::Kind::None || !value.isMap() || value.toMap().isEmpty()
+            || mergeWritesAValue(value.toMap())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether a replacement writes the incoming map as it is: no sentinel at any depth. Names and
+// plain values are checked on the way.
+bool isPlainMap(const DocumentMap& incoming)
+{
+    for (const auto& [key, value] : incoming) {
+        checkName(key);
+        if (FieldValue::kindOf(value) != FieldValue::Kind::None) {
+            return false;
+        }
+        if (value.isMap()) {
+            if (!isPlainMap(value.toMap())) {
+                return false;
+            }
+        } else {
+            checkPlain(value, false);
+        }
+    }
+    return true;
+}
+
 // The map written for incoming: for a replacement base is null; for a merge base is the
 // old map and only the incoming keys change (maps merged deeply).
 DocumentMap buildMap(const DocumentMap& incoming, const DocumentMap* base, bool merge, const Timestamp& now)
 {
+    if (!merge && isPlainMap(incoming)) {
+        return incoming; // nothing to transform: no copy made key by key
+    }
     DocumentMap result = merge && base != nullptr ? *base : DocumentMap();
     for (const auto& [key, value] : incoming) {
         checkName(key);
@@ -138,6 +178,12 @@ DocumentMap buildMap(const DocumentMap& incoming, const DocumentMap* base, bool 
         } else if (value.isMap()) {
             if (merge && !value.toMap().isEmpty()) {
                 const DocumentMap* nestedBase = old != nullptr && old->isMap() ? &old->toMap() : nullptr;
+                if (nestedBase == nullptr && !mergeWritesAValue(value.toMap())) {
+                    // Deleting below a parent that is absent or not a map changes nothing;
+                    // only a value written below it makes the parent a map.
+                    buildMap(value.toMap(), nullptr, true, now); // still checks the names
+                    continue;
+                }
                 result.insert(key, buildMap(value.toMap(), nestedBase, true, now));
             } else {
                 result.insert(key, buildMap(value.toMap(), nullptr, false, now));
@@ -150,10 +196,33 @@ DocumentMap buildMap(const DocumentMap& incoming, const DocumentMap* base, bool 
     return result;
 }
 
+// True when a is b or a field inside it, or the other way round.
+bool overlaps(const FieldPath& a, const FieldPath& b)
+{
+    const QStringList& shorter = a.segments().size() <= b.segments().size() ? a.segments() : b.segments();
+    const QStringList& longer = a.segments().size() <= b.segments().size() ? b.segments() : a.segments();
+    for (qsizetype i = 0; i < shorter.size(); ++i) {
+        if (shorter.at(i) != longer.at(i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 DocumentMap applyUpdate(DocumentMap document, const QList<FieldUpdate>& fields, const Timestamp& now)
 {
     if (fields.isEmpty()) {
         refuse(QStringLiteral("An update needs at least one field"));
+    }
+    // The cloud database refuses an update that names a field twice, or a field and a field
+    // inside it: applied in order, one would silently undo the other.
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        for (qsizetype j = i + 1; j < fields.size(); ++j) {
+            if (overlaps(fields.at(i).first, fields.at(j).first)) {
+                refuse(QStringLiteral("Field '%1' and field '%2' overlap in one update")
+                           .arg(fields.at(i).first.toString(), fields.at(j).first.toString()));
+            }
+        }
     }
     for (const auto& [path, value] : fields) {
         if (path.isEmpty() || path.isDocumentId()) {
@@ -179,24 +248,42 @@ DocumentMap applyUpdate(DocumentMap document, const QList<FieldUpdate>& fields, 
 
 } // namespace
 
+namespace {
+
+// One id or segment; checked on every write, so without a copy.
+bool isValidSegment(QStringView id)
+{
+    if (id.isEmpty() || id.contains(QLatin1Char('/')) || id == QLatin1String(".") || id == QLatin1String("..")) {
+        return false;
+    }
+    // UTF-8 takes at most three bytes a UTF-16 unit: converted only when it may be too long.
+    return id.size() * 3 <= 1500 || id.toUtf8().size() <= 1500;
+}
+
+} // namespace
+
 bool DocumentMutator::isValidId(const QString& id)
 {
-    return !id.isEmpty() && !id.contains(QLatin1Char('/')) && id != QLatin1String(".")
-        && id != QLatin1String("..") && id.toUtf8().size() <= 1500;
+    return isValidSegment(id);
 }
 
 bool DocumentMutator::isValidCollectionPath(const QString& path)
 {
-    const QStringList segments = path.split(QLatin1Char('/'));
-    if (segments.size() % 2 == 0) {
-        return false;
-    }
-    for (const QString& segment : segments) {
-        if (!isValidId(segment)) {
+    qsizetype segments = 0;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype slash = path.indexOf(QLatin1Char('/'), start);
+        const QStringView segment = QStringView(path).mid(start, slash < 0 ? -1 : slash - start);
+        if (!isValidSegment(segment)) {
             return false;
         }
+        ++segments;
+        if (slash < 0) {
+            break;
+        }
+        start = slash + 1;
     }
-    return true;
+    return segments % 2 == 1;
 }
 
 Outcome<std::optional<DocumentMap>> DocumentMutator::apply(

@@ -40,6 +40,13 @@ Outcome<WriteOperation> DocumentReference::updateOperation(const DocumentMap& fi
     QList<FieldUpdate> updates;
     try {
         for (const auto& [key, value] : fields) {
+            // As the cloud database: these need an explicit field path, never a dotted one.
+            for (const QChar c : key) {
+                if (c == u'~' || c == u'*' || c == u'/' || c == u'[' || c == u']') {
+                    return StoreError::make(QString::fromLatin1(StoreErrorCode::invalidArgument),
+                        QStringLiteral("A dotted field path cannot hold '%1': %2").arg(c).arg(key), path());
+                }
+            }
             updates.append({ FieldPath::fromDotted(key), value });
         }
     } catch (const ArgumentError& error) {

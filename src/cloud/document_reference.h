@@ -29,7 +29,9 @@ public:
 
     QCoro::Task<Outcome<DocumentSnapshot>> get() const;
     QCoro::Task<Outcome<void>> set(const DocumentMap& data, SetOptions options = SetOptions::Replace) const;
-    // Each key is a dotted field path whose value replaces the field.
+    // Each key is a dotted field path whose value replaces the field. Paths that overlap (a
+    // field twice, a field and a field inside it) and dotted paths holding "~", "*", "/", "["
+    // or "]" are refused with invalid-argument; nothing is written.
     QCoro::Task<Outcome<void>> update(const DocumentMap& fields) const;
     QCoro::Task<Outcome<void>> update(const QList<FieldUpdate>& fields) const;
     QCoro::Task<Outcome<void>> create(const DocumentMap& data) const;

@@ -8,6 +8,7 @@
 #include "cloud/write_operation.h"
 #include "foundation/outcome.h"
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 
 #include <functional>
@@ -29,9 +30,17 @@ struct ReadVersion {
     qint64 version = 0;
 };
 
+// A query's result seen by a transaction; the commit runs the query again and is aborted
+// when the result differs.
+struct QueryRead {
+    QuerySpec query;
+    QList<DocumentSnapshot> documents;
+};
+
 // The document database engine behind the store handles. One engine serves a file; handles
-// carry their principal and pass it with each call. Calls run on the event loop's thread and
-// commit before they return; listener deliveries come later on the event loop.
+// carry their principal and pass it with each call. Calls run on the event loop's thread;
+// reads and commit() finish before they return, queued commits on a later turn, and
+// listener deliveries come later on the event loop.
 class DocumentStore : public QObject {
     Q_OBJECT
 public:
@@ -42,10 +51,16 @@ public:
         const QString& id, qint64* version = nullptr)
         = 0;
     virtual Outcome<QuerySnapshot> runQuery(const Principal& principal, const QuerySpec& query) = 0;
-    // Applies the writes atomically, after checking that each expected version still holds
-    // (else aborted).
+    // Applies the writes atomically, after checking that each expected version and each
+    // query result still holds (else aborted), at once.
     virtual Outcome<void> commit(const Principal& principal, const QList<WriteOperation>& writes,
-        const QList<ReadVersion>& expected = {})
+        const QList<ReadVersion>& expected = {}, const QList<QueryRead>& queries = {})
+        = 0;
+    // The same, committed together with the other writes queued in this turn of the event
+    // loop (or before a read that comes first); completes after that commit.
+    virtual QCoro::Task<Outcome<void>> queueCommit(const Principal& principal,
+        const QList<WriteOperation>& writes, const QList<ReadVersion>& expected,
+        const QList<QueryRead>& queries)
         = 0;
 
     virtual quint64 listenDocument(quint64 handleId, const Principal& principal,

@@ -13,6 +13,12 @@ void FaultInjector::failNext(
         Fault { StoreError::make(code, QStringLiteral("Injected failure")), delayMs } });
 }
 
+void FaultInjector::delayNextWrite(const QString& pathPrefix, qint64 delayMs)
+{
+    planned_.append(
+        Planned { Operation::Write, pathPrefix, Fault { Error(QString(), QString()), delayMs, false } });
+}
+
 std::optional<FaultInjector::Fault> FaultInjector::take(Operation operation, const QString& path)
 {
     for (qsizetype i = 0; i < planned_.size(); ++i) {

@@ -19,10 +19,15 @@ public:
     struct Fault {
         Error error;
         qint64 delayMs = 0;
+        // False for a write only held back: it goes through after the delay.
+        bool fails = true;
     };
 
     // code is one of StoreErrorCode.
     void failNext(Operation operation, const QString& pathPrefix, const QString& code, qint64 delayMs = 0);
+    // Holds the next write to a document under the prefix back by this many milliseconds of
+    // the clock source, then commits it as usual (a race between two programs, in a test).
+    void delayNextWrite(const QString& pathPrefix, qint64 delayMs);
     // The planned failure for this operation and path, taken out of the plan.
     std::optional<Fault> take(Operation operation, const QString& path);
     // The first planned write failure matching any of the paths, taken out of the plan.
@@ -33,6 +38,8 @@ public:
     qint64 deliveryDelay() const { return deliveryDelayMs_; }
 
     void clear();
+    // Whether any failure or hold-back is planned (the callers skip their work otherwise).
+    bool hasPlanned() const { return !planned_.isEmpty(); }
 
 private:
     struct Planned {

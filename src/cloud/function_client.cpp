@@ -58,14 +58,7 @@ QUrl FunctionClient::functionUrl(const QString& name) const
     return QUrl(base + u'/' + name);
 }
 
-QCoro::Task<Outcome<HttpReply>> FunctionClient::callPlain(QString name, DocumentMap fields, qint64 timeoutMs)
-{
-    co_return co_await m_http.postJson(
-        functionUrl(name), JsonCodec::serialize(DocumentValue(fields)), {}, timeoutMs);
-}
-
-QCoro::Task<Outcome<HttpReply>> FunctionClient::callEnvelope(
-    QString name, DocumentMap fields, qint64 timeoutMs)
+QCoro::Task<QList<QPair<QByteArray, QByteArray>>> FunctionClient::bearerHeaders()
 {
     QList<QPair<QByteArray, QByteArray>> headers;
     if (m_idTokens) {
@@ -74,6 +67,26 @@ QCoro::Task<Outcome<HttpReply>> FunctionClient::callEnvelope(
             headers.emplaceBack("Authorization", "Bearer " + token->toUtf8());
         }
     }
+    co_return headers;
+}
+
+QCoro::Task<Outcome<HttpReply>> FunctionClient::callPlain(
+    QString name, DocumentMap fields, qint64 timeoutMs, Bearer bearer)
+{
+    QList<QPair<QByteArray, QByteArray>> headers;
+    if (bearer == Bearer::IfSignedIn) {
+        QCoro::Task<QList<QPair<QByteArray, QByteArray>>> made = bearerHeaders();
+        headers = co_await std::move(made);
+    }
+    co_return co_await m_http.postJson(
+        functionUrl(name), JsonCodec::serialize(DocumentValue(fields)), headers, timeoutMs);
+}
+
+QCoro::Task<Outcome<HttpReply>> FunctionClient::callEnvelope(
+    QString name, DocumentMap fields, qint64 timeoutMs)
+{
+    QCoro::Task<QList<QPair<QByteArray, QByteArray>>> made = bearerHeaders();
+    const QList<QPair<QByteArray, QByteArray>> headers = co_await std::move(made);
     const DocumentMap envelope { { QStringLiteral("data"), DocumentValue(fields) } };
     co_return co_await m_http.postJson(
         functionUrl(name), JsonCodec::serialize(DocumentValue(envelope)), headers, timeoutMs);

@@ -28,8 +28,11 @@ public:
     void setIdTokenSource(IdTokenSource idTokens);
     QUrl functionUrl(const QString& name) const;
 
+    // Whether a plain call carries the signed-in user's ID token as a bearer.
+    enum class Bearer { None, IfSignedIn };
+
     [[nodiscard]] QCoro::Task<Outcome<HttpReply>> callPlain(
-        QString name, DocumentMap fields, qint64 timeoutMs = 0);
+        QString name, DocumentMap fields, qint64 timeoutMs = 0, Bearer bearer = Bearer::None);
     [[nodiscard]] QCoro::Task<Outcome<HttpReply>> callEnvelope(
         QString name, DocumentMap fields, qint64 timeoutMs = 0);
 
@@ -59,6 +62,9 @@ public:
     static Outcome<bool> resultIsTrue(const HttpReply& reply);
 
 private:
+    // "Authorization: Bearer <ID token>" while somebody is signed in; nothing otherwise.
+    QCoro::Task<QList<QPair<QByteArray, QByteArray>>> bearerHeaders();
+
     HttpClient& m_http;
     QUrl m_base;
     IdTokenSource m_idTokens;

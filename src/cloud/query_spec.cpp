@@ -1,7 +1,10 @@
 #include "cloud/query_spec.h"
 
+#include "cloud/field_value.h"
 #include "cloud/store_error.h"
 #include "cloud/value_order.h"
+
+#include <cmath>
 
 namespace zentavo {
 
@@ -40,6 +43,34 @@ QByteArray idKey(const QString& id)
     return ValueOrder::key(DocumentValue(id));
 }
 
+// Write sentinels (server time, delete, increment, array union or remove) have no meaning in
+// a query, also inside a list or map operand.
+bool holdsSentinel(const DocumentValue& value)
+{
+    if (FieldValue::kindOf(value) != FieldValue::Kind::None) {
+        return true;
+    }
+    if (value.isList()) {
+        for (const DocumentValue& element : value.toList()) {
+            if (holdsSentinel(element)) {
+                return true;
+            }
+        }
+    } else if (value.isMap()) {
+        for (const auto& [key, nested] : value.toMap()) {
+            if (holdsSentinel(nested)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool isNaN(const DocumentValue& value)
+{
+    return value.isDouble() && std::isnan(value.toDouble());
+}
+
 } // namespace
 
 QuerySpec::QuerySpec(QString collectionPath)
@@ -67,6 +98,13 @@ QuerySpec QuerySpec::withFilter(const FieldPath& field, QueryOperator op, const 
             copy.buildError_ = StoreError::make(QString::fromLatin1(StoreErrorCode::invalidArgument), text);
         }
     };
+    if (holdsSentinel(value)) {
+        refuse(QStringLiteral("'%1' is compared with a write sentinel").arg(field.toString()));
+    }
+    if (isRange(op) && (value.isNull() || isNaN(value))) {
+        // Null and NaN have no order: the cloud database takes them only with == and !=.
+        refuse(QStringLiteral("'%1' cannot be ordered against %2").arg(field.toString(), value.toString()));
+    }
     if (isListOperator(op)) {
         if (!value.isList() || value.toList().isEmpty() || value.toList().size() > kMaxListValues) {
             refuse(

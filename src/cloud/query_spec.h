@@ -50,7 +50,8 @@ public:
     const QList<QueryOrder>& explicitOrders() const { return orders_; }
     std::optional<int> limit() const { return limit_; }
     // The first fault found while building (a list operator with 0 or more than 30 values,
-    // a document id compared with something other than text), reported when the query runs.
+    // a document id compared with something other than text, <, <=, > or >= against null or
+    // NaN, a write sentinel as an operand), reported when the query runs: invalid-argument.
     const std::optional<Error>& buildError() const { return buildError_; }
 
     QuerySpec withFilter(const FieldPath& field, QueryOperator op, const DocumentValue& value) const;

@@ -2,11 +2,13 @@
 
 #include "cloud/document_mutator.h"
 #include "cloud/store_error.h"
+#include "cloud/store_file_check.h"
 #include "cloud/value_codec.h"
 #include "cloud/value_order.h"
 #include "foundation/clock_source.h"
 #include "foundation/exception.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 
@@ -146,6 +148,33 @@ bool indexable(const QueryFilter& filter)
         || filter.op == QueryOperator::ArrayContains || filter.op == QueryOperator::ArrayContainsAny;
 }
 
+bool sameDocuments(const QList<DocumentSnapshot>& a, const QList<DocumentSnapshot>& b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a.at(i).id() != b.at(i).id() || !a.at(i).data().identical(b.at(i).data())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The field names a write gives, for the rules that look at them.
+QStringList fieldsGivenBy(const WriteOperation& write)
+{
+    if (write.kind == WriteOperation::Kind::Update) {
+        QStringList paths;
+        for (const FieldUpdate& field : write.fields) {
+            paths.append(
+                field.first.segments().size() == 1 ? field.first.segments().first() : field.first.toString());
+        }
+        return paths;
+    }
+    return write.data.keys();
+}
+
 int filterRank(QueryOperator op)
 {
     switch (op) {
@@ -169,11 +198,18 @@ SqliteDocumentStore::SqliteDocumentStore(QString filePath)
     , rules_([this](const QString& collectionPath, const QString& id) { return lookup(collectionPath, id); })
 {
     listeners_ = std::make_unique<ListenerRegistry>(this, faults(), [this]() { return !networkEnabled_; });
+    queue_ = std::make_unique<CommitQueue>(
+        this, [this](const QList<CommitQueue::Item>& items) { return commitGroup(items); });
+    // Writes queued in the program's last turn still commit when it quits.
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        connect(application, &QCoreApplication::aboutToQuit, this, [this]() { queue_->flush(); });
+    }
 }
 
 SqliteDocumentStore::~SqliteDocumentStore()
 {
     poll_.cancel();
+    queue_.reset();
     followUp_.cancel();
     secondFollowUp_.cancel();
     listeners_.reset();
@@ -205,6 +241,18 @@ bool SqliteDocumentStore::exec(const char* sql)
     return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+bool SqliteDocumentStore::control(const char* sql)
+{
+    // Prepared once: each group commit runs these, and parsing them each time shows.
+    try {
+        SqliteStatement& prepared = statement(sql);
+        Use use(prepared);
+        return prepared.run() == SQLITE_DONE;
+    } catch (const SqlFailure&) {
+        return false;
+    }
+}
+
 SqliteStatement& SqliteDocumentStore::statement(const QByteArray& sql)
 {
     auto it = statements_.find(sql);
@@ -233,8 +281,13 @@ Outcome<void> SqliteDocumentStore::initialise()
 {
     const QFileInfo info(filePath_);
     const bool existed = info.exists() && info.size() > 0;
+    // Checked before this store's own connection opens it: closing a connection on a file
+    // that failed would copy its leftover log into it.
+    if (const Outcome<void> checked = StoreFileCheck::run(filePath_); !checked.ok()) {
+        return checked.error();
+    }
     const Error dataLoss = StoreError::make(code(StoreErrorCode::dataLoss),
-        QStringLiteral("The store file failed its check and was left as it is"), filePath_);
+        QStringLiteral("The store file cannot be set up and was left as it is"), filePath_);
     if (sqlite3_open_v2(
             filePath_.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
         != SQLITE_OK) {
@@ -243,22 +296,9 @@ Outcome<void> SqliteDocumentStore::initialise()
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     try {
-        if (existed) {
-            if (!integrityCheck()) {
-                return dataLoss;
-            }
-            SqliteStatement tables(db_, "SELECT count(*) FROM sqlite_master");
-            SqliteStatement format(
-                db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'meta'");
-            if (!tables.isValid() || !format.isValid() || tables.step() != SQLITE_ROW
-                || format.step() != SQLITE_ROW) {
-                return dataLoss;
-            }
-            if (tables.integer(0) > 0 && format.integer(0) == 0) {
-                return dataLoss; // another program's database
-            }
-        }
-        if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL")) {
+        // FULL: each commit syncs the log before it is acknowledged, so an acknowledged write
+        // survives a power cut; writes queued together share one commit (CommitQueue).
+        if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=FULL")) {
             return sqliteError(QStringLiteral("The store file cannot be set up"));
         }
         const char* schema
@@ -272,7 +312,10 @@ Outcome<void> SqliteDocumentStore::initialise()
               " version INTEGER NOT NULL, data BLOB NOT NULL, PRIMARY KEY(coll, id));"
               "CREATE TABLE IF NOT EXISTS field_index(coll INTEGER NOT NULL, field INTEGER NOT NULL,"
               " key BLOB NOT NULL, id TEXT NOT NULL, PRIMARY KEY(coll, field, key, id)) WITHOUT ROWID;"
-              "CREATE TABLE IF NOT EXISTS changes(seq INTEGER PRIMARY KEY AUTOINCREMENT,"
+              // The newest rows are the ones kept, so the largest seq never goes and a new row
+              // never takes an old number (files made before kept AUTOINCREMENT, which costs a
+              // second row write per change).
+              "CREATE TABLE IF NOT EXISTS changes(seq INTEGER PRIMARY KEY,"
               " coll TEXT NOT NULL, id TEXT NOT NULL, deleted INTEGER NOT NULL);"
               "CREATE TABLE IF NOT EXISTS indexed_fields(coll INTEGER NOT NULL, field INTEGER NOT NULL,"
               " PRIMARY KEY(coll, field)) WITHOUT ROWID;"
@@ -301,9 +344,14 @@ Outcome<void> SqliteDocumentStore::initialise()
         }
     }
     watcher_ = new QFileSystemWatcher(this);
-    watcher_->addPath(filePath_);
-    watcher_->addPath(filePath_ + QStringLiteral("-wal"));
+    rewatch();
+    // The folder tells when another program makes or removes the log.
+    watcher_->addPath(QFileInfo(filePath_).absolutePath());
     connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this]() { wake(); });
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this]() {
+        rewatch();
+        wake();
+    });
     poll_ = ClockSource::periodic(pollIntervalMs, this, [this]() { checkForExternalChanges(); });
     return Outcome<void>::success();
 }
@@ -375,17 +423,22 @@ qint64 SqliteDocumentStore::fieldId(const QByteArray& name, bool create)
     return id;
 }
 
+void SqliteDocumentStore::forgetInterned(qsizetype collectionsMark, qsizetype fieldsMark)
+{
+    for (qsizetype i = collectionsMark; i < internedCollections_.size(); ++i) {
+        collections_.remove(internedCollections_.at(i));
+    }
+    for (qsizetype i = fieldsMark; i < internedFields_.size(); ++i) {
+        fields_.remove(internedFields_.at(i));
+    }
+    internedCollections_.resize(collectionsMark);
+    internedFields_.resize(fieldsMark);
+}
+
 void SqliteDocumentStore::rollbackInterned()
 {
     // Ids handed out inside a rolled-back transaction may go to other names later.
-    for (const QString& path : std::as_const(internedCollections_)) {
-        collections_.remove(path);
-    }
-    for (const QByteArray& name : std::as_const(internedFields_)) {
-        fields_.remove(name);
-    }
-    internedCollections_.clear();
-    internedFields_.clear();
+    forgetInterned(0, 0);
 }
 
 bool SqliteDocumentStore::isIndexed(qint64 collection, qint64 field) const
@@ -574,6 +627,7 @@ void SqliteDocumentStore::purge(const QString& collectionPath, const QString& id
 Outcome<DocumentSnapshot> SqliteDocumentStore::getDocument(
     const Principal& principal, const QString& collectionPath, const QString& id, qint64* version)
 {
+    queue_->flush(); // a read sees every write queued before it
     if (!DocumentMutator::isValidCollectionPath(collectionPath) || !DocumentMutator::isValidId(id)) {
         return StoreError::make(code(StoreErrorCode::invalidArgument),
             QStringLiteral("Invalid document path"), collectionPath + QLatin1Char('/') + id);
@@ -808,6 +862,7 @@ Outcome<void> SqliteDocumentStore::checkQueryAccess(
 
 Outcome<QuerySnapshot> SqliteDocumentStore::runQuery(const Principal& principal, const QuerySpec& query)
 {
+    queue_->flush(); // a read sees every write queued before it
     if (query.buildError().has_value()) {
         return *query.buildError();
     }
@@ -877,8 +932,20 @@ void SqliteDocumentStore::writeDocument(qint64 collection, const QString& id,
     }
 }
 
-Outcome<void> SqliteDocumentStore::commit(
-    const Principal& principal, const QList<WriteOperation>& writes, const QList<ReadVersion>& expected)
+Outcome<void> SqliteDocumentStore::commit(const Principal& principal, const QList<WriteOperation>& writes,
+    const QList<ReadVersion>& expected, const QList<QueryRead>& queries)
+{
+    queue_->flush(); // earlier writes first
+    return commitGroup({ CommitQueue::Item { principal, writes, expected, queries } }).constFirst();
+}
+
+QCoro::Task<Outcome<void>> SqliteDocumentStore::queueCommit(const Principal& principal,
+    const QList<WriteOperation>& writes, const QList<ReadVersion>& expected, const QList<QueryRead>& queries)
+{
+    return queue_->enqueue(CommitQueue::Item { principal, writes, expected, queries });
+}
+
+std::optional<Error> SqliteDocumentStore::malformed(const QList<WriteOperation>& writes)
 {
     if (writes.size() > kMaxWrites) {
         return StoreError::make(code(StoreErrorCode::invalidArgument),
@@ -891,106 +958,110 @@ Outcome<void> SqliteDocumentStore::commit(
                 QStringLiteral("Invalid document path"), write.documentPath());
         }
     }
-    if (writes.isEmpty() && expected.isEmpty()) {
-        return Outcome<void>::success();
+    return std::nullopt;
+}
+
+QList<Outcome<void>> SqliteDocumentStore::commitGroup(const QList<CommitQueue::Item>& items)
+{
+    QList<Outcome<void>> outcomes;
+    QList<qsizetype> toCommit;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const CommitQueue::Item& item = items.at(i);
+        if (const std::optional<Error> error = malformed(item.writes)) {
+            outcomes.append(*error);
+        } else {
+            outcomes.append(Outcome<void>::success());
+            if (!item.writes.isEmpty() || !item.expected.isEmpty() || !item.queries.isEmpty()) {
+                toCommit.append(i);
+            }
+        }
+    }
+    if (toCommit.isEmpty()) {
+        return outcomes;
     }
     const Timestamp now = Timestamp::fromMillisecondsSinceEpoch(ClockSource::instance().nowMs());
-    if (!exec("BEGIN IMMEDIATE")) {
-        return StoreError::make(code(StoreErrorCode::unavailable), QStringLiteral("The store file is busy"),
-            QString::fromUtf8(sqlite3_errmsg(db_)));
+    if (!control("BEGIN IMMEDIATE")) {
+        const Error busy = StoreError::make(code(StoreErrorCode::unavailable),
+            QStringLiteral("The store file is busy"), QString::fromUtf8(sqlite3_errmsg(db_)));
+        for (const qsizetype i : toCommit) {
+            outcomes[i] = busy;
+        }
+        return outcomes;
     }
-    struct Touched {
-        qint64 collection;
-        QString collectionPath;
-        QString id;
-        std::optional<StoredDocument> original;
-        std::optional<DocumentMap> state;
-    };
-    QList<Touched> touched;
-    QHash<QString, qsizetype> byPath;
+    // Each write in a savepoint of its own: one that fails leaves the others in the commit. A
+    // write alone needs none: the transaction is its own.
+    const bool savepoints = toCommit.size() > 1;
     QList<Change> changes;
     QList<qint64> seqs;
-    auto fail = [this](const Error& error) -> Outcome<void> {
-        exec("ROLLBACK");
-        rollbackInterned();
-        return error;
-    };
+    QList<qsizetype> committed;
+    std::optional<Error> groupError;
     try {
         loadIndexedFields();
-        for (const ReadVersion& read : expected) {
-            const std::optional<StoredDocument> stored
-                = load(collectionId(read.collectionPath, false), read.id);
-            if ((stored.has_value() ? stored->version : 0) != read.version) {
-                return fail(StoreError::make(code(StoreErrorCode::aborted),
-                    QStringLiteral("A document read by the transaction has changed"),
-                    read.collectionPath + QLatin1Char('/') + read.id));
-            }
-        }
-        for (const WriteOperation& write : writes) {
-            const QString path = write.documentPath();
-            qsizetype index = byPath.value(path, -1);
-            if (index < 0) {
-                const qint64 collection = collectionId(write.collectionPath, true);
-                std::optional<StoredDocument> original = load(collection, write.id);
-                std::optional<DocumentMap> state;
-                if (original.has_value() && !isExpiredHandOff(write.collectionPath, original->data)) {
-                    state = original->data;
-                }
-                index = touched.size();
-                byPath.insert(path, index);
-                touched.append(
-                    Touched { collection, write.collectionPath, write.id, std::move(original), state });
-            }
-            Touched& document = touched[index];
-            Outcome<std::optional<DocumentMap>> next = DocumentMutator::apply(write, document.state, now);
-            if (!next.ok()) {
-                return fail(next.error());
-            }
-            rules_.clearMemo();
-            if (!rules_.canWrite(principal, ruleOperation(write.kind), write.collectionPath, write.id,
-                    document.state.has_value() ? &*document.state : nullptr,
-                    next.value().has_value() ? &*next.value() : nullptr)) {
-                return fail(StoreError::permissionDenied(path));
-            }
-            document.state = next.takeValue();
-        }
-        for (const Touched& document : std::as_const(touched)) {
-            const bool unchanged = document.original.has_value()
-                ? document.state.has_value() && document.original->data.identical(*document.state)
-                : !document.state.has_value();
-            if (unchanged) {
-                continue; // a no-op write changes nothing and tells no listener
-            }
-            QByteArray encoded;
-            if (document.state.has_value()) {
-                encoded = ValueCodec::encodeDocument(*document.state);
-                const QString path = document.collectionPath + QLatin1Char('/') + document.id;
-                if (encoded.size() + path.toUtf8().size() > DocumentMutator::maxDocumentBytes) {
-                    return fail(StoreError::make(code(StoreErrorCode::invalidArgument),
-                        QStringLiteral("The document is larger than 1 MiB"), path));
-                }
-            }
-            SqliteStatement& log = statement("INSERT INTO changes(coll, id, deleted) VALUES(?1, ?2, ?3)");
-            {
-                Use use(log);
-                log.bindText(1, document.collectionPath)
-                    .bindText(2, document.id)
-                    .bind(3, document.state ? 0 : 1);
-                check(log.run());
-            }
-            const qint64 seq = sqlite3_last_insert_rowid(db_);
-            seqs.append(seq);
-            writeDocument(document.collection, document.id, document.original, document.state, encoded, seq);
-            changes.append(Change { document.collectionPath, document.id, document.state });
-        }
-        if (!exec("COMMIT")) {
-            return fail(sqliteError(QStringLiteral("The write cannot be committed")));
-        }
     } catch (const SqlFailure&) {
-        return fail(sqliteError(QStringLiteral("The write cannot be committed")));
-    } catch (const Exception&) {
-        return fail(
-            StoreError::make(code(StoreErrorCode::dataLoss), QStringLiteral("A stored document is damaged")));
+        groupError = sqliteError(QStringLiteral("The write cannot be committed"));
+    }
+    for (const qsizetype i : toCommit) {
+        if (groupError) {
+            break;
+        }
+        const qsizetype collectionsMark = internedCollections_.size();
+        const qsizetype fieldsMark = internedFields_.size();
+        QList<Change> itemChanges;
+        QList<qint64> itemSeqs;
+        std::optional<Error> itemError;
+        if (savepoints && !control("SAVEPOINT item")) {
+            groupError = sqliteError(QStringLiteral("The write cannot be committed"));
+            break;
+        }
+        try {
+            itemError = applyItem(items.at(i), now, itemChanges, itemSeqs);
+        } catch (const SqlFailure&) {
+            itemError = sqliteError(QStringLiteral("The write cannot be committed"));
+        } catch (const Exception&) {
+            itemError = StoreError::make(
+                code(StoreErrorCode::dataLoss), QStringLiteral("A stored document is damaged"));
+        }
+        if (sqlite3_get_autocommit(db_) != 0) {
+            // SQLite gave up the whole transaction (a full disk, an I/O error): nothing stays.
+            groupError = itemError.value_or(sqliteError(QStringLiteral("The write cannot be committed")));
+            break;
+        }
+        if (itemError) {
+            if (savepoints) {
+                control("ROLLBACK TO item");
+                control("RELEASE item");
+            } else {
+                control("ROLLBACK");
+            }
+            forgetInterned(collectionsMark, fieldsMark);
+            outcomes[i] = *itemError;
+            if (!savepoints) {
+                return outcomes; // the only write: nothing is left to commit
+            }
+            continue;
+        }
+        if (savepoints && !control("RELEASE item")) {
+            groupError = sqliteError(QStringLiteral("The write cannot be committed"));
+            break;
+        }
+        committed.append(i);
+        changes.append(std::move(itemChanges));
+        seqs.append(std::move(itemSeqs));
+    }
+    if (!groupError && !control("COMMIT")) {
+        groupError = sqliteError(QStringLiteral("The write cannot be committed"));
+    }
+    if (groupError) {
+        if (sqlite3_get_autocommit(db_) == 0) {
+            control("ROLLBACK");
+        }
+        rollbackInterned();
+        for (const qsizetype i : toCommit) {
+            if (outcomes.at(i).ok()) {
+                outcomes[i] = *groupError;
+            }
+        }
+        return outcomes;
     }
     internedCollections_.clear();
     internedFields_.clear();
@@ -1018,7 +1089,102 @@ Outcome<void> SqliteDocumentStore::commit(
         }
     }
     notify(changes);
-    return Outcome<void>::success();
+    return outcomes;
+}
+
+std::optional<Error> SqliteDocumentStore::applyItem(
+    const CommitQueue::Item& item, const Timestamp& now, QList<Change>& changes, QList<qint64>& seqs)
+{
+    struct Touched {
+        qint64 collection;
+        QString collectionPath;
+        QString id;
+        std::optional<StoredDocument> original;
+        std::optional<DocumentMap> state;
+    };
+    QList<Touched> touched;
+    QHash<QString, qsizetype> byPath;
+    for (const ReadVersion& read : item.expected) {
+        const std::optional<StoredDocument> stored = load(collectionId(read.collectionPath, false), read.id);
+        if ((stored.has_value() ? stored->version : 0) != read.version) {
+            return StoreError::make(code(StoreErrorCode::aborted),
+                QStringLiteral("A document read by the transaction has changed"),
+                read.collectionPath + QLatin1Char('/') + read.id);
+        }
+    }
+    for (const QueryRead& read : item.queries) {
+        // Run again under the write lock: a document that joined or left the result, or
+        // changed in it, since the transaction read it aborts the commit.
+        const Outcome<QList<DocumentSnapshot>> result = queryDocuments(read.query);
+        if (!result.ok()) {
+            return result.error();
+        }
+        if (!sameDocuments(result.value(), read.documents)) {
+            return StoreError::make(code(StoreErrorCode::aborted),
+                QStringLiteral("A query read by the transaction has another result now"),
+                read.query.collectionPath());
+        }
+    }
+    for (const WriteOperation& write : item.writes) {
+        const QString path = write.documentPath();
+        qsizetype index = byPath.value(path, -1);
+        if (index < 0) {
+            const qint64 collection = collectionId(write.collectionPath, true);
+            std::optional<StoredDocument> original = load(collection, write.id);
+            std::optional<DocumentMap> state;
+            if (original.has_value() && !isExpiredHandOff(write.collectionPath, original->data)) {
+                state = original->data;
+            }
+            index = touched.size();
+            byPath.insert(path, index);
+            touched.append(
+                Touched { collection, write.collectionPath, write.id, std::move(original), state });
+        }
+        Touched& document = touched[index];
+        Outcome<std::optional<DocumentMap>> next = DocumentMutator::apply(write, document.state, now);
+        if (!next.ok()) {
+            return next.error();
+        }
+        rules_.clearMemo();
+        if (!rules_.canWrite(item.principal, ruleOperation(write.kind), write.collectionPath, write.id,
+                document.state.has_value() ? &*document.state : nullptr,
+                next.value().has_value() ? &*next.value() : nullptr, fieldsGivenBy(write))) {
+            return StoreError::permissionDenied(path);
+        }
+        document.state = next.takeValue();
+    }
+    for (Touched& document : touched) {
+        const bool unchanged = document.original.has_value()
+            ? document.state.has_value() && document.original->data.identical(*document.state)
+            : !document.state.has_value();
+        if (unchanged) {
+            continue; // a no-op write changes nothing and tells no listener
+        }
+        QByteArray encoded;
+        if (document.state.has_value()) {
+            encoded = ValueCodec::encodeDocument(*document.state);
+            // A path takes at most three UTF-8 bytes a character: measured only near the limit.
+            const qsizetype pathLength = document.collectionPath.size() + 1 + document.id.size();
+            if (encoded.size() + 3 * pathLength > DocumentMutator::maxDocumentBytes) {
+                const QString path = document.collectionPath + QLatin1Char('/') + document.id;
+                if (encoded.size() + path.toUtf8().size() > DocumentMutator::maxDocumentBytes) {
+                    return StoreError::make(code(StoreErrorCode::invalidArgument),
+                        QStringLiteral("The document is larger than 1 MiB"), path);
+                }
+            }
+        }
+        SqliteStatement& log = statement("INSERT INTO changes(coll, id, deleted) VALUES(?1, ?2, ?3)");
+        {
+            Use use(log);
+            log.bindText(1, document.collectionPath).bindText(2, document.id).bind(3, document.state ? 0 : 1);
+            check(log.run());
+        }
+        const qint64 seq = sqlite3_last_insert_rowid(db_);
+        seqs.append(seq);
+        writeDocument(document.collection, document.id, document.original, document.state, encoded, seq);
+        changes.append(Change { document.collectionPath, document.id, std::move(document.state) });
+    }
+    return std::nullopt;
 }
 
 quint64 SqliteDocumentStore::listenDocument(quint64 handleId, const Principal& principal,
@@ -1151,6 +1317,17 @@ void SqliteDocumentStore::applyChange(
     }
     QList<DocumentSnapshot> documents = listener.currentDocuments;
     if (present >= 0) {
+        if (!matches) {
+            // Even a document leaving the result tells something: only a listener that may
+            // still read it hears of it.
+            rules_.clearMemo();
+            const DocumentSnapshot& old = documents.at(present);
+            if (!rules_.canQuery(listener.principal, change.collectionPath)
+                || !rules_.canRead(listener.principal, change.collectionPath, change.id, &old.data())) {
+                listeners_->fail(listener, StoreError::permissionDenied(old.path()));
+                return;
+            }
+        }
         documents.removeAt(present);
     }
     if (matches) {
@@ -1177,15 +1354,50 @@ void SqliteDocumentStore::applyChange(
     listeners_->setDocuments(listener, std::move(documents));
 }
 
+void SqliteDocumentStore::recheckDependents(const QList<Change>& changes)
+{
+    QSet<QString> users;
+    QStringList devicePrefixes;
+    for (const Change& change : changes) {
+        if (change.collectionPath == AccessRules::usersCollection()) {
+            users.insert(change.id);
+        } else if (change.collectionPath == AccessRules::devicesCollection()) {
+            devicePrefixes.append(change.collectionPath + QLatin1Char('/') + change.id + QLatin1Char('/'));
+        }
+    }
+    if (users.isEmpty() && devicePrefixes.isEmpty()) {
+        return;
+    }
+    for (const std::shared_ptr<StoreListener>& listener : listeners_->all()) {
+        if (listener->error) {
+            continue;
+        }
+        const bool member = listener->principal.isUser() && users.contains(listener->principal.uid());
+        const bool belowDevice = std::any_of(devicePrefixes.cbegin(), devicePrefixes.cend(),
+            [&listener](const QString& prefix) { return listener->collectionPath.startsWith(prefix); });
+        if (member || belowDevice) {
+            refreshListener(*listener);
+        }
+    }
+}
+
 void SqliteDocumentStore::notify(const QList<Change>& changes)
 {
+    // A user's memberships (or a device's family) decide what other documents their listeners
+    // may read: those listeners are checked again before any change reaches them.
+    recheckDependents(changes);
     for (const Change& change : changes) {
+        const QList<std::shared_ptr<StoreListener>> onDocument
+            = listeners_->forDocument(change.collectionPath, change.id);
+        const QList<std::shared_ptr<StoreListener>> onCollection = listeners_->forCollection(change.collectionPath);
+        if (onDocument.isEmpty() && onCollection.isEmpty()) {
+            continue;
+        }
         // One snapshot per change, shared by every listener's result.
         const bool exists = change.data.has_value() && !isExpiredHandOff(change.collectionPath, *change.data);
         const DocumentSnapshot snapshot(
             change.collectionPath, change.id, exists, exists ? *change.data : DocumentMap());
-        for (const std::shared_ptr<StoreListener>& listener :
-            listeners_->forDocument(change.collectionPath, change.id)) {
+        for (const std::shared_ptr<StoreListener>& listener : onDocument) {
             if (listener->error) {
                 continue;
             }
@@ -1197,8 +1409,7 @@ void SqliteDocumentStore::notify(const QList<Change>& changes)
             }
             listeners_->setDocument(*listener, snapshot);
         }
-        for (const std::shared_ptr<StoreListener>& listener :
-            listeners_->forCollection(change.collectionPath)) {
+        for (const std::shared_ptr<StoreListener>& listener : onCollection) {
             applyChange(*listener, change, snapshot);
         }
     }
@@ -1210,6 +1421,19 @@ void SqliteDocumentStore::wake()
     if (!followUp_.isActive()) {
         followUp_ = ClockSource::singleShot(3, this, [this]() { checkForExternalChanges(); });
         secondFollowUp_ = ClockSource::singleShot(20, this, [this]() { checkForExternalChanges(); });
+    }
+}
+
+void SqliteDocumentStore::rewatch()
+{
+    if (watcher_ == nullptr) {
+        return;
+    }
+    const QStringList watched = watcher_->files();
+    for (const QString& path : { filePath_, filePath_ + QStringLiteral("-wal") }) {
+        if (!watched.contains(path) && QFileInfo::exists(path)) {
+            watcher_->addPath(path);
+        }
     }
 }
 
@@ -1230,10 +1454,7 @@ void SqliteDocumentStore::checkForExternalChanges()
             dataVersion_ = current;
         }
         // Files may appear after the watcher started (the WAL file on the first commit).
-        if (watcher_ != nullptr && watcher_->files().size() < 2) {
-            watcher_->addPath(filePath_);
-            watcher_->addPath(filePath_ + QStringLiteral("-wal"));
-        }
+        rewatch();
         qint64 lowest = 0;
         qint64 highest = 0;
         {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "cloud/access_rules.h"
+#include "cloud/commit_queue.h"
 #include "cloud/document_store.h"
 #include "cloud/listener_registry.h"
 #include "cloud/sqlite_statement.h"
 #include "foundation/timer_handle.h"
+#include "foundation/timestamp.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -18,16 +20,17 @@ class QFileSystemWatcher;
 
 namespace zentavo {
 
-// The document database on one SQLite file (WAL mode, synchronous NORMAL): documents in
+// The document database on one SQLite file (WAL mode, synchronous FULL): documents in
 // their stored form, an index of field values by order key for the fields that queries
 // use, and a change log that lets several processes on the same file see each other's
 // commits. See docs/design.md.
 class SqliteDocumentStore : public DocumentStore {
     Q_OBJECT
 public:
-    // How often the file is checked for other processes' commits when no file-change
-    // notice arrives.
-    static constexpr qint64 pollIntervalMs = 100;
+    // How often the file is checked for other processes' commits when no file-change notice
+    // arrives. The notices (on the file, its log and its folder) drive the check; the poll is
+    // the slow fallback, so an idle program wakes seldom.
+    static constexpr qint64 pollIntervalMs = 2000;
     // Change-log rows kept; a process further behind re-runs all its listeners.
     static constexpr qint64 changeLogKeep = 10000;
 
@@ -40,7 +43,9 @@ public:
         const QString& id, qint64* version = nullptr) override;
     Outcome<QuerySnapshot> runQuery(const Principal& principal, const QuerySpec& query) override;
     Outcome<void> commit(const Principal& principal, const QList<WriteOperation>& writes,
-        const QList<ReadVersion>& expected = {}) override;
+        const QList<ReadVersion>& expected = {}, const QList<QueryRead>& queries = {}) override;
+    QCoro::Task<Outcome<void>> queueCommit(const Principal& principal, const QList<WriteOperation>& writes,
+        const QList<ReadVersion>& expected, const QList<QueryRead>& queries) override;
 
     quint64 listenDocument(quint64 handleId, const Principal& principal, const QString& collectionPath,
         const QString& id, ListenerCallbacks callbacks) override;
@@ -59,6 +64,8 @@ public:
     // A file-change notice may come before the commit is complete: check now and twice more
     // shortly after.
     void wake();
+    // Watches the file and its log again (the log comes and goes with the connections).
+    void rewatch();
     // Runs SQLite's integrity check; true when it passes.
     bool integrityCheck();
 
@@ -87,6 +94,8 @@ private:
     // The same for text that lives as long as the program (a literal): found by address.
     SqliteStatement& statement(const char* sql);
     bool exec(const char* sql);
+    // A statement without results (BEGIN, COMMIT, SAVEPOINT, ...) through the statement cache.
+    bool control(const char* sql);
     Error sqliteError(const QString& what) const;
 
     qint64 collectionId(const QString& path, bool create);
@@ -111,9 +120,23 @@ private:
 
     void writeDocument(qint64 collection, const QString& id, const std::optional<StoredDocument>& old,
         const std::optional<DocumentMap>& next, const QByteArray& encoded, qint64 seq);
+    // A batch that cannot be formed (too many writes, a bad path): refused before any work.
+    static std::optional<Error> malformed(const QList<WriteOperation>& writes);
+    // One SQLite transaction for all items, each in a savepoint of its own; their outcomes.
+    QList<Outcome<void>> commitGroup(const QList<CommitQueue::Item>& items);
+    // The checks and writes of one item inside the open transaction: its refusal, or none
+    // with its changes and change-log sequence numbers added.
+    std::optional<Error> applyItem(
+        const CommitQueue::Item& item, const Timestamp& now, QList<Change>& changes, QList<qint64>& seqs);
+    // Forgets the collection and field ids interned since the marks (their rows rolled back).
+    void forgetInterned(qsizetype collectionsMark, qsizetype fieldsMark);
     void rollbackInterned();
 
     void notify(const QList<Change>& changes);
+    // Re-runs, under their principal, the listeners whose access the changed documents decide:
+    // those of a user whose document changed and those below a changed device. A listener
+    // that may no longer read ends with permission-denied.
+    void recheckDependents(const QList<Change>& changes);
     void refreshListener(StoreListener& listener);
     void refreshAll();
     void applyChange(StoreListener& listener, const Change& change, const DocumentSnapshot& snapshot);
@@ -130,6 +153,7 @@ private:
     qint64 indexGeneration_ = -1;
     AccessRules rules_;
     std::unique_ptr<ListenerRegistry> listeners_;
+    std::unique_ptr<CommitQueue> queue_;
     bool networkEnabled_ = true;
     qint64 lastSeq_ = 0;
     qint64 dataVersion_ = -1;

@@ -42,16 +42,35 @@ void appendVarint(QByteArray& out, quint64 value)
 
 void appendFixed(QByteArray& out, quint64 value, int bytes)
 {
+    char little[8];
     for (int i = 0; i < bytes; ++i) {
-        out.append(static_cast<char>((value >> (i * 8)) & 0xFF));
+        little[i] = static_cast<char>((value >> (i * 8)) & 0xFF);
     }
+    out.append(little, bytes);
 }
 
 void appendText(QByteArray& out, const QString& text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    appendVarint(out, static_cast<quint64>(utf8.size()));
-    out.append(utf8);
+    // Keys and most values are ASCII: written straight in, without a UTF-8 copy first.
+    const QChar* chars = text.constData();
+    const qsizetype length = text.size();
+    bool ascii = true;
+    for (qsizetype i = 0; i < length && ascii; ++i) {
+        ascii = chars[i].unicode() < 0x80;
+    }
+    if (!ascii) {
+        const QByteArray utf8 = text.toUtf8();
+        appendVarint(out, static_cast<quint64>(utf8.size()));
+        out.append(utf8);
+        return;
+    }
+    appendVarint(out, static_cast<quint64>(length));
+    const qsizetype at = out.size();
+    out.resize(at + length);
+    char* bytes = out.data() + at;
+    for (qsizetype i = 0; i < length; ++i) {
+        bytes[i] = static_cast<char>(chars[i].unicode());
+    }
 }
 
 void appendMap(QByteArray& out, const DocumentMap& map)
@@ -362,7 +381,7 @@ void ValueCodec::appendValue(QByteArray& out, const DocumentValue& value)
 QByteArray ValueCodec::encodeDocument(const DocumentMap& data)
 {
     QByteArray out;
-    out.reserve(256);
+    out.reserve(512);
     out.append(kFormatVersion);
     appendMap(out, data);
     return out;

@@ -4,7 +4,11 @@
 #include "foundation/format_error.h"
 #include "foundation/json_codec.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string>
 
 namespace zentavo {
 
@@ -35,23 +39,50 @@ LogLocalEntity LogLocalEntity::instance(
 {
     std::optional<DocumentMap> texts;
     if (extraInfo) {
-        texts.emplace();
-        for (const auto& [key, value] : *extraInfo)
-            texts->insert(key, value.toString());
+        // Most extra information is texts already ({methodName, className}): kept as given.
+        const bool allTexts = std::all_of(extraInfo->begin(), extraInfo->end(),
+            [](const DocumentMap::Entry& entry) { return entry.second.isText(); });
+        if (allTexts) {
+            texts = *extraInfo;
+        } else {
+            texts.emplace();
+            for (const auto& [key, value] : *extraInfo)
+                texts->insert(key, value.toString());
+        }
     }
     return LogLocalEntity(isoDate(ClockSource::instance().nowMs()), message, logLevel, std::move(texts));
 }
 
 QString LogLocalEntity::isoDate(qint64 millisecondsSinceEpoch)
 {
-    // Device local time on purpose: the operator reads it beside the machine's own clock.
-    const QDateTime local = QDateTime::fromMSecsSinceEpoch(millisecondsSinceEpoch, Qt::LocalTime);
-    const QDate date = local.date();
-    const QTime time = local.time();
-    // Every log line makes one; a format string would be parsed again each time.
+    // Device local time on purpose: the operator reads it beside the machine's own clock. The
+    // conversion to local time (which asks the system for its zone file every time) is made
+    // once a second: within one second and one zone only the milliseconds change.
+    struct SecondText {
+        qint64 second = std::numeric_limits<qint64>::min();
+        std::string zone;
+        char text[32] = {};
+    };
+    thread_local SecondText cached;
+    qint64 second = millisecondsSinceEpoch / 1000;
+    qint64 millisecond = millisecondsSinceEpoch % 1000;
+    if (millisecond < 0) {
+        --second;
+        millisecond += 1000;
+    }
+    const char* zoneVariable = std::getenv("TZ");
+    const std::string zone = zoneVariable != nullptr ? std::string("=") + zoneVariable : std::string();
+    if (second != cached.second || zone != cached.zone) {
+        const QDateTime local = QDateTime::fromMSecsSinceEpoch(second * 1000, Qt::LocalTime);
+        const QDate date = local.date();
+        const QTime time = local.time();
+        std::snprintf(cached.text, sizeof cached.text, "%04d-%02d-%02dT%02d:%02d:%02d", date.year(),
+            date.month(), date.day(), time.hour(), time.minute(), time.second());
+        cached.second = second;
+        cached.zone = zone;
+    }
     char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", date.year(), date.month(),
-        date.day(), time.hour(), time.minute(), time.second(), time.msec());
+    std::snprintf(text, sizeof text, "%s.%03d", cached.text, static_cast<int>(millisecond));
     return QString::fromLatin1(text);
 }
 

@@ -10,6 +10,7 @@
 #include "host/main_window_guard.h"
 #include "host/native_names.h"
 #include "host/session_event_watcher.h"
+#include "host/tray_quit_entry.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -111,6 +112,10 @@ LinuxNativeHost::LinuxNativeHost(Options options, QObject* parent)
     connect(guard_, &MainWindowGuard::quitShortcutPressed, this,
         [this] { Q_EMIT nativeEvent(NativeNames::quitShortcut); });
     connect(watcher_, &SessionEventWatcher::hostEvent, this, &NativeHost::nativeEvent);
+    if (options_.trayQuitEntry) {
+        quitEntry_ = new TrayQuitEntry(this);
+        connect(quitEntry_, &TrayQuitEntry::quitRequested, this, &LinuxNativeHost::reportQuitMenuClick);
+    }
     if (options_.useDesktopBus) {
         watcher_->start();
     }

@@ -19,6 +19,7 @@ namespace zentavo {
 class DesktopNotifier;
 class MainWindowGuard;
 class SessionEventWatcher;
+class TrayQuitEntry;
 
 // The native host on Linux, inside the program's own process. It lists and ends the user's
 // programs from /proc (ending only when the host settings allow it), keeps the program's
@@ -47,6 +48,8 @@ public:
         std::function<void()> quit;
         // Off in tests: no bus is touched, no desktop events come.
         bool useDesktopBus = true;
+        // The tray icon with its quit entry, where the desktop has a tray.
+        bool trayQuitEntry = true;
     };
 
     static inline const QString webRulesFileName = QStringLiteral("web-rules.json");
@@ -60,8 +63,10 @@ public:
 
     // The program's main window, which the lock covers the screen with.
     void setMainWindow(QWindow* window);
-    // For the desktop root's tray menu.
+    // The quit entry's request (the tray's "Quit"): the host's quit-menu event.
     void reportQuitMenuClick();
+    // The tray's quit entry; none when the options leave it out.
+    TrayQuitEntry* quitEntry() const { return quitEntry_; }
 
     const HostSettings& settings() const { return settings_; }
     const ProcessTerminator& terminator() const { return terminator_; }
@@ -92,6 +97,7 @@ private:
     MainWindowGuard* guard_ = nullptr;
     DesktopNotifier* notifier_ = nullptr;
     SessionEventWatcher* watcher_ = nullptr;
+    TrayQuitEntry* quitEntry_ = nullptr;
 };
 
 } // namespace zentavo

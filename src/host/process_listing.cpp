@@ -9,6 +9,9 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace zentavo {
@@ -31,41 +34,39 @@ bool isPidName(const char* name)
     return true;
 }
 
-QByteArray readSmallFile(const QByteArray& path)
+// The start of a file into the buffer, NUL-terminated; the length read, or -1. The fields the
+// listing needs stand in the first lines of "status", so one read is enough.
+ssize_t readStart(const char* path, char* buffer, size_t size)
 {
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        return {};
+        return -1;
     }
-    std::array<char, 4096> buffer {};
-    QByteArray text;
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
-        text.append(buffer.data(), n);
-    }
+    ssize_t n = 0;
+    do {
+        n = ::read(fd, buffer, size - 1);
+    } while (n < 0 && errno == EINTR);
     ::close(fd);
-    return text;
+    if (n < 0) {
+        return -1;
+    }
+    buffer[n] = '\0';
+    return n;
 }
 
-// The text after "Key:" on its line, trimmed.
-QByteArray statusField(const QByteArray& status, const QByteArray& key)
+// The text after "\nKey" (or "Key" at the start), or nullptr.
+const char* fieldAfter(const char* text, const char* key)
 {
-    qsizetype start = key.size();
-    if (!status.startsWith(key)) {
-        const qsizetype at = status.indexOf('\n' + key);
-        if (at < 0) {
-            return {};
-        }
-        start += at + 1;
+    const size_t length = std::strlen(key);
+    if (std::strncmp(text, key, length) == 0) {
+        return text + length;
     }
-    const qsizetype end = status.indexOf('\n', start);
-    return status.mid(start, end < 0 ? -1 : end - start).trimmed();
+    for (const char* line = std::strchr(text, '\n'); line != nullptr; line = std::strchr(line + 1, '\n')) {
+        if (std::strncmp(line + 1, key, length) == 0) {
+            return line + 1 + length;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -89,34 +90,62 @@ QString ProcessListing::nameOfExe(const QString& target)
 
 std::optional<ProcessListing::Status> ProcessListing::readStatus(const QByteArray& pidDir) const
 {
-    const QByteArray status = readSmallFile(pidDir + "/status");
-    if (status.isEmpty()) {
+    std::array<char, 2048> text {};
+    if (readStart((pidDir + "/status").constData(), text.data(), text.size()) <= 0) {
+        return std::nullopt;
+    }
+    return parseStatus(text.data());
+}
+
+std::optional<ProcessListing::Status> ProcessListing::parseStatus(const char* text)
+{
+    // "Uid:" holds the real, effective, saved and file-system ids; the real one counts.
+    const char* uid = fieldAfter(text, "Uid:");
+    if (uid == nullptr) {
+        return std::nullopt;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long real = std::strtoul(uid, &end, 10);
+    if (end == uid || errno != 0) {
         return std::nullopt;
     }
     Status result;
-    bool ok = false;
-    // "Uid:" holds the real, effective, saved and file-system ids; the real one counts.
-    result.uid = statusField(status, "Uid:").split('\t').value(0).trimmed().toUInt(&ok);
-    if (!ok) {
-        return std::nullopt;
+    result.uid = static_cast<uint>(real);
+    if (const char* ppid = fieldAfter(text, "PPid:")) {
+        result.parentPid = std::strtoll(ppid, nullptr, 10);
     }
-    result.parentPid = statusField(status, "PPid:").toLongLong();
-    const QByteArray state = statusField(status, "State:");
-    result.state = state.isEmpty() ? QChar() : QChar::fromLatin1(state.at(0));
+    if (const char* state = fieldAfter(text, "State:")) {
+        while (*state == ' ' || *state == '\t') {
+            ++state;
+        }
+        result.state = *state != '\0' && *state != '\n' ? QChar::fromLatin1(*state) : QChar();
+    }
     return result;
 }
 
-std::optional<ProcessListing::Process> ProcessListing::read(const QByteArray& pidText) const
+std::optional<ProcessListing::Process> ProcessListing::read(const char* pidText) const
 {
-    const QByteArray pidDir = procRootBytes_ + '/' + pidText;
+    // Paths are made in place: the listing runs every few seconds over every process.
+    std::array<char, 512> path {};
+    const int base = std::snprintf(path.data(), path.size(), "%s/%s/", procRootBytes_.constData(), pidText);
+    if (base <= 0 || static_cast<size_t>(base) + 8 >= path.size()) {
+        return std::nullopt;
+    }
     // Kernel threads and zombies have no program; other users' programs are not readable
     // (unless this runs as root, which the status check below covers).
+    std::memcpy(path.data() + base, "exe", 4);
     std::array<char, 4096> target {};
-    const ssize_t length = ::readlink((pidDir + "/exe").constData(), target.data(), target.size() - 1);
+    const ssize_t length = ::readlink(path.data(), target.data(), target.size() - 1);
     if (length <= 0) {
         return std::nullopt;
     }
-    const auto status = readStatus(pidDir);
+    std::memcpy(path.data() + base, "status", 7);
+    std::array<char, 2048> text {};
+    if (readStart(path.data(), text.data(), text.size()) <= 0) {
+        return std::nullopt;
+    }
+    const auto status = parseStatus(text.data());
     if (!status || status->uid != userId_ || status->state == QLatin1Char('Z')
         || status->state == QLatin1Char('X') || status->parentPid == kernelThreadParent) {
         return std::nullopt;
@@ -125,7 +154,7 @@ std::optional<ProcessListing::Process> ProcessListing::read(const QByteArray& pi
     if (name.isEmpty()) {
         return std::nullopt;
     }
-    return Process { pidText.toLongLong(), status->parentPid, name };
+    return Process { std::strtoll(pidText, nullptr, 10), status->parentPid, name };
 }
 
 QList<ProcessListing::Process> ProcessListing::processes() const
@@ -139,7 +168,7 @@ QList<ProcessListing::Process> ProcessListing::processes() const
         if (!isPidName(entry->d_name)) {
             continue;
         }
-        if (auto process = read(QByteArray(entry->d_name))) {
+        if (auto process = read(entry->d_name)) {
             result.append(std::move(*process));
         }
     }
@@ -161,7 +190,7 @@ QStringList ProcessListing::names() const
 
 std::optional<ProcessListing::Process> ProcessListing::process(qint64 pid) const
 {
-    return read(QByteArray::number(pid));
+    return read(QByteArray::number(pid).constData());
 }
 
 std::optional<qint64> ProcessListing::parentOf(qint64 pid) const

@@ -47,8 +47,10 @@ private:
         QChar state;
     };
 
-    std::optional<Process> read(const QByteArray& pidText) const;
+    std::optional<Process> read(const char* pidText) const;
     std::optional<Status> readStatus(const QByteArray& pidDir) const;
+    // The fields of a "status" file's text; nothing without a readable "Uid:" line.
+    static std::optional<Status> parseStatus(const char* text);
 
     QString procRoot_;
     QByteArray procRootBytes_;

@@ -211,23 +211,24 @@ DocumentMap Device::forRequest() const
     };
 }
 
+const QStringList& Device::setupFieldNames()
+{
+    static const QStringList names { QStringLiteral("id"), QStringLiteral("accountIds"),
+        QStringLiteral("lastAppVersion"), QStringLiteral("name"), QStringLiteral("model"),
+        QStringLiteral("screenSize"), QStringLiteral("pairingCode"), QStringLiteral("platform"),
+        QStringLiteral("platformVersion"), QStringLiteral("unlockPin"), QStringLiteral("legacyId"),
+        QStringLiteral("deviceUsageType") };
+    return names;
+}
+
 DocumentMap Device::forSetupRequest() const
 {
-    const Fields& f = fields_;
-    return DocumentMap {
-        { QStringLiteral("id"), id_ },
-        { QStringLiteral("accountIds"), toDocumentValue(f.accountIds) },
-        { QStringLiteral("lastAppVersion"), toDocumentValue(f.lastAppVersion) },
-        { QStringLiteral("name"), name_ },
-        { QStringLiteral("model"), toDocumentValue(f.model) },
-        { QStringLiteral("screenSize"), toDocumentValue(f.screenSize) },
-        { QStringLiteral("pairingCode"), toDocumentValue(f.pairingCode) },
-        { QStringLiteral("platform"), f.platform },
-        { QStringLiteral("platformVersion"), f.platformVersion },
-        { QStringLiteral("unlockPin"), toDocumentValue(f.unlockPin) },
-        { QStringLiteral("legacyId"), toDocumentValue(f.legacyId) },
-        { QStringLiteral("deviceUsageType"), valueName(f.deviceUsageType) },
-    };
+    const DocumentMap full = forRequest();
+    DocumentMap setup;
+    for (const QString& name : setupFieldNames()) {
+        setup.insert(name, full.value(name));
+    }
+    return setup;
 }
 
 Device Device::copyWith(Changes changes) const

@@ -111,6 +111,9 @@ public:
     // the machine's own facts. A merge of this into an existing document leaves the fields
     // peers keep (mobile data, location, last session, time zone, ...) as they are.
     DocumentMap forSetupRequest() const;
+    // The keys of forSetupRequest(), in its order. The store lets a PC's set-up take over a
+    // device document of another family only through a write of exactly these fields.
+    static const QStringList& setupFieldNames();
 
     Device copyWith(Changes changes) const;
 

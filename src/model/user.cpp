@@ -2,6 +2,7 @@
 
 #include "foundation/parsing_utils.h"
 #include "foundation/slow_digest.h"
+#include "foundation/text_form.h"
 #include "model/record_reading.h"
 
 namespace zentavo {
@@ -164,6 +165,24 @@ bool User::isDashboardCoachMarkShownMobile() const
 bool User::isDashboardCoachMarkShownDesktop() const
 {
     return metadataFlag(fields_.metadata, QStringLiteral("dashboardCoachMarkShownDesktop"));
+}
+
+QString User::toString() const
+{
+    const Fields& f = fields_;
+    return QStringLiteral(
+        "User{id: %1, name: %2, email: %3, accountsMap: %4, avatarsMap: %5, googleId: %6, "
+        "metadata: %7, pin: %8, timezoneOffsetHours: %9, notificationsIntervalSeconds: %10, "
+        "sessionNotificationsSettings: %11, notificationsToReceive: %12, "
+        "notificationsToGenerate: %13, emailNotificationSettings: %14, stepsPerToken: %15, "
+        "appRatingData: %16}")
+        .arg(id_, f.name, textFormOf(f.email), textFormOf(f.accountsMap), textFormOf(f.avatarsMap),
+            f.googleId ? QStringLiteral("set") : QStringLiteral("null"), textFormOf(f.metadata),
+            hasPin() ? QStringLiteral("set") : QStringLiteral("none"), textFormOf(f.timezoneOffsetHours))
+        .arg(textFormOf(f.notificationsIntervalSeconds), f.sessionNotificationsSettings.toString(),
+            f.notificationsToReceive.toString(), f.notificationsToGenerate.toString(),
+            f.emailNotificationSettings.toString(), QString::number(f.stepsPerToken),
+            f.appRatingData.toString());
 }
 
 bool User::operator==(const User& other) const

@@ -92,6 +92,10 @@ public:
     // Every field but the id.
     bool operator==(const User& other) const;
 
+    // For logs and tests: the id, the person and the settings, with whether a PIN is set
+    // but never the PIN's stored form nor the device token.
+    QString toString() const;
+
 private:
     QString id_;
     Fields fields_;

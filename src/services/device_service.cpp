@@ -5,6 +5,7 @@
 #include "cloud/document_snapshot.h"
 #include "cloud/query.h"
 #include "cloud/set_options.h"
+#include "cloud/store_error.h"
 #include "cloud/write_batch.h"
 #include "foundation/app_shared_preferences.h"
 #include "foundation/log_service.h"
@@ -79,18 +80,20 @@ QCoro::Task<Outcome<void>> DeviceService::setupNewDevice(Device device)
     const Device registered = device.copyWith(
         { .accountIds = QStringList { accountId }, .lastAppVersion = d_.preferences.appVersion() });
     const DocumentReference document = devices_.doc(registered.id());
-    const Outcome<DocumentSnapshot> existing = co_await document.get();
-    Outcome<void> written = Outcome<void>::success();
-    if (!existing.ok()) {
-        written = existing.error();
+    // Created whole when new; an existing document (this family's, or another family's that
+    // the PC leaves) only takes the set-up form, so it keeps what the other devices keep in
+    // it. No read first: another family's document is not ours to read.
+    const DocumentMap whole = registered.forRequest();
+    QCoro::Task<Outcome<void>> creating = document.create(whole);
+    Outcome<void> written = co_await std::move(creating);
+    if (!written.ok() && written.error().code() == QLatin1String(StoreErrorCode::alreadyExists)) {
+        const DocumentMap form = registered.forSetupRequest();
+        QCoro::Task<Outcome<void>> merging = document.set(form, SetOptions::Merge);
+        written = co_await std::move(merging);
+    }
+    if (!written.ok()) {
         d_.log.error(
             written.error().message(), ServiceWrites::logInfo(deviceServiceClassName, QStringLiteral("set")));
-    } else {
-        // An existing document keeps what the other devices keep in it.
-        const DocumentMap form
-            = existing.value().exists() ? registered.forSetupRequest() : registered.forRequest();
-        written = co_await ServiceWrites::logged(
-            document.set(form, SetOptions::Merge), d_.log, deviceServiceClassName, QStringLiteral("set"));
     }
     d_.writer.publishDeviceId(registered.id());
     co_return written;

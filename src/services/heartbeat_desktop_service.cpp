@@ -82,8 +82,10 @@ struct HeartbeatDesktopService::State : std::enable_shared_from_this<State> {
                       .toString());
             co_return;
         }
-        const Outcome<HttpReply> reply
-            = co_await self->functions.callPlain(functionName, self->body(), requestTimeoutMs);
+        // Signed in, the beat carries the ID token: the backend records a beat for an account
+        // only from a member of it, for a device of it.
+        const Outcome<HttpReply> reply = co_await self->functions.callPlain(
+            functionName, self->body(), requestTimeoutMs, FunctionClient::Bearer::IfSignedIn);
         if (reply.ok())
             co_return;
         Error error = reply.error();

@@ -188,9 +188,11 @@ QCoro::Task<Outcome<int>> ReportIssueService::toggleVote(
             transaction.remove(voteRef).update(issueRef, votesStep(-1));
             co_return -1;
         }
-        // The limit is read beside the transaction: the store's transactions read documents,
-        // not queries. A double tap is still one vote, as the vote document is read inside.
-        const Outcome<QuerySnapshot> counted = co_await unreleased.get();
+        // The count is read inside the transaction: a vote another program commits between
+        // this count and this commit changes the result and reruns the attempt, so two
+        // parents voting at once cannot pass the limit together.
+        QCoro::Task<Outcome<QuerySnapshot>> counting = transaction.get(unreleased);
+        const Outcome<QuerySnapshot> counted = co_await std::move(counting);
         if (!counted)
             co_return counted.error();
         if (counted.value().size() >= maxUnreleasedVotes)

@@ -95,6 +95,11 @@ QCoro::Task<Outcome<void>> UserService::update(QString id, DocumentMap fields)
         users_.doc(id).update(fields), log_, userServiceClassName, QStringLiteral("update"));
 }
 
+QCoro::Task<Outcome<void>> UserService::updateUser(QString userId, DocumentMap fields)
+{
+    return update(std::move(userId), std::move(fields));
+}
+
 QCoro::Task<Outcome<void>> UserService::remove(QString id)
 {
     return ServiceWrites::logged(

@@ -5,6 +5,7 @@
 #include "foundation/outcome.h"
 #include "foundation/stream.h"
 #include "model/user.h"
+#include "services/user_field_updates.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -21,8 +22,8 @@ class LogService;
 class WriteBatch;
 
 // The people who sign in (root "users"): reads, live lists and writes, and the backend calls
-// about their addresses and sign-ins.
-class UserService {
+// about their addresses and sign-ins. It is the user field updates of the content services.
+class UserService : public UserFieldUpdates {
 public:
     // Whether an address belongs to another user; unknown when the backend could not tell.
     enum class EmailUse { used, notUsed, unknown };
@@ -41,6 +42,8 @@ public:
     [[nodiscard]] QCoro::Task<Outcome<void>> set(QString id, User user);
     // Keys may be dotted paths and hold array-union or remove markers.
     [[nodiscard]] QCoro::Task<Outcome<void>> update(QString id, DocumentMap fields);
+    // The same write, as the content services ask for it.
+    [[nodiscard]] QCoro::Task<Outcome<void>> updateUser(QString userId, DocumentMap fields) override;
     [[nodiscard]] QCoro::Task<Outcome<void>> remove(QString id);
     // The same writes as part of a caller's batch; the batch's commit reports them.
     void set(WriteBatch& batch, const QString& id, const User& user);

@@ -130,12 +130,21 @@ private Q_SLOTS:
         QTest::addColumn<bool>("record");
         QTest::addColumn<int>("avatar"); // -1 none, else the UserType
         QTest::addColumn<bool>("pin");
-        QTest::newRow("PC not registered") << false << false << int(UserType::CHILD) << false;
-        QTest::newRow("parent selected") << true << true << int(UserType::ACCOUNT_MANAGER) << false;
-        QTest::newRow("child on a registered PC") << true << true << int(UserType::CHILD) << true;
+        QTest::addColumn<QString>("event"); // the close button, or the tray's quit entry
+        QTest::newRow("PC not registered")
+            << false << false << int(UserType::CHILD) << false << QStringLiteral("closeWindowClick");
+        QTest::newRow("parent selected")
+            << true << true << int(UserType::ACCOUNT_MANAGER) << false << QStringLiteral("closeWindowClick");
+        QTest::newRow("child on a registered PC")
+            << true << true << int(UserType::CHILD) << true << QStringLiteral("closeWindowClick");
         QTest::newRow("registered, record not delivered yet")
-            << true << false << int(UserType::CHILD) << true;
-        QTest::newRow("registered, nobody selected") << true << false << -1 << true;
+            << true << false << int(UserType::CHILD) << true << QStringLiteral("closeWindowClick");
+        QTest::newRow("registered, nobody selected")
+            << true << false << -1 << true << QStringLiteral("closeWindowClick");
+        QTest::newRow("quit entry, child on a registered PC")
+            << true << true << int(UserType::CHILD) << true << QStringLiteral("quitMenuClick");
+        QTest::newRow("quit entry, parent selected")
+            << true << true << int(UserType::ACCOUNT_MANAGER) << false << QStringLiteral("quitMenuClick");
     }
     void aCloseAsksForThePinOnlyWhileAChildCouldBeQuitting()
     {
@@ -143,6 +152,7 @@ private Q_SLOTS:
         QFETCH(bool, record);
         QFETCH(int, avatar);
         QFETCH(bool, pin);
+        QFETCH(QString, event);
         testing::CapturedLog log;
         StoreRig rig;
         if (deviceId)
@@ -151,7 +161,7 @@ private Q_SLOTS:
             rig.avatar = avatarOf(static_cast<UserType>(avatar));
         QSignalSpy dialogs(rig.store.get(), &DesktopAppStore::showQuitPinDialogChanged);
 
-        rig.event(QStringLiteral("closeWindowClick"));
+        rig.event(event);
         rig.clocked.clock.advance(DesktopAppStore::quitDelayMs);
         rig.settle();
 

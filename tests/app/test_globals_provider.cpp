@@ -15,8 +15,10 @@
 #include "hub/tracking_service.h"
 #include "hub/windows_apps_blocker_service.h"
 #include "services/action_service.h"
+#include "services/mobile_app_rating_service.h"
 #include "services/online_status_service.h"
 #include "services/session_service.h"
+#include "services/user_service.h"
 #include "services/uuid_service.h"
 #include "support/foundation/fake_clock.h"
 #include "support/host/fake_native_host.h"
@@ -145,6 +147,15 @@ private Q_SLOTS:
         }
         services.get<TrackingService>();
         QCOMPARE(services.isCreated<WindowsAppsBlockerService>(), desktopHost);
+    }
+
+    void theRatingServiceWritesThroughTheUserStore()
+    {
+        RootRig rig(true);
+        ServiceRegistry& services = rig.services();
+        services.get<MobileAppRatingService>();
+        QVERIFY(services.isCreated<UserService>());
+        QVERIFY(services.creationIndex<UserService>() < services.creationIndex<MobileAppRatingService>());
     }
 
     void aToastIsShownAboveAnOpenDialog()

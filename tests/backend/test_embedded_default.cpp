@@ -61,6 +61,30 @@ private:
 
     std::shared_ptr<DocumentDatabase> admin() const { return m_cloud->backend().store(); }
 
+    // A person of family "acc-1" with an avatar of the role.
+    void addPerson(const QString& uid, const QString& address, UserType role)
+    {
+        const DocumentMap user { { "accountsMap", DocumentMap { { "acc-1", "Family" } } },
+            { "avatarsMap", DocumentMap {} }, { "email", address }, { "name", uid } };
+        QVERIFY(finish(admin()->doc("users/" + uid).set(user)).ok());
+        Avatar::Fields fields;
+        fields.userType = role;
+        fields.userId = uid;
+        fields.name = uid;
+        QVERIFY(finish(
+            admin()->doc("accounts/acc-1/avatars/av-" + uid).set(Avatar("av-" + uid, fields).forRequest()))
+                    .ok());
+    }
+
+    // The program closed and started again on the same folder, its backend with it.
+    void restart()
+    {
+        m_cloud.reset();
+        auto opened = EmbeddedDefault::open({ m_dir->path(), settingsMap(), false });
+        QVERIFY2(opened.ok(), opened.ok() ? "" : qPrintable(opened.error().toString()));
+        m_cloud = opened.takeValue();
+    }
+
     QList<DocumentSnapshot> heartbeats()
     {
         return finish(admin()->collection(DeviceFunctionHandlers::heartbeatCollection).get())
@@ -87,14 +111,36 @@ private Q_SLOTS:
         m_clock.reset();
     }
 
+    // A parent of "acc-1" signed in on this program, and the family's PC "pc-1".
+    void signInParentWithPc()
+    {
+        auto& auth = *m_cloud->auth().auth();
+        QVERIFY(finish(auth.createUserWithEmailAndPassword("parent@example.com", "pw-123456")).ok());
+        Identity identity = *m_cloud->backend().identities().byEmail("parent@example.com");
+        identity.claims.insert(QLatin1String(ClaimNames::accountId), "acc-1");
+        QVERIFY(m_cloud->backend().identities().update(identity).ok());
+        QVERIFY(finish(auth.getIdToken(true)).ok());
+        QVERIFY(
+            finish(admin()->doc("devices/pc-1").set({ { "accountIds", DocumentList { "acc-1" } } })).ok());
+        QVERIFY(
+            finish(admin()->doc("devices/pc-2").set({ { "accountIds", DocumentList { "acc-2" } } })).ok());
+    }
+
     void heartbeatsKeepOneSamplePerDeviceAndMinute()
     {
+        signInParentWithPc();
         const DocumentMap beat { { "deviceId", "pc-1" }, { "accountId", "acc-1" }, { "userId", "u-1" },
             { "ip", "127.0.0.1" }, { "avatarId", "kid-1" }, { "deviceTimezone", "none" },
             { "deviceTime", 1'767'358'245 }, { "appVersion", "1.0.0 + 7" } };
-        QCOMPARE(finish(m_cloud->functions().callPlain("heartbeatDesktop", beat)).value().status, 200);
+        const auto send = [this](const DocumentMap& body) {
+            return finish(m_cloud->functions().callPlain(
+                              "heartbeatDesktop", body, 0, FunctionClient::Bearer::IfSignedIn))
+                .value()
+                .status;
+        };
+        QCOMPARE(send(beat), 200);
         m_clock->advance(10'000); // the same minute
-        QCOMPARE(finish(m_cloud->functions().callPlain("heartbeatDesktop", beat)).value().status, 200);
+        QCOMPARE(send(beat), 200);
         QList<DocumentSnapshot> samples = heartbeats();
         QCOMPARE(samples.size(), 1);
         const DocumentMap& sample = samples.first().data();
@@ -105,24 +151,69 @@ private Q_SLOTS:
             DocumentValue(Timestamp::fromMillisecondsSinceEpoch(m_clock->nowMs())));
         QVERIFY(!sample.contains("isDeviceLocked"));
 
-        // Nobody signed in: the account is stored as null.
+        // Nobody signed in: no token is needed and the account is stored as null.
+        QVERIFY(finish(m_cloud->auth().auth()->signOut()).ok());
         m_clock->advance(60'000);
-        QVERIFY(
-            finish(m_cloud->functions().callPlain("heartbeatDesktop", DocumentMap { { "deviceId", "pc-1" } }))
-                .ok());
+        QCOMPARE(send(DocumentMap { { "deviceId", "pc-1" } }), 200);
         QCOMPARE(heartbeats().size(), 2);
         QVERIFY(heartbeats().last().data().value("accountId").isNull());
 
         // A month later only the new sample is left (the wall clock jumps: running a month
         // of the store's 100 ms change polls one by one would take hours).
         m_clock->setNow(m_clock->nowMs() + DeviceFunctionHandlers::heartbeatRetentionMs + 60'000);
-        QVERIFY(
-            finish(m_cloud->functions().callPlain("heartbeatDesktop", DocumentMap { { "deviceId", "pc-1" } }))
-                .ok());
+        QCOMPARE(send(DocumentMap { { "deviceId", "pc-1" } }), 200);
         QCOMPARE(heartbeats().size(), 1);
 
-        QCOMPARE(
-            finish(m_cloud->functions().callPlain("heartbeatDesktop", DocumentMap {})).value().status, 400);
+        QCOMPARE(send(DocumentMap {}), 400);
+    }
+
+    void heartbeatsForAnAccountNeedItsMember_data()
+    {
+        QTest::addColumn<QString>("token"); // "own", "none" or "forged"
+        QTest::addColumn<QString>("accountId");
+        QTest::addColumn<QString>("deviceId");
+        QTest::addColumn<int>("status");
+        QTest::newRow("the member's token, the family's PC") << "own"
+                                                             << "acc-1"
+                                                             << "pc-1" << 200;
+        QTest::newRow("a token of another account") << "own"
+                                                    << "acc-2"
+                                                    << "pc-2" << 403;
+        QTest::newRow("no token with an account") << "none"
+                                                  << "acc-1"
+                                                  << "pc-1" << 401;
+        QTest::newRow("a token that does not verify") << "forged"
+                                                      << "acc-1"
+                                                      << "pc-1" << 401;
+        QTest::newRow("another family's PC") << "own"
+                                             << "acc-1"
+                                             << "pc-2" << 403;
+        QTest::newRow("an unknown PC") << "own"
+                                       << "acc-1"
+                                       << "pc-9" << 403;
+    }
+
+    void heartbeatsForAnAccountNeedItsMember()
+    {
+        QFETCH(QString, token);
+        QFETCH(QString, accountId);
+        QFETCH(QString, deviceId);
+        QFETCH(int, status);
+        signInParentWithPc();
+        const QByteArray body = JsonCodec::serialize(
+            DocumentValue(DocumentMap { { "deviceId", deviceId }, { "accountId", accountId } }));
+        QList<QPair<QByteArray, QByteArray>> headers;
+        if (token == "own") {
+            const QString idToken = finish(m_cloud->auth().auth()->getIdToken()).value();
+            headers.append(QPair<QByteArray, QByteArray>("Authorization", "Bearer " + idToken.toUtf8()));
+        } else if (token == "forged") {
+            headers.append(
+                QPair<QByteArray, QByteArray>("Authorization", "Bearer eyJhbGciOiJIUzI1NiJ9.e30.forged"));
+        }
+        const auto reply = finish(
+            m_cloud->http().postJson(m_cloud->functions().functionUrl("heartbeatDesktop"), body, headers, 0));
+        QCOMPARE(reply.value().status, status);
+        QCOMPARE(heartbeats().size(), status == 200 ? 1 : 0);
     }
 
     void pairingCodesLeaveAHandOffForTenMinutes()
@@ -290,19 +381,6 @@ private Q_SLOTS:
         QFETCH(QString, accountId);
         QFETCH(QString, code);
         QFETCH(int, status);
-        const auto addPerson = [this](const QString& uid, const QString& address, UserType role) {
-            const DocumentMap user { { "accountsMap", DocumentMap { { "acc-1", "Family" } } },
-                { "avatarsMap", DocumentMap {} }, { "email", address }, { "name", uid } };
-            QVERIFY(finish(admin()->doc("users/" + uid).set(user)).ok());
-            Avatar::Fields fields;
-            fields.userType = role;
-            fields.userId = uid;
-            fields.name = uid;
-            QVERIFY(finish(admin()
-                               ->doc("accounts/acc-1/avatars/av-" + uid)
-                               .set(Avatar("av-" + uid, fields).forRequest()))
-                        .ok());
-        };
         addPerson("u-parent", "parent@example.com", UserType::ACCOUNT_MANAGER);
         addPerson("u-kid", "kid@example.com", UserType::CHILD);
 
@@ -327,6 +405,25 @@ private Q_SLOTS:
         m_clock->advance(PinCodeFunctionHandler::windowMs);
         QCOMPARE(
             finish(m_cloud->functions().callPlain("sendPinVerificationCode", request)).value().status, 200);
+    }
+
+    void pinCodeLimitSurvivesARestart()
+    {
+        addPerson("u-parent", "parent@example.com", UserType::ACCOUNT_MANAGER);
+        const DocumentMap request { { "email", "parent@example.com" }, { "accountId", "acc-1" },
+            { "verificationCode", "3,0,25,7" } };
+        const auto status = [this, &request] {
+            return finish(m_cloud->functions().callPlain("sendPinVerificationCode", request)).value().status;
+        };
+        QCOMPARE(status(), 200);
+        QCOMPARE(status(), 200);
+        restart();
+        QCOMPARE(status(), 200);
+        restart();
+        QCOMPARE(status(), 429);
+        m_clock->advance(PinCodeFunctionHandler::windowMs);
+        restart();
+        QCOMPARE(status(), 200);
     }
 
     void signedInUsersReachStorageWithTheirClaims()

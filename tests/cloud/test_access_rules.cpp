@@ -1,4 +1,6 @@
 #include "cloud/claim_names.h"
+#include "cloud/field_value.h"
+#include "model/device.h"
 #include "support/cloud/store_fixture.h"
 #include "support/foundation/fake_clock.h"
 
@@ -45,6 +47,8 @@ private Q_SLOTS:
     void queryReturningForbiddenDocumentFails();
     void expiredHandOffReadsMissingAndIsPurged();
     void parentsChangeOnlyWhenASharedPictureWasChosen();
+    void onlyTheSetupFormTakesOverAnotherFamilysDevice_data();
+    void onlyTheSetupFormTakesOverAnotherFamilysDevice();
 
 private:
     std::unique_ptr<FakeClock> clock_;
@@ -119,7 +123,6 @@ void TestAccessRules::rules_data()
     row("parent reads another family's device", Caller::Parent, Action::Get, "devices/d2", false);
     row("parent reads another family's device apps", Caller::Parent, Action::Query, "devices/d2/applications",
         false);
-    row("set-up form over another family's device", Caller::Parent, Action::Merge, "devices/d2", true);
     row("replacing another family's device", Caller::Parent, Action::Set, "devices/d2", false);
     row("deleting another family's device", Caller::Parent, Action::Delete, "devices/d2", false);
     row("merge into a missing device", Caller::Parent, Action::Merge, "devices/d9", false);
@@ -205,7 +208,6 @@ void TestAccessRules::expiredHandOffReadsMissingAndIsPurged()
     QCOMPARE(StoreFixture::await(fixture_->admin->collection("authentication").get()).value().size(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestAccessRules)
 void TestAccessRules::parentsChangeOnlyWhenASharedPictureWasChosen()
 {
     const DocumentMap picture { { "url", "https://img.test/a.png" }, { "stems", DocumentList { "read" } },
@@ -226,4 +228,68 @@ void TestAccessRules::parentsChangeOnlyWhenASharedPictureWasChosen()
     QCOMPARE(fixture_->read("image_gallery", "p1")->value("url"), DocumentValue("https://img.test/a.png"));
 }
 
+void TestAccessRules::onlyTheSetupFormTakesOverAnotherFamilysDevice_data()
+{
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<bool>("asUpdate");
+    QTest::addColumn<DocumentMap>("data");
+    QTest::addColumn<bool>("allowed");
+
+    // The form this PC's set-up writes, naming the parent's family.
+    const auto form = [](const QString& id, const QStringList& accounts) {
+        return Device(id, "Family PC",
+            Device::Fields { .accountIds = accounts, .platform = "Win32", .platformVersion = "6.1.0" })
+            .forSetupRequest();
+    };
+    const DocumentMap own = form("d2", { "A" });
+    DocumentMap withSetting = own;
+    withSetting.insert("enableAppBlocking", false);
+    DocumentMap withExtra = own;
+    withExtra.insert("note", "mine now");
+    DocumentMap lacking = own;
+    lacking.remove("unlockPin");
+    DocumentMap withSentinel = own;
+    withSentinel.insert("accountIds", FieldValue::arrayUnion({ "A" }));
+
+    QTest::newRow("the form's own merge") << "d2" << false << own << true;
+    QTest::newRow("the form's own update") << "d2" << true << own << true;
+    QTest::newRow("a setting alone") << "d2" << false << DocumentMap { { "enableAppBlocking", false } }
+                                     << false;
+    QTest::newRow("the form with a setting") << "d2" << false << withSetting << false;
+    QTest::newRow("the form with an extra field") << "d2" << false << withExtra << false;
+    QTest::newRow("part of the form") << "d2" << false << lacking << false;
+    QTest::newRow("the family fields alone")
+        << "d2" << false << DocumentMap { { "accountIds", DocumentList { "A" } } } << false;
+    QTest::newRow("handed to another family") << "d2" << false << form("d2", { "Z" }) << false;
+    QTest::newRow("handed to no family") << "d2" << false << form("d2", {}) << false;
+    QTest::newRow("kept by both families") << "d2" << false << withSentinel << false;
+    QTest::newRow("another device's form") << "d2" << false << form("d9", { "A" }) << false;
+    QTest::newRow("a setting of the family's own device")
+        << "d1" << false << DocumentMap { { "enableAppBlocking", false } } << true;
+}
+
+void TestAccessRules::onlyTheSetupFormTakesOverAnotherFamilysDevice()
+{
+    QFETCH(QString, device);
+    QFETCH(bool, asUpdate);
+    QFETCH(DocumentMap, data);
+    QFETCH(bool, allowed);
+
+    const std::optional<DocumentMap> before = fixture_->read("devices", device);
+    const std::shared_ptr<DocumentDatabase> parent = fixture_->handle(principalOf(Caller::Parent));
+    const DocumentReference target = parent->doc("devices/" + device);
+    const Outcome<void> outcome
+        = StoreFixture::await(asUpdate ? target.update(data) : target.set(data, SetOptions::Merge));
+    QCOMPARE(outcome.ok(), allowed);
+    if (!allowed) {
+        QCOMPARE(outcome.error().code(), QStringLiteral("permission-denied"));
+        QVERIFY(fixture_->read("devices", device)->identical(*before));
+    } else if (device == QLatin1String("d2")) {
+        QCOMPARE(fixture_->read("devices", device)->value("accountIds"), DocumentValue(DocumentList { "A" }));
+        // The parent may read it now: it is the family's.
+        QVERIFY(StoreFixture::await(target.get()).ok());
+    }
+}
+
+QTEST_GUILESS_MAIN(TestAccessRules)
 #include "test_access_rules.moc"

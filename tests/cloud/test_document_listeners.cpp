@@ -1,4 +1,5 @@
 #include "cloud/claim_names.h"
+#include "support/cloud/member_listener_rig.h"
 #include "support/cloud/store_fixture.h"
 #include "support/foundation/fake_clock.h"
 
@@ -26,6 +27,8 @@ void settle()
 
 } // namespace
 
+Q_DECLARE_METATYPE(MemberListenerRig::Removal)
+
 class TestDocumentListeners : public QObject {
     Q_OBJECT
 
@@ -42,6 +45,9 @@ private Q_SLOTS:
     void callbackMayWrite();
     void errorEndsListenerOnce();
     void signingOutEndsProtectedListenersOfThatHandleOnly();
+    void removedMemberHearsNothingMore_data();
+    void removedMemberHearsNothingMore();
+    void deviceHandedToAnotherFamilyEndsItsAppListeners();
     void networkFlagMarksSnapshotsWithoutDeliveringAlone();
     void injectedDelayHoldsDeliveries();
 };
@@ -313,6 +319,76 @@ void TestDocumentListeners::signingOutEndsProtectedListenersOfThatHandleOnly()
     settle();
     QCOMPARE(adminDeliveries, 2);
     QCOMPARE(programDeliveries, 1);
+}
+
+void TestDocumentListeners::removedMemberHearsNothingMore_data()
+{
+    QTest::addColumn<MemberListenerRig::Removal>("removal");
+    QTest::addColumn<bool>("ended");
+
+    QTest::newRow("family taken from the user document")
+        << MemberListenerRig::Removal::AccountsMapEntry << true;
+    QTest::newRow("user document deleted") << MemberListenerRig::Removal::UserDeleted << true;
+    QTest::newRow("another family taken") << MemberListenerRig::Removal::OtherFamilyOnly << false;
+}
+
+void TestDocumentListeners::removedMemberHearsNothingMore()
+{
+    QFETCH(MemberListenerRig::Removal, removal);
+    QFETCH(bool, ended);
+
+    // Two handles on one engine: the backend's admin and the member's program.
+    StoreFixture fixture;
+    QVERIFY(MemberListenerRig::seed(*fixture.admin).ok());
+    MemberListenerRig rig(fixture.handle(MemberListenerRig::member()));
+    settle();
+    QCOMPARE(rig.documentSnapshots, 1);
+    QCOMPARE(rig.querySnapshots, 1);
+
+    QVERIFY(MemberListenerRig::remove(*fixture.admin, removal).ok());
+    // Checked at once, not at the next change of what they watch.
+    settle();
+    QCOMPARE(rig.documentErrors.size(), ended ? 1 : 0);
+    QCOMPARE(rig.queryErrors.size(), ended ? 1 : 0);
+    for (const Error& error : rig.documentErrors + rig.queryErrors) {
+        QCOMPARE(error.code(), QStringLiteral("permission-denied"));
+    }
+
+    // A removal, a change and a new document: none reaches a removed member.
+    QVERIFY(MemberListenerRig::changeProfiles(*fixture.admin).ok());
+    settle();
+    QCOMPARE(rig.documentSnapshots, ended ? 1 : 2);
+    QCOMPARE(rig.querySnapshots, ended ? 1 : 2);
+    QCOMPARE(rig.documentErrors.size() + rig.queryErrors.size(), ended ? 2 : 0);
+}
+
+void TestDocumentListeners::deviceHandedToAnotherFamilyEndsItsAppListeners()
+{
+    StoreFixture fixture;
+    QVERIFY(StoreFixture::await(
+        fixture.admin->doc("devices/d1").set({ { "accountIds", DocumentList { "A" } }, { "name", "Desk" } }))
+                .ok());
+    QVERIFY(StoreFixture::await(fixture.admin->doc("devices/d1/applications/a1").set({ { "name", "Game" } }))
+                .ok());
+    const std::shared_ptr<DocumentDatabase> parent
+        = fixture.handle(Principal::user("u1", DocumentMap { { ClaimNames::accountId, "A" } }));
+    int deliveries = 0;
+    QList<Error> errors;
+    const ListenerRegistration apps = parent->collection("devices/d1/applications")
+                                          .snapshots([&](const QuerySnapshot&) { ++deliveries; },
+                                              [&](const Error& error) { errors.append(error); });
+    settle();
+    QCOMPARE(deliveries, 1);
+    QVERIFY(StoreFixture::await(
+        fixture.admin->doc("devices/d1").update(DocumentMap { { "accountIds", DocumentList { "B" } } }))
+                .ok());
+    settle();
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors.first().code(), QStringLiteral("permission-denied"));
+    QVERIFY(StoreFixture::await(fixture.admin->doc("devices/d1/applications/a1").remove()).ok());
+    settle();
+    QCOMPARE(deliveries, 1);
+    apps.remove();
 }
 
 void TestDocumentListeners::networkFlagMarksSnapshotsWithoutDeliveringAlone()

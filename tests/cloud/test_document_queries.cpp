@@ -1,3 +1,4 @@
+#include "cloud/field_value.h"
 #include "support/cloud/store_fixture.h"
 
 #include <QtTest>
@@ -138,6 +139,36 @@ void TestDocumentQueries::results_data()
     row(
         "empty field path segment refused",
         [](auto c) { return c.where("accountsMap.", Op::GreaterOrEqual, ""); }, {}, "invalid-argument");
+    row(
+        "< null refused", [](auto c) { return c.where("nul", Op::Less, DocumentValue()); }, {},
+        "invalid-argument");
+    row(
+        ">= null refused", [](auto c) { return c.where("n", Op::GreaterOrEqual, DocumentValue()); }, {},
+        "invalid-argument");
+    row(
+        "> NaN refused", [](auto c) { return c.where("nan", Op::Greater, std::nan("")); }, {},
+        "invalid-argument");
+    row(
+        "<= NaN refused", [](auto c) { return c.where("n", Op::LessOrEqual, std::nan("")); }, {},
+        "invalid-argument");
+    row(
+        "server time as an operand refused",
+        [](auto c) { return c.where("t", Op::Less, FieldValue::serverTimestamp()); }, {}, "invalid-argument");
+    row(
+        "field deletion as an operand refused",
+        [](auto c) { return c.where("n", Op::Equal, FieldValue::deleteField()); }, {}, "invalid-argument");
+    row(
+        "array union inside an in list refused",
+        [](auto c) {
+            return c.where("n", Op::In, DocumentList { 1, FieldValue::arrayUnion({ 2 }) });
+        },
+        {}, "invalid-argument");
+    row(
+        "increment inside a map operand refused",
+        [](auto c) {
+            return c.where("accountsMap", Op::Equal, DocumentMap { { "acc1", FieldValue::increment(1) } });
+        },
+        {}, "invalid-argument");
 }
 
 void TestDocumentQueries::results()
@@ -151,6 +182,15 @@ void TestDocumentQueries::results()
     if (!errorCode.isEmpty()) {
         QVERIFY(!snapshot.ok());
         QCOMPARE(snapshot.error().code(), errorCode);
+        // A live query of it ends with the same error instead of any snapshot.
+        std::optional<Error> ended;
+        int snapshots = 0;
+        const ListenerRegistration listening = query(fixture_->admin->collection("items"))
+                                                   .snapshots([&](const QuerySnapshot&) { ++snapshots; },
+                                                       [&](const Error& error) { ended = error; });
+        QTRY_VERIFY(ended.has_value());
+        QCOMPARE(ended->code(), errorCode);
+        QCOMPARE(snapshots, 0);
         return;
     }
     QVERIFY2(snapshot.ok(), snapshot.ok() ? "" : qPrintable(snapshot.error().toString()));

@@ -23,6 +23,12 @@ const DocumentMap kDevice { { "name", "Desk" }, { "settings", DocumentMap { { "x
 Q_DECLARE_METATYPE(Write)
 Q_DECLARE_METATYPE(OptionalMap)
 
+// The field updates of one explicit-path update, as one table value.
+struct ExplicitUpdate {
+    QList<FieldUpdate> fields;
+};
+Q_DECLARE_METATYPE(ExplicitUpdate)
+
 class TestDocumentWrites : public QObject {
     Q_OBJECT
 
@@ -33,9 +39,12 @@ private Q_SLOTS:
     void sentinels();
     void refusedWrites_data();
     void refusedWrites();
+    void overlappingFieldPathsRefused_data();
+    void overlappingFieldPathsRefused();
     void batchFailureLeavesNothing();
     void batchOverFiveHundredRefused();
     void transactionRerunsOnContention();
+    void transactionRerunsWhenItsQueryResultChanges();
     void transactionAbortsAfterFiveAttempts();
     void failingTransactionBodyWritesNothing();
     void transactionReadAfterWriteRefused();
@@ -95,6 +104,31 @@ void TestDocumentWrites::writeKinds_data()
         << DocumentMap { { "name", DocumentMap { { "first", "A" } } } } << QString()
         << OptionalMap(DocumentMap { { "name", DocumentMap { { "first", "A" } } },
                { "settings", DocumentMap { { "x", 1 }, { "y", 2 } } }, { "count", 1 } });
+    QTest::newRow("merge deleting below a missing parent changes nothing")
+        << OptionalMap(kDevice) << Write::Merge
+        << DocumentMap { { "mobileData", DocumentMap { { "shared", FieldValue::deleteField() } } } }
+        << QString() << OptionalMap(kDevice);
+    QTest::newRow("merge deleting below a non-map keeps the value")
+        << OptionalMap(kDevice) << Write::Merge
+        << DocumentMap { { "count",
+               DocumentMap { { "value", FieldValue::deleteField() },
+                   { "deeper", DocumentMap { { "x", FieldValue::deleteField() } } } } } }
+        << QString() << OptionalMap(kDevice);
+    QTest::newRow("merge deleting two levels below a map writes no empty map")
+        << OptionalMap(kDevice) << Write::Merge
+        << DocumentMap { { "settings",
+               DocumentMap { { "x", FieldValue::deleteField() },
+                   { "nested", DocumentMap { { "y", FieldValue::deleteField() } } } } } }
+        << QString()
+        << OptionalMap(DocumentMap {
+               { "name", "Desk" }, { "settings", DocumentMap { { "y", 2 } } }, { "count", 1 } });
+    QTest::newRow("merge writing beside a deletion below a non-map makes the map")
+        << OptionalMap(kDevice) << Write::Merge
+        << DocumentMap { { "count", DocumentMap { { "value", FieldValue::deleteField() }, { "n", 2 } } } }
+        << QString()
+        << OptionalMap(
+               DocumentMap { { "name", "Desk" }, { "settings", DocumentMap { { "x", 1 }, { "y", 2 } } },
+                   { "count", DocumentMap { { "n", 2 } } } });
     QTest::newRow("update on missing") << OptionalMap() << Write::Update << DocumentMap { { "name", "A" } }
                                        << QString("not-found") << OptionalMap();
     QTest::newRow("update dotted keeps key order")
@@ -265,6 +299,20 @@ void TestDocumentWrites::refusedWrites_data()
         << "d" << Write::Set << DocumentMap { { "a", FieldValue::deleteField() } };
     QTest::newRow("empty dotted segment") << "devices"
                                           << "d" << Write::Update << DocumentMap { { "a..b", 1 } };
+    QTest::newRow("update of a field and a field inside it")
+        << "devices"
+        << "d" << Write::Update << DocumentMap { { "a", 1 }, { "a.b", 2 } };
+    QTest::newRow("update of a field inside a field and the field")
+        << "devices"
+        << "d" << Write::Update << DocumentMap { { "s.x.y", 1 }, { "s.x", FieldValue::deleteField() } };
+    QTest::newRow("dotted path with ~") << "devices"
+                                        << "d" << Write::Update << DocumentMap { { "a~b", 1 } };
+    QTest::newRow("dotted path with *") << "devices"
+                                        << "d" << Write::Update << DocumentMap { { "a.*", 1 } };
+    QTest::newRow("dotted path with /") << "devices"
+                                        << "d" << Write::Update << DocumentMap { { "a/b", 1 } };
+    QTest::newRow("dotted path with [ and ]") << "devices"
+                                              << "d" << Write::Update << DocumentMap { { "a[0]", 1 } };
     QTest::newRow("over 1 MiB") << "devices"
                                 << "d" << Write::Set
                                 << DocumentMap { { "big", QString(1024 * 1024, QLatin1Char('x')) } };
@@ -306,6 +354,44 @@ void TestDocumentWrites::refusedWrites()
         QVERIFY(badRead.ok());
     } else {
         QCOMPARE(badRead.error().code(), QStringLiteral("invalid-argument"));
+    }
+}
+
+void TestDocumentWrites::overlappingFieldPathsRefused_data()
+{
+    QTest::addColumn<ExplicitUpdate>("update");
+    QTest::addColumn<bool>("refused");
+
+    const FieldPath a({ "a" });
+    const FieldPath ab({ "a", "b" });
+    const FieldPath dotted({ "a.b" }); // one field whose name holds a dot
+    QTest::newRow("the same field twice") << ExplicitUpdate { { { a, 1 }, { a, 2 } } } << true;
+    QTest::newRow("a field, then one inside it") << ExplicitUpdate { { { a, 1 }, { ab, 2 } } } << true;
+    QTest::newRow("a field inside, then the field") << ExplicitUpdate { { { ab, 1 }, { a, 2 } } } << true;
+    QTest::newRow("a name with a dot is another field")
+        << ExplicitUpdate { { { ab, 1 }, { dotted, 2 } } } << false;
+    QTest::newRow("siblings") << ExplicitUpdate { { { ab, 1 }, { FieldPath({ "a", "c" }), 2 } } } << false;
+    QTest::newRow("a prefix of the name only")
+        << ExplicitUpdate { { { a, 1 }, { FieldPath({ "ab" }), 2 } } } << false;
+}
+
+void TestDocumentWrites::overlappingFieldPathsRefused()
+{
+    QFETCH(ExplicitUpdate, update);
+    QFETCH(bool, refused);
+
+    StoreFixture fixture;
+    const DocumentMap before { { "a", DocumentMap { { "b", 0 } } }, { "z", 0 } };
+    QVERIFY(apply(fixture, Write::Set, "d", before).ok());
+    WriteBatch batch = fixture.admin->batch();
+    batch.set(fixture.admin->doc("devices/other"), { { "x", 1 } });
+    batch.update(fixture.admin->doc("devices/d"), update.fields);
+    const Outcome<void> outcome = StoreFixture::await(batch.commit());
+    QCOMPARE(!outcome.ok(), refused);
+    if (refused) {
+        QCOMPARE(outcome.error().code(), QStringLiteral("invalid-argument"));
+        QVERIFY(fixture.read("devices", "d")->identical(before));
+        QVERIFY(!fixture.read("devices", "other").has_value()); // the whole batch is refused
     }
 }
 
@@ -359,6 +445,36 @@ void TestDocumentWrites::transactionRerunsOnContention()
     QCOMPARE(runs, 2);
     QCOMPARE(result.value(), qint64(11));
     QCOMPARE(StoreFixture::await(counter.get()).value().data().value("n"), DocumentValue(11));
+}
+
+void TestDocumentWrites::transactionRerunsWhenItsQueryResultChanges()
+{
+    StoreFixture fixture;
+    const CollectionReference seats = fixture.admin->collection("seats");
+    QVERIFY(StoreFixture::await(seats.doc("a").set({ { "taken", true } })).ok());
+    const Query taken = seats.where("taken", QueryOperator::Equal, true);
+    int runs = 0;
+    // Takes a seat while fewer than two are taken; another writer takes one in between.
+    const Outcome<bool> result = StoreFixture::await(
+        fixture.admin->runTransaction<bool>([&](Transaction& transaction) -> QCoro::Task<Outcome<bool>> {
+            ++runs;
+            QCoro::Task<Outcome<QuerySnapshot>> counting = transaction.get(taken);
+            const Outcome<QuerySnapshot> count = co_await std::move(counting);
+            if (runs == 1) {
+                const DocumentMap seat { { "taken", true } };
+                const Outcome<void> other = co_await seats.doc("b").set(seat);
+                Q_UNUSED(other);
+            }
+            if (count.value().size() >= 2) {
+                co_return false;
+            }
+            transaction.set(seats.doc("c"), { { "taken", true } });
+            co_return true;
+        }));
+    QVERIFY(result.ok());
+    QCOMPARE(runs, 2);
+    QVERIFY(!result.value());
+    QVERIFY(!fixture.read("seats", "c").has_value());
 }
 
 void TestDocumentWrites::transactionAbortsAfterFiveAttempts()

@@ -1,4 +1,6 @@
 #include "cloud/field_value.h"
+#include "support/cloud/member_listener_rig.h"
+#include "support/cloud/power_cut_vfs.h"
 #include "support/cloud/store_fixture.h"
 
 #include <QProcess>
@@ -29,6 +31,13 @@ int runChild(const QStringList& arguments)
         const Outcome<void> written
             = StoreFixture::await(database->doc(arguments.value(4)).set({ { "from", "child" } }));
         return written.ok() ? 0 : 1;
+    }
+    if (task == QLatin1String("unmember")) {
+        const auto removal = static_cast<MemberListenerRig::Removal>(arguments.value(4).toInt());
+        return MemberListenerRig::remove(*database, removal).ok() ? 0 : 1;
+    }
+    if (task == QLatin1String("change-profiles")) {
+        return MemberListenerRig::changeProfiles(*database).ok() ? 0 : 1;
     }
     if (task == QLatin1String("increment")) {
         const int count = arguments.value(4).toInt();
@@ -75,14 +84,20 @@ qsizetype readLines(QProcess& process, QStringList& lines)
 
 } // namespace
 
+Q_DECLARE_METATYPE(MemberListenerRig::Removal)
+
 class TestStoreProcesses : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void childWriteReachesParentListener();
+    void memberRemovedByAnotherProcessHearsNothingMore_data();
+    void memberRemovedByAnotherProcessHearsNothingMore();
     void twoProcessesIncrementExactlyInTransactions();
     void killedWriterLosesNoAcknowledgedWrite();
+    void powerCutLosesNoAcknowledgedWrite();
     void damagedFileIsNeverOverwritten();
+    void damagedFileWithLeftoverLogIsLeftAsItWas();
 
 private:
     static std::unique_ptr<QProcess> start(const QStringList& arguments);
@@ -110,6 +125,59 @@ void TestStoreProcesses::childWriteReachesParentListener()
     QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 2, 10000);
     QCOMPARE(seen.last().data().value("from"), DocumentValue("child"));
     QTRY_COMPARE_WITH_TIMEOUT(queries.last().size(), 1, 10000);
+}
+
+void TestStoreProcesses::memberRemovedByAnotherProcessHearsNothingMore_data()
+{
+    QTest::addColumn<MemberListenerRig::Removal>("removal");
+    QTest::addColumn<bool>("ended");
+
+    QTest::newRow("family taken from the user document")
+        << MemberListenerRig::Removal::AccountsMapEntry << true;
+    QTest::newRow("user document deleted") << MemberListenerRig::Removal::UserDeleted << true;
+    QTest::newRow("another family taken") << MemberListenerRig::Removal::OtherFamilyOnly << false;
+}
+
+void TestStoreProcesses::memberRemovedByAnotherProcessHearsNothingMore()
+{
+    QFETCH(MemberListenerRig::Removal, removal);
+    QFETCH(bool, ended);
+
+    StoreFixture fixture;
+    QVERIFY(MemberListenerRig::seed(*fixture.admin).ok());
+    MemberListenerRig rig(fixture.handle(MemberListenerRig::member()));
+    QTRY_COMPARE(rig.querySnapshots, 1);
+    QTRY_COMPARE(rig.documentSnapshots, 1);
+
+    // The backend in another program takes the family away.
+    const std::unique_ptr<QProcess> backend
+        = start({ "unmember", fixture.filePath(), QString::number(static_cast<int>(removal)) });
+    QVERIFY(backend->waitForFinished(30000));
+    QCOMPARE(backend->exitCode(), 0);
+    if (ended) {
+        QTRY_COMPARE_WITH_TIMEOUT(rig.queryErrors.size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.documentErrors.size(), 1, 10000);
+        QCOMPARE(rig.queryErrors.first().code(), QStringLiteral("permission-denied"));
+        QCOMPARE(rig.documentErrors.first().code(), QStringLiteral("permission-denied"));
+    }
+
+    const std::unique_ptr<QProcess> changes = start({ "change-profiles", fixture.filePath() });
+    QVERIFY(changes->waitForFinished(30000));
+    QCOMPARE(changes->exitCode(), 0);
+    if (ended) {
+        // Whatever the file-change notice did, the parent has taken the commits in now.
+        fixture.store->checkForExternalChanges();
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(rig.querySnapshots, 1);
+        QCOMPARE(rig.documentSnapshots, 1);
+        QCOMPARE(rig.queryErrors.size() + rig.documentErrors.size(), 2);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(rig.querySnapshots, 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.documentSnapshots, 2, 10000);
+        QVERIFY(rig.queryErrors.isEmpty() && rig.documentErrors.isEmpty());
+    }
 }
 
 void TestStoreProcesses::twoProcessesIncrementExactlyInTransactions()
@@ -149,6 +217,48 @@ void TestStoreProcesses::killedWriterLosesNoAcknowledgedWrite()
     }
 }
 
+void TestStoreProcesses::powerCutLosesNoAcknowledgedWrite()
+{
+    QTemporaryDir folder;
+    QTemporaryDir afterCut;
+    const QString path = folder.filePath("store.sqlite");
+    QStringList acknowledged;
+    {
+        PowerCutVfs disk;
+        {
+            std::shared_ptr<SqliteDocumentStore> store = SqliteDocumentStore::open(path).takeValue();
+            const std::shared_ptr<DocumentDatabase> admin
+                = DocumentDatabase::create(store, Principal::admin());
+            // One by one, and many at once (committed together).
+            for (int i = 0; i < 10; ++i) {
+                const QString id = QStringLiteral("one%1").arg(i);
+                if (StoreFixture::await(admin->doc("acks/" + id).set({ { "i", i } })).ok()) {
+                    acknowledged.append(id);
+                }
+            }
+            std::vector<std::pair<QString, QCoro::Task<Outcome<void>>>> together;
+            for (int i = 0; i < 20; ++i) {
+                const QString id = QStringLiteral("many%1").arg(i);
+                together.emplace_back(id, admin->doc("acks/" + id).set({ { "i", i } }));
+            }
+            for (auto& [id, task] : together) {
+                if (StoreFixture::await(std::move(task)).ok()) {
+                    acknowledged.append(id);
+                }
+            }
+            // The power goes while the program runs: only what was synced is on the disk.
+            disk.keepSynced(path, afterCut.path());
+        }
+    }
+    QCOMPARE(acknowledged.size(), 30);
+    std::shared_ptr<SqliteDocumentStore> store
+        = SqliteDocumentStore::open(afterCut.filePath("store.sqlite")).takeValue();
+    QVERIFY(store->integrityCheck());
+    for (const QString& id : std::as_const(acknowledged)) {
+        QVERIFY2(store->getDocument(Principal::admin(), "acks", id).value().exists(), qPrintable(id));
+    }
+}
+
 void TestStoreProcesses::damagedFileIsNeverOverwritten()
 {
     QTemporaryDir folder;
@@ -163,6 +273,54 @@ void TestStoreProcesses::damagedFileIsNeverOverwritten()
     QCOMPARE(opened.error().code(), QStringLiteral("data-loss"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), junk);
+}
+
+void TestStoreProcesses::damagedFileWithLeftoverLogIsLeftAsItWas()
+{
+    StoreFixture fixture;
+    {
+        WriteBatch batch = fixture.admin->batch();
+        for (int i = 0; i < 300; ++i) {
+            batch.set(
+                fixture.admin->doc(QStringLiteral("docs/d%1").arg(i)), { { "payload", QString(2000, 'x') } });
+        }
+        QVERIFY(StoreFixture::await(batch.commit()).ok());
+    }
+    fixture.reopen(); // everything is in the file itself now
+    // The last commits only in the write-ahead log, as a program killed after them leaves it.
+    QVERIFY(StoreFixture::await(fixture.admin->doc("docs/latest").set({ { "n", 1 } })).ok());
+    QTemporaryDir crashed;
+    const QString path = crashed.filePath("store.sqlite");
+    for (const QString& suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") }) {
+        QVERIFY2(QFile::copy(fixture.filePath() + suffix, path + suffix), qPrintable(suffix));
+    }
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(4096 * 10));
+        file.write(QByteArray(4096 * 30, '\x5a'));
+    }
+    QHash<QString, QByteArray> before;
+    for (const QString& suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") }) {
+        QFile file(path + suffix);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        before.insert(suffix, file.readAll());
+    }
+    QVERIFY(!before.value("-wal").isEmpty());
+
+    const Outcome<std::shared_ptr<SqliteDocumentStore>> opened = SqliteDocumentStore::open(path);
+    QVERIFY(!opened.ok());
+    QCOMPARE(opened.error().code(), QStringLiteral("data-loss"));
+    QVERIFY(opened.error().detail().contains(path + "-wal"));
+    QVERIFY(opened.error().detail().contains(path + "-shm"));
+    for (const QString& suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") }) {
+        QFile file(path + suffix);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(suffix));
+        QVERIFY2(file.readAll() == before.value(suffix), qPrintable(suffix));
+    }
+    // Nothing else was left beside them.
+    QCOMPARE(
+        QDir(crashed.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 3);
 }
 
 int main(int argc, char** argv)

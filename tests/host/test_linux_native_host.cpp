@@ -3,6 +3,7 @@
 #include "host/linux_native_host.h"
 #include "host/main_window_guard.h"
 #include "host/native_names.h"
+#include "host/tray_quit_entry.h"
 #include "support/foundation/fake_clock.h"
 #include "support/foundation/finish_task.h"
 
@@ -510,7 +511,11 @@ private Q_SLOTS:
         QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
         QCOMPARE(events.count(), 1);
         QCOMPARE(events.first().constFirst().toString(), NativeNames::quitShortcut);
-        host.reportQuitMenuClick();
+        // The tray's quit entry (the offscreen platform has no tray to show it in).
+        QVERIFY(host.quitEntry() != nullptr);
+        QVERIFY(!host.quitEntry()->isShown());
+        host.quitEntry()->quitAction().trigger();
+        QCOMPARE(events.size(), 2);
         QCOMPARE(events.last().constFirst().toString(), NativeNames::quitMenuClick);
     }
 };

@@ -147,6 +147,7 @@ private Q_SLOTS:
 
         // A set-up write leaves what peers keep alone.
         const DocumentMap setup = device.forSetupRequest();
+        QCOMPARE(setup.keys(), Device::setupFieldNames());
         for (const char* peerKey :
             { "mobileData", "locationData", "lastSessionInfo", "timezone", "timeOffset", "systemTimezone",
                 "logging", "usersBlackList", "enableTimeTracking", "updatedAt" })

@@ -158,6 +158,28 @@ private Q_SLOTS:
         QCOMPARE(user.copyWith({ .email = [] { return std::optional<QString>(); } }).email(), std::nullopt);
     }
 
+    void textFormShowsThePersonButNoSecret()
+    {
+        DocumentMap data { { "accountsMap", DocumentMap { { "acc-1", "Family" } } },
+            { "avatarsMap", DocumentMap { { "av-1", "Ann" } } }, { "name", "Ann" },
+            { "email", "Ann@Example.com" }, { "deviceToken", "device-secret" },
+            { "googleId", "google-123" } };
+        const std::optional<QString> stored = encoded(QStringLiteral("4321"));
+        data.insert("pin", *stored);
+        const QString text = User::fromDocumentSnapshot("u1", data).toString();
+        QVERIFY2(
+            text.startsWith("User{id: u1, name: Ann, email: Ann@Example.com, accountsMap: {acc-1: Family}, "
+                            "avatarsMap: {av-1: Ann}, googleId: set, metadata: null, pin: set, "),
+            qPrintable(text));
+        for (const QString& secret : { QStringLiteral("4321"), *stored, QStringLiteral("device-secret"),
+                 QStringLiteral("google-123"), QStringLiteral("pbkdf2") })
+            QVERIFY2(!text.contains(secret), qPrintable(secret));
+        QVERIFY(text.contains("stepsPerToken: 500"));
+        QVERIFY(text.endsWith("}}"));
+        data.remove("pin");
+        QVERIFY(User::fromDocumentSnapshot("u1", data).toString().contains("pin: none"));
+    }
+
     void equalityLeavesOutTheIdButStreamsDoNot()
     {
         const User a = User::getInstance("u1", UserType::CHILD);

@@ -47,6 +47,20 @@ class TestDeviceService : public QObject {
         return finish(store_->admin->collection("devices").doc(id).get()).value().data();
     }
 
+    // The service over this handle (the admin unless a test signs in).
+    void useHandle(std::shared_ptr<DocumentDatabase> database)
+    {
+        service_
+            = std::make_unique<DeviceService>(DeviceService::Dependencies { .database = std::move(database),
+                .ids = *ids_,
+                .writer = *writer_,
+                .log = LogService::instance(),
+                .time = *time_,
+                .preferences = *prefs_,
+                .deviceIds = *hostId_,
+                .screenSize = [this] { return screen_; } });
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -60,14 +74,7 @@ private Q_SLOTS:
         writer_ = std::make_unique<RecordingIdsWriter>();
         hostId_ = std::make_unique<FixedDeviceId>();
         screen_.reset();
-        service_ = std::make_unique<DeviceService>(DeviceService::Dependencies { .database = store_->admin,
-            .ids = *ids_,
-            .writer = *writer_,
-            .log = LogService::instance(),
-            .time = *time_,
-            .preferences = *prefs_,
-            .deviceIds = *hostId_,
-            .screenSize = [this] { return screen_; } });
+        useHandle(store_->admin);
     }
     void cleanup()
     {
@@ -103,6 +110,11 @@ private Q_SLOTS:
                            { { "accountIds", DocumentList { DocumentValue(previousAccount) } },
                                { "timezone", "Europe/Kyiv" }, { "lastSignedAvatarId", "av-9" } }))
                     .ok());
+        // As the program does it: signed in as a parent of the family, not as the backend.
+        QVERIFY(finish(store_->admin->doc("users/parent")
+                           .set({ { "accountsMap", DocumentMap { { "acc-1", "Family" } } } }))
+                    .ok());
+        useHandle(store_->handle(Principal::user("parent", DocumentMap { { "account_id", "acc-1" } })));
         ids_->accountId().add("acc-1");
         QVERIFY(finish(service_->setupNewDevice(thisPc())).ok());
         const DocumentMap data = stored("pc-1");

@@ -170,6 +170,20 @@ private Q_SLOTS:
             QVERIFY2(f.console.at(i).startsWith(lines.at(i)), qPrintable(f.console.at(i)));
     }
 
+    void signedInBeatsCarryTheIdToken()
+    {
+        Fixture f;
+        std::optional<QString> token;
+        f.functions.setIdTokenSource([&token]() -> QCoro::Task<std::optional<QString>> { co_return token; });
+        const QCoro::Task<void> signedOut = f.service->tick();
+        f.settle();
+        QCOMPARE(f.http.lastRequest().header("Authorization"), QByteArray()); // signed out: none
+        token = QStringLiteral("id-token");
+        const QCoro::Task<void> signedIn = f.service->tick();
+        f.settle();
+        QCOMPARE(f.http.lastRequest().header("Authorization"), QByteArray("Bearer id-token"));
+    }
+
     void noProjectIdSendsNothing()
     {
         Fixture f;

@@ -1,6 +1,7 @@
 #include "services/report_issue_service.h"
 
 #include "cloud/document_database.h"
+#include "cloud/sqlite_document_store.h"
 #include "foundation/log_service.h"
 #include "support/foundation/finish_task.h"
 #include "support/model/captured_log.h"
@@ -29,6 +30,20 @@ ReportIssue report(const QString& accountId, IssueStatus status, const QString& 
         .tags = { QStringLiteral("ui") },
         .status = status });
 }
+
+// A second program on the same store file: an engine of its own.
+class SecondProgram : public FirestoreProvider {
+public:
+    explicit SecondProgram(const QString& filePath)
+        : database_(
+            DocumentDatabase::create(SqliteDocumentStore::open(filePath).takeValue(), Principal::admin()))
+    {
+    }
+    std::shared_ptr<DocumentDatabase> firestore() const override { return database_; }
+
+private:
+    std::shared_ptr<DocumentDatabase> database_;
+};
 
 } // namespace
 
@@ -196,6 +211,30 @@ private Q_SLOTS:
         QCOMPARE(finish(service_->toggleVote(issues.at(5), QStringLiteral("B"), QString())).value(), 1);
         QCOMPARE(finish(service_->toggleVote(issues.at(0), QStringLiteral("B"), QString())).value(), -1);
         QCOMPARE(votesOf(issues.at(0)), 0);
+    }
+
+    void votesCastAtOnceByTwoProgramsStayWithinTheLimit()
+    {
+        QStringList issues;
+        for (int i = 0; i < 6; ++i)
+            issues.append(
+                addReport(report(QStringLiteral("A"), IssueStatus::OPEN_FOR_VOTING, QString::number(i))));
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(finish(service_->toggleVote(issues.at(i), QStringLiteral("B"), QString())).value(), 1);
+        SecondProgram other(fixture_->store.filePath());
+        ReportIssueService otherService(other, LogService::instance(), fixture_->time);
+
+        // This program has counted four votes and is held just before its commit...
+        fixture_->store.store->faults().delayNextWrite(ReportIssueService::votesCollection, 100);
+        QCoro::Task<Outcome<int>> held = service_->toggleVote(issues.at(4), QStringLiteral("B"), QString());
+        // ...while the other program casts the fifth.
+        QCOMPARE(finish(otherService.toggleVote(issues.at(5), QStringLiteral("B"), QString())).value(), 1);
+        fixture_->clock.advance(100);
+        const Outcome<int> late = finish(std::move(held));
+        QVERIFY(!late.ok());
+        QCOMPARE(late.error().message(), ReportIssueService::maxVotesReached);
+        QCOMPARE(fixture_->store.readAll(ReportIssueService::votesCollection).size(), 5);
+        QCOMPARE(votesOf(issues.at(4)), 0);
     }
 
     void releaseAndResetLoops()

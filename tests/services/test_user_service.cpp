@@ -7,9 +7,11 @@
 #include "foundation/log_service.h"
 #include "services/account_service.h"
 #include "services/avatar_service.h"
+#include "services/mobile_app_rating_service.h"
 #include "services/user_service.h"
 #include "support/cloud/fake_http_client.h"
 #include "support/cloud/store_fixture.h"
+#include "support/foundation/clocked_preferences.h"
 #include "support/foundation/fake_clock.h"
 #include "support/foundation/finish_task.h"
 #include "support/model/captured_log.h"
@@ -143,6 +145,24 @@ private Q_SLOTS:
         if (status)
             http_->reply("POST", QUrl("http://functions.test/isEmailAlreadyUsed"), status, body);
         QCOMPARE(int(finish(users_->isEmailAlreadyUsed("a@example.com", "u1"))), use);
+    }
+
+    void ratingCountersGoThroughTheUserStore()
+    {
+        put("users/u1", userDocument({ { "acc-1", "Family" } }));
+        ClockedPreferences clocked(1'767'225'600'000);
+        ValueStreamController<User> selected;
+        MobileAppRatingService rating(selected, *users_, clocked.time, {});
+        const User user = User::fromDocumentSnapshot("u1", userDocument({ { "acc-1", "Family" } }));
+        QVERIFY(finish(rating.markUserLeftAppStoreReview(user)).ok());
+        const DocumentMap stored = finish(store_->admin->doc("users/u1").get()).value().data();
+        QCOMPARE(stored.value("appRatingData").toMap().value("leftAppStoreReview"), DocumentValue(true));
+        QCOMPARE(stored.value("name"), DocumentValue("Ann"));
+        // A failed write comes back and the user store logs it.
+        testing::CapturedLog log;
+        store_->store->faults().failNext(FaultInjector::Operation::Write, "users/u1", "unavailable");
+        QVERIFY(!finish(rating.saveInitialPromptRating(user, 5)).ok());
+        QCOMPARE(log.count("className: UserService"), 1);
     }
 
     void writesJoinACallersBatch()
