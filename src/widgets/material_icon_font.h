@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <QPixmap>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+namespace zentavo {
+
+// The Material icon font (Debian's fonts-material-design-icons-iconfont), from which the kit
+// draws its toolkit icons and the modes' stored symbols, which are the font's code points.
+// The font is loaded once, on first use: from the system's fonts, else from the package's
+// file. Without it the glyphs draw as the fallback font's boxes and one line is logged.
+class MaterialIconFont {
+public:
+    static inline const QString familyName = QStringLiteral("Material Icons");
+
+    MaterialIconFont() = delete;
+
+    // Loads the font once; whether it is available.
+    static bool ensureLoaded();
+    static QFont font(double pixelSize);
+    // The glyph of `codePoint` centred in `box` at `pixelSize`.
+    static void paint(
+        QPainter& painter, const QRectF& box, char32_t codePoint, const QColor& colour, double pixelSize);
+    // The glyph on a transparent square of `size` logical pixels at that pixel ratio.
+    static QPixmap pixmap(char32_t codePoint, const QColor& colour, int size, double devicePixelRatio = 1.0);
+    static QIcon icon(char32_t codePoint, const QColor& colour, int size = 24);
+    static QString text(char32_t codePoint);
+};
+
+// The toolkit icons the kit draws, as code points of the Material icon font.
+namespace MaterialGlyph {
+inline constexpr char32_t accessTime = 0xe192;
+inline constexpr char32_t android = 0xe859;
+inline constexpr char32_t brokenImage = 0xe3ad;
+inline constexpr char32_t cached = 0xe86a;
+inline constexpr char32_t circle = 0xef4a;
+inline constexpr char32_t close = 0xe5cd;
+inline constexpr char32_t arrowForward = 0xe5c8;
+inline constexpr char32_t deviceHub = 0xe335;
+inline constexpr char32_t edit = 0xf035;
+inline constexpr char32_t image = 0xe3f4;
+inline constexpr char32_t imageSearch = 0xe43f;
+inline constexpr char32_t list = 0xe896;
+inline constexpr char32_t locationOn = 0xe0c8;
+inline constexpr char32_t moreVert = 0xe5d4;
+inline constexpr char32_t notInterested = 0xe033;
+inline constexpr char32_t pause = 0xe034;
+inline constexpr char32_t playArrow = 0xe037;
+inline constexpr char32_t refresh = 0xe5d5;
+inline constexpr char32_t schedule = 0xe8b5;
+inline constexpr char32_t videocam = 0xe04b;
+inline constexpr char32_t videocamOff = 0xe04c;
+} // namespace MaterialGlyph
+
+} // namespace zentavo
