@@ -430,8 +430,11 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
     });
     r.add<SnackBarService>([](const Scope&) { return std::make_unique<SnackBarService>(); });
     r.add<HttpNetworkImageSource>(
-        [](const Scope& s) {
-            auto source = std::make_unique<HttpNetworkImageSource>(s.get<HttpClient>());
+        [cacheFolder](const Scope& s) {
+            // The fetched files live in the cache folder, which the start-up guard empties.
+            auto source = std::make_unique<HttpNetworkImageSource>(s.get<HttpClient>(),
+                HttpNetworkImageSource::startupLimits,
+                cacheFolder.isEmpty() ? QString() : QDir(cacheFolder).filePath(QStringLiteral("images")));
             NetworkImageSource::setShared(source.get());
             return source;
         },

@@ -4,7 +4,10 @@
 
 #include <QCoro/QCoroTask>
 #include <QImage>
+#include <QSize>
 #include <QString>
+
+#include <utility>
 
 namespace zentavo {
 
@@ -14,13 +17,20 @@ class NetworkImageSource {
 public:
     virtual ~NetworkImageSource() = default;
 
-    [[nodiscard]] virtual QCoro::Task<Outcome<QImage>> load(QString url) = 0;
+    // The picture at the address. With a `decodedSize` (device pixels) a larger picture is
+    // decoded only as large as it takes to cover that box, which costs a fraction of the time
+    // and memory of the whole picture; an empty size decodes it whole.
+    [[nodiscard]] virtual QCoro::Task<Outcome<QImage>> load(QString url, QSize decodedSize) = 0;
+    [[nodiscard]] QCoro::Task<Outcome<QImage>> load(QString url) { return load(std::move(url), QSize()); }
     // Forgets what the cache holds for the address, so the next load asks the network.
     virtual void evict(const QString& url) = 0;
 
     static NetworkImageSource* shared();
     // nullptr removes it; the caller keeps ownership.
     static void setShared(NetworkImageSource* source);
+
+    // The device pixels of a square `logicalSide` wide at that pixel ratio, to the nearest pixel.
+    static QSize devicePixels(double logicalSide, double devicePixelRatio);
 };
 
 } // namespace zentavo
