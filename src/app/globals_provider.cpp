@@ -78,6 +78,7 @@
 #include "services/uuid_service.h"
 #include "services/web_history_service.h"
 #include "services/wrong_attempt_lockout.h"
+#include "widgets/android_app_icon.h"
 #include "widgets/guide_data_holder.h"
 #include "widgets/http_network_image_source.h"
 #include "widgets/image_upload_utils.h"
@@ -356,9 +357,17 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
         return std::make_unique<DailySummaryService>(
             s.get<FirestoreProvider>(), s.get<GlobalDataHolder>(), s.get<LogService>());
     });
-    r.add<ApplicationService>([](const Scope& s) {
-        return std::make_unique<ApplicationService>(s.get<FirestoreProvider>(), s.get<LogService>());
-    });
+    r.add<ApplicationService>(
+        [](const Scope& s) {
+            auto service
+                = std::make_unique<ApplicationService>(s.get<FirestoreProvider>(), s.get<LogService>());
+            // App icons ask the catalogue through it.
+            AndroidAppIcon::setInfoLookup([applications = service.get()](QString packageName) {
+                return applications->androidAppInfoFuture(std::move(packageName));
+            });
+            return service;
+        },
+        [](ApplicationService&) { AndroidAppIcon::setInfoLookup({}); });
     r.add<ReleaseNoteService>([](const Scope& s) {
         return std::make_unique<ReleaseNoteService>(s.get<FirestoreProvider>(), s.get<LogService>());
     });
