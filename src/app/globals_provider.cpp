@@ -82,6 +82,7 @@
 #include "widgets/guide_data_holder.h"
 #include "widgets/http_network_image_source.h"
 #include "widgets/image_upload_utils.h"
+#include "widgets/media/qt_video_player_factory.h"
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/overlay/overlay_host.h"
@@ -451,6 +452,11 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             if (NetworkImageSource::shared() == &source)
                 NetworkImageSource::setShared(nullptr);
         });
+    // Media views play videos kept in the cache folder while this lives.
+    r.add<QtVideoPlayerFactory>([cacheFolder](const Scope& s) {
+        return std::make_unique<QtVideoPlayerFactory>(s.get<HttpClient>(),
+            cacheFolder.isEmpty() ? QString() : QDir(cacheFolder).filePath(QStringLiteral("videos")));
+    });
 }
 
 GlobalsProvider::GlobalsProvider(Inputs inputs)
