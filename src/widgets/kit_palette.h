@@ -14,6 +14,7 @@ inline constexpr QRgb darkText = 0xFF1F2A37;
 inline constexpr QRgb greyText = 0xB3374151; // RGB (55, 65, 81) at 70 %
 inline constexpr QRgb border = 0xFFE5E7EB;
 inline constexpr QRgb lightBorder = 0xFFF3F4F6;
+inline constexpr QRgb scrollHandle = 0xFFD1D5DB;
 inline constexpr QRgb green = 0xFF91C000;
 inline constexpr QRgb darkGreen = 0xFF769700;
 inline constexpr QRgb orange = 0xFFF58F00;
