@@ -14,18 +14,6 @@
 
 namespace zentavo {
 
-namespace {
-
-QCoro::Task<void> loadTilePicture(QPointer<ActivityImageWidget> widget, NetworkImageSource* source,
-    QString url, QSize decodedSize, quint64 generation)
-{
-    const Outcome<QImage> outcome = co_await source->load(std::move(url), decodedSize);
-    if (widget)
-        widget->loaded(generation, outcome);
-}
-
-} // namespace
-
 ActivityImageWidget::ActivityImageWidget(
     std::optional<QString> image, double size, QWidget* child, QWidget* parent)
     : QWidget(parent)
@@ -62,7 +50,7 @@ ActivityImageWidget::ActivityImageWidget(
     spinner_ = ImageU::customSpinner(QColor::fromRgba(KitPalette::brandBlue), spinnerSide, this);
     spinner_->setFixedSize(spinnerSide, spinnerSide);
     spinner_->move((side - spinnerSide) / 2, (side - spinnerSide) / 2);
-    loadTilePicture(
+    NetworkImageSource::loadFor<ActivityImageWidget>(
         this, source, *image_, NetworkImageSource::devicePixels(size, devicePixelRatioF()), ++generation_);
 }
 

@@ -59,14 +59,6 @@ QCoro::Task<void> waitForInfo(QPointer<AndroidAppIcon> widget, QString packageNa
         widget->infoArrived(info);
 }
 
-QCoro::Task<void> loadAppIcon(QPointer<AndroidAppIcon> widget, NetworkImageSource* source, QString url,
-    QSize decodedSize, quint64 generation)
-{
-    const Outcome<QImage> outcome = co_await source->load(std::move(url), decodedSize);
-    if (widget)
-        widget->loaded(generation, outcome);
-}
-
 } // namespace
 
 AndroidAppIcon::AndroidAppIcon(QString packageName, double size, QWidget* parent)
@@ -142,7 +134,7 @@ void AndroidAppIcon::infoArrived(const std::optional<AndroidAppInfo>& info)
     spinner_->move(int((size_ - spinnerSide) / 2), int((size_ - spinnerSide) / 2));
     spinner_->show();
     // Decoded at the device pixel ratio times the size, to the nearest whole pixel.
-    loadAppIcon(this, source, *info->fields().iconUrl,
+    NetworkImageSource::loadFor<AndroidAppIcon>(this, source, *info->fields().iconUrl,
         NetworkImageSource::devicePixels(size_, devicePixelRatioF()), ++generation_);
 }
 

@@ -17,14 +17,6 @@ namespace zentavo {
 
 namespace {
 
-QCoro::Task<void> loadAvatarPicture(QPointer<AvatarImageWidgetNew> widget, NetworkImageSource* source,
-    QString url, QSize decodedSize, quint64 generation)
-{
-    const Outcome<QImage> outcome = co_await source->load(std::move(url), decodedSize);
-    if (widget)
-        widget->loaded(generation, outcome);
-}
-
 bool hasText(const std::optional<QString>& value)
 {
     return value && !value->isEmpty();
@@ -151,7 +143,8 @@ void AvatarImageWidgetNew::startLoad()
     loading_ = true;
     showSpinner(true);
     const QSize pixels = NetworkImageSource::devicePixels(params_.size, devicePixelRatioF());
-    loadAvatarPicture(this, source, pictureValue()->trimmed(), pixels, ++generation_);
+    NetworkImageSource::loadFor<AvatarImageWidgetNew>(
+        this, source, pictureValue()->trimmed(), pixels, ++generation_);
 }
 
 void AvatarImageWidgetNew::loaded(quint64 generation, const Outcome<QImage>& outcome)

@@ -10,18 +10,6 @@
 
 namespace zentavo {
 
-namespace {
-
-QCoro::Task<void> loadCircularAvatar(QPointer<CircularCachedNetworkAvatar> widget, NetworkImageSource* source,
-    QString url, QSize decodedSize, quint64 generation)
-{
-    const Outcome<QImage> outcome = co_await source->load(std::move(url), decodedSize);
-    if (widget)
-        widget->loaded(generation, outcome);
-}
-
-} // namespace
-
 CircularCachedNetworkAvatar::CircularCachedNetworkAvatar(Params params, QWidget* parent)
     : QWidget(parent)
     , params_(std::move(params))
@@ -31,7 +19,7 @@ CircularCachedNetworkAvatar::CircularCachedNetworkAvatar(Params params, QWidget*
     setAttribute(Qt::WA_TranslucentBackground);
     if (hasUrl()) {
         if (NetworkImageSource* source = NetworkImageSource::shared()) {
-            loadCircularAvatar(this, source, *params_.url,
+            NetworkImageSource::loadFor<CircularCachedNetworkAvatar>(this, source, *params_.url,
                 NetworkImageSource::devicePixels(2 * params_.radius, devicePixelRatioF()), ++generation_);
         }
     }

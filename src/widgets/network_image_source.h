@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QImage>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 
@@ -31,6 +32,17 @@ public:
 
     // The device pixels of a square `logicalSide` wide at that pixel ratio, to the nearest pixel.
     static QSize devicePixels(double logicalSide, double devicePixelRatio);
+
+    // Loads the picture and hands the outcome to `receiver->loaded(load, outcome)`, unless the
+    // receiver is gone by then; `load` tells the receiver's loads apart.
+    template <class Receiver, class Load>
+    static QCoro::Task<void> loadFor(
+        QPointer<Receiver> receiver, NetworkImageSource* source, QString url, QSize decodedSize, Load load)
+    {
+        const Outcome<QImage> outcome = co_await source->load(std::move(url), decodedSize);
+        if (receiver)
+            receiver->loaded(load, outcome);
+    }
 };
 
 } // namespace zentavo

@@ -1,8 +1,4 @@
-#include "cloud/firebase_storage.h"
-#include "cloud/firebase_storage_provider_impl.h"
-#include "cloud/storage_buckets.h"
-#include "cloud/storage_fault_injector.h"
-#include "cloud/storage_folder.h"
+#include "support/cloud/local_storage_fixture.h"
 #include "support/foundation/fake_clock.h"
 #include "support/foundation/fake_file_chooser.h"
 #include "support/foundation/finish_task.h"
@@ -80,9 +76,7 @@ template <class T = QWidget> T* visible(QWidget* root, const QString& name)
 class TestEditAvatarImageWidget : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::shared_ptr<StorageFaultInjector> faults_;
-    std::unique_ptr<FirebaseStorageProviderImpl> provider_;
+    std::unique_ptr<LocalStorageFixture> files_;
     std::unique_ptr<HeldFileChooser> chooser_;
     std::unique_ptr<ImageUploadUtils> uploads_;
     std::unique_ptr<FakeNetworkImageSource> images_;
@@ -90,15 +84,7 @@ class TestEditAvatarImageWidget : public QObject {
     QList<Avatar> reported_;
     std::optional<Error> saveFailure_;
 
-    QString file(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = dir_->filePath(name);
-        QFile out(path);
-        if (!out.open(QIODevice::WriteOnly))
-            qFatal("cannot write the test file");
-        out.write(bytes);
-        return path;
-    }
+    QString file(const QString& name, const QByteArray& bytes) { return files_->file(name, bytes); }
 
     EditAvatarImageOverlay::OnChanged recorder()
     {
@@ -148,19 +134,10 @@ class TestEditAvatarImageWidget : public QObject {
 private Q_SLOTS:
     void init()
     {
-        dir_ = std::make_unique<QTemporaryDir>();
-        faults_ = std::make_shared<StorageFaultInjector>();
-        FirebaseStorage::Context context;
-        context.folder = std::make_shared<StorageFolder>(dir_->filePath(QStringLiteral("storage")));
-        context.buckets = std::make_shared<StorageBuckets>(
-            StorageBuckets { QStringLiteral("main"), QStringLiteral("logs"), QStringLiteral("share") });
-        context.endpoint = QUrl(QStringLiteral("http://127.0.0.1:8780/storage"));
-        context.principal = [] { return Principal::admin(); };
-        context.faults = faults_;
-        provider_ = std::make_unique<FirebaseStorageProviderImpl>(context);
+        files_ = std::make_unique<LocalStorageFixture>();
         chooser_ = std::make_unique<HeldFileChooser>();
         chooser_->gate.open();
-        uploads_ = std::make_unique<ImageUploadUtils>(provider_->storage(), *chooser_);
+        uploads_ = std::make_unique<ImageUploadUtils>(files_->storage(), *chooser_);
         images_ = std::make_unique<FakeNetworkImageSource>();
         images_->answer(ownPicture, Qt::red);
         window_ = std::make_unique<WidgetTestWindow>(QSize(700, 900));
@@ -173,7 +150,7 @@ private Q_SLOTS:
         images_.reset();
         uploads_.reset();
         chooser_.reset();
-        provider_.reset();
+        files_.reset();
     }
 
     void theCellsShowTheCurrentChoice_data()
@@ -314,9 +291,7 @@ private Q_SLOTS:
         EditAvatarImageOverlay* editor = widget->inlineEditor();
         tap(editor, QStringLiteral("tid_avatar_image_own"));
         QVERIFY(settleUntil([editor] { return !editor->isUploading(); }));
-        const Outcome<StorageObjectMetadata> stored
-            = finish(provider_->storage()->ref(QStringLiteral("avatar/a1.png")).getMetadata());
-        QVERIFY(stored.ok());
+        QVERIFY(files_->stored(QStringLiteral("avatar/a1.png")));
         QVERIFY(editor->customCloudImage());
         QCOMPARE(editor->selectedImage(), editor->customCloudImage());
         QCOMPARE(reported_.size(), 1);
@@ -365,7 +340,7 @@ private Q_SLOTS:
         WidgetTestWindow::click(own, own->badgeRect().center().toPoint());
         QCOMPARE(errorToasts().size(), 1);
         QVERIFY(!editor->isUploading());
-        QVERIFY(!finish(provider_->storage()->ref(QStringLiteral("avatar/a1.png")).getMetadata()).ok());
+        QVERIFY(!files_->stored(QStringLiteral("avatar/a1.png")));
         QCOMPARE(editor->customCloudImage(), std::optional<QString>(ownPicture));
         QVERIFY(reported_.isEmpty());
     }
@@ -373,7 +348,7 @@ private Q_SLOTS:
     void aFailedUploadKeepsThePreviousChoice()
     {
         chooser_->openAnswer = file(QStringLiteral("me.png"), pngBytes());
-        faults_->failNext(StorageFaultInjector::Operation::Upload, QStringLiteral("unavailable"));
+        files_->faults->failNext(StorageFaultInjector::Operation::Upload, QStringLiteral("unavailable"));
         EditAvatarImageWidget* widget = make(member(ownPicture), AvatarImageEditViewType::INLINE);
         EditAvatarImageOverlay* editor = widget->inlineEditor();
         tap(editor, QStringLiteral("tid_avatar_image__CAU_003.png"));
@@ -393,7 +368,7 @@ private Q_SLOTS:
     void twoTapsWhileThePickerIsOpenStartOneUpload()
     {
         chooser_ = std::make_unique<HeldFileChooser>();
-        uploads_ = std::make_unique<ImageUploadUtils>(provider_->storage(), *chooser_);
+        uploads_ = std::make_unique<ImageUploadUtils>(files_->storage(), *chooser_);
         chooser_->openAnswer = file(QStringLiteral("me.png"), pngBytes());
         EditAvatarImageWidget* widget = make(member(std::nullopt), AvatarImageEditViewType::INLINE);
         EditAvatarImageOverlay* editor = widget->inlineEditor();

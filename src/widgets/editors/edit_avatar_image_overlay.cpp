@@ -16,7 +16,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
@@ -145,7 +144,7 @@ QCoro::Task<void> uploadOwnPicture(
 } // namespace
 
 EditAvatarImageOverlay::EditAvatarImageOverlay(Params params, QWidget* parent)
-    : QWidget(parent)
+    : EditorBody(params.viewType == AvatarImageEditViewType::POPUP, sideInset, parent)
     , params_(std::move(params))
     , avatar_(params_.avatar)
     , selectedImage_(avatar_.img())
@@ -164,14 +163,7 @@ EditAvatarImageOverlay::EditAvatarImageOverlay(Params params, QWidget* parent)
     pictures_ = new CellGrid(pictureColumns, 8);
     layout->addWidget(pictures_);
     layout->addSpacing(16);
-    auto* divider = new QFrame;
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(
-        QStringLiteral("background: %1; border: none;").arg(QColor::fromRgb(KitPalette::border).name()));
-    auto* dividerRow = new QHBoxLayout;
-    dividerRow->setContentsMargins(8, 0, 8, 0);
-    dividerRow->addWidget(divider);
-    layout->addLayout(dividerRow);
+    layout->addLayout(dividerRow());
     layout->addSpacing(16);
     colours_ = new CellGrid(colourColumns, 8);
     layout->addWidget(colours_);
@@ -236,21 +228,6 @@ int EditAvatarImageOverlay::colourCellSide(int editorWidth)
     return qMax(16, (editorWidth - 2 * sideInset) / colourColumns);
 }
 
-int EditAvatarImageOverlay::editorWidth() const
-{
-    // In the sheet the editor stands inside the side inset; the cells are measured from the
-    // sheet's width.
-    const int own = width() > 0 ? width() : 560;
-    return params_.viewType == AvatarImageEditViewType::POPUP ? own + 2 * sideInset : own;
-}
-
-void EditAvatarImageOverlay::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    if (editorWidth() != builtForWidth_)
-        rebuild();
-}
-
 void EditAvatarImageOverlay::rebuildPreview()
 {
     if (preview_) {
@@ -264,10 +241,10 @@ void EditAvatarImageOverlay::rebuildPreview()
 
 void EditAvatarImageOverlay::rebuild()
 {
-    builtForWidth_ = editorWidth();
-    const int pictureSide = pictureCellSide(builtForWidth_);
+    markBuilt();
+    const int pictureSide = pictureCellSide(editorWidth());
     pictures_->setCells(pictureCells(pictureSide), pictureSide);
-    const int colourSide = colourCellSide(builtForWidth_);
+    const int colourSide = colourCellSide(editorWidth());
     colours_->setCells(colourCells(colourSide), colourSide);
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/outcome.h"
 #include "model/avatar.h"
 #include "widgets/editors/avatar_image_edit_view_type.h"
+#include "widgets/editors/editor_body.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -22,7 +23,7 @@ class ImageUploadUtils;
 // POPUP sheet reports on Save. An own picture is checked before it is uploaded: a file above
 // the size limit, or one that does not read as a picture of its kind, is refused with an
 // error toast; a failed upload says so and keeps the previous choice and own picture.
-class EditAvatarImageOverlay : public QWidget {
+class EditAvatarImageOverlay : public EditorBody {
     Q_OBJECT
 
 public:
@@ -74,11 +75,9 @@ public:
     void uploadFinished(const Outcome<std::optional<QString>>& uploaded);
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    void rebuild() override;
 
 private:
-    int editorWidth() const;
-    void rebuild();
     void rebuildPreview();
     QList<QWidget*> pictureCells(int side);
     QList<QWidget*> colourCells(int side);
@@ -90,7 +89,6 @@ private:
     std::optional<QString> customCloudImage_;
     bool uploading_ = false;
     bool picking_ = false;
-    int builtForWidth_ = -1;
     AvatarImageWidgetNew* preview_ = nullptr;
     QWidget* previewBox_ = nullptr;
     CellGrid* pictures_ = nullptr;

@@ -10,18 +10,6 @@
 
 namespace zentavo {
 
-namespace {
-
-QCoro::Task<Outcome<void>> saveEditedAvatar(QPointer<EditAvatarImageOverlay> body)
-{
-    if (!body)
-        co_return Outcome<void>::success();
-    QCoro::Task<Outcome<void>> saving = body->save();
-    co_return co_await std::move(saving);
-}
-
-} // namespace
-
 EditAvatarImageWidget::EditAvatarImageWidget(Params params, QWidget* parent)
     : QWidget(parent)
     , params_(std::move(params))
@@ -64,7 +52,6 @@ void EditAvatarImageWidget::openEditor()
     Params sheetParams = params_;
     sheetParams.viewType = AvatarImageEditViewType::POPUP;
     auto* editor = new EditAvatarImageOverlay(sheetParams);
-    const QPointer<EditAvatarImageOverlay> body(editor);
     auto* sheet = new EditorSheet(
         {
             .title = LocKey(QStringLiteral("page_user_dialog"), QStringLiteral("overlay_title")).text(),
@@ -72,7 +59,8 @@ void EditAvatarImageWidget::openEditor()
             .confirmKey = QStringLiteral("save"),
             .sideInset = EditAvatarImageOverlay::sideInset,
             .footerPadding = 24,
-            .onConfirm = [body] { return saveEditedAvatar(body); },
+            // The editor lives in the sheet, which is there while its button is pressed.
+            .onConfirm = [editor] { return editor->save(); },
         },
         editor);
     sheet->setObjectName(QStringLiteral("edit_avatar_sheet"));

@@ -4,7 +4,6 @@
 #include "widgets/kit_palette.h"
 #include "widgets/material_icon_font.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -121,7 +120,7 @@ QString hexOf(quint32 value)
 } // namespace
 
 IconSelectorOverlay::IconSelectorOverlay(Params params, QWidget* parent)
-    : QWidget(parent)
+    : EditorBody(params.viewType == IconSelectorViewType::POPUP, sideInset, parent)
     , params_(std::move(params))
     , selectedIcon_(params_.icon)
     , selectedColor_(params_.bgColor)
@@ -140,14 +139,7 @@ IconSelectorOverlay::IconSelectorOverlay(Params params, QWidget* parent)
         layout->addWidget(colours_);
     }
     layout->addSpacing(16);
-    auto* divider = new QFrame;
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(
-        QStringLiteral("background: %1; border: none;").arg(QColor::fromRgb(KitPalette::border).name()));
-    auto* dividerRow = new QHBoxLayout;
-    dividerRow->setContentsMargins(8, 0, 8, 0);
-    dividerRow->addWidget(divider);
-    layout->addLayout(dividerRow);
+    layout->addLayout(dividerRow());
     layout->addSpacing(16);
     icons_ = new CellGrid(columns, 0);
     layout->addWidget(icons_);
@@ -179,23 +171,10 @@ int IconSelectorOverlay::cellSide(int editorWidth)
     return qMax(16, (editorWidth - 2 * sideInset) / columns);
 }
 
-int IconSelectorOverlay::editorWidth() const
-{
-    const int own = width() > 0 ? width() : 560;
-    return params_.viewType == IconSelectorViewType::POPUP ? own + 2 * sideInset : own;
-}
-
-void IconSelectorOverlay::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    if (editorWidth() != builtForWidth_)
-        rebuild();
-}
-
 void IconSelectorOverlay::rebuild()
 {
-    builtForWidth_ = editorWidth();
-    const int side = cellSide(builtForWidth_);
+    markBuilt();
+    const int side = cellSide(editorWidth());
     if (preview_) {
         preview_->hide();
         preview_->deleteLater();

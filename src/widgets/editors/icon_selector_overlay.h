@@ -2,6 +2,7 @@
 
 #include "foundation/outcome.h"
 #include "foundation/tuple.h"
+#include "widgets/editors/editor_body.h"
 #include "widgets/editors/icon_selector_view_type.h"
 
 #include <QColor>
@@ -22,7 +23,7 @@ class CellGrid;
 // and the 24 icons, each a code point of the Material icon font (its outlined glyph where the
 // font has one). An icon or colour from outside the palettes outlines no cell and is handed
 // back unchanged until another is tapped.
-class IconSelectorOverlay : public QWidget {
+class IconSelectorOverlay : public EditorBody {
     Q_OBJECT
 
 public:
@@ -59,16 +60,12 @@ public:
     [[nodiscard]] QCoro::Task<Outcome<void>> apply();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    void rebuild() override;
 
 private:
-    int editorWidth() const;
-    void rebuild();
-
     Params params_;
     qint64 selectedIcon_;
     QColor selectedColor_;
-    int builtForWidth_ = -1;
     QHBoxLayout* previewRow_ = nullptr;
     QWidget* preview_ = nullptr;
     CellGrid* colours_ = nullptr;

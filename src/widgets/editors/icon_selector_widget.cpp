@@ -19,14 +19,6 @@ namespace {
 constexpr double previewSide = 100;
 constexpr double badgeRadius = 16;
 
-QCoro::Task<Outcome<void>> applySymbol(QPointer<IconSelectorOverlay> selector)
-{
-    if (!selector)
-        co_return Outcome<void>::success();
-    QCoro::Task<Outcome<void>> applying = selector->apply();
-    co_return co_await std::move(applying);
-}
-
 } // namespace
 
 IconSelectorWidget::IconSelectorWidget(Params params, QWidget* parent)
@@ -100,7 +92,6 @@ void IconSelectorWidget::openSelector()
     Params sheetParams = params_;
     sheetParams.viewType = IconSelectorViewType::POPUP;
     auto* selector = new IconSelectorOverlay(sheetParams);
-    const QPointer<IconSelectorOverlay> body(selector);
     auto* sheet = new EditorSheet(
         {
             .title = LocKey(QStringLiteral("edit_mode_image"), QStringLiteral("overlay_title")).text(),
@@ -109,7 +100,8 @@ void IconSelectorWidget::openSelector()
             .sideInset = IconSelectorOverlay::sideInset,
             .footerPadding = 16,
             .titleScrolls = true,
-            .onConfirm = [body] { return applySymbol(body); },
+            // The selector lives in the sheet, which is there while its button is pressed.
+            .onConfirm = [selector] { return selector->apply(); },
         },
         selector);
     sheet->setObjectName(QStringLiteral("icon_selector_sheet"));

@@ -22,14 +22,6 @@ const QString mediaPage = QStringLiteral("media_widget");
 constexpr int controlSide = 40;
 constexpr int controlMargin = 5;
 
-QCoro::Task<void> loadMediaPicture(
-    QPointer<MediaWidget> widget, NetworkImageSource* source, QString url, QSize box)
-{
-    const Outcome<QImage> outcome = co_await source->load(std::move(url), box);
-    if (widget)
-        widget->pictureLoaded(outcome);
-}
-
 // The layer over a playing video: the play or pause control (or the video marker), and the
 // taps meant for the whole view.
 class MediaVideoOverlay : public QWidget {
@@ -213,7 +205,7 @@ void MediaWidget::dispose()
         player_->release();
 }
 
-void MediaWidget::pictureLoaded(const Outcome<QImage>& outcome)
+void MediaWidget::loaded(int, const Outcome<QImage>& outcome)
 {
     if (outcome.ok() && !outcome.value().isNull())
         picture_ = outcome.value();
@@ -230,7 +222,7 @@ void MediaWidget::build()
         if (NetworkImageSource* source = NetworkImageSource::shared()) {
             const double ratio = devicePixelRatioF();
             const QSize box(qRound(boxWidth() * ratio), qRound(params_.height * ratio));
-            loadMediaPicture(this, source, *params_.mediaFile, box);
+            NetworkImageSource::loadFor<MediaWidget>(this, source, *params_.mediaFile, box, 0);
         } else {
             pictureFailed_ = true;
         }

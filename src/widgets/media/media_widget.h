@@ -54,7 +54,8 @@ public:
     void dispose() override;
     QSize sizeHint() const override;
 
-    void pictureLoaded(const Outcome<QImage>& outcome);
+    // The picture's load (there is one) ended.
+    void loaded(int load, const Outcome<QImage>& outcome);
 
 protected:
     QCoro::Task<void> postInit() override;
