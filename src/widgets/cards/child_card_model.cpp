@@ -13,6 +13,7 @@
 #include "services/mode_rule_service.h"
 #include "services/session_service.h"
 #include "services/time_bar_service.h"
+#include "widgets/pending_command.h"
 
 #include <QPointer>
 
@@ -213,13 +214,8 @@ void ChildCardModel::getModeAndDevice()
             break;
         }
     }
-    pendingModeChange_.reset();
-    for (const Action& action : std::as_const(unhandledActions_)) {
-        if (action.action() == changeModeRequest && action.targetDeviceId() == session_->fields().deviceId) {
-            pendingModeChange_ = action;
-            break;
-        }
-    }
+    pendingModeChange_ = PendingCommand::find(
+        unhandledActions_, changeModeRequest, std::optional<QString>(session_->fields().deviceId));
     if (wasPending != pendingModeChange_.has_value())
         Q_EMIT pendingChanged(pendingModeChange_.has_value());
     Q_EMIT changed();
@@ -373,10 +369,7 @@ QCoro::Task<Outcome<void>> ChildCardModel::cancelPendingModeChange()
 {
     if (!pendingModeChange_)
         co_return Outcome<void>::success();
-    const Action canceled
-        = pendingModeChange_->copyWith({ .failedAt = s_.time.now(), .failureReason = canceledReason });
-    ActionService& actions = s_.actions;
-    QCoro::Task<Outcome<void>> writing = actions.set(canceled);
+    QCoro::Task<Outcome<void>> writing = PendingCommand::cancel(s_.actions, s_.time, *pendingModeChange_);
     co_return co_await std::move(writing);
 }
 

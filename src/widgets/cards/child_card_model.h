@@ -53,7 +53,6 @@ public:
     };
 
     static inline const QString changeModeRequest = QStringLiteral("Change mode request");
-    static inline const QString canceledReason = QStringLiteral("The action was canceled");
     // The multiplier explainer's example: this many minutes of use count as many times more.
     static constexpr int explainerMinutes = 30;
 

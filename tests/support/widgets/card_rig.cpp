@@ -29,6 +29,17 @@ ChildCardModel::Services CardRig::services()
     };
 }
 
+DeviceTimeModel::Services CardRig::deviceTimeServices()
+{
+    return DeviceTimeModel::Services {
+        .hub = *rig.hub,
+        .holder = *rig.holder,
+        .time = rig.clocked.time,
+        .actions = *rig.actions,
+        .devices = *rig.devices,
+    };
+}
+
 Avatar CardRig::child(const QString& id, const QString& name)
 {
     return Avatar(id, { .name = name, .userId = QStringLiteral("u-") + id });

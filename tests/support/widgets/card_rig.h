@@ -7,14 +7,15 @@
 #include "services/time_bar_service.h"
 #include "support/hub/hub_services_rig.h"
 #include "widgets/cards/child_card_model.h"
+#include "widgets/device/device_time_model.h"
 
 #include <memory>
 
 namespace zentavo {
 
-// The family a child's card reads: the state hub on the embedded store (HubServicesRig), the
-// time-bar service and records to publish. Without an account the hub follows nothing, so a
-// test publishes the hub's lists itself; with one the hub delivers what the store holds.
+// The family a child's card and a device's time panel read: the state hub on the embedded store
+// (HubServicesRig), the time-bar service and records to publish. Without an account the hub follows nothing,
+// so a test publishes the hub's lists itself; with one the hub delivers what the store holds.
 struct CardRig {
     // Monday 3 March 2025, 10:00 UTC.
     static constexpr qint64 now = 1'740'996'000'000;
@@ -24,6 +25,7 @@ struct CardRig {
     ~CardRig();
 
     ChildCardModel::Services services();
+    DeviceTimeModel::Services deviceTimeServices();
     HubStreams& streams() { return rig.hub->streams(); }
 
     static Avatar child(const QString& id, const QString& name);
