@@ -231,12 +231,17 @@ bool ChildCardModel::isLiveToday() const
 
 QList<ModeRule> ChildCardModel::matchedModeRules() const
 {
-    const QDateTime now = s_.time.dateTimeNow();
+    return matchedAt(modeRules_, s_.calendars, s_.time.dateTimeNow());
+}
+
+QList<ModeRule> ChildCardModel::matchedAt(
+    const QList<ModeRule>& rules, const CalendarService& calendars, const QDateTime& moment)
+{
     QList<ModeRule> matched;
-    for (const ModeRule& rule : modeRules_) {
-        const QList<Calendar>& calendars = rule.calendars();
-        if (std::any_of(calendars.cbegin(), calendars.cend(),
-                [&](const Calendar& calendar) { return s_.calendars.isMatched(calendar, now); }))
+    for (const ModeRule& rule : rules) {
+        const QList<Calendar>& ruleCalendars = rule.calendars();
+        if (std::any_of(ruleCalendars.cbegin(), ruleCalendars.cend(),
+                [&](const Calendar& calendar) { return calendars.isMatched(calendar, moment); }))
             matched << rule;
     }
     return matched;

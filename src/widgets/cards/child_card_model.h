@@ -114,6 +114,9 @@ public:
     bool isLiveToday() const;
     // The child's rules with a calendar matching now.
     QList<ModeRule> matchedModeRules() const;
+    // The rules with a calendar matching the moment.
+    static QList<ModeRule> matchedAt(
+        const QList<ModeRule>& rules, const CalendarService& calendars, const QDateTime& moment);
     bool isManager() const;
     CardView view() const;
 

@@ -117,11 +117,17 @@ QCoro::Task<Outcome<void>> DeviceTimeModel::keepZentavoTimezone()
 
 QCoro::Task<Outcome<void>> DeviceTimeModel::setCustomTimeZone(bool custom)
 {
+    // The panel may be gone when the write answers: the command's parts are read before.
+    ActionService& actions = s_.actions;
+    const std::optional<Avatar> actor = s_.hub.streams().selectedAvatar.currentValue();
+    const QString thisDevice = s_.holder.deviceId().currentValue().value_or(QString());
+    const QString target = deviceId_;
     QCoro::Task<Outcome<void>> writing = update({ { QStringLiteral("customTimeZone"), custom } });
     const Outcome<void> written = co_await std::move(writing);
     if (!written.ok() || custom)
         co_return written;
-    QCoro::Task<Outcome<void>> asking = syncTimeWithServer();
+    QCoro::Task<Outcome<void>> asking
+        = actions.timeCorrectionAction(actor ? &*actor : nullptr, thisDevice, target);
     co_return co_await std::move(asking);
 }
 
@@ -133,7 +139,7 @@ QCoro::Task<Outcome<void>> DeviceTimeModel::chooseTimeZone(QString zoneName)
 
 QCoro::Task<Outcome<void>> DeviceTimeModel::syncTimeWithServer()
 {
-    const std::optional<Avatar>& actor = s_.hub.streams().selectedAvatar.currentValue();
+    const std::optional<Avatar> actor = s_.hub.streams().selectedAvatar.currentValue();
     const std::optional<QString>& thisDevice = s_.holder.deviceId().currentValue();
     QCoro::Task<Outcome<void>> asking = s_.actions.timeCorrectionAction(
         actor ? &*actor : nullptr, thisDevice.value_or(QString()), deviceId_);

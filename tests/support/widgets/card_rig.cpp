@@ -40,6 +40,17 @@ DeviceTimeModel::Services CardRig::deviceTimeServices()
     };
 }
 
+ParentHomeCardModel::Services CardRig::parentCardServices()
+{
+    return ParentHomeCardModel::Services {
+        .hub = *rig.hub,
+        .time = rig.clocked.time,
+        .modeRules = *rig.modeRules,
+        .calendars = rig.calendars,
+        .actions = *rig.actions,
+    };
+}
+
 Avatar CardRig::child(const QString& id, const QString& name)
 {
     return Avatar(id, { .name = name, .userId = QStringLiteral("u-") + id });

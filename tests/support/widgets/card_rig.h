@@ -7,13 +7,14 @@
 #include "services/time_bar_service.h"
 #include "support/hub/hub_services_rig.h"
 #include "widgets/cards/child_card_model.h"
+#include "widgets/cards/parent_home_card_model.h"
 #include "widgets/device/device_time_model.h"
 
 #include <memory>
 
 namespace zentavo {
 
-// The family a child's card and a device's time panel read: the state hub on the embedded store
+// The family the child cards and a device's time panel read: the state hub on the embedded store
 // (HubServicesRig), the time-bar service and records to publish. Without an account the hub follows nothing,
 // so a test publishes the hub's lists itself; with one the hub delivers what the store holds.
 struct CardRig {
@@ -26,6 +27,7 @@ struct CardRig {
 
     ChildCardModel::Services services();
     DeviceTimeModel::Services deviceTimeServices();
+    ParentHomeCardModel::Services parentCardServices();
     HubStreams& streams() { return rig.hub->streams(); }
 
     static Avatar child(const QString& id, const QString& name);
