@@ -13,7 +13,7 @@ namespace zentavo {
 
 namespace {
 
-const QString notAvailable = QStringLiteral("N/A");
+const QString deviceTimeNotAvailable = QStringLiteral("N/A");
 
 } // namespace
 
@@ -73,7 +73,7 @@ QString DeviceTimeModel::clockText(const QString& syncingText) const
     if (isSyncing())
         return syncingText;
     const std::optional<QString> zone = device_ ? device_->fields().timezone : std::nullopt;
-    return zone.value_or(notAvailable) + QLatin1Char(' ') + familyLocalTime(zone).value_or(notAvailable);
+    return zone.value_or(deviceTimeNotAvailable) + QLatin1Char(' ') + familyLocalTime(zone).value_or(deviceTimeNotAvailable);
 }
 
 bool DeviceTimeModel::needsAttention() const
@@ -84,10 +84,10 @@ bool DeviceTimeModel::needsAttention() const
 QStringList DeviceTimeModel::mismatchValues() const
 {
     if (!device_)
-        return { notAvailable, QString(), notAvailable };
+        return { deviceTimeNotAvailable, QString(), deviceTimeNotAvailable };
     const Device::Fields& f = device_->fields();
-    return { f.systemTimezone.value_or(notAvailable), familyLocalTime(f.systemTimezone).value_or(QString()),
-        f.timezone.value_or(notAvailable) };
+    return { f.systemTimezone.value_or(deviceTimeNotAvailable), familyLocalTime(f.systemTimezone).value_or(QString()),
+        f.timezone.value_or(deviceTimeNotAvailable) };
 }
 
 QCoro::Task<Outcome<void>> DeviceTimeModel::update(DocumentMap fields)

@@ -21,7 +21,7 @@ namespace zentavo {
 
 namespace {
 
-const QString globalPage = QStringLiteral("global");
+const QString editorSheetGlobalPage = QStringLiteral("global");
 
 QWidget* sheetTitleRow(const QString& title, const QString& closeId, QWidget* sheet)
 {
@@ -110,17 +110,17 @@ EditorSheet::EditorSheet(Params params, QWidget* content, QWidget* parent)
     footerLayout->setContentsMargins(pad, pad, pad, pad);
     footerLayout->setSpacing(8);
     cancel_ = new ProgressButton({
-        .id = globalPage + QStringLiteral("::cancel"),
+        .id = editorSheetGlobalPage + QStringLiteral("::cancel"),
         .onPressed = [this] { BlurredPopup::close(this); },
         .styles = ButtonStyles::SECONDARY(),
-        .text = LocKey(globalPage, QStringLiteral("cancel")).text(),
+        .text = LocKey(editorSheetGlobalPage, QStringLiteral("cancel")).text(),
     });
     confirm_ = new ProgressButton({
-        .id = globalPage + QStringLiteral("::") + params.confirmKey,
+        .id = editorSheetGlobalPage + QStringLiteral("::") + params.confirmKey,
         .onPressedAsync = [self = QPointer<EditorSheet>(this),
                               action = params.onConfirm] { return runConfirm(self, action); },
         .styles = ButtonStyles::PRIMARY(),
-        .text = LocKey(globalPage, params.confirmKey).text(),
+        .text = LocKey(editorSheetGlobalPage, params.confirmKey).text(),
     });
     footerLayout->addWidget(cancel_, 1);
     footerLayout->addWidget(confirm_, 1);
