@@ -80,9 +80,11 @@
 #include "services/uuid_service.h"
 #include "services/web_history_service.h"
 #include "services/wrong_attempt_lockout.h"
+#include "widgets/android_app_icon.h"
 #include "widgets/guide_data_holder.h"
 #include "widgets/http_network_image_source.h"
 #include "widgets/image_upload_utils.h"
+#include "widgets/media/qt_video_player_factory.h"
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/navigation/page_screen_openers.h"
@@ -389,9 +391,17 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
         return std::make_unique<DailySummaryService>(
             s.get<FirestoreProvider>(), s.get<GlobalDataHolder>(), s.get<LogService>());
     });
-    r.add<ApplicationService>([](const Scope& s) {
-        return std::make_unique<ApplicationService>(s.get<FirestoreProvider>(), s.get<LogService>());
-    });
+    r.add<ApplicationService>(
+        [](const Scope& s) {
+            auto service
+                = std::make_unique<ApplicationService>(s.get<FirestoreProvider>(), s.get<LogService>());
+            // App icons ask the catalogue through it.
+            AndroidAppIcon::setInfoLookup([applications = service.get()](QString packageName) {
+                return applications->androidAppInfoFuture(std::move(packageName));
+            });
+            return service;
+        },
+        [](ApplicationService&) { AndroidAppIcon::setInfoLookup({}); });
     r.add<ReleaseNoteService>([](const Scope& s) {
         return std::make_unique<ReleaseNoteService>(s.get<FirestoreProvider>(), s.get<LogService>());
     });
@@ -463,8 +473,11 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
     });
     r.add<SnackBarService>([](const Scope&) { return std::make_unique<SnackBarService>(); });
     r.add<HttpNetworkImageSource>(
-        [](const Scope& s) {
-            auto source = std::make_unique<HttpNetworkImageSource>(s.get<HttpClient>());
+        [cacheFolder](const Scope& s) {
+            // The fetched files live in the cache folder, which the start-up guard empties.
+            auto source = std::make_unique<HttpNetworkImageSource>(s.get<HttpClient>(),
+                HttpNetworkImageSource::startupLimits,
+                cacheFolder.isEmpty() ? QString() : QDir(cacheFolder).filePath(QStringLiteral("images")));
             NetworkImageSource::setShared(source.get());
             return source;
         },
@@ -472,6 +485,11 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             if (NetworkImageSource::shared() == &source)
                 NetworkImageSource::setShared(nullptr);
         });
+    // Media views play videos kept in the cache folder while this lives.
+    r.add<QtVideoPlayerFactory>([cacheFolder](const Scope& s) {
+        return std::make_unique<QtVideoPlayerFactory>(s.get<HttpClient>(),
+            cacheFolder.isEmpty() ? QString() : QDir(cacheFolder).filePath(QStringLiteral("videos")));
+    });
 }
 
 GlobalsProvider::GlobalsProvider(Inputs inputs)

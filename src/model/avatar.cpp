@@ -171,7 +171,12 @@ QString Avatar::getInitials() const
 
 bool Avatar::isCustomCloudImage() const
 {
-    return img_ && img_->trimmed().toLower().startsWith(QStringLiteral("http"));
+    return isCustomCloudImage(img_);
+}
+
+bool Avatar::isCustomCloudImage(const std::optional<QString>& img)
+{
+    return img && img->trimmed().toLower().startsWith(QStringLiteral("http"));
 }
 
 QString Avatar::toString() const

@@ -95,6 +95,9 @@ public:
     QString getInitials() const;
     // An uploaded picture (a web address) rather than a built-in one.
     bool isCustomCloudImage() const;
+    // Whether a picture value is a download address: trimmed and in lower case, it begins
+    // with "http".
+    static bool isCustomCloudImage(const std::optional<QString>& img);
 
     QString toString() const;
     // Every field but the id.

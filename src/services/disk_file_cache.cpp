@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -29,8 +30,30 @@ QString DiskFileCache::pathFor(const QUrl& url) const
         QString::fromLatin1(digest) + (plainSuffix ? QLatin1Char('.') + suffix : QString()));
 }
 
+bool DiskFileCache::isFetchable(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        && !url.host().isEmpty();
+}
+
+bool DiskFileCache::contains(const QUrl& url) const
+{
+    return QFileInfo::exists(pathFor(url));
+}
+
+void DiskFileCache::evict(const QUrl& url)
+{
+    QFile::remove(pathFor(url));
+}
+
 QCoro::Task<Outcome<QString>> DiskFileCache::fetch(QUrl url)
 {
+    if (!isFetchable(url)) {
+        co_return Error(QStringLiteral("invalid-url"),
+            QStringLiteral("Only http and https addresses are downloaded: ")
+                + url.toString(QUrl::RemoveUserInfo));
+    }
     const QString path = pathFor(url);
     if (QFileInfo::exists(path))
         co_return path;

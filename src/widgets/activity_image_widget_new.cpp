@@ -15,14 +15,6 @@ namespace zentavo {
 
 namespace {
 
-QCoro::Task<void> loadFor(
-    QPointer<ActivityImageWidgetNew> widget, NetworkImageSource* source, QString url, int attempt)
-{
-    const Outcome<QImage> outcome = co_await source->load(std::move(url));
-    if (widget)
-        widget->loaded(attempt, outcome);
-}
-
 QImage greyed(QImage image)
 {
     image = image.convertToFormat(QImage::Format_ARGB32);
@@ -109,7 +101,7 @@ void ActivityImageWidgetNew::load()
         failedForGood_ = true;
         return;
     }
-    loadFor(this, source, *params_.image, attempt_);
+    NetworkImageSource::loadFor<ActivityImageWidgetNew>(this, source, *params_.image, QSize(), attempt_);
 }
 
 void ActivityImageWidgetNew::loaded(int attempt, const Outcome<QImage>& outcome)

@@ -25,4 +25,10 @@ void NetworkImageSource::setShared(NetworkImageSource* source)
     networkImageSourceInstalled() = source;
 }
 
+QSize NetworkImageSource::devicePixels(double logicalSide, double devicePixelRatio)
+{
+    const int side = qMax(1, qRound(logicalSide * devicePixelRatio));
+    return QSize(side, side);
+}
+
 } // namespace zentavo

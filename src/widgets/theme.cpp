@@ -102,6 +102,22 @@ QFont Theme::font(TextRole role) const
     return font;
 }
 
+QFont Theme::boldFont(double pixelSize)
+{
+    QFont font(boldFamily);
+    font.setPixelSize(qMax(1, qRound(pixelSize)));
+    font.setWeight(QFont::Bold);
+    return font;
+}
+
+QFont Theme::regularFont(double pixelSize)
+{
+    QFont font(regularFamily);
+    font.setPixelSize(qMax(1, qRound(pixelSize)));
+    font.setWeight(QFont::Light);
+    return font;
+}
+
 QPalette Theme::palette() const
 {
     QPalette palette;

@@ -99,6 +99,9 @@ public:
 
     // The role's font: its family, pixel size and weight.
     QFont font(TextRole role) const;
+    // The bold family ("NunitoBold" of the brand) and the regular one at a pixel size.
+    static QFont boldFont(double pixelSize);
+    static QFont regularFont(double pixelSize);
     // The light palette for Qt's own widgets, drawn from the colour scheme.
     QPalette palette() const;
 

@@ -14,7 +14,8 @@ namespace {
 // Answers each address with a red picture after as many failures as the test set for it.
 class FakeImageSource : public NetworkImageSource {
 public:
-    QCoro::Task<Outcome<QImage>> load(QString url) override
+    using NetworkImageSource::load;
+    QCoro::Task<Outcome<QImage>> load(QString url, QSize) override
     {
         loads << url;
         if (failuresLeft.value(url) > 0) {

@@ -1,8 +1,4 @@
-#include "cloud/firebase_storage.h"
-#include "cloud/firebase_storage_provider_impl.h"
-#include "cloud/storage_buckets.h"
-#include "cloud/storage_fault_injector.h"
-#include "cloud/storage_folder.h"
+#include "support/cloud/local_storage_fixture.h"
 #include "support/foundation/fake_clock.h"
 #include "support/foundation/fake_file_chooser.h"
 #include "support/foundation/finish_task.h"
@@ -40,49 +36,23 @@ struct Outcomes {
 class TestImageUploadUtils : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::shared_ptr<StorageFaultInjector> faults_;
-    std::unique_ptr<FirebaseStorageProviderImpl> provider_;
+    std::unique_ptr<LocalStorageFixture> files_;
     FakeFileChooser chooser_;
 
     QString file(const QString& name, const QByteArray& bytes = QByteArray("picture"))
     {
-        const QString path = dir_->filePath(name);
-        QFile out(path);
-        if (!out.open(QIODevice::WriteOnly))
-            qFatal("cannot write the test file");
-        out.write(bytes);
-        return path;
+        return files_->file(name, bytes);
     }
-    std::shared_ptr<FirebaseStorage> storage() const { return provider_->storage(); }
-    std::optional<StorageObjectMetadata> stored(const QString& path)
-    {
-        const Outcome<StorageObjectMetadata> metadata = finish(storage()->ref(path).getMetadata());
-        if (!metadata.ok())
-            return std::nullopt;
-        return metadata.value();
-    }
+    std::shared_ptr<FirebaseStorage> storage() const { return files_->storage(); }
+    std::optional<StorageObjectMetadata> stored(const QString& path) { return files_->stored(path); }
 
 private Q_SLOTS:
     void init()
     {
-        dir_ = std::make_unique<QTemporaryDir>();
-        faults_ = std::make_shared<StorageFaultInjector>();
-        FirebaseStorage::Context context;
-        context.folder = std::make_shared<StorageFolder>(dir_->filePath(QStringLiteral("storage")));
-        context.buckets = std::make_shared<StorageBuckets>(
-            StorageBuckets { QStringLiteral("main"), QStringLiteral("logs"), QStringLiteral("share") });
-        context.endpoint = QUrl(QStringLiteral("http://127.0.0.1:8780/storage"));
-        context.principal = [] { return Principal::admin(); };
-        context.faults = faults_;
-        provider_ = std::make_unique<FirebaseStorageProviderImpl>(context);
+        files_ = std::make_unique<LocalStorageFixture>();
         chooser_ = FakeFileChooser();
     }
-    void cleanup()
-    {
-        provider_.reset();
-        dir_.reset();
-    }
+    void cleanup() { files_.reset(); }
 
     void namesAreToldApartByTheirExtension_data()
     {
@@ -155,7 +125,8 @@ private Q_SLOTS:
         QVERIFY(address.value());
         QVERIFY(address.value()->contains(QStringLiteral("avatar%2Favatarid7.png")));
         QVERIFY(stored(QStringLiteral("avatar/avatarid7.png")));
-        QCOMPARE(finish(utils.uploadQuiz(dir_->filePath(QStringLiteral("missing.png")), QStringLiteral("q1")))
+        QCOMPARE(finish(utils.uploadQuiz(
+                            files_->dir.filePath(QStringLiteral("missing.png")), QStringLiteral("q1")))
                      .value(),
             std::optional<QString>());
     }
@@ -211,7 +182,7 @@ private Q_SLOTS:
         FakeClock clock;
         ImageUploadUtils utils(storage(), chooser_);
         for (int i = 0; i < failures; ++i)
-            faults_->failNext(StorageFaultInjector::Operation::Upload, QStringLiteral("unavailable"));
+            files_->faults->failNext(StorageFaultInjector::Operation::Upload, QStringLiteral("unavailable"));
         if (!succeeds)
             QTest::ignoreMessage(
                 QtWarningMsg, QRegularExpression(QStringLiteral("Failed after 3 attempts: unavailable")));
@@ -244,8 +215,8 @@ private Q_SLOTS:
     {
         FakeClock clock;
         ImageUploadUtils utils(storage(), chooser_);
-        const Outcome<QString> address = finish(
-            utils.uploadActivityImageAsync(dir_->filePath(QStringLiteral("gone.png")), QStringLiteral("x")));
+        const Outcome<QString> address = finish(utils.uploadActivityImageAsync(
+            files_->dir.filePath(QStringLiteral("gone.png")), QStringLiteral("x")));
         QVERIFY(!address.ok());
         QCOMPARE(clock.pendingTimers(), 0);
     }

@@ -11,7 +11,6 @@
 #include <QtTest>
 
 using namespace zentavo;
-using zentavo::testing::FakeNetworkImageSource;
 using zentavo::testing::WidgetTestWindow;
 
 Q_DECLARE_METATYPE(std::optional<double>)
@@ -62,26 +61,25 @@ private Q_SLOTS:
         QFETCH(std::optional<double>, given);
         QFETCH(int, height);
         FakeNetworkImageSource source;
-        source.images.insert(address, markdownPicture(80, 40));
+        source.answer(address, markdownPicture(80, 40));
         WidgetTestWindow w(QSize(800, 600));
         auto* view
             = shownMarkdown(w, { .text = QStringLiteral("![a](%1)").arg(address), .imageHeight = given });
-        QTRY_VERIFY(source.asked.contains(address));
+        QTRY_VERIFY(source.wasAsked(address));
         QTRY_COMPARE(view->imageShown(QUrl(address)).height(), height);
     }
 
     void aPictureShowsASpinnerWhileLoading()
     {
-        Gate gate;
         FakeNetworkImageSource source;
-        source.gate = &gate;
+        source.hold = true;
         const QString address = QStringLiteral("https://cdn.example/slow.png");
-        source.images.insert(address, markdownPicture(30, 30));
+        source.answer(address, markdownPicture(30, 30));
         WidgetTestWindow w;
         auto* view = shownMarkdown(w, { .text = QStringLiteral("![a](%1)").arg(address) });
-        QTRY_VERIFY(source.asked.contains(address));
+        QTRY_VERIFY(source.wasAsked(address));
         QCOMPARE(view->imageShown(QUrl(address)).width(), MarkdownText::spinnerSize);
-        gate.open();
+        source.release();
         QTRY_COMPARE(view->imageShown(QUrl(address)).width(), 30);
     }
 
@@ -92,7 +90,7 @@ private Q_SLOTS:
         const QUrl address(QStringLiteral("https://cdn.example/missing.png"));
         auto* view = shownMarkdown(
             w, { .text = QStringLiteral("![a](%1)").arg(address.toString()), .imageHeight = 90 });
-        QTRY_VERIFY(source.asked.contains(address.toString()));
+        QTRY_VERIFY(source.wasAsked(address.toString()));
         QTRY_COMPARE(view->imageShown(address).height(), 90);
         const QImage room = view->imageShown(address);
         QCOMPARE(room.pixelColor(0, 0).alpha(), 0);
@@ -116,7 +114,7 @@ private Q_SLOTS:
         const QString written = address.arg(path);
         auto* view = shownMarkdown(w, { .text = QStringLiteral("![a](%1) after").arg(written) });
         WidgetTestWindow::settle();
-        QVERIFY(source.asked.isEmpty());
+        QVERIFY(source.loads.isEmpty());
         const QImage shown = view->imageShown(QUrl(written));
         QVERIFY(shown.width() <= 1);
     }

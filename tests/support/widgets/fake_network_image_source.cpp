@@ -1,6 +1,8 @@
 #include "support/widgets/fake_network_image_source.h"
 
-namespace zentavo::testing {
+#include <algorithm>
+
+namespace zentavo {
 
 FakeNetworkImageSource::FakeNetworkImageSource()
 {
@@ -13,27 +15,51 @@ FakeNetworkImageSource::~FakeNetworkImageSource()
         NetworkImageSource::setShared(nullptr);
 }
 
-QCoro::Task<Outcome<QImage>> FakeNetworkImageSource::load(QString url)
+void FakeNetworkImageSource::answer(const QString& url, const QColor& colour, QSize size)
 {
-    asked.append(url);
-    if (gate)
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(colour);
+    pictures_.insert(url, image);
+}
+
+void FakeNetworkImageSource::answer(const QString& url, const QImage& image)
+{
+    pictures_.insert(url, image);
+}
+
+bool FakeNetworkImageSource::wasAsked(const QString& url) const
+{
+    return std::any_of(loads.cbegin(), loads.cend(), [&url](const Load& load) { return load.url == url; });
+}
+
+void FakeNetworkImageSource::release()
+{
+    hold = false;
+    // A fresh gate for later holds; the old one lets its waiters go.
+    std::unique_ptr<Gate> opened = std::exchange(gate_, std::make_unique<Gate>());
+    opened->open();
+}
+
+QCoro::Task<Outcome<QImage>> FakeNetworkImageSource::load(QString url, QSize decodedSize)
+{
+    loads << Load { url, decodedSize };
+    if (hold) {
+        Gate* gate = gate_.get();
         co_await gate->passage();
-    if (!images.contains(url))
-        co_return Error(QStringLiteral("http-404"), QStringLiteral("No picture at ") + url);
-    co_return images.value(url);
+    }
+    const auto found = pictures_.constFind(url);
+    if (found == pictures_.constEnd())
+        co_return Error(QStringLiteral("http-404"), QStringLiteral("Not found"));
+    co_return *found;
 }
 
 QCoro::Task<Outcome<QByteArray>> FakeNetworkImageSource::loadBytes(QString url)
 {
-    asked.append(url);
-    if (!files.contains(url))
+    loads << Load { url, QSize() };
+    const auto found = files.constFind(url);
+    if (found == files.constEnd())
         co_return Error(QStringLiteral("unsupported"), QStringLiteral("No file at ") + url);
-    co_return files.value(url);
+    co_return *found;
 }
 
-void FakeNetworkImageSource::evict(const QString& url)
-{
-    images.remove(url);
-}
-
-} // namespace zentavo::testing
+} // namespace zentavo

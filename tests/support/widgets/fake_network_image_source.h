@@ -3,28 +3,51 @@
 #include "support/foundation/gate.h"
 #include "widgets/network_image_source.h"
 
+#include <QColor>
 #include <QHash>
-#include <QStringList>
+#include <QList>
+#include <QSize>
 
-namespace zentavo::testing {
+#include <memory>
 
-// Network pictures for tests: answers from `images` (and `files` for the raw bytes), fails for
-// any other address, and records every address asked for; with a gate, loads wait for it. Installs itself as
-// the shared source for its lifetime.
+namespace zentavo {
+
+// A NetworkImageSource for widget tests: addresses the test answered give that picture (or
+// one of that colour), every other address fails ("http-404"); `files` answers loadBytes().
+// Loads are recorded with the size asked for; while `hold` is set they wait until release().
+// Installed as the shared source for its lifetime.
 class FakeNetworkImageSource : public NetworkImageSource {
 public:
+    struct Load {
+        QString url;
+        QSize decodedSize;
+    };
+
     FakeNetworkImageSource();
     ~FakeNetworkImageSource() override;
+    FakeNetworkImageSource(const FakeNetworkImageSource&) = delete;
+    FakeNetworkImageSource& operator=(const FakeNetworkImageSource&) = delete;
 
-    QCoro::Task<Outcome<QImage>> load(QString url) override;
-    QCoro::Task<Outcome<QByteArray>> loadBytes(QString url) override;
-    void evict(const QString& url) override;
+    void answer(const QString& url, const QColor& colour, QSize size = QSize(40, 40));
+    void answer(const QString& url, const QImage& image);
+    // Whether a picture or a file of the address was asked for.
+    bool wasAsked(const QString& url) const;
+    // Lets the held loads go on; later loads are held again only after hold = true.
+    void release();
 
-    // While set and closed, loads wait at it.
-    Gate* gate = nullptr;
-    QHash<QString, QImage> images;
+    using NetworkImageSource::load;
+    [[nodiscard]] QCoro::Task<Outcome<QImage>> load(QString url, QSize decodedSize) override;
+    [[nodiscard]] QCoro::Task<Outcome<QByteArray>> loadBytes(QString url) override;
+    void evict(const QString& url) override { evictions << url; }
+
+    bool hold = false;
+    QList<Load> loads;
+    QStringList evictions;
     QHash<QString, QByteArray> files;
-    QStringList asked;
+
+private:
+    QHash<QString, QImage> pictures_;
+    std::unique_ptr<Gate> gate_ = std::make_unique<Gate>();
 };
 
-} // namespace zentavo::testing
+} // namespace zentavo

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace zentavo {
+
+class DiskFileCache;
+class HttpClient;
+
+// Installs the program's video player for the media views while it lives; the fetched videos
+// are kept in a folder of the cache folder, which the start-up guard empties.
+class QtVideoPlayerFactory {
+public:
+    QtVideoPlayerFactory(HttpClient& http, const QString& folder);
+    ~QtVideoPlayerFactory();
+    QtVideoPlayerFactory(const QtVideoPlayerFactory&) = delete;
+    QtVideoPlayerFactory& operator=(const QtVideoPlayerFactory&) = delete;
+
+private:
+    std::shared_ptr<DiskFileCache> cache_;
+};
+
+} // namespace zentavo
