@@ -145,9 +145,17 @@ bool InputField::validate()
     return !error_;
 }
 
+void InputField::setErrorText(const std::optional<QString>& errorText)
+{
+    if (params_.errorText == errorText)
+        return;
+    params_.errorText = errorText;
+    showError();
+}
+
 void InputField::showError()
 {
-    const std::optional<QString> shown = params_.errorText ? params_.errorText : error_;
+    const std::optional<QString> shown = shownError();
     errorLabel_->setText(shown.value_or(QString()));
     errorLabel_->setVisible(shown.has_value());
     frame_->setStyleSheet(

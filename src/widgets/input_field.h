@@ -55,6 +55,10 @@ public:
     // Runs the active validator and shows its message; true when there is none.
     bool validate();
     std::optional<QString> currentError() const { return error_; }
+    // The owner's error text, shown in place of the validator's message; none gives the
+    // validator's message back.
+    void setErrorText(const std::optional<QString>& errorText);
+    std::optional<QString> shownError() const { return params_.errorText ? params_.errorText : error_; }
     QLineEdit* lineEdit() const { return edit_; }
     QLabel* errorLabel() const { return errorLabel_; }
     void setObscureText(bool obscure);
