@@ -1,6 +1,5 @@
 #include "ui/splash/desktop_post_login.h"
 
-#include "cloud/firebase_auth.h"
 #include "foundation/loc_key.h"
 #include "foundation/log_service.h"
 #include "foundation/secure_platform.h"
@@ -8,7 +7,6 @@
 #include "hub/device_id_service.h"
 #include "hub/global_data_holder.h"
 #include "hub/selected_dependencies_service.h"
-#include "services/auth_service.h"
 #include "services/device_service.h"
 #include "ui/splash/splash_frame.h"
 #include "ui/splash/splash_services.h"
@@ -16,7 +14,6 @@
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
 
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace zentavo {
@@ -48,12 +45,14 @@ DesktopPostLogin::DesktopPostLogin(const SplashServices& services, QWidget* pare
     : BaseState(&services.holder, parent)
     , services_(services)
     , frame_(new SplashFrame)
+    , check_(new SignInCheck(services, this))
 {
     setObjectName(QStringLiteral("DesktopPostLogin"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(frame_);
     frame_->setStatus(postLoginText("title_checking_user_permissions"));
+    connect(check_, &SignInCheck::finished, this, &DesktopPostLogin::afterSignIn);
 }
 
 std::optional<QString> DesktopPostLogin::status() const
@@ -74,50 +73,24 @@ void DesktopPostLogin::replaceRoute(const QString& route, const QVariant& argume
 
 QCoro::Task<void> DesktopPostLogin::postInit()
 {
-    const QPointer<DesktopPostLogin> self = this;
-    const std::optional<AuthUser> current = services_.auth.currentUser();
-    const std::optional<AuthUser> user = co_await services_.authService.handleUser(current);
-    if (!self || !isShown())
-        co_return;
-    if (!user) {
+    check_->start();
+    co_return;
+}
+
+void DesktopPostLogin::afterSignIn(SignInCheck::Result result)
+{
+    if (!isShown())
+        return;
+    switch (result) {
+    case SignInCheck::Result::notSignedIn:
         // The splash handles the suspension or the sign-in.
         NavigationService::instance().navigateToSplash();
-        co_return;
-    }
-    // Each fires at once when its value is there, else on its next change.
-    services_.hub.streams().selectedAccount.oneTimeListen(
-        this, [this](const std::optional<Account>& account) {
-            account_ = account;
-            checkOnboardingLater();
-        });
-    services_.holder.loggedUser().oneTimeListen(this, [this](const std::optional<User>& user) {
-        user_ = user;
-        checkOnboardingLater();
-    });
-}
-
-void DesktopPostLogin::checkOnboardingLater()
-{
-    // After the publication in progress, as the hub settles the roles in one pass.
-    QMetaObject::invokeMethod(
-        this, [this] { checkOnboarding().then([] {}); }, Qt::QueuedConnection);
-}
-
-QCoro::Task<void> DesktopPostLogin::checkOnboarding()
-{
-    if (!account_ || !user_ || onboardingChecked_)
-        co_return;
-    onboardingChecked_ = true;
-    const QPointer<DesktopPostLogin> self = this;
-    const Account account = *account_;
-    const User user = *user_;
-    const std::optional<OnboardingEntity> onboarding
-        = co_await services_.authService.isOnBoardRequiredNew(account, user);
-    if (!self || !isShown())
-        co_return;
-    if (onboarding) {
+        return;
+    case SignInCheck::Result::toOnboard:
         replaceRoute(DesktopRouter::onboardingRoute);
-        co_return;
+        return;
+    case SignInCheck::Result::onboarded:
+        break;
     }
     updState([this] { frame_->setStatus(postLoginText("title_checking_device")); });
     // The first list delivered for this account; a list not delivered yet is not an empty one.

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "model/account.h"
 #include "model/device.h"
-#include "model/user.h"
+#include "ui/splash/sign_in_check.h"
 #include "widgets/base_state.h"
 
 #include <QList>
@@ -36,8 +35,7 @@ protected:
     QCoro::Task<void> postInit() override;
 
 private:
-    void checkOnboardingLater();
-    QCoro::Task<void> checkOnboarding();
+    void afterSignIn(SignInCheck::Result result);
     void fetchAndUpdateDevice();
     void setDevice(const QList<Device>& devices, const Device& local);
     void onPostLoginEnd(const Device& device);
@@ -46,10 +44,8 @@ private:
 
     const SplashServices& services_;
     SplashFrame* frame_ = nullptr;
-    std::optional<Account> account_;
-    std::optional<User> user_;
+    SignInCheck* check_ = nullptr;
     std::optional<QList<Device>> devices_;
-    bool onboardingChecked_ = false;
 };
 
 } // namespace zentavo

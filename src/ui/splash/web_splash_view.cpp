@@ -1,12 +1,9 @@
 #include "ui/splash/web_splash_view.h"
 
-#include "cloud/firebase_auth.h"
 #include "foundation/app_shared_preferences.h"
 #include "foundation/loc_key.h"
 #include "hub/global_data_holder.h"
-#include "hub/selected_dependencies_service.h"
 #include "model/avatar.h"
-#include "services/auth_service.h"
 #include "ui/splash/splash_services.h"
 #include "widgets/dialogs/mobile_confirm_dialog.h"
 #include "widgets/navigation/desktop_router.h"
@@ -28,13 +25,18 @@ QString splashText(const char* key)
 
 WebSplashView::WebSplashView(const SplashServices& services, QWidget* parent)
     : SplashScreenBase(services, parent)
+    , check_(new SignInCheck(services, this))
 {
     setObjectName(QStringLiteral("WebSplashView"));
+    connect(check_, &SignInCheck::finished, this, &WebSplashView::route);
 }
 
 void WebSplashView::checkUserSignInState()
 {
-    checkSignIn().then([] {});
+    if (!isShown())
+        return;
+    setStatus(splashText("toast_chk_loggedin_user"));
+    check_->start();
 }
 
 void WebSplashView::replaceAllRoutes(const QString& route)
@@ -43,72 +45,37 @@ void WebSplashView::replaceAllRoutes(const QString& route)
         navigator->pushNamedAndRemoveAll(route);
 }
 
-QCoro::Task<void> WebSplashView::checkSignIn()
+void WebSplashView::route(SignInCheck::Result result)
 {
     if (!isShown())
-        co_return;
-    setStatus(splashText("toast_chk_loggedin_user"));
-    const QPointer<WebSplashView> self = this;
-    const std::optional<AuthUser> current = services_.auth.currentUser();
-    const std::optional<AuthUser> user = co_await services_.authService.handleUser(current);
-    if (!self || !isShown())
-        co_return;
-    if (!user) {
-        co_await navigateToAuth();
-        co_return;
-    }
-    // Each fires at once when its value is there, else on its next change.
-    services_.hub.streams().selectedAccount.oneTimeListen(
-        this, [this](const std::optional<Account>& account) {
-            account_ = account;
-            checkOnboardingLater();
-        });
-    services_.holder.loggedUser().oneTimeListen(this, [this](const std::optional<User>& user) {
-        user_ = user;
-        checkOnboardingLater();
-    });
-}
-
-void WebSplashView::checkOnboardingLater()
-{
-    // After the publication in progress: the logged user comes before the logged avatar.
-    QMetaObject::invokeMethod(
-        this, [this] { checkOnboarding().then([] {}); }, Qt::QueuedConnection);
-}
-
-QCoro::Task<void> WebSplashView::checkOnboarding()
-{
-    if (!account_ || !user_ || routed_)
-        co_return;
-    routed_ = true;
-    const QPointer<WebSplashView> self = this;
-    const Account account = *account_;
-    const User user = *user_;
-    const std::optional<OnboardingEntity> onboarding
-        = co_await services_.authService.isOnBoardRequiredNew(account, user);
-    if (!self || !isShown())
-        co_return;
-    if (onboarding) {
+        return;
+    switch (result) {
+    case SignInCheck::Result::notSignedIn:
+        navigateToAuth().then([] {});
+        return;
+    case SignInCheck::Result::toOnboard:
         replaceAllRoutes(DesktopRouter::onboardingRoute);
-        co_return;
+        return;
+    case SignInCheck::Result::onboarded:
+        break;
     }
     if (const std::optional<QString> stored = services_.preferences.getPostLoginRoute()) {
         // Opened once: the next start no longer finds it.
         services_.preferences.setPostLoginRoute(std::nullopt);
         replaceAllRoutes(*stored);
-        co_return;
+        return;
     }
     if (services_.holder.isSuperAdmin().currentValue().value_or(false)) {
         // Staff land on the first page of their console.
         replaceAllRoutes(WebRouter::superAdminRoutes().first());
-        co_return;
+        return;
     }
     const std::optional<Avatar>& avatar = services_.holder.loggedAvatar().currentValue();
     if (avatar && avatar->isAdmin()) {
         replaceAllRoutes(WebRouter::onboardingFinishRoute);
-        co_return;
+        return;
     }
-    co_await refuse();
+    refuse().then([] {});
 }
 
 QCoro::Task<void> WebSplashView::refuse()
@@ -127,12 +94,8 @@ QCoro::Task<void> WebSplashView::refuse()
     QCoro::Task<void> signOut = services_.holder.signOut();
     co_await std::move(signOut);
     // Signed out, the check starts over and leads to the sign-in screens.
-    if (self && isShown()) {
-        routed_ = false;
-        account_.reset();
-        user_.reset();
-        co_await checkSignIn();
-    }
+    if (self)
+        checkUserSignInState();
 }
 
 } // namespace zentavo

@@ -1,10 +1,7 @@
 #pragma once
 
-#include "model/account.h"
-#include "model/user.h"
+#include "ui/splash/sign_in_check.h"
 #include "ui/splash/splash_screen_base.h"
-
-#include <optional>
 
 namespace zentavo {
 
@@ -22,15 +19,11 @@ protected:
     void checkUserSignInState() override;
 
 private:
-    QCoro::Task<void> checkSignIn();
-    void checkOnboardingLater();
-    QCoro::Task<void> checkOnboarding();
+    void route(SignInCheck::Result result);
     QCoro::Task<void> refuse();
     void replaceAllRoutes(const QString& route);
 
-    std::optional<Account> account_;
-    std::optional<User> user_;
-    bool routed_ = false;
+    SignInCheck* check_ = nullptr;
 };
 
 } // namespace zentavo
