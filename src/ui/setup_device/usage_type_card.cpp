@@ -1,6 +1,5 @@
 #include "ui/setup_device/usage_type_card.h"
 
-#include "foundation/loc_key.h"
 #include "widgets/image_u.h"
 #include "widgets/markdown_text.h"
 #include "widgets/theme.h"
@@ -19,25 +18,6 @@ constexpr double borderWidth = 1.5;
 constexpr double pictureOpacity = 0.33;
 constexpr double unchosenOpacity = 0.6;
 constexpr int pictureSize = 110;
-
-QString cardText(const QString& key)
-{
-    return LocKey(QStringLiteral("mobile_setup_device"), key).text();
-}
-
-// "only_parent", "only_child" and "both": the stem of the kind's text keys.
-QString keyStem(DeviceUsageType type)
-{
-    switch (type) {
-    case DeviceUsageType::ONLY_PARENT:
-        return QStringLiteral("only_parent");
-    case DeviceUsageType::ONLY_CHILD:
-        return QStringLiteral("only_child");
-    case DeviceUsageType::MIXED:
-        return QStringLiteral("both");
-    }
-    return QStringLiteral("only_parent");
-}
 
 } // namespace
 
@@ -72,29 +52,29 @@ UsageTypeCard::UsageTypeCard(DeviceUsageType type, QWidget* parent)
     : QWidget(parent)
     , type_(type)
 {
-    const QString stem = keyStem(type);
-    setObjectName(QStringLiteral("usage_card_") + stem);
+    setObjectName(QStringLiteral("usage_card_") + valueName(type));
     const Theme theme = baseTheme();
     const QString colour = colourOf(type).name();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 18, 20, 18);
     column->setSpacing(4);
-    auto* title = new QLabel(cardText(stem + QStringLiteral("_title")));
-    title->setFont(theme.font(Theme::TextRole::titleLarge));
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
-    title->setWordWrap(true);
-    column->addWidget(title);
-    auto* subtitle = new QLabel(cardText(stem + QStringLiteral("_subtitle")));
-    subtitle->setFont(theme.font(Theme::TextRole::titleSmall));
-    subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
-    subtitle->setWordWrap(true);
-    column->addWidget(subtitle);
+    auto* titleLabel = new QLabel(zentavo::title(type));
+    titleLabel->setFont(theme.font(Theme::TextRole::titleLarge));
+    titleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
+    titleLabel->setWordWrap(true);
+    column->addWidget(titleLabel);
+    auto* subtitleLabel = new QLabel(zentavo::subtitle(type));
+    subtitleLabel->setFont(theme.font(Theme::TextRole::titleSmall));
+    subtitleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
+    subtitleLabel->setWordWrap(true);
+    column->addWidget(subtitleLabel);
     column->addSpacing(6);
-    auto* extras = new MarkdownText(MarkdownText::Params {
-        .text = cardText(stem + QStringLiteral("_extras")),
-        .styleSheet = QStringLiteral("color: %1; font-size: 13px;").arg(theme.colorScheme().onSurface.name()),
+    auto* description = new MarkdownText(MarkdownText::Params {
+        .text = zentavo::extras(type),
+        .styleSheet = QStringLiteral("color: %1; font-family: '%2'; font-size: 13px;")
+                          .arg(theme.colorScheme().onSurface.name(), Theme::regularFamily),
     });
-    column->addWidget(extras);
+    column->addWidget(description);
     column->addStretch();
     setGraphicsEffect(new QGraphicsOpacityEffect(this));
     setChosen(false);
