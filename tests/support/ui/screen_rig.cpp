@@ -152,6 +152,16 @@ Navigator& ScreenRig::startWeb()
     return *navigator;
 }
 
+void ScreenRig::mountNavigator(Navigator::RouteFactory routes)
+{
+    navigator = new Navigator(std::move(routes), pins.window->page());
+    auto* layout = new QVBoxLayout(pins.window->page());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(navigator);
+    GlobalDataHolder* holder = &pins.holder();
+    NavigationService::instance().mount(navigator, [holder] { return holder; });
+}
+
 QString ScreenRig::topRoute() const
 {
     if (!navigator)

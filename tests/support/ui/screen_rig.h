@@ -5,6 +5,7 @@
 #include "ui/setup_device/setup_device_services.h"
 #include "ui/splash/splash_services.h"
 #include "widgets/navigation/desktop_pages.h"
+#include "widgets/navigation/navigator.h"
 #include "widgets/navigation/web_pages.h"
 
 #include <memory>
@@ -16,7 +17,6 @@ class DesktopService;
 class DeviceIdService;
 class DeviceService;
 class LocalisationServiceNew;
-class Navigator;
 class WebRouter;
 
 // The screens before the main screen, on the PIN services' family store: the texts service,
@@ -49,6 +49,9 @@ struct ScreenRig {
     {
         return pins.advanceUntil(condition, stepMs, steps);
     }
+
+    // Puts a navigator over these routes in the test window and mounts it.
+    void mountNavigator(Navigator::RouteFactory routes);
 
     PinServicesRig pins;
     FakeNativeHost host;

@@ -9,6 +9,7 @@
 #include "support/foundation/scoped_localisations.h"
 #include "support/ui/screen_rig.h"
 #include "ui/setup_device/setup_device_view.h"
+#include "ui/setup_device/usage_type_carousel.h"
 #include "ui/splash/desktop_post_login.h"
 #include "ui/splash/desktop_splash_view.h"
 #include "widgets/dialogs/quit_shortcut_dialog.h"

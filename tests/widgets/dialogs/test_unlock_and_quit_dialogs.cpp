@@ -78,9 +78,7 @@ private Q_SLOTS:
     void init()
     {
         rig_ = std::make_unique<PinServicesRig>();
-        rig_->putFamily();
-        rig_->startHub();
-        rig_->selectChildOnPc();
+        rig_->startWithChildOnPc();
     }
 
     void cleanup() { rig_.reset(); }

@@ -68,9 +68,7 @@ private Q_SLOTS:
     void init()
     {
         rig_ = std::make_unique<PinServicesRig>();
-        rig_->putFamily();
-        rig_->startHub();
-        rig_->selectChildOnPc();
+        rig_->startWithChildOnPc();
         sentNumbers_.clear();
         failure_.clear();
         rig_->hub.http.respond("POST", rig_->functionUrl(QStringLiteral("sendPinVerificationCode")),

@@ -140,9 +140,7 @@ private Q_SLOTS:
     void init()
     {
         rig_ = std::make_unique<PinServicesRig>();
-        rig_->putFamily();
-        rig_->startHub();
-        rig_->selectChildOnPc();
+        rig_->startWithChildOnPc();
         kidVerifier_ = SlowDigest::hashNow(PinFamily::kidPin);
         parentVerifier_ = SlowDigest::hashNow(PinFamily::parentPin);
     }
