@@ -59,6 +59,8 @@ void ProgressButton::refresh()
 {
     ButtonStylePair look = params_.styles;
     look.labelSize = labelFontSize();
+    // A pill: Qt draws square corners for a radius beyond half the button's height.
+    look.radius = std::min(look.radius, size_ / 2.0);
     setStyleSheet(look.styleSheet());
     setEnabled(params_.onPressed || params_.onPressedAsync);
     const QColor labelColour = params_.spinnerColor.value_or(params_.styles.labelColour);

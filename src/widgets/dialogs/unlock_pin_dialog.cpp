@@ -109,7 +109,9 @@ UnlockPinDialog::UnlockPinDialog(const PinServices* services, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(frame_);
-    setMaximumWidth(unlockDialogWidth);
+    // The field and its error line fit without scrolling.
+    setFixedWidth(unlockDialogWidth);
+    setMinimumHeight(frame_->sizeHint().height() + field_->sizeHint().height() / 2);
 }
 
 UnlockPinDialog::~UnlockPinDialog()

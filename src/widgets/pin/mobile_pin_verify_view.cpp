@@ -170,6 +170,8 @@ QWidget* MobilePinVerifyView::buildPad()
         buttons->addWidget(next_);
         column->addLayout(buttons);
     }
+    // Room to spare goes below the pad, not into the warning.
+    column->addStretch(1);
     return pad;
 }
 
