@@ -33,7 +33,7 @@ namespace {
 
 constexpr int embeddedCodeLength = 4;
 constexpr int popupCodeLength = 6;
-constexpr qint64 secondMs = 1000;
+constexpr qint64 forgotPinSecondMs = 1000;
 
 QString forgotText(const char* key)
 {
@@ -168,7 +168,7 @@ void ForgotPinView::start()
         if (record->second().addSecs(waitSeconds) > now) {
             // Opening the view within the wait starts the full wait again.
             resendSeconds_ = static_cast<int>(waitSeconds);
-            countdown_ = ClockSource::periodic(secondMs, this, [this] { tick(); });
+            countdown_ = ClockSource::periodic(forgotPinSecondMs, this, [this] { tick(); });
         }
     }
     render();

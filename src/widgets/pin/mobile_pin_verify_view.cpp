@@ -41,7 +41,7 @@ namespace zentavo {
 
 namespace {
 
-constexpr qint64 secondMs = 1000;
+constexpr qint64 pinPadSecondMs = 1000;
 constexpr int popupWidth = 380;
 
 QString pinText(const char* key)
@@ -389,7 +389,7 @@ void MobilePinVerifyView::restoreFromRecord()
     wrongAttempts_ = std::max(0, record->attemptCount);
     const qint64 leftMs = services_.time.dateTimeNow().msecsTo(record->lockedUntil);
     if (leftMs > 0)
-        lockFor(static_cast<int>(leftMs / secondMs));
+        lockFor(static_cast<int>(leftMs / pinPadSecondMs));
     render();
 }
 
@@ -398,7 +398,7 @@ void MobilePinVerifyView::lockFor(int seconds)
     locked_ = true;
     lockSeconds_ = seconds;
     digits_.clear();
-    countdown_ = ClockSource::periodic(secondMs, this, [this] { tick(); });
+    countdown_ = ClockSource::periodic(pinPadSecondMs, this, [this] { tick(); });
 }
 
 void MobilePinVerifyView::tick()
