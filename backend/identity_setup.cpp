@@ -67,8 +67,10 @@ void writeNewFamily(Transaction& tx, const std::shared_ptr<DocumentDatabase>& st
     userChanges.avatarsMap = DocumentMap { { avatarId, name } };
     userChanges.email = [email = identity.email] { return std::optional<QString>(email); };
     userChanges.name = name;
-    tx.set(store->collection(QStringLiteral("users")).doc(uid),
-        User::getInstance(uid, UserType::ACCOUNT_MANAGER).copyWith(userChanges).forRequest());
+    // The program finds the signed-in person by this: the person's cloud user id.
+    User::Fields person = User::getInstance(uid, UserType::ACCOUNT_MANAGER).copyWith(userChanges).fields();
+    person.googleId = uid;
+    tx.set(store->collection(QStringLiteral("users")).doc(uid), User(uid, person).forRequest());
 
     Avatar::Fields parent;
     parent.userType = UserType::ACCOUNT_MANAGER;

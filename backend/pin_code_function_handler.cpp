@@ -5,7 +5,7 @@
 #include "backend/outbox.h"
 #include "backend/send_rate_limit.h"
 
-#include <QStringList>
+#include "foundation/pin_verification_code.h"
 
 namespace zentavo {
 
@@ -16,7 +16,7 @@ QCoro::Task<HttpReply> send(
 {
     const QString email = call.text(QStringLiteral("email")).trimmed().toLower();
     const QString accountId = call.text(QStringLiteral("accountId"));
-    const QString code = PinCodeFunctionHandler::letters(call.text(QStringLiteral("verificationCode")));
+    const QString code = PinVerificationCode::letters(call.text(QStringLiteral("verificationCode")));
     if (email.isEmpty() || accountId.isEmpty() || code.isEmpty()) {
         co_return FunctionCall::reply(400, "Invalid request");
     }
@@ -46,24 +46,6 @@ QCoro::Task<HttpReply> send(
 }
 
 } // namespace
-
-QString PinCodeFunctionHandler::letters(const QString& verificationCode)
-{
-    const QStringList parts = verificationCode.split(QLatin1Char(','));
-    if (parts.size() != 4) {
-        return {};
-    }
-    QString code;
-    for (const QString& part : parts) {
-        bool ok = false;
-        const int n = part.trimmed().toInt(&ok);
-        if (!ok || n < 0 || n > 25) {
-            return {};
-        }
-        code += QChar(u'A' + n);
-    }
-    return code;
-}
 
 void PinCodeFunctionHandler::registerWith(FunctionDispatcher& dispatcher, Context context)
 {

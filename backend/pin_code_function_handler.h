@@ -11,10 +11,10 @@ class FunctionDispatcher;
 class Outbox;
 
 // "sendPinVerificationCode" {email, accountId, verificationCode}: mails the code
-// ("n,n,n,n", each n 0–25, sent as four capital letters) to a manager of that
-// account only, and to one address at most a few times an hour, counted in a file
-// that outlives a restart. The call carries no bearer, so without these checks
-// anybody could mail anybody through us.
+// ("n,n,n,n", each n 0–25, mailed as its letter form, PinVerificationCode) to a manager of that
+// account only, and to one address at most a few times an hour, counted in a file that
+// outlives a restart. The call carries no bearer, so without these checks anybody could mail
+// anybody through us.
 class PinCodeFunctionHandler {
 public:
     static constexpr int mailsPerHour = 3;
@@ -28,8 +28,6 @@ public:
     };
 
     static void registerWith(FunctionDispatcher& dispatcher, Context context);
-    // "3,0,25,7" → "DAZH"; empty for anything else.
-    static QString letters(const QString& verificationCode);
 };
 
 } // namespace zentavo

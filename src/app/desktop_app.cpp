@@ -1,11 +1,10 @@
 #include "app/desktop_app.h"
 
 #include "app/desktop_app_store.h"
+#include "app/desktop_page_makers.h"
 #include "app/desktop_shell.h"
 #include "app/placeholder_page.h"
-#include "app/quit_shortcut_dialog.h"
 #include "app/service_registry.h"
-#include "app/unlock_pin_dialog.h"
 #include "cloud/firebase_auth.h"
 #include "cloud/firebase_auth_provider.h"
 #include "foundation/language_state.h"
@@ -21,14 +20,15 @@
 #include "services/desktop_crisp_bridge.h"
 #include "services/notification_service.h"
 #include "services/online_status_service.h"
-#include "services/quit_shortcut_service.h"
-#include "services/unlock_pin_code_service.h"
+#include "widgets/dialogs/quit_shortcut_dialog.h"
+#include "widgets/dialogs/unlock_pin_dialog.h"
 #include "widgets/guide_data_holder.h"
 #include "widgets/navigation/desktop_pages.h"
 #include "widgets/navigation/desktop_router.h"
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/overlay/widget_extension.h"
+#include "widgets/pin/pin_services.h"
 
 #include <QVBoxLayout>
 
@@ -68,7 +68,7 @@ DesktopPages DesktopApp::placeholderPages()
 }
 
 DesktopApp::DesktopApp(ServiceRegistry& services, QWidget* parent)
-    : DesktopApp(services, placeholderPages(), parent)
+    : DesktopApp(services, desktopPageMakers(services), parent)
 {
 }
 
@@ -81,8 +81,8 @@ DesktopApp::DesktopApp(ServiceRegistry& services, DesktopPages pages, QWidget* p
     layout->setContentsMargins(0, 0, 0, 0);
     GlobalDataHolder& holder = services_.get<GlobalDataHolder>();
     router_ = std::make_unique<DesktopRouter>(holder, std::move(pages));
-    shell_ = std::make_unique<DesktopShell>(services_.get<NavigationService>(),
-        services_.get<GuideDataHolder>(), services_.get<UnlockPinCodeService>());
+    shell_ = std::make_unique<DesktopShell>(
+        services_.get<NavigationService>(), services_.get<GuideDataHolder>(), services_.get<PinServices>());
     bindLateSeams();
 
     SelectedDependenciesService& hub = services_.get<SelectedDependenciesService>();
@@ -190,24 +190,23 @@ void DesktopApp::buildShell()
 
 void DesktopApp::openPinDialog()
 {
-    SelectedDependenciesService& hub = services_.get<SelectedDependenciesService>();
-    const std::optional<Device> device = hub.streams().selectedDevice.currentValue();
-    std::optional<QString> verifier = device ? device->unlockPin() : std::nullopt;
-    auto* dialog = new UnlockPinDialog(services_.get<UnlockPinCodeService>(), std::move(verifier));
+    auto* dialog = new UnlockPinDialog(&services_.get<PinServices>());
+    BlurredPopup* popup
+        = WidgetExtension::openPopup(navigator_ ? static_cast<QWidget*>(navigator_.data()) : this, dialog);
     const QPointer<DesktopAppStore> store = store_.get();
-    connect(dialog, &CodeEntryDialog::finished, this, [store](bool right) {
+    connect(popup, &BlurredPopup::closed, this, [store](const std::optional<QVariant>& result) {
         if (store)
-            store->pinDialogClosed(right);
+            store->pinDialogClosed(result && result->toBool());
     });
-    WidgetExtension::openPopup(navigator_ ? static_cast<QWidget*>(navigator_.data()) : this, dialog);
 }
 
 void DesktopApp::openQuitCodeDialog()
 {
-    auto* dialog = new QuitShortcutDialog(services_.get<QuitShortcutService>());
+    auto* dialog = new QuitShortcutDialog(&services_.get<PinServices>());
     const QPointer<DesktopAppStore> store = store_.get();
-    connect(dialog, &CodeEntryDialog::finished, this, [store](bool right) {
-        if (store && right)
+    // The dialog stays open: the forced exit ends the program.
+    connect(dialog, &QuitShortcutDialog::valid, this, [store] {
+        if (store)
             store->forceExit().then([] {});
     });
     WidgetExtension::openPopup(navigator_ ? static_cast<QWidget*>(navigator_.data()) : this, dialog);

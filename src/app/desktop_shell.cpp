@@ -8,8 +8,7 @@
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/toast_presenter.h"
 #include "widgets/overlay/widget_extension.h"
-
-#include "app/unlock_pin_dialog.h"
+#include "widgets/pin/mobile_pin_verify_view.h"
 
 #include <QCoro/QCoroSignal>
 #include <QLabel>
@@ -26,7 +25,7 @@ constexpr int signOutCountdownSeconds = 3;
 } // namespace
 
 DesktopShell::DesktopShell(
-    NavigationService& navigation, GuideDataHolder& guide, UnlockPinCodeService& pins, QObject* parent)
+    NavigationService& navigation, GuideDataHolder& guide, const PinServices& pins, QObject* parent)
     : QObject(parent)
     , navigation_(navigation)
     , guide_(guide)
@@ -124,11 +123,16 @@ void DesktopShell::clearGuide()
 
 QCoro::Task<bool> DesktopShell::showPinPad(QString pinVerifier, Avatar avatar)
 {
-    Q_UNUSED(avatar);
     Navigator* nav = navigator();
     if (!nav)
         co_return false;
-    auto* pad = new UnlockPinDialog(pins_, pinVerifier);
+    auto* pad = new MobilePinVerifyView(
+        MobilePinVerifyView::Params {
+            .pins = QStringList { pinVerifier },
+            .avatar = std::move(avatar),
+            .viewType = PinViewType::POPUP,
+        },
+        &pins_);
     const std::optional<QVariant> result = co_await WidgetExtension::showInPopup(nav, pad);
     co_return result && result->toBool();
 }

@@ -11,16 +11,16 @@ class BlurredPopup;
 class GuideDataHolder;
 class Navigator;
 class NavigationService;
-class UnlockPinCodeService;
+struct PinServices;
 
-// What the hub asks of the desktop program's shell: navigation through the navigation
-// service, the sign-out confirmation, the blocking progress card (gone at the next change of
-// route), ending a tour, the PIN pad and error toasts.
+// What the hub asks of the program's shell: navigation through the navigation service, the
+// sign-out confirmation, the blocking progress card (gone at the next change of route), ending
+// a tour, the PIN pad and error toasts. The web root binds it too, for the sign-out.
 class DesktopShell final : public QObject, public HubShell {
     Q_OBJECT
 
 public:
-    DesktopShell(NavigationService& navigation, GuideDataHolder& guide, UnlockPinCodeService& pins,
+    DesktopShell(NavigationService& navigation, GuideDataHolder& guide, const PinServices& pins,
         QObject* parent = nullptr);
     ~DesktopShell() override;
 
@@ -41,7 +41,7 @@ private:
 
     NavigationService& navigation_;
     GuideDataHolder& guide_;
-    UnlockPinCodeService& pins_;
+    const PinServices& pins_;
     QPointer<BlurredPopup> progress_;
     QMetaObject::Connection progressRouteWatch_;
 };

@@ -1,8 +1,13 @@
 #include "app/globals_provider.h"
 
+#include "ui/setup_device/setup_device_services.h"
+#include "ui/splash/splash_services.h"
+#include "widgets/pin/pin_services.h"
+
 #include <QDir>
 
 #include "app/placeholder_screen_pages.h"
+#include "cloud/firebase_auth.h"
 #include "cloud/firebase_auth_provider_impl.h"
 #include "cloud/firebase_storage_provider_impl.h"
 #include "cloud/firestore_provider_impl.h"
@@ -17,6 +22,7 @@
 #include "foundation/time_service.h"
 #include "host/native_host.h"
 #include "host/process_terminator.h"
+#include "hub/desktop_native_methods.h"
 #include "hub/desktop_service.h"
 #include "hub/device_id_service.h"
 #include "hub/global_data_holder.h"
@@ -472,6 +478,52 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
         return std::make_unique<HealthService>(s.get<ActivityService>(), s.get<TimeService>());
     });
     r.add<SnackBarService>([](const Scope&) { return std::make_unique<SnackBarService>(); });
+    // What the PIN pad, its dialogs and the waiting screen use, shared with every screen that
+    // opens them.
+    r.add<PinServices>(
+        [](const Scope& s) {
+            auto services = std::make_unique<PinServices>(PinServices {
+                .holder = s.get<GlobalDataHolder>(),
+                .hub = s.get<SelectedDependenciesService>(),
+                .time = s.get<TimeService>(),
+                .preferences = s.get<AppSharedPreferences>(),
+                .log = s.get<LogService>(),
+                .notifications = s.get<NotificationService>(),
+                .users = s.get<UserService>(),
+                .auth = s.get<AuthService>(),
+                .unlockPins = s.get<UnlockPinCodeService>(),
+                .quitCodes = s.get<QuitShortcutService>(),
+            });
+            PinServices::setShared(services.get());
+            return services;
+        },
+        [](PinServices& services) {
+            if (PinServices::shared() == &services)
+                PinServices::setShared(nullptr);
+        });
+    // The screens of the splash, the post-login check and the registration of a new PC.
+    r.add<SplashServices>([](const Scope& s) {
+        return std::make_unique<SplashServices>(SplashServices {
+            .localisation = s.get<LocalisationServiceNew>(),
+            .auth = *s.get<FirebaseAuthProvider>().auth(),
+            .authService = s.get<AuthService>(),
+            .holder = s.get<GlobalDataHolder>(),
+            .hub = s.get<SelectedDependenciesService>(),
+            .preferences = s.get<AppSharedPreferences>(),
+            .log = s.get<LogService>(),
+            .devices = &s.get<DeviceService>(),
+            .deviceIds = &s.get<DeviceIdService>(),
+            .native = s.find<DesktopNativeMethods>(),
+        });
+    });
+    r.add<SetupDeviceServices>([](const Scope& s) {
+        return std::make_unique<SetupDeviceServices>(SetupDeviceServices {
+            .holder = s.get<GlobalDataHolder>(),
+            .hub = s.get<SelectedDependenciesService>(),
+            .devices = s.get<DeviceService>(),
+            .log = s.get<LogService>(),
+        });
+    });
     r.add<HttpNetworkImageSource>(
         [cacheFolder](const Scope& s) {
             // The fetched files live in the cache folder, which the start-up guard empties.

@@ -1,7 +1,8 @@
 #include "app/web_app.h"
 
+#include "app/desktop_shell.h"
 #include "app/service_registry.h"
-#include "app/web_placeholder_pages.h"
+#include "app/web_page_makers.h"
 #include "cloud/document_database.h"
 #include "cloud/firebase_auth.h"
 #include "cloud/firebase_auth_provider.h"
@@ -12,10 +13,13 @@
 #include "foundation/language_state.h"
 #include "foundation/log_service.h"
 #include "hub/global_data_holder.h"
+#include "services/account_service.h"
 #include "services/auth_service.h"
+#include "widgets/guide_data_holder.h"
 #include "widgets/in_app_browser_banner.h"
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
+#include "widgets/pin/pin_services.h"
 #include "widgets/theme.h"
 
 #include <QVBoxLayout>
@@ -54,18 +58,40 @@ std::unique_ptr<WebApp> WebApp::fromServices(ServiceRegistry& services, std::opt
         [authService](
             AuthUser user) { return authService->handleUser(std::optional<AuthUser>(std::move(user))); },
     };
-    return std::make_unique<WebApp>(Dependencies {
+    auto app = std::make_unique<WebApp>(Dependencies {
         services.get<GlobalDataHolder>(),
         std::move(storeAuth),
         [database] { return database->principal(); },
         services.get<LogService>(),
-        webPlaceholderPages(),
+        webPageMakers(services),
         std::move(viewKey),
     });
+    app->bindSignOut(services);
+    return app;
+}
+
+void WebApp::bindSignOut(ServiceRegistry& services)
+{
+    shell_ = std::make_unique<DesktopShell>(
+        NavigationService::instance(), services.get<GuideDataHolder>(), services.get<PinServices>());
+    SignOutSequences& signOut = globalDataHolder_.signOutSequences();
+    signOut.bindShell(shell_.get());
+    const std::shared_ptr<FirebaseAuth> auth = services.get<FirebaseAuthProvider>().auth();
+    signOut.bindAuthSignOut([auth]() { return auth->signOut(); });
+    AccountService& accounts = services.get<AccountService>();
+    signOut.bindAccountReader(
+        [&accounts](QString accountId) { return accounts.accountFuture(std::move(accountId)); });
 }
 
 WebApp::~WebApp()
 {
+    if (shell_) {
+        SignOutSequences& signOut = globalDataHolder_.signOutSequences();
+        if (signOut.shell() == shell_.get())
+            signOut.bindShell(nullptr);
+        signOut.bindAuthSignOut({});
+        signOut.bindAccountReader({});
+    }
     if (NavigationService::instance().context() == navigator_)
         NavigationService::instance().mount(nullptr, {});
     store_->dispose();

@@ -12,6 +12,7 @@
 
 namespace zentavo {
 
+class DesktopShell;
 class GlobalDataHolder;
 class InAppBrowserBanner;
 class LogService;
@@ -36,9 +37,13 @@ public:
 
     explicit WebApp(Dependencies dependencies, QWidget* parent = nullptr);
     // The root over the program's services: the holder, sign-in, the cloud authentication's
-    // user changes, the store's principal and the log; the pages are placeholders.
+    // user changes, the store's principal and the log; the pages of the screens that exist
+    // (placeholders for the others), and the sign-out bound to the root's navigator.
     static std::unique_ptr<WebApp> fromServices(
         ServiceRegistry& services, std::optional<QString> viewKey = std::nullopt);
+    // Lets the holder's sign-out run in this root: the shell over its navigator, the cloud
+    // sign-out and the account read. Unbound when the root goes.
+    void bindSignOut(ServiceRegistry& services);
     ~WebApp() override;
 
     WebAppStore& store() const { return *store_; }
@@ -64,6 +69,7 @@ private:
     InAppBrowserBanner* banner_ = nullptr;
     Navigator* navigator_ = nullptr;
     QString builtKey_;
+    std::unique_ptr<DesktopShell> shell_;
 };
 
 } // namespace zentavo

@@ -4,6 +4,7 @@
 #include "app/app_startup.h"
 #include "app/web_app.h"
 #include "foundation/build_config.h"
+#include "foundation/secure_platform.h"
 
 #include <memory>
 
@@ -11,6 +12,9 @@
 // root as the root's child and no desktop-host services.
 int main(int argc, char* argv[])
 {
+    // It runs on the same machines as the desktop program but answers as the web: every
+    // desktop-only branch (the host, the desktop navigation, the PC's registration) stays off.
+    zentavo::SecurePlatform::declare(zentavo::SecurePlatform::Kind::Web);
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("com.zentavo"));
     QCoreApplication::setApplicationName(QStringLiteral("zentavo-web"));

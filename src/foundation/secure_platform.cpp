@@ -5,6 +5,7 @@
 namespace zentavo {
 
 std::optional<SecurePlatform::Kind> SecurePlatform::overridden_;
+std::optional<SecurePlatform::Kind> SecurePlatform::declared_;
 
 namespace {
 
@@ -45,10 +46,17 @@ SecurePlatform::ScopedOverride::~ScopedOverride()
     overridden_ = previous_;
 }
 
+void SecurePlatform::declare(std::optional<Kind> kind)
+{
+    declared_ = kind;
+}
+
 std::optional<SecurePlatform::Kind> SecurePlatform::current()
 {
     if (overridden_)
         return overridden_;
+    if (declared_)
+        return declared_;
     return builtFor();
 }
 

@@ -23,6 +23,10 @@ public:
         std::optional<Kind> previous_;
     };
 
+    // The platform this program plays, declared once at start when it is not the one it was
+    // built for: the web build runs on Linux but answers as the web. Test overrides still win.
+    static void declare(std::optional<Kind> kind);
+
     static bool isWindows();
     static bool isMacOS();
     static bool isLinux();
@@ -33,11 +37,13 @@ public:
     // Where the program plays the family PC: Windows, and Linux standing in for it.
     static bool isDesktopHost();
 
-    // The platform the tests answer for: the override when one is active, else the build's.
+    // The platform the tests answer for: the override when one is active, else the declared
+    // one, else the build's.
     static std::optional<Kind> current();
 
 private:
     static std::optional<Kind> overridden_;
+    static std::optional<Kind> declared_;
 };
 
 } // namespace zentavo

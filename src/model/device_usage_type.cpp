@@ -31,6 +31,11 @@ QString subtitle(DeviceUsageType type)
     return LocKey(kPage, stem(type) + QStringLiteral("_subtitle")).text();
 }
 
+QString extras(DeviceUsageType type)
+{
+    return LocKey(kPage, stem(type) + QStringLiteral("_extras")).text();
+}
+
 std::optional<DeviceUsageType> toDeviceUsageType(const QString& text)
 {
     for (DeviceUsageType type : enumValues<DeviceUsageType>()) {

@@ -17,6 +17,8 @@ template <> struct EnumTraits<DeviceUsageType> {
 
 QString title(DeviceUsageType type);
 QString subtitle(DeviceUsageType type);
+// The longer description, as markdown.
+QString extras(DeviceUsageType type);
 // The value whose name equals the text, ignoring case.
 std::optional<DeviceUsageType> toDeviceUsageType(const QString& text);
 

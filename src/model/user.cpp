@@ -121,8 +121,15 @@ QCoro::Task<bool> User::verifyPin(QString typed) const
     if (!hasPin())
         co_return false;
     // Copied before the first suspension: the user may be gone when the digest completes.
-    const QString stored = *fields_.pin;
-    co_return co_await SlowDigest::verify(std::move(typed), stored);
+    QString stored = *fields_.pin;
+    co_return co_await verifyPin(std::move(typed), std::move(stored));
+}
+
+QCoro::Task<bool> User::verifyPin(QString typed, QString stored)
+{
+    if (stored.isEmpty())
+        co_return false;
+    co_return co_await SlowDigest::verify(std::move(typed), std::move(stored));
 }
 
 bool User::hasPin() const

@@ -69,6 +69,8 @@ public:
     [[nodiscard]] static QCoro::Task<std::optional<QString>> encode(std::optional<QString> pin);
     // Whether typed digits match the stored PIN, in constant time; false without a PIN.
     [[nodiscard]] QCoro::Task<bool> verifyPin(QString typed) const;
+    // The same against a stored form held apart from its user (the PIN pad's accepted PINs).
+    [[nodiscard]] static QCoro::Task<bool> verifyPin(QString typed, QString stored);
     bool hasPin() const;
 
     User copyWith(Changes changes) const;

@@ -77,4 +77,14 @@ bool QuitShortcutService::checkSecretCode(const QString& entered)
     return false;
 }
 
+bool QuitShortcutService::isLockedOut()
+{
+    return lockout_.isLockedOut();
+}
+
+std::optional<QDateTime> QuitShortcutService::lockedOutSince() const
+{
+    return lockout_.lastTimePinEntered();
+}
+
 } // namespace zentavo

@@ -2,7 +2,10 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QDateTime>
 #include <QString>
+
+#include <optional>
 
 namespace zentavo {
 
@@ -29,6 +32,9 @@ public:
     // Whether the entered text is today's code; shares the PIN's lock-out, so three wrong
     // entries refuse even the right code for 180 s. Always no without a secret.
     bool checkSecretCode(const QString& entered);
+    // Whether the shared lock-out refuses every entry now, and since when (corrected clock).
+    bool isLockedOut();
+    std::optional<QDateTime> lockedOutSince() const;
 
     static QString codeFor(const QByteArray& secret, const QDate& date);
 

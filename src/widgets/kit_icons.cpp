@@ -78,6 +78,17 @@ QIcon KitIcons::icon(Kind kind, const QColor& colour, int size)
         p.drawPolygon(QPolygonF({ QPointF(s * 0.38, s * 0.48), QPointF(s * 0.62, s * 0.56),
             QPointF(s * 0.58, s * 0.85), QPointF(s * 0.2, s * 0.7) }));
         break;
+    case Kind::Backspace:
+        // A key cap pointing left, with a cross on it.
+        p.drawPolygon(QPolygonF({ QPointF(s * 0.1, s * 0.5), QPointF(s * 0.32, s * 0.24),
+            QPointF(s * 0.88, s * 0.24), QPointF(s * 0.88, s * 0.76), QPointF(s * 0.32, s * 0.76) }));
+        p.drawLine(QPointF(s * 0.47, s * 0.39), QPointF(s * 0.69, s * 0.61));
+        p.drawLine(QPointF(s * 0.69, s * 0.39), QPointF(s * 0.47, s * 0.61));
+        break;
+    case Kind::Laptop:
+        p.drawRoundedRect(QRectF(s * 0.2, s * 0.25, s * 0.6, s * 0.4), s * 0.04, s * 0.04);
+        p.drawLine(QPointF(s * 0.08, s * 0.76), QPointF(s * 0.92, s * 0.76));
+        break;
     }
     return QIcon(pixmap);
 }

@@ -22,7 +22,9 @@ public:
         Calendar,
         Help,
         Add,
-        CleanUp
+        CleanUp,
+        Backspace,
+        Laptop
     };
 
     KitIcons() = delete;

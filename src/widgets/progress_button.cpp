@@ -126,6 +126,8 @@ void ProgressButton::refresh()
 {
     ButtonStylePair pair = look();
     pair.labelSize = labelFontSize();
+    // A pill: Qt draws square corners for a radius beyond half the button's height.
+    pair.radius = std::min(pair.radius, size_ / 2.0);
     const ButtonStylePair resolved = pair.resolved();
     setStyleSheet(pair.styleSheet(false));
     const QMargins padding = *resolved.padding;

@@ -40,6 +40,17 @@ Theme::Theme()
         .dayPeriodFill = themeLightGrey,
     }
     , datePicker_ { .background = white, .elevation = 0 }
+    , backgroundGradient_ {
+        .top = QColor::fromRgba(0xFF0E4ED2),
+        .bottom = QColor::fromRgba(0xFF85D3F6),
+        .dots = QColor(255, 255, 255, 46),
+    }
+    , accents_ {
+        .blue = brandBlue,
+        .orange = QColor::fromRgba(0xFFF58F00),
+        .purple = QColor::fromRgba(0xFFB76FF7),
+        .inactive = QColor::fromRgba(0xFFE5E7EB),
+    }
 {
 }
 

@@ -81,6 +81,23 @@ public:
         QSize minimumSize;
     };
 
+    // Accent colours beside the scheme: the three usage kinds of a PC (the brand blue, an
+    // orange and a purple) and the light grey of inactive marks.
+    struct Accents {
+        QColor blue;
+        QColor orange;
+        QColor purple;
+        QColor inactive;
+    };
+
+    // The program's own background behind the screens before the main screen: a vertical
+    // gradient with a field of light dots in its top right corner.
+    struct BackgroundGradient {
+        QColor top;
+        QColor bottom;
+        QColor dots;
+    };
+
     // The family of every text but the bold roles, and the family of the bold roles. The brand's
     // rounded face is not packaged for Debian; Quicksand (package fonts-quicksand) is the
     // packaged rounded face closest to it, with a light and a bold cut like the brand's.
@@ -96,6 +113,8 @@ public:
     const TimePickerColors& timePicker() const { return timePicker_; }
     const DatePickerColors& datePicker() const { return datePicker_; }
     ButtonDefaults buttonDefaults() const;
+    const BackgroundGradient& backgroundGradient() const { return backgroundGradient_; }
+    const Accents& accents() const { return accents_; }
 
     // The role's font: its family, pixel size and weight.
     QFont font(TextRole role) const;
@@ -109,6 +128,8 @@ private:
     ColorScheme scheme_;
     TimePickerColors timePicker_;
     DatePickerColors datePicker_;
+    BackgroundGradient backgroundGradient_;
+    Accents accents_;
 };
 
 // The theme of both application roots; a new value at each call.

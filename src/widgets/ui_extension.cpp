@@ -1,6 +1,7 @@
 #include "widgets/ui_extension.h"
 
 #include "widgets/diagonal_cross_painter.h"
+#include "widgets/gradient_background.h"
 #include "widgets/grey_scale_effect.h"
 #include "widgets/ink_well_t.h"
 #include "widgets/markdown_text.h"
@@ -139,6 +140,13 @@ QWidget* wrapSimpleTooltip(QWidget* element, const std::optional<QString>& messa
         = message && !tooltipIsMarkdown(text) ? text.toHtmlEscaped() : MarkdownText::renderMarkdown(text);
     element->setToolTip(QStringLiteral("<div style='max-width: 260px'>") + shown + QStringLiteral("</div>"));
     return element;
+}
+
+QWidget* wrapGradientNew(QWidget* element, bool wrap)
+{
+    if (!wrap)
+        return element;
+    return new GradientBackground(element);
 }
 
 } // namespace zentavo::UIExtension

@@ -54,6 +54,9 @@ QWidget* wrapInkWell(QWidget* element, std::function<void()> onTap, const InkWel
 QWidget* highlightOnHover(
     QWidget* element, bool flag, std::optional<QColor> colour = std::nullopt, double radius = 0);
 
+// The element over the program's gradient background (GradientBackground); `wrap` false
+// gives the element itself.
+QWidget* wrapGradientNew(QWidget* element, bool wrap = true);
 // Whether a tooltip message needs markdown: it holds one of * # ! [ ] ) _ ( = >.
 bool tooltipIsMarkdown(const QString& message);
 // Gives the element a tooltip of at most 260 wide: plain text, or the message rendered as

@@ -1,21 +1,39 @@
 #include "app/app_startup.h"
 #include "app/desktop_app.h"
 #include "app/desktop_app_store.h"
+#include "app/desktop_shell.h"
 #include "app/placeholder_page.h"
-#include "app/quit_shortcut_dialog.h"
+#include "backend/embedded_default.h"
+#include "backend/local_backend.h"
+#include "cloud/document_database.h"
+#include "cloud/document_reference.h"
+#include "cloud/principal.h"
 #include "foundation/app_shared_preferences.h"
 #include "foundation/language_state.h"
 #include "foundation/secure_platform.h"
+#include "foundation/slow_digest.h"
 #include "foundation/url_opener.h"
 #include "host/native_names.h"
+#include "hub/global_data_holder.h"
+#include "model/avatar.h"
+#include "model/device.h"
 #include "services/quit_shortcut_service.h"
+#include "support/cloud/store_fixture.h"
 #include "support/foundation/finish_task.h"
 #include "support/host/fake_native_host.h"
+#include "ui/splash/desktop_splash_view.h"
+#include "widgets/dialogs/basic_dialog_headless.h"
+#include "widgets/dialogs/quit_shortcut_dialog.h"
+#include "widgets/dialogs/unlock_pin_dialog.h"
+#include "widgets/input_field.h"
 #include "widgets/navigation/desktop_router.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/overlay_host.h"
+#include "widgets/pin/mobile_pin_verify_view.h"
+#include "widgets/progress_button.h"
 #include "widgets/qt_url_opener.h"
+#include "widgets/text_button_t.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -87,13 +105,17 @@ private Q_SLOTS:
         QVERIFY(program.startup->cloud() == nullptr);
     }
 
-    void theDesktopProgramShowsTheSplashFirst()
+    void theDesktopProgramShowsTheSplashFirstAndThenTheSignIn()
     {
         StartedProgram program;
         QVERIFY(program.outcome.ok());
         QVERIFY(program.app());
-        QCOMPARE(program.topRoute(), DesktopRouter::splashRoute);
+        // Nobody signed in on an empty store: the splash hands over to the sign-in screens.
+        const QString first = program.topRoute();
+        QVERIFY(first == DesktopRouter::splashRoute || first == DesktopRouter::authRoute);
+        QTRY_COMPARE(program.topRoute(), DesktopRouter::authRoute);
         QVERIFY(program.app()->navigator()->currentPage()->isVisible());
+        QCOMPARE(program.app()->navigator()->depth(), 1);
     }
 
     void aChangeOfLanguageBuildsTheShellAgainFromTheSplash()
@@ -122,8 +144,8 @@ private Q_SLOTS:
         const QString code
             = program.startup->root()->services().get<QuitShortcutService>().getCurrentSecretCode();
         QVERIFY(!code.isEmpty());
-        dialog->entry()->setText(code);
-        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        QTest::keyClicks(dialog->field()->lineEdit(), code);
+        QTest::mouseClick(dialog->quitButton(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(program.host.count(NativeNames::quit), qsizetype(1), 5000);
     }
 
@@ -152,6 +174,65 @@ private Q_SLOTS:
         // Gone with the program.
         QVERIFY(UrlOpener::shared() == nullptr);
         QVERIFY(ScreenOpeners::installed() == nullptr);
+    }
+
+    void aCloseClickOnARegisteredChildPcAsksThePcsPin()
+    {
+        SlowDigest::setIterations(1000);
+        StartedProgram program;
+        QVERIFY(program.outcome.ok());
+        ServiceRegistry& services = program.startup->root()->services();
+        std::shared_ptr<DocumentDatabase> store = program.startup->cloud()->backend().store();
+        Device::Fields fields;
+        fields.accountIds = QStringList { QStringLiteral("acc-1") };
+        fields.platform = QStringLiteral("Win32");
+        fields.platformVersion = QStringLiteral("6.1.0");
+        fields.unlockPin = SlowDigest::hashNow(QStringLiteral("4321"));
+        QVERIFY(StoreFixture::await(
+            store->doc(QStringLiteral("devices/pc"))
+                .set(Device(QStringLiteral("pc"), QStringLiteral("PC"), fields).forRequest()))
+                    .ok());
+        // Signed in to the family as far as the store is concerned.
+        program.startup->cloud()->database()->setPrincipal(Principal::user(QStringLiteral("uid-1"),
+            DocumentMap { { QStringLiteral("account_id"), QStringLiteral("acc-1") } }));
+        GlobalDataHolder& holder = services.get<GlobalDataHolder>();
+        holder.publishAccountId(QStringLiteral("acc-1"));
+        holder.publishDeviceId(QStringLiteral("pc"));
+        program.host.sendEvent(QStringLiteral("closeWindowClick"));
+        QTRY_VERIFY(!program.startup->root()->window().findChildren<UnlockPinDialog*>().isEmpty());
+        auto* dialog = program.startup->root()->window().findChildren<UnlockPinDialog*>().first();
+        // A second click while it is open only logs.
+        program.host.sendEvent(QStringLiteral("closeWindowClick"));
+        QTest::qWait(50);
+        QCOMPARE(program.startup->root()->window().findChildren<UnlockPinDialog*>().size(), qsizetype(1));
+        QTest::keyClicks(dialog->field()->lineEdit(), QStringLiteral("4321"));
+        QTest::mouseClick(dialog->frame()->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(program.host.count(NativeNames::quit), qsizetype(1), 15'000);
+        SlowDigest::setIterations(0);
+    }
+
+    void theShellsPinPadIsThePinPad()
+    {
+        SlowDigest::setIterations(1000);
+        StartedProgram program;
+        QVERIFY(program.outcome.ok());
+        Avatar::Fields fields;
+        fields.name = QStringLiteral("Sam");
+        fields.userType = UserType::CHILD;
+        auto answer = std::make_shared<std::optional<bool>>();
+        auto shown = program.app()
+                         ->shell()
+                         .showPinPad(SlowDigest::hashNow(QStringLiteral("5678")),
+                             Avatar(QStringLiteral("kid"), fields))
+                         .then([answer](bool right) { *answer = right; });
+        QTRY_VERIFY(!program.startup->root()->window().findChildren<MobilePinVerifyView*>().isEmpty());
+        auto* pad = program.startup->root()->window().findChildren<MobilePinVerifyView*>().first();
+        for (const QChar digit : QStringLiteral("5678"))
+            pad->enterDigit(digit.digitValue());
+        pad->ok();
+        QTRY_VERIFY(answer->has_value());
+        QVERIFY(**answer);
+        SlowDigest::setIterations(0);
     }
 };
 

@@ -168,6 +168,8 @@ private Q_SLOTS:
         const DocumentMap user = finish(admin()->doc("users/" + uid).get()).value().data();
         QVERIFY(user.value("accountsMap").toMap().contains(family));
         QCOMPARE(user.value("email"), DocumentValue("parent@example.com"));
+        // The program recognises the signed-in person by it.
+        QCOMPARE(user.value("googleId"), DocumentValue(uid));
         const auto avatars = finish(admin()->collection("accounts/" + family + "/avatars").get()).value();
         QCOMPARE(avatars.size(), 1);
         const Avatar parent = Avatar::fromDocumentSnapshot(

@@ -1,5 +1,7 @@
 #include "foundation/arrays_are_equal.h"
+#include "foundation/pin_verification_code.h"
 #include "foundation/random_int.h"
+#include "foundation/secure_platform.h"
 #include "foundation/short_name.h"
 #include "foundation/toast_sink.h"
 #include "foundation/toast_type.h"
@@ -116,6 +118,60 @@ private Q_SLOTS:
         QCOMPARE(sink.shown.at(0).type, ToastType::SUCCESS);
         QCOMPARE(sink.shown.at(1).type, ToastType::ERROR);
         QCOMPARE(sink.shown.at(1).durationMs, std::optional<qint64>(5000));
+    }
+
+    void pinCodesReadAsLetters_data()
+    {
+        QTest::addColumn<QString>("numbers");
+        QTest::addColumn<QString>("letters");
+        QTest::newRow("four numbers") << "3,0,25,7"
+                                      << "DAZH";
+        QTest::newRow("blanks around") << " 1, 2 ,3 ,4"
+                                       << "BCDE";
+        QTest::newRow("out of range") << "3,0,26,7"
+                                      << "";
+        QTest::newRow("negative") << "3,-1,2,7"
+                                  << "";
+        QTest::newRow("three numbers") << "3,0,25"
+                                       << "";
+        QTest::newRow("five numbers") << "1,2,3,4,5"
+                                      << "";
+        QTest::newRow("not a number") << "a,b,c,d"
+                                      << "";
+    }
+
+    void pinCodesReadAsLetters()
+    {
+        QFETCH(QString, numbers);
+        QFETCH(QString, letters);
+        QCOMPARE(PinVerificationCode::letters(numbers), letters);
+    }
+
+    void pinCodesAreFourNumbersOfTheAlphabet()
+    {
+        QSet<QString> seen;
+        for (int i = 0; i < 50; ++i) {
+            const QString code = PinVerificationCode::generate();
+            QCOMPARE(code.split(QLatin1Char(',')).size(), 4);
+            QCOMPARE(PinVerificationCode::letters(code).size(), 4);
+            seen.insert(code);
+        }
+        QVERIFY(seen.size() > 40);
+    }
+
+    void aDeclaredPlatformAnswersUnlessATestOverridesIt()
+    {
+        const std::optional<SecurePlatform::Kind> built = SecurePlatform::current();
+        SecurePlatform::declare(SecurePlatform::Kind::Web);
+        QCOMPARE(SecurePlatform::current(), std::optional(SecurePlatform::Kind::Web));
+        QVERIFY(!SecurePlatform::isDesktopHost());
+        {
+            SecurePlatform::ScopedOverride desktop(SecurePlatform::Kind::Linux);
+            QVERIFY(SecurePlatform::isDesktopHost());
+        }
+        QVERIFY(!SecurePlatform::isDesktopHost());
+        SecurePlatform::declare(std::nullopt);
+        QCOMPARE(SecurePlatform::current(), built);
     }
 };
 

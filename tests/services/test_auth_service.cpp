@@ -22,6 +22,7 @@
 #include "support/foundation/fake_url_opener.h"
 #include "support/foundation/finish_task.h"
 #include "support/model/captured_log.h"
+#include "support/services/fake_auth_server.h"
 #include "support/services/fake_selected_ids.h"
 #include "support/services/fake_sign_in_popup.h"
 #include "support/services/recording_ids_writer.h"
@@ -40,13 +41,7 @@ const QString kEmail = QStringLiteral("parent@example.com");
 
 QByteArray base64Url(const QByteArray& bytes)
 {
-    return bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
-}
-
-QString jwtOf(const DocumentMap& claims)
-{
-    return QString::fromLatin1(base64Url(R"({"alg":"none"})") + '.'
-        + base64Url(JsonCodec::serialize(DocumentValue(claims))) + ".sig");
+    return FakeAuthServer::base64Url(bytes);
 }
 
 QUrl operationUrl(const QString& operation)
@@ -59,72 +54,6 @@ QUrl functionUrl(const QString& name)
     return QUrl(kFunctions.toString() + QLatin1Char('/') + name);
 }
 
-HttpReply jsonReply(int status, const DocumentMap& body)
-{
-    return HttpReply { status, { { "Content-Type", "application/json" } },
-        JsonCodec::serialize(DocumentValue(body)) };
-}
-
-// The sign-in endpoint as far as these tests need it: one user whose token claims the test
-// sets, and a token renewal that can be made unreachable or refused.
-struct AuthServer {
-    FakeHttpClient& http;
-    QString uid = QStringLiteral("uid-1");
-    DocumentMap claims { { "email", kEmail }, { "account_id", "acc-1" } };
-    // "" answers; auth_error::unavailable cannot be reached; any other code refuses.
-    QString renewal {};
-    int renewals = 0;
-    qint64 signUpDelayMs = 0;
-    QString signUpError {};
-
-    Outcome<HttpReply> session() const
-    {
-        DocumentMap token = claims;
-        token.insert("uid", uid);
-        token.insert("iat", kNow / 1000);
-        token.insert("exp", kNow / 1000 + 3600);
-        return jsonReply(200,
-            { { "uid", uid }, { "email", kEmail }, { "providers", DocumentList { "password" } },
-                { "idToken", jwtOf(token) }, { "refreshToken", "refresh-1" }, { "expiresIn", 3600 } });
-    }
-    static Outcome<HttpReply> refusal(const QString& code)
-    {
-        return jsonReply(
-            400, { { "error", DocumentMap { { "code", 400 }, { "message", code }, { "detail", "no" } } } });
-    }
-
-    void install()
-    {
-        http.respond("POST", operationUrl("signInWithPassword"), [this](const HttpRequest& request) {
-            const DocumentMap body = JsonCodec::parse(request.body).toMap();
-            return body.value("password").toText() == "right-pw" ? session()
-                                                                 : refusal(auth_error::invalidCredential);
-        });
-        http.respond("POST", operationUrl("signInWithCustomToken"), [this](const HttpRequest& request) {
-            const DocumentMap body = JsonCodec::parse(request.body).toMap();
-            return body.value("token").toText() == "ct-good" ? session()
-                                                             : refusal(auth_error::invalidCredential);
-        });
-        http.respond("POST", operationUrl("signInWithIdp"), [this](const HttpRequest& request) {
-            const DocumentMap body = JsonCodec::parse(request.body).toMap();
-            return body.value("accessToken").toText() == "at-good" ? session()
-                                                                   : refusal(auth_error::invalidCredential);
-        });
-        http.respond("POST", operationUrl("token"), [this](const HttpRequest&) -> Outcome<HttpReply> {
-            ++renewals;
-            if (renewal.isEmpty())
-                return session();
-            if (renewal == auth_error::unavailable)
-                return Error(QStringLiteral("unavailable"), QStringLiteral("unreachable"));
-            return refusal(renewal);
-        });
-        http.respond(
-            "POST", operationUrl("signUp"),
-            [this](const HttpRequest&) { return signUpError.isEmpty() ? session() : refusal(signUpError); },
-            signUpDelayMs);
-    }
-};
-
 } // namespace
 
 class TestAuthService : public QObject {
@@ -136,7 +65,7 @@ class TestAuthService : public QObject {
     std::unique_ptr<TimeService> time_;
     std::unique_ptr<StoreFixture> store_;
     std::unique_ptr<FakeHttpClient> http_;
-    std::unique_ptr<AuthServer> server_;
+    std::unique_ptr<FakeAuthServer> server_;
     std::unique_ptr<FirebaseAuth> auth_;
     std::unique_ptr<FunctionClient> functions_;
     std::unique_ptr<FakeUrlOpener> urls_;
@@ -240,7 +169,8 @@ private Q_SLOTS:
         time_ = std::make_unique<TimeService>(*prefs_);
         store_ = std::make_unique<StoreFixture>();
         http_ = std::make_unique<FakeHttpClient>();
-        server_ = std::make_unique<AuthServer>(AuthServer { .http = *http_ });
+        server_ = std::make_unique<FakeAuthServer>(
+            FakeAuthServer { .http = *http_, .endpoint = kAuthEndpoint, .nowMs = kNow });
         server_->install();
         auth_ = std::make_unique<FirebaseAuth>(*http_, FirebaseAuth::Settings { kAuthEndpoint, QString() });
         functions_ = std::make_unique<FunctionClient>(

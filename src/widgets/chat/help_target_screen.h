@@ -13,6 +13,7 @@ enum class HelpTargetScreen {
     ChildTransactions,
     ForgotPasswordForm,
     ForgotPasswordSent,
+    SetupDevice,
     SignIn,
     SignUp,
 };

@@ -37,8 +37,12 @@ BasicDialogHeadless::BasicDialogHeadless(Params params, QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     content_ = scroll;
-    if (params_.child)
+    if (params_.child) {
         scroll->setWidget(params_.child);
+        // The dialog's white shows through: a scroll area fills its content with the window's grey.
+        params_.child->setAutoFillBackground(false);
+    }
+    scroll->viewport()->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
     if (params_.isLoading.value_or(false)) {
         auto* spinner = new QLabel;

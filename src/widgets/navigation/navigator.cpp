@@ -17,24 +17,31 @@ Navigator::~Navigator()
 
 PageRoute* Navigator::pushNamed(const QString& name, const QVariant& arguments)
 {
-    return push(RouteSettings { name, arguments }, false);
+    return push(RouteSettings { name, arguments }, Removal::none);
 }
 
 PageRoute* Navigator::pushNamedAndRemoveAll(const QString& name, const QVariant& arguments)
 {
-    return push(RouteSettings { name, arguments }, true);
+    return push(RouteSettings { name, arguments }, Removal::all);
 }
 
-PageRoute* Navigator::push(const RouteSettings& settings, bool removeOthers)
+PageRoute* Navigator::pushReplacementNamed(const QString& name, const QVariant& arguments)
+{
+    return push(RouteSettings { name, arguments }, Removal::top);
+}
+
+PageRoute* Navigator::push(const RouteSettings& settings, Removal removal)
 {
     std::unique_ptr<PageRoute> route = factory_(settings);
     if (!route)
         return nullptr;
     // Built before the stack changes: a builder that throws leaves everything as it was.
     std::unique_ptr<QWidget> page = route->buildPage();
-    if (removeOthers) {
+    if (removal == Removal::all) {
         while (!entries_.empty())
             removeAt(entries_.size() - 1, {});
+    } else if (removal == Removal::top && !entries_.empty()) {
+        removeAt(entries_.size() - 1, {});
     }
     Entry entry { std::move(route), page.release() };
     addWidget(entry.page);
@@ -115,6 +122,31 @@ QList<RouteSettings> Navigator::routeStack() const
 QWidget* Navigator::currentPage() const
 {
     return entries_.empty() ? nullptr : entries_.back().page.data();
+}
+
+Navigator* Navigator::of(const QWidget* widget)
+{
+    for (QWidget* parent = widget ? widget->parentWidget() : nullptr; parent;
+         parent = parent->parentWidget()) {
+        if (auto* navigator = qobject_cast<Navigator*>(parent))
+            return navigator;
+    }
+    return nullptr;
+}
+
+bool Navigator::isShown(const QWidget* page)
+{
+    if (!page)
+        return false;
+    const Navigator* navigator = of(page);
+    if (!navigator)
+        return true;
+    // The page itself, or the page it lies in, must be the top one.
+    for (const QWidget* at = page; at && at != navigator; at = at->parentWidget()) {
+        if (at == navigator->currentPage())
+            return true;
+    }
+    return false;
 }
 
 } // namespace zentavo

@@ -26,6 +26,8 @@ public:
     PageRoute* pushNamed(const QString& name, const QVariant& arguments = {});
     // Pushes the named route and removes every other one.
     PageRoute* pushNamedAndRemoveAll(const QString& name, const QVariant& arguments = {});
+    // Pushes the named route in place of the top one, which is removed.
+    PageRoute* pushReplacementNamed(const QString& name, const QVariant& arguments = {});
     // Removes the top route, handing `result` to it; the last route stays (false).
     bool pop(const QVariant& result = {});
     // Removes every route above the first.
@@ -38,6 +40,12 @@ public:
     QList<RouteSettings> routeStack() const;
     QWidget* currentPage() const;
 
+    // The navigator whose page `widget` is or lies in, or nullptr.
+    static Navigator* of(const QWidget* widget);
+    // Whether `page` is still what its navigator shows: a page that was replaced or popped
+    // (its deletion is deferred) is not. A page outside any navigator counts as shown.
+    static bool isShown(const QWidget* page);
+
 Q_SIGNALS:
     // The top route changed.
     void routeChanged();
@@ -48,7 +56,8 @@ private:
         QPointer<QWidget> page;
     };
 
-    PageRoute* push(const RouteSettings& settings, bool removeOthers);
+    enum class Removal { none, top, all };
+    PageRoute* push(const RouteSettings& settings, Removal removal);
     void removeAt(std::size_t index, const QVariant& result);
     void showTop();
 

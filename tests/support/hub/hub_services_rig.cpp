@@ -68,7 +68,8 @@ HubServicesRig::~HubServicesRig()
     LogService::instance().setPermissionSignOutHook(nullptr);
 }
 
-SelectedDependenciesService& HubServicesRig::start(LogService* hubLog, LogUploader* uploader)
+SelectedDependenciesService& HubServicesRig::start(
+    LogService* hubLog, LogUploader* uploader, DesktopService* desktop)
 {
     hub = std::make_unique<SelectedDependenciesService>(SelectedDependenciesService::Dependencies {
         .holder = *holder,
@@ -94,6 +95,7 @@ SelectedDependenciesService& HubServicesRig::start(LogService* hubLog, LogUpload
         .functions = functions,
         .publicIp = publicIp,
         .logUploader = uploader,
+        .desktop = desktop,
         .native = &native,
     });
     return *hub;

@@ -31,6 +31,7 @@ class AppCategoryService;
 class AvatarService;
 class BonusService;
 class CachedPreferences;
+class DesktopService;
 class DeviceService;
 class GoalService;
 class LogUploader;
@@ -52,8 +53,10 @@ struct HubServicesRig {
     HubServicesRig(const HubServicesRig&) = delete;
     HubServicesRig& operator=(const HubServicesRig&) = delete;
 
-    // Builds the hub; it follows the ids from the next turn of the event loop.
-    SelectedDependenciesService& start(LogService* hubLog = nullptr, LogUploader* uploader = nullptr);
+    // Builds the hub; it follows the ids from the next turn of the event loop. With a desktop
+    // service the hub drives the host's monitoring process through it.
+    SelectedDependenciesService& start(
+        LogService* hubLog = nullptr, LogUploader* uploader = nullptr, DesktopService* desktop = nullptr);
 
     // Writes a document as the backend would (a failure fails the test).
     void put(const QString& path, const DocumentMap& data);

@@ -2,6 +2,7 @@
 #include "widgets/navigation/material_route.h"
 #include "widgets/navigation/navigator.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -44,6 +45,7 @@ private slots:
     void unknownNameOrFailingBuilderLeavesTheStack();
     void popHandsItsResultAndKeepsTheLastRoute();
     void pushAndRemoveAllAndPopUntilFirst();
+    void replacementTakesTheTopsPlaceAndLeavesItUnshown();
 };
 
 void TestNavigator::pushShowsTheNewPageOnTop()
@@ -105,6 +107,33 @@ void TestNavigator::pushAndRemoveAllAndPopUntilFirst()
     QCOMPARE(aRemoved.size(), 1);
     QCOMPARE(top(navigator), QStringLiteral("/c 1"));
     QCOMPARE(navigator.count(), 1);
+}
+
+void TestNavigator::replacementTakesTheTopsPlaceAndLeavesItUnshown()
+{
+    Navigator navigator(routes);
+    navigator.pushNamed(QStringLiteral("/a"));
+    PageRoute* b = navigator.pushNamed(QStringLiteral("/b"));
+    QSignalSpy bRemoved(b, &PageRoute::removed);
+    QPointer<QWidget> bPage = navigator.currentPage();
+    auto* inside = new QWidget(bPage);
+    QCOMPARE(Navigator::of(inside), &navigator);
+    QVERIFY(Navigator::isShown(bPage) && Navigator::isShown(inside));
+
+    navigator.pushReplacementNamed(QStringLiteral("/c"), 2);
+    QCOMPARE(navigator.depth(), 2);
+    QCOMPARE(bRemoved.size(), 1);
+    QCOMPARE(top(navigator), QStringLiteral("/c 2"));
+    // Until its deferred deletion the old page still exists, but is no longer shown.
+    QVERIFY(bPage);
+    QVERIFY(!Navigator::isShown(bPage));
+    QVERIFY(!Navigator::isShown(inside));
+    QVERIFY(navigator.pop());
+    QCOMPARE(top(navigator), QStringLiteral("/a "));
+
+    QWidget loose;
+    QVERIFY(Navigator::isShown(&loose));
+    QVERIFY(!Navigator::isShown(nullptr));
 }
 
 QTEST_MAIN(TestNavigator)

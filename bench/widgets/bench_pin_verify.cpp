@@ -1,0 +1,77 @@
+// The PIN pad checking a typed PIN at the production digest cost, against one stored form and
+// against four (the parents' PINs of a family), the right one last so every form is checked.
+// Besides the time per verification it reports the longest pause of the event loop meanwhile
+// (the digests run on the worker, so the window keeps answering).
+
+#include "foundation/slow_digest.h"
+#include "support/widgets/pin_services_rig.h"
+#include "widgets/pin/mobile_pin_verify_view.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+using namespace zentavo;
+
+namespace {
+
+void BM_PinVerify(benchmark::State& state)
+{
+    PinServicesRig rig;
+    rig.startHub();
+    // The rig makes digests cheap; the pad is measured at the program's cost.
+    SlowDigest::setIterations(0);
+    const int forms = static_cast<int>(state.range(0));
+    QStringList pins;
+    for (int i = 0; i < forms; ++i)
+        pins.append(SlowDigest::hashNow(QStringLiteral("90%1%1").arg(i)));
+    const QString right = QStringLiteral("90%1%1").arg(forms - 1);
+    int passed = 0;
+    MobilePinVerifyView pad(
+        MobilePinVerifyView::Params {
+            .pins = pins,
+            .viewType = PinViewType::EMBEDDED,
+            .onSuccess = [&passed] { ++passed; },
+        },
+        rig.services.get());
+
+    qint64 longestGapMs = 0;
+    QElapsedTimer sinceTick;
+    QTimer ticker;
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longestGapMs = std::max(longestGapMs, sinceTick.elapsed());
+        sinceTick.restart();
+    });
+    for (auto _ : state) {
+        for (const QChar digit : right)
+            pad.enterDigit(digit.digitValue());
+        sinceTick.start();
+        ticker.start();
+        pad.ok();
+        while (pad.isBusy())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        ticker.stop();
+    }
+    if (passed != static_cast<int>(state.iterations()))
+        state.SkipWithError("the right PIN was not accepted");
+    state.counters["longest_loop_gap_ms"] = benchmark::Counter(static_cast<double>(longestGapMs));
+    state.counters["stored_forms"] = forms;
+}
+
+} // namespace
+
+BENCHMARK(BM_PinVerify)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,26 @@
+#include "app/desktop_page_makers.h"
+
+#include "app/desktop_app.h"
+#include "app/service_registry.h"
+#include "model/device.h"
+#include "ui/setup_device/setup_device_services.h"
+#include "ui/setup_device/setup_device_view.h"
+#include "ui/splash/desktop_post_login.h"
+#include "ui/splash/desktop_splash_view.h"
+#include "ui/splash/splash_services.h"
+
+namespace zentavo {
+
+DesktopPages desktopPageMakers(ServiceRegistry& services)
+{
+    DesktopPages pages = DesktopApp::placeholderPages();
+    const SplashServices* splash = &services.get<SplashServices>();
+    const SetupDeviceServices* setup = &services.get<SetupDeviceServices>();
+    pages.splash = [splash] { return std::make_unique<DesktopSplashView>(*splash); };
+    pages.postLogin = [splash] { return std::make_unique<DesktopPostLogin>(*splash); };
+    pages.setupDevice
+        = [setup](const Device& device) { return std::make_unique<SetupDeviceView>(*setup, device); };
+    return pages;
+}
+
+} // namespace zentavo

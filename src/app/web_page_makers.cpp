@@ -1,0 +1,18 @@
+#include "app/web_page_makers.h"
+
+#include "app/service_registry.h"
+#include "app/web_placeholder_pages.h"
+#include "ui/splash/splash_services.h"
+#include "ui/splash/web_splash_view.h"
+
+namespace zentavo {
+
+WebPages webPageMakers(ServiceRegistry& services)
+{
+    WebPages pages = webPlaceholderPages();
+    const SplashServices* splash = &services.get<SplashServices>();
+    pages.splash = [splash] { return std::make_unique<WebSplashView>(*splash); };
+    return pages;
+}
+
+} // namespace zentavo

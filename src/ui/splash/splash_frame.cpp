@@ -1,0 +1,62 @@
+#include "ui/splash/splash_frame.h"
+
+#include "widgets/image_u.h"
+#include "widgets/spinner_widget.h"
+#include "widgets/theme.h"
+#include "widgets/ui_extension.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace zentavo {
+
+namespace {
+
+const QString logoAsset = QStringLiteral("assets/svgs/logo_vertical_white.svg");
+constexpr int statusPixelSize = 16;
+constexpr int spinnerSize = 50;
+
+} // namespace
+
+SplashFrame::SplashFrame(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("splash_frame"));
+    const Theme theme = baseTheme();
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 24, 24, 48);
+    column->setSpacing(16);
+    column->addStretch(1);
+    QLabel* logo = ImageU::asset(logoAsset, ImageOptions { .width = logoWidth });
+    logo->setObjectName(QStringLiteral("splash_logo"));
+    column->addWidget(logo, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    statusLabel_ = new QLabel;
+    statusLabel_->setObjectName(QStringLiteral("splash_status"));
+    statusLabel_->setAlignment(Qt::AlignCenter);
+    statusLabel_->setWordWrap(true);
+    QFont font = theme.font(Theme::TextRole::titleMedium);
+    font.setPixelSize(statusPixelSize);
+    font.setFamily(Theme::boldFamily);
+    font.setWeight(QFont::Bold);
+    statusLabel_->setFont(font);
+    statusLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colorScheme().onPrimary.name()));
+    column->addWidget(statusLabel_);
+    column->addWidget(ImageU::customSpinner(theme.colorScheme().onPrimary, spinnerSize), 0, Qt::AlignHCenter);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(UIExtension::wrapGradientNew(content));
+}
+
+void SplashFrame::setStatus(const std::optional<QString>& text)
+{
+    if (status_ == text)
+        return;
+    status_ = text;
+    statusLabel_->setText(text.value_or(QString()));
+    Q_EMIT statusChanged(text.value_or(QString()));
+}
+
+} // namespace zentavo

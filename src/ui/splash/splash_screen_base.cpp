@@ -1,0 +1,100 @@
+#include "ui/splash/splash_screen_base.h"
+
+#include "cloud/localisation_service_new.h"
+#include "foundation/loc_key.h"
+#include "hub/global_data_holder.h"
+#include "ui/splash/splash_frame.h"
+#include "ui/splash/splash_services.h"
+#include "widgets/navigation/desktop_router.h"
+#include "widgets/navigation/navigator.h"
+#include "widgets/overlay/toast_presenter.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace zentavo {
+
+QString SplashScreenBase::loadingLine(LangEnum language)
+{
+    switch (language) {
+    case LangEnum::EN:
+        return QStringLiteral("Loading localization");
+    case LangEnum::UK:
+        return QStringLiteral("Завантаження локалізації");
+    case LangEnum::ES:
+        return QStringLiteral("Cargando localización");
+    case LangEnum::PT:
+        return QStringLiteral("Carregando localização");
+    case LangEnum::DE:
+        return QStringLiteral("Lokalisierung wird geladen");
+    case LangEnum::FR:
+        return QStringLiteral("Chargement de la localisation");
+    case LangEnum::FI:
+        return QStringLiteral("Ladataan lokalisointia");
+    case LangEnum::JA:
+        return QStringLiteral("ローカライズを読み込み中");
+    }
+    return QStringLiteral("Loading localization");
+}
+
+SplashScreenBase::SplashScreenBase(const SplashServices& services, QWidget* parent)
+    : QWidget(parent)
+    , services_(services)
+    , frame_(new SplashFrame)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(frame_);
+    // After the screen is in place, as a microtask would be.
+    QMetaObject::invokeMethod(this, &SplashScreenBase::loadTexts, Qt::QueuedConnection);
+}
+
+std::optional<QString> SplashScreenBase::status() const
+{
+    return frame_->status();
+}
+
+void SplashScreenBase::setStatus(const std::optional<QString>& text)
+{
+    frame_->setStatus(text);
+}
+
+bool SplashScreenBase::isShown() const
+{
+    return Navigator::isShown(this);
+}
+
+void SplashScreenBase::replaceRoute(const QString& route)
+{
+    if (Navigator* navigator = Navigator::of(this))
+        navigator->pushReplacementNamed(route);
+}
+
+void SplashScreenBase::loadTexts()
+{
+    if (!isShown())
+        return;
+    setStatus(loadingLine(LocalisationServiceNew::selectedAppLocale()));
+    const QPointer<SplashScreenBase> self = this;
+    services_.localisation.sync().then([self] {
+        if (self)
+            self->checkUserSignInState();
+    });
+}
+
+QCoro::Task<void> SplashScreenBase::navigateToAuth()
+{
+    if (!isShown())
+        co_return;
+    if (!services_.holder.suspendedAccountId().currentValue()) {
+        replaceRoute(DesktopRouter::authRoute);
+        co_return;
+    }
+    ToastPresenter::showToastNew(
+        LocKey(QStringLiteral("global"), QStringLiteral("account_suspended")).text());
+    // The sign-out clears the suspension with the other ids and returns to the first route.
+    QCoro::Task<void> signOut = services_.holder.signOut();
+    co_await std::move(signOut);
+}
+
+} // namespace zentavo

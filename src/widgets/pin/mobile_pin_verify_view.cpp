@@ -1,0 +1,556 @@
+#include "widgets/pin/mobile_pin_verify_view.h"
+
+#include "foundation/app_shared_preferences.h"
+#include "foundation/clock_source.h"
+#include "foundation/int_extensions.h"
+#include "foundation/loc_key.h"
+#include "foundation/log_service.h"
+#include "foundation/string_extensions.h"
+#include "foundation/time_service.h"
+#include "foundation/toast_type.h"
+#include "hub/global_data_holder.h"
+#include "hub/selected_dependencies_service.h"
+#include "model/notification_status.h"
+#include "model/user.h"
+#include "services/notification_service.h"
+#include "services/user_service.h"
+#include "widgets/button_styles.h"
+#include "widgets/kit_icons.h"
+#include "widgets/navigation/navigator.h"
+#include "widgets/overlay/blurred_popup.h"
+#include "widgets/overlay/toast_presenter.h"
+#include "widgets/overlay/widget_extension.h"
+#include "widgets/pin/forgot_pin_view.h"
+#include "widgets/pin/pin_boxes.h"
+#include "widgets/pin/pin_keypad.h"
+#include "widgets/pin/pin_services.h"
+#include "widgets/pin/pin_wrong_attempt_record.h"
+#include "widgets/progress_button.h"
+#include "widgets/text_button_t.h"
+#include "widgets/theme.h"
+#include "widgets/warning_label.h"
+#include "widgets/zt_icon_button.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace zentavo {
+
+namespace {
+
+constexpr qint64 pinPadSecondMs = 1000;
+constexpr int popupWidth = 380;
+
+QString pinText(const char* key)
+{
+    return LocKey(QStringLiteral("mobile_pin_verify"), QString::fromLatin1(key)).text();
+}
+
+QString globalText(const char* key)
+{
+    return LocKey(QStringLiteral("global"), QString::fromLatin1(key)).text();
+}
+
+// The digit a key press stands for: the digit keys of the main block and of the number pad;
+// none for anything else (letters, shifted digits, other keys).
+std::optional<int> digitOf(const QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key < Qt::Key_0 || key > Qt::Key_9)
+        return std::nullopt;
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return std::nullopt;
+    return key - Qt::Key_0;
+}
+
+} // namespace
+
+MobilePinVerifyView::MobilePinVerifyView(Params params, const PinServices* services, QWidget* parent)
+    : QWidget(parent)
+    , params_(std::move(params))
+    , services_(PinServices::resolve(services))
+{
+    setObjectName(params_.key.value_or(QStringLiteral("MobilePinVerifyView")));
+    setFocusPolicy(Qt::StrongFocus);
+    stack_ = new QStackedWidget;
+    stack_->addWidget(buildPad());
+    auto* layout = new QVBoxLayout(this);
+    if (params_.viewType == PinViewType::POPUP) {
+        setAttribute(Qt::WA_StyledBackground);
+        setStyleSheet(QStringLiteral("#%1 { background: white; border-radius: 16px; }").arg(objectName()));
+        setFixedWidth(popupWidth);
+        layout->setContentsMargins(20, 16, 20, 20);
+    } else {
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    layout->addWidget(stack_);
+    restoreFromRecord();
+    // Every pad of the PC follows the one record, whichever pad wrote it.
+    connect(&PinWrongAttemptRecord::instance(), &PinWrongAttemptRecord::changed, this, [this] {
+        if (!writingRecord_)
+            restoreFromRecord();
+    });
+    render();
+}
+
+MobilePinVerifyView::~MobilePinVerifyView()
+{
+    *alive_ = false;
+    digits_.clear();
+    firstEntry_.reset();
+}
+
+QWidget* MobilePinVerifyView::buildPad()
+{
+    const Theme theme = baseTheme();
+    const bool popup = params_.viewType == PinViewType::POPUP;
+    auto* pad = new QWidget;
+    auto* column = new QVBoxLayout(pad);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+
+    title_ = new QLabel;
+    title_->setObjectName(QStringLiteral("pin_title"));
+    title_->setWordWrap(true);
+    if (popup) {
+        title_->setFont(theme.font(Theme::TextRole::titleLarge));
+        title_->setAlignment(Qt::AlignCenter);
+        auto* header = new QHBoxLayout;
+        header->addSpacing(PinBoxes::boxSize + 16);
+        header->addWidget(title_, 1);
+        header->addWidget(new ZtIconButton(ZtIconButton::Params {
+            .icon = KitIcons::icon(KitIcons::Kind::Close, theme.colorScheme().onSurface),
+            .onPressed = [this] { closeWith(false); },
+            .id = QStringLiteral("tid_close"),
+        }));
+        column->addLayout(header);
+    } else {
+        title_->setFont(theme.font(Theme::TextRole::headlineSmall));
+        // Two lines at most, cut with an ellipsis in render().
+        title_->setMaximumHeight(title_->fontMetrics().lineSpacing() * 2 + 4);
+        column->addWidget(title_);
+    }
+
+    boxes_ = new PinBoxes;
+    column->addWidget(boxes_);
+    warning_ = new WarningLabel(
+        QString(), theme.colorScheme().error, std::nullopt, Qt::AlignCenter, QStringLiteral("pin_warning"));
+    column->addWidget(warning_);
+
+    keypad_ = new PinKeypad(!popup);
+    connect(keypad_, &PinKeypad::digitPressed, this, &MobilePinVerifyView::enterDigit);
+    connect(keypad_, &PinKeypad::backspacePressed, this, &MobilePinVerifyView::backspace);
+    connect(keypad_, &PinKeypad::okPressed, this, &MobilePinVerifyView::ok);
+    column->addWidget(keypad_, 0, Qt::AlignHCenter);
+
+    forgotLink_ = new TextButtonT(
+        QStringLiteral("mobile_pin_verify::forgot_pin"), pinText("forgot_pin"), [this] { openForgotPin(); });
+    bypassLink_ = new TextButtonT(QStringLiteral("mobile_pin_verify::bypass_with_admin_pin"),
+        pinText("bypass_with_admin_pin"), [this] { bypassWithParentPin().then([] {}); });
+    column->addWidget(forgotLink_, 0, Qt::AlignHCenter);
+    column->addWidget(bypassLink_, 0, Qt::AlignHCenter);
+
+    if (popup) {
+        auto* buttons = new QHBoxLayout;
+        buttons->setSpacing(8);
+        buttons->addWidget(new ProgressButton(ProgressButton::Params {
+            .id = QStringLiteral("global::cancel"),
+            .onPressed = [this] { closeWith(false); },
+            .styles = ButtonStyles::SECONDARY(),
+            .text = globalText("cancel"),
+        }));
+        next_ = new ProgressButton(ProgressButton::Params {
+            .id = QStringLiteral("global::tid_next"),
+            .onPressed = [this] { ok(); },
+            .text = globalText("tid_next"),
+        });
+        buttons->addWidget(next_);
+        column->addLayout(buttons);
+    }
+    // Room to spare goes below the pad, not into the warning.
+    column->addStretch(1);
+    return pad;
+}
+
+QString MobilePinVerifyView::title() const
+{
+    if (params_.avatar) {
+        // The name keeps to one line.
+        QString name = params_.avatar->name();
+        name.replace(QLatin1Char(' '), QChar(0x00A0));
+        return StringExtensions::inject(
+            LocKey(QStringLiteral("page_splash"), QStringLiteral("enter_pin_for")).text(), name);
+    }
+    if (!isCreateMode())
+        return globalText("help_enter_parent_pin");
+    return pinText(firstEntry_ ? "confirm_new_pin" : "enter_new_pin");
+}
+
+std::optional<QString> MobilePinVerifyView::warning() const
+{
+    if (locked_)
+        return StringExtensions::inject(
+            pinText("wrong_pin_delay_message_desktop"), IntExtensions::formatSecondsToHm(lockSeconds_));
+    return errorText_;
+}
+
+std::optional<QString> MobilePinVerifyView::avatarEmail() const
+{
+    if (!params_.avatar)
+        return std::nullopt;
+    const std::optional<QList<User>>& users = services_.hub.streams().listOfUsers.currentValue();
+    if (!users)
+        return std::nullopt;
+    for (const User& user : *users) {
+        if (user.id() == params_.avatar->userId() && user.email() && !user.email()->isEmpty())
+            return user.email();
+    }
+    return std::nullopt;
+}
+
+bool MobilePinVerifyView::showsForgotLink() const
+{
+    return params_.avatar && params_.avatar->isAdmin() && avatarEmail() && !isCreateMode() && !locked_;
+}
+
+bool MobilePinVerifyView::showsBypassLink() const
+{
+    return params_.avatar && !params_.avatar->isAdmin() && !isCreateMode() && !locked_
+        && !services_.hub.adminPins().isEmpty();
+}
+
+void MobilePinVerifyView::render()
+{
+    const QString text = title();
+    if (params_.viewType == PinViewType::EMBEDDED) {
+        title_->setToolTip(text);
+        const int width = std::max(title_->width(), 280);
+        const QString twoLines = title_->fontMetrics().elidedText(
+            text, Qt::ElideRight, width * 2 - title_->fontMetrics().averageCharWidth());
+        title_->setText(twoLines);
+    } else {
+        title_->setText(text);
+    }
+    const int expected = firstEntry_ ? static_cast<int>(firstEntry_->size()) : minDigits;
+    boxes_->setState(typedCount(), std::max(typedCount(), expected));
+    const std::optional<QString> shown = warning();
+    warning_->setText(shown.value_or(QString()));
+    warning_->setVisible(shown.has_value());
+    const bool keysOn = !locked_ && !busy_;
+    keypad_->setKeysEnabled(keysOn);
+    const bool okOn = keysOn && typedCount() >= minDigits;
+    keypad_->setOkEnabled(okOn);
+    if (next_)
+        next_->setActions(okOn ? std::function<void()>([this] { ok(); }) : std::function<void()>(), {});
+    forgotLink_->setVisible(showsForgotLink());
+    bypassLink_->setVisible(showsBypassLink());
+}
+
+void MobilePinVerifyView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!forgotPin_)
+        setFocus(Qt::OtherFocusReason);
+}
+
+void MobilePinVerifyView::keyPressEvent(QKeyEvent* event)
+{
+    if (forgotPin_) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+        backspace();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (typedCount() >= minDigits)
+            ok();
+        return;
+    default:
+        break;
+    }
+    if (const std::optional<int> digit = digitOf(event)) {
+        enterDigit(*digit);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void MobilePinVerifyView::enterDigit(int digit)
+{
+    if (locked_ || busy_ || typedCount() >= maxDigits || digit < 0 || digit > 9)
+        return;
+    errorText_.reset();
+    digits_.append(QChar(u'0' + digit));
+    render();
+}
+
+void MobilePinVerifyView::backspace()
+{
+    if (busy_ || digits_.isEmpty())
+        return;
+    digits_.chop(1);
+    render();
+}
+
+void MobilePinVerifyView::ok()
+{
+    if (busy_ || locked_ || typedCount() < minDigits)
+        return;
+    if (isCreateMode())
+        create().then([] {});
+    else
+        verify().then([] {});
+}
+
+QCoro::Task<void> MobilePinVerifyView::verify()
+{
+    const std::shared_ptr<bool> alive = alive_;
+    busy_ = true;
+    QString typed = std::exchange(digits_, QString());
+    render();
+    bool matched = false;
+    // One stored form at a time: each check is a slow digest on the worker.
+    const QStringList pins = params_.pins;
+    for (const QString& pin : pins) {
+        matched = co_await User::verifyPin(typed, pin);
+        if (!*alive)
+            co_return;
+        if (matched)
+            break;
+    }
+    typed.clear();
+    busy_ = false;
+    if (matched) {
+        writingRecord_ = true;
+        PinWrongAttemptRecord::instance().remove(services_.preferences);
+        writingRecord_ = false;
+        wrongAttempts_ = 0;
+        succeed();
+        co_return;
+    }
+    wrongPin();
+}
+
+void MobilePinVerifyView::wrongPin()
+{
+    errorText_ = pinText("incorrect_pin");
+    ++wrongAttempts_;
+    const int over = wrongAttempts_ - freeWrongAttempts;
+    const QDateTime now = services_.time.dateTimeNow();
+    writingRecord_ = true;
+    PinWrongAttemptRecord::instance().write(services_.preferences,
+        PinWrongAttemptRecord::Entry { now.addSecs(qint64(over) * 60), wrongAttempts_ });
+    writingRecord_ = false;
+    if (over > 0)
+        lockFor(over * 60);
+    if (wrongAttempts_ >= alertFrom)
+        alertParents();
+    render();
+}
+
+void MobilePinVerifyView::alertParents()
+{
+    const std::optional<QString> deviceId = services_.holder.deviceId().currentValue();
+    if (!deviceId || deviceId->isEmpty())
+        return;
+    const bool sameAvatar
+        = params_.currentAvatar && params_.avatar && params_.currentAvatar->id() == params_.avatar->id();
+    const QString who
+        = params_.currentAvatar && !sameAvatar ? params_.currentAvatar->name() : QStringLiteral("Somebody");
+    const QString whose = params_.avatar ? params_.avatar->name() : QStringLiteral("unknown");
+    const QString message = StringExtensions::inject(
+        StringExtensions::inject(pinText("wrong_pin_code_attempt_message"), who), whose);
+    NotificationService::Request request;
+    request.status = NotificationStatus::ASAP;
+    // Not awaited: the pad goes on whatever becomes of the alert.
+    services_.notifications.sendNotification(deviceId, message, request).then([](const Outcome<void>&) {});
+}
+
+void MobilePinVerifyView::restoreFromRecord()
+{
+    const std::optional<PinWrongAttemptRecord::Entry> record
+        = PinWrongAttemptRecord::instance().read(services_.preferences, services_.log);
+    if (!record) {
+        wrongAttempts_ = 0;
+        if (locked_) {
+            locked_ = false;
+            countdown_.cancel();
+        }
+        render();
+        return;
+    }
+    // The count goes on from the record whether or not a lock-out is running.
+    wrongAttempts_ = std::max(0, record->attemptCount);
+    const qint64 leftMs = services_.time.dateTimeNow().msecsTo(record->lockedUntil);
+    if (leftMs > 0)
+        lockFor(static_cast<int>(leftMs / pinPadSecondMs));
+    render();
+}
+
+void MobilePinVerifyView::lockFor(int seconds)
+{
+    locked_ = true;
+    lockSeconds_ = seconds;
+    digits_.clear();
+    countdown_ = ClockSource::periodic(pinPadSecondMs, this, [this] { tick(); });
+}
+
+void MobilePinVerifyView::tick()
+{
+    --lockSeconds_;
+    if (lockSeconds_ < 0) {
+        countdown_.cancel();
+        locked_ = false;
+        lockSeconds_ = 0;
+    }
+    render();
+}
+
+QCoro::Task<void> MobilePinVerifyView::create()
+{
+    if (!firstEntry_) {
+        firstEntry_ = std::exchange(digits_, QString());
+        render();
+        co_return;
+    }
+    QString pin = std::exchange(digits_, QString());
+    if (pin != *firstEntry_) {
+        firstEntry_.reset();
+        render();
+        ToastPresenter::showTopStyledToast(
+            ToastPresenter::Options { .text = pinText("confirm_pin_wrong"), .type = ToastType::ERROR });
+        co_return;
+    }
+    if (params_.onPinCreated) {
+        const std::shared_ptr<bool> alive = alive_;
+        busy_ = true;
+        render();
+        const Outcome<void> saved = co_await params_.onPinCreated(pin);
+        if (!*alive)
+            co_return;
+        busy_ = false;
+        if (!saved.ok()) {
+            // The saver said why; the confirmation can be typed again.
+            render();
+            co_return;
+        }
+    }
+    firstEntry_.reset();
+    render();
+    if (params_.viewType == PinViewType::POPUP)
+        closeWith(true);
+}
+
+void MobilePinVerifyView::succeed()
+{
+    if (params_.onSuccess) {
+        render();
+        params_.onSuccess();
+        return;
+    }
+    closeWith(true);
+}
+
+void MobilePinVerifyView::closeWith(bool result)
+{
+    countdown_.cancel();
+    const QVariant value = result ? QVariant(true) : QVariant();
+    if (BlurredPopup::close(this, result ? std::optional<QVariant>(value) : std::nullopt))
+        return;
+    if (Navigator* navigator = Navigator::of(this))
+        navigator->pop(value);
+}
+
+void MobilePinVerifyView::openForgotPin()
+{
+    if (forgotPin_)
+        return;
+    forgotPin_ = new ForgotPinView(avatarEmail().value_or(QString()), params_.viewType, &services_);
+    connect(forgotPin_, &ForgotPinView::finished, this, &MobilePinVerifyView::forgotPinFinished);
+    stack_->addWidget(forgotPin_);
+    stack_->setCurrentWidget(forgotPin_);
+}
+
+void MobilePinVerifyView::forgotPinFinished(bool accepted)
+{
+    if (forgotPin_) {
+        stack_->removeWidget(forgotPin_);
+        forgotPin_->deleteLater();
+        forgotPin_ = nullptr;
+    }
+    stack_->setCurrentIndex(0);
+    setFocus(Qt::OtherFocusReason);
+    render();
+    if (!accepted)
+        return;
+    if (params_.viewType == PinViewType::EMBEDDED) {
+        if (params_.onPinReset)
+            params_.onPinReset();
+        return;
+    }
+    createAfterReset().then([] {});
+}
+
+QCoro::Task<void> MobilePinVerifyView::createAfterReset()
+{
+    const std::shared_ptr<bool> alive = alive_;
+    const PinServices* services = &services_;
+    const QString userId = params_.avatar ? params_.avatar->userId() : QString();
+    auto* pad = new MobilePinVerifyView(
+        Params {
+            .viewType = PinViewType::POPUP,
+            .onPinCreated = [services, userId](QString pin) -> QCoro::Task<Outcome<void>> {
+                const PinServices& s = *services;
+                const QString user = userId;
+                Outcome<void> saved
+                    = Error(QStringLiteral("no-user"), QStringLiteral("No user to keep the PIN"));
+                if (!user.isEmpty()) {
+                    // Only the salted digest is stored.
+                    const std::optional<QString> stored = co_await User::encode(std::move(pin));
+                    const DocumentMap fields { { QStringLiteral("pin"), stored.value_or(QString()) } };
+                    QCoro::Task<Outcome<void>> write = s.users.update(user, fields);
+                    saved = co_await std::move(write);
+                }
+                if (saved.ok()) {
+                    ToastPresenter::showTopStyledToast(ToastPresenter::Options {
+                        .text = pinText("new_pin_set"), .type = ToastType::SUCCESS });
+                } else {
+                    s.log.warnN(QStringLiteral("New PIN not saved: ") + saved.error().message());
+                    ToastPresenter::showTopStyledToast(ToastPresenter::Options {
+                        .text = pinText("new_pin_not_saved"), .type = ToastType::ERROR });
+                }
+                co_return saved;
+            },
+        },
+        services);
+    const std::optional<QVariant> created = co_await WidgetExtension::showInPopup(this, pad);
+    if (!*alive)
+        co_return;
+    if (created && created->toBool())
+        succeed();
+}
+
+QCoro::Task<void> MobilePinVerifyView::bypassWithParentPin()
+{
+    const std::shared_ptr<bool> alive = alive_;
+    auto* pad = new MobilePinVerifyView(
+        Params {
+            .pins = services_.hub.adminPins(),
+            .currentAvatar = params_.currentAvatar,
+            .viewType = PinViewType::POPUP,
+        },
+        &services_);
+    const std::optional<QVariant> passed = co_await WidgetExtension::showInPopup(this, pad);
+    if (!*alive)
+        co_return;
+    if (passed && passed->toBool())
+        succeed();
+}
+
+} // namespace zentavo
