@@ -4,6 +4,7 @@
 #include "model/mode_rule_lookup.h"
 #include "widgets/kit_text_style.h"
 #include "widgets/mode/mode_details_row_widget.h"
+#include "widgets/mode/mode_selector_row_widget.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -106,6 +107,24 @@ QWidget* galleryDetailsCard(const QString& caption, const Profile& mode, const M
     return KitGallery::captioned(caption, card);
 }
 
+QWidget* gallerySelectorCard(const QString& caption, const Profile& mode, QList<Session> sessions,
+    std::optional<QString> inUse, std::optional<QString> selected, bool tappable = true)
+{
+    const QString name = mode.displayName();
+    auto* card = new ModeSelectorRowWidget({ .modeAllowance = ModeAllowance(mode, QStringLiteral("gallery"),
+                                                 std::nullopt, galleryNoRule(), std::move(sessions), {}, {}),
+                                               .onTap = tappable ? std::function<void()>([name] {
+                                                   KitGallery::report(QStringLiteral("chose ") + name);
+                                               })
+                                                                 : std::function<void()>(),
+                                               .inUseModeId = std::move(inUse),
+                                               .selectedModeId = std::move(selected),
+                                               .timeLeftToday = { 7200, 7200 } },
+        KitGallery::timeService(), &KitGallery::holder());
+    card->setFixedWidth(380);
+    return KitGallery::captioned(caption, card);
+}
+
 QWidget* buildGalleryModeRowsPage()
 {
     const QList<TimeSlot> day { gallerySlot(-3 * 3600, -2 * 3600), gallerySlot(-3600, 1200),
@@ -140,6 +159,18 @@ QWidget* buildGalleryModeRowsPage()
                     QStringLiteral("access pass"), pass, galleryAccessPass(), {}, { 7200, 7200 }, false),
                 galleryDetailsCard(
                     QStringLiteral("no time left today"), school, galleryNoRule(), {}, { 0, 0 }, false),
+            }),
+        KitGallery::section(QStringLiteral("Mode selector cards"),
+            QStringLiteral(
+                "The pickers' cards: in use or selected, the edit link for a parent while a mode is "
+                "in use, the time spent today; the last one cannot be tapped."),
+            {
+                gallerySelectorCard(QStringLiteral("in use, time spent"), school,
+                    { gallerySession(school.id(), 2700) }, school.id(), std::nullopt),
+                gallerySelectorCard(QStringLiteral("selected"), games, {}, school.id(), games.id()),
+                gallerySelectorCard(
+                    QStringLiteral("nothing in use: no edit link"), evening, {}, std::nullopt, std::nullopt),
+                gallerySelectorCard(QStringLiteral("inert"), none, {}, std::nullopt, std::nullopt, false),
             }),
     });
 }
