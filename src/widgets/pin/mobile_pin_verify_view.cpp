@@ -49,7 +49,7 @@ QString pinText(const char* key)
     return LocKey(QStringLiteral("mobile_pin_verify"), QString::fromLatin1(key)).text();
 }
 
-QString globalText(const char* key)
+QString pinViewGlobalText(const char* key)
 {
     return LocKey(QStringLiteral("global"), QString::fromLatin1(key)).text();
 }
@@ -160,12 +160,12 @@ QWidget* MobilePinVerifyView::buildPad()
             .id = QStringLiteral("global::cancel"),
             .onPressed = [this] { closeWith(false); },
             .styles = ButtonStyles::SECONDARY(),
-            .text = globalText("cancel"),
+            .text = pinViewGlobalText("cancel"),
         }));
         next_ = new ProgressButton(ProgressButton::Params {
             .id = QStringLiteral("global::tid_next"),
             .onPressed = [this] { ok(); },
-            .text = globalText("tid_next"),
+            .text = pinViewGlobalText("tid_next"),
         });
         buttons->addWidget(next_);
         column->addLayout(buttons);
@@ -185,7 +185,7 @@ QString MobilePinVerifyView::title() const
             LocKey(QStringLiteral("page_splash"), QStringLiteral("enter_pin_for")).text(), name);
     }
     if (!isCreateMode())
-        return globalText("help_enter_parent_pin");
+        return pinViewGlobalText("help_enter_parent_pin");
     return pinText(firstEntry_ ? "confirm_new_pin" : "enter_new_pin");
 }
 
