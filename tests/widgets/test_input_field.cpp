@@ -131,8 +131,10 @@ private Q_SLOTS:
     {
         InputField withTooltip({ .tooltip = QStringLiteral("Only letters") });
         QVERIFY(withTooltip.findChild<QWidget*>(QStringLiteral("help_icon")));
-        QCOMPARE(withTooltip.findChild<QWidget*>(QStringLiteral("help_icon"))->toolTip(),
-            QStringLiteral("Only letters"));
+        // The tooltip keeps its width; its text is the field's.
+        QVERIFY(withTooltip.findChild<QWidget*>(QStringLiteral("help_icon"))
+                    ->toolTip()
+                    .contains(QStringLiteral(">Only letters<")));
         auto* suffix = new QLabel(QStringLiteral("kg"));
         InputField both({ .tooltip = QStringLiteral("Only letters"), .suffix = suffix, .suffixWidth = 30 });
         QVERIFY(!both.findChild<QWidget*>(QStringLiteral("help_icon")));
