@@ -61,6 +61,11 @@ void DeviceTimeModel::setUnhandledActions(const QList<Action>& list)
     Q_EMIT changed();
 }
 
+QDateTime DeviceTimeModel::now() const
+{
+    return s_.time.dateTimeNow();
+}
+
 std::optional<QString> DeviceTimeModel::familyLocalTime(const std::optional<QString>& zoneName) const
 {
     if (!zoneName || zoneName->isEmpty())
@@ -73,7 +78,8 @@ QString DeviceTimeModel::clockText(const QString& syncingText) const
     if (isSyncing())
         return syncingText;
     const std::optional<QString> zone = device_ ? device_->fields().timezone : std::nullopt;
-    return zone.value_or(deviceTimeNotAvailable) + QLatin1Char(' ') + familyLocalTime(zone).value_or(deviceTimeNotAvailable);
+    return zone.value_or(deviceTimeNotAvailable) + QLatin1Char(' ')
+        + familyLocalTime(zone).value_or(deviceTimeNotAvailable);
 }
 
 bool DeviceTimeModel::needsAttention() const
@@ -86,8 +92,8 @@ QStringList DeviceTimeModel::mismatchValues() const
     if (!device_)
         return { deviceTimeNotAvailable, QString(), deviceTimeNotAvailable };
     const Device::Fields& f = device_->fields();
-    return { f.systemTimezone.value_or(deviceTimeNotAvailable), familyLocalTime(f.systemTimezone).value_or(QString()),
-        f.timezone.value_or(deviceTimeNotAvailable) };
+    return { f.systemTimezone.value_or(deviceTimeNotAvailable),
+        familyLocalTime(f.systemTimezone).value_or(QString()), f.timezone.value_or(deviceTimeNotAvailable) };
 }
 
 QCoro::Task<Outcome<void>> DeviceTimeModel::update(DocumentMap fields)

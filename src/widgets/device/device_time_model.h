@@ -48,6 +48,8 @@ public:
     const std::optional<Device>& device() const { return device_; }
     const std::optional<Action>& pendingTimeCorrection() const { return pendingTimeCorrection_; }
     bool isSyncing() const { return pendingTimeCorrection_.has_value(); }
+    // The corrected now.
+    QDateTime now() const;
 
     // The friendly time now in the named zone; none for no zone or an unknown one.
     std::optional<QString> familyLocalTime(const std::optional<QString>& zoneName) const;

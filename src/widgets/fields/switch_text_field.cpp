@@ -39,7 +39,8 @@ SwitchTextField::SwitchTextField(Params params, QWidget* parent)
         auto* help = makeHelpIcon(*params_.tooltip, this);
         titleLine->addWidget(help, 0, Qt::AlignVCenter);
     }
-    titleLine->addStretch(1);
+    // The title takes the room first; what is left after its text goes here.
+    titleLine->addStretch(0);
     column->addLayout(titleLine);
     if (!params_.description.isEmpty()) {
         column->addSpacing(4);
