@@ -198,7 +198,7 @@ QWidget* SetupDeviceView::buildForm()
             return std::nullopt;
         },
         .autovalidateMode = InputField::AutovalidateMode::onUserInteraction,
-        .inputFormatter = TextInputFormatter(QStringLiteral("[0-9]+")),
+        .inputFormatters = { TextInputFormatter(QStringLiteral("[0-9]+")) },
         .maxLength = maxPinLength,
     });
     fields->addWidget(pinField_);

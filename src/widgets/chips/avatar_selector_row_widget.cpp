@@ -33,7 +33,7 @@ AvatarSelectorRowWidget::AvatarSelectorRowWidget(Params params, QWidget* parent)
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(0);
     auto* name = new QLabel(avatar.name());
-    KitTextStyle::boldText(18, QColor::fromRgba(ChipList::textColour)).applyTo(name);
+    KitTextStyle::boldFace(18, QColor::fromRgba(ChipList::textColour)).applyTo(name);
     texts->addWidget(
         TestableWrapper::wrapTestable(name, QStringLiteral("user_selector_name_") + avatar.name()));
     showsRole_ = avatar.name() != LocKey(QStringLiteral("page_splash"), QStringLiteral("other")).text();
@@ -41,7 +41,7 @@ AvatarSelectorRowWidget::AvatarSelectorRowWidget(Params params, QWidget* parent)
         auto* role = new QLabel(title(avatar.userType()));
         QColor roleColour(55, 65, 81);
         roleColour.setAlphaF(0.7F);
-        KitTextStyle::regularText(14, roleColour).applyTo(role);
+        KitTextStyle::regular(14, roleColour).applyTo(role);
         texts->addWidget(TestableWrapper::wrapTestable(role,
             QStringLiteral("user_selector_type_") + avatar.name() + QLatin1Char('_')
                 + textForm(avatar.userType())));

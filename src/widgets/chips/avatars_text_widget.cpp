@@ -28,7 +28,7 @@ AvatarsTextWidget::AvatarsTextWidget(QList<Avatar> avatars, int index, QWidget* 
             picture = new AvatarImageWidgetNew(
                 { .avatar = avatar, .size = ChipList::symbolSize, .borderWidth = 1 });
         auto* name = new QLabel(avatar.name());
-        KitTextStyle::boldText(14, QColor::fromRgba(ChipList::textColour)).applyTo(name);
+        KitTextStyle::boldFace(14, QColor::fromRgba(ChipList::textColour)).applyTo(name);
         std::function<void()> onTap;
         if (!system) {
             QPointer<AvatarsTextWidget> self(this);

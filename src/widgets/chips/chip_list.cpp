@@ -21,7 +21,7 @@ QLabel* makeEmptyDash(bool bold, QWidget* parent)
     auto* dash = new QLabel(QStringLiteral("\u2014"), parent);
     dash->setObjectName(QStringLiteral("chip_list_empty"));
     const QColor colour = QColor::fromRgba(textColour);
-    (bold ? KitTextStyle::boldText(14, colour) : KitTextStyle::regularText(14, colour)).applyTo(dash);
+    (bold ? KitTextStyle::boldFace(14, colour) : KitTextStyle::regular(14, colour)).applyTo(dash);
     return dash;
 }
 

@@ -23,7 +23,7 @@ DevicesTextWidget::DevicesTextWidget(QList<Device> devices, QWidget* parent)
     for (const Device& device : devices_) {
         QLabel* symbol = OsImageLabel::make(device.getOsImage(std::nullopt, ChipList::symbolSize));
         auto* name = new QLabel(device.name());
-        KitTextStyle::regularText(14, QColor::fromRgba(ChipList::textColour)).applyTo(name);
+        KitTextStyle::regular(14, QColor::fromRgba(ChipList::textColour)).applyTo(name);
         QPointer<DevicesTextWidget> self(this);
         flow->addWidget(ChipList::makeChip(symbol, name, [self, device] {
             if (self)

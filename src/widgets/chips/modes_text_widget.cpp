@@ -26,7 +26,7 @@ ModesTextWidget::ModesTextWidget(QList<Profile> modes, QWidget* parent)
             static_cast<char32_t>(mode.fields().icon), colour, ChipList::symbolSize);
         symbol->setObjectName(QStringLiteral("mode_chip_symbol"));
         auto* name = new QLabel(mode.displayName());
-        KitTextStyle::boldText(14, colour).applyTo(name);
+        KitTextStyle::boldFace(14, colour).applyTo(name);
         QPointer<ModesTextWidget> self(this);
         flow->addWidget(ChipList::makeChip(symbol, name, [self, mode] {
             if (self)

@@ -39,7 +39,7 @@ QuitShortcutDialog::QuitShortcutDialog(const PinServices* services, QWidget* par
     field_ = new InputField(InputField::Params {
         .id = QStringLiteral("tid_quit_code"),
         .onFieldSubmitted = [this](const QString&) { validateAndAct(); },
-        .inputFormatter = TextInputFormatter(QStringLiteral("[0-9]+")),
+        .inputFormatters = { TextInputFormatter(QStringLiteral("[0-9]+")) },
         .maxLength = maxCodeLength,
     });
     lockout_ = new QLabel;

@@ -85,7 +85,7 @@ UnlockPinDialog::UnlockPinDialog(const PinServices* services, QWidget* parent)
         .validator = Validators::compose(
             { Validators::required(pinMessage), Validators::minLength(minPinLength, pinMessage) }),
         .autovalidateMode = InputField::AutovalidateMode::onUserInteraction,
-        .inputFormatter = TextInputFormatter(QStringLiteral("[0-9]+")),
+        .inputFormatters = { TextInputFormatter(QStringLiteral("[0-9]+")) },
         .maxLength = maxPinLength,
     });
     frame_ = new BasicDialogHeadless(BasicDialogHeadless::Params {

@@ -80,7 +80,7 @@ void ModeSelectorRowWidget::rebuild()
     titles->setSpacing(4);
     auto* title = new QLabel(StringExtensions::toCapitalize(name));
     title->setTextFormat(Qt::PlainText);
-    KitTextStyle::boldText(16, QColor::fromRgba(0xFF1F2A37)).applyTo(title);
+    KitTextStyle::boldFace(16, QColor::fromRgba(0xFF1F2A37)).applyTo(title);
     titles->addWidget(TestableWrapper::wrapTestable(title, QStringLiteral("tid_mode_name_") + name));
     if (isCtaAllowed()) {
         auto* edit = new QWidget;
@@ -89,7 +89,7 @@ void ModeSelectorRowWidget::rebuild()
         editRow->setSpacing(4);
         editRow->addWidget(MaterialIconFont::label(MaterialGlyph::edit, modeColour, 16));
         auto* editText = new QLabel(LocKey(QStringLiteral("global"), QStringLiteral("edit")).text());
-        KitTextStyle::boldText(14, modeColour).applyTo(editText);
+        KitTextStyle::boldFace(14, modeColour).applyTo(editText);
         editRow->addWidget(editText);
         editRow->addStretch();
         const QString modeId = mode.id();
@@ -136,7 +136,7 @@ void ModeSelectorRowWidget::rebuild()
         usedRow->addWidget(MaterialIconFont::label(MaterialGlyph::accessTime, modeSelectorGrey, 16));
         auto* usedText = new QLabel(IntExtensions::formatSecondsToHm(used));
         usedText->setObjectName(QStringLiteral("mode_selector_used_time"));
-        KitTextStyle::regularText(14, modeSelectorGrey).applyTo(usedText);
+        KitTextStyle::regular(14, modeSelectorGrey).applyTo(usedText);
         usedRow->addWidget(usedText);
         usedRow->addStretch();
         column->addLayout(usedRow);
