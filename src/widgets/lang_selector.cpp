@@ -139,6 +139,11 @@ QSize LangSelector::sizeHint() const
     return QSize(buttonWidth, 40);
 }
 
+BlurredPopup* LangSelector::loadingCard() const
+{
+    return card_;
+}
+
 QString LangSelector::shownCode() const
 {
     return selected_ ? code(*selected_).toUpper() : QString();

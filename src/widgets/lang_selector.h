@@ -54,7 +54,7 @@ public:
     // The code shown ("EN"), empty while no language has arrived.
     QString shownCode() const;
     // The loading card, while it shows.
-    BlurredPopup* loadingCard() const { return card_; }
+    BlurredPopup* loadingCard() const;
     // The languages offered to everyone, in their order, the current one marked.
     QList<MenuEntry> menuEntries() const;
     // Opens the language menu at a point of this control (a tap opens it at the lower left).
