@@ -5,12 +5,16 @@
 #include "foundation/language_state.h"
 #include "foundation/log_service.h"
 #include "widgets/awesome_icons.h"
+#include "widgets/custom_menu.h"
 #include "widgets/guarded_task.h"
 #include "widgets/kit_text_style.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/widget_extension.h"
+#include "widgets/popup_menu_button.h"
+#include "widgets/popup_menu_entry.h"
 #include "widgets/spinner_widget.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -40,6 +44,30 @@ QWidget* loadingCard(LangEnum language)
     KitTextStyle::regular(16, KitPalette::color(KitPalette::darkText)).applyTo(text);
     column->addWidget(text);
     return card;
+}
+
+// What an entry of the language menu shows: the current language bold behind a green check.
+QWidget* menuRow(const LangSelector::MenuEntry& entry)
+{
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(16, 0, 16, 0);
+    line->setSpacing(8);
+    if (entry.current) {
+        auto* check = new QLabel(row);
+        check->setObjectName(QStringLiteral("lang_menu_check"));
+        check->setPixmap(
+            AwesomeIcons::pixmap(AwesomeIcons::Check, KitPalette::color(KitPalette::switchGreen), 20));
+        check->setFixedSize(20, 20);
+        line->addWidget(check);
+    }
+    auto* title = new QLabel(entry.title, row);
+    title->setObjectName(QStringLiteral("lang_menu_title"));
+    const QColor colour = KitPalette::color(KitPalette::darkText);
+    (entry.current ? KitTextStyle::boldFace(16, colour) : KitTextStyle::regular(16, colour)).applyTo(title);
+    line->addWidget(title);
+    line->addStretch();
+    return row;
 }
 
 } // namespace lang_selector_detail
@@ -74,6 +102,27 @@ LangSelector::LangSelector(Params params, QWidget* parent)
     setObjectName(QStringLiteral("lang_selector"));
     setFixedWidth(buttonWidth);
     setCursor(Qt::PointingHandCursor);
+    // The menu's anchor: an empty spot at the control's top-left corner, never in the way of taps;
+    // the menu opens at an offset from it.
+    menu_ = new PopupMenuButton({
+                                    .trigger = new QWidget,
+                                    .entries =
+                                        [this] {
+                                            QList<PopupMenuEntry*> entries;
+                                            for (const MenuEntry& entry : menuEntries())
+                                                entries.append(new PopupMenuItemT<LangEnum>(
+                                                    QStringLiteral("lang_menu_%1").arg(code(entry.language)),
+                                                    entry.language, lang_selector_detail::menuRow(entry)));
+                                            return entries;
+                                        },
+                                    .onSelected =
+                                        [this](PopupMenuEntry& chosen) {
+                                            choose(static_cast<PopupMenuItemT<LangEnum>&>(chosen).value());
+                                        },
+                                },
+        this);
+    menu_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    menu_->setGeometry(0, 0, 0, 0);
     // The stream calls at once with its current language.
     listener_ = LanguageState::selectedLangStreamController().listen(
         this, [this](const std::optional<LangEnum>& language) { setLocale(language); });
@@ -88,6 +137,11 @@ LangSelector::~LangSelector()
 QSize LangSelector::sizeHint() const
 {
     return QSize(buttonWidth, 40);
+}
+
+BlurredPopup* LangSelector::loadingCard() const
+{
+    return card_;
 }
 
 QString LangSelector::shownCode() const
@@ -205,9 +259,10 @@ QList<LangSelector::MenuEntry> LangSelector::menuEntries() const
 
 void LangSelector::showLanguageMenu(QPoint at)
 {
-    // The kit's pop-up menu shows menuEntries() anchored at the point and hands the chosen
-    // language to choose(); the kit has no pop-up menu yet, so nothing opens.
-    Q_UNUSED(at);
+    if (!selected_)
+        return;
+    menu_->anchor()->setOffset(at);
+    menu_->open();
 }
 
 } // namespace zentavo

@@ -14,6 +14,7 @@ namespace zentavo {
 
 class AppSharedPreferences;
 class BlurredPopup;
+class PopupMenuButton;
 
 // The language button in the header of the screens before the main screen: the current
 // language's code beside a globe. A tap (or a right click, at the pointer) opens the menu of
@@ -53,11 +54,13 @@ public:
     // The code shown ("EN"), empty while no language has arrived.
     QString shownCode() const;
     // The loading card, while it shows.
-    BlurredPopup* loadingCard() const { return card_; }
+    BlurredPopup* loadingCard() const;
     // The languages offered to everyone, in their order, the current one marked.
     QList<MenuEntry> menuEntries() const;
     // Opens the language menu at a point of this control (a tap opens it at the lower left).
     void showLanguageMenu(QPoint at);
+    // The kit menu the languages are offered in (open while it shows).
+    PopupMenuButton* languageMenu() const { return menu_; }
     // A choice in the menu: another language than the current one is applied and saved.
     void choose(LangEnum language);
 
@@ -75,6 +78,7 @@ private:
     void dismissCard();
 
     Params params_;
+    PopupMenuButton* menu_ = nullptr;
     std::optional<LangEnum> selected_;
     QPointer<BlurredPopup> card_;
     ValueStreamController<LangEnum>::Handle listener_;

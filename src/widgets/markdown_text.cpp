@@ -3,6 +3,7 @@
 #include "widgets/guarded_task.h"
 #include "widgets/kit_icons.h"
 #include "widgets/network_image_source.h"
+#include "widgets/safe_link.h"
 #include "widgets/theme.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -284,6 +285,11 @@ void MarkdownText::tapLink(const Link& link)
         params_.onTapLink(link);
         return;
     }
+    // Stored texts come from other people: only the addresses the safe opening allows open.
+    const QString address = link.target;
+    awaitFor<bool>(
+        this, QStringLiteral("MarkdownText.openLink"), [address] { return SafeLink::open(address); },
+        [](bool) {});
 }
 
 std::optional<int> MarkdownText::imageHeightFor(const QUrl& address) const

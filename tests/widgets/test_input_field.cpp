@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -131,10 +132,11 @@ private Q_SLOTS:
     {
         InputField withTooltip({ .tooltip = QStringLiteral("Only letters") });
         QVERIFY(withTooltip.findChild<QWidget*>(QStringLiteral("help_icon")));
-        // The tooltip keeps its width; its text is the field's.
-        QVERIFY(withTooltip.findChild<QWidget*>(QStringLiteral("help_icon"))
-                    ->toolTip()
-                    .contains(QStringLiteral(">Only letters<")));
+        // The kit's plain tooltip: the message, kept at most 260 wide.
+        QCOMPARE(QTextDocumentFragment::fromHtml(
+                     withTooltip.findChild<QWidget*>(QStringLiteral("help_icon"))->toolTip())
+                     .toPlainText(),
+            QStringLiteral("Only letters"));
         auto* suffix = new QLabel(QStringLiteral("kg"));
         InputField both({ .tooltip = QStringLiteral("Only letters"), .suffix = suffix, .suffixWidth = 30 });
         QVERIFY(!both.findChild<QWidget*>(QStringLiteral("help_icon")));

@@ -2,8 +2,11 @@
 #include "foundation/language_state.h"
 #include "support/foundation/gate.h"
 #include "support/widgets/widget_test_window.h"
+#include "widgets/custom_menu.h"
 #include "widgets/lang_selector.h"
 #include "widgets/overlay/blurred_popup.h"
+#include "widgets/popup_menu_button.h"
+#include "widgets/popup_menu_entry.h"
 
 #include <QLabel>
 #include <QTemporaryDir>
@@ -40,11 +43,26 @@ struct SelectorRig {
             .preferences = &preferences,
             .onLanguageChanged = [this](LangEnum language) { changed.append(language); },
         });
-        (new QVBoxLayout(window.page()))->addWidget(selector);
+        auto* column = new QVBoxLayout(window.page());
+        column->addWidget(selector);
+        column->addStretch(1);
         WidgetTestWindow::settle();
     }
 
     QLabel* loadingText() const { return window.find<QLabel>(QStringLiteral("lang_loading_text")); }
+
+    // The shown menu entry of a language, by its test id.
+    PopupMenuEntry* menuEntry(const QString& languageCode) const
+    {
+        QWidget* content = window.find(QStringLiteral("lang_menu_%1").arg(languageCode));
+        return content ? qobject_cast<PopupMenuEntry*>(content->parentWidget()) : nullptr;
+    }
+
+    // The top-left corner of a widget in the window.
+    QPoint inWindow(const QWidget* widget, QPoint at = {}) const
+    {
+        return widget->mapTo(window.window(), at);
+    }
 };
 
 } // namespace
@@ -93,6 +111,85 @@ private Q_SLOTS:
                 current.append(entry.language);
         }
         QCOMPARE(current, QList<LangEnum> { LangEnum::FI });
+    }
+
+    void aTapOpensTheLanguagesUnderTheButtonTheCurrentOneChecked()
+    {
+        SelectorRig rig(LangEnum::FR);
+        WidgetTestWindow::click(rig.selector);
+        PopupMenuButton* menu = rig.selector->languageMenu();
+        QVERIFY(menu->isOpen());
+        // The card opens at the button's lower-left corner.
+        QCOMPARE(rig.inWindow(menu->anchor()->card()),
+            rig.inWindow(rig.selector, QPoint(0, rig.selector->height())));
+        const QList<PopupMenuEntry*> entries = menu->entries();
+        QCOMPARE(entries.size(), 7);
+        QStringList ids;
+        for (PopupMenuEntry* entry : entries) {
+            ids.append(entry->id().value_or(QString()));
+            QCOMPARE(entry->height(), LangSelector::menuEntryHeight);
+            const bool current = entry == rig.menuEntry(QStringLiteral("fr"));
+            auto* title = entry->findChild<QLabel*>(QStringLiteral("lang_menu_title"));
+            QVERIFY(title);
+            QCOMPARE(title->font().weight(), current ? QFont::Bold : QFont::Normal);
+            QCOMPARE(entry->findChild<QLabel*>(QStringLiteral("lang_menu_check")) != nullptr, current);
+        }
+        QCOMPARE(ids,
+            (QStringList { QStringLiteral("lang_menu_en"), QStringLiteral("lang_menu_uk"),
+                QStringLiteral("lang_menu_es"), QStringLiteral("lang_menu_pt"),
+                QStringLiteral("lang_menu_fr"), QStringLiteral("lang_menu_fi"),
+                QStringLiteral("lang_menu_ja") }));
+        QCOMPARE(rig.menuEntry(QStringLiteral("fr"))
+                     ->findChild<QLabel*>(QStringLiteral("lang_menu_title"))
+                     ->text(),
+            QStringLiteral("Français (Alpha)"));
+    }
+
+    void aLanguageChosenInTheMenuIsSavedBehindTheCard()
+    {
+        Gate gate;
+        SelectorRig rig(LangEnum::EN);
+        rig.gate = &gate;
+        WidgetTestWindow::click(rig.selector);
+        WidgetTestWindow::click(rig.menuEntry(QStringLiteral("ja")));
+        QVERIFY(!rig.selector->languageMenu()->isOpen());
+        QCOMPARE(rig.loadingText()->text(), QStringLiteral("ローカライズを読み込み中"));
+        QCOMPARE(rig.selector->shownCode(), QStringLiteral("JA"));
+        QTRY_COMPARE(rig.preferences.getSelectedLanguage(), LangEnum::JA);
+        gate.open();
+        WidgetTestWindow::settle();
+        QVERIFY(!rig.loadingText());
+        QCOMPARE(rig.changed.last(), LangEnum::JA);
+    }
+
+    void theCurrentLanguageOrNoChoiceChangesNothing()
+    {
+        SelectorRig rig(LangEnum::ES);
+        const int syncs = rig.syncs;
+        WidgetTestWindow::click(rig.selector);
+        WidgetTestWindow::click(rig.menuEntry(QStringLiteral("es")));
+        QVERIFY(!rig.selector->languageMenu()->isOpen());
+        // Escape closes it without a choice.
+        WidgetTestWindow::click(rig.selector);
+        QVERIFY(rig.selector->languageMenu()->isOpen());
+        QTest::keyClick(rig.window.find(QStringLiteral("popup_menu_panel")), Qt::Key_Escape);
+        WidgetTestWindow::settle();
+        QVERIFY(!rig.selector->languageMenu()->isOpen());
+        QCOMPARE(rig.syncs, syncs);
+        QVERIFY(!rig.loadingText());
+        QVERIFY(!rig.preferences.hasLanguageSaved());
+        QCOMPARE(rig.selector->shownCode(), QStringLiteral("ES"));
+    }
+
+    void aRightClickOpensTheMenuAtThePointer()
+    {
+        SelectorRig rig(LangEnum::EN);
+        const QPoint at(20, 10);
+        QTest::mouseClick(rig.selector, Qt::RightButton, Qt::NoModifier, at);
+        WidgetTestWindow::settle();
+        PopupMenuButton* menu = rig.selector->languageMenu();
+        QVERIFY(menu->isOpen());
+        QCOMPARE(rig.inWindow(menu->anchor()->card()), rig.inWindow(rig.selector, at));
     }
 
     void aSyncDoneAtOnceLeavesNoCard()

@@ -1,3 +1,5 @@
+#include "foundation/app_shared_preferences.h"
+#include "support/foundation/fake_url_opener.h"
 #include "support/widgets/fake_network_image_source.h"
 #include "support/widgets/widget_test_window.h"
 #include "widgets/markdown_one_line.h"
@@ -32,6 +34,24 @@ MarkdownText* shownMarkdown(WidgetTestWindow& w, MarkdownText::Params params)
     layout->addStretch(1);
     WidgetTestWindow::settle();
     return view;
+}
+
+// A left click in the middle of the first character of the document's first link.
+void clickMarkdownLink(MarkdownText* view)
+{
+    QTextBrowser* browser = view->browser();
+    for (auto it = browser->document()->begin().begin(); !it.atEnd(); ++it) {
+        if (!it.fragment().charFormat().isAnchor())
+            continue;
+        QTextCursor cursor(browser->document());
+        cursor.setPosition(it.fragment().position() + 1);
+        const QRect caret = browser->cursorRect(cursor);
+        QTest::mouseClick(browser->viewport(), Qt::LeftButton, Qt::NoModifier,
+            QPoint(caret.left() - 3, caret.center().y()));
+        WidgetTestWindow::settle();
+        return;
+    }
+    QFAIL("no link in the text");
 }
 
 } // namespace
@@ -165,6 +185,40 @@ private Q_SLOTS:
         Q_EMIT view->browser()->anchorClicked(QUrl(QStringLiteral("https://example.org/help")));
         QCOMPARE(taps.size(), 1);
         QCOMPARE(taps.first().target, QStringLiteral("https://example.org/help"));
+    }
+
+    void linksWithoutAHandlerOpenOnlyWhenSafe_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("https") << "https://example.org/help"
+                               << "https://example.org/help";
+        QTest::newRow("mailto") << "mailto:help@example.org"
+                                << "mailto:help@example.org";
+        QTest::newRow("relative") << "account/settings"
+                                  << "https://app.zentavo.example/account/settings";
+        QTest::newRow("file") << "file:///etc/passwd"
+                              << "";
+        QTest::newRow("javascript") << "javascript:alert(1)"
+                                    << "";
+        QTest::newRow("desktop handler") << "steam://run/1"
+                                         << "";
+    }
+
+    void linksWithoutAHandlerOpenOnlyWhenSafe()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, opened);
+        DocumentMap environment = AppSharedPreferences::env();
+        environment.insert(QStringLiteral("baseUrl"), QStringLiteral("https://app.zentavo.example/"));
+        AppSharedPreferences::setEnvForTesting(environment);
+        FakeUrlOpener opener;
+        ScopedSharedUrlOpener installed(opener);
+        WidgetTestWindow w;
+        auto* view = shownMarkdown(w, { .text = QStringLiteral("Open [this link](%1) now").arg(target) });
+        clickMarkdownLink(view);
+        AppSharedPreferences::setEnvForTesting(std::nullopt);
+        QCOMPARE(opener.opened, opened.isEmpty() ? QList<QUrl>() : QList<QUrl> { QUrl(opened) });
     }
 
     void alignmentReachesEveryBlock()
