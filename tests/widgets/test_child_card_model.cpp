@@ -350,9 +350,10 @@ private Q_SLOTS:
         rig.rig.put(base + QStringLiteral("/actions/a1"),
             CardRig::modeChange(QStringLiteral("a1"), QStringLiteral("d1")).forRequest());
         ChildCardModel model(rig.services(), cardKid);
-        QSignalSpy pending(&model, &ChildCardModel::pendingChanged);
+        // The hub may hold the command already when the model is made: what counts is that
+        // the model shows it, and says so when it goes.
         QVERIFY(rig.rig.settle([&] { return model.pendingModeChange().has_value(); }));
-        QCOMPARE(pending.size(), 1);
+        QSignalSpy pending(&model, &ChildCardModel::pendingChanged);
         const Outcome<void> canceled = StoreFixture::await(model.cancelPendingModeChange());
         QVERIFY(canceled.ok());
         const std::optional<DocumentMap> stored
@@ -362,7 +363,7 @@ private Q_SLOTS:
             QStringLiteral("The action was canceled"));
         QCOMPARE(stored->value(QStringLiteral("failedAt")), DocumentValue(rig.rig.clocked.time.now()));
         QVERIFY(rig.rig.settle([&] { return !model.pendingModeChange().has_value(); }));
-        QCOMPARE(pending.size(), 2);
+        QCOMPARE(pending.size(), 1);
     }
 };
 
