@@ -94,14 +94,23 @@ int FlowLayout::lineCount() const
     return lines;
 }
 
+void FlowLayout::setRowAlignment(Qt::Alignment alignment)
+{
+    rowAlignment_ = alignment;
+    invalidate();
+}
+
 int FlowLayout::arrange(const QRect& rect, bool apply, int* lines) const
 {
     const QMargins margins = contentsMargins();
     const QRect area = rect.marginsRemoved(margins);
+    struct Placed {
+        QLayoutItem* item;
+        QSize size;
+    };
+    // The lines first, so that each can be placed by the row alignment once its width is known.
+    QList<QList<Placed>> rows;
     int x = area.x();
-    int y = area.y();
-    int lineHeight = 0;
-    int lineTotal = 0;
     for (QLayoutItem* item : items_) {
         if (item->isEmpty())
             continue;
@@ -109,21 +118,37 @@ int FlowLayout::arrange(const QRect& rect, bool apply, int* lines) const
         if (item->hasHeightForWidth() && size.width() > area.width())
             size = QSize(area.width(), item->heightForWidth(area.width()));
         size.setWidth(std::min(size.width(), std::max(area.width(), 0)));
-        if (lineTotal == 0)
-            lineTotal = 1;
-        else if (x > area.x() && x + size.width() > area.x() + area.width()) {
+        if (rows.isEmpty() || (x > area.x() && x + size.width() > area.x() + area.width())) {
+            rows.append(QList<Placed>());
             x = area.x();
-            y += lineHeight + verticalSpacing_;
-            lineHeight = 0;
-            ++lineTotal;
         }
-        if (apply)
-            item->setGeometry(QRect(QPoint(x, y), size));
+        rows.last().append(Placed { item, size });
         x += size.width() + horizontalSpacing_;
-        lineHeight = std::max(lineHeight, size.height());
+    }
+    int y = area.y();
+    int lineHeight = 0;
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        if (row > 0)
+            y += lineHeight + verticalSpacing_;
+        int used = -horizontalSpacing_;
+        lineHeight = 0;
+        for (const Placed& placed : rows.at(row)) {
+            used += placed.size.width() + horizontalSpacing_;
+            lineHeight = std::max(lineHeight, placed.size.height());
+        }
+        int left = area.x();
+        if (rowAlignment_ & Qt::AlignHCenter)
+            left += std::max(0, (area.width() - used) / 2);
+        else if (rowAlignment_ & Qt::AlignRight)
+            left += std::max(0, area.width() - used);
+        for (const Placed& placed : rows.at(row)) {
+            if (apply)
+                placed.item->setGeometry(QRect(QPoint(left, y), placed.size));
+            left += placed.size.width() + horizontalSpacing_;
+        }
     }
     if (lines)
-        *lines = lineTotal;
+        *lines = static_cast<int>(rows.size());
     return y + lineHeight - rect.y() + margins.bottom();
 }
 

@@ -6,7 +6,8 @@
 namespace zentavo {
 
 // Lays its widgets out like words: left to right, starting a new line when the next one would
-// cross the right edge; each line as high as its tallest widget. Its height follows its width.
+// cross the right edge; each line as high as its tallest widget, and aligned left, centred or
+// right. Its height follows its width.
 class FlowLayout : public QLayout {
 public:
     explicit FlowLayout(QWidget* parent = nullptr, int horizontalSpacing = 0, int verticalSpacing = 0);
@@ -18,6 +19,7 @@ public:
     int verticalSpacing() const { return verticalSpacing_; }
     // The number of lines at the layout's current width.
     int lineCount() const;
+    void setRowAlignment(Qt::Alignment alignment);
 
     void addItem(QLayoutItem* item) override;
     int count() const override;
@@ -38,6 +40,7 @@ private:
     QList<QLayoutItem*> items_;
     int horizontalSpacing_;
     int verticalSpacing_;
+    Qt::Alignment rowAlignment_ = Qt::AlignLeft;
 };
 
 } // namespace zentavo

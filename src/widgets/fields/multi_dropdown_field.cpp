@@ -2,10 +2,10 @@
 
 #include "widgets/awesome_icons.h"
 #include "widgets/custom_input_border.h"
+#include "widgets/flow_layout.h"
 #include "widgets/kit_text_style.h"
 #include "widgets/overlay/overlay_host.h"
 #include "widgets/testable_wrapper.h"
-#include "widgets/wrap_layout.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -170,7 +170,7 @@ MultiDropdownFieldBase::MultiDropdownFieldBase(Items items, QList<int> selected,
     }
     auto* chipsHost = new QWidget(header_);
     chipsHost->setObjectName(QStringLiteral("multi_dropdown_chips"));
-    chipLayout_ = new WrapLayout(chipsHost, 8, 8);
+    chipLayout_ = new FlowLayout(chipsHost, 8, 8);
     chipsHost->setMinimumHeight(24);
     row->addWidget(chipsHost, 1);
     arrow_ = new QLabel(header_);

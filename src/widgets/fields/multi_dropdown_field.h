@@ -15,7 +15,7 @@ class QLabel;
 
 namespace zentavo {
 
-class WrapLayout;
+class FlowLayout;
 
 // A labelled multi-choice field: the chosen items as chips in a wrapping header, and, while
 // open, a list above the page in which each item can be ticked. Items with equal labels are
@@ -93,7 +93,7 @@ private:
     QList<int> remembered_;
     bool busy_ = false;
     QWidget* header_ = nullptr;
-    WrapLayout* chipLayout_ = nullptr;
+    FlowLayout* chipLayout_ = nullptr;
     QList<QWidget*> chips_;
     QLabel* label_ = nullptr;
     QLabel* arrow_ = nullptr;

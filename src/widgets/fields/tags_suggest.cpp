@@ -2,9 +2,9 @@
 
 #include "foundation/loc_key.h"
 #include "widgets/awesome_icons.h"
+#include "widgets/flow_layout.h"
 #include "widgets/overlay/overlay_host.h"
 #include "widgets/testable_wrapper.h"
-#include "widgets/wrap_layout.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -229,7 +229,7 @@ TagsSuggestBase::TagsSuggestBase(Source source, QList<int> tags, Look look, QWid
     }
     chipsHost_ = new QWidget(this);
     chipsHost_->setObjectName(QStringLiteral("tags_suggest_chips"));
-    chipLayout_ = new WrapLayout(chipsHost_, 8, 8);
+    chipLayout_ = new FlowLayout(chipsHost_, 8, 8);
     chipLayout_->setRowAlignment(look_.alignment);
     column->addWidget(chipsHost_);
     rebuildChips();

@@ -18,7 +18,7 @@ class QLineEdit;
 
 namespace zentavo {
 
-class WrapLayout;
+class FlowLayout;
 
 // Picks a set of values, shown as chips, from suggestions offered under a text input that
 // filters them by the typed text (a case-blind substring of the label) and, when allowed, turns
@@ -104,7 +104,7 @@ private:
     QList<int> ownerTags_;
     QLineEdit* input_ = nullptr;
     QWidget* chipsHost_ = nullptr;
-    WrapLayout* chipLayout_ = nullptr;
+    FlowLayout* chipLayout_ = nullptr;
     QList<QWidget*> chips_;
     QPointer<Options> options_;
     QList<int> shownOptions_;
