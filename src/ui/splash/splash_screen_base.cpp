@@ -5,6 +5,7 @@
 #include "hub/global_data_holder.h"
 #include "ui/splash/splash_frame.h"
 #include "ui/splash/splash_services.h"
+#include "widgets/lang_selector.h"
 #include "widgets/navigation/desktop_router.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/overlay/toast_presenter.h"
@@ -16,25 +17,8 @@ namespace zentavo {
 
 QString SplashScreenBase::loadingLine(LangEnum language)
 {
-    switch (language) {
-    case LangEnum::EN:
-        return QStringLiteral("Loading localization");
-    case LangEnum::UK:
-        return QStringLiteral("Завантаження локалізації");
-    case LangEnum::ES:
-        return QStringLiteral("Cargando localización");
-    case LangEnum::PT:
-        return QStringLiteral("Carregando localização");
-    case LangEnum::DE:
-        return QStringLiteral("Lokalisierung wird geladen");
-    case LangEnum::FR:
-        return QStringLiteral("Chargement de la localisation");
-    case LangEnum::FI:
-        return QStringLiteral("Ladataan lokalisointia");
-    case LangEnum::JA:
-        return QStringLiteral("ローカライズを読み込み中");
-    }
-    return QStringLiteral("Loading localization");
+    // The same line the language selector shows while a language loads.
+    return LangSelector::loadingText(language);
 }
 
 SplashScreenBase::SplashScreenBase(const SplashServices& services, QWidget* parent)
