@@ -253,7 +253,8 @@ namespace {
 // One id or segment; checked on every write, so without a copy.
 bool isValidSegment(QStringView id)
 {
-    if (id.isEmpty() || id.contains(QLatin1Char('/')) || id == QLatin1String(".") || id == QLatin1String("..")) {
+    if (id.isEmpty() || id.contains(QLatin1Char('/')) || id == QLatin1String(".")
+        || id == QLatin1String("..")) {
         return false;
     }
     // UTF-8 takes at most three bytes a UTF-16 unit: converted only when it may be too long.

@@ -1389,7 +1389,8 @@ void SqliteDocumentStore::notify(const QList<Change>& changes)
     for (const Change& change : changes) {
         const QList<std::shared_ptr<StoreListener>> onDocument
             = listeners_->forDocument(change.collectionPath, change.id);
-        const QList<std::shared_ptr<StoreListener>> onCollection = listeners_->forCollection(change.collectionPath);
+        const QList<std::shared_ptr<StoreListener>> onCollection
+            = listeners_->forCollection(change.collectionPath);
         if (onDocument.isEmpty() && onCollection.isEmpty()) {
             continue;
         }

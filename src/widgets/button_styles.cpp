@@ -125,7 +125,8 @@ QString ButtonStylePair::styleSheet(bool withTapTarget) const
         .arg(buttonCss(hoverFill()))
         .arg(buttonCss(pressedFill()))
         .arg(buttonCss(look.disabledFill))
-        .arg(tapMargin > 0 ? QStringLiteral("min-height: %1px; ").arg(defaults.minimumSize.height()) : QString());
+        .arg(tapMargin > 0 ? QStringLiteral("min-height: %1px; ").arg(defaults.minimumSize.height())
+                           : QString());
 }
 
 const ButtonStylePair& ButtonStyles::PRIMARY()
