@@ -1,5 +1,8 @@
 #include "widgets/editors/cell_grid.h"
 
+#include <QMouseEvent>
+#include <QPainterPath>
+
 namespace zentavo {
 
 CellGrid::CellGrid(int columns, int rowGap, QWidget* parent)
@@ -66,6 +69,13 @@ void CellGrid::place()
         cells_[i]->move(qRound(column * (side_ + qMax(0.0, gap))), row * (side_ + rowGap_));
     }
     setFixedHeight(heightForWidth(width()));
+}
+
+bool CellGrid::isTapInCircle(const QWidget* cell, const QMouseEvent* event)
+{
+    QPainterPath circle;
+    circle.addEllipse(QRectF(0, 0, cell->width(), cell->height()));
+    return event->button() == Qt::LeftButton && circle.contains(event->position());
 }
 
 } // namespace zentavo

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QWidget>
 
+class QMouseEvent;
+
 namespace zentavo {
 
 // Square cells in rows of a fixed count, the cells of a row spread with equal gaps over the
@@ -17,6 +19,8 @@ public:
     // Replaces the cells (taken over).
     void setCells(const QList<QWidget*>& cells, int cellSide);
     const QList<QWidget*>& cells() const { return cells_; }
+    // Whether a release of the left button falls inside the round cell `cell` (a tap on it).
+    static bool isTapInCircle(const QWidget* cell, const QMouseEvent* event);
     int cellSide() const { return side_; }
 
     bool hasHeightForWidth() const override { return true; }

@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QSvgRenderer>
 #include <QVBoxLayout>
@@ -103,9 +102,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         QWidget::mouseReleaseEvent(event);
-        QPainterPath circle;
-        circle.addEllipse(QRectF(0, 0, width(), height()));
-        if (event->button() == Qt::LeftButton && circle.contains(event->position()) && onTap_)
+        if (CellGrid::isTapInCircle(this, event) && onTap_)
             onTap_();
     }
 

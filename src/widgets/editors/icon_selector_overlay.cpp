@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace zentavo {
@@ -98,9 +97,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         QWidget::mouseReleaseEvent(event);
-        QPainterPath circle;
-        circle.addEllipse(QRectF(0, 0, width(), height()));
-        if (event->button() == Qt::LeftButton && circle.contains(event->position()) && onTap_)
+        if (CellGrid::isTapInCircle(this, event) && onTap_)
             onTap_();
     }
 
