@@ -46,7 +46,7 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
 
     NotificationDelivery::Context delivery() const
     {
-        return { context.store, context.outbox, context.tokens, context.webBase };
+        return { context.store, *context.outbox, *context.tokens, context.webBase };
     }
 
     void stop()
@@ -125,7 +125,7 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
                 const QString uid = *self->dirtyIdentities.begin();
                 self->dirtyIdentities.remove(uid);
                 last
-                    = report(co_await IdentitySetup::run(self->context.store, self->context.identities, uid));
+                    = report(co_await IdentitySetup::run(self->context.store, *self->context.identities, uid));
                 continue;
             }
             if (!self->dirtyNotifications.isEmpty()) {
@@ -164,6 +164,9 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
         if (!accounts.ok() || !known.ok()) {
             co_return accounts.ok() ? known.error() : accounts.error();
         }
+        if (self->stopped) {
+            co_return Outcome<void>();
+        }
         QSet<QString> present;
         for (const DocumentSnapshot& account : accounts.value().documents()) {
             present.insert(account.id());
@@ -171,12 +174,15 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
         QSet<QString> noted;
         for (const DocumentSnapshot& account : known.value().documents()) {
             noted.insert(account.id());
+            if (self->stopped) {
+                co_return Outcome<void>();
+            }
             if (present.contains(account.id())) {
                 continue;
             }
             self->unfollowAccount(account.id());
             const Outcome<void> cascaded = co_await AccountCascade::cascade(
-                self->context.store, self->context.identities, account.id());
+                self->context.store, *self->context.identities, account.id());
             if (!cascaded.ok()) {
                 co_return cascaded.error();
             }
@@ -206,9 +212,16 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
     static QCoro::Task<Outcome<void>> pass(std::shared_ptr<Core> self)
     {
         Outcome<void> outcome = co_await reconcileAccounts(self);
-        for (const Identity& identity : self->context.identities.all()) {
+        // A backend closed meanwhile leaves the rest to whoever holds the lease next.
+        if (self->stopped) {
+            co_return outcome;
+        }
+        for (const Identity& identity : self->context.identities->all()) {
+            if (self->stopped) {
+                co_return outcome;
+            }
             const Outcome<void> setUp = report(
-                co_await IdentitySetup::run(self->context.store, self->context.identities, identity.uid));
+                co_await IdentitySetup::run(self->context.store, *self->context.identities, identity.uid));
             if (!setUp.ok()) {
                 outcome = setUp;
             }
@@ -217,6 +230,9 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
             = co_await self->context.store->collection(NotificationDelivery::collection).get();
         if (requests.ok()) {
             for (const DocumentSnapshot& request : requests.value().documents()) {
+                if (self->stopped) {
+                    co_return outcome;
+                }
                 const Outcome<void> delivered
                     = report(co_await NotificationDelivery::deliver(self->delivery(), request.id()));
                 if (!delivered.ok()) {
@@ -230,6 +246,9 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
             co_return accounts.error();
         }
         for (const DocumentSnapshot& account : accounts.value().documents()) {
+            if (self->stopped) {
+                co_return outcome;
+            }
             const Outcome<void> swept = co_await sweep(self, account.id());
             if (!swept.ok()) {
                 outcome = swept;
@@ -349,7 +368,7 @@ BackgroundWorker::BackgroundWorker(Context context)
 BackgroundWorker::~BackgroundWorker()
 {
     m_core->stop();
-    m_core->context.identities.setOnCreated({});
+    m_core->context.identities->setOnCreated({});
 }
 
 void BackgroundWorker::setDayMatcher(LedgerSettlement::DayMatcher matcher)
@@ -371,7 +390,7 @@ void BackgroundWorker::start()
 {
     Core& core = *m_core;
     const std::weak_ptr<Core> weak = m_core;
-    core.context.identities.setOnCreated([weak](const QString& uid) {
+    core.context.identities->setOnCreated([weak](const QString& uid) {
         if (const auto self = weak.lock()) {
             self->dirtyIdentities.insert(uid);
             self->wake();

@@ -28,9 +28,10 @@ class BackgroundWorker {
 public:
     struct Context {
         std::shared_ptr<DocumentDatabase> store;
-        IdentityRegistry& identities;
-        Outbox& outbox;
-        const TokenService& tokens;
+        // Shared, so that work still under way when the backend closes finds them.
+        std::shared_ptr<IdentityRegistry> identities;
+        std::shared_ptr<Outbox> outbox;
+        std::shared_ptr<const TokenService> tokens;
         QUrl webBase;
     };
 

@@ -37,16 +37,16 @@ Outcome<std::unique_ptr<LocalBackend>> LocalBackend::open(Settings settings)
         return secret.error();
     }
     std::unique_ptr<LocalBackend> backend(new LocalBackend(std::move(settings)));
-    backend->m_tokens = std::make_unique<TokenService>(secret.value());
+    backend->m_tokens = std::make_shared<TokenService>(secret.value());
     try {
         backend->m_identities
-            = std::make_unique<IdentityRegistry>(folder.filePath(QStringLiteral("identities.json")));
+            = std::make_shared<IdentityRegistry>(folder.filePath(QStringLiteral("identities.json")));
     } catch (const Exception& e) {
         return Error(QStringLiteral("io"), QStringLiteral("The identities file cannot be read"), e.message());
     }
     backend->m_codes
         = std::make_unique<ActionCodeRegistry>(folder.filePath(QStringLiteral("action_codes.json")));
-    backend->m_outbox = std::make_unique<Outbox>(folder.filePath(QStringLiteral("outbox")));
+    backend->m_outbox = std::make_shared<Outbox>(folder.filePath(QStringLiteral("outbox")));
     backend->m_authority = std::make_unique<BackendAuthority>(*backend->m_tokens, *backend->m_identities);
     backend->m_storageFolder = std::make_shared<StorageFolder>(folder.filePath(QStringLiteral("storage")));
     backend->m_authRoute = std::make_unique<AuthRoute>(
@@ -83,7 +83,7 @@ void LocalBackend::attachStore(std::shared_ptr<DocumentDatabase> admin)
     AutomationResetFunctionHandler::registerWith(
         m_dispatcher, AutomationResetFunctionHandler::Context { m_store, m_settings.automationReset });
     m_worker = std::make_unique<BackgroundWorker>(
-        BackgroundWorker::Context { m_store, *m_identities, *m_outbox, *m_tokens, m_settings.webBase });
+        BackgroundWorker::Context { m_store, m_identities, m_outbox, m_tokens, m_settings.webBase });
 }
 
 bool LocalBackend::handles(const QUrl& url) const

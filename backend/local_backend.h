@@ -72,10 +72,10 @@ private:
     explicit LocalBackend(Settings settings);
 
     Settings m_settings;
-    std::unique_ptr<TokenService> m_tokens;
-    std::unique_ptr<IdentityRegistry> m_identities;
+    std::shared_ptr<TokenService> m_tokens;
+    std::shared_ptr<IdentityRegistry> m_identities;
     std::unique_ptr<ActionCodeRegistry> m_codes;
-    std::unique_ptr<Outbox> m_outbox;
+    std::shared_ptr<Outbox> m_outbox;
     std::unique_ptr<BackendAuthority> m_authority;
     std::shared_ptr<StorageFolder> m_storageFolder;
     std::unique_ptr<StorageDownloadRoute> m_storageRoute;

@@ -410,6 +410,16 @@ private Q_SLOTS:
         QTRY_VERIFY(read(kBase + "transactions/" + id).value("doneAt").isTimestamp());
         QCOMPARE(stored().gems, 7.0);
     }
+
+    // Closing the backend while a pass waits on the store: the pass ends on its own,
+    // without touching what the backend owned, and leaves the rest to the next holder.
+    void closingMidPassEndsThePassQuietly()
+    {
+        add("transactions", entry("gems-add", ActivityReward(0, 3, 0, 0)).forRequest());
+        auto pass = worker().runOnce();
+        m_backend.reset();
+        QVERIFY(finish(std::move(pass)).ok());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestBackgroundWork)
