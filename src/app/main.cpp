@@ -6,8 +6,8 @@
 
 int main(int argc, char* argv[])
 {
-    // The support chat's browser, loaded later, shares its drawing contexts with the window's.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No drawing context is asked for here: the support chat's browser prepares its own when
+    // its module first loads, so a start loads no OpenGL driver.
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("com.zentavo"));
     QCoreApplication::setApplicationName(QStringLiteral("zentavo"));
