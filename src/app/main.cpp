@@ -2,6 +2,7 @@
 #include <QStandardPaths>
 
 #include "app/app_startup.h"
+#include "app/first_frame_reporter.h"
 #include "foundation/build_config.h"
 
 int main(int argc, char* argv[])
@@ -12,6 +13,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("com.zentavo"));
     QCoreApplication::setApplicationName(QStringLiteral("zentavo"));
     QCoreApplication::setApplicationVersion(zentavo::build_config::version());
+    zentavo::FirstFrameReporter::installIfAsked(&app);
 
     zentavo::AppStartup::Options options;
     options.dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
