@@ -34,17 +34,15 @@ const char* const entryPoint = "zentavo_create_chat_web_view";
 // The browser engine draws its pages with OpenGL contexts that share with one global context.
 // The program does not make that context at start, which would load an OpenGL driver for every
 // run; it is made here, right before the engine loads, which is the first thing the engine
-// checks.
+// checks. As at a start with Qt::AA_ShareOpenGLContexts, the context stays set even when it
+// could not be created (no OpenGL here): the engine then draws in software.
 void prepareBrowserGraphics()
 {
     if (QOpenGLContext::globalShareContext() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return;
     auto* context = new QOpenGLContext(QCoreApplication::instance());
     context->setFormat(QSurfaceFormat::defaultFormat());
-    if (!context->create()) {
-        delete context;
-        return;
-    }
+    context->create();
     qt_gl_set_global_share_context(context);
 }
 

@@ -40,8 +40,8 @@ private Q_SLOTS:
     void scriptsRunInThePage()
     {
         // The program makes no drawing context at start; the module prepares what the engine
-        // needs, so loading it warns of nothing.
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("WebEngine|OpenGL")));
+        // checks when it loads after the application.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("initiali[sz]ed from a plugin")));
         QString error;
         std::unique_ptr<ChatWebView> view(ChatWebViewFactory::create(nullptr, &error));
         if (!view)
