@@ -1,6 +1,7 @@
 // The table engine over generated rows of eight columns: one full stepped pass (search over
-// every column, an ENUM and a DATE filter, a two-key sort, then grouping by day), a header-tap
-// sort of every shown row, and a deferred same-length event.
+// every column, an ENUM and a DATE filter, a two-key sort, then grouping by day), the same pass
+// right after new rows arrive, a header-tap sort of every shown row, and a deferred
+// same-length event.
 
 #include "foundation/app_shared_preferences.h"
 #include "foundation/custom_date_range.h"
@@ -198,6 +199,26 @@ void BM_FullPass(benchmark::State& state)
     state.counters["longest_step_ms"] = longestStep;
 }
 
+// A pass right after new rows arrive (one fewer or one more each time, so the throttle lets
+// every delivery through): the search reads every row's cells once more.
+void BM_FirstPassAfterDelivery(benchmark::State& state)
+{
+    Fixture f(static_cast<int>(state.range(0)));
+    // The typed search, past its pause, so every later delivery's pass searches too.
+    f.table->onTextSearch(QStringLiteral("min"));
+    f.clock.advance(AdvancedTableCore::searchDebounceMs);
+    f.drain();
+    QList<Row> shorter = f.rows;
+    shorter.removeLast();
+    bool full = false;
+    for (auto _ : state) {
+        f.source.add(full ? f.rows : shorter);
+        full = !full;
+        f.drain();
+    }
+    state.counters["shown"] = static_cast<double>(f.table->rows()->size());
+}
+
 // The same work without the event-loop steps: what the stepping adds is the difference.
 void BM_FullPassUnstepped(benchmark::State& state)
 {
@@ -270,6 +291,7 @@ void BM_DeferredSameLengthEvent(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_FullPass)->Arg(benchRows(10'000))->Arg(benchRows(100'000))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPassAfterDelivery)->Arg(benchRows(100'000))->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullPassUnstepped)
     ->Arg(benchRows(10'000))
     ->Arg(benchRows(100'000))

@@ -2,16 +2,18 @@
 #include <QStandardPaths>
 
 #include "app/app_startup.h"
+#include "app/first_frame_reporter.h"
 #include "foundation/build_config.h"
 
 int main(int argc, char* argv[])
 {
-    // The support chat's browser, loaded later, shares its drawing contexts with the window's.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No drawing context is asked for here: the support chat's browser prepares its own when
+    // its module first loads, so a start loads no OpenGL driver.
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("com.zentavo"));
     QCoreApplication::setApplicationName(QStringLiteral("zentavo"));
     QCoreApplication::setApplicationVersion(zentavo::build_config::version());
+    zentavo::FirstFrameReporter::installIfAsked(&app);
 
     zentavo::AppStartup::Options options;
     options.dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);

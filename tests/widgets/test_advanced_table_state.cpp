@@ -422,6 +422,43 @@ private Q_SLOTS:
         QCOMPARE(names(*table), QStringList({ "Name 41", "Name 44" }));
     }
 
+    // The search keeps each row's texts between passes: new rows and new columns are searched
+    // afresh, and a search never matches across two cells.
+    void theSearchFollowsNewRowsAndColumnsAndStaysInsideCells()
+    {
+        const auto tagColumn = [] {
+            return CellWidget<Row> { .columnName = QStringLiteral("Tag"),
+                .getValue = [](const Row& r) { return CellValue(r.tag); } };
+        };
+        auto table = started(params({ nameColumn(), tagColumn() }));
+        source_->add(makeRows(3, QStringLiteral("blue")));
+        settle();
+        table->onTextSearch(QStringLiteral("blue"));
+        clock_->advance(300);
+        settle();
+        QCOMPARE(table->rows()->size(), 3);
+        table->onTextSearch(QStringLiteral("2blue"));
+        clock_->advance(300);
+        settle();
+        QVERIFY(table->rows()->isEmpty());
+
+        table->onTextSearch(QStringLiteral("green"));
+        clock_->advance(300);
+        settle();
+        QVERIFY(table->rows()->isEmpty());
+        clock_->advance(AdvancedTableCore::defaultThrottleMs);
+        QList<Row> repainted = makeRows(3, QStringLiteral("blue"));
+        repainted[1].tag = QStringLiteral("Green");
+        source_->add(repainted);
+        settle();
+        QCOMPARE(names(*table), QStringList({ "Name 1" }));
+
+        table->setColumns({ nameColumn() });
+        table->onFilter(table->searchText());
+        settle();
+        QVERIFY(table->rows()->isEmpty());
+    }
+
     void aSearchEqualAfterNormalisingRunsNoPass()
     {
         auto table = started(params({ nameColumn() }));

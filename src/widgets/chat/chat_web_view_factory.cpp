@@ -5,9 +5,17 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLibrary>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
 
 #include <dlfcn.h>
+
+// Qt GUI's setter of the context that every later OpenGL context shares with (the one
+// Qt::AA_ShareOpenGLContexts makes at the application's start). Qt exports it without
+// declaring it in a public header.
+void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace zentavo {
 
@@ -23,6 +31,21 @@ ChatWebViewFactory::Factory& chatWebViewFactoryInstalled()
 const QString moduleFile = QStringLiteral("libzentavo_chat_webengine.so");
 const char* const entryPoint = "zentavo_create_chat_web_view";
 
+// The browser engine draws its pages with OpenGL contexts that share with one global context.
+// The program does not make that context at start, which would load an OpenGL driver for every
+// run; it is made here, right before the engine loads, which is the first thing the engine
+// checks. As at a start with Qt::AA_ShareOpenGLContexts, the context stays set even when it
+// could not be created (no OpenGL here): the engine then draws in software.
+void prepareBrowserGraphics()
+{
+    if (QOpenGLContext::globalShareContext() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    auto* context = new QOpenGLContext(QCoreApplication::instance());
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    context->create();
+    qt_gl_set_global_share_context(context);
+}
+
 Create resolveModule(QString* error)
 {
     static Create create = nullptr;
@@ -36,6 +59,7 @@ Create resolveModule(QString* error)
     for (const QString& candidate : ChatWebViewFactory::moduleCandidates()) {
         if (!QFileInfo::exists(candidate))
             continue;
+        prepareBrowserGraphics();
         QLibrary library(candidate);
         if (!library.load()) {
             reasons.append(library.errorString());

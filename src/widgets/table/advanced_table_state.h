@@ -99,6 +99,7 @@ public:
     void setColumns(QList<CellWidget<T>> columns)
     {
         params_.columns = std::move(columns);
+        searchTexts_.reset();
         indexLocalFilterColumns();
     }
 
@@ -187,10 +188,15 @@ public:
                     rows_.reset();
                 });
         });
+        if (!searchTexts_)
+            searchTexts_ = std::make_shared<SearchTexts>(static_cast<size_t>(data_.size()));
         auto pass = std::make_shared<Pass>();
         pass->generation = generation;
         pass->search = searchText;
-        pass->working = data_;
+        pass->source = data_;
+        pass->searchTexts = searchTexts_;
+        pass->working.resize(static_cast<size_t>(data_.size()));
+        std::iota(pass->working.begin(), pass->working.end(), qsizetype { 0 });
         pass->groups = localFilterGroups();
         pass->stage = searchText.isEmpty() ? 1 : 0;
         runPass(pass);
@@ -203,11 +209,7 @@ public:
             return;
         if (!sorts_.isEmpty())
             sortRows(*rows);
-        loadingTimer_.cancel();
-        render([&] {
-            isLoading_ = false;
-            rows_ = std::move(*rows);
-        });
+        show(std::move(*rows));
     }
 
     // The search field's text, lower-cased and trimmed, after a 300 ms pause.
@@ -238,11 +240,11 @@ public:
         switch (current) {
         case SortTypeEnum::NONE:
             sorts_.append(TableSort(columnName, SortTypeEnum::ASC));
-            doSorting(rows_);
+            resortShownRows();
             break;
         case SortTypeEnum::ASC:
             sorts_.append(TableSort(columnName, SortTypeEnum::DESC));
-            doSorting(rows_);
+            resortShownRows();
             break;
         case SortTypeEnum::DESC:
             onFilter(searchText_);
@@ -356,12 +358,29 @@ private:
     // A column's value and the filter values it must pass.
     using FilterGroup = std::pair<std::function<CellValue(const T&)>, QList<FilterValue>>;
 
+    // The lower-cased texts the search looks through, one per delivered row, each made the
+    // first time a search reaches its row and kept until the rows or the columns change: a
+    // changed search text walks the rows again without reading their cells.
+    struct SearchTexts {
+        explicit SearchTexts(size_t count)
+            : texts(count)
+            , made(count, false)
+        {
+        }
+        std::vector<QString> texts;
+        std::vector<bool> made;
+    };
+
+    // A pass works on positions in the delivered rows it started from, so rows are copied
+    // once, into the shown list, and only when they are shown.
     struct Pass {
         quint64 generation = 0;
         QString search;
-        QList<T> working;
-        QList<T> output;
-        qsizetype position = 0;
+        QList<T> source;
+        std::shared_ptr<SearchTexts> searchTexts;
+        std::vector<qsizetype> working;
+        std::vector<qsizetype> output;
+        size_t position = 0;
         // 0 the search, then 1 + the index of the local-filter group.
         int stage = 0;
         std::vector<FilterGroup> groups;
@@ -447,16 +466,47 @@ private:
         return groups;
     }
 
-    bool matchesSearch(const T& row, const QString& search) const
+    // Separates the columns' texts in a row's search text; a search holding it is matched
+    // column by column instead.
+    static constexpr QChar searchSeparator = QChar(0);
+
+    // A row's lower-cased cell texts, one after another.
+    QString searchTextOf(const T& row) const
     {
+        QString text;
         for (const CellWidget<T>& column : params_.columns) {
             if (!column.getValue)
                 continue;
             const CellValue value = column.getValue(row);
-            if (!value.isNone() && value.toString().toLower().contains(search))
-                return true;
+            if (value.isNone())
+                continue;
+            text += value.toString().toLower();
+            text += searchSeparator;
         }
-        return false;
+        text.squeeze();
+        return text;
+    }
+
+    bool matchesSearch(Pass& pass, qsizetype at) const
+    {
+        const T& row = pass.source.at(at);
+        if (pass.search.contains(searchSeparator)) {
+            for (const CellWidget<T>& column : params_.columns) {
+                if (!column.getValue)
+                    continue;
+                const CellValue value = column.getValue(row);
+                if (!value.isNone() && value.toString().toLower().contains(pass.search))
+                    return true;
+            }
+            return false;
+        }
+        SearchTexts& texts = *pass.searchTexts;
+        const size_t index = static_cast<size_t>(at);
+        if (!texts.made[index]) {
+            texts.texts[index] = searchTextOf(row);
+            texts.made[index] = true;
+        }
+        return texts.texts[index].contains(pass.search);
     }
 
     // Runs the stages one after another; each stage walks its rows in chunks, each chunk in
@@ -475,16 +525,18 @@ private:
     {
         if (!isMounted() || filterGeneration_ != pass->generation)
             return;
-        const qsizetype end = std::min(pass->working.size(), pass->position + chunkSize);
-        for (qsizetype i = pass->position; i < end; ++i) {
-            const T& row = pass->working.at(i);
+        const size_t end = std::min(pass->working.size(), pass->position + static_cast<size_t>(chunkSize));
+        if (pass->output.capacity() == 0)
+            pass->output.reserve(pass->working.size());
+        for (size_t i = pass->position; i < end; ++i) {
+            const qsizetype at = pass->working[i];
             const bool keep = pass->stage == 0
-                ? matchesSearch(row, pass->search)
+                ? matchesSearch(*pass, at)
                 : TableValueCompare::filterCompareValues(
-                    pass->groups.at(static_cast<size_t>(pass->stage - 1)).first(row),
+                    pass->groups.at(static_cast<size_t>(pass->stage - 1)).first(pass->source.at(at)),
                     pass->groups.at(static_cast<size_t>(pass->stage - 1)).second);
             if (keep)
-                pass->output.append(row);
+                pass->output.push_back(at);
         }
         pass->position = end;
         if (end < pass->working.size()) {
@@ -492,7 +544,7 @@ private:
             return;
         }
         pass->working = std::move(pass->output);
-        pass->output = QList<T>();
+        pass->output = std::vector<qsizetype>();
         pass->position = 0;
         ++pass->stage;
         runPass(pass);
@@ -502,7 +554,41 @@ private:
     {
         if (!isMounted() || filterGeneration_ != pass->generation)
             return;
-        doSorting(std::move(pass->working));
+        std::vector<qsizetype> order = std::move(pass->working);
+        sortOrder(pass->source, order);
+        QList<T> shown;
+        shown.reserve(static_cast<qsizetype>(order.size()));
+        for (qsizetype at : order)
+            shown.append(pass->source.at(at));
+        show(std::move(shown));
+    }
+
+    void show(QList<T> rows)
+    {
+        loadingTimer_.cancel();
+        render([&] {
+            isLoading_ = false;
+            rows_ = std::move(rows);
+        });
+    }
+
+    // A header tap's new order over the shown rows, without a pass. The shown list is taken
+    // out while it is sorted, so its rows move instead of being copied.
+    void resortShownRows()
+    {
+        if (!rows_ || !isMounted()) {
+            doSorting(rows_);
+            return;
+        }
+        QList<T> rows = std::move(*rows_);
+        rows_ = QList<T>();
+        doSorting(std::move(rows));
+    }
+
+    void setData(const QList<T>& rows)
+    {
+        data_ = rows;
+        searchTexts_.reset();
     }
 
     void onDataEvent(const QList<T>& rows)
@@ -515,17 +601,31 @@ private:
         throttleTimer_.cancel();
         if (elapsed < throttleMs_ && rows.size() == data_.size()) {
             throttleTimer_ = ClockSource::singleShot(throttleMs_ - elapsed, this, [this, rows] {
-                data_ = rows;
+                setData(rows);
                 onFilter(searchText_);
             });
             return;
         }
-        data_ = rows;
+        setData(rows);
         onFilter(searchText_);
     }
 
-    // A stable sort by the current order; each row's values are read once.
+    // A stable sort of the rows by the current order; the rows move to their places.
     void sortRows(QList<T>& rows) const
+    {
+        std::vector<qsizetype> order(static_cast<size_t>(rows.size()));
+        std::iota(order.begin(), order.end(), qsizetype { 0 });
+        sortOrder(rows, order);
+        QList<T> sorted;
+        sorted.reserve(rows.size());
+        for (qsizetype at : order)
+            sorted.append(std::move(rows[at]));
+        rows = std::move(sorted);
+    }
+
+    // A stable sort of `order`, positions in `rows`, by the current order; each row's values
+    // are read once.
+    void sortOrder(const QList<T>& rows, std::vector<qsizetype>& order) const
     {
         struct Key {
             const CellWidget<T>* column;
@@ -539,25 +639,25 @@ private:
         }
         if (keys.empty())
             return;
-        const size_t count = static_cast<size_t>(rows.size());
+        const size_t count = order.size();
         std::vector<std::vector<CellValue>> values(keys.size());
         for (size_t k = 0; k < keys.size(); ++k) {
             const CellWidget<T>* column = keys[k].column;
             if (column->entitySortComparator || !column->getValue)
                 continue;
             values[k].reserve(count);
-            for (const T& row : rows)
-                values[k].push_back(column->getValue(row));
+            for (qsizetype at : order)
+                values[k].push_back(column->getValue(rows.at(at)));
         }
-        std::vector<size_t> order(count);
-        std::iota(order.begin(), order.end(), size_t { 0 });
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        // Sorted are places in `order`; the values above are read by place.
+        std::vector<size_t> places(count);
+        std::iota(places.begin(), places.end(), size_t { 0 });
+        std::stable_sort(places.begin(), places.end(), [&](size_t a, size_t b) {
             for (size_t k = 0; k < keys.size(); ++k) {
                 const CellWidget<T>* column = keys[k].column;
                 int c = 0;
                 if (column->entitySortComparator)
-                    c = column->entitySortComparator(
-                        rows.at(static_cast<qsizetype>(a)), rows.at(static_cast<qsizetype>(b)));
+                    c = column->entitySortComparator(rows.at(order[a]), rows.at(order[b]));
                 else if (values[k].empty())
                     c = 0;
                 else if (column->sortComparator)
@@ -571,11 +671,10 @@ private:
             }
             return false;
         });
-        QList<T> sorted;
-        sorted.reserve(rows.size());
-        for (size_t index : order)
-            sorted.append(rows.at(static_cast<qsizetype>(index)));
-        rows = std::move(sorted);
+        std::vector<qsizetype> sorted(count);
+        for (size_t i = 0; i < count; ++i)
+            sorted[i] = order[places[i]];
+        order = std::move(sorted);
     }
 
     void pruneSelectedIds()
@@ -625,6 +724,7 @@ private:
     QList<TableFilter> defaultFilters_;
     QList<TableSort> defaultSorts_;
     std::optional<QList<TableFilter>> lastDatabaseFilters_;
+    std::shared_ptr<SearchTexts> searchTexts_;
     QHash<QString, qsizetype> localFilterColumns_;
     std::optional<StreamSubscription> dataSubscription_;
     QSet<QString> selectedIds_;

@@ -141,6 +141,11 @@ bool filterCompareValues(const CellValue& value, const QList<FilterValue>& filte
 
 int sortCompareValues(const CellValue& x, const CellValue& y)
 {
+    // Two whole numbers, the commonest sort key, skip the kind checks below.
+    if (const auto* a = std::get_if<qint64>(&x.storage())) {
+        if (const auto* b = std::get_if<qint64>(&y.storage()))
+            return threeWay(*a, *b);
+    }
     if (x.isNone() || y.isNone())
         return threeWay(x.isNone(), y.isNone());
     if (x.isList()) {

@@ -3,6 +3,7 @@
 #include "widgets/chat/desktop_crisp_chat_overlay.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -38,6 +39,9 @@ class TestWebEngineChatWebView : public QObject {
 private Q_SLOTS:
     void scriptsRunInThePage()
     {
+        // The program makes no drawing context at start; the module prepares what the engine
+        // checks when it loads after the application.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("initiali[sz]ed from a plugin")));
         QString error;
         std::unique_ptr<ChatWebView> view(ChatWebViewFactory::create(nullptr, &error));
         if (!view)
@@ -93,7 +97,6 @@ int main(int argc, char** argv)
     // The browser's sandbox refuses to start for the administrator, as CI runs.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     TestWebEngineChatWebView test;
     return QTest::qExec(&test, argc, argv);

@@ -1,0 +1,300 @@
+// The desktop program as a person starts it: the real executable, with a home folder of its
+// own whose store holds one family (6 children, 3 devices, 20 modes, 200 activities and 10,000
+// sessions), on the X display of the environment (offscreen when there is none), nobody signed
+// in. Reported: the time from the start of the process to its first painted frame, the
+// resident memory 30 s after start with the mappings that hold most of it, and the idle cost
+// over the next 60 s: the share of one core the program's threads used and how often they
+// woke. ZENTAVO_DESKTOP_PROGRAM names another executable; ZENTAVO_BENCH_SMOKE=1 (the ctest
+// smoke run) waits 2 s and watches 2 s.
+#include "app/first_frame_reporter.h"
+#include "backend/embedded_default.h"
+#include "backend/local_backend.h"
+#include "cloud/document_database.h"
+#include "cloud/write_batch.h"
+#include "foundation/app_shared_preferences.h"
+#include "model/activity.h"
+#include "model/avatar.h"
+#include "model/device.h"
+#include "model/profile.h"
+#include "model/session.h"
+#include "support/cloud/store_fixture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+
+using namespace zentavo;
+
+namespace {
+
+const QString kAccount = QStringLiteral("bench-family");
+
+void check(const Outcome<void>& written)
+{
+    if (!written.ok())
+        qFatal("%s", qPrintable(written.error().toString()));
+}
+
+void commitInBatches(DocumentDatabase& store, const QList<std::pair<QString, DocumentMap>>& documents)
+{
+    for (qsizetype start = 0; start < documents.size(); start += 500) {
+        WriteBatch batch = store.batch();
+        for (qsizetype i = start; i < std::min(documents.size(), start + 500); ++i)
+            batch.set(store.doc(documents.at(i).first), documents.at(i).second);
+        check(StoreFixture::await(batch.commit()));
+    }
+}
+
+// The family of the fixture, written through the backend's own store handle.
+void seedFamily(const QString& folder)
+{
+    auto opened = EmbeddedDefault::open({ folder, AppSharedPreferences::env(), false });
+    if (!opened.ok())
+        qFatal("%s", qPrintable(opened.error().toString()));
+    std::unique_ptr<EmbeddedDefault> cloud = opened.takeValue();
+    std::shared_ptr<DocumentDatabase> store = cloud->backend().store();
+    const QString account = QStringLiteral("accounts/") + kAccount;
+    QList<std::pair<QString, DocumentMap>> documents;
+    documents.append({ account, DocumentMap { { QStringLiteral("name"), QStringLiteral("Bench") } } });
+    QStringList children;
+    for (int i = 0; i < 6; ++i) {
+        Avatar::Fields fields;
+        fields.userType = UserType::CHILD;
+        fields.name = QStringLiteral("Child %1").arg(i);
+        fields.userId = QStringLiteral("u-child-%1").arg(i);
+        const QString id = QStringLiteral("av-child-%1").arg(i);
+        children << id;
+        documents.append({ account + QStringLiteral("/avatars/") + id, Avatar(id, fields).forRequest() });
+    }
+    for (int i = 0; i < 3; ++i) {
+        Device::Fields fields;
+        fields.accountIds = { kAccount };
+        fields.platform = QStringLiteral("linux");
+        const QString id = QStringLiteral("pc-bench-%1").arg(i);
+        documents.append({ QStringLiteral("devices/") + id,
+            Device(id, QStringLiteral("PC %1").arg(i), fields).forRequest() });
+    }
+    for (int i = 0; i < 20; ++i) {
+        Profile::Fields fields;
+        fields.name = QStringLiteral("Mode %1").arg(i);
+        const QString id = QStringLiteral("mode-%1").arg(i);
+        documents.append({ account + QStringLiteral("/profiles/") + id, Profile(id, fields).forRequest() });
+    }
+    for (int i = 0; i < 200; ++i) {
+        ActivityInstance::Fields instance;
+        instance.name = QStringLiteral("Activity %1").arg(i);
+        instance.description = QStringLiteral("Something to do, number %1").arg(i);
+        instance.quantity = 10 + i % 20;
+        Activity::Fields fields;
+        fields.instance = ActivityInstance(instance);
+        fields.avatarMap = DocumentMap { { children.at(i % children.size()), QStringLiteral("due") } };
+        const QString id = QStringLiteral("act-%1").arg(i);
+        documents.append(
+            { account + QStringLiteral("/activities/") + id, Activity(id, fields).forRequest() });
+    }
+    const qint64 start = 1'735'689'600'000;
+    for (int i = 0; i < 10'000; ++i) {
+        Session::Fields fields;
+        fields.avatarId = children.at(i % children.size());
+        fields.userId = QStringLiteral("u-child-%1").arg(i % children.size());
+        fields.deviceId = QStringLiteral("pc-bench-%1").arg(i % 3);
+        fields.profileId = QStringLiteral("mode-%1").arg(i % 20);
+        fields.createdAt = Timestamp::fromMillisecondsSinceEpoch(start + qint64(i) * 3'600'000);
+        fields.updatedAt = Timestamp::fromMillisecondsSinceEpoch(start + qint64(i) * 3'600'000 + 1'200'000);
+        fields.secondsOnline = 1200;
+        fields.finished = true;
+        const QString id = QStringLiteral("s-%1").arg(i);
+        documents.append({ account + QStringLiteral("/sessions/") + id, Session(id, fields).forRequest() });
+    }
+    commitInBatches(*store, documents);
+}
+
+QString desktopProgram()
+{
+    const QString named = qEnvironmentVariable("ZENTAVO_DESKTOP_PROGRAM");
+    if (!named.isEmpty())
+        return named;
+    return QDir(QCoreApplication::applicationDirPath())
+        .filePath(QStringLiteral("../src/app/zentavo-desktop"));
+}
+
+void waitFor(qint64 ms)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+QByteArray readProc(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+qint64 statusKb(qint64 pid, const QByteArray& key)
+{
+    for (const QByteArray& line : readProc(QStringLiteral("/proc/%1/status").arg(pid)).split('\n')) {
+        if (line.startsWith(key + ':'))
+            return line.mid(key.size() + 1).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+// CPU time in ns and context switches (each one a wake-up or a preemption) of every thread.
+struct ThreadTotals {
+    qint64 cpuNs = 0;
+    qint64 switches = 0;
+};
+
+ThreadTotals activityOf(qint64 pid)
+{
+    ThreadTotals total;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QByteArray schedstat = readProc(tasks.filePath(task) + QStringLiteral("/schedstat"));
+        total.cpuNs += schedstat.split(' ').value(0).toLongLong();
+        for (const QByteArray& line :
+            readProc(tasks.filePath(task) + QStringLiteral("/status")).split('\n')) {
+            if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
+                total.switches += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+        }
+    }
+    return total;
+}
+
+// Resident kB by mapping: a file's name, or the kind of anonymous memory.
+QList<std::pair<qint64, QString>> residentByMapping(qint64 pid)
+{
+    QMap<QString, qint64> byName;
+    QString current;
+    for (const QByteArray& line : readProc(QStringLiteral("/proc/%1/smaps").arg(pid)).split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.isEmpty() || fields.first().isEmpty())
+            continue;
+        if (!fields.first().endsWith(':')) {
+            const QString path = fields.size() >= 6 ? QString::fromLocal8Bit(fields.at(5)) : QString();
+            current = path.isEmpty() ? QStringLiteral("[anonymous]") : path.section(QLatin1Char('/'), -1);
+            continue;
+        }
+        if (fields.first() == "Rss:")
+            byName[current] += fields.value(1).toLongLong();
+    }
+    QList<std::pair<qint64, QString>> sorted;
+    for (auto it = byName.cbegin(); it != byName.cend(); ++it)
+        sorted.append({ it.value(), it.key() });
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    return sorted;
+}
+
+void BM_DesktopProgramMemoryAndIdle(benchmark::State& state)
+{
+    const bool smoke = qEnvironmentVariableIsSet("ZENTAVO_BENCH_SMOKE");
+    const qint64 settleMs = smoke ? 2'000 : 30'000;
+    const qint64 idleMs = smoke ? 2'000 : 60'000;
+    const QString program = desktopProgram();
+    if (!QFile::exists(program)) {
+        state.SkipWithError("the desktop program is not built");
+        return;
+    }
+    QTemporaryDir home;
+    // Where the program keeps its data for this home (its organisation and name below the
+    // data folder).
+    const QString dataFolder = home.filePath(QStringLiteral("data/com.zentavo/zentavo"));
+    QDir().mkpath(dataFolder);
+    seedFamily(dataFolder);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.filePath(QStringLiteral("home")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    environment.insert(QString::fromLatin1(FirstFrameReporter::environmentName), QStringLiteral("1"));
+    const bool onDisplay = environment.contains(QStringLiteral("DISPLAY"))
+        && environment.value(QStringLiteral("QT_QPA_PLATFORM")) != QLatin1String("offscreen");
+    if (!onDisplay)
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+
+    double firstFrameMs = -1;
+    double residentMb = 0;
+    double cpuPercent = 0;
+    double wakeUps = 0;
+    QList<std::pair<qint64, QString>> mappings;
+    for (auto _ : state) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        QByteArray errors;
+        QElapsedTimer clock;
+        QObject::connect(&process, &QProcess::readyReadStandardError, [&] {
+            errors += process.readAllStandardError();
+            if (firstFrameMs < 0 && errors.contains("zentavo: first frame after"))
+                firstFrameMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        });
+        clock.start();
+        process.start(program, {});
+        if (!process.waitForStarted(10'000)) {
+            state.SkipWithError("the desktop program did not start");
+            return;
+        }
+        const qint64 pid = process.processId();
+        waitFor(settleMs);
+        state.PauseTiming();
+        residentMb = static_cast<double>(statusKb(pid, "VmRSS")) / 1024.0;
+        mappings = residentByMapping(pid);
+        const ThreadTotals before = activityOf(pid);
+        QElapsedTimer idle;
+        idle.start();
+        // Only this process's own waiting: the loop here wakes 20 times a second and touches
+        // nothing of the program's.
+        waitFor(idleMs);
+        const ThreadTotals after = activityOf(pid);
+        const double seconds = static_cast<double>(idle.nsecsElapsed()) / 1e9;
+        cpuPercent = static_cast<double>(after.cpuNs - before.cpuNs) / 1e9 / seconds * 100.0;
+        wakeUps = static_cast<double>(after.switches - before.switches) / seconds;
+        const bool running = process.state() == QProcess::Running;
+        process.terminate();
+        if (!process.waitForFinished(10'000))
+            process.kill();
+        process.waitForFinished(5'000);
+        state.ResumeTiming();
+        if (!running) {
+            state.SkipWithError(qPrintable(QStringLiteral("the desktop program ended early: ")
+                + QString::fromLocal8Bit(errors.right(2000))));
+            return;
+        }
+    }
+    state.counters["first_frame_ms"] = firstFrameMs;
+    state.counters["rss_mb"] = residentMb;
+    state.counters["idle_cpu_percent"] = cpuPercent;
+    state.counters["idle_wakeups_per_s"] = wakeUps;
+    state.counters["on_x_display"] = onDisplay ? 1 : 0;
+    std::printf("Resident memory by mapping (kB), %s:\n", onDisplay ? "X display" : "offscreen");
+    for (qsizetype i = 0; i < std::min<qsizetype>(15, mappings.size()); ++i)
+        std::printf(
+            "  %8lld  %s\n", static_cast<long long>(mappings.at(i).first), qPrintable(mappings.at(i).second));
+    std::fflush(stdout);
+}
+
+BENCHMARK(BM_DesktopProgramMemoryAndIdle)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
