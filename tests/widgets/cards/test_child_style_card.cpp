@@ -84,7 +84,7 @@ class TestChildStyleCard : public QObject {
         parent.userId = QStringLiteral("u-dad");
         s.listOfAvatars.add(QList<Avatar> {
             CardRig::child(styleCardKid, QStringLiteral("Mia")), Avatar(QStringLiteral("p1"), parent) });
-        User::Fields user;
+        User::Fields user = User::getInstance(QStringLiteral("u-dad"), UserType::ACCOUNT_MANAGER).fields();
         user.name = QStringLiteral("Dad");
         if (withPin)
             user.pin = QStringLiteral("stored-pin");

@@ -151,17 +151,26 @@ private Q_SLOTS:
         QVERIFY(card->childCard()->isVisible());
     }
 
+    void theLocationButtonFollowsTheFeature_data()
+    {
+        QTest::addColumn<bool>("tracking");
+        QTest::newRow("the family follows locations") << true;
+        QTest::newRow("it does not") << false;
+    }
     void theLocationButtonFollowsTheFeature()
     {
+        QFETCH(bool, tracking);
+        // The card reads the selected account when it draws.
+        Account::Fields account;
+        if (tracking)
+            account.featuresEnabled = { value(AccountFeatures::LOCATION_TRACKING) };
+        rig_->streams().selectedAccount.add(Account(CardRig::account, account));
         rig_->streams().listOfAvatars.add(
             QList<Avatar> { CardRig::child(fullCardKid, QStringLiteral("Mia")) });
         showCard();
-        QVERIFY(!shown(QStringLiteral("tid_location_history_Mia")));
-        Account::Fields account;
-        account.featuresEnabled = { value(AccountFeatures::LOCATION_TRACKING) };
-        rig_->streams().selectedAccount.add(Account(CardRig::account, account));
-        WidgetTestWindow::settle();
-        QVERIFY(shown(QStringLiteral("tid_location_history_Mia")));
+        QCOMPARE(shown(QStringLiteral("tid_location_history_Mia")) != nullptr, tracking);
+        if (!tracking)
+            return;
         WidgetTestWindow::click(shown(QStringLiteral("tid_location_history_Mia")));
         QCOMPARE(openers_->calls, QStringList { "AvatarHistoryMapView c1 false" });
     }
