@@ -46,8 +46,19 @@ struct GalleryCardFamily {
             CardRig::device(
                 QStringLiteral("d2"), QStringLiteral("Family laptop"), QStringLiteral("win32"), false),
             CardRig::device(QStringLiteral("d4"), QStringLiteral("Noah's PC")) });
-        s.listOfProfiles.add(QList<Profile> { CardRig::mode(QStringLiteral("m1"), QStringLiteral("Homework")),
-            CardRig::mode(QStringLiteral("m2"), QStringLiteral("Games"), KitPalette::symbolColours[8]) });
+        // Both modes are set up for every child.
+        QStringList children;
+        for (const Avatar& child : *s.listOfAvatars.currentValue())
+            children << child.smartId();
+        QList<Profile> modes;
+        for (const Profile& mode : { CardRig::mode(QStringLiteral("m1"), QStringLiteral("Homework")),
+                 CardRig::mode(
+                     QStringLiteral("m2"), QStringLiteral("Games"), KitPalette::symbolColours[8]) }) {
+            Profile::Fields fields = mode.fields();
+            fields.linkedSmartIds = children;
+            modes << Profile(mode.id(), fields);
+        }
+        s.listOfProfiles.add(modes);
         s.listOfTodaysAccountSessions.add(QList<Session> {
             CardRig::session(QStringLiteral("s1"), QStringLiteral("c1"), QStringLiteral("d1"),
                 QStringLiteral("m1"), 3, false, { { 20, 1.5 } }),
@@ -103,6 +114,14 @@ QWidget* buildGalleryCardsPage()
     const QColor pink = KitPalette::color(KitPalette::pink);
     const QColor green = KitPalette::color(KitPalette::green);
     return KitGallery::page({
+        KitGallery::section(QStringLiteral("Parent home cards"),
+            QStringLiteral(
+                "A child on the parent home: picture, name and balances, the location history, the "
+                "quick-rule menu, the child's card and today's counters."),
+            {
+                galleryParentCard(QStringLiteral("Mia"), QStringLiteral("c1")),
+                galleryParentCard(QStringLiteral("Leo"), QStringLiteral("c2")),
+            }),
         KitGallery::section(QStringLiteral("Child cards"),
             QStringLiteral(
                 "What each child is doing now, as the child's own dashboard shows it: the mode and "
@@ -113,14 +132,6 @@ QWidget* buildGalleryCardsPage()
                 galleryChildCard(QStringLiteral("last seen on an untracked PC"), QStringLiteral("c2"), true),
                 galleryChildCard(QStringLiteral("never used a device"), QStringLiteral("c3"), true),
                 galleryChildCard(QStringLiteral("mode change pending"), QStringLiteral("c4"), true),
-            }),
-        KitGallery::section(QStringLiteral("Parent home cards"),
-            QStringLiteral(
-                "A child on the parent home: picture, name and balances, the location history, the "
-                "quick-rule menu, the child's card and today's counters."),
-            {
-                galleryParentCard(QStringLiteral("Mia"), QStringLiteral("c1")),
-                galleryParentCard(QStringLiteral("Leo"), QStringLiteral("c2")),
             }),
         KitGallery::section(QStringLiteral("Counter pills"),
             QStringLiteral("Today's activity counters of a child's card: the count in a circle of the pill's "
