@@ -1,11 +1,16 @@
 // A parent home's child cards: eight children, a day of sessions on the family's devices and
 // pending device commands. One update of today's sessions reaches every card, which works out
-// what it shows (its view model); measured for 400 and 800 sessions.
+// what it shows (its view model); measured for 400 and 800 sessions, by the models alone and
+// by the drawn cards (each card's view model, its coalesced rebuild and one repaint of the
+// home).
 
 #include "support/widgets/card_rig.h"
 #include "widgets/cards/child_card_model.h"
+#include "widgets/cards/child_style_card.h"
 
 #include <QApplication>
+#include <QVBoxLayout>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -36,9 +41,8 @@ QList<Session> sessionsOfTheDay(int count, int shift)
     return sessions;
 }
 
-void BM_TodaysSessionsUpdate(benchmark::State& state)
+void publishHome(CardRig& rig)
 {
-    CardRig rig;
     HubStreams& s = rig.streams();
     QList<Avatar> avatars;
     QHash<QString, ActivityReward> balances;
@@ -58,6 +62,13 @@ void BM_TodaysSessionsUpdate(benchmark::State& state)
     for (int i = 0; i < pendingCommands; ++i)
         actions << CardRig::modeChange(QStringLiteral("a%1").arg(i), QStringLiteral("other%1").arg(i));
     s.listOfUnhandledActions.add(actions);
+}
+
+void BM_TodaysSessionsUpdate(benchmark::State& state)
+{
+    CardRig rig;
+    HubStreams& s = rig.streams();
+    publishHome(rig);
 
     std::vector<std::unique_ptr<ChildCardModel>> cards;
     for (int i = 0; i < children; ++i)
@@ -74,9 +85,38 @@ void BM_TodaysSessionsUpdate(benchmark::State& state)
     }
 }
 
+void BM_TodaysSessionsUpdateDrawn(benchmark::State& state)
+{
+    CardRig rig;
+    HubStreams& s = rig.streams();
+    publishHome(rig);
+    QWidget home;
+    home.resize(480, 8 * 260);
+    auto* column = new QVBoxLayout(&home);
+    std::vector<ChildStyleCard*> cards;
+    for (int i = 0; i < children; ++i) {
+        cards.push_back(new ChildStyleCard(rig.services(), childId(i), false));
+        column->addWidget(cards.back());
+    }
+    home.show();
+    QCoreApplication::processEvents();
+    const int count = int(state.range(0));
+    const QList<Session> lists[2] = { sessionsOfTheDay(count, 0), sessionsOfTheDay(count, 3) };
+    int turn = 0;
+    for (auto _ : state) {
+        s.listOfTodaysAccountSessions.add(lists[turn++ % 2]);
+        // The cards' queued rebuilds, the deleted contents and the layout, then one paint.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        home.repaint();
+    }
+    benchmark::DoNotOptimize(cards.front()->renderCount());
+}
+
 } // namespace
 
 BENCHMARK(BM_TodaysSessionsUpdate)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TodaysSessionsUpdateDrawn)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -41,6 +41,37 @@ ScreenPages placeholderScreenPages()
             QStringLiteral("device %1, %2")
                 .arg(deviceId, flag ? QStringLiteral("true") : QStringLiteral("false")));
     };
+    pages.mobileAvatarSessionsOverlay = [](const QString& avatarId) {
+        return closablePlaceholder(
+            QStringLiteral("MobileAvatarSessionsOverlay"), QStringLiteral("avatar %1").arg(avatarId));
+    };
+    pages.switchProfileView = [](const MobileSwitchProfileArgs& args) {
+        return closablePlaceholder(QStringLiteral("SwitchProfileView"),
+            QStringLiteral("avatar %1 on device %2, seen by %3 on %4%5")
+                .arg(args.avatarId, args.deviceId, args.currentAvatarId, args.currentDeviceId,
+                    args.viewOnly ? QStringLiteral(", view only") : QString()));
+    };
+    pages.sessionDetailDialog = [](const QString& sessionId) {
+        return closablePlaceholder(
+            QStringLiteral("SessionDetailDialog"), QStringLiteral("session %1").arg(sessionId));
+    };
+    pages.avatarHistoryMapView = [](const QString& avatarId, bool flag) {
+        return closablePlaceholder(QStringLiteral("AvatarHistoryMapView"),
+            QStringLiteral("avatar %1, %2")
+                .arg(avatarId, flag ? QStringLiteral("true") : QStringLiteral("false")));
+    };
+    pages.blockUserDialog = [](const Avatar& avatar, const std::optional<ModeRule>& rule) {
+        return closablePlaceholder(QStringLiteral("BlockUserDialog"),
+            QStringLiteral("avatar %1%2")
+                .arg(avatar.id(),
+                    rule ? QStringLiteral(", rule ") + rule->id().value_or(QString()) : QString()));
+    };
+    pages.accessPassUserDialog = [](const Avatar& avatar, const std::optional<ModeRule>& rule) {
+        return closablePlaceholder(QStringLiteral("AccessPassUserDialog"),
+            QStringLiteral("avatar %1%2")
+                .arg(avatar.id(),
+                    rule ? QStringLiteral(", rule ") + rule->id().value_or(QString()) : QString()));
+    };
     return pages;
 }
 

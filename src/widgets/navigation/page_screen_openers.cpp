@@ -2,6 +2,8 @@
 
 #include "foundation/log_service.h"
 #include "widgets/overlay/widget_extension.h"
+#include "widgets/pin/mobile_pin_verify_view.h"
+#include "widgets/pin/pin_services.h"
 
 #include <QPointer>
 
@@ -54,6 +56,71 @@ QCoro::Task<void> PageScreenOpeners::openMobileDeviceDetailScreen(
         = pages_.mobileDeviceDetailScreen ? pages_.mobileDeviceDetailScreen(deviceId, flag) : nullptr;
     co_await presentScreen(
         context, std::move(page), ScreenPresentation::popup, QStringLiteral("MobileDeviceDetailScreen"));
+}
+
+QCoro::Task<void> PageScreenOpeners::openMobileAvatarSessionsOverlay(QWidget* context, QString avatarId)
+{
+    std::unique_ptr<QWidget> page
+        = pages_.mobileAvatarSessionsOverlay ? pages_.mobileAvatarSessionsOverlay(avatarId) : nullptr;
+    co_await presentScreen(context, std::move(page), ScreenPresentation::modalSheet,
+        QStringLiteral("MobileAvatarSessionsOverlay"));
+}
+
+QCoro::Task<void> PageScreenOpeners::openSwitchProfileView(QWidget* context, MobileSwitchProfileArgs args)
+{
+    std::unique_ptr<QWidget> page = pages_.switchProfileView ? pages_.switchProfileView(args) : nullptr;
+    co_await presentScreen(
+        context, std::move(page), ScreenPresentation::modalSheet, QStringLiteral("SwitchProfileView"));
+}
+
+QCoro::Task<void> PageScreenOpeners::openSessionDetailDialog(QWidget* context, QString sessionId)
+{
+    std::unique_ptr<QWidget> page
+        = pages_.sessionDetailDialog ? pages_.sessionDetailDialog(sessionId) : nullptr;
+    co_await presentScreen(
+        context, std::move(page), ScreenPresentation::popup, QStringLiteral("SessionDetailDialog"));
+}
+
+QCoro::Task<bool> PageScreenOpeners::openMobilePinVerifyView(
+    QWidget* context, QStringList pins, std::optional<Avatar> avatar)
+{
+    if (!context || !PinServices::shared()) {
+        LogService::instance().warnN(QStringLiteral("Cannot open MobilePinVerifyView: ")
+            + (context ? QStringLiteral("no PIN services") : QStringLiteral("no window to open it in")));
+        co_return false;
+    }
+    auto* pad = new MobilePinVerifyView(MobilePinVerifyView::Params {
+        .pins = std::move(pins),
+        .avatar = std::move(avatar),
+        .viewType = PinViewType::POPUP,
+    });
+    const std::optional<QVariant> result = co_await WidgetExtension::showInPopup(context, pad);
+    co_return result && result->toBool();
+}
+
+QCoro::Task<void> PageScreenOpeners::openAvatarHistoryMapView(QWidget* context, QString avatarId, bool flag)
+{
+    std::unique_ptr<QWidget> page
+        = pages_.avatarHistoryMapView ? pages_.avatarHistoryMapView(avatarId, flag) : nullptr;
+    co_await presentScreen(
+        context, std::move(page), ScreenPresentation::popup, QStringLiteral("AvatarHistoryMapView"));
+}
+
+QCoro::Task<void> PageScreenOpeners::openBlockUserDialog(
+    QWidget* context, Avatar avatar, std::optional<ModeRule> rule)
+{
+    std::unique_ptr<QWidget> page = pages_.blockUserDialog ? pages_.blockUserDialog(avatar, rule) : nullptr;
+    co_await presentScreen(
+        context, std::move(page), ScreenPresentation::popup, QStringLiteral("BlockUserDialog"));
+}
+
+QCoro::Task<void> PageScreenOpeners::openAccessPassUserDialog(
+    QWidget* context, Avatar avatar, std::optional<ModeRule> rule)
+{
+    std::unique_ptr<QWidget> page
+        = pages_.accessPassUserDialog ? pages_.accessPassUserDialog(avatar, rule) : nullptr;
+    co_await presentScreen(
+        context, std::move(page), ScreenPresentation::popup, QStringLiteral("AccessPassUserDialog"));
 }
 
 } // namespace zentavo

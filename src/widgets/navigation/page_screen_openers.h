@@ -7,7 +7,8 @@ namespace zentavo {
 
 // The screen openers over the app shell's page makers: each operation makes its view and shows
 // it the way that view is shown (a modal sheet or a popup), completing when it closes. A view
-// without a maker is logged and not shown.
+// without a maker is logged and not shown. The PIN pad is the kit's own, over the shared PIN
+// services.
 class PageScreenOpeners final : public ScreenOpeners {
 public:
     explicit PageScreenOpeners(ScreenPages pages);
@@ -15,6 +16,16 @@ public:
     QCoro::Task<void> openMobileAvatarSettingsView(QWidget* context, MobileAvatarSettingsArgs args) override;
     QCoro::Task<void> openMobileModeView(QWidget* context, MobileModeViewArguments args) override;
     QCoro::Task<void> openMobileDeviceDetailScreen(QWidget* context, QString deviceId, bool flag) override;
+    QCoro::Task<void> openMobileAvatarSessionsOverlay(QWidget* context, QString avatarId) override;
+    QCoro::Task<void> openSwitchProfileView(QWidget* context, MobileSwitchProfileArgs args) override;
+    QCoro::Task<void> openSessionDetailDialog(QWidget* context, QString sessionId) override;
+    QCoro::Task<bool> openMobilePinVerifyView(
+        QWidget* context, QStringList pins, std::optional<Avatar> avatar) override;
+    QCoro::Task<void> openAvatarHistoryMapView(QWidget* context, QString avatarId, bool flag) override;
+    QCoro::Task<void> openBlockUserDialog(
+        QWidget* context, Avatar avatar, std::optional<ModeRule> rule) override;
+    QCoro::Task<void> openAccessPassUserDialog(
+        QWidget* context, Avatar avatar, std::optional<ModeRule> rule) override;
 
 private:
     ScreenPages pages_;

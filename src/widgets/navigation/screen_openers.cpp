@@ -38,6 +38,56 @@ ScreenOpeners*& installedScreenOpeners()
 }
 } // namespace
 
+namespace {
+void screenOpenerNotOpened(const QString& view)
+{
+    LogService::instance().warnN(
+        QStringLiteral("Not opening ") + view + QStringLiteral(": not available here"));
+}
+} // namespace
+
+QCoro::Task<void> ScreenOpeners::openMobileAvatarSessionsOverlay(QWidget*, QString)
+{
+    screenOpenerNotOpened(QStringLiteral("MobileAvatarSessionsOverlay"));
+    co_return;
+}
+
+QCoro::Task<void> ScreenOpeners::openSwitchProfileView(QWidget*, MobileSwitchProfileArgs)
+{
+    screenOpenerNotOpened(QStringLiteral("SwitchProfileView"));
+    co_return;
+}
+
+QCoro::Task<void> ScreenOpeners::openSessionDetailDialog(QWidget*, QString)
+{
+    screenOpenerNotOpened(QStringLiteral("SessionDetailDialog"));
+    co_return;
+}
+
+QCoro::Task<bool> ScreenOpeners::openMobilePinVerifyView(QWidget*, QStringList, std::optional<Avatar>)
+{
+    screenOpenerNotOpened(QStringLiteral("MobilePinVerifyView"));
+    co_return false;
+}
+
+QCoro::Task<void> ScreenOpeners::openAvatarHistoryMapView(QWidget*, QString, bool)
+{
+    screenOpenerNotOpened(QStringLiteral("AvatarHistoryMapView"));
+    co_return;
+}
+
+QCoro::Task<void> ScreenOpeners::openBlockUserDialog(QWidget*, Avatar, std::optional<ModeRule>)
+{
+    screenOpenerNotOpened(QStringLiteral("BlockUserDialog"));
+    co_return;
+}
+
+QCoro::Task<void> ScreenOpeners::openAccessPassUserDialog(QWidget*, Avatar, std::optional<ModeRule>)
+{
+    screenOpenerNotOpened(QStringLiteral("AccessPassUserDialog"));
+    co_return;
+}
+
 ScreenOpeners& ScreenOpeners::shared()
 {
     static UninstalledScreenOpeners uninstalled;

@@ -16,6 +16,12 @@ struct ScreenPages {
     Maker<const MobileAvatarSettingsArgs&> mobileAvatarSettingsView;
     Maker<const MobileModeViewArguments&> mobileModeView;
     Maker<const QString& /* device id */, bool> mobileDeviceDetailScreen;
+    Maker<const QString& /* avatar id */> mobileAvatarSessionsOverlay;
+    Maker<const MobileSwitchProfileArgs&> switchProfileView;
+    Maker<const QString& /* session id */> sessionDetailDialog;
+    Maker<const QString& /* avatar id */, bool> avatarHistoryMapView;
+    Maker<const Avatar&, const std::optional<ModeRule>&> blockUserDialog;
+    Maker<const Avatar&, const std::optional<ModeRule>&> accessPassUserDialog;
 };
 
 } // namespace zentavo

@@ -38,4 +38,73 @@ QCoro::Task<void> RecordingScreenOpeners::openMobileDeviceDetailScreen(
     co_return;
 }
 
+namespace {
+QString recordingOpenersFlag(bool flag)
+{
+    return flag ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString recordingOpenersRule(const std::optional<ModeRule>& rule)
+{
+    return rule ? rule->id().value_or(QStringLiteral("?")) : QStringLiteral("-");
+}
+} // namespace
+
+QCoro::Task<void> RecordingScreenOpeners::openMobileAvatarSessionsOverlay(QWidget* context, QString avatarId)
+{
+    lastContext = context;
+    calls.append(QStringLiteral("MobileAvatarSessionsOverlay %1").arg(avatarId));
+    co_return;
+}
+
+QCoro::Task<void> RecordingScreenOpeners::openSwitchProfileView(
+    QWidget* context, MobileSwitchProfileArgs args)
+{
+    lastContext = context;
+    calls.append(QStringLiteral("SwitchProfileView %1 %2 %3 %4 %5 %6")
+                     .arg(args.avatarId, args.currentAvatarId, args.deviceId, args.currentDeviceId,
+                         recordingOpenersFlag(args.showClose), recordingOpenersFlag(args.viewOnly)));
+    co_return;
+}
+
+QCoro::Task<void> RecordingScreenOpeners::openSessionDetailDialog(QWidget* context, QString sessionId)
+{
+    lastContext = context;
+    calls.append(QStringLiteral("SessionDetailDialog %1").arg(sessionId));
+    co_return;
+}
+
+QCoro::Task<bool> RecordingScreenOpeners::openMobilePinVerifyView(
+    QWidget* context, QStringList pins, std::optional<Avatar> avatar)
+{
+    lastContext = context;
+    calls.append(QStringLiteral("MobilePinVerifyView %1 %2")
+                     .arg(pins.join(QLatin1Char(',')), avatar ? avatar->id() : QStringLiteral("-")));
+    co_return pinAnswer;
+}
+
+QCoro::Task<void> RecordingScreenOpeners::openAvatarHistoryMapView(
+    QWidget* context, QString avatarId, bool flag)
+{
+    lastContext = context;
+    calls.append(QStringLiteral("AvatarHistoryMapView %1 %2").arg(avatarId, recordingOpenersFlag(flag)));
+    co_return;
+}
+
+QCoro::Task<void> RecordingScreenOpeners::openBlockUserDialog(
+    QWidget* context, Avatar avatar, std::optional<ModeRule> rule)
+{
+    lastContext = context;
+    calls.append(QStringLiteral("BlockUserDialog %1 %2").arg(avatar.id(), recordingOpenersRule(rule)));
+    co_return;
+}
+
+QCoro::Task<void> RecordingScreenOpeners::openAccessPassUserDialog(
+    QWidget* context, Avatar avatar, std::optional<ModeRule> rule)
+{
+    lastContext = context;
+    calls.append(QStringLiteral("AccessPassUserDialog %1 %2").arg(avatar.id(), recordingOpenersRule(rule)));
+    co_return;
+}
+
 } // namespace zentavo

@@ -9,7 +9,8 @@
 namespace zentavo {
 
 // Screen openers that show nothing and write down each call as "<view> <arguments>", e.g.
-// "MobileModeView m1 0" or "MobileDeviceDetailScreen d1 false". Installed as the shared
+// "MobileModeView m1 0" or "MobileDeviceDetailScreen d1 false". The PIN pad answers
+// `pinAnswer` at once. Installed as the shared
 // openers while it lives; the previous ones come back afterwards.
 class RecordingScreenOpeners final : public ScreenOpeners {
 public:
@@ -21,8 +22,19 @@ public:
     QCoro::Task<void> openMobileAvatarSettingsView(QWidget* context, MobileAvatarSettingsArgs args) override;
     QCoro::Task<void> openMobileModeView(QWidget* context, MobileModeViewArguments args) override;
     QCoro::Task<void> openMobileDeviceDetailScreen(QWidget* context, QString deviceId, bool flag) override;
+    QCoro::Task<void> openMobileAvatarSessionsOverlay(QWidget* context, QString avatarId) override;
+    QCoro::Task<void> openSwitchProfileView(QWidget* context, MobileSwitchProfileArgs args) override;
+    QCoro::Task<void> openSessionDetailDialog(QWidget* context, QString sessionId) override;
+    QCoro::Task<bool> openMobilePinVerifyView(
+        QWidget* context, QStringList pins, std::optional<Avatar> avatar) override;
+    QCoro::Task<void> openAvatarHistoryMapView(QWidget* context, QString avatarId, bool flag) override;
+    QCoro::Task<void> openBlockUserDialog(
+        QWidget* context, Avatar avatar, std::optional<ModeRule> rule) override;
+    QCoro::Task<void> openAccessPassUserDialog(
+        QWidget* context, Avatar avatar, std::optional<ModeRule> rule) override;
 
     QStringList calls;
+    bool pinAnswer = false;
     // The context of the last call.
     QPointer<QWidget> lastContext;
 

@@ -64,6 +64,39 @@ public:
                                .arg(deviceId, flag ? QStringLiteral("true") : QStringLiteral("false")));
         co_return;
     }
+    QCoro::Task<void> openMobileAvatarSessionsOverlay(QWidget*, QString avatarId) override
+    {
+        KitGallery::report(
+            QStringLiteral("would open MobileAvatarSessionsOverlay (avatar %1)").arg(avatarId));
+        co_return;
+    }
+    QCoro::Task<void> openSwitchProfileView(QWidget*, MobileSwitchProfileArgs args) override
+    {
+        KitGallery::report(QStringLiteral("would open SwitchProfileView (avatar %1, device %2%3)")
+                               .arg(args.avatarId, args.deviceId,
+                                   args.viewOnly ? QStringLiteral(", view only") : QString()));
+        co_return;
+    }
+    QCoro::Task<void> openSessionDetailDialog(QWidget*, QString sessionId) override
+    {
+        KitGallery::report(QStringLiteral("would open SessionDetailDialog (session %1)").arg(sessionId));
+        co_return;
+    }
+    QCoro::Task<void> openAvatarHistoryMapView(QWidget*, QString avatarId, bool) override
+    {
+        KitGallery::report(QStringLiteral("would open AvatarHistoryMapView (avatar %1)").arg(avatarId));
+        co_return;
+    }
+    QCoro::Task<void> openBlockUserDialog(QWidget*, Avatar avatar, std::optional<ModeRule>) override
+    {
+        KitGallery::report(QStringLiteral("would open BlockUserDialog (avatar %1)").arg(avatar.id()));
+        co_return;
+    }
+    QCoro::Task<void> openAccessPassUserDialog(QWidget*, Avatar avatar, std::optional<ModeRule>) override
+    {
+        KitGallery::report(QStringLiteral("would open AccessPassUserDialog (avatar %1)").arg(avatar.id()));
+        co_return;
+    }
 };
 
 QString slug(const QString& family)

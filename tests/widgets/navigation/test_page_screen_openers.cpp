@@ -35,7 +35,61 @@ ScreenPages labelledScreenPages()
         page->setObjectName(QStringLiteral("opened_page"));
         return page;
     };
+    const auto labelled = [](const QString& text) {
+        auto page = std::make_unique<QLabel>(text);
+        page->setObjectName(QStringLiteral("opened_page"));
+        return page;
+    };
+    pages.mobileAvatarSessionsOverlay
+        = [labelled](const QString& avatarId) { return labelled(QStringLiteral("sessions ") + avatarId); };
+    pages.switchProfileView = [labelled](const MobileSwitchProfileArgs& args) {
+        return labelled(
+            QStringLiteral("switch %1 %2 %3").arg(args.avatarId, args.deviceId).arg(args.viewOnly));
+    };
+    pages.sessionDetailDialog
+        = [labelled](const QString& sessionId) { return labelled(QStringLiteral("session ") + sessionId); };
+    pages.avatarHistoryMapView = [labelled](const QString& avatarId, bool flag) {
+        return labelled(QStringLiteral("history %1 %2").arg(avatarId).arg(flag));
+    };
+    pages.blockUserDialog = [labelled](const Avatar& avatar, const std::optional<ModeRule>& rule) {
+        return labelled(QStringLiteral("block %1 %2").arg(avatar.id()).arg(rule.has_value()));
+    };
+    pages.accessPassUserDialog = [labelled](const Avatar& avatar, const std::optional<ModeRule>& rule) {
+        return labelled(QStringLiteral("pass %1 %2").arg(avatar.id()).arg(rule.has_value()));
+    };
     return pages;
+}
+
+// Openers that know only the first three views.
+class OlderScreenOpeners final : public ScreenOpeners {
+public:
+    QCoro::Task<void> openMobileAvatarSettingsView(QWidget*, MobileAvatarSettingsArgs) override { co_return; }
+    QCoro::Task<void> openMobileModeView(QWidget*, MobileModeViewArguments) override { co_return; }
+    QCoro::Task<void> openMobileDeviceDetailScreen(QWidget*, QString, bool) override { co_return; }
+};
+
+QCoro::Task<void> openersOpenView(PageScreenOpeners& openers, const QString& view, QWidget* context)
+{
+    const Avatar child(QStringLiteral("c1"), Avatar::Fields {});
+    if (view == QLatin1String("avatar"))
+        return openers.openMobileAvatarSettingsView(
+            context, { .index = 2, .avatarId = QStringLiteral("a1") });
+    if (view == QLatin1String("mode"))
+        return openers.openMobileModeView(context, { .modeId = QStringLiteral("m1"), .tabIndex = 0 });
+    if (view == QLatin1String("device"))
+        return openers.openMobileDeviceDetailScreen(context, QStringLiteral("d1"), false);
+    if (view == QLatin1String("sessions"))
+        return openers.openMobileAvatarSessionsOverlay(context, QStringLiteral("c1"));
+    if (view == QLatin1String("switch"))
+        return openers.openSwitchProfileView(context,
+            { .avatarId = QStringLiteral("c1"), .deviceId = QStringLiteral("d1"), .viewOnly = true });
+    if (view == QLatin1String("session"))
+        return openers.openSessionDetailDialog(context, QStringLiteral("s1"));
+    if (view == QLatin1String("history"))
+        return openers.openAvatarHistoryMapView(context, QStringLiteral("c1"), false);
+    if (view == QLatin1String("block"))
+        return openers.openBlockUserDialog(context, child, std::nullopt);
+    return openers.openAccessPassUserDialog(context, child, ModeRule(ModeRule::Fields {}));
 }
 } // namespace
 
@@ -54,6 +108,18 @@ private Q_SLOTS:
                                    << "mode m1 0" << true;
         QTest::newRow("device detail") << "device"
                                        << "device d1 0" << false;
+        QTest::newRow("a child's sessions") << "sessions"
+                                            << "sessions c1" << true;
+        QTest::newRow("mode switcher") << "switch"
+                                       << "switch c1 d1 1" << true;
+        QTest::newRow("session detail") << "session"
+                                        << "session s1" << false;
+        QTest::newRow("location history") << "history"
+                                          << "history c1 0" << false;
+        QTest::newRow("block dialog") << "block"
+                                      << "block c1 0" << false;
+        QTest::newRow("access pass dialog, editing") << "pass"
+                                                     << "pass c1 1" << false;
     }
 
     void eachViewOpensWithItsArgumentsAndPresentation()
@@ -63,11 +129,7 @@ private Q_SLOTS:
         QFETCH(bool, sheet);
         WidgetTestWindow window;
         PageScreenOpeners openers(labelledScreenPages());
-        QCoro::Task<void> opening = view == QLatin1String("avatar") ? openers.openMobileAvatarSettingsView(
-                                        window.page(), { .index = 2, .avatarId = QStringLiteral("a1") })
-            : view == QLatin1String("mode")
-            ? openers.openMobileModeView(window.page(), { .modeId = QStringLiteral("m1"), .tabIndex = 0 })
-            : openers.openMobileDeviceDetailScreen(window.page(), QStringLiteral("d1"), false);
+        QCoro::Task<void> opening = openersOpenView(openers, view, window.page());
         WidgetTestWindow::settle();
         auto* page = window.find<QLabel>(QStringLiteral("opened_page"));
         QVERIFY(page);
@@ -93,6 +155,35 @@ private Q_SLOTS:
         QVERIFY(opening.isReady());
         QCOMPARE(log.count(QStringLiteral("Cannot open MobileModeView")), 1);
         QVERIFY(window.host()->popups().isEmpty());
+    }
+
+    void thePinPadWithoutPinServicesAnswersNo()
+    {
+        WidgetTestWindow window;
+        PageScreenOpeners openers({});
+        testing::CapturedLog log;
+        QCoro::Task<bool> asking
+            = openers.openMobilePinVerifyView(window.page(), { QStringLiteral("p") }, std::nullopt);
+        QVERIFY(asking.isReady());
+        bool answer = true;
+        auto done = asking.then([&answer](bool value) { answer = value; });
+        QTRY_VERIFY(!answer);
+        QCOMPARE(log.count(QStringLiteral("Cannot open MobilePinVerifyView")), 1);
+        QVERIFY(window.host()->popups().isEmpty());
+    }
+
+    void viewsNoOpenerKnowsAreLoggedAndAnswerNo()
+    {
+        OlderScreenOpeners openers;
+        testing::CapturedLog log;
+        bool answer = true;
+        auto done = openers.openMobilePinVerifyView(nullptr, { QStringLiteral("p") }, std::nullopt)
+                        .then([&answer](bool value) { answer = value; });
+        QTRY_VERIFY(!answer);
+        QCoro::Task<void> sessions = openers.openMobileAvatarSessionsOverlay(nullptr, QStringLiteral("c1"));
+        QVERIFY(sessions.isReady());
+        QCOMPARE(log.count(QStringLiteral("Not opening MobilePinVerifyView")), 1);
+        QCOMPARE(log.count(QStringLiteral("Not opening MobileAvatarSessionsOverlay")), 1);
     }
 
     void theSharedOpenersAreTheInstalledOnes()

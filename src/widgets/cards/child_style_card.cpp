@@ -1,0 +1,487 @@
+#include "widgets/cards/child_style_card.h"
+
+#include "foundation/image_file_name.h"
+#include "foundation/loc_key.h"
+#include "foundation/string_extensions.h"
+#include "hub/global_data_holder.h"
+#include "hub/selected_dependencies_service.h"
+#include "widgets/animated_icon_widget.h"
+#include "widgets/cards/child_card_bar.h"
+#include "widgets/flow_layout.h"
+#include "widgets/guarded_task.h"
+#include "widgets/image_u.h"
+#include "widgets/ink_well_t.h"
+#include "widgets/kit_palette.h"
+#include "widgets/kit_text_style.h"
+#include "widgets/material_icon_font.h"
+#include "widgets/mode/mode_details_row_widget.h"
+#include "widgets/navigation/screen_openers.h"
+#include "widgets/overlay/toast_presenter.h"
+#include "widgets/zt_icon_button.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace zentavo {
+
+namespace {
+
+constexpr int childCardRadius = 24;
+constexpr int childCardSide = 16;
+constexpr int childCardHeaderMinHeight = 52;
+constexpr int childCardHeaderRadius = 16;
+constexpr int childCardIconSize = 24;
+constexpr qint64 childCardTurnMs = 2000;
+
+QString childCardText(const QString& page, const char* key)
+{
+    return LocKey(page, QString::fromLatin1(key)).text();
+}
+
+QLabel* childCardLabel(const QString& text, const KitTextStyle& style, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    style.applyTo(label);
+    return label;
+}
+
+// A 20 px picture followed by a text, as one inline piece of the sessions area.
+QWidget* childCardInline(QWidget* icon, QLabel* text, QWidget* parent)
+{
+    auto* piece = new QWidget(parent);
+    auto* row = new QHBoxLayout(piece);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    icon->setParent(piece);
+    text->setParent(piece);
+    text->setWordWrap(false);
+    row->addWidget(icon, 0, Qt::AlignVCenter);
+    row->addWidget(text, 0, Qt::AlignVCenter);
+    return piece;
+}
+
+QLabel* childCardAsset(const char* name, int size, QWidget* parent)
+{
+    return ImageU::asset(ImageFileName::getSVG(QString::fromLatin1(name)),
+        ImageU::Options { .height = size, .width = size }, parent);
+}
+
+QColor childCardModeColour(const std::optional<Profile>& mode)
+{
+    return KitPalette::color(mode ? QRgb(mode->fields().bgColor) : KitPalette::brandBlue);
+}
+
+} // namespace
+
+ChildStyleCard::ChildStyleCard(
+    ChildCardModel::Services services, QString avatarId, bool isChildView, QWidget* parent)
+    : QWidget(parent)
+    , services_(services)
+    , model_(new ChildCardModel(services, std::move(avatarId), this))
+    , isChildView_(isChildView)
+    , column_(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("child_style_card_") + model_->avatarId());
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    connect(model_, &ChildCardModel::changed, this, &ChildStyleCard::scheduleRender);
+    render();
+}
+
+bool ChildStyleCard::isTurning() const
+{
+    return turning_ && turning_->isVisibleTo(this) && model_->pendingModeChange().has_value();
+}
+
+void ChildStyleCard::scheduleRender()
+{
+    if (renderScheduled_)
+        return;
+    renderScheduled_ = true;
+    QMetaObject::invokeMethod(this, &ChildStyleCard::render, Qt::QueuedConnection);
+}
+
+void ChildStyleCard::render()
+{
+    renderScheduled_ = false;
+    ++renderCount_;
+    if (content_) {
+        content_->hide();
+        content_->deleteLater();
+        content_ = nullptr;
+    }
+    turning_ = nullptr;
+    if (!model_->isReady()) {
+        update();
+        return;
+    }
+    const ChildCardModel::CardView view = model_->view();
+    content_ = new QWidget(this);
+    auto* column = new QVBoxLayout(content_);
+    column->setContentsMargins(0, childCardSide, 0, 0);
+    column->setSpacing(0);
+    if (QWidget* core = buildCore(view, content_)) {
+        auto* padded = new QWidget(content_);
+        auto* sides = new QVBoxLayout(padded);
+        sides->setContentsMargins(childCardSide, 0, childCardSide, 0);
+        sides->addWidget(core);
+        column->addWidget(padded);
+    }
+    column->addWidget(buildSessionsArea(view, content_));
+    column_->addWidget(content_);
+    update();
+}
+
+QWidget* ChildStyleCard::buildCore(const ChildCardModel::CardView& view, QWidget* parent)
+{
+    const QColor blue = KitPalette::color(KitPalette::brandBlue);
+    switch (view.rows) {
+    case ChildCardModel::Rows::none:
+        return nullptr;
+    case ChildCardModel::Rows::detailsOnly:
+        return buildDetailsRow(view, false, parent);
+    case ChildCardModel::Rows::noPreviousUsage: {
+        QWidget* box = buildHeaderBox(KitPalette::color(KitPalette::brandBlue, 0.1), parent);
+        auto* row = static_cast<QHBoxLayout*>(box->layout());
+        QLabel* text = childCardLabel(childCardText(QStringLiteral("page_group_view"), "no_previous_usage"),
+            KitTextStyle::boldFace(16, blue), box);
+        text->setObjectName(QStringLiteral("tid_no_previous_usage"));
+        row->addWidget(text, 1, Qt::AlignVCenter);
+        row->addWidget(buildViewModesButton(box), 0, Qt::AlignVCenter);
+        return box;
+    }
+    case ChildCardModel::Rows::noActiveSession: {
+        QWidget* box = buildHeaderBox(KitPalette::color(KitPalette::brandBlue, 0.1), parent);
+        auto* row = static_cast<QHBoxLayout*>(box->layout());
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(0);
+        QLabel* title = childCardLabel(childCardText(QStringLiteral("page_group_view"), "no_active_session"),
+            KitTextStyle::boldFace(16, KitPalette::color(KitPalette::darkText)), box);
+        title->setObjectName(QStringLiteral("tid_no_active_session"));
+        QLabel* last = childCardLabel(
+            view.lastActive, KitTextStyle::regular(14, KitPalette::color(KitPalette::labelGrey, 0.7)), box);
+        last->setObjectName(QStringLiteral("tid_last_active"));
+        texts->addWidget(title);
+        texts->addWidget(last);
+        if (view.warning) {
+            texts->addSpacing(4);
+            texts->addWidget(buildWarning(*view.warning, box));
+        }
+        row->addLayout(texts, 1);
+        row->addWidget(buildViewModesButton(box), 0, Qt::AlignVCenter);
+        return box;
+    }
+    case ChildCardModel::Rows::modeHeader: {
+        auto* core = new QWidget(parent);
+        auto* column = new QVBoxLayout(core);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        column->addWidget(buildModeHeader(view, core));
+        if (view.allowance) {
+            column->addSpacing(8);
+            column->addWidget(buildDetailsRow(view, view.isEndingSoon, core));
+        }
+        return core;
+    }
+    }
+    return nullptr;
+}
+
+QWidget* ChildStyleCard::buildHeaderBox(const QColor& background, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("child_card_header"));
+    box->setAttribute(Qt::WA_StyledBackground, true);
+    box->setStyleSheet(QStringLiteral("QWidget#child_card_header { background: %1; border-radius: %2px; }")
+                           .arg(background.name(QColor::HexArgb))
+                           .arg(childCardHeaderRadius));
+    box->setMinimumHeight(childCardHeaderMinHeight);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(16, 6, 8, 6);
+    row->setSpacing(8);
+    return box;
+}
+
+QWidget* ChildStyleCard::buildModeHeader(const ChildCardModel::CardView& view, QWidget* parent)
+{
+    const std::optional<Profile>& mode = model_->mode();
+    const QColor colour = childCardModeColour(mode);
+    QWidget* box = buildHeaderBox(mode ? KitPalette::withAlpha(QRgb(mode->fields().bgColor), 0.1)
+                                       : KitPalette::color(KitPalette::brandBlue, 0.1),
+        parent);
+    auto* row = static_cast<QHBoxLayout*>(box->layout());
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(0);
+
+    auto* title = new QWidget(box);
+    auto* titleRow = new QHBoxLayout(title);
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    titleRow->setSpacing(6);
+    if (mode)
+        titleRow->addWidget(MaterialIconFont::label(char32_t(mode->fields().icon), colour, 20, title));
+    QLabel* text = childCardLabel(view.modeHeaderText, KitTextStyle::boldFace(16, colour), title);
+    text->setObjectName(QStringLiteral("tid_mode_header"));
+    const std::optional<Session>& session = model_->session();
+    if (model_->isManager() && session) {
+        auto* tappable = new InkWellT(
+            text,
+            [this, id = session->id()] {
+                ScreenOpeners::shared().openSessionDetailDialog(this, id).then([] {});
+            },
+            QStringLiteral("tid_mode_header_session"), title);
+        tappable->setCursor(Qt::PointingHandCursor);
+        tappable->setBorderRadius(8);
+        titleRow->addWidget(tappable, 1);
+    } else {
+        titleRow->addWidget(text, 1);
+    }
+    texts->addWidget(title);
+    if (view.warning)
+        texts->addWidget(buildWarning(*view.warning, box));
+    row->addLayout(texts, 1);
+    if (QWidget* end = buildRightEnd(view, box))
+        row->addWidget(end, 0, Qt::AlignVCenter);
+    return box;
+}
+
+QWidget* ChildStyleCard::buildRightEnd(const ChildCardModel::CardView& view, QWidget* parent)
+{
+    const QColor colour = childCardModeColour(model_->mode());
+    const QString name = childName();
+    if (view.rightEnd == ChildCardModel::RightEnd::switchMode) {
+        return new ZtIconButton(
+            {
+                .icon = MaterialIconFont::icon(MaterialGlyph::cached, colour, childCardIconSize),
+                .onPressed =
+                    [this] {
+                        const std::optional<Session>& session = model_->session();
+                        const MobileSwitchProfileArgs args {
+                            .avatarId = model_->avatarId(),
+                            .currentAvatarId = model_->avatarId(),
+                            .deviceId = session ? session->fields().deviceId : QString(),
+                            .currentDeviceId = thisDeviceId(),
+                            .showClose = false,
+                            .viewOnly = false,
+                        };
+                        ScreenOpeners::shared().openSwitchProfileView(this, args).then([] {});
+                    },
+                .tooltip = childCardText(QStringLiteral("switch_mode"), "choose_mode_mobile"),
+                .iconSize = childCardIconSize,
+                .id = QStringLiteral("tid_switch_mode_") + name,
+                .color = colour,
+            },
+            parent);
+    }
+    if (view.rightEnd == ChildCardModel::RightEnd::pending) {
+        auto* holder = new QWidget;
+        auto* padding = new QVBoxLayout(holder);
+        padding->setContentsMargins(0, 8, 0, 8);
+        turning_ = new AnimatedIconWidget(MaterialGlyph::cached, colour, childCardIconSize,
+            IconAnimationType::rotation, childCardTurnMs, holder);
+        turning_->setObjectName(QStringLiteral("tid_mode_change_turning"));
+        padding->addWidget(turning_);
+        auto* cancel = new InkWellT(
+            holder, [this] { cancelPendingModeChange(); }, QStringLiteral("tid_cancel_switch_mode_") + name,
+            parent);
+        cancel->setCursor(Qt::PointingHandCursor);
+        cancel->setBorderRadius(childCardIconSize);
+        return cancel;
+    }
+    return nullptr;
+}
+
+QWidget* ChildStyleCard::buildViewModesButton(QWidget* parent)
+{
+    const QString name = childName();
+    const QColor blue = KitPalette::color(KitPalette::brandBlue);
+    return new ZtIconButton(
+        {
+            .icon = MaterialIconFont::icon(MaterialGlyph::list, blue, childCardIconSize),
+            .onPressed =
+                [this] {
+                    const MobileSwitchProfileArgs args {
+                        .avatarId = model_->avatarId(),
+                        .currentAvatarId = model_->avatarId(),
+                        .deviceId = thisDeviceId(),
+                        .currentDeviceId = thisDeviceId(),
+                        .showClose = true,
+                        .viewOnly = true,
+                    };
+                    ScreenOpeners::shared().openSwitchProfileView(this, args).then([] {});
+                },
+            .tooltip = StringExtensions::inject(
+                childCardText(QStringLiteral("switch_mode"), "view_only_overlay_title"), name),
+            .iconSize = childCardIconSize,
+            .id = QStringLiteral("tid_view_modes_") + name,
+            .color = blue,
+        },
+        parent);
+}
+
+QWidget* ChildStyleCard::buildWarning(const ChildCardModel::Warning& warning, QWidget* parent)
+{
+    const char* icon = "child_style/device_fix_required_small.svg";
+    QColor colour = KitPalette::color(KitPalette::red);
+    if (warning.health == DeviceHealth::UNTRACKED) {
+        icon = "child_style/device_untracked_small.svg";
+        colour = KitPalette::color(KitPalette::labelGrey, 0.7);
+    } else if (warning.health == DeviceHealth::OFFLINE) {
+        icon = "child_style/device_offline_small.svg";
+        colour = KitPalette::color(KitPalette::orange);
+    }
+    auto* line = new QWidget;
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 4, 0, 0);
+    row->setSpacing(4);
+    row->addWidget(childCardAsset(icon, 16, line), 0, Qt::AlignVCenter);
+    QLabel* text = childCardLabel(warning.text, KitTextStyle::boldFace(12, colour), line);
+    row->addWidget(text, 1, Qt::AlignVCenter);
+    const std::optional<Device>& device = model_->device();
+    auto* tappable = new InkWellT(
+        line,
+        [this, id = device ? std::optional<QString>(device->id()) : std::nullopt] {
+            openDeviceDetail(id).then([] {});
+        },
+        warning.id, parent);
+    tappable->setCursor(Qt::PointingHandCursor);
+    tappable->setBorderRadius(6);
+    return tappable;
+}
+
+QWidget* ChildStyleCard::buildDetailsRow(
+    const ChildCardModel::CardView& view, bool isEndingSoon, QWidget* parent)
+{
+    const std::optional<Profile>& mode = model_->mode();
+    auto* row = new ModeDetailsRowWidget(
+        ModeDetailsRowWidget::Params {
+            .modeAllowance = *view.allowance,
+            .currentModeId = mode ? std::optional<QString>(mode->id()) : std::nullopt,
+            .timeLeftToday = view.timeLeft,
+            .isEndingSoon = isEndingSoon,
+        },
+        services_.time, &services_.holder, parent);
+    return row;
+}
+
+QWidget* ChildStyleCard::buildSessionsArea(const ChildCardModel::CardView& view, QWidget* parent)
+{
+    auto* area = new QWidget;
+    auto* column = new QVBoxLayout(area);
+    column->setContentsMargins(childCardSide, childCardSide, childCardSide, childCardSide);
+    column->setSpacing(8);
+    auto* bar = new ChildCardBar(view.bar.total, view.bar.tokenPart, area);
+    bar->setObjectName(QStringLiteral("tid_sessions_bar"));
+    column->addWidget(bar);
+
+    auto* texts = new QWidget(area);
+    auto* wrap = new FlowLayout(texts, 16, 4);
+    wrap->setContentsMargins(0, 0, 0, 0);
+    const QColor dark = KitPalette::color(KitPalette::darkText);
+    QLabel* token = childCardLabel(view.tokenLine, KitTextStyle::regular(14, dark), nullptr);
+    token->setObjectName(QStringLiteral("tid_token_time"));
+    wrap->addWidget(childCardInline(childCardAsset("child_style/token.svg", 20, nullptr), token, texts));
+    QLabel* free = childCardLabel(view.freeLine, KitTextStyle::regular(14, dark), nullptr);
+    free->setObjectName(QStringLiteral("tid_free_time"));
+    wrap->addWidget(
+        childCardInline(childCardAsset("child_style/blue_ellipse.svg", 20, nullptr), free, texts));
+    if (view.multiplier) {
+        QLabel* clock = MaterialIconFont::label(MaterialGlyph::accessTime, dark, 16);
+        QLabel* text = childCardLabel(view.multiplier->text, KitTextStyle::boldFace(14, dark), nullptr);
+        text->setObjectName(QStringLiteral("tid_multiplier_text"));
+        QWidget* piece = childCardInline(clock, text, nullptr);
+        auto* multiplier = new InkWellT(
+            piece,
+            [piece, explainer = view.multiplier->explainer] {
+                QToolTip::showText(piece->mapToGlobal(QPoint(0, piece->height())), explainer, piece);
+            },
+            QStringLiteral("tid_multiplier"), texts);
+        multiplier->setToolTip(view.multiplier->explainer);
+        multiplier->setProperty("explainer", view.multiplier->explainer);
+        wrap->addWidget(multiplier);
+    }
+    column->addWidget(texts);
+
+    auto* sessions = new InkWellT(
+        area,
+        [this] {
+            ScreenOpeners::shared().openMobileAvatarSessionsOverlay(this, model_->avatarId()).then([] {});
+        },
+        QStringLiteral("tid_sessions"), parent);
+    sessions->setCursor(Qt::PointingHandCursor);
+    sessions->setHoverColor(KitPalette::color(KitPalette::brandBlue, 0.1));
+    if (isChildView_)
+        sessions->setBorderRadius(childCardRadius);
+    sessions->setToolTip(StringExtensions::inject(
+        childCardText(QStringLiteral("child_style_sessions"), "someone_sessions"), childName()));
+    return sessions;
+}
+
+QString ChildStyleCard::childName() const
+{
+    return model_->avatar() ? model_->avatar()->name() : QString();
+}
+
+QString ChildStyleCard::thisDeviceId() const
+{
+    return services_.holder.deviceId().currentValue().value_or(QString());
+}
+
+void ChildStyleCard::cancelPendingModeChange()
+{
+    awaitFor<Outcome<void>>(
+        this, QStringLiteral("ChildStyleCard"), [this] { return model_->cancelPendingModeChange(); },
+        [](Outcome<void> outcome) {
+            if (!outcome.ok())
+                ToastPresenter::showTopStyledToast(
+                    { .text = outcome.error().message(), .type = ToastType::ERROR });
+        });
+}
+
+QCoro::Task<void> ChildStyleCard::openDeviceDetail(std::optional<QString> deviceId)
+{
+    QPointer<ChildStyleCard> self(this);
+    if (!model_->isManager()) {
+        const QStringList pins = services_.hub.adminPins();
+        if (pins.isEmpty()) {
+            // No parent can open the device settings for a child here: refuse.
+            ToastPresenter::showTopStyledToast({
+                .text = childCardText(
+                    QStringLiteral("page_user"), "parent_pin_not_set_cannot_open_device_settings"),
+                .type = ToastType::ERROR,
+            });
+            co_return;
+        }
+        const bool passed
+            = co_await ScreenOpeners::shared().openMobilePinVerifyView(this, pins, model_->avatar());
+        if (!passed || !self)
+            co_return;
+    }
+    if (!deviceId || deviceId->isEmpty()) {
+        ToastPresenter::showTopStyledToast({
+            .text = childCardText(QStringLiteral("page_device_view"), "device_not_found"),
+            .type = ToastType::WARNING,
+        });
+        co_return;
+    }
+    co_await ScreenOpeners::shared().openMobileDeviceDetailScreen(this, *deviceId, false);
+}
+
+void ChildStyleCard::paintEvent(QPaintEvent*)
+{
+    if (!isChildView_ || !content_)
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(KitPalette::color(KitPalette::white));
+    p.drawRoundedRect(QRectF(rect()), childCardRadius, childCardRadius);
+}
+
+} // namespace zentavo
