@@ -56,4 +56,18 @@ QCoro::Task<void> PageScreenOpeners::openMobileDeviceDetailScreen(
         context, std::move(page), ScreenPresentation::popup, QStringLiteral("MobileDeviceDetailScreen"));
 }
 
+QCoro::Task<void> PageScreenOpeners::openSwitchProfileView(QWidget* context, MobileSwitchProfileArgs args)
+{
+    std::unique_ptr<QWidget> page = pages_.switchProfileView ? pages_.switchProfileView(args) : nullptr;
+    co_await presentScreen(
+        context, std::move(page), ScreenPresentation::modalSheet, QStringLiteral("SwitchProfileView"));
+}
+
+QCoro::Task<void> PageScreenOpeners::openMobileSwitchUserView(QWidget* context)
+{
+    std::unique_ptr<QWidget> page = pages_.mobileSwitchUserView ? pages_.mobileSwitchUserView() : nullptr;
+    co_await presentScreen(
+        context, std::move(page), ScreenPresentation::modalSheet, QStringLiteral("MobileSwitchUserView"));
+}
+
 } // namespace zentavo

@@ -15,6 +15,8 @@ public:
     QCoro::Task<void> openMobileAvatarSettingsView(QWidget* context, MobileAvatarSettingsArgs args) override;
     QCoro::Task<void> openMobileModeView(QWidget* context, MobileModeViewArguments args) override;
     QCoro::Task<void> openMobileDeviceDetailScreen(QWidget* context, QString deviceId, bool flag) override;
+    QCoro::Task<void> openSwitchProfileView(QWidget* context, MobileSwitchProfileArgs args) override;
+    QCoro::Task<void> openMobileSwitchUserView(QWidget* context) override;
 
 private:
     ScreenPages pages_;

@@ -23,6 +23,16 @@ public:
         missing(QStringLiteral("MobileDeviceDetailScreen"));
         co_return;
     }
+    QCoro::Task<void> openSwitchProfileView(QWidget*, MobileSwitchProfileArgs) override
+    {
+        missing(QStringLiteral("SwitchProfileView"));
+        co_return;
+    }
+    QCoro::Task<void> openMobileSwitchUserView(QWidget*) override
+    {
+        missing(QStringLiteral("MobileSwitchUserView"));
+        co_return;
+    }
 
 private:
     static void missing(const QString& view)

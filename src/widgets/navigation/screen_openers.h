@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/mode/mobile_switch_profile_args.h"
+
 #include <QCoro/QCoroTask>
 #include <QString>
 
@@ -38,6 +40,10 @@ public:
     virtual QCoro::Task<void> openMobileModeView(QWidget* context, MobileModeViewArguments args) = 0;
     // The device detail view, in a popup; `flag` is its second argument.
     virtual QCoro::Task<void> openMobileDeviceDetailScreen(QWidget* context, QString deviceId, bool flag) = 0;
+    // The mode switch sheet, as a modal sheet.
+    virtual QCoro::Task<void> openSwitchProfileView(QWidget* context, MobileSwitchProfileArgs args) = 0;
+    // The switch-user view, as a modal sheet.
+    virtual QCoro::Task<void> openMobileSwitchUserView(QWidget* context) = 0;
 
     // The installed openers, or ones that only log that none is installed.
     static ScreenOpeners& shared();

@@ -16,6 +16,8 @@ struct ScreenPages {
     Maker<const MobileAvatarSettingsArgs&> mobileAvatarSettingsView;
     Maker<const MobileModeViewArguments&> mobileModeView;
     Maker<const QString& /* device id */, bool> mobileDeviceDetailScreen;
+    Maker<const MobileSwitchProfileArgs&> switchProfileView;
+    Maker<> mobileSwitchUserView;
 };
 
 } // namespace zentavo

@@ -38,4 +38,23 @@ QCoro::Task<void> RecordingScreenOpeners::openMobileDeviceDetailScreen(
     co_return;
 }
 
+QCoro::Task<void> RecordingScreenOpeners::openSwitchProfileView(
+    QWidget* context, MobileSwitchProfileArgs args)
+{
+    const auto flag = [](bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); };
+    lastContext = context;
+    calls.append(
+        QStringLiteral("SwitchProfileView avatar=%1 current=%2 device=%3 from=%4 close=%5 viewOnly=%6")
+            .arg(args.avatarId, args.currentAvatarId, args.deviceId.value_or(QStringLiteral("none")),
+                args.currentDeviceId, flag(args.showClose), flag(args.viewOnly)));
+    co_return;
+}
+
+QCoro::Task<void> RecordingScreenOpeners::openMobileSwitchUserView(QWidget* context)
+{
+    lastContext = context;
+    calls.append(QStringLiteral("MobileSwitchUserView"));
+    co_return;
+}
+
 } // namespace zentavo

@@ -64,6 +64,16 @@ public:
                                .arg(deviceId, flag ? QStringLiteral("true") : QStringLiteral("false")));
         co_return;
     }
+    QCoro::Task<void> openSwitchProfileView(QWidget*, MobileSwitchProfileArgs args) override
+    {
+        KitGallery::report(QStringLiteral("would open SwitchProfileView (avatar %1)").arg(args.avatarId));
+        co_return;
+    }
+    QCoro::Task<void> openMobileSwitchUserView(QWidget*) override
+    {
+        KitGallery::report(QStringLiteral("would open MobileSwitchUserView"));
+        co_return;
+    }
 };
 
 QString slug(const QString& family)
