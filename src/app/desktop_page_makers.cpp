@@ -3,6 +3,8 @@
 #include "app/desktop_app.h"
 #include "app/service_registry.h"
 #include "model/device.h"
+#include "ui/select_user/desktop_select_user_view.h"
+#include "ui/select_user/select_user_services.h"
 #include "ui/setup_device/setup_device_services.h"
 #include "ui/setup_device/setup_device_view.h"
 #include "ui/splash/desktop_post_login.h"
@@ -20,6 +22,8 @@ DesktopPages desktopPageMakers(ServiceRegistry& services)
     pages.postLogin = [splash] { return std::make_unique<DesktopPostLogin>(*splash); };
     pages.setupDevice
         = [setup](const Device& device) { return std::make_unique<SetupDeviceView>(*setup, device); };
+    const SelectUserServices* selectUser = &services.get<SelectUserServices>();
+    pages.selectUser = [selectUser] { return std::make_unique<DesktopSelectUserView>(*selectUser); };
     return pages;
 }
 

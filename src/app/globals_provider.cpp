@@ -1,7 +1,13 @@
 #include "app/globals_provider.h"
 
+#include "ui/select_user/select_user_services.h"
+#include "ui/settings_redirect/settings_redirect_services.h"
 #include "ui/setup_device/setup_device_services.h"
 #include "ui/splash/splash_services.h"
+#include "ui/switch_user/mobile_switch_user_view.h"
+#include "ui/switch_user/switch_user_services.h"
+#include "widgets/mode/switch_profile_services.h"
+#include "widgets/mode/switch_profile_view.h"
 #include "widgets/pin/pin_services.h"
 
 #include <QDir>
@@ -178,18 +184,6 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
         [](UrlOpener& opener) {
             if (UrlOpener::shared() == &opener)
                 UrlOpener::setShared(nullptr);
-        });
-    // The views kit widgets open (a chip's detail view, …); placeholders until their screens
-    // are built and registered here.
-    r.add<PageScreenOpeners>(
-        [](const Scope&) {
-            auto openers = std::make_unique<PageScreenOpeners>(placeholderScreenPages());
-            ScreenOpeners::setShared(openers.get());
-            return openers;
-        },
-        [](PageScreenOpeners& openers) {
-            if (ScreenOpeners::installed() == &openers)
-                ScreenOpeners::setShared(nullptr);
         });
     r.add<DeviceService>([](const Scope& s) {
         GlobalDataHolder& holder = s.get<GlobalDataHolder>();
@@ -524,6 +518,80 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .log = s.get<LogService>(),
         });
     });
+    // The choice of user and mode on a shared PC.
+    r.add<SelectUserServices>([](const Scope& s) {
+        return std::make_unique<SelectUserServices>(SelectUserServices {
+            .holder = s.get<GlobalDataHolder>(),
+            .hub = s.get<SelectedDependenciesService>(),
+            .profiles = s.get<ProfileService>(),
+            .modeRules = s.get<ModeRuleService>(),
+            .time = s.get<TimeService>(),
+            .timeBar = s.get<TimeBarService>(),
+            .actions = s.get<ActionService>(),
+            .users = s.get<UserService>(),
+            .log = s.get<LogService>(),
+            .native = s.find<DesktopNativeMethods>(),
+            .localisation = &s.get<LocalisationServiceNew>(),
+            .pins = &s.get<PinServices>(),
+        });
+    });
+    // The mode switch sheet, opened from kit widgets and screens alike.
+    r.add<SwitchProfileServices>(
+        [](const Scope& s) {
+            auto services = std::make_unique<SwitchProfileServices>(SwitchProfileServices {
+                .holder = s.get<GlobalDataHolder>(),
+                .hub = s.get<SelectedDependenciesService>(),
+                .profiles = s.get<ProfileService>(),
+                .modeRules = s.get<ModeRuleService>(),
+                .actions = s.get<ActionService>(),
+                .timeBar = s.get<TimeBarService>(),
+                .time = s.get<TimeService>(),
+                .log = s.get<LogService>(),
+            });
+            SwitchProfileServices::setShared(services.get());
+            return services;
+        },
+        [](SwitchProfileServices& services) {
+            if (SwitchProfileServices::shared() == &services)
+                SwitchProfileServices::setShared(nullptr);
+        });
+    r.add<SwitchUserServices>([](const Scope& s) {
+        return std::make_unique<SwitchUserServices>(SwitchUserServices {
+            .holder = s.get<GlobalDataHolder>(),
+            .hub = s.get<SelectedDependenciesService>(),
+            .users = s.get<UserService>(),
+            .log = s.get<LogService>(),
+            .pins = &s.get<PinServices>(),
+        });
+    });
+    r.add<SettingsRedirectServices>([](const Scope& s) {
+        return std::make_unique<SettingsRedirectServices>(SettingsRedirectServices {
+            .holder = s.get<GlobalDataHolder>(),
+            .preferences = s.get<AppSharedPreferences>(),
+            .log = s.get<LogService>(),
+        });
+    });
+    // The views kit widgets open (a chip's detail view, …); placeholders until their screens
+    // are built and registered here.
+    r.add<PageScreenOpeners>(
+        [](const Scope& s) {
+            ScreenPages pages = placeholderScreenPages();
+            pages.switchProfileView = [](const MobileSwitchProfileArgs& args) {
+                return std::make_unique<SwitchProfileView>(args);
+            };
+            // The sheet reads the program's shared set.
+            s.get<SwitchProfileServices>();
+            const SwitchUserServices* switchUser = &s.get<SwitchUserServices>();
+            pages.mobileSwitchUserView
+                = [switchUser] { return std::make_unique<MobileSwitchUserView>(*switchUser); };
+            auto openers = std::make_unique<PageScreenOpeners>(std::move(pages));
+            ScreenOpeners::setShared(openers.get());
+            return openers;
+        },
+        [](PageScreenOpeners& openers) {
+            if (ScreenOpeners::installed() == &openers)
+                ScreenOpeners::setShared(nullptr);
+        });
     r.add<HttpNetworkImageSource>(
         [cacheFolder](const Scope& s) {
             // The fetched files live in the cache folder, which the start-up guard empties.

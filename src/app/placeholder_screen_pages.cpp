@@ -48,8 +48,8 @@ ScreenPages placeholderScreenPages()
     pages.switchProfileView = [](const MobileSwitchProfileArgs& args) {
         return closablePlaceholder(QStringLiteral("SwitchProfileView"),
             QStringLiteral("avatar %1 on device %2, seen by %3 on %4%5")
-                .arg(args.avatarId, args.deviceId, args.currentAvatarId, args.currentDeviceId,
-                    args.viewOnly ? QStringLiteral(", view only") : QString()));
+                .arg(args.avatarId, args.deviceId.value_or(QStringLiteral("none")), args.currentAvatarId,
+                    args.currentDeviceId, args.viewOnly ? QStringLiteral(", view only") : QString()));
     };
     pages.sessionDetailDialog = [](const QString& sessionId) {
         return closablePlaceholder(

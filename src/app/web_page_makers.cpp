@@ -2,6 +2,8 @@
 
 #include "app/service_registry.h"
 #include "app/web_placeholder_pages.h"
+#include "ui/settings_redirect/redirect_to_settings_notifications.h"
+#include "ui/settings_redirect/settings_redirect_services.h"
 #include "ui/splash/splash_services.h"
 #include "ui/splash/web_splash_view.h"
 
@@ -12,6 +14,9 @@ WebPages webPageMakers(ServiceRegistry& services)
     WebPages pages = webPlaceholderPages();
     const SplashServices* splash = &services.get<SplashServices>();
     pages.splash = [splash] { return std::make_unique<WebSplashView>(*splash); };
+    const SettingsRedirectServices* redirect = &services.get<SettingsRedirectServices>();
+    pages.redirectToSettingsNotifications
+        = [redirect] { return std::make_unique<RedirectToSettingsNotifications>(*redirect); };
     return pages;
 }
 

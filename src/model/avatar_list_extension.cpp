@@ -49,4 +49,20 @@ QList<Avatar> sortByLastSession(const QList<Avatar>& avatars,
     return sorted;
 }
 
+QList<Avatar> sortByLastSession(const QList<Avatar>& avatars,
+    const std::optional<QHash<Pair<QString, QString>, std::optional<QDateTime>>>& lastSessions,
+    const std::optional<QString>& deviceId)
+{
+    if (!lastSessions)
+        return sortByLastSession(avatars, std::optional<LastSessionMap>(), deviceId);
+    LastSessionMap map;
+    map.reserve(lastSessions->size());
+    for (auto it = lastSessions->cbegin(); it != lastSessions->cend(); ++it) {
+        const std::optional<QDateTime>& time = it.value();
+        map.insert(Tuple<QString, QString>(it.key().first(), it.key().last()),
+            time ? Option<Timestamp>(Timestamp::fromDateTime(*time)) : Option<Timestamp>());
+    }
+    return sortByLastSession(avatars, map, deviceId);
+}
+
 } // namespace zentavo::AvatarListExtension

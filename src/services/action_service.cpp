@@ -105,11 +105,12 @@ QCoro::Task<Outcome<void>> ActionService::activityEntry(const QString& action, c
     }));
 }
 
-QCoro::Task<Outcome<void>> ActionService::command(const QString& action, const Avatar* actor,
-    const QString& deviceId, const QString& targetUserId, const QString& targetDeviceId,
-    const QString& reason, DocumentValue payload)
+Action ActionService::commandRecord(const std::optional<QString>& id, const QString& action,
+    const Avatar* actor, const QString& deviceId, const QString& targetUserId, const QString& targetDeviceId,
+    const QString& reason, DocumentValue payload) const
 {
-    return set(Action({
+    return Action({
+        .id = id,
         .userId = actor ? actor->userId() : Action::systemUserId,
         .targetUserId = targetUserId,
         .action = action,
@@ -118,7 +119,30 @@ QCoro::Task<Outcome<void>> ActionService::command(const QString& action, const A
         .reason = reason,
         .payload = std::move(payload),
         .targetDeviceId = targetDeviceId,
-    }));
+    });
+}
+
+QCoro::Task<Outcome<void>> ActionService::command(const QString& action, const Avatar* actor,
+    const QString& deviceId, const QString& targetUserId, const QString& targetDeviceId,
+    const QString& reason, DocumentValue payload)
+{
+    return set(commandRecord(
+        std::nullopt, action, actor, deviceId, targetUserId, targetDeviceId, reason, std::move(payload)));
+}
+
+QCoro::Task<Outcome<QString>> ActionService::identifiedCommand(QString action, const Avatar* actor,
+    QString deviceId, QString targetUserId, QString targetDeviceId, QString reason, DocumentValue payload)
+{
+    if (!collection_.current()) {
+        co_return ServiceWrites::noAccount();
+    }
+    const QString id = collection_.current()->doc().id();
+    const Outcome<void> written = co_await set(
+        commandRecord(id, action, actor, deviceId, targetUserId, targetDeviceId, reason, std::move(payload)));
+    if (!written.ok()) {
+        co_return written.error();
+    }
+    co_return id;
 }
 
 QCoro::Task<Outcome<void>> ActionService::approveActivity(
@@ -197,7 +221,7 @@ QCoro::Task<Outcome<void>> ActionService::modeRuleAction(const QString& text,
     }));
 }
 
-QCoro::Task<Outcome<void>> ActionService::changeModeAction(const Avatar* actor, const QString& deviceId,
+QCoro::Task<Outcome<QString>> ActionService::changeModeAction(const Avatar* actor, const QString& deviceId,
     const Avatar& target, const QString& targetDeviceId, const Profile& mode)
 {
     QString reason = QStringLiteral("The ") + (actor ? actor->name() : Action::systemUserId)
@@ -210,8 +234,8 @@ QCoro::Task<Outcome<void>> ActionService::changeModeAction(const Avatar* actor, 
         { QStringLiteral("targetAvatarId"), target.id() },
         { QStringLiteral("targetModeId"), mode.id() },
     };
-    return command(wireValue(ActionType::changeModeRequest), actor, deviceId, target.userId(), targetDeviceId,
-        reason, DocumentValue(std::move(payload)));
+    return identifiedCommand(wireValue(ActionType::changeModeRequest), actor, deviceId, target.userId(),
+        targetDeviceId, reason, DocumentValue(std::move(payload)));
 }
 
 QCoro::Task<Outcome<void>> ActionService::avatarLogoutAction(
@@ -285,6 +309,26 @@ std::optional<Stream<QList<Action>>> ActionService::unhandledActionsStream() con
             .orderBy(QStringLiteral("createdAt"), true)
             .limit(unhandledLimit),
         true);
+}
+
+std::optional<Stream<std::optional<Action>>> ActionService::commandStream(const QString& id) const
+{
+    if (!collection_.current()) {
+        return std::nullopt;
+    }
+    const DocumentReference document = collection_.current()->doc(id);
+    return Stream<std::optional<Action>>([document](Stream<std::optional<Action>>::Listener listener) {
+        auto link = std::make_shared<StreamSubscription::Link>();
+        const ListenerRegistration registration = document.snapshots(
+            [listener](const DocumentSnapshot& snapshot) {
+                listener.data(snapshot.exists()
+                        ? std::optional<Action>(Action::fromDocumentSnapshot(snapshot.id(), snapshot.data()))
+                        : std::nullopt);
+            },
+            [listener](const Error& error) { listener.error(error); });
+        link->canceller = [registration] { registration.remove(); };
+        return StreamSubscription(link);
+    });
 }
 
 std::optional<Stream<QList<Action>>> ActionService::actionsTableStream(

@@ -58,8 +58,9 @@ public:
         const std::optional<QString>& targetDeviceId = std::nullopt,
         const std::optional<QString>& targetUserId = std::nullopt);
 
-    // Commands, carried out by the target device.
-    [[nodiscard]] QCoro::Task<Outcome<void>> changeModeAction(const Avatar* actor, const QString& deviceId,
+    // Commands, carried out by the target device. The change of mode gives the id of the
+    // command it wrote, so that its sender can follow it (commandStream) to done or failed.
+    [[nodiscard]] QCoro::Task<Outcome<QString>> changeModeAction(const Avatar* actor, const QString& deviceId,
         const Avatar& target, const QString& targetDeviceId, const Profile& mode);
     [[nodiscard]] QCoro::Task<Outcome<void>> avatarLogoutAction(
         const Avatar* actor, const QString& deviceId, const QString& targetDeviceId);
@@ -76,6 +77,8 @@ public:
     // Every device's pending commands: created in the last 24 hours (from the moment of the
     // request), neither done nor failed, newest first. Errors are logged, not passed on.
     std::optional<Stream<QList<Action>>> unhandledActionsStream() const;
+    // One command as it is now and after every change; none while it does not exist.
+    std::optional<Stream<std::optional<Action>>> commandStream(const QString& id) const;
     // The event log: entries created in the range, of one device when given, newest first.
     std::optional<Stream<QList<Action>>> actionsTableStream(
         const CustomDateRange& dateRange, int limit, const std::optional<QString>& deviceId) const;
@@ -94,6 +97,12 @@ private:
     QCoro::Task<Outcome<void>> command(const QString& action, const Avatar* actor, const QString& deviceId,
         const QString& targetUserId, const QString& targetDeviceId, const QString& reason,
         DocumentValue payload = {});
+    // The same command under a new id, given back once it is written.
+    QCoro::Task<Outcome<QString>> identifiedCommand(QString action, const Avatar* actor, QString deviceId,
+        QString targetUserId, QString targetDeviceId, QString reason, DocumentValue payload);
+    Action commandRecord(const std::optional<QString>& id, const QString& action, const Avatar* actor,
+        const QString& deviceId, const QString& targetUserId, const QString& targetDeviceId,
+        const QString& reason, DocumentValue payload) const;
     std::optional<Stream<QList<Action>>> records(
         const QString& methodName, const std::optional<Query>& query, bool dropErrors) const;
 

@@ -49,6 +49,7 @@ inline constexpr char32_t arrowForward = 0xe5c8;
 inline constexpr char32_t deviceHub = 0xe335;
 inline constexpr char32_t edit = 0xf035;
 inline constexpr char32_t image = 0xe3f4;
+inline constexpr char32_t info = 0xe88e;
 inline constexpr char32_t imageSearch = 0xe43f;
 inline constexpr char32_t list = 0xe896;
 inline constexpr char32_t locationOn = 0xe0c8;

@@ -127,6 +127,7 @@ private Q_SLOTS:
     void setActivityRecordsOnlyTheThreeStatusChanges();
     void setWithIdReplacesThatDocument();
     void unhandledFeedKeepsPendingCommandsOfTheLastDay();
+    void aWrittenCommandIsFollowedToItsEnd();
     void eventLogWithAndWithoutDevice();
     void withoutAccountNothingIsWrittenOrListed();
     void failedWriteIsReportedAndLogged();
@@ -242,6 +243,15 @@ void TestActionService::writersTable()
     const QString tablet = QStringLiteral("tablet");
 
     Outcome<void> outcome = Outcome<void>::success();
+    // The change of mode gives back the id it wrote its command under.
+    std::optional<QString> commandId;
+    const auto written = [&](QCoro::Task<Outcome<QString>> task) {
+        const Outcome<QString> id = finish(std::move(task));
+        if (!id.ok())
+            return Outcome<void>(id.error());
+        commandId = id.value();
+        return Outcome<void>::success();
+    };
     switch (writer) {
     case Writer::Approve:
         outcome = finish(service_->approveActivity(chore(), &parent, &child));
@@ -279,13 +289,13 @@ void TestActionService::writersTable()
             service_->modeRuleAction(QStringLiteral("Rule changed"), tablet, QStringLiteral("u_c1")));
         break;
     case Writer::ChangeModeByParent:
-        outcome = finish(service_->changeModeAction(&parent, pc, child, tablet, homework));
+        outcome = written(service_->changeModeAction(&parent, pc, child, tablet, homework));
         break;
     case Writer::ChangeModeBySelf:
-        outcome = finish(service_->changeModeAction(&child, pc, child, pc, homework));
+        outcome = written(service_->changeModeAction(&child, pc, child, pc, homework));
         break;
     case Writer::ChangeModeBySystem:
-        outcome = finish(service_->changeModeAction(nullptr, pc, child, tablet, homework));
+        outcome = written(service_->changeModeAction(nullptr, pc, child, tablet, homework));
         break;
     case Writer::AvatarLogout:
         outcome = finish(service_->avatarLogoutAction(nullptr, pc, tablet));
@@ -312,6 +322,8 @@ void TestActionService::writersTable()
     const QList<Action> all = stored();
     QCOMPARE(all.size(), 1);
     const Action& entry = all.first();
+    if (commandId)
+        QCOMPARE(entry.id(), commandId);
     QTEST(entry.action(), "action");
     QTEST(entry.userId(), "userId");
     QFETCH(QVariant, targetUserId);
@@ -394,6 +406,31 @@ void TestActionService::setWithIdReplacesThatDocument()
     const QList<Action> all = stored();
     QCOMPARE(all.size(), 1);
     QCOMPARE(all.first(), processed);
+}
+
+void TestActionService::aWrittenCommandIsFollowedToItsEnd()
+{
+    const Avatar child = person(QStringLiteral("c1"), QStringLiteral("Ann"));
+    const Outcome<QString> id = finish(service_->changeModeAction(
+        nullptr, QStringLiteral("pc"), child, QStringLiteral("pc"), mode(QStringLiteral("Homework"))));
+    QVERIFY(id.ok());
+    const std::optional<Stream<std::optional<Action>>> stream = service_->commandStream(id.value());
+    QVERIFY(stream);
+    StreamRecorder<std::optional<Action>> recorder(*stream);
+    QVERIFY(recorder.waitForValues(1));
+    QVERIFY(recorder.last());
+    QCOMPARE(recorder.last()->id(), id.value());
+    QVERIFY(!recorder.last()->failedAt());
+
+    const Action failed = recorder.last()->copyWith(
+        Action::Changes { .failedAt = fx_->time.now(), .failureReason = QStringLiteral("Mode not found") });
+    put(id.value(), failed);
+    QVERIFY(recorder.waitForValues(2));
+    QCOMPARE(recorder.last()->failureReason(), QStringLiteral("Mode not found"));
+
+    QVERIFY(StoreFixture::await(actions().doc(id.value()).remove()).ok());
+    QVERIFY(recorder.waitForValues(3));
+    QVERIFY(!recorder.last());
 }
 
 void TestActionService::unhandledFeedKeepsPendingCommandsOfTheLastDay()

@@ -263,11 +263,11 @@ QWidget* ChildStyleCard::buildRightEnd(const ChildCardModel::CardView& view, QWi
                     [this] {
                         const std::optional<Session>& session = model_->session();
                         const MobileSwitchProfileArgs args {
-                            .avatarId = model_->avatarId(),
-                            .currentAvatarId = model_->avatarId(),
-                            .deviceId = session ? session->fields().deviceId : QString(),
-                            .currentDeviceId = thisDeviceId(),
                             .showClose = false,
+                            .avatarId = model_->avatarId(),
+                            .deviceId = session ? std::optional(session->fields().deviceId) : std::nullopt,
+                            .currentAvatarId = model_->avatarId(),
+                            .currentDeviceId = thisDeviceId(),
                             .viewOnly = false,
                         };
                         ScreenOpeners::shared().openSwitchProfileView(this, args).then([] {});
@@ -307,11 +307,11 @@ QWidget* ChildStyleCard::buildViewModesButton(QWidget* parent)
             .onPressed =
                 [this] {
                     const MobileSwitchProfileArgs args {
-                        .avatarId = model_->avatarId(),
-                        .currentAvatarId = model_->avatarId(),
-                        .deviceId = thisDeviceId(),
-                        .currentDeviceId = thisDeviceId(),
                         .showClose = true,
+                        .avatarId = model_->avatarId(),
+                        .deviceId = thisDeviceId(),
+                        .currentAvatarId = model_->avatarId(),
+                        .currentDeviceId = thisDeviceId(),
                         .viewOnly = true,
                     };
                     ScreenOpeners::shared().openSwitchProfileView(this, args).then([] {});

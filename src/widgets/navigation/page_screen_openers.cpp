@@ -123,4 +123,11 @@ QCoro::Task<void> PageScreenOpeners::openAccessPassUserDialog(
         context, std::move(page), ScreenPresentation::popup, QStringLiteral("AccessPassUserDialog"));
 }
 
+QCoro::Task<void> PageScreenOpeners::openMobileSwitchUserView(QWidget* context)
+{
+    std::unique_ptr<QWidget> page = pages_.mobileSwitchUserView ? pages_.mobileSwitchUserView() : nullptr;
+    co_await presentScreen(
+        context, std::move(page), ScreenPresentation::modalSheet, QStringLiteral("MobileSwitchUserView"));
+}
+
 } // namespace zentavo

@@ -26,6 +26,7 @@ public:
         QWidget* context, Avatar avatar, std::optional<ModeRule> rule) override;
     QCoro::Task<void> openAccessPassUserDialog(
         QWidget* context, Avatar avatar, std::optional<ModeRule> rule) override;
+    QCoro::Task<void> openMobileSwitchUserView(QWidget* context) override;
 
 private:
     ScreenPages pages_;

@@ -23,6 +23,16 @@ public:
         missing(QStringLiteral("MobileDeviceDetailScreen"));
         co_return;
     }
+    QCoro::Task<void> openSwitchProfileView(QWidget*, MobileSwitchProfileArgs) override
+    {
+        missing(QStringLiteral("SwitchProfileView"));
+        co_return;
+    }
+    QCoro::Task<void> openMobileSwitchUserView(QWidget*) override
+    {
+        missing(QStringLiteral("MobileSwitchUserView"));
+        co_return;
+    }
 
 private:
     static void missing(const QString& view)
@@ -49,12 +59,6 @@ void screenOpenerNotOpened(const QString& view)
 QCoro::Task<void> ScreenOpeners::openMobileAvatarSessionsOverlay(QWidget*, QString)
 {
     screenOpenerNotOpened(QStringLiteral("MobileAvatarSessionsOverlay"));
-    co_return;
-}
-
-QCoro::Task<void> ScreenOpeners::openSwitchProfileView(QWidget*, MobileSwitchProfileArgs)
-{
-    screenOpenerNotOpened(QStringLiteral("SwitchProfileView"));
     co_return;
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/avatar.h"
 #include "model/mode_rule.h"
+#include "widgets/mode/mobile_switch_profile_args.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -27,18 +28,6 @@ struct MobileModeViewArguments {
     bool operator==(const MobileModeViewArguments&) const = default;
 };
 
-// What the mode switcher is opened with: whose mode on which device, who and which device look
-// at it, and whether it only shows the modes.
-struct MobileSwitchProfileArgs {
-    QString avatarId {};
-    QString currentAvatarId {};
-    QString deviceId {};
-    QString currentDeviceId {};
-    bool showClose = false;
-    bool viewOnly = false;
-    bool operator==(const MobileSwitchProfileArgs&) const = default;
-};
-
 // The views kit widgets and feature screens open on top of the current one, one operation per
 // view, each with the view's arguments and shown the way that view is shown. Kit widgets sit
 // below the screens they open and feature libraries do not link each other, so the app shell,
@@ -56,13 +45,15 @@ public:
     virtual QCoro::Task<void> openMobileModeView(QWidget* context, MobileModeViewArguments args) = 0;
     // The device detail view, in a popup; `flag` is its second argument.
     virtual QCoro::Task<void> openMobileDeviceDetailScreen(QWidget* context, QString deviceId, bool flag) = 0;
+    // The mode switch sheet, as a modal sheet.
+    virtual QCoro::Task<void> openSwitchProfileView(QWidget* context, MobileSwitchProfileArgs args) = 0;
+    // The switch-user view, as a modal sheet.
+    virtual QCoro::Task<void> openMobileSwitchUserView(QWidget* context) = 0;
 
     // The views below only log that they are not opened until an implementation opens them.
 
     // A child's sessions, as a modal sheet.
     virtual QCoro::Task<void> openMobileAvatarSessionsOverlay(QWidget* context, QString avatarId);
-    // The mode switcher, as a modal sheet.
-    virtual QCoro::Task<void> openSwitchProfileView(QWidget* context, MobileSwitchProfileArgs args);
     // One session's details, in a popup.
     virtual QCoro::Task<void> openSessionDetailDialog(QWidget* context, QString sessionId);
     // The PIN pad over these stored PINs, asking `avatar`'s PIN, in a popup: true only when a

@@ -22,6 +22,7 @@ struct ScreenPages {
     Maker<const QString& /* avatar id */, bool> avatarHistoryMapView;
     Maker<const Avatar&, const std::optional<ModeRule>&> blockUserDialog;
     Maker<const Avatar&, const std::optional<ModeRule>&> accessPassUserDialog;
+    Maker<> mobileSwitchUserView;
 };
 
 } // namespace zentavo

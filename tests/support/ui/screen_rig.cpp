@@ -131,11 +131,13 @@ Navigator& ScreenRig::startDesktop(const QString& route, const QVariant& argumen
     return *navigator;
 }
 
-Navigator& ScreenRig::startWeb()
+Navigator& ScreenRig::startWeb(const std::function<void(WebPages&)>& adjust)
 {
     WebPages pages = namedWebPages();
     const SplashServices* splashServices = splash.get();
     pages.splash = [splashServices] { return std::make_unique<WebSplashView>(*splashServices); };
+    if (adjust)
+        adjust(pages);
     webRouter = std::make_unique<WebRouter>(
         pins.holder(), std::move(pages), [] { return Principal::signedOut(); }, LogService::instance());
     WebRouter* router = webRouter.get();

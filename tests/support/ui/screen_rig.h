@@ -36,8 +36,9 @@ struct ScreenRig {
     // A navigator on the desktop routes, starting at `route` (with its arguments). Nothing has
     // run yet: the screen's first steps wait for the event loop.
     Navigator& startDesktop(const QString& route, const QVariant& arguments = {});
-    // A navigator on the web routes, starting at the web splash.
-    Navigator& startWeb();
+    // A navigator on the web routes, starting at the web splash; `adjust` may put real pages in
+    // place of the named ones.
+    Navigator& startWeb(const std::function<void(WebPages&)>& adjust = {});
 
     // The top route's name, "" without one.
     QString topRoute() const;

@@ -57,16 +57,6 @@ QCoro::Task<void> RecordingScreenOpeners::openMobileAvatarSessionsOverlay(QWidge
     co_return;
 }
 
-QCoro::Task<void> RecordingScreenOpeners::openSwitchProfileView(
-    QWidget* context, MobileSwitchProfileArgs args)
-{
-    lastContext = context;
-    calls.append(QStringLiteral("SwitchProfileView %1 %2 %3 %4 %5 %6")
-                     .arg(args.avatarId, args.currentAvatarId, args.deviceId, args.currentDeviceId,
-                         recordingOpenersFlag(args.showClose), recordingOpenersFlag(args.viewOnly)));
-    co_return;
-}
-
 QCoro::Task<void> RecordingScreenOpeners::openSessionDetailDialog(QWidget* context, QString sessionId)
 {
     lastContext = context;
@@ -104,6 +94,25 @@ QCoro::Task<void> RecordingScreenOpeners::openAccessPassUserDialog(
 {
     lastContext = context;
     calls.append(QStringLiteral("AccessPassUserDialog %1 %2").arg(avatar.id(), recordingOpenersRule(rule)));
+    co_return;
+}
+
+QCoro::Task<void> RecordingScreenOpeners::openSwitchProfileView(
+    QWidget* context, MobileSwitchProfileArgs args)
+{
+    const auto flag = recordingOpenersFlag;
+    lastContext = context;
+    calls.append(
+        QStringLiteral("SwitchProfileView avatar=%1 current=%2 device=%3 from=%4 close=%5 viewOnly=%6")
+            .arg(args.avatarId, args.currentAvatarId, args.deviceId.value_or(QStringLiteral("none")),
+                args.currentDeviceId, flag(args.showClose), flag(args.viewOnly)));
+    co_return;
+}
+
+QCoro::Task<void> RecordingScreenOpeners::openMobileSwitchUserView(QWidget* context)
+{
+    lastContext = context;
+    calls.append(QStringLiteral("MobileSwitchUserView"));
     co_return;
 }
 

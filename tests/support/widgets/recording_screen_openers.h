@@ -9,9 +9,10 @@
 namespace zentavo {
 
 // Screen openers that show nothing and write down each call as "<view> <arguments>", e.g.
-// "MobileModeView m1 0" or "MobileDeviceDetailScreen d1 false". The PIN pad answers
-// `pinAnswer` at once. Installed as the shared
-// openers while it lives; the previous ones come back afterwards.
+// "MobileModeView m1 0", "MobileDeviceDetailScreen d1 false" or
+// "SwitchProfileView avatar=a1 current=a1 device=pc from=pc close=false viewOnly=false". The PIN
+// pad answers `pinAnswer` at once. Installed as the shared openers while it lives; the previous
+// ones come back afterwards.
 class RecordingScreenOpeners final : public ScreenOpeners {
 public:
     RecordingScreenOpeners();
@@ -32,6 +33,7 @@ public:
         QWidget* context, Avatar avatar, std::optional<ModeRule> rule) override;
     QCoro::Task<void> openAccessPassUserDialog(
         QWidget* context, Avatar avatar, std::optional<ModeRule> rule) override;
+    QCoro::Task<void> openMobileSwitchUserView(QWidget* context) override;
 
     QStringList calls;
     bool pinAnswer = false;

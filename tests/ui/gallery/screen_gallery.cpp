@@ -3,18 +3,34 @@
 // given as the first argument. For looking at them; not a test. Build the target
 // "ui_screen_gallery" and run it under a display (xvfb-run will do).
 
+#include "foundation/log_service.h"
 #include "foundation/slow_digest.h"
+#include "hub/desktop_service.h"
 #include "hub/global_data_holder.h"
 #include "hub/selected_dependencies_service.h"
+#include "model/device_usage_type.h"
+#include "model/profile.h"
+#include "model/time_slot.h"
+#include "services/action_service.h"
+#include "services/mode_rule_service.h"
+#include "services/profile_service.h"
+#include "services/time_bar_service.h"
+#include "services/user_service.h"
 #include "support/foundation/scoped_localisations.h"
 #include "support/ui/screen_rig.h"
+#include "ui/select_user/desktop_select_user_view.h"
+#include "ui/select_user/select_user_services.h"
 #include "ui/setup_device/setup_device_view.h"
 #include "ui/setup_device/usage_type_carousel.h"
 #include "ui/splash/desktop_post_login.h"
 #include "ui/splash/desktop_splash_view.h"
+#include "ui/switch_user/mobile_switch_user_view.h"
+#include "ui/switch_user/switch_user_services.h"
 #include "widgets/dialogs/quit_shortcut_dialog.h"
 #include "widgets/dialogs/unlock_pin_dialog.h"
 #include "widgets/input_field.h"
+#include "widgets/mode/switch_profile_services.h"
+#include "widgets/mode/switch_profile_view.h"
 #include "widgets/navigation/desktop_router.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/overlay/blurred_popup.h"
@@ -171,6 +187,94 @@ int main(int argc, char** argv)
     for (int i = 0; i < 6; ++i)
         waiting->tap();
     snap(*rig, QStringLiteral("10_waiting_screen"));
+    rig->navigator->removeWidget(waiting);
+    delete waiting;
+
+    // The choice of user on a locked family PC, the child's PIN, then the child's modes.
+    HubServicesRig& hub = rig->pins.hub;
+    Device::Fields pcFields = PinFamily::pcRecord().fields();
+    pcFields.deviceUsageType = DeviceUsageType::MIXED;
+    hub.put(QStringLiteral("devices/") + PinFamily::pc,
+        Device(PinFamily::pc, QStringLiteral("Family PC"), pcFields).forRequest());
+    for (const auto& [id, name, start] :
+        { std::tuple { "homework", "Homework", "00:00:00" }, std::tuple { "games", "Games", "23:00:00" } }) {
+        Profile::Fields mode;
+        mode.name = QString::fromLatin1(name);
+        mode.linkedSmartIds = { QStringLiteral("avat_") + PinFamily::kid };
+        mode.timeSlots = { TimeSlot({ "mon", "tue", "wed", "thu", "fri", "sat", "sun" },
+            QStringLiteral("23:59:00"), QStringLiteral("default"), QString::fromLatin1(start)) };
+        hub.put(QStringLiteral("accounts/") + PinFamily::account + QStringLiteral("/profiles/")
+                + QString::fromLatin1(id),
+            Profile(QString::fromLatin1(id), mode).forRequest());
+    }
+    rig->pins.holder().userId().add(std::nullopt);
+    rig->pins.holder().avatarId().add(std::nullopt);
+    rig->pins.holder().profileId().add(std::nullopt);
+    rig->pins.holder().publishDeviceId(PinFamily::pc);
+    TimeBarService timeBar(rig->pins.time());
+    const SelectUserServices selectUser {
+        .holder = rig->pins.holder(),
+        .hub = *hub.hub,
+        .profiles = *hub.profiles,
+        .modeRules = *hub.modeRules,
+        .time = rig->pins.time(),
+        .timeBar = timeBar,
+        .actions = *hub.actions,
+        .users = *hub.users,
+        .log = LogService::instance(),
+        .native = &rig->desktop->desktopNativeBridge(),
+        .pins = rig->pins.services.get(),
+    };
+    auto* select = new DesktopSelectUserView(selectUser);
+    rig->navigator->addWidget(select);
+    rig->navigator->setCurrentWidget(select);
+    pause(*rig, 1'500);
+    snap(*rig, QStringLiteral("11_select_user"));
+    select->onTapAvatar(PinFamily::kidAvatar());
+    pause(*rig, 500);
+    select->pinPad()->enterDigit(5);
+    select->pinPad()->enterDigit(6);
+    snap(*rig, QStringLiteral("12_select_user_pin"));
+    select->pinPad()->enterDigit(7);
+    select->pinPad()->enterDigit(8);
+    select->pinPad()->ok();
+    pause(*rig, 1'500);
+    snap(*rig, QStringLiteral("13_select_mode"));
+
+    // The mode switch sheet a child opens for itself, and the switch-user view of a parent.
+    rig->pins.selectChildOnPc();
+    pause(*rig, 1'000);
+    const SwitchProfileServices sheetServices { .holder = rig->pins.holder(),
+        .hub = *hub.hub,
+        .profiles = *hub.profiles,
+        .modeRules = *hub.modeRules,
+        .actions = *hub.actions,
+        .timeBar = timeBar,
+        .time = rig->pins.time(),
+        .log = LogService::instance() };
+    auto* sheet = new SwitchProfileView(MobileSwitchProfileArgs { .showClose = true,
+                                            .avatarId = PinFamily::kid,
+                                            .deviceId = PinFamily::pc,
+                                            .currentAvatarId = PinFamily::kid,
+                                            .currentDeviceId = PinFamily::pc },
+        &sheetServices);
+    WidgetExtension::showInModalBottomSheet(rig->navigator, sheet).then([](std::optional<QVariant>) {});
+    snap(*rig, QStringLiteral("14_switch_profile"));
+    BlurredPopup::close(sheet);
+    pause(*rig, 300);
+    rig->pins.holder().userId().add(PinFamily::parentUser);
+    rig->pins.holder().avatarId().add(PinFamily::parent);
+    pause(*rig, 500);
+    const SwitchUserServices switchUser { .holder = rig->pins.holder(),
+        .hub = *hub.hub,
+        .users = *hub.users,
+        .log = LogService::instance(),
+        .pins = rig->pins.services.get() };
+    auto* switcher = new MobileSwitchUserView(switchUser);
+    WidgetExtension::showInModalBottomSheet(rig->navigator, switcher).then([](std::optional<QVariant>) {});
+    snap(*rig, QStringLiteral("15_switch_user"));
+    BlurredPopup::close(switcher);
+    pause(*rig, 300);
     rig.reset();
     return 0;
 }

@@ -244,7 +244,8 @@ private Q_SLOTS:
         WidgetTestWindow::click(shown(QStringLiteral("tid_switch_mode_Mia")));
         WidgetTestWindow::click(shown(QStringLiteral("tid_mode_header_session")));
         QCOMPARE(openers_->calls,
-            (QStringList { "MobileAvatarSessionsOverlay c1", "SwitchProfileView c1 c1 d1 this-pc false false",
+            (QStringList { "MobileAvatarSessionsOverlay c1",
+                "SwitchProfileView avatar=c1 current=c1 device=d1 from=this-pc close=false viewOnly=false",
                 "SessionDetailDialog s1" }));
 
         // A finished session: the view-only switcher on this PC.
@@ -252,7 +253,9 @@ private Q_SLOTS:
         publishSessions({ CardRig::session(
             QStringLiteral("s1"), styleCardKid, QStringLiteral("d1"), QStringLiteral("m1"), 90, true) });
         WidgetTestWindow::click(shown(QStringLiteral("tid_view_modes_Mia")));
-        QCOMPARE(openers_->calls, QStringList { "SwitchProfileView c1 c1 this-pc this-pc true true" });
+        QCOMPARE(openers_->calls,
+            QStringList { "SwitchProfileView avatar=c1 current=c1 device=this-pc from=this-pc close=true "
+                          "viewOnly=true" });
     }
 
     void aChildCannotOpenTheSessionFromTheHeader()

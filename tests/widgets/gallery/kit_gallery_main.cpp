@@ -73,7 +73,7 @@ public:
     QCoro::Task<void> openSwitchProfileView(QWidget*, MobileSwitchProfileArgs args) override
     {
         KitGallery::report(QStringLiteral("would open SwitchProfileView (avatar %1, device %2%3)")
-                               .arg(args.avatarId, args.deviceId,
+                               .arg(args.avatarId, args.deviceId.value_or(QStringLiteral("none")),
                                    args.viewOnly ? QStringLiteral(", view only") : QString()));
         co_return;
     }
@@ -95,6 +95,11 @@ public:
     QCoro::Task<void> openAccessPassUserDialog(QWidget*, Avatar avatar, std::optional<ModeRule>) override
     {
         KitGallery::report(QStringLiteral("would open AccessPassUserDialog (avatar %1)").arg(avatar.id()));
+        co_return;
+    }
+    QCoro::Task<void> openMobileSwitchUserView(QWidget*) override
+    {
+        KitGallery::report(QStringLiteral("would open MobileSwitchUserView"));
         co_return;
     }
 };

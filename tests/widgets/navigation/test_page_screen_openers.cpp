@@ -43,8 +43,9 @@ ScreenPages labelledScreenPages()
     pages.mobileAvatarSessionsOverlay
         = [labelled](const QString& avatarId) { return labelled(QStringLiteral("sessions ") + avatarId); };
     pages.switchProfileView = [labelled](const MobileSwitchProfileArgs& args) {
-        return labelled(
-            QStringLiteral("switch %1 %2 %3").arg(args.avatarId, args.deviceId).arg(args.viewOnly));
+        return labelled(QStringLiteral("switch %1 %2 %3")
+                            .arg(args.avatarId, args.deviceId.value_or(QString()))
+                            .arg(args.viewOnly));
     };
     pages.sessionDetailDialog
         = [labelled](const QString& sessionId) { return labelled(QStringLiteral("session ") + sessionId); };

@@ -1,0 +1,347 @@
+#include "ui/switch_user/mobile_switch_user_view.h"
+
+#include "foundation/loc_key.h"
+#include "foundation/log_service.h"
+#include "foundation/secure_platform.h"
+#include "foundation/toast_type.h"
+#include "foundation/user_type.h"
+#include "hub/global_data_holder.h"
+#include "hub/selected_dependencies_service.h"
+#include "model/avatar_list_extension.h"
+#include "model/device_usage_type.h"
+#include "model/user.h"
+#include "services/user_service.h"
+#include "ui/switch_user/switch_user_services.h"
+#include "widgets/avatar_image_widget_new.h"
+#include "widgets/button_styles.h"
+#include "widgets/chips/avatar_selector_row_widget.h"
+#include "widgets/kit_icons.h"
+#include "widgets/kit_palette.h"
+#include "widgets/material_icon_font.h"
+#include "widgets/navigation/screen_openers.h"
+#include "widgets/overlay/blurred_popup.h"
+#include "widgets/overlay/toast_presenter.h"
+#include "widgets/overlay/widget_extension.h"
+#include "widgets/pin/forgot_pin_view.h"
+#include "widgets/pin/mobile_pin_verify_view.h"
+#include "widgets/pin/pin_services.h"
+#include "widgets/progress_button.h"
+#include "widgets/spinner_widget.h"
+#include "widgets/theme.h"
+#include "widgets/zt_icon_button.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace zentavo {
+
+namespace {
+
+constexpr int avatarSize = 48;
+constexpr int spinnerSize = 50;
+constexpr int rowGap = 16;
+constexpr int titlePixelSize = 24;
+constexpr int namePixelSize = 18;
+
+QString text(const char* page, const char* key)
+{
+    return LocKey(QString::fromLatin1(page), QString::fromLatin1(key)).text();
+}
+
+QLabel* label(const QString& shown, int pixelSize, bool bold)
+{
+    auto* result = new QLabel(shown);
+    QFont font = baseTheme().font(Theme::TextRole::bodyLarge);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    result->setFont(font);
+    return result;
+}
+
+} // namespace
+
+MobileSwitchUserView::MobileSwitchUserView(const SwitchUserServices& services, QWidget* parent)
+    : BaseState(&services.holder, parent)
+    , services_(services)
+{
+    setObjectName(QStringLiteral("MobileSwitchUserView"));
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(16, 0, 16, 16);
+    setMinimumWidth(420);
+}
+
+MobileSwitchUserView::~MobileSwitchUserView()
+{
+    *alive_ = false;
+    if (isMounted())
+        MobileSwitchUserView::dispose();
+}
+
+void MobileSwitchUserView::dispose()
+{
+    HubStreams& streams = services_.hub.streams();
+    streams.selectedDevice.removeListener(std::exchange(deviceHandle_, {}));
+    streams.listOfAvatars.removeListener(std::exchange(avatarsHandle_, {}));
+    streams.selectedAvatar.removeListener(std::exchange(avatarHandle_, {}));
+    BaseState::dispose();
+}
+
+QCoro::Task<void> MobileSwitchUserView::postInit()
+{
+    HubStreams& streams = services_.hub.streams();
+    deviceHandle_ = streams.selectedDevice.listen(this, [this](const std::optional<Device>& device) {
+        device_ = device;
+        updState();
+    });
+    avatarsHandle_ = streams.listOfAvatars.listen(this, [this](const std::optional<QList<Avatar>>& avatars) {
+        if (!avatars) {
+            avatars_.reset();
+        } else {
+            const HubStreams& hub = services_.hub.streams();
+            const std::optional<QString> deviceId = hub.selectedDevice.currentValue()
+                ? std::optional<QString>(hub.selectedDevice.currentValue()->id())
+                : std::nullopt;
+            avatars_ = AvatarListExtension::sortByLastSession(
+                *avatars, hub.lastSessionByAvatarAndDevice.currentValue(), deviceId);
+        }
+        updState();
+    });
+    avatarHandle_ = streams.selectedAvatar.listen(this, [this](const std::optional<Avatar>& avatar) {
+        currentAvatar_ = avatar;
+        updState();
+    });
+    co_return;
+}
+
+QList<Avatar> MobileSwitchUserView::others() const
+{
+    QList<Avatar> shown;
+    if (!device_ || !avatars_)
+        return shown;
+    const DocumentList& blackList = device_->fields().usersBlackList;
+    for (const Avatar& avatar : *avatars_) {
+        const bool hidden = std::any_of(blackList.begin(), blackList.end(),
+            [&](const DocumentValue& entry) { return entry.isText() && entry.toText() == avatar.userId(); });
+        if (!hidden && !(currentAvatar_ && currentAvatar_->id() == avatar.id()))
+            shown.append(avatar);
+    }
+    return shown;
+}
+
+QColor MobileSwitchUserView::switchModeColour() const
+{
+    if (const std::optional<Profile>& mode = services_.hub.streams().selectedProfile.currentValue())
+        return QColor::fromRgba(static_cast<QRgb>(mode->fields().bgColor));
+    return QColor::fromRgba(noModeColour);
+}
+
+QCoro::Task<void> MobileSwitchUserView::openOwnModes()
+{
+    if (!currentAvatar_)
+        co_return;
+    const QPointer<MobileSwitchUserView> self(this);
+    MobileSwitchProfileArgs args {
+        .showClose = false,
+        .avatarId = currentAvatar_->id(),
+        .deviceId = device_ ? std::optional<QString>(device_->id()) : std::nullopt,
+        .currentAvatarId = currentAvatar_->id(),
+        .currentDeviceId = device_ ? device_->id() : QString(),
+        .viewOnly = false,
+    };
+    co_await ScreenOpeners::shared().openSwitchProfileView(this, std::move(args));
+    Q_UNUSED(self);
+}
+
+QCoro::Task<void> MobileSwitchUserView::onTapAvatar(Avatar avatar)
+{
+    const std::shared_ptr<bool> alive = alive_;
+    // A record that could not be read is shown, never acted on.
+    if (avatar.isPlaceholder() || !currentAvatar_)
+        co_return;
+    const QString currentAvatarId = currentAvatar_->id();
+    const bool proved = co_await proveIdentity(avatar);
+    if (!*alive || !proved)
+        co_return;
+    const std::optional<QString> deviceId = services_.holder.deviceId().currentValue();
+    MobileSwitchProfileArgs args {
+        .showClose = false,
+        .avatarId = avatar.id(),
+        .deviceId = deviceId,
+        .currentAvatarId = currentAvatarId,
+        .currentDeviceId = deviceId.value_or(QString()),
+        .viewOnly = false,
+    };
+    co_await ScreenOpeners::shared().openSwitchProfileView(this, std::move(args));
+}
+
+QCoro::Task<bool> MobileSwitchUserView::proveIdentity(Avatar avatar)
+{
+    const std::shared_ptr<bool> alive = alive_;
+    // Elsewhere the device is the person's own: no PIN is asked.
+    if (!SecurePlatform::isDesktopHost())
+        co_return true;
+    std::optional<User> user;
+    for (const User& each : services_.hub.streams().listOfUsers.currentValue().value_or(QList<User>())) {
+        if (each.id() == avatar.userId())
+            user = each;
+    }
+    const std::optional<QString> pin
+        = user && user->pin() && !user->pin()->isEmpty() ? user->pin() : std::nullopt;
+    if (pin) {
+        auto* pad = new MobilePinVerifyView(
+            MobilePinVerifyView::Params {
+                .pins = { *pin },
+                .currentAvatar = currentAvatar_,
+                .avatar = avatar,
+                .viewType = PinViewType::POPUP,
+            },
+            services_.pins);
+        const std::optional<QVariant> passed = co_await WidgetExtension::showInPopup(this, pad);
+        co_return *alive&& passed && passed->toBool();
+    }
+    const bool onlyParents = device_ && device_->fields().deviceUsageType == DeviceUsageType::ONLY_PARENT;
+    if (!avatar.isAdmin() || onlyParents)
+        co_return true;
+    // A parent without a PIN on a PC children use: whoever taps the row would get a session
+    // without limits, so the parent proves the account's address and sets a PIN first.
+    const QString email = user ? user->email().value_or(QString()).trimmed() : QString();
+    if (email.isEmpty()) {
+        ToastPresenter::showTopStyledToast(ToastPresenter::Options {
+            .text = text("page_splash", "parent_pin_needs_email"), .type = ToastType::ERROR });
+        co_return false;
+    }
+    co_return co_await setFirstParentPin(std::move(avatar), email);
+}
+
+QCoro::Task<bool> MobileSwitchUserView::setFirstParentPin(Avatar avatar, QString email)
+{
+    const std::shared_ptr<bool> alive = alive_;
+    auto* form = new ForgotPinView(email, PinViewType::POPUP, services_.pins);
+    QObject::connect(form, &ForgotPinView::finished, form, [form](bool accepted) {
+        BlurredPopup::close(form, accepted ? std::optional<QVariant>(true) : std::nullopt);
+    });
+    const std::optional<QVariant> proved = co_await WidgetExtension::showInPopup(this, form);
+    if (!*alive || !proved || !proved->toBool())
+        co_return false;
+    UserService* users = &services_.users;
+    LogService* log = &services_.log;
+    const QString userId = avatar.userId();
+    auto* pad = new MobilePinVerifyView(
+        MobilePinVerifyView::Params {
+            .avatar = avatar,
+            .viewType = PinViewType::POPUP,
+            .onPinCreated = [users, log, userId](QString pin) -> QCoro::Task<Outcome<void>> {
+                UserService& service = *users;
+                LogService& logger = *log;
+                const QString id = userId;
+                // Only the salted digest is stored.
+                const std::optional<QString> stored = co_await User::encode(std::move(pin));
+                QCoro::Task<Outcome<void>> write = service.update(
+                    id, DocumentMap { { QStringLiteral("pin"), stored.value_or(QString()) } });
+                const Outcome<void> saved = co_await std::move(write);
+                if (saved.ok()) {
+                    ToastPresenter::showTopStyledToast(ToastPresenter::Options {
+                        .text = text("mobile_pin_verify", "new_pin_set"), .type = ToastType::SUCCESS });
+                } else {
+                    logger.warnN(QStringLiteral("New PIN not saved: ") + saved.error().message());
+                    ToastPresenter::showTopStyledToast(ToastPresenter::Options {
+                        .text = text("mobile_pin_verify", "new_pin_not_saved"), .type = ToastType::ERROR });
+                }
+                co_return saved;
+            },
+        },
+        services_.pins);
+    const std::optional<QVariant> created = co_await WidgetExtension::showInPopup(this, pad);
+    co_return *alive&& created && created->toBool();
+}
+
+void MobileSwitchUserView::build()
+{
+    if (body_) {
+        column_->removeWidget(body_);
+        body_->hide();
+        body_->deleteLater();
+    }
+    switchMode_ = nullptr;
+    logOut_ = nullptr;
+    const Theme theme = baseTheme();
+    body_ = new QWidget;
+    auto* layout = new QVBoxLayout(body_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(rowGap);
+    if (!initialised() || !avatars_ || !currentAvatar_) {
+        layout->addWidget(new SpinnerWidget(theme.colorScheme().primary, spinnerSize), 0, Qt::AlignCenter);
+        column_->addWidget(body_);
+        return;
+    }
+
+    auto* header = new QHBoxLayout;
+    QLabel* title = label(text("global", "change_user"), titlePixelSize, true);
+    title->setObjectName(QStringLiteral("switch_user_title"));
+    header->addWidget(title, 1);
+    header->addWidget(new ZtIconButton(ZtIconButton::Params {
+        .icon = KitIcons::icon(KitIcons::Kind::Close, KitPalette::label()),
+        .onPressed = [this] { BlurredPopup::close(this); },
+        .tooltip = text("global", "close"),
+        .id = QStringLiteral("choose_bonus_close"),
+    }));
+    layout->addLayout(header);
+
+    auto* current = new QHBoxLayout;
+    current->addWidget(new AvatarImageWidgetNew(
+        AvatarImageWidgetNew::Params { .avatar = currentAvatar_, .size = avatarSize }));
+    auto* names = new QVBoxLayout;
+    QLabel* name = label(currentAvatar_->name(), namePixelSize, true);
+    name->setObjectName(QStringLiteral("switch_user_current_name"));
+    names->addWidget(name);
+    names->addWidget(label(zentavo::title(currentAvatar_->userType()),
+        theme.font(Theme::TextRole::bodySmall).pixelSize(), false));
+    current->addLayout(names, 1);
+    switchMode_ = new ProgressButton(ProgressButton::Params {
+        .id = QStringLiteral("drawer_mobile::menu_switch_mode"),
+        .onPressedAsync = [this]() -> QCoro::Task<Outcome<void>> {
+            co_await openOwnModes();
+            co_return Outcome<void>::success();
+        },
+        .styles = ButtonStyles::CUSTOM_OUTLINED(switchModeColour()),
+        .text = text("drawer_mobile", "menu_switch_mode"),
+        .icon = MaterialIconFont::icon(MaterialGlyph::cached, switchModeColour()),
+        .width = switchModeWidth,
+    });
+    current->addWidget(switchMode_);
+    layout->addLayout(current);
+
+    auto* divider = new QFrame;
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(KitPalette::border).name()));
+    layout->addWidget(divider);
+    for (const Avatar& avatar : others()) {
+        layout->addWidget(new AvatarSelectorRowWidget(AvatarSelectorRowWidget::Params {
+            .id = QStringLiteral("tid_user_") + avatar.id(),
+            .avatar = avatar,
+            .onTap = [this, avatar] { onTapAvatar(avatar).then([] {}); },
+        }));
+    }
+    layout->addStretch(1);
+    GlobalDataHolder* holder = &services_.holder;
+    logOut_ = new ProgressButton(ProgressButton::Params {
+        .id = QStringLiteral("drawer_mobile::menu_log_me_out"),
+        .onPressedAsync = [holder]() -> QCoro::Task<Outcome<void>> {
+            GlobalDataHolder& signedIn = *holder;
+            co_await signedIn.avatarSignOut();
+            co_return Outcome<void>::success();
+        },
+        .styles = ButtonStyles::PRIMARY_WHITE_ERROR(),
+        .text = text("drawer_mobile", "menu_log_me_out"),
+        .width = logOutWidth,
+    });
+    layout->addWidget(logOut_, 0, Qt::AlignHCenter);
+    column_->addWidget(body_);
+}
+
+} // namespace zentavo

@@ -1,0 +1,692 @@
+#include "cloud/fault_injector.h"
+#include "foundation/app_shared_preferences.h"
+#include "foundation/json_codec.h"
+#include "foundation/loc_key.h"
+#include "foundation/pin_verification_code.h"
+#include "foundation/slow_digest.h"
+#include "foundation/string_extensions.h"
+#include "host/native_names.h"
+#include "hub/desktop_service.h"
+#include "hub/device_action_processor.h"
+#include "hub/global_data_holder.h"
+#include "hub/selected_dependencies_service.h"
+#include "model/action.h"
+#include "model/device_usage_type.h"
+#include "model/profile.h"
+#include "model/time_slot.h"
+#include "model/user.h"
+#include "services/action_service.h"
+#include "services/mode_rule_service.h"
+#include "services/profile_service.h"
+#include "services/time_bar_service.h"
+#include "services/user_service.h"
+#include "support/cloud/fake_http_client.h"
+#include "support/foundation/scoped_localisations.h"
+#include "support/ui/screen_rig.h"
+#include "support/widgets/navigation_fixture.h"
+#include "ui/select_user/desktop_select_user_view.h"
+#include "ui/select_user/select_user_services.h"
+#include "widgets/dialogs/unlock_pin_dialog.h"
+#include "widgets/input_field.h"
+#include "widgets/navigation/desktop_router.h"
+#include "widgets/overlay/dismissible_toast.h"
+#include "widgets/pin/forgot_pin_view.h"
+#include "widgets/pin/mobile_pin_verify_view.h"
+#include "widgets/progress_button.h"
+#include "widgets/zt_icon_button.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+using namespace zentavo;
+
+namespace {
+
+const QString secondParent = QStringLiteral("av-parent2");
+const QString secondParentUser = QStringLiteral("u-parent2");
+const QString secondParentEmail = QStringLiteral("second@example.com");
+const QString secondKid = QStringLiteral("av-kid2");
+const QString secondKidUser = QStringLiteral("u-kid2");
+
+QString text(const char* page, const char* key)
+{
+    return LocKey(QString::fromLatin1(page), QString::fromLatin1(key)).text();
+}
+
+enum class Tap { kidWithoutPin, kidWithPin, parentWithPinForgot, parentWithPinWriteFails, placeholder };
+enum class ModeSetup { parentOneAvailable, parentOneUnavailable, kidNone, placeholderMode };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Tap)
+Q_DECLARE_METATYPE(ModeSetup)
+Q_DECLARE_METATYPE(DeviceUsageType)
+
+// The choice of user and mode on one family's store: two parents (the first with a PIN and
+// an e-mail address, the second with an address and no PIN) and two children (the first with a
+// PIN), this PC "pc" selected and nobody on it, on a "prod" build so the lock reaches the fake
+// host. The hub is the real one: it processes the written command with the fake shell.
+class TestDesktopSelectUserView : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ScreenRig> rig_;
+    std::unique_ptr<TimeBarService> timeBar_;
+    std::unique_ptr<SelectUserServices> services_;
+    std::unique_ptr<DesktopRouter> router_;
+    QStringList sentNumbers_;
+
+    GlobalDataHolder& holder() { return rig_->pins.holder(); }
+    HubServicesRig& hub() { return rig_->pins.hub; }
+    QString accounts() { return QStringLiteral("accounts/") + PinFamily::account; }
+
+    void putMember(const QString& avatarId, const QString& userId, UserType type, const QString& name,
+        std::optional<QString> pin, std::optional<QString> email)
+    {
+        User::Fields fields = User::getInstance(userId, type).fields();
+        fields.name = name;
+        fields.accountsMap = DocumentMap { { PinFamily::account, QStringLiteral("member") } };
+        fields.avatarsMap = DocumentMap { { avatarId, true } };
+        fields.googleId = userId;
+        fields.pin = pin ? std::optional<QString>(SlowDigest::hashNow(*pin)) : std::nullopt;
+        fields.email = std::move(email);
+        hub().put(QStringLiteral("users/") + userId, User(userId, fields).forRequest());
+        Avatar::Fields avatar;
+        avatar.userType = type;
+        avatar.name = name;
+        avatar.userId = userId;
+        hub().put(accounts() + QStringLiteral("/avatars/") + avatarId, Avatar(avatarId, avatar).forRequest());
+    }
+
+    // A mode for these avatars, open all day or only late in the evening.
+    void putMode(const QString& id, const QString& name, const QStringList& avatarIds, bool openNow = true)
+    {
+        Profile::Fields fields;
+        fields.name = name;
+        for (const QString& avatar : avatarIds)
+            fields.linkedSmartIds.append(QStringLiteral("avat_") + avatar);
+        fields.timeSlots = { TimeSlot({ "mon", "tue", "wed", "thu", "fri", "sat", "sun" },
+            openNow ? QStringLiteral("23:59:00") : QStringLiteral("23:59:00"), QStringLiteral("default"),
+            openNow ? QStringLiteral("00:00:00") : QStringLiteral("23:30:00")) };
+        hub().put(accounts() + QStringLiteral("/profiles/") + id, Profile(id, fields).forRequest());
+    }
+
+    void putPc(DeviceUsageType type, const QStringList& blackList = {})
+    {
+        Device pc = PinFamily::pcRecord();
+        Device::Fields fields = pc.fields();
+        fields.deviceUsageType = type;
+        fields.usersBlackList.clear();
+        for (const QString& user : blackList)
+            fields.usersBlackList.append(DocumentValue(user));
+        hub().put(QStringLiteral("devices/") + PinFamily::pc,
+            Device(PinFamily::pc, pc.name(), fields).forRequest());
+    }
+
+    // Opens the screen with the account and this PC selected and waits until it lists people.
+    DesktopSelectUserView* open(bool withDevice = true)
+    {
+        holder().publishAccountId(PinFamily::account);
+        if (withDevice)
+            holder().publishDeviceId(PinFamily::pc);
+        DesktopPages pages = NavigationFixture::namedPages();
+        const SelectUserServices* services = services_.get();
+        pages.selectUser = [services] { return std::make_unique<DesktopSelectUserView>(*services); };
+        router_ = std::make_unique<DesktopRouter>(holder(), std::move(pages));
+        DesktopRouter* router = router_.get();
+        rig_->mountNavigator(
+            [router](const RouteSettings& settings) { return router->generateRoute(settings); });
+        rig_->navigator->pushNamed(DesktopRouter::selectUserRoute);
+        rig_->navigator->show();
+        const bool ready = rig_->advanceUntil([&] {
+            DesktopSelectUserView* shown = view();
+            return shown && !shown->waitingScreen() && shown->avatars() && shown->avatars()->size() == 4
+                && (!withDevice || hub().hub->streams().selectedDevice.currentValue())
+                && rig_->pins.window->find(QStringLiteral("select_user_rows"));
+        });
+        if (!ready)
+            return nullptr;
+        testing::WidgetTestWindow::settle();
+        return view();
+    }
+
+    DesktopSelectUserView* view() const
+    {
+        return rig_->pins.window->window()->findChild<DesktopSelectUserView*>();
+    }
+
+    bool tap(const QString& id)
+    {
+        QWidget* row = rig_->pins.window->find(id);
+        if (!row)
+            return false;
+        testing::WidgetTestWindow::click(row);
+        testing::WidgetTestWindow::settle();
+        return true;
+    }
+
+    bool reaches(DesktopSelectUserView::PageState state)
+    {
+        return rig_->advanceUntil([&] { return view() && view()->pageState() == state; })
+            && rig_->advanceUntil([&] { return rig_->pins.window->window()->isVisible(); });
+    }
+
+    void type(MobilePinVerifyView* pad, const QString& pin)
+    {
+        for (const QChar digit : pin)
+            pad->enterDigit(digit.digitValue());
+        pad->ok();
+    }
+
+    DocumentMap document(const QString& collection, const QString& id) const
+    {
+        return rig_->pins.hub.store.read(collection, id).value_or(DocumentMap {});
+    }
+
+    QStringList toasts() const
+    {
+        QStringList texts;
+        for (DismissibleToast* toast : rig_->pins.window->window()->findChildren<DismissibleToast*>())
+            texts.append(toast->text());
+        return texts;
+    }
+
+    QList<Action> commands()
+    {
+        QList<Action> list;
+        const Outcome<QuerySnapshot> snapshot = StoreFixture::await(
+            hub().store.admin->collection(accounts() + QStringLiteral("/actions")).get());
+        for (const DocumentSnapshot& document : snapshot.value().documents())
+            list.append(Action::fromDocumentSnapshot(document.id(), document.data()));
+        return list;
+    }
+
+    qsizetype locks()
+    {
+        rig_->pins.clock().advance(600);
+        testing::WidgetTestWindow::settle();
+        return rig_->host.count(NativeNames::forceLock);
+    }
+
+    // Sends the code, reads the numbers the backend got and types their letters.
+    bool proveWithMailedCode(ForgotPinView* form)
+    {
+        if (!form)
+            return false;
+        testing::WidgetTestWindow::click(form->sendButton());
+        if (!rig_->advanceUntil([&] { return !sentNumbers_.isEmpty() && form->codeField()->isVisible(); }))
+            return false;
+        QTest::keyClicks(form->codeField()->lineEdit(), PinVerificationCode::letters(sentNumbers_.last()));
+        testing::WidgetTestWindow::click(form->verifyButton());
+        return true;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        AppSharedPreferences::setEnvForTesting(
+            DocumentMap { { QStringLiteral("buildType"), QStringLiteral("prod") } });
+        rig_ = std::make_unique<ScreenRig>();
+        rig_->pins.putFamily(false);
+        putMember(secondParent, secondParentUser, UserType::ACCOUNT_MANAGER, QStringLiteral("Robin Parent"),
+            std::nullopt, secondParentEmail);
+        putMember(
+            secondKid, secondKidUser, UserType::CHILD, QStringLiteral("Kim"), std::nullopt, std::nullopt);
+        putPc(DeviceUsageType::MIXED);
+        HubServicesRig& h = hub();
+        timeBar_ = std::make_unique<TimeBarService>(rig_->pins.time());
+        services_ = std::make_unique<SelectUserServices>(SelectUserServices {
+            .holder = holder(),
+            .hub = *h.hub,
+            .profiles = *h.profiles,
+            .modeRules = *h.modeRules,
+            .time = rig_->pins.time(),
+            .timeBar = *timeBar_,
+            .actions = *h.actions,
+            .users = *h.users,
+            .log = LogService::instance(),
+            .native = &rig_->desktop->desktopNativeBridge(),
+            .pins = rig_->pins.services.get(),
+        });
+        sentNumbers_.clear();
+        h.http.respond("POST", rig_->pins.functionUrl(QStringLiteral("sendPinVerificationCode")),
+            [this](const HttpRequest& request) -> Outcome<HttpReply> {
+                const DocumentMap body = JsonCodec::parse(request.body).toMap();
+                sentNumbers_.append(body.value("verificationCode").toText());
+                return HttpReply { 200, {}, {} };
+            });
+    }
+
+    void cleanup()
+    {
+        router_.reset();
+        rig_.reset();
+        services_.reset();
+        timeBar_.reset();
+        AppSharedPreferences::setEnvForTesting(std::nullopt);
+    }
+
+    void rowsFollowTheBlackList_data()
+    {
+        QTest::addColumn<QStringList>("blackList");
+        QTest::addColumn<bool>("withDevice");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<bool>("other");
+        QTest::addColumn<QStringList>("afterOther");
+
+        const QStringList everybody { PinFamily::parent, secondParent, PinFamily::kid, secondKid };
+        QTest::newRow("no black list") << QStringList() << true << everybody << false << QStringList();
+        QTest::newRow("every parent black-listed") << QStringList { PinFamily::parentUser, secondParentUser }
+                                                   << true << QStringList { PinFamily::kid, secondKid }
+                                                   << true << QStringList { PinFamily::parent, secondParent };
+        QTest::newRow("one parent visible")
+            << QStringList { PinFamily::parentUser } << true
+            << QStringList { secondParent, PinFamily::kid, secondKid } << false << QStringList();
+        QTest::newRow("device unknown") << QStringList() << false << QStringList() << true
+                                        << QStringList { PinFamily::parent, secondParent };
+    }
+
+    void rowsFollowTheBlackList()
+    {
+        QFETCH(QStringList, blackList);
+        QFETCH(bool, withDevice);
+        QFETCH(QStringList, rows);
+        QFETCH(bool, other);
+        QFETCH(QStringList, afterOther);
+        putPc(DeviceUsageType::MIXED, blackList);
+        DesktopSelectUserView* shown = open(withDevice);
+        QVERIFY(shown);
+        QStringList listed;
+        for (const Avatar& avatar : shown->listedAvatars())
+            listed.append(avatar.id());
+        QCOMPARE(listed, rows);
+        for (const QString& id : rows)
+            QVERIFY2(rig_->pins.window->find(QStringLiteral("tid_user_") + id), qPrintable(id));
+        QCOMPARE(rig_->pins.window->find(QStringLiteral("tid_user_other")) != nullptr, other);
+        if (!other)
+            return;
+        QVERIFY(tap(QStringLiteral("tid_user_other")));
+        QVERIFY(reaches(DesktopSelectUserView::PageState::SELECT_ADMIN_USERS));
+        QVERIFY(!shown->selectedAvatar());
+        testing::WidgetTestWindow::settle();
+        listed.clear();
+        for (const Avatar& avatar : shown->listedAvatars())
+            listed.append(avatar.id());
+        QCOMPARE(listed, afterOther);
+        QVERIFY(!rig_->pins.window->find(QStringLiteral("tid_user_other")));
+        QVERIFY(rig_->pins.window->find(QStringLiteral("tid_user_") + afterOther.first()));
+    }
+
+    void rowsAreOrderedByLastSession_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("last session on this PC")
+            << "here" << QStringList { secondKid, PinFamily::parent, secondParent, PinFamily::kid };
+        QTest::newRow("only on another device")
+            << "elsewhere" << QStringList { secondKid, PinFamily::parent, secondParent, PinFamily::kid };
+        QTest::newRow("none, by role")
+            << "none" << QStringList { PinFamily::parent, secondParent, PinFamily::kid, secondKid };
+    }
+
+    void rowsAreOrderedByLastSession()
+    {
+        QFETCH(QString, where);
+        QFETCH(QStringList, order);
+        if (where != QLatin1String("none")) {
+            HubStreams::LastSessionByDevice map;
+            map.insert(Pair<QString, QString>(secondKid,
+                           where == QLatin1String("here") ? PinFamily::pc : QStringLiteral("tablet")),
+                rig_->pins.time().dateTimeNow());
+            hub().hub->streams().lastSessionByAvatarAndDevice.add(map);
+        }
+        DesktopSelectUserView* shown = open();
+        QVERIFY(shown);
+        QStringList ids;
+        for (const Avatar& avatar : *shown->avatars())
+            ids.append(avatar.id());
+        QCOMPARE(ids, order);
+    }
+
+    void thePcIsLockedOnOpeningAndOnEveryAccountValue()
+    {
+        QVERIFY(open());
+        QCOMPARE(locks(), qsizetype(1));
+        QVERIFY(tap(QStringLiteral("tid_user_") + PinFamily::kid));
+        QVERIFY(reaches(DesktopSelectUserView::PageState::PIN_VALIDATION));
+        MobilePinVerifyView* pad = view()->pinPad();
+        QVERIFY(pad);
+        pad->enterDigit(5);
+        pad->enterDigit(6);
+        // The family document changes while the child types.
+        DocumentMap account = document(QStringLiteral("accounts"), PinFamily::account);
+        account.insert(QStringLiteral("name"), QStringLiteral("Renamed family"));
+        hub().put(accounts(), account);
+        QVERIFY(rig_->advanceUntil([&] {
+            return hub().hub->streams().selectedAccount.currentValue()->name()
+                == QStringLiteral("Renamed family");
+        }));
+        QCOMPARE(locks(), qsizetype(2));
+        // The pad kept what was typed.
+        QCOMPARE(view()->pinPad(), pad);
+        QCOMPARE(pad->typedCount(), 2);
+    }
+
+    void tapsLeadToTheModes_data()
+    {
+        QTest::addColumn<Tap>("tap");
+        QTest::newRow("child without PIN") << Tap::kidWithoutPin;
+        QTest::newRow("child with PIN") << Tap::kidWithPin;
+        QTest::newRow("parent with PIN, forgotten") << Tap::parentWithPinForgot;
+        QTest::newRow("parent with PIN, new PIN not saved") << Tap::parentWithPinWriteFails;
+        QTest::newRow("placeholder avatar") << Tap::placeholder;
+    }
+
+    void tapsLeadToTheModes()
+    {
+        QFETCH(Tap, tap);
+        if (tap == Tap::placeholder)
+            hub().put(accounts() + QStringLiteral("/avatars/") + secondKid, DocumentMap { { "name", 42 } });
+        DesktopSelectUserView* shown = open();
+        QVERIFY(shown);
+        switch (tap) {
+        case Tap::kidWithoutPin:
+            QVERIFY(this->tap(QStringLiteral("tid_user_") + secondKid));
+            QVERIFY(reaches(DesktopSelectUserView::PageState::SELECT_MODE));
+            QVERIFY(!shown->pinPad());
+            QCOMPARE(shown->selectedAvatar()->id(), secondKid);
+            break;
+        case Tap::kidWithPin: {
+            QVERIFY(this->tap(QStringLiteral("tid_user_") + PinFamily::kid));
+            QVERIFY(reaches(DesktopSelectUserView::PageState::PIN_VALIDATION));
+            QCOMPARE(shown->pinPad()->objectName(), QStringLiteral("pin_validation"));
+            type(shown->pinPad(), QStringLiteral("1111"));
+            QVERIFY(rig_->advanceUntil([&] { return shown->pinPad()->wrongAttempts() == 1; }));
+            QCOMPARE(shown->pageState(), DesktopSelectUserView::PageState::PIN_VALIDATION);
+            type(shown->pinPad(), PinFamily::kidPin);
+            QVERIFY(reaches(DesktopSelectUserView::PageState::SELECT_MODE));
+            break;
+        }
+        case Tap::parentWithPinForgot:
+        case Tap::parentWithPinWriteFails: {
+            QVERIFY(this->tap(QStringLiteral("tid_user_") + PinFamily::parent));
+            QVERIFY(reaches(DesktopSelectUserView::PageState::PIN_VALIDATION));
+            QVERIFY(this->tap(QStringLiteral("mobile_pin_verify::forgot_pin")));
+            QVERIFY(proveWithMailedCode(shown->pinPad()->forgotPinView()));
+            QVERIFY(reaches(DesktopSelectUserView::PageState::SETUP_PIN));
+            QCOMPARE(shown->pinPad()->objectName(), QStringLiteral("pin_creation"));
+            if (tap == Tap::parentWithPinWriteFails)
+                hub().store.store->faults().failNext(FaultInjector::Operation::Write,
+                    QStringLiteral("users/") + PinFamily::parentUser, "unavailable");
+            type(shown->pinPad(), QStringLiteral("2468"));
+            type(shown->pinPad(), QStringLiteral("2468"));
+            if (tap == Tap::parentWithPinWriteFails) {
+                QVERIFY(rig_->advanceUntil(
+                    [&] { return toasts().contains(text("mobile_pin_verify", "new_pin_not_saved")); }));
+                QCOMPARE(shown->pageState(), DesktopSelectUserView::PageState::SETUP_PIN);
+                QVERIFY(!toasts().contains(text("mobile_pin_verify", "new_pin_set")));
+                const std::optional<QString> kept = User::fromDocumentSnapshot(
+                    PinFamily::parentUser, document(QStringLiteral("users"), PinFamily::parentUser))
+                                                        .pin();
+                QVERIFY(SlowDigest::verifyNow(PinFamily::parentPin, kept.value_or(QString())));
+                return;
+            }
+            QVERIFY(reaches(DesktopSelectUserView::PageState::SELECT_MODE));
+            QVERIFY(toasts().contains(text("mobile_pin_verify", "new_pin_set")));
+            const std::optional<QString> stored = User::fromDocumentSnapshot(
+                PinFamily::parentUser, document(QStringLiteral("users"), PinFamily::parentUser))
+                                                      .pin();
+            QVERIFY(stored && *stored != QStringLiteral("2468"));
+            QVERIFY(SlowDigest::verifyNow(QStringLiteral("2468"), *stored));
+            break;
+        }
+        case Tap::placeholder:
+            QVERIFY(this->tap(QStringLiteral("tid_user_") + secondKid));
+            rig_->pins.clock().advance(1'000);
+            testing::WidgetTestWindow::settle();
+            QCOMPARE(shown->pageState(), DesktopSelectUserView::PageState::SELECT_USER);
+            QVERIFY(!shown->selectedAvatar());
+            QVERIFY(!shown->pinPad());
+            break;
+        }
+    }
+
+    void aParentWithoutPinProvesTheAddressFirst_data()
+    {
+        QTest::addColumn<DeviceUsageType>("usage");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("only parents") << DeviceUsageType::ONLY_PARENT << false;
+        QTest::newRow("only children") << DeviceUsageType::ONLY_CHILD << true;
+        QTest::newRow("mixed") << DeviceUsageType::MIXED << true;
+    }
+
+    void aParentWithoutPinProvesTheAddressFirst()
+    {
+        QFETCH(DeviceUsageType, usage);
+        QFETCH(bool, asked);
+        putPc(usage);
+        DesktopSelectUserView* shown = open();
+        QVERIFY(shown);
+        QVERIFY(tap(QStringLiteral("tid_user_") + secondParent));
+        if (!asked) {
+            QVERIFY(reaches(DesktopSelectUserView::PageState::SELECT_MODE));
+            QVERIFY(sentNumbers_.isEmpty());
+            return;
+        }
+        QVERIFY(reaches(DesktopSelectUserView::PageState::FORGOT_PIN));
+        QVERIFY(proveWithMailedCode(shown->forgotPinView()));
+        QVERIFY(reaches(DesktopSelectUserView::PageState::SETUP_PIN));
+        type(shown->pinPad(), QStringLiteral("1357"));
+        type(shown->pinPad(), QStringLiteral("1357"));
+        QVERIFY(reaches(DesktopSelectUserView::PageState::SELECT_MODE));
+        const std::optional<QString> stored = User::fromDocumentSnapshot(
+            secondParentUser, document(QStringLiteral("users"), secondParentUser))
+                                                  .pin();
+        QVERIFY(stored && SlowDigest::verifyNow(QStringLiteral("1357"), *stored));
+    }
+
+    void aParentWithoutPinOrAddressIsRefused()
+    {
+        putMember(secondParent, secondParentUser, UserType::ACCOUNT_MANAGER, QStringLiteral("Robin Parent"),
+            std::nullopt, std::nullopt);
+        DesktopSelectUserView* shown = open();
+        QVERIFY(shown);
+        QVERIFY(tap(QStringLiteral("tid_user_") + secondParent));
+        QVERIFY(rig_->advanceUntil(
+            [&] { return toasts().contains(text("page_splash", "parent_pin_needs_email")); }));
+        QCOMPARE(shown->pageState(), DesktopSelectUserView::PageState::SELECT_USER);
+        QVERIFY(!shown->forgotPinView());
+        QVERIFY(!shown->selectedAvatar());
+    }
+
+    void theModeListAndTheAutomaticChoice_data()
+    {
+        QTest::addColumn<ModeSetup>("setup");
+        QTest::newRow("parent, one mode available") << ModeSetup::parentOneAvailable;
+        QTest::newRow("parent, one mode not available") << ModeSetup::parentOneUnavailable;
+        QTest::newRow("child without modes") << ModeSetup::kidNone;
+        QTest::newRow("placeholder mode") << ModeSetup::placeholderMode;
+    }
+
+    void theModeListAndTheAutomaticChoice()
+    {
+        QFETCH(ModeSetup, setup);
+        putPc(DeviceUsageType::ONLY_PARENT);
+        switch (setup) {
+        case ModeSetup::parentOneAvailable:
+            putMode(QStringLiteral("work"), QStringLiteral("Work"), { secondParent });
+            break;
+        case ModeSetup::parentOneUnavailable:
+            putMode(QStringLiteral("late"), QStringLiteral("Late"), { secondParent }, false);
+            break;
+        case ModeSetup::kidNone:
+            break;
+        case ModeSetup::placeholderMode:
+            putMode(QStringLiteral("play"), QStringLiteral("Play"), { secondKid });
+            break;
+        }
+        DesktopSelectUserView* shown = open();
+        QVERIFY(shown);
+        const QString who = setup == ModeSetup::parentOneAvailable || setup == ModeSetup::parentOneUnavailable
+            ? secondParent
+            : secondKid;
+        QVERIFY(tap(QStringLiteral("tid_user_") + who));
+        if (setup == ModeSetup::parentOneAvailable) {
+            QVERIFY(rig_->advanceUntil([&] { return commands().size() == 1; }));
+            QVERIFY(toasts().contains(StringExtensions::inject(
+                text("switch_mode", "auto_applying_mode_toast"), QStringLiteral("Work"))));
+            QVERIFY(!shown->findChild<QWidget*>(QStringLiteral("select_mode_rows")));
+            rig_->pins.clock().advance(2'000);
+            QCOMPARE(commands().size(), 1);
+            return;
+        }
+        QVERIFY(reaches(DesktopSelectUserView::PageState::SELECT_MODE));
+        const qsizetype expected
+            = setup == ModeSetup::parentOneUnavailable || setup == ModeSetup::placeholderMode;
+        QCOMPARE(shown->allowedModes()->size(), expected);
+        QCOMPARE(shown->showsBlockedNote(), setup == ModeSetup::parentOneUnavailable);
+        QCOMPARE(rig_->pins.window->find(QStringLiteral("select_mode_blocked_note")) != nullptr,
+            setup == ModeSetup::parentOneUnavailable);
+        if (setup == ModeSetup::placeholderMode) {
+            // A mode record that could not be read is never applied.
+            const Profile broken
+                = Profile::fromDocumentSnapshot(QStringLiteral("play"), DocumentMap { { "name", 7 } });
+            QVERIFY(broken.isPlaceholder());
+            shown->onTapMode(*shown->selectedAvatar(), broken).then([] {});
+            rig_->pins.clock().advance(1'000);
+            QCOMPARE(shown->pageState(), DesktopSelectUserView::PageState::SELECT_MODE);
+        }
+        QVERIFY(commands().isEmpty());
+    }
+
+    void aTappedModeIsAppliedByTheHub()
+    {
+        putMode(QStringLiteral("play"), QStringLiteral("Play"), { secondKid });
+        DesktopSelectUserView* shown = open();
+        QVERIFY(shown);
+        QVERIFY(tap(QStringLiteral("tid_user_") + secondKid));
+        QVERIFY(reaches(DesktopSelectUserView::PageState::SELECT_MODE));
+        QVERIFY(tap(QStringLiteral("tid_select_mode_Play")));
+        QVERIFY(rig_->advanceUntil(
+            [&] { return holder().profileId().currentValue() == QStringLiteral("play"); }));
+        const QList<Action> written = commands();
+        QCOMPARE(written.size(), 1);
+        const Action& command = written.first();
+        QCOMPARE(command.action(), QStringLiteral("Change mode request"));
+        QCOMPARE(command.deviceId(), PinFamily::pc);
+        QCOMPARE(command.targetDeviceId(), PinFamily::pc);
+        QCOMPARE(command.userId(), Action::systemUserId);
+        const DocumentMap payload = command.payload().toMap();
+        QCOMPARE(payload.value("targetUserId").toText(), secondKidUser);
+        QCOMPARE(payload.value("targetAvatarId").toText(), secondKid);
+        QCOMPARE(payload.value("targetModeId").toText(), QStringLiteral("play"));
+        QCOMPARE(holder().avatarId().currentValue(), secondKid);
+        QCOMPARE(holder().userId().currentValue(), secondKidUser);
+        QVERIFY(rig_->advanceUntil([&] { return commands().first().doneAt().has_value(); }));
+        // The hub opens the dashboard ("/main" through the program's shell).
+        QVERIFY(hub().journal.entries().contains(QStringLiteral("shell.dashboard")));
+    }
+
+    void aRefusedRequestBringsTheModesBack_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("mode deleted") << "deleted";
+        QTest::newRow("superseded") << "superseded";
+        QTest::newRow("write fails") << "write";
+        QTest::newRow("no device") << "device";
+    }
+
+    void aRefusedRequestBringsTheModesBack()
+    {
+        QFETCH(QString, failure);
+        const testing::ScopedLocalisations texts({ { QStringLiteral("page_splash"),
+            QStringLiteral("mode_not_applied"), QStringLiteral("Not started: {}") } });
+        putMode(QStringLiteral("play"), QStringLiteral("Play"), { secondKid });
+        DesktopSelectUserView* shown = open();
+        QVERIFY(shown);
+        QVERIFY(tap(QStringLiteral("tid_user_") + secondKid));
+        QVERIFY(reaches(DesktopSelectUserView::PageState::SELECT_MODE));
+        QString reason;
+        if (failure == QLatin1String("deleted")) {
+            QVERIFY(StoreFixture::await(
+                hub().store.admin->doc(accounts() + QStringLiteral("/profiles/play")).remove())
+                        .ok());
+            reason = DeviceActionProcessor::unknownTargetModeReason;
+        } else if (failure == QLatin1String("superseded")) {
+            // A newer request from this PC, written before the hub looks.
+            hub().store.store->faults().setDeliveryDelay(2'000);
+            reason = DeviceActionProcessor::supersededReason;
+        } else if (failure == QLatin1String("write")) {
+            hub().store.store->faults().failNext(
+                FaultInjector::Operation::Write, accounts() + QStringLiteral("/actions"), "unavailable");
+        } else {
+            hub().hub->streams().selectedDevice.add(std::nullopt);
+            reason = text("page_splash", "mode_needs_device");
+        }
+        const Profile play = shown->allowedModes()->first().profile();
+        shown->onTapMode(*shown->selectedAvatar(), play).then([] {});
+        if (failure == QLatin1String("superseded")) {
+            const Avatar kid = *shown->selectedAvatar();
+            rig_->pins.clock().advance(1'000);
+            const Outcome<QString> newer = StoreFixture::await(
+                hub().actions->changeModeAction(nullptr, PinFamily::pc, kid, PinFamily::pc, play));
+            QVERIFY(newer.ok());
+        }
+        // The toast says why (the reason in the text of "mode_not_applied").
+        const QString said = failure == QLatin1String("device") ? text("page_splash", "mode_needs_device")
+                                                                : QStringLiteral("Not started: ") + reason;
+        QVERIFY(rig_->advanceUntil([&] {
+            const QStringList shownTexts = toasts();
+            return shown->pageState() == DesktopSelectUserView::PageState::SELECT_MODE
+                && (failure == QLatin1String("write") ? !shownTexts.isEmpty() : shownTexts.contains(said));
+        }));
+        QVERIFY(commands().size() <= (failure == QLatin1String("superseded") ? 2 : 1));
+        QVERIFY(
+            rig_->advanceUntil([&] { return rig_->pins.window->find(QStringLiteral("select_mode_rows")); }));
+    }
+
+    void backForgetsTheTappedAvatar()
+    {
+        putMode(QStringLiteral("play"), QStringLiteral("Play"), { secondKid });
+        DesktopSelectUserView* shown = open();
+        QVERIFY(shown);
+        QVERIFY(!shown->backButton()->isVisible());
+        QVERIFY(tap(QStringLiteral("tid_user_") + secondKid));
+        QVERIFY(reaches(DesktopSelectUserView::PageState::SELECT_MODE));
+        QVERIFY(shown->backButton()->isVisible());
+        testing::WidgetTestWindow::click(shown->backButton());
+        QVERIFY(reaches(DesktopSelectUserView::PageState::SELECT_USER));
+        QVERIFY(!shown->selectedAvatar());
+        QVERIFY(!shown->allowedModes());
+        QVERIFY(!shown->timeLeftToday());
+        testing::WidgetTestWindow::settle();
+        QVERIFY(rig_->pins.window->find(QStringLiteral("tid_user_") + secondKid));
+    }
+
+    void logOutNeedsTheUnlockPin()
+    {
+        DesktopSelectUserView* shown = open();
+        QVERIFY(shown);
+        for (const bool right : { false, true }) {
+            QVERIFY(tap(QStringLiteral("global::log_out")));
+            UnlockPinDialog* dialog = nullptr;
+            QVERIFY(rig_->advanceUntil([&] {
+                dialog = rig_->pins.window->window()->findChild<UnlockPinDialog*>();
+                return dialog && dialog->isVisible();
+            }));
+            if (!right) {
+                QVERIFY(tap(QStringLiteral("tid_dialog_cancel")));
+                rig_->pins.clock().advance(1'000);
+                QCOMPARE(shown->pageState(), DesktopSelectUserView::PageState::SELECT_USER);
+                QCOMPARE(holder().accountId().currentValue(), PinFamily::account);
+                continue;
+            }
+            QTest::keyClicks(dialog->field()->lineEdit(), PinFamily::unlockPin);
+            QVERIFY(tap(QStringLiteral("tid_dialog_submit")));
+            QVERIFY(rig_->advanceUntil([&] { return hub().shell.route() == DesktopRouter::splashRoute; }));
+            QVERIFY(!holder().accountId().currentValue());
+        }
+    }
+};
+
+QTEST_MAIN(TestDesktopSelectUserView)
+#include "test_desktop_select_user_view.moc"

@@ -1,0 +1,259 @@
+#include "foundation/json_codec.h"
+#include "foundation/log_service.h"
+#include "foundation/pin_verification_code.h"
+#include "foundation/secure_platform.h"
+#include "foundation/slow_digest.h"
+#include "hub/global_data_holder.h"
+#include "hub/hub_shell.h"
+#include "hub/selected_dependencies_service.h"
+#include "model/device_usage_type.h"
+#include "model/profile.h"
+#include "model/user.h"
+#include "services/user_service.h"
+#include "support/cloud/fake_http_client.h"
+#include "support/widgets/pin_services_rig.h"
+#include "support/widgets/recording_screen_openers.h"
+#include "ui/switch_user/mobile_switch_user_view.h"
+#include "ui/switch_user/switch_user_services.h"
+#include "widgets/input_field.h"
+#include "widgets/pin/forgot_pin_view.h"
+#include "widgets/pin/mobile_pin_verify_view.h"
+#include "widgets/progress_button.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+using namespace zentavo;
+
+namespace {
+
+const QString secondParent = QStringLiteral("av-parent2");
+const QString secondParentUser = QStringLiteral("u-parent2");
+const QString secondKid = QStringLiteral("av-kid2");
+const QString secondKidUser = QStringLiteral("u-kid2");
+
+} // namespace
+
+// The switch-user view with the first parent using this PC "pc": the family of the PIN rig
+// (a parent and a child with PINs), a second parent with an address and no PIN, a second child
+// without a PIN. The mode switch sheet is recorded, not shown.
+class TestMobileSwitchUserView : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<PinServicesRig> rig_;
+    std::unique_ptr<SwitchUserServices> services_;
+    std::unique_ptr<RecordingScreenOpeners> openers_;
+    QStringList sentNumbers_;
+
+    QString accounts() const { return QStringLiteral("accounts/") + PinFamily::account; }
+
+    void putMember(const QString& avatarId, const QString& userId, UserType type, const QString& name,
+        std::optional<QString> email)
+    {
+        User::Fields fields = User::getInstance(userId, type).fields();
+        fields.name = name;
+        fields.accountsMap = DocumentMap { { PinFamily::account, QStringLiteral("member") } };
+        fields.avatarsMap = DocumentMap { { avatarId, true } };
+        fields.googleId = userId;
+        fields.email = std::move(email);
+        rig_->hub.put(QStringLiteral("users/") + userId, User(userId, fields).forRequest());
+        Avatar::Fields avatar;
+        avatar.userType = type;
+        avatar.name = name;
+        avatar.userId = userId;
+        rig_->hub.put(
+            accounts() + QStringLiteral("/avatars/") + avatarId, Avatar(avatarId, avatar).forRequest());
+    }
+
+    void putPc(DeviceUsageType type, const QStringList& blackList = {})
+    {
+        Device pc = PinFamily::pcRecord();
+        Device::Fields fields = pc.fields();
+        fields.deviceUsageType = type;
+        for (const QString& user : blackList)
+            fields.usersBlackList.append(DocumentValue(user));
+        rig_->hub.put(QStringLiteral("devices/") + PinFamily::pc,
+            Device(PinFamily::pc, pc.name(), fields).forRequest());
+    }
+
+    MobileSwitchUserView* open()
+    {
+        GlobalDataHolder& holder = rig_->holder();
+        holder.publishAccountId(PinFamily::account);
+        holder.userId().add(PinFamily::parentUser);
+        holder.avatarId().add(PinFamily::parent);
+        holder.publishDeviceId(PinFamily::pc);
+        auto* view = new MobileSwitchUserView(*services_, rig_->window->page());
+        view->resize(520, 700);
+        view->show();
+        const bool ready = rig_->advanceUntil([&] {
+            return view->others().size() >= 2 && view->switchModeButton()
+                && rig_->hub.hub->streams().listOfUsers.currentValue()
+                && rig_->window->find(QStringLiteral("tid_user_") + view->others().first().id());
+        });
+        return ready ? view : nullptr;
+    }
+
+    template <class T> T* popupOf()
+    {
+        T* found = nullptr;
+        rig_->advanceUntil([&] {
+            found = rig_->window->window()->findChild<T*>();
+            return found && found->isVisible();
+        });
+        return found;
+    }
+
+    QStringList ids(const QList<Avatar>& avatars)
+    {
+        QStringList list;
+        for (const Avatar& avatar : avatars)
+            list.append(avatar.id());
+        return list;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        rig_ = std::make_unique<PinServicesRig>();
+        rig_->putFamily();
+        putMember(secondParent, secondParentUser, UserType::ACCOUNT_MANAGER, QStringLiteral("Robin"),
+            QStringLiteral("second@example.com"));
+        putMember(secondKid, secondKidUser, UserType::CHILD, QStringLiteral("Kim"), std::nullopt);
+        putPc(DeviceUsageType::MIXED);
+        rig_->startHub();
+        openers_ = std::make_unique<RecordingScreenOpeners>();
+        services_ = std::make_unique<SwitchUserServices>(SwitchUserServices {
+            .holder = rig_->holder(),
+            .hub = *rig_->hub.hub,
+            .users = *rig_->hub.users,
+            .log = LogService::instance(),
+            .pins = rig_->services.get(),
+        });
+        sentNumbers_.clear();
+        rig_->hub.http.respond("POST", rig_->functionUrl(QStringLiteral("sendPinVerificationCode")),
+            [this](const HttpRequest& request) -> Outcome<HttpReply> {
+                sentNumbers_.append(
+                    JsonCodec::parse(request.body).toMap().value("verificationCode").toText());
+                return HttpReply { 200, {}, {} };
+            });
+    }
+
+    void cleanup()
+    {
+        rig_.reset();
+        openers_.reset();
+        services_.reset();
+    }
+
+    void othersLeaveOutTheCurrentAvatarAndTheBlackList()
+    {
+        putPc(DeviceUsageType::MIXED, { secondKidUser });
+        MobileSwitchUserView* view = open();
+        QVERIFY(view);
+        const QStringList offered = ids(view->others());
+        QVERIFY(!offered.contains(PinFamily::parent));
+        QVERIFY(!offered.contains(secondKid));
+        QVERIFY(offered.contains(PinFamily::kid));
+        QVERIFY(offered.contains(secondParent));
+        QVERIFY(rig_->advanceUntil(
+            [&] { return rig_->window->find(QStringLiteral("tid_user_") + PinFamily::kid); }));
+        QVERIFY(!rig_->window->find(QStringLiteral("tid_user_") + PinFamily::parent));
+        QVERIFY(!rig_->window->find(QStringLiteral("tid_user_") + secondKid));
+        QVERIFY(rig_->window->find(QStringLiteral("choose_bonus_close")));
+    }
+
+    void aPinIsAskedOnlyOnTheDesktopHost()
+    {
+        MobileSwitchUserView* view = open();
+        QVERIFY(view);
+        {
+            const SecurePlatform::ScopedOverride phone(SecurePlatform::Kind::Android);
+            view->onTapAvatar(PinFamily::kidAvatar()).then([] {});
+            QVERIFY(rig_->advanceUntil([&] { return openers_->calls.size() == 1; }));
+            QVERIFY(!rig_->window->window()->findChild<MobilePinVerifyView*>());
+        }
+        openers_->calls.clear();
+        testing::WidgetTestWindow::click(rig_->window->find(QStringLiteral("tid_user_") + PinFamily::kid));
+        MobilePinVerifyView* pad = popupOf<MobilePinVerifyView>();
+        QVERIFY(pad);
+        testing::WidgetTestWindow::click(rig_->window->find(QStringLiteral("global::cancel")));
+        rig_->clock().advance(1'000);
+        QVERIFY(openers_->calls.isEmpty());
+
+        testing::WidgetTestWindow::click(rig_->window->find(QStringLiteral("tid_user_") + PinFamily::kid));
+        pad = popupOf<MobilePinVerifyView>();
+        QVERIFY(pad);
+        for (const QChar digit : PinFamily::kidPin)
+            pad->enterDigit(digit.digitValue());
+        pad->ok();
+        QVERIFY(rig_->advanceUntil([&] { return openers_->calls.size() == 1; }));
+        QCOMPARE(openers_->calls.first(),
+            QStringLiteral(
+                "SwitchProfileView avatar=%1 current=%2 device=pc from=pc close=false viewOnly=false")
+                .arg(PinFamily::kid, PinFamily::parent));
+    }
+
+    void aParentWithoutPinProvesTheAddressFirst()
+    {
+        MobileSwitchUserView* view = open();
+        QVERIFY(view);
+        testing::WidgetTestWindow::click(rig_->window->find(QStringLiteral("tid_user_") + secondParent));
+        ForgotPinView* form = popupOf<ForgotPinView>();
+        QVERIFY(form);
+        QVERIFY(openers_->calls.isEmpty());
+        testing::WidgetTestWindow::click(form->sendButton());
+        QVERIFY(
+            rig_->advanceUntil([&] { return !sentNumbers_.isEmpty() && form->codeField()->isVisible(); }));
+        QTest::keyClicks(form->codeField()->lineEdit(), PinVerificationCode::letters(sentNumbers_.last()));
+        testing::WidgetTestWindow::click(form->verifyButton());
+        MobilePinVerifyView* pad = nullptr;
+        QVERIFY(rig_->advanceUntil([&] {
+            pad = rig_->window->window()->findChild<MobilePinVerifyView*>();
+            return pad && pad->isVisible() && pad->isCreateMode();
+        }));
+        for (int round = 0; round < 2; ++round) {
+            for (const QChar digit : QStringLiteral("9753"))
+                pad->enterDigit(digit.digitValue());
+            pad->ok();
+        }
+        QVERIFY(rig_->advanceUntil([&] { return openers_->calls.size() == 1; }));
+        QVERIFY(
+            openers_->calls.first().startsWith(QStringLiteral("SwitchProfileView avatar=") + secondParent));
+        const std::optional<QString> stored = User::fromDocumentSnapshot(secondParentUser,
+            rig_->hub.store.read(QStringLiteral("users"), secondParentUser).value_or(DocumentMap {}))
+                                                  .pin();
+        QVERIFY(stored && SlowDigest::verifyNow(QStringLiteral("9753"), *stored));
+    }
+
+    void theSwitchModeButtonTakesTheModesColour()
+    {
+        MobileSwitchUserView* view = open();
+        QVERIFY(view);
+        QCOMPARE(view->switchModeColour(), QColor::fromRgba(MobileSwitchUserView::noModeColour));
+        Profile::Fields fields;
+        fields.name = QStringLiteral("Study");
+        fields.bgColor = 0xFFE91C63;
+        rig_->hub.hub->streams().selectedProfile.add(Profile(QStringLiteral("study"), fields));
+        QCOMPARE(view->switchModeColour(), QColor::fromRgba(0xFFE91C63));
+        testing::WidgetTestWindow::click(view->switchModeButton());
+        QVERIFY(rig_->advanceUntil([&] { return openers_->calls.size() == 1; }));
+        QCOMPARE(openers_->calls.first(),
+            QStringLiteral(
+                "SwitchProfileView avatar=%1 current=%1 device=pc from=pc close=false viewOnly=false")
+                .arg(PinFamily::parent));
+    }
+
+    void logMeOutSignsOnlyTheAvatarOut()
+    {
+        MobileSwitchUserView* view = open();
+        QVERIFY(view);
+        testing::WidgetTestWindow::click(view->logOutButton());
+        QVERIFY(rig_->advanceUntil([&] { return rig_->hub.shell.route() == HubShell::postLoginRoute; }));
+        QVERIFY(!rig_->holder().avatarId().currentValue());
+        QCOMPARE(rig_->holder().accountId().currentValue(), PinFamily::account);
+    }
+};
+
+QTEST_MAIN(TestMobileSwitchUserView)
+#include "test_mobile_switch_user_view.moc"
