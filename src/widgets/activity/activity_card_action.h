@@ -1,0 +1,15 @@
+#pragma once
+
+#include "foundation/outcome.h"
+#include "model/activity.h"
+
+#include <QCoro/QCoroTask>
+#include <functional>
+
+namespace zentavo {
+
+// An action a card offers on its activity (complete, undo, open, ask for it): the card's
+// button spins until the returned task completes.
+using ActivityCardAction = std::function<QCoro::Task<Outcome<void>>(const Activity&)>;
+
+} // namespace zentavo
