@@ -3,6 +3,8 @@
 #include "app/desktop_app.h"
 #include "app/service_registry.h"
 #include "model/device.h"
+#include "ui/child_dashboard/child_dashboard_services.h"
+#include "ui/child_dashboard/mobile_child_style_dashboard.h"
 #include "ui/setup_device/setup_device_services.h"
 #include "ui/setup_device/setup_device_view.h"
 #include "ui/splash/desktop_post_login.h"
@@ -20,6 +22,10 @@ DesktopPages desktopPageMakers(ServiceRegistry& services)
     pages.postLogin = [splash] { return std::make_unique<DesktopPostLogin>(*splash); };
     pages.setupDevice
         = [setup](const Device& device) { return std::make_unique<SetupDeviceView>(*setup, device); };
+    const ChildDashboardServices* child = &services.get<ChildDashboardServices>();
+    pages.childDashboard = [child](const QString& avatarId) {
+        return std::make_unique<MobileChildStyleDashboard>(*child, avatarId);
+    };
     return pages;
 }
 
