@@ -12,4 +12,7 @@ namespace zentavo {
 // button spins until the returned task completes.
 using ActivityCardAction = std::function<QCoro::Task<Outcome<void>>(const Activity&)>;
 
+// The task of a card without that action: done at once.
+QCoro::Task<Outcome<void>> nothingToDo();
+
 } // namespace zentavo

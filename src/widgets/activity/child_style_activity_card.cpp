@@ -44,6 +44,11 @@ QWidget* rejectedMark(int size)
 
 } // namespace
 
+QCoro::Task<Outcome<void>> nothingToDo()
+{
+    co_return Outcome<void>();
+}
+
 ChildStyleActivityCard::ChildStyleActivityCard(
     Activity activity, Actions actions, const TimeService& time, QWidget* parent)
     : RoundedBox(Qt::white, KitPalette::color(KitPalette::lightBorder), 16, parent)
@@ -68,12 +73,10 @@ ChildStyleActivityCard::ChildStyleActivityCard(
     column->addWidget(rewards_);
     column->addSpacing(8);
 
-    const auto run = [this](const ActivityCardAction& action) {
-        return [this, action]() -> QCoro::Task<Outcome<void>> {
-            if (!action)
-                co_return Outcome<void>();
-            co_return co_await action(activity_);
-        };
+    // Plain lambdas around the caller's tasks: each task's frame keeps its own copy of the
+    // activity, whatever happens to this card meanwhile.
+    const auto run = [activity = activity_](const ActivityCardAction& action) -> AsyncAction {
+        return [action, activity] { return action ? action(activity) : nothingToDo(); };
     };
     ProgressButton::Params button;
     switch (offerFor(activity_)) {

@@ -37,11 +37,8 @@ ChildStyleActivityTemplateCard::ChildStyleActivityTemplateCard(Activity activity
     column->addWidget(rewards_);
     column->addSpacing(8);
     button_ = new ProgressButton({ .id = QStringLiteral("tid_i_want_this_") + name,
-        .onPressedAsync = [this]() -> QCoro::Task<Outcome<void>> {
-            if (!want_)
-                co_return Outcome<void>();
-            co_return co_await want_(activity_);
-        },
+        .onPressedAsync
+        = [want = want_, activity = activity_] { return want ? want(activity) : nothingToDo(); },
         .styles = ButtonStyles::PRIMARY(),
         .text = LocKey(QStringLiteral("child_style_activity_card"), QStringLiteral("i_want_this")).text(),
         .icon = MaterialIconFont::icon(ActivityGlyph::add, Qt::white) });
