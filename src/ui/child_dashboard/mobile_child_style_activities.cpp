@@ -39,6 +39,8 @@ MobileChildStyleActivities::MobileChildStyleActivities(
     , avatarId_(std::move(avatarId))
 {
     setObjectName(QStringLiteral("MobileChildStyleActivities"));
+    // The sheet takes its size from its content, and a list that is still loading has none.
+    setMinimumSize(560, 420);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);

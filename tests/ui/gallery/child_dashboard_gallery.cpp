@@ -111,8 +111,11 @@ int main(int argc, char** argv)
 
     for (auto* button : dashboard->findChildren<NumberedOutlinedButtonNew*>()) {
         if (button->objectName().startsWith(
-                QStringLiteral("activity_mobile_widget::activities_for_approval_kid_label")))
+                QStringLiteral("activity_mobile_widget::activities_for_approval_kid_label"))) {
+            // The click rebuilds the row: the other buttons of the list are gone.
             testing::WidgetTestWindow::click(button->tapArea());
+            break;
+        }
     }
     snap(*rig, QStringLiteral("22_filter_for_approval"));
 
@@ -124,8 +127,11 @@ int main(int argc, char** argv)
 
     for (auto* button : dashboard->findChildren<NumberedOutlinedButtonNew*>()) {
         if (button->objectName().startsWith(
-                QStringLiteral("activity_mobile_widget::activities_completed_label")))
+                QStringLiteral("activity_mobile_widget::activities_completed_label"))) {
+            // The click rebuilds the row: the other buttons of the list are gone.
             testing::WidgetTestWindow::click(button->tapArea());
+            break;
+        }
     }
     rig->pins.hub.hub->streams().todaysActivities.add(QList<Activity> {});
     snap(*rig, QStringLiteral("25_empty_view"));
