@@ -3,6 +3,8 @@
 #include "app/desktop_app.h"
 #include "app/service_registry.h"
 #include "model/device.h"
+#include "ui/child_dashboard/child_dashboard_services.h"
+#include "ui/child_dashboard/mobile_child_style_dashboard.h"
 #include "ui/select_user/desktop_select_user_view.h"
 #include "ui/select_user/select_user_services.h"
 #include "ui/setup_device/setup_device_services.h"
@@ -24,6 +26,10 @@ DesktopPages desktopPageMakers(ServiceRegistry& services)
         = [setup](const Device& device) { return std::make_unique<SetupDeviceView>(*setup, device); };
     const SelectUserServices* selectUser = &services.get<SelectUserServices>();
     pages.selectUser = [selectUser] { return std::make_unique<DesktopSelectUserView>(*selectUser); };
+    const ChildDashboardServices* child = &services.get<ChildDashboardServices>();
+    pages.childDashboard = [child](const QString& avatarId) {
+        return std::make_unique<MobileChildStyleDashboard>(*child, avatarId);
+    };
     return pages;
 }
 

@@ -1,5 +1,7 @@
 #include "app/globals_provider.h"
 
+#include "app/child_dashboard_placeholder_pages.h"
+#include "ui/child_dashboard/child_dashboard_services.h"
 #include "ui/select_user/select_user_services.h"
 #include "ui/settings_redirect/settings_redirect_services.h"
 #include "ui/setup_device/setup_device_services.h"
@@ -592,6 +594,20 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             if (ScreenOpeners::installed() == &openers)
                 ScreenOpeners::setShared(nullptr);
         });
+    // The child's dashboard and history; the views of other features are placeholders until
+    // those features exist.
+    r.add<ChildDashboardServices>([](const Scope& s) {
+        return std::make_unique<ChildDashboardServices>(ChildDashboardServices {
+            .holder = s.get<GlobalDataHolder>(),
+            .hub = s.get<SelectedDependenciesService>(),
+            .activities = s.get<ActivityService>(),
+            .time = s.get<TimeService>(),
+            .pins = &s.get<PinServices>(),
+            .tracking = s.find<TrackingService>(),
+            .desktop = s.find<DesktopService>(),
+            .pages = childDashboardPlaceholderPages(),
+        });
+    });
     r.add<HttpNetworkImageSource>(
         [cacheFolder](const Scope& s) {
             // The fetched files live in the cache folder, which the start-up guard empties.

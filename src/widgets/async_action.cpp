@@ -22,7 +22,10 @@ namespace {
 QCoro::Task<void> runGuarded(
     QPointer<const QObject> guard, AsyncAction action, std::function<void(const Outcome<void>&)> done)
 {
-    const Outcome<void> outcome = co_await runAsyncAction(std::move(action));
+    // The action's task is made outside the co_await: GCC 12 destroys a temporary of the
+    // awaited expression (here the moved action) a second time when the coroutine ends.
+    QCoro::Task<Outcome<void>> running = runAsyncAction(std::move(action));
+    const Outcome<void> outcome = co_await std::move(running);
     if (guard)
         done(outcome);
 }

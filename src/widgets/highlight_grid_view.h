@@ -5,7 +5,9 @@
 #include "widgets/highlight_shine.h"
 
 #include <QGridLayout>
+#include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QScrollArea>
 #include <QSet>
 
@@ -30,6 +32,9 @@ public:
         qint64 highlightDurationMs = 1'800;
         int cornerRadius = 16;
         QColor highlightColour = Qt::white;
+        // When given, the cell of an item whose id is still there and which is the same item
+        // as before is kept rather than built again.
+        std::function<bool(const T& before, const T& now)> sameItem;
     };
 
     HighlightGridView(Params params, const TimeService& timeService, QWidget* parent = nullptr)
@@ -50,6 +55,7 @@ public:
         build(items);
     }
 
+    int count() const { return static_cast<int>(cells_.size()); }
     // The cell of item `index`, and whether it shines now.
     QWidget* cell(int index) const
     {
@@ -70,11 +76,26 @@ private:
         grid->setContentsMargins(params_.insets);
         grid->setSpacing(params_.spacing);
         cells_.clear();
+        QHash<QString, Kept> previous;
+        previous.swap(kept_);
         for (int i = 0; i < items.size(); ++i) {
             const T& item = items.at(i);
-            QWidget* view = params_.itemBuilder(item, content);
-            view->setFixedHeight(params_.cellHeight);
             const QString id = params_.idOf(item);
+            QWidget* view = nullptr;
+            if (params_.sameItem) {
+                const auto found = previous.find(id);
+                if (found != previous.end() && found->view && params_.sameItem(found->item, item)) {
+                    view = found->view;
+                    view->setParent(content);
+                    previous.erase(found);
+                }
+            }
+            if (!view) {
+                view = params_.itemBuilder(item, content);
+                view->setFixedHeight(params_.cellHeight);
+            }
+            if (params_.sameItem)
+                kept_.insert(id, Kept { item, view });
             // A time in the future counts as new too.
             const bool isNew
                 = now - params_.timeOf(item).toMillisecondsSinceEpoch() < params_.highlightWindowMs;
@@ -87,13 +108,20 @@ private:
             cells_.append(view);
         }
         grid->setRowStretch(static_cast<int>((items.size() + params_.columns - 1) / params_.columns), 1);
+        // The cells not kept go with the previous content.
         setWidget(content);
     }
+
+    struct Kept {
+        T item;
+        QPointer<QWidget> view;
+    };
 
     Params params_;
     const TimeService& timeService_;
     QSet<QString> highlighted_;
     QList<QWidget*> cells_;
+    QHash<QString, Kept> kept_;
 };
 
 } // namespace zentavo

@@ -111,7 +111,8 @@ void MobileConfirmDialog::rerender()
 QCoro::Task<Outcome<void>> MobileConfirmDialog::submit()
 {
     QPointer<MobileConfirmDialog> self(this);
-    Outcome<void> outcome = co_await runAsyncAction(params_.onSubmit);
+    QCoro::Task<Outcome<void>> running = runAsyncAction(params_.onSubmit);
+    Outcome<void> outcome = co_await std::move(running);
     if (outcome.ok() && self)
         BlurredPopup::close(self, QVariant(true));
     co_return outcome;
@@ -132,10 +133,13 @@ QCoro::Task<bool> MobileConfirmDialog::showConfirmDialog(
 {
     const std::optional<QVariant> result = co_await WidgetExtension::showInPopup(context, dialog);
     const bool confirmed = result && result->toBool();
+    // Each task is made outside its co_await (see runGuarded).
     if (confirmed) {
-        (void)co_await runAsyncAction(std::move(onConfirm));
+        QCoro::Task<Outcome<void>> running = runAsyncAction(std::move(onConfirm));
+        (void)co_await std::move(running);
     } else if (onCancel) {
-        (void)co_await runAsyncAction(std::move(onCancel));
+        QCoro::Task<Outcome<void>> running = runAsyncAction(std::move(onCancel));
+        (void)co_await std::move(running);
     }
     co_return confirmed;
 }

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "model/activity.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace zentavo {
+
+// What the switch-profile sheet is opened with: whether it is the start of a session, the
+// avatar whose mode changes and the one acting, the device of each, and whether it may close
+// itself.
+struct MobileSwitchProfileArgs {
+    bool fromSessionStart = true;
+    QString avatarId {};
+    QString deviceId {};
+    QString actingAvatarId {};
+    QString actingDeviceId {};
+    bool dismissible = false;
+    bool operator==(const MobileSwitchProfileArgs&) const = default;
+};
+
+// The views of other features the child dashboard shows or opens, one maker each, filled by
+// the app shell (placeholders until those screens exist). Each opened view closes its popup or
+// sheet itself; the request dialog closes with the activity it added, if any.
+struct ChildDashboardPages {
+    template <class... Args> using Maker = std::function<std::unique_ptr<QWidget>(Args...)>;
+
+    // The bonus chooser in approve mode, as a sheet: it records the completion itself.
+    Maker<const Activity&> chooseBonusesView;
+    // The activity's preview (with its assignees), in a popup.
+    Maker<const Activity&> mobilePreviewActivity;
+    // The child's request for a new activity, in a popup.
+    Maker<const QString& /* avatar id */> createActivityChildStyleDialog;
+    // The child's goals, filling the page's body.
+    Maker<const QString& /* avatar id */> childGoalsScreen;
+    // The child's balance in the child's row, and the exchange it opens in a popup.
+    Maker<const QString& /* avatar id */> topBarBalance;
+    Maker<const QString& /* avatar id */> childStyleExchange;
+    // The child's card with its time bars and today's sessions.
+    Maker<const QString& /* avatar id */> childStyleCard;
+    // The choice of another mode (after a refused start) and of another user, as sheets.
+    Maker<const MobileSwitchProfileArgs&> switchProfileView;
+    Maker<> switchUserView;
+};
+
+} // namespace zentavo

@@ -1,0 +1,71 @@
+#include "widgets/activity/picture_overlay.h"
+
+#include <QEvent>
+
+namespace zentavo {
+
+PictureOverlay::PictureOverlay(QWidget* picture, QWidget* parent)
+    : QWidget(parent)
+    , picture_(picture)
+{
+    picture->setParent(this);
+}
+
+void PictureOverlay::setBottom(QWidget* mark, int inset)
+{
+    mark->setParent(this);
+    bottom_ = mark;
+    inset_ = inset;
+    place();
+}
+
+void PictureOverlay::setCentre(QWidget* mark)
+{
+    mark->setParent(this);
+    centre_ = mark;
+    place();
+}
+
+void PictureOverlay::setCorner(QWidget* mark)
+{
+    mark->setParent(this);
+    corner_ = mark;
+    place();
+}
+
+void PictureOverlay::resizeEvent(QResizeEvent*)
+{
+    place();
+}
+
+bool PictureOverlay::event(QEvent* event)
+{
+    // A mark whose content changed (the badge's text) asks for a new place.
+    if (event->type() == QEvent::LayoutRequest)
+        place();
+    return QWidget::event(event);
+}
+
+void PictureOverlay::place()
+{
+    if (picture_)
+        picture_->setGeometry(rect());
+    if (bottom_) {
+        const int h = bottom_->sizeHint().height();
+        const int w = std::min(bottom_->sizeHint().width(), width() - 2 * inset_);
+        bottom_->setGeometry(inset_, height() - inset_ - h, std::max(0, w), h);
+        bottom_->raise();
+    }
+    if (centre_) {
+        const QSize s = centre_->sizeHint();
+        centre_->setGeometry((width() - s.width()) / 2, (height() - s.height()) / 2, s.width(), s.height());
+        centre_->raise();
+    }
+    if (corner_) {
+        const QSize s = corner_->sizeHint();
+        corner_->setGeometry(width() - s.width(), height() - s.height(), s.width(), s.height());
+        corner_->raise();
+    }
+}
+
+} // namespace zentavo

@@ -1,0 +1,91 @@
+#include "widgets/activity/reward_glyph.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace zentavo {
+
+namespace {
+
+void paintGlyph(QPainter& p, RewardGlyph::Kind kind, const QColor& colour, const QRectF& box)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    const double s = std::min(box.width(), box.height());
+    const QRectF r(box.center().x() - s / 2, box.center().y() - s / 2, s, s);
+    switch (kind) {
+    case RewardGlyph::Kind::token: {
+        // A coin: a filled disc with a ring and a star-like notch cut into it.
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawEllipse(r.adjusted(s * 0.04, s * 0.04, -s * 0.04, -s * 0.04));
+        QPen ring(Qt::white, std::max(1.0, s * 0.08));
+        p.setPen(ring);
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(r.adjusted(s * 0.22, s * 0.22, -s * 0.22, -s * 0.22));
+        break;
+    }
+    case RewardGlyph::Kind::gem: {
+        // A cut diamond: a flat crown over a pointed pavilion.
+        QPainterPath path;
+        path.moveTo(r.left() + s * 0.25, r.top() + s * 0.15);
+        path.lineTo(r.right() - s * 0.25, r.top() + s * 0.15);
+        path.lineTo(r.right() - s * 0.04, r.top() + s * 0.4);
+        path.lineTo(r.center().x(), r.bottom() - s * 0.08);
+        path.lineTo(r.left() + s * 0.04, r.top() + s * 0.4);
+        path.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawPath(path);
+        p.setPen(QPen(Qt::white, std::max(1.0, s * 0.06)));
+        p.drawLine(
+            QPointF(r.left() + s * 0.1, r.top() + s * 0.4), QPointF(r.right() - s * 0.1, r.top() + s * 0.4));
+        break;
+    }
+    case RewardGlyph::Kind::bomb: {
+        // A round bomb with its fuse and a spark.
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawEllipse(QRectF(r.left() + s * 0.08, r.top() + s * 0.3, s * 0.64, s * 0.64));
+        p.drawRect(QRectF(r.left() + s * 0.5, r.top() + s * 0.24, s * 0.16, s * 0.14));
+        p.setPen(QPen(colour, std::max(1.0, s * 0.07), Qt::SolidLine, Qt::RoundCap));
+        QPainterPath fuse;
+        fuse.moveTo(r.left() + s * 0.6, r.top() + s * 0.24);
+        fuse.quadTo(r.left() + s * 0.7, r.top() + s * 0.06, r.left() + s * 0.84, r.top() + s * 0.14);
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(fuse);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawEllipse(QPointF(r.left() + s * 0.88, r.top() + s * 0.12), s * 0.07, s * 0.07);
+        break;
+    }
+    }
+}
+
+} // namespace
+
+RewardGlyph::RewardGlyph(Kind kind, const QColor& colour, int size, QWidget* parent)
+    : QWidget(parent)
+    , kind_(kind)
+    , colour_(colour)
+{
+    setFixedSize(size, size);
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+QPixmap RewardGlyph::pixmap(Kind kind, const QColor& colour, int size, double devicePixelRatio)
+{
+    QPixmap picture(QSize(size, size) * devicePixelRatio);
+    picture.setDevicePixelRatio(devicePixelRatio);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    paintGlyph(p, kind, colour, QRectF(0, 0, size, size));
+    return picture;
+}
+
+void RewardGlyph::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    paintGlyph(p, kind_, colour_, QRectF(rect()));
+}
+
+} // namespace zentavo
