@@ -19,6 +19,8 @@ QString helpTargetScreenName(HelpTargetScreen screen)
         return QStringLiteral("ForgotPasswordForm");
     case HelpTargetScreen::ForgotPasswordSent:
         return QStringLiteral("ForgotPasswordSent");
+    case HelpTargetScreen::ParentDashboard:
+        return QStringLiteral("ParentDashboard");
     case HelpTargetScreen::SetupDevice:
         return QStringLiteral("SetupDevice");
     case HelpTargetScreen::SignIn:

@@ -13,6 +13,7 @@ enum class HelpTargetScreen {
     ChildTransactions,
     ForgotPasswordForm,
     ForgotPasswordSent,
+    ParentDashboard,
     SetupDevice,
     SignIn,
     SignUp,
