@@ -1,6 +1,7 @@
 #include "app/desktop_page_makers.h"
 
 #include "app/desktop_app.h"
+#include "app/main_screen_page_makers.h"
 #include "app/service_registry.h"
 #include "model/device.h"
 #include "ui/setup_device/setup_device_services.h"
@@ -20,6 +21,7 @@ DesktopPages desktopPageMakers(ServiceRegistry& services)
     pages.postLogin = [splash] { return std::make_unique<DesktopPostLogin>(*splash); };
     pages.setupDevice
         = [setup](const Device& device) { return std::make_unique<SetupDeviceView>(*setup, device); };
+    pages.mainScreen = desktopMainScreenMaker(services);
     return pages;
 }
 
