@@ -347,8 +347,6 @@ void DashboardScreenNew::buildFrame()
     bodyLayout->addWidget(column_, 1);
 
     updateNotice_ = new DesktopUpdateAvailable(services_.updateNotice, &services_.holder, body_);
-    new FillParent(updateNotice_, body_);
-    updateNotice_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
 
     frameLayout->addWidget(body_, 1);
     if (services_.online)

@@ -7,6 +7,7 @@
 #include "model/avatar.h"
 #include "model/profile.h"
 #include "model/user.h"
+#include "ui/main/desktop_avatar_card.h"
 #include "widgets/base_state.h"
 #include "widgets/navigation/section_switch.h"
 
@@ -21,7 +22,6 @@ class QVBoxLayout;
 
 namespace zentavo {
 
-class DesktopAvatarCard;
 class DesktopUpdateAvailable;
 class FloatingMultiActionsButton;
 struct ShellServices;

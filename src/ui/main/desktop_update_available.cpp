@@ -19,6 +19,7 @@
 #include "widgets/progress_button.h"
 #include "widgets/theme.h"
 
+#include <QEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,7 +70,26 @@ DesktopUpdateAvailable::DesktopUpdateAvailable(
     setAttribute(Qt::WA_TranslucentBackground);
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
+    // It keeps to its parent's bottom right corner, over what the parent shows.
+    if (parent)
+        parent->installEventFilter(this);
     build();
+}
+
+bool DesktopUpdateAvailable::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        placeInCorner();
+    return BaseState::eventFilter(watched, event);
+}
+
+void DesktopUpdateAvailable::placeInCorner()
+{
+    QWidget* host = parentWidget();
+    if (!host)
+        return;
+    adjustSize();
+    move(host->width() - width(), host->height() - height());
 }
 
 DesktopUpdateAvailable::~DesktopUpdateAvailable()
@@ -163,7 +183,7 @@ void DesktopUpdateAvailable::build()
     content_ = frame;
     layout_->addWidget(content_, 0, Qt::AlignRight | Qt::AlignBottom);
     content_->show();
-    adjustSize();
+    placeInCorner();
 }
 
 QWidget* DesktopUpdateAvailable::makeCard()

@@ -60,6 +60,7 @@ Q_SIGNALS:
 protected:
     QCoro::Task<void> postInit() override;
     void build() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     static inline const QString openFailedLine = QStringLiteral("Could not open the update address");
@@ -70,6 +71,7 @@ private:
     std::optional<QUrl> downloadAddress() const;
     QCoro::Task<void> check();
     QCoro::Task<Outcome<void>> onUpdate();
+    void placeInCorner();
     QWidget* makeCard();
     QLabel* makeLabel();
 

@@ -240,7 +240,6 @@ void WebMainScreen::buildFrame()
     bodyRow_ = new QHBoxLayout(body_);
     bodyRow_->setContentsMargins(0, 0, 0, 0);
     bodyRow_->setSpacing(gap);
-    bodyRow_->setAlignment(Qt::AlignTop);
     menuPanel_ = new QWidget(body_);
     menuPanel_->setObjectName(QStringLiteral("side_menu_panel"));
     new QVBoxLayout(menuPanel_);
