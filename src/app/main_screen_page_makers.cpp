@@ -40,10 +40,10 @@ namespace zentavo {
 namespace {
 
 // The setting naming the product's web site, where the versions page lives.
-const QString webSiteSetting = QStringLiteral("webSiteUrl");
+const QString mainWebSiteSetting = QStringLiteral("webSiteUrl");
 
 // The section paths of the console, with the operation that opens each.
-const QList<std::pair<QString, std::function<void()>>>& sectionEntries()
+const QList<std::pair<QString, std::function<void()>>>& mainSectionEntries()
 {
     static const QList<std::pair<QString, std::function<void()>>> entries {
         { DesktopRouter::mainRoute, [] { NavigationService::instance().navigateToDashboard(); } },
@@ -74,12 +74,12 @@ const QList<std::pair<QString, std::function<void()>>>& sectionEntries()
     return entries;
 }
 
-QString textOf(const DocumentValue& value)
+QString mainTextOf(const DocumentValue& value)
 {
     return value.isText() ? value.toText() : QString();
 }
 
-QString describe(const DocumentMap& arguments)
+QString mainDescribe(const DocumentMap& arguments)
 {
     QStringList parts;
     for (const QString& key : arguments.keys())
@@ -88,15 +88,15 @@ QString describe(const DocumentMap& arguments)
 }
 
 // Until the parent menu is built: the section paths as plain entries.
-std::unique_ptr<QWidget> sectionListPlaceholder(const DocumentMap& arguments)
+std::unique_ptr<QWidget> mainSectionListPlaceholder(const DocumentMap& arguments)
 {
     auto page = std::make_unique<QWidget>();
     page->setObjectName(QStringLiteral("MobileParentSettingsView"));
     auto* layout = new QVBoxLayout(page.get());
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(2);
-    const QString current = textOf(arguments.value(QStringLiteral("currentRoute")));
-    for (const auto& [path, open] : sectionEntries()) {
+    const QString current = mainTextOf(arguments.value(QStringLiteral("currentRoute")));
+    for (const auto& [path, open] : mainSectionEntries()) {
         auto* entry = new QPushButton(path, page.get());
         entry->setObjectName(QStringLiteral("section_entry_") + path.mid(1));
         entry->setFlat(true);
@@ -112,7 +112,7 @@ std::unique_ptr<QWidget> sectionListPlaceholder(const DocumentMap& arguments)
     return page;
 }
 
-std::unique_ptr<QWidget> closablePlaceholder(const QString& screen, const QString& given)
+std::unique_ptr<QWidget> mainClosablePlaceholder(const QString& screen, const QString& given)
 {
     auto page = std::make_unique<PlaceholderPage>(screen, given);
     page->setMinimumSize(420, 240);
@@ -126,7 +126,7 @@ std::unique_ptr<QWidget> closablePlaceholder(const QString& screen, const QStrin
     return page;
 }
 
-ShellServices::View shellViews(ServiceRegistry* registry)
+ShellServices::View mainShellViews(ServiceRegistry* registry)
 {
     auto staffBar = std::make_shared<std::unique_ptr<SuperAdminTopBar::Services>>();
     return [registry, staffBar](
@@ -144,29 +144,29 @@ ShellServices::View shellViews(ServiceRegistry* registry)
             return std::make_unique<SuperAdminTopBar>(view.isBool() && view.toBool(), **staffBar);
         }
         if (screen == QLatin1String("MobileResetPasswordDialog")) {
-            const QString code = textOf(arguments.value(QStringLiteral("oobCode")));
+            const QString code = mainTextOf(arguments.value(QStringLiteral("oobCode")));
             return std::make_unique<MobileResetPasswordDialog>(
                 code.isEmpty() ? std::nullopt : std::optional(code),
                 MobileResetPasswordDialog::Calls::of(registry->get<AuthService>()),
                 &registry->get<GlobalDataHolder>());
         }
         if (screen == QLatin1String("MobileParentSettingsView"))
-            return sectionListPlaceholder(arguments);
+            return mainSectionListPlaceholder(arguments);
         if (dialog)
-            return closablePlaceholder(screen, describe(arguments));
-        return std::make_unique<PlaceholderPage>(screen, describe(arguments));
+            return mainClosablePlaceholder(screen, mainDescribe(arguments));
+        return std::make_unique<PlaceholderPage>(screen, mainDescribe(arguments));
     };
 }
 
 // The services of the main screen and its shell, kept as long as the pages.
-struct MadeServices {
+struct MainMadeServices {
     std::unique_ptr<OnlineStatusBannerSource> online;
     std::unique_ptr<UpdateNoticeServices> updateNotice;
     std::unique_ptr<ShellServices> shell;
     std::unique_ptr<MainScreenServices> main;
 };
 
-void make(MadeServices& made, ServiceRegistry* registry)
+void makeMainServices(MainMadeServices& made, ServiceRegistry* registry)
 {
     DesktopService* desktop = registry->find<DesktopService>();
     DesktopNativeMethods* native = desktop ? &desktop->desktopNativeBridge() : nullptr;
@@ -177,7 +177,7 @@ void make(MadeServices& made, ServiceRegistry* registry)
         .log = registry->get<LogService>(),
         .urls = registry->get<UrlOpener>(),
         .native = native,
-        .site = QUrl(textOf(AppSharedPreferences::env().value(webSiteSetting))),
+        .site = QUrl(mainTextOf(AppSharedPreferences::env().value(mainWebSiteSetting))),
     });
     made.shell = std::make_unique<ShellServices>(ShellServices {
         .holder = registry->get<GlobalDataHolder>(),
@@ -186,7 +186,7 @@ void make(MadeServices& made, ServiceRegistry* registry)
         .preferences = registry->get<AppSharedPreferences>(),
         .log = registry->get<LogService>(),
         .updateNotice = *made.updateNotice,
-        .view = shellViews(registry),
+        .view = mainShellViews(registry),
         .online = made.online.get(),
         .tracking = registry->find<TrackingService>(),
         .native = native,
@@ -213,11 +213,11 @@ DesktopPages::Page desktopMainScreenMaker(ServiceRegistry& services)
 {
     // The services are taken on the first main screen, not at start-up: the engine's parts are
     // made when first used.
-    auto made = std::make_shared<MadeServices>();
+    auto made = std::make_shared<MainMadeServices>();
     ServiceRegistry* registry = &services;
     return [registry, made]() -> std::unique_ptr<QWidget> {
         if (!made->main)
-            make(*made, registry);
+            makeMainServices(*made, registry);
         return std::make_unique<DesktopMainScreen>(*made->main);
     };
 }
@@ -228,7 +228,7 @@ WebPages::Page webMainScreenMaker(ServiceRegistry& services)
     ServiceRegistry* registry = &services;
     return [registry, made]() -> std::unique_ptr<QWidget> {
         if (!*made) {
-            const ShellServices::View views = shellViews(registry);
+            const ShellServices::View views = mainShellViews(registry);
             *made = std::make_unique<WebMainServices>(WebMainServices {
                 .holder = registry->get<GlobalDataHolder>(),
                 .hub = registry->get<SelectedDependenciesService>(),

@@ -351,6 +351,13 @@ private Q_SLOTS:
         QTest::mouseClick(shell->avatarCard(), Qt::LeftButton, {}, QPoint(5, 5));
         testing::WidgetTestWindow::settle();
         QVERIFY(!shell->isAvatarCardOpen());
+
+        // Closing the shell closes its card.
+        testing::WidgetTestWindow::click(shell->avatarCardToggle());
+        QVERIFY(shell->isAvatarCardOpen());
+        shell.reset();
+        testing::WidgetTestWindow::settle();
+        QVERIFY(!rig_->pins.window->window()->findChild<DesktopAvatarCard*>());
     }
 
     void collapsingTheMenuKeepsTheSection()
