@@ -1,6 +1,7 @@
 #include "app/desktop_page_makers.h"
 
 #include "app/desktop_app.h"
+#include "app/main_screen_page_makers.h"
 #include "app/service_registry.h"
 #include "model/device.h"
 #include "ui/child_dashboard/child_dashboard_services.h"
@@ -30,6 +31,7 @@ DesktopPages desktopPageMakers(ServiceRegistry& services)
     pages.childDashboard = [child](const QString& avatarId) {
         return std::make_unique<MobileChildStyleDashboard>(*child, avatarId);
     };
+    pages.mainScreen = desktopMainScreenMaker(services);
     return pages;
 }
 

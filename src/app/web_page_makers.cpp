@@ -1,5 +1,6 @@
 #include "app/web_page_makers.h"
 
+#include "app/main_screen_page_makers.h"
 #include "app/service_registry.h"
 #include "app/web_placeholder_pages.h"
 #include "ui/settings_redirect/redirect_to_settings_notifications.h"
@@ -17,6 +18,7 @@ WebPages webPageMakers(ServiceRegistry& services)
     const SettingsRedirectServices* redirect = &services.get<SettingsRedirectServices>();
     pages.redirectToSettingsNotifications
         = [redirect] { return std::make_unique<RedirectToSettingsNotifications>(*redirect); };
+    pages.mainScreen = webMainScreenMaker(services);
     return pages;
 }
 

@@ -21,6 +21,8 @@ QString helpTargetScreenName(HelpTargetScreen screen)
         return QStringLiteral("ForgotPasswordSent");
     case HelpTargetScreen::SelectAvatar:
         return QStringLiteral("SelectAvatar");
+    case HelpTargetScreen::ParentDashboard:
+        return QStringLiteral("ParentDashboard");
     case HelpTargetScreen::SetupDevice:
         return QStringLiteral("SetupDevice");
     case HelpTargetScreen::SignIn:

@@ -14,6 +14,7 @@ enum class HelpTargetScreen {
     ForgotPasswordForm,
     ForgotPasswordSent,
     SelectAvatar,
+    ParentDashboard,
     SetupDevice,
     SignIn,
     SignUp,

@@ -37,9 +37,9 @@ public:
     QCoro::Task<Outcome<QString>> getProcessDisplayName(QString processName) override;
     void moveWindowsToFront() override { }
     void quit() override { journal_.record(QStringLiteral("native.quit")); }
-    void sleepDevice() override { }
-    void restartDevice() override { }
-    void shutdownDevice() override { }
+    void sleepDevice() override { journal_.record(QStringLiteral("native.power:sleep")); }
+    void restartDevice() override { journal_.record(QStringLiteral("native.power:restart")); }
+    void shutdownDevice() override { journal_.record(QStringLiteral("native.power:shutdown")); }
     QCoro::Task<Outcome<bool>> isOrvaneInstalled() override;
     Stream<QString> nativeEventsStream() override;
 

@@ -17,7 +17,10 @@
 #include "services/time_bar_service.h"
 #include "services/user_service.h"
 #include "support/foundation/scoped_localisations.h"
+#include "support/ui/main_screen_rig.h"
 #include "support/ui/screen_rig.h"
+#include "ui/main/dashboard_screen_new.h"
+#include "ui/main/desktop_main_screen.h"
 #include "ui/select_user/desktop_select_user_view.h"
 #include "ui/select_user/select_user_services.h"
 #include "ui/setup_device/setup_device_view.h"
@@ -26,12 +29,16 @@
 #include "ui/splash/desktop_splash_view.h"
 #include "ui/switch_user/mobile_switch_user_view.h"
 #include "ui/switch_user/switch_user_services.h"
+#include "ui/web_main/web_main_screen.h"
+#include "ui/web_main/web_main_services.h"
+#include "widgets/admin/super_admin_top_bar.h"
 #include "widgets/dialogs/quit_shortcut_dialog.h"
 #include "widgets/dialogs/unlock_pin_dialog.h"
 #include "widgets/input_field.h"
 #include "widgets/mode/switch_profile_services.h"
 #include "widgets/mode/switch_profile_view.h"
 #include "widgets/navigation/desktop_router.h"
+#include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/widget_extension.h"
@@ -45,8 +52,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace zentavo;
 
@@ -80,6 +89,84 @@ void snap(ScreenRig& rig, const QString& name)
 {
     pause(rig);
     rig.pins.window->window()->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+// A stand-in for another feature's screen: its class name and arguments in a light frame.
+std::unique_ptr<QWidget> standIn(const QString& screen, const DocumentMap& arguments)
+{
+    QStringList given;
+    for (const QString& key : arguments.keys())
+        given.append(key + QStringLiteral(": ") + arguments.value(key).toString());
+    auto label = std::make_unique<QLabel>(screen + QStringLiteral("\n") + given.join(QStringLiteral(", ")));
+    label->setObjectName(screen);
+    label->setAlignment(Qt::AlignCenter);
+    label->setMinimumSize(60, 40);
+    label->setStyleSheet(
+        QStringLiteral("QLabel { background: #F9FAFB; border: 1px dashed #D1D5DB; color: #374151; }"));
+    return label;
+}
+
+// The parent's shell on this PC with a newer version published, its avatar card and a
+// section, then the web frame a member of staff sees.
+void snapMainScreens()
+{
+    auto rig = std::make_unique<MainScreenRig>();
+    rig->pins.window->window()->resize(1320, 860);
+    rig->pins.hub.http.clearRoutes();
+    rig->pins.hub.http.reply("GET", QUrl(QStringLiteral("https://site.test/versions/")), 200,
+        QByteArrayLiteral("<html><body><a platform=\"Windows-staging\" version=\"9.0.0\" "
+                          "href=\"https://dl.test/setup.exe\">Windows</a></body></html>"));
+    rig->shell->view = [](const QString& screen, const DocumentMap& arguments, bool) {
+        return standIn(screen, arguments);
+    };
+    rig->selectParentOnPc();
+    rig->pins.holder().isManager().add(true);
+    rig->pins.hub.settle([&] { return rig->familyReady(); });
+    MainScreenServices services = *rig->services;
+    const ShellServices* shell = rig->shell.get();
+    services.parentDashboard = [shell](const QString& avatarId) -> std::unique_ptr<QWidget> {
+        return std::make_unique<DashboardScreenNew>(*shell, avatarId);
+    };
+    auto* layout = new QVBoxLayout(rig->pins.window->page());
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* screen = new DesktopMainScreen(services, rig->pins.window->page());
+    layout->addWidget(screen);
+    screen->show();
+    snap(*rig, QStringLiteral("11_parent_shell"));
+    auto* dashboard = qobject_cast<DashboardScreenNew*>(screen->content());
+    if (dashboard) {
+        dashboard->toggleDesktopAvatarCard();
+        snap(*rig, QStringLiteral("12_avatar_card"));
+        dashboard->toggleDesktopAvatarCard();
+    }
+    rig->pins.holder().desktopSection().add(GlobalDataHolder::DesktopSection(QStringLiteral("/modes"), {}));
+    snap(*rig, QStringLiteral("13_section_modes"));
+    delete screen;
+
+    auto bar = std::make_unique<SuperAdminTopBar::Services>(
+        SuperAdminTopBar::Services { .holder = rig->pins.holder(),
+            .hub = *rig->pins.hub.hub,
+            .time = rig->pins.time(),
+            .accounts = *rig->pins.hub.accounts });
+    WebMainServices web { .holder = rig->pins.holder(),
+        .hub = *rig->pins.hub.hub,
+        .view = [&bar](const QString& name, const DocumentMap& arguments) -> std::unique_ptr<QWidget> {
+            if (name == QLatin1String("SuperAdminTopBar"))
+                return std::make_unique<SuperAdminTopBar>(true, *bar);
+            return standIn(name, arguments);
+        } };
+    rig->pins.holder().publishIsSuperAdmin(true);
+    User::Fields staff = User::getInstance(QStringLiteral("staff"), UserType::ACCOUNT_MANAGER).fields();
+    staff.name = QStringLiteral("Sam Staff");
+    staff.email = QStringLiteral("sam@zentavo.test");
+    rig->pins.holder().loggedUser().add(User(QStringLiteral("staff"), staff));
+    rig->pins.holder().loggedAvatar().add(PinFamily::parentAvatar());
+    auto* frame = new WebMainScreen(web, rig->pins.window->page());
+    layout->addWidget(frame);
+    frame->show();
+    snap(*rig, QStringLiteral("14_web_frame_staff"));
+    delete frame;
+    rig.reset();
 }
 
 } // namespace
@@ -276,5 +363,6 @@ int main(int argc, char** argv)
     BlurredPopup::close(switcher);
     pause(*rig, 300);
     rig.reset();
+    snapMainScreens();
     return 0;
 }

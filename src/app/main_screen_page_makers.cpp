@@ -1,0 +1,243 @@
+#include "app/main_screen_page_makers.h"
+
+#include "app/online_status_banner_source.h"
+#include "app/placeholder_page.h"
+#include "app/service_registry.h"
+#include "cloud/http_client.h"
+#include "foundation/app_shared_preferences.h"
+#include "foundation/loc_key.h"
+#include "foundation/log_service.h"
+#include "foundation/time_service.h"
+#include "foundation/url_opener.h"
+#include "hub/desktop_native_methods.h"
+#include "hub/desktop_service.h"
+#include "hub/global_data_holder.h"
+#include "hub/selected_dependencies_service.h"
+#include "hub/tracking_service.h"
+#include "hub/windows_apps_blocker_service.h"
+#include "services/account_service.h"
+#include "services/auth_service.h"
+#include "services/online_status_service.h"
+#include "services/user_service.h"
+#include "ui/main/dashboard_screen_new.h"
+#include "ui/main/desktop_main_screen.h"
+#include "ui/main/main_screen_services.h"
+#include "ui/main/shell_services.h"
+#include "ui/main/update_notice_services.h"
+#include "ui/web_main/web_main_screen.h"
+#include "ui/web_main/web_main_services.h"
+#include "widgets/admin/super_admin_top_bar.h"
+#include "widgets/dialogs/mobile_reset_password_dialog.h"
+#include "widgets/navigation/desktop_router.h"
+#include "widgets/navigation/navigation_service.h"
+#include "widgets/overlay/blurred_popup.h"
+
+#include <QLayout>
+#include <QPushButton>
+
+namespace zentavo {
+
+namespace {
+
+// The setting naming the product's web site, where the versions page lives.
+const QString mainWebSiteSetting = QStringLiteral("webSiteUrl");
+
+// The section paths of the console, with the operation that opens each.
+const QList<std::pair<QString, std::function<void()>>>& mainSectionEntries()
+{
+    static const QList<std::pair<QString, std::function<void()>>> entries {
+        { DesktopRouter::mainRoute, [] { NavigationService::instance().navigateToDashboard(); } },
+        { DesktopRouter::activitiesRoute, [] { NavigationService::instance().navigateToActivities(); } },
+        { DesktopRouter::goalsRoute, [] { NavigationService::instance().navigateToGoals(); } },
+        { DesktopRouter::transactionsRoute, [] { NavigationService::instance().navigateToTransactions(); } },
+        { DesktopRouter::sessionsRoute, [] { NavigationService::instance().navigateToSessions(); } },
+        { DesktopRouter::avatarsRoute, [] { NavigationService::instance().navigateToAvatars(); } },
+        { DesktopRouter::devicesRoute, [] { NavigationService::instance().navigateToDevices(); } },
+        { DesktopRouter::modesRoute, [] { NavigationService::instance().navigateToModes(); } },
+        { DesktopRouter::appCategoriesRoute,
+            [] { NavigationService::instance().navigateToAppCategories(); } },
+        { DesktopRouter::rewardsRoute, [] { NavigationService::instance().navigateToRewards(); } },
+        { DesktopRouter::bonusesRoute, [] { NavigationService::instance().navigateToBonuses(); } },
+        { DesktopRouter::ideasAndIssuesRoute,
+            [] { NavigationService::instance().navigateToIdeasAndIssues(); } },
+        { DesktopRouter::webHistoryRoute, [] { NavigationService::instance().navigateToWebHistory(); } },
+        { DesktopRouter::surveysRoute, [] { NavigationService::instance().navigateToSurveys(); } },
+        { DesktopRouter::learningCardsRoute,
+            [] { NavigationService::instance().navigateToLearningCards(); } },
+        { DesktopRouter::modeRulesRoute, [] { NavigationService::instance().navigateToModeRules(); } },
+        { DesktopRouter::eventsRoute, [] { NavigationService::instance().navigateToEvents(); } },
+        { DesktopRouter::dailySummariesRoute,
+            [] { NavigationService::instance().navigateToDailySummaries(); } },
+        { DesktopRouter::accountSettingsRoute,
+            [] { NavigationService::instance().navigateToAccountSettings(); } },
+    };
+    return entries;
+}
+
+QString mainTextOf(const DocumentValue& value)
+{
+    return value.isText() ? value.toText() : QString();
+}
+
+QString mainDescribe(const DocumentMap& arguments)
+{
+    QStringList parts;
+    for (const QString& key : arguments.keys())
+        parts.append(key + QLatin1Char('=') + arguments.value(key).toString());
+    return parts.join(QStringLiteral(", "));
+}
+
+// Until the parent menu is built: the section paths as plain entries.
+std::unique_ptr<QWidget> mainSectionListPlaceholder(const DocumentMap& arguments)
+{
+    auto page = std::make_unique<QWidget>();
+    page->setObjectName(QStringLiteral("MobileParentSettingsView"));
+    auto* layout = new QVBoxLayout(page.get());
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(2);
+    const QString current = mainTextOf(arguments.value(QStringLiteral("currentRoute")));
+    for (const auto& [path, open] : mainSectionEntries()) {
+        auto* entry = new QPushButton(path, page.get());
+        entry->setObjectName(QStringLiteral("section_entry_") + path.mid(1));
+        entry->setFlat(true);
+        entry->setCheckable(true);
+        entry->setChecked(path == current);
+        entry->setCursor(Qt::PointingHandCursor);
+        entry->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 4px 8px; }"
+                                            "QPushButton:checked { font-weight: bold; }"));
+        QObject::connect(entry, &QPushButton::clicked, entry, open);
+        layout->addWidget(entry);
+    }
+    layout->addStretch(1);
+    return page;
+}
+
+std::unique_ptr<QWidget> mainClosablePlaceholder(const QString& screen, const QString& given)
+{
+    auto page = std::make_unique<PlaceholderPage>(screen, given);
+    page->setMinimumSize(420, 240);
+    auto* close
+        = new QPushButton(LocKey(QStringLiteral("global"), QStringLiteral("close")).text(), page.get());
+    close->setObjectName(QStringLiteral("tid_placeholder_close"));
+    close->setCursor(Qt::PointingHandCursor);
+    QObject::connect(close, &QPushButton::clicked, close, [close] { BlurredPopup::close(close); });
+    page->layout()->addWidget(close);
+    page->layout()->setAlignment(close, Qt::AlignHCenter);
+    return page;
+}
+
+ShellServices::View mainShellViews(ServiceRegistry* registry)
+{
+    auto staffBar = std::make_shared<std::unique_ptr<SuperAdminTopBar::Services>>();
+    return [registry, staffBar](
+               const QString& screen, const DocumentMap& arguments, bool dialog) -> std::unique_ptr<QWidget> {
+        if (screen == QLatin1String("SuperAdminTopBar")) {
+            if (!*staffBar) {
+                *staffBar = std::make_unique<SuperAdminTopBar::Services>(SuperAdminTopBar::Services {
+                    .holder = registry->get<GlobalDataHolder>(),
+                    .hub = registry->get<SelectedDependenciesService>(),
+                    .time = registry->get<TimeService>(),
+                    .accounts = registry->get<AccountService>(),
+                });
+            }
+            const DocumentValue view = arguments.value(QStringLiteral("accountView"));
+            return std::make_unique<SuperAdminTopBar>(view.isBool() && view.toBool(), **staffBar);
+        }
+        if (screen == QLatin1String("MobileResetPasswordDialog")) {
+            const QString code = mainTextOf(arguments.value(QStringLiteral("oobCode")));
+            return std::make_unique<MobileResetPasswordDialog>(
+                code.isEmpty() ? std::nullopt : std::optional(code),
+                MobileResetPasswordDialog::Calls::of(registry->get<AuthService>()),
+                &registry->get<GlobalDataHolder>());
+        }
+        if (screen == QLatin1String("MobileParentSettingsView"))
+            return mainSectionListPlaceholder(arguments);
+        if (dialog)
+            return mainClosablePlaceholder(screen, mainDescribe(arguments));
+        return std::make_unique<PlaceholderPage>(screen, mainDescribe(arguments));
+    };
+}
+
+// The services of the main screen and its shell, kept as long as the pages.
+struct MainMadeServices {
+    std::unique_ptr<OnlineStatusBannerSource> online;
+    std::unique_ptr<UpdateNoticeServices> updateNotice;
+    std::unique_ptr<ShellServices> shell;
+    std::unique_ptr<MainScreenServices> main;
+};
+
+void makeMainServices(MainMadeServices& made, ServiceRegistry* registry)
+{
+    DesktopService* desktop = registry->find<DesktopService>();
+    DesktopNativeMethods* native = desktop ? &desktop->desktopNativeBridge() : nullptr;
+    made.online = std::make_unique<OnlineStatusBannerSource>(registry->get<OnlineStatusService>());
+    made.updateNotice = std::make_unique<UpdateNoticeServices>(UpdateNoticeServices {
+        .http = registry->get<HttpClient>(),
+        .preferences = registry->get<AppSharedPreferences>(),
+        .log = registry->get<LogService>(),
+        .urls = registry->get<UrlOpener>(),
+        .native = native,
+        .site = QUrl(mainTextOf(AppSharedPreferences::env().value(mainWebSiteSetting))),
+    });
+    made.shell = std::make_unique<ShellServices>(ShellServices {
+        .holder = registry->get<GlobalDataHolder>(),
+        .hub = registry->get<SelectedDependenciesService>(),
+        .users = registry->get<UserService>(),
+        .preferences = registry->get<AppSharedPreferences>(),
+        .log = registry->get<LogService>(),
+        .updateNotice = *made.updateNotice,
+        .view = mainShellViews(registry),
+        .online = made.online.get(),
+        .tracking = registry->find<TrackingService>(),
+        .native = native,
+    });
+    const ShellServices* shell = made.shell.get();
+    made.main = std::make_unique<MainScreenServices>(MainScreenServices {
+        .hub = registry->get<SelectedDependenciesService>(),
+        .tracking = registry->find<TrackingService>(),
+        .appsBlocker = registry->find<WindowsAppsBlockerService>(),
+        .desktop = desktop,
+        .parentDashboard = [shell](const QString& avatarId) -> std::unique_ptr<QWidget> {
+            return std::make_unique<DashboardScreenNew>(*shell, avatarId);
+        },
+        .childDashboard = [](const QString& avatarId) -> std::unique_ptr<QWidget> {
+            return std::make_unique<PlaceholderPage>(
+                QStringLiteral("MobileChildStyleDashboard"), QStringLiteral("avatar %1").arg(avatarId));
+        },
+    });
+}
+
+} // namespace
+
+DesktopPages::Page desktopMainScreenMaker(ServiceRegistry& services)
+{
+    // The services are taken on the first main screen, not at start-up: the engine's parts are
+    // made when first used.
+    auto made = std::make_shared<MainMadeServices>();
+    ServiceRegistry* registry = &services;
+    return [registry, made]() -> std::unique_ptr<QWidget> {
+        if (!made->main)
+            makeMainServices(*made, registry);
+        return std::make_unique<DesktopMainScreen>(*made->main);
+    };
+}
+
+WebPages::Page webMainScreenMaker(ServiceRegistry& services)
+{
+    auto made = std::make_shared<std::unique_ptr<WebMainServices>>();
+    ServiceRegistry* registry = &services;
+    return [registry, made]() -> std::unique_ptr<QWidget> {
+        if (!*made) {
+            const ShellServices::View views = mainShellViews(registry);
+            *made = std::make_unique<WebMainServices>(WebMainServices {
+                .holder = registry->get<GlobalDataHolder>(),
+                .hub = registry->get<SelectedDependenciesService>(),
+                .view = [views](const QString& screen,
+                            const DocumentMap& arguments) { return views(screen, arguments, false); },
+            });
+        }
+        return std::make_unique<WebMainScreen>(**made);
+    };
+}
+
+} // namespace zentavo

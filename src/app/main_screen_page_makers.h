@@ -1,0 +1,16 @@
+#pragma once
+
+#include "widgets/navigation/desktop_pages.h"
+#include "widgets/navigation/web_pages.h"
+
+namespace zentavo {
+
+class ServiceRegistry;
+
+// The desktop main screen over the program's services, with the parent's shell and the child's
+// dashboard it chooses between (a placeholder named after a screen still to come).
+DesktopPages::Page desktopMainScreenMaker(ServiceRegistry& services);
+// The web parent frame over the program's services.
+WebPages::Page webMainScreenMaker(ServiceRegistry& services);
+
+} // namespace zentavo

@@ -1,0 +1,65 @@
+#include "ui/main/desktop_avatar_card.h"
+
+#include "widgets/kit_palette.h"
+#include "widgets/overlay/overlay_host.h"
+
+#include <QMouseEvent>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace zentavo {
+
+DesktopAvatarCard::DesktopAvatarCard(QWidget* button, QWidget* content)
+    : button_(button)
+{
+    setObjectName(QStringLiteral("desktop_avatar_card"));
+    panel_ = new QFrame(this);
+    panel_->setObjectName(QStringLiteral("desktop_avatar_card_panel"));
+    panel_->setStyleSheet(QStringLiteral("#desktop_avatar_card_panel { background: %1; border: 1px solid %2; "
+                                         "border-radius: 16px; }")
+                              .arg(QColor(KitPalette::white).name(), QColor(KitPalette::border).name()));
+    auto* layout = new QVBoxLayout(panel_);
+    layout->setContentsMargins(12, 12, 12, 12);
+    content->setParent(panel_);
+    layout->addWidget(content);
+    if (OverlayHost* host = OverlayHost::ensure(button))
+        host->add(this, OverlayHost::Layer::Floating);
+    place();
+}
+
+DesktopAvatarCard::~DesktopAvatarCard()
+{
+    if (OverlayHost* host = OverlayHost::of(this))
+        host->remove(this);
+}
+
+QRect DesktopAvatarCard::cardGeometry(const QRect& buttonInWindow, int windowWidth, int cardHeight)
+{
+    const int top = buttonInWindow.top() + buttonInWindow.height() + gapBelowButton;
+    const int rightOffset = windowWidth - buttonInWindow.left() - buttonInWindow.width();
+    return QRect(windowWidth - rightOffset - cardWidth, top, cardWidth, cardHeight);
+}
+
+void DesktopAvatarCard::mousePressEvent(QMouseEvent* event)
+{
+    if (!panel_->geometry().contains(event->position().toPoint()))
+        Q_EMIT outsideTapped();
+    event->accept();
+}
+
+void DesktopAvatarCard::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void DesktopAvatarCard::place()
+{
+    QRect button;
+    if (button_ && button_->isVisible() && button_->width() > 0)
+        button = QRect(button_->mapTo(window(), QPoint(0, 0)), button_->size());
+    const int height = panel_->sizeHint().height();
+    panel_->setGeometry(cardGeometry(button, width(), height));
+}
+
+} // namespace zentavo
