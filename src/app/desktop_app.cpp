@@ -62,9 +62,6 @@ DesktopPages DesktopApp::placeholderPages()
     pages.avatarDetails = [](const QString& avatarId) {
         return desktopAppPlaceholder(DesktopRouter::avatarDetailsRoute, avatarId);
     };
-    pages.childDashboard = [](const QString& avatarId) {
-        return desktopAppPlaceholder(QStringLiteral("MobileChildStyleDashboard"), avatarId);
-    };
     pages.mobileAvatarSettings
         = [](const QVariant&) { return desktopAppPlaceholder(DesktopRouter::mobileAvatarSettingsRoute); };
     return pages;

@@ -4,8 +4,6 @@
 #include "app/main_screen_page_makers.h"
 #include "app/service_registry.h"
 #include "model/device.h"
-#include "ui/child_dashboard/child_dashboard_services.h"
-#include "ui/child_dashboard/mobile_child_style_dashboard.h"
 #include "ui/select_user/desktop_select_user_view.h"
 #include "ui/select_user/select_user_services.h"
 #include "ui/setup_device/setup_device_services.h"
@@ -27,10 +25,6 @@ DesktopPages desktopPageMakers(ServiceRegistry& services)
         = [setup](const Device& device) { return std::make_unique<SetupDeviceView>(*setup, device); };
     const SelectUserServices* selectUser = &services.get<SelectUserServices>();
     pages.selectUser = [selectUser] { return std::make_unique<DesktopSelectUserView>(*selectUser); };
-    const ChildDashboardServices* child = &services.get<ChildDashboardServices>();
-    pages.childDashboard = [child](const QString& avatarId) {
-        return std::make_unique<MobileChildStyleDashboard>(*child, avatarId);
-    };
     pages.mainScreen = desktopMainScreenMaker(services);
     return pages;
 }

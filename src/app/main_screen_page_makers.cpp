@@ -19,6 +19,8 @@
 #include "services/auth_service.h"
 #include "services/online_status_service.h"
 #include "services/user_service.h"
+#include "ui/child_dashboard/child_dashboard_services.h"
+#include "ui/child_dashboard/mobile_child_style_dashboard.h"
 #include "ui/main/dashboard_screen_new.h"
 #include "ui/main/desktop_main_screen.h"
 #include "ui/main/main_screen_services.h"
@@ -200,9 +202,9 @@ void makeMainServices(MainMadeServices& made, ServiceRegistry* registry)
         .parentDashboard = [shell](const QString& avatarId) -> std::unique_ptr<QWidget> {
             return std::make_unique<DashboardScreenNew>(*shell, avatarId);
         },
-        .childDashboard = [](const QString& avatarId) -> std::unique_ptr<QWidget> {
-            return std::make_unique<PlaceholderPage>(
-                QStringLiteral("MobileChildStyleDashboard"), QStringLiteral("avatar %1").arg(avatarId));
+        .childDashboard = [child = &registry->get<ChildDashboardServices>()](
+                              const QString& avatarId) -> std::unique_ptr<QWidget> {
+            return std::make_unique<MobileChildStyleDashboard>(*child, avatarId);
         },
     });
 }

@@ -28,8 +28,6 @@ struct DesktopPages {
     // The parent area; its section comes from the desktop section stream.
     Page mainScreen;
     std::function<std::unique_ptr<QWidget>(const QString& avatarId)> avatarDetails;
-    // The child's dashboard the main screen shows for a child.
-    std::function<std::unique_ptr<QWidget>(const QString& avatarId)> childDashboard;
     // The child's avatar settings, given the route's arguments as they are.
     std::function<std::unique_ptr<QWidget>(const QVariant& arguments)> mobileAvatarSettings;
 };
