@@ -56,4 +56,30 @@ QCoro::Task<void> PageScreenOpeners::openMobileDeviceDetailScreen(
         context, std::move(page), ScreenPresentation::popup, QStringLiteral("MobileDeviceDetailScreen"));
 }
 
+QCoro::Task<std::optional<QVariant>> PageScreenOpeners::openView(
+    QWidget* context, QString view, QVariantMap arguments, Presentation presentation)
+{
+    std::unique_ptr<QWidget> page = makeView(view, arguments);
+    if (!page || !context) {
+        LogService::instance().warnN(QStringLiteral("Cannot open ") + view
+            + (page ? QStringLiteral(": no window to open it in") : QStringLiteral(": no page for it")));
+        co_return std::nullopt;
+    }
+    QWidget* content = page.release();
+    co_return presentation == Presentation::modalSheet
+        ? co_await WidgetExtension::showInModalBottomSheet(context, content)
+        : co_await WidgetExtension::showInPopup(context, content);
+}
+
+std::unique_ptr<QWidget> PageScreenOpeners::makeView(const QString& view, const QVariantMap& arguments)
+{
+    const auto maker = pages_.namedViews.constFind(view);
+    return maker != pages_.namedViews.constEnd() && *maker ? (*maker)(arguments) : nullptr;
+}
+
+void PageScreenOpeners::setNamedView(const QString& view, ScreenPages::Maker<const QVariantMap&> maker)
+{
+    pages_.namedViews.insert(view, std::move(maker));
+}
+
 } // namespace zentavo

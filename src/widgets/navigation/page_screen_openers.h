@@ -15,6 +15,12 @@ public:
     QCoro::Task<void> openMobileAvatarSettingsView(QWidget* context, MobileAvatarSettingsArgs args) override;
     QCoro::Task<void> openMobileModeView(QWidget* context, MobileModeViewArguments args) override;
     QCoro::Task<void> openMobileDeviceDetailScreen(QWidget* context, QString deviceId, bool flag) override;
+    QCoro::Task<std::optional<QVariant>> openView(
+        QWidget* context, QString view, QVariantMap arguments, Presentation presentation) override;
+    std::unique_ptr<QWidget> makeView(const QString& view, const QVariantMap& arguments) override;
+
+    // Adds or replaces the maker of a named view: a feature's screen taking a placeholder's place.
+    void setNamedView(const QString& view, ScreenPages::Maker<const QVariantMap&> maker);
 
 private:
     ScreenPages pages_;

@@ -2,6 +2,10 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <QVariantMap>
+
+#include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -38,6 +42,17 @@ public:
     virtual QCoro::Task<void> openMobileModeView(QWidget* context, MobileModeViewArguments args) = 0;
     // The device detail view, in a popup; `flag` is its second argument.
     virtual QCoro::Task<void> openMobileDeviceDetailScreen(QWidget* context, QString deviceId, bool flag) = 0;
+
+    // How a named view is shown.
+    enum class Presentation { popup, modalSheet };
+    // A view of another feature, by the name screens know it by ("ChooseBonusesView",
+    // "BlockUserDialog", …) with its arguments by name, shown as asked; completes with what the
+    // view closed with. Without a maker for the name nothing is shown and nothing comes back.
+    virtual QCoro::Task<std::optional<QVariant>> openView(
+        QWidget* context, QString view, QVariantMap arguments, Presentation presentation);
+    // A view of another feature placed inside a screen (a card, a tab's content, a map), by
+    // name; nullptr without a maker for it, and the screen leaves the place empty.
+    virtual std::unique_ptr<QWidget> makeView(const QString& view, const QVariantMap& arguments);
 
     // The installed openers, or ones that only log that none is installed.
     static ScreenOpeners& shared();

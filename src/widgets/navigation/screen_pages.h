@@ -2,6 +2,7 @@
 
 #include "widgets/navigation/screen_openers.h"
 
+#include <QHash>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -16,6 +17,8 @@ struct ScreenPages {
     Maker<const MobileAvatarSettingsArgs&> mobileAvatarSettingsView;
     Maker<const MobileModeViewArguments&> mobileModeView;
     Maker<const QString& /* device id */, bool> mobileDeviceDetailScreen;
+    // The named views of other features (ScreenOpeners::openView and makeView), by name.
+    QHash<QString, Maker<const QVariantMap&>> namedViews;
 };
 
 } // namespace zentavo

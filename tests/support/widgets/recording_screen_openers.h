@@ -2,6 +2,7 @@
 
 #include "widgets/navigation/screen_openers.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -21,6 +22,17 @@ public:
     QCoro::Task<void> openMobileAvatarSettingsView(QWidget* context, MobileAvatarSettingsArgs args) override;
     QCoro::Task<void> openMobileModeView(QWidget* context, MobileModeViewArguments args) override;
     QCoro::Task<void> openMobileDeviceDetailScreen(QWidget* context, QString deviceId, bool flag) override;
+    // Named views are written down as "<view> <name>=<value> …" (arguments in name order);
+    // a view opened completes at once with its entry of `results`, else with nothing.
+    QCoro::Task<std::optional<QVariant>> openView(
+        QWidget* context, QString view, QVariantMap arguments, Presentation presentation) override;
+    // A placed view is a label whose object name is the view's name and whose text is its entry.
+    std::unique_ptr<QWidget> makeView(const QString& view, const QVariantMap& arguments) override;
+
+    static QString entry(const QString& view, const QVariantMap& arguments);
+
+    QHash<QString, QVariant> results;
+    QStringList made;
 
     QStringList calls;
     // The context of the last call.
