@@ -1,5 +1,7 @@
 #include "app/globals_provider.h"
 
+#include "ui/child_details/child_details_services.h"
+#include "ui/parent_home/parent_home_services.h"
 #include "ui/setup_device/setup_device_services.h"
 #include "ui/splash/splash_services.h"
 #include "widgets/pin/pin_services.h"
@@ -514,6 +516,32 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .devices = &s.get<DeviceService>(),
             .deviceIds = &s.get<DeviceIdService>(),
             .native = s.find<DesktopNativeMethods>(),
+        });
+    });
+    r.add<ParentHomeServices>([](const Scope& s) {
+        return std::make_unique<ParentHomeServices>(ParentHomeServices {
+            .hub = s.get<SelectedDependenciesService>(),
+            .holder = s.get<GlobalDataHolder>(),
+            .time = s.get<TimeService>(),
+            .users = s.get<UserService>(),
+            .activities = s.get<ActivityService>(),
+            .log = s.get<LogService>(),
+        });
+    });
+    r.add<ChildDetailsServices>([](const Scope& s) {
+        return std::make_unique<ChildDetailsServices>(ChildDetailsServices {
+            .hub = s.get<SelectedDependenciesService>(),
+            .holder = s.get<GlobalDataHolder>(),
+            .time = s.get<TimeService>(),
+            .modeRules = s.get<ModeRuleService>(),
+            .calendars = s.get<CalendarService>(),
+            .actions = s.get<ActionService>(),
+            .activities = s.get<ActivityService>(),
+            .sessions = s.get<SessionService>(),
+            .log = s.get<LogService>(),
+            .rating = &s.get<MobileAppRatingService>(),
+            .tracking = s.find<TrackingService>(),
+            .desktop = s.find<DesktopService>(),
         });
     });
     r.add<SetupDeviceServices>([](const Scope& s) {

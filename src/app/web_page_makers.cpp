@@ -1,7 +1,10 @@
 #include "app/web_page_makers.h"
 
+#include "app/feature_views.h"
 #include "app/service_registry.h"
 #include "app/web_placeholder_pages.h"
+#include "ui/child_details/avatar_details_tabs.h"
+#include "ui/child_details/child_details_services.h"
 #include "ui/splash/splash_services.h"
 #include "ui/splash/web_splash_view.h"
 
@@ -10,8 +13,13 @@ namespace zentavo {
 WebPages webPageMakers(ServiceRegistry& services)
 {
     WebPages pages = webPlaceholderPages();
+    registerFeatureViews(services);
     const SplashServices* splash = &services.get<SplashServices>();
     pages.splash = [splash] { return std::make_unique<WebSplashView>(*splash); };
+    const ChildDetailsServices* childDetails = &services.get<ChildDetailsServices>();
+    pages.avatarDetails = [childDetails](const QString& avatarId) {
+        return std::make_unique<AvatarDetailsTabs>(*childDetails, avatarId, AvatarDetailsTabs::Variant::web);
+    };
     return pages;
 }
 
