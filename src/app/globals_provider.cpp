@@ -1,5 +1,6 @@
 #include "app/globals_provider.h"
 
+#include "ui/child_dashboard/child_goals_services.h"
 #include "ui/child_details/child_details_services.h"
 #include "ui/parent_home/parent_home_services.h"
 #include "ui/setup_device/setup_device_services.h"
@@ -526,6 +527,13 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .users = s.get<UserService>(),
             .activities = s.get<ActivityService>(),
             .log = s.get<LogService>(),
+        });
+    });
+    r.add<ChildGoalsServices>([](const Scope& s) {
+        return std::make_unique<ChildGoalsServices>(ChildGoalsServices {
+            .hub = s.get<SelectedDependenciesService>(),
+            .holder = s.get<GlobalDataHolder>(),
+            .unlockedGoals = s.get<UnlockedGoalService>(),
         });
     });
     r.add<ChildDetailsServices>([](const Scope& s) {

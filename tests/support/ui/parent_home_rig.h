@@ -3,6 +3,7 @@
 #include "foundation/toast_sink.h"
 #include "support/widgets/pin_services_rig.h"
 #include "support/widgets/recording_screen_openers.h"
+#include "ui/child_dashboard/child_goals_services.h"
 #include "ui/child_details/child_details_services.h"
 #include "ui/parent_home/parent_home_services.h"
 
@@ -57,6 +58,7 @@ struct ParentHomeRig {
     std::unique_ptr<ParentHomeServices> services;
     std::unique_ptr<MobileAppRatingService> rating;
     std::unique_ptr<ChildDetailsServices> childDetails;
+    std::unique_ptr<ChildGoalsServices> childGoals;
     // The desktop routes over named pages, mounted on the navigation service, with the main
     // screen showing its section "/main".
     std::unique_ptr<DesktopRouter> router;
