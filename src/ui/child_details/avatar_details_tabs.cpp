@@ -416,7 +416,8 @@ QWidget* AvatarDetailsTabs::topBar()
             detailsText("drawer_mobile", "menu_log_me_out"), QStringLiteral("tid_log_out"), white);
         connect(logOut, &QToolButton::clicked, this, [this] {
             [](GlobalDataHolder& holder) -> QCoro::Task<void> {
-                co_await holder.signOut(SignOutOptions { .reason = detailsLogOutReason });
+                const SignOutOptions options { .reason = detailsLogOutReason };
+                co_await holder.signOut(options);
             }(s_.holder);
         });
         row->addWidget(logOut);
@@ -605,8 +606,10 @@ QCoro::Task<Outcome<void>> AvatarDetailsTabs::revokeAccessPass(Avatar child, Mod
 QCoro::Task<Outcome<void>> AvatarDetailsTabs::removeRule(Avatar child, ModeRule rule, bool block)
 {
     ParentHomeCardModel& actions = *ruleActions_;
-    const Outcome<void> outcome
-        = co_await (block ? actions.unblockUser(std::move(rule)) : actions.revokeAccessPass(std::move(rule)));
+    // Named, not a temporary of the awaited expression: the compiler mishandles those.
+    QCoro::Task<Outcome<void>> removing
+        = block ? actions.unblockUser(std::move(rule)) : actions.revokeAccessPass(std::move(rule));
+    const Outcome<void> outcome = co_await std::move(removing);
     if (outcome.ok()) {
         ToastSink::show(StringExtensions::inject(block
                 ? detailsText("block_user_dialog", "successfully_unblocked_msg")

@@ -150,6 +150,7 @@ void MobileParentSelectedUserDashboard::dispose()
         HubStreams& streams = s_.hub.streams();
         streams.listOfAvatars.removeListener(avatarsListener_);
         streams.todaysAvatarsAgenda.removeListener(agendaListener_);
+        streams.selectedAccount.removeListener(accountListener_);
         listening_ = false;
     }
     BaseState::dispose();
@@ -169,6 +170,9 @@ QCoro::Task<void> MobileParentSelectedUserDashboard::postInit()
               avatars_ = avatars.value_or(QList<Avatar> {});
               updState();
           });
+    // The side cell follows the account's location tracking.
+    accountListener_
+        = streams.selectedAccount.listen(this, [this](const std::optional<Account>&) { updState(); });
     agendaListener_ = streams.todaysAvatarsAgenda.listen(
         this, [this](const std::optional<QList<ActivitiesAgenda>>& list) {
             agenda_.reset();

@@ -2,6 +2,7 @@
 
 #include "foundation/outcome.h"
 #include "foundation/value_stream_controller.h"
+#include "model/account.h"
 #include "model/activities_agenda.h"
 #include "model/activity.h"
 #include "model/avatar.h"
@@ -99,6 +100,7 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     ValueStreamController<QList<Avatar>>::Handle avatarsListener_;
     ValueStreamController<QList<ActivitiesAgenda>>::Handle agendaListener_;
+    ValueStreamController<Account>::Handle accountListener_;
     bool listening_ = false;
 };
 

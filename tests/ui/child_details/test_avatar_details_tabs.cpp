@@ -27,7 +27,7 @@ QString text(const char* page, const char* key)
 
 ModeRule rule(const QString& id, const QString& name, ModeRuleType type, bool inForce = true)
 {
-    const QDateTime now = QDateTime::fromMSecsSinceEpoch(nowMs, QTimeZone::UTC);
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(nowMs, Qt::UTC);
     ModeRule::Fields f;
     f.id = id;
     f.name = name;
@@ -137,9 +137,11 @@ private Q_SLOTS:
                 details->findChild<QToolButton*>(QStringLiteral("tab_")
                     + QStringList { "summary", "activities", "transactions", "modes", "sessions" }[tab]),
                 Qt::LeftButton);
-            QVERIFY(rig_->settle([details, tab] { return details->selectedTab() == tab; }));
+            QVERIFY(rig_->settle([details, tab] {
+                return details->selectedTab() == tab && details->tabs()->index() == tab
+                    && details->floatingActionIds().isEmpty();
+            }));
             QVERIFY(details->hasFloatingButton());
-            QCOMPARE(details->floatingActionIds(), QStringList {});
         }
     }
 

@@ -6,8 +6,17 @@
 #include "foundation/slow_digest.h"
 #include "hub/global_data_holder.h"
 #include "hub/selected_dependencies_service.h"
+#include "model/activity.h"
+#include "model/desktop_data.h"
+#include "model/goal.h"
+#include "model/unlocked_goal.h"
+#include "model/user.h"
 #include "support/foundation/scoped_localisations.h"
+#include "support/ui/parent_home_rig.h"
 #include "support/ui/screen_rig.h"
+#include "ui/child_dashboard/child_goals_screen_mobile_web.h"
+#include "ui/child_details/mobile_avatar_sessions_overlay.h"
+#include "ui/parent_home/mobile_parent_home.h"
 #include "ui/setup_device/setup_device_view.h"
 #include "ui/setup_device/usage_type_carousel.h"
 #include "ui/splash/desktop_post_login.h"
@@ -31,6 +40,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace zentavo;
 
@@ -64,6 +74,100 @@ void snap(ScreenRig& rig, const QString& name)
 {
     pause(rig);
     rig.pins.window->window()->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+// A child, an activity and goals waiting, an offline PC and a parent without a PIN.
+void seedParentConsole(ParentHomeRig& home)
+{
+    const qint64 now = PinServicesRig::defaultNowMs;
+    HubStreams& streams = home.services->hub.streams();
+    Avatar::Fields mia;
+    mia.userType = UserType::CHILD;
+    mia.name = QStringLiteral("Mia");
+    mia.userId = QStringLiteral("u-mia");
+    streams.listOfAvatars.add(QList<Avatar> {
+        PinFamily::parentAvatar(), PinFamily::kidAvatar(), Avatar(QStringLiteral("mia"), mia) });
+    Device::Fields den;
+    den.platform = QStringLiteral("win32");
+    den.enableTimeTracking = true;
+    den.accountIds = { PinFamily::account };
+    den.desktopData = DesktopData(Timestamp::fromMillisecondsSinceEpoch(now - 3'600'000));
+    den.lastSignedAccountId = PinFamily::account;
+    streams.listOfDevices.add(
+        QList<Device> { Device(QStringLiteral("den"), QStringLiteral("Den laptop"), den) });
+    QList<Activity> waiting;
+    for (const char* name : { "Read a chapter", "Tidy the room" }) {
+        ActivityInstance::Fields instance;
+        instance.name = QString::fromLatin1(name);
+        Activity::Fields fields;
+        fields.instance = ActivityInstance(instance);
+        fields.status = ActivityStatusEnum::approval_required;
+        fields.belongSmartIds = { Avatar::getSmartId(PinFamily::kid) };
+        fields.avatarMap = DocumentMap { { Avatar::getSmartId(PinFamily::kid), QStringLiteral("Sam") } };
+        fields.createdAt = Timestamp::fromMillisecondsSinceEpoch(now - 7'200'000);
+        waiting.append(Activity(QString::fromLatin1(name).left(4), fields));
+    }
+    ActivityInstance::Fields dishes;
+    dishes.name = QStringLiteral("Dishes");
+    Activity::Fields due;
+    due.instance = ActivityInstance(dishes);
+    due.status = ActivityStatusEnum::due;
+    due.belongSmartIds = { Avatar::getSmartId(PinFamily::kid) };
+    due.createdAt = Timestamp::fromMillisecondsSinceEpoch(now - 7'200'000);
+    waiting.append(Activity(QStringLiteral("dish"), due));
+    streams.todaysActivities.add(waiting);
+    User::Fields parent = streams.selectedUser.currentValue()->fields();
+    parent.pin = std::nullopt;
+    streams.selectedUser.add(User(PinFamily::parentUser, parent));
+}
+
+void parentConsole()
+{
+    auto home = std::make_unique<ParentHomeRig>();
+    home->start();
+    seedParentConsole(*home);
+    QWidget* page = home->pins.window->page();
+    auto* layout = new QVBoxLayout(page);
+    auto* parentHome = new MobileParentHome(*home->services, PinFamily::parent, page);
+    layout->addWidget(parentHome);
+    home->pins.window->window()->show();
+    const auto snapHome = [&home](const QString& name) {
+        for (int i = 0; i < 20; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            home->pins.clock().advance(50);
+            QTest::qWait(5);
+        }
+        home->pins.window->window()->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    };
+    snapHome(QStringLiteral("20_parent_home"));
+    delete parentHome;
+    home->navigator->pushNamed(DesktopRouter::avatarDetailsRoute, PinFamily::kid);
+    layout->addWidget(home->navigator.get());
+    snapHome(QStringLiteral("21_child_details"));
+    auto* sessions = new MobileAvatarSessionsOverlay(*home->childDetails, PinFamily::kid);
+    WidgetExtension::openPopup(home->navigator.get(), sessions);
+    snapHome(QStringLiteral("22_sessions"));
+    BlurredPopup::close(sessions);
+    layout->removeWidget(home->navigator.get());
+    home->navigator->setParent(nullptr);
+    home->pins.hub.hub->streams().avatarsBalances.add(
+        QHash<QString, ActivityReward> { { PinFamily::kid, ActivityReward(0, 12, 0, 30) } });
+    Goal::Fields bike;
+    bike.name = QStringLiteral("New bike bell");
+    bike.cost = 8;
+    bike.maxRedemptions = 2;
+    bike.linkedAvatars = { PinFamily::kid };
+    Goal::Fields film;
+    film.name = QStringLiteral("Film night");
+    film.cost = 20;
+    film.maxRedemptions = 1;
+    film.linkedAvatars = { PinFamily::kid };
+    home->pins.hub.hub->streams().listOfGoals.add(
+        QList<Goal> { Goal(QStringLiteral("bell"), bike), Goal(QStringLiteral("film"), film) });
+    home->pins.hub.hub->streams().listOfUnlockedGoals.add(QList<UnlockedGoal> {});
+    auto* goals = new ChildGoalsScreenMobileWeb(*home->childGoals, PinFamily::kid, page);
+    layout->addWidget(goals);
+    snapHome(QStringLiteral("23_child_goals"));
 }
 
 } // namespace
@@ -172,5 +276,6 @@ int main(int argc, char** argv)
         waiting->tap();
     snap(*rig, QStringLiteral("10_waiting_screen"));
     rig.reset();
+    parentConsole();
     return 0;
 }

@@ -71,7 +71,7 @@ class TestDeviceWarningCard : public QObject {
     std::unique_ptr<ParentHomeRig> rig_;
 
     HubStreams& streams() { return rig_->services->hub.streams(); }
-    QDateTime now() const { return QDateTime::fromMSecsSinceEpoch(nowMs, QTimeZone::UTC); }
+    QDateTime now() const { return QDateTime::fromMSecsSinceEpoch(nowMs, Qt::UTC); }
 
 private Q_SLOTS:
     void init()

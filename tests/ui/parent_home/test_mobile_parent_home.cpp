@@ -28,7 +28,7 @@ Avatar member(const QString& id, const QString& name, UserType type = UserType::
 
 QDateTime minutesAgo(qint64 minutes)
 {
-    return QDateTime::fromMSecsSinceEpoch(nowMs - minutes * 60'000, QTimeZone::UTC);
+    return QDateTime::fromMSecsSinceEpoch(nowMs - minutes * 60'000, Qt::UTC);
 }
 
 using Sessions = HubStreams::LastSessionByDevice;
@@ -155,7 +155,7 @@ private Q_SLOTS:
                 { Pair<QString, QString>("c2", QStringLiteral("phone")), minutesAgo(1) } });
         QCOMPARE(*home_->shownIds(), (QStringList { "c2", "c1" }));
         QCOMPARE(home_->cardOf(QStringLiteral("c2")), ben);
-        QCOMPARE(rig_->openers.made.size(), 2);
+        QCOMPARE(rig_->openers.made.filter(QStringLiteral("FullStyledCard")).size(), 2);
     }
 
     void aRenamedChildRebuildsNothing()
@@ -172,7 +172,8 @@ private Q_SLOTS:
         streams().listOfAvatars.add(QList<Avatar> { member("c1", "Ann") });
         show();
         QTest::mouseClick(home_->cardOf(QStringLiteral("c1")), Qt::LeftButton);
-        QCOMPARE(rig_->topPage(), QStringLiteral("avatarDetails c1"));
+        QCOMPARE(rig_->topPage(), QStringLiteral("AvatarDetailsTabs"));
+        QCOMPARE(rig_->navigator->currentRouteSettings()->arguments.toString(), QStringLiteral("c1"));
     }
 
     void theFamilyMapNeedsLocationTracking()
