@@ -41,6 +41,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zentavo {
 
 namespace {
@@ -261,6 +263,7 @@ QWidget* AvatarDetailsTabs::content()
     }
     auto* frame = new QWidget;
     frame->setMaximumWidth(detailsBodyWidth);
+    frame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* inner = new QVBoxLayout(frame);
     inner->setContentsMargins(0, 0, 0, 0);
     inner->setSpacing(8);
@@ -289,7 +292,9 @@ QWidget* AvatarDetailsTabs::content()
     }
     stack_ = new LazyIndexedStack(pages, selectedTab_);
     inner->addWidget(stack_, 1);
-    column->addWidget(frame, 1, Qt::AlignHCenter);
+    column->addWidget(frame, 1);
+    bodyColumn_ = column;
+    centreBody();
 
     floatingHolder_ = new QWidget;
     auto* holderLayout = new QVBoxLayout(floatingHolder_);
@@ -298,6 +303,21 @@ QWidget* AvatarDetailsTabs::content()
         = new ScaffoldFixed(ScaffoldFixed::Params { .body = body, .floatingActionButton = floatingHolder_ });
     scaffold->setObjectName(QStringLiteral("avatar_details_scaffold"));
     return scaffold;
+}
+
+void AvatarDetailsTabs::resizeEvent(QResizeEvent* event)
+{
+    BaseState::resizeEvent(event);
+    centreBody();
+}
+
+void AvatarDetailsTabs::centreBody()
+{
+    // The body is at most its fixed width, centred in what the window gives.
+    if (!bodyColumn_)
+        return;
+    const int side = std::max(0, (width() - detailsBodyWidth) / 2);
+    bodyColumn_->setContentsMargins(side, 0, side, 0);
 }
 
 QWidget* AvatarDetailsTabs::topBar()

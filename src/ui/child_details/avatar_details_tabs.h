@@ -14,6 +14,7 @@
 
 class QLabel;
 class QStackedLayout;
+class QVBoxLayout;
 
 namespace zentavo {
 
@@ -64,6 +65,7 @@ public Q_SLOTS:
     void selectTab(int index);
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     QCoro::Task<void> postInit() override;
     void build() override;
 
@@ -71,6 +73,7 @@ private:
     void setAvatar(const QList<Avatar>& avatars);
     void setListOfModeRules(const QList<ModeRule>& rules);
     void closeOnce();
+    void centreBody();
     QWidget* content();
     QWidget* topBar();
     QWidget* tabBar();
@@ -89,6 +92,7 @@ private:
     QList<ModeRule> rules_;
     bool closing_ = false;
     QStackedLayout* pages_ = nullptr;
+    QVBoxLayout* bodyColumn_ = nullptr;
     QWidget* content_ = nullptr;
     QLabel* name_ = nullptr;
     QList<QWidget*> tabButtons_;

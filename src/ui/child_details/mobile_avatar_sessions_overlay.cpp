@@ -69,6 +69,9 @@ MobileAvatarSessionsOverlay::MobileAvatarSessionsOverlay(
     , avatarId_(std::move(avatarId))
 {
     setObjectName(QStringLiteral("MobileAvatarSessionsOverlay"));
+    // A sheet of its own: opened in a plain popup it still has its white ground.
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#MobileAvatarSessionsOverlay { background: white; border-radius: 16px; }"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 0, 16, 16);
     auto* head = new QHBoxLayout;

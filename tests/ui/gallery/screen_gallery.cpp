@@ -9,6 +9,7 @@
 #include "model/activity.h"
 #include "model/desktop_data.h"
 #include "model/goal.h"
+#include "model/session.h"
 #include "model/unlocked_goal.h"
 #include "model/user.h"
 #include "support/foundation/scoped_localisations.h"
@@ -85,40 +86,49 @@ void seedParentConsole(ParentHomeRig& home)
     mia.userType = UserType::CHILD;
     mia.name = QStringLiteral("Mia");
     mia.userId = QStringLiteral("u-mia");
-    streams.listOfAvatars.add(QList<Avatar> {
-        PinFamily::parentAvatar(), PinFamily::kidAvatar(), Avatar(QStringLiteral("mia"), mia) });
+    home.putInAccount(QStringLiteral("avatars/mia"), Avatar(QStringLiteral("mia"), mia).forRequest());
     Device::Fields den;
     den.platform = QStringLiteral("win32");
     den.enableTimeTracking = true;
     den.accountIds = { PinFamily::account };
     den.desktopData = DesktopData(Timestamp::fromMillisecondsSinceEpoch(now - 3'600'000));
     den.lastSignedAccountId = PinFamily::account;
-    streams.listOfDevices.add(
-        QList<Device> { Device(QStringLiteral("den"), QStringLiteral("Den laptop"), den) });
-    QList<Activity> waiting;
-    for (const char* name : { "Read a chapter", "Tidy the room" }) {
+    home.pins.hub.put(QStringLiteral("devices/den"),
+        Device(QStringLiteral("den"), QStringLiteral("Den laptop"), den).forRequest());
+    const auto activity = [&home, now](const QString& id, const QString& name, ActivityStatusEnum status) {
         ActivityInstance::Fields instance;
-        instance.name = QString::fromLatin1(name);
+        instance.name = name;
         Activity::Fields fields;
         fields.instance = ActivityInstance(instance);
-        fields.status = ActivityStatusEnum::approval_required;
+        fields.status = status;
         fields.belongSmartIds = { Avatar::getSmartId(PinFamily::kid) };
         fields.avatarMap = DocumentMap { { Avatar::getSmartId(PinFamily::kid), QStringLiteral("Sam") } };
+        fields.initialAvatarMap = fields.avatarMap;
         fields.createdAt = Timestamp::fromMillisecondsSinceEpoch(now - 7'200'000);
-        waiting.append(Activity(QString::fromLatin1(name).left(4), fields));
+        home.putInAccount(QStringLiteral("activities/") + id, Activity(id, fields).forRequest());
+    };
+    activity(QStringLiteral("read"), QStringLiteral("Read a chapter"), ActivityStatusEnum::approval_required);
+    activity(QStringLiteral("tidy"), QStringLiteral("Tidy the room"), ActivityStatusEnum::approval_required);
+    activity(QStringLiteral("dish"), QStringLiteral("Dishes"), ActivityStatusEnum::due);
+    for (int i = 0; i < 3; ++i) {
+        Session::Fields session;
+        session.avatarId = PinFamily::kid;
+        session.deviceId = PinFamily::pc;
+        session.profileId = PinFamily::mode;
+        session.createdAt = Timestamp::fromMillisecondsSinceEpoch(now - (i * 30 + 5) * 3'600'000LL);
+        session.updatedAt = Timestamp::fromMillisecondsSinceEpoch(now - (i * 30 + 4) * 3'600'000LL);
+        session.finished = true;
+        session.secondsOnPoints = 1200;
+        session.secondsOnline = 2400;
+        home.putInAccount(QStringLiteral("sessions/s") + QString::number(i),
+            Session(QStringLiteral("s") + QString::number(i), session).forRequest());
     }
-    ActivityInstance::Fields dishes;
-    dishes.name = QStringLiteral("Dishes");
-    Activity::Fields due;
-    due.instance = ActivityInstance(dishes);
-    due.status = ActivityStatusEnum::due;
-    due.belongSmartIds = { Avatar::getSmartId(PinFamily::kid) };
-    due.createdAt = Timestamp::fromMillisecondsSinceEpoch(now - 7'200'000);
-    waiting.append(Activity(QStringLiteral("dish"), due));
-    streams.todaysActivities.add(waiting);
+    home.pins.hub.pump();
     User::Fields parent = streams.selectedUser.currentValue()->fields();
     parent.pin = std::nullopt;
-    streams.selectedUser.add(User(PinFamily::parentUser, parent));
+    home.pins.hub.put(
+        QStringLiteral("users/") + PinFamily::parentUser, User(PinFamily::parentUser, parent).forRequest());
+    home.pins.hub.pump();
 }
 
 void parentConsole()
@@ -168,6 +178,7 @@ void parentConsole()
     auto* goals = new ChildGoalsScreenMobileWeb(*home->childGoals, PinFamily::kid, page);
     layout->addWidget(goals);
     snapHome(QStringLiteral("23_child_goals"));
+    delete goals;
 }
 
 } // namespace
