@@ -1,9 +1,12 @@
 #include "app/desktop_page_makers.h"
 
 #include "app/desktop_app.h"
+#include "app/feature_views.h"
 #include "app/main_screen_page_makers.h"
 #include "app/service_registry.h"
 #include "model/device.h"
+#include "ui/child_details/avatar_details_tabs.h"
+#include "ui/child_details/child_details_services.h"
 #include "ui/select_user/desktop_select_user_view.h"
 #include "ui/select_user/select_user_services.h"
 #include "ui/setup_device/setup_device_services.h"
@@ -17,10 +20,16 @@ namespace zentavo {
 DesktopPages desktopPageMakers(ServiceRegistry& services)
 {
     DesktopPages pages = DesktopApp::placeholderPages();
+    registerFeatureViews(services);
     const SplashServices* splash = &services.get<SplashServices>();
     const SetupDeviceServices* setup = &services.get<SetupDeviceServices>();
     pages.splash = [splash] { return std::make_unique<DesktopSplashView>(*splash); };
     pages.postLogin = [splash] { return std::make_unique<DesktopPostLogin>(*splash); };
+    const ChildDetailsServices* childDetails = &services.get<ChildDetailsServices>();
+    pages.avatarDetails = [childDetails](const QString& avatarId) {
+        return std::make_unique<AvatarDetailsTabs>(
+            *childDetails, avatarId, AvatarDetailsTabs::Variant::desktop);
+    };
     pages.setupDevice
         = [setup](const Device& device) { return std::make_unique<SetupDeviceView>(*setup, device); };
     const SelectUserServices* selectUser = &services.get<SelectUserServices>();

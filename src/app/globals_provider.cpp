@@ -2,6 +2,10 @@
 
 #include "app/child_dashboard_placeholder_pages.h"
 #include "ui/child_dashboard/child_dashboard_services.h"
+#include "ui/child_dashboard/child_goals_services.h"
+#include "ui/child_details/child_details_services.h"
+#include "ui/child_details/mobile_avatar_sessions_overlay.h"
+#include "ui/parent_home/parent_home_services.h"
 #include "ui/select_user/select_user_services.h"
 #include "ui/settings_redirect/settings_redirect_services.h"
 #include "ui/setup_device/setup_device_services.h"
@@ -512,6 +516,39 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .native = s.find<DesktopNativeMethods>(),
         });
     });
+    r.add<ParentHomeServices>([](const Scope& s) {
+        return std::make_unique<ParentHomeServices>(ParentHomeServices {
+            .hub = s.get<SelectedDependenciesService>(),
+            .holder = s.get<GlobalDataHolder>(),
+            .time = s.get<TimeService>(),
+            .users = s.get<UserService>(),
+            .activities = s.get<ActivityService>(),
+            .log = s.get<LogService>(),
+        });
+    });
+    r.add<ChildGoalsServices>([](const Scope& s) {
+        return std::make_unique<ChildGoalsServices>(ChildGoalsServices {
+            .hub = s.get<SelectedDependenciesService>(),
+            .holder = s.get<GlobalDataHolder>(),
+            .unlockedGoals = s.get<UnlockedGoalService>(),
+        });
+    });
+    r.add<ChildDetailsServices>([](const Scope& s) {
+        return std::make_unique<ChildDetailsServices>(ChildDetailsServices {
+            .hub = s.get<SelectedDependenciesService>(),
+            .holder = s.get<GlobalDataHolder>(),
+            .time = s.get<TimeService>(),
+            .modeRules = s.get<ModeRuleService>(),
+            .calendars = s.get<CalendarService>(),
+            .actions = s.get<ActionService>(),
+            .activities = s.get<ActivityService>(),
+            .sessions = s.get<SessionService>(),
+            .log = s.get<LogService>(),
+            .rating = &s.get<MobileAppRatingService>(),
+            .tracking = s.find<TrackingService>(),
+            .desktop = s.find<DesktopService>(),
+        });
+    });
     r.add<SetupDeviceServices>([](const Scope& s) {
         return std::make_unique<SetupDeviceServices>(SetupDeviceServices {
             .holder = s.get<GlobalDataHolder>(),
@@ -586,6 +623,10 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             const SwitchUserServices* switchUser = &s.get<SwitchUserServices>();
             pages.mobileSwitchUserView
                 = [switchUser] { return std::make_unique<MobileSwitchUserView>(*switchUser); };
+            const ChildDetailsServices* details = &s.get<ChildDetailsServices>();
+            pages.mobileAvatarSessionsOverlay = [details](const QString& avatarId) {
+                return std::make_unique<MobileAvatarSessionsOverlay>(*details, avatarId);
+            };
             auto openers = std::make_unique<PageScreenOpeners>(std::move(pages));
             ScreenOpeners::setShared(openers.get());
             return openers;

@@ -32,6 +32,7 @@
 #include "widgets/dialogs/mobile_reset_password_dialog.h"
 #include "widgets/navigation/desktop_router.h"
 #include "widgets/navigation/navigation_service.h"
+#include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/blurred_popup.h"
 
 #include <QLayout>
@@ -79,6 +80,24 @@ const QList<std::pair<QString, std::function<void()>>>& mainSectionEntries()
 QString mainTextOf(const DocumentValue& value)
 {
     return value.isText() ? value.toText() : QString();
+}
+
+// The plain values of a screen's arguments, for the views registered by name.
+QVariantMap mainVariantsOf(const DocumentMap& arguments)
+{
+    QVariantMap variants;
+    for (const QString& key : arguments.keys()) {
+        const DocumentValue value = arguments.value(key);
+        if (value.isText())
+            variants.insert(key, value.toText());
+        else if (value.isBool())
+            variants.insert(key, value.toBool());
+        else if (value.isInteger())
+            variants.insert(key, value.toInteger());
+        else if (value.isDouble())
+            variants.insert(key, value.toDouble());
+    }
+    return variants;
 }
 
 QString mainDescribe(const DocumentMap& arguments)
@@ -154,6 +173,10 @@ ShellServices::View mainShellViews(ServiceRegistry* registry)
         }
         if (screen == QLatin1String("MobileParentSettingsView"))
             return mainSectionListPlaceholder(arguments);
+        // A feature's screen the app registered by name (the parent home, …).
+        if (std::unique_ptr<QWidget> view
+            = ScreenOpeners::shared().makeView(screen, mainVariantsOf(arguments)))
+            return view;
         if (dialog)
             return mainClosablePlaceholder(screen, mainDescribe(arguments));
         return std::make_unique<PlaceholderPage>(screen, mainDescribe(arguments));

@@ -27,7 +27,9 @@ QCoro::Task<void> readInt(AsyncPreferences& prefs, QString key, std::optional<qi
 
 QCoro::Task<void> write(AsyncPreferences& prefs, LogService& log, QString key, std::optional<qint64> value)
 {
-    const bool written = value ? co_await prefs.setInt(key, *value) : co_await prefs.remove(key);
+    // The task is named first: GCC 12 mishandles a co_await inside a conditional.
+    QCoro::Task<bool> writing = value ? prefs.setInt(key, *value) : prefs.remove(key);
+    const bool written = co_await std::move(writing);
     if (!written)
         log.error(QStringLiteral("Failed to store the wrong-attempt record"), DocumentMap { { "key", key } });
 }

@@ -38,6 +38,7 @@ inline constexpr QRgb darkGreen = 0xFF769700;
 inline constexpr QRgb orange = 0xFFF58F00;
 inline constexpr QRgb red = 0xFFF8290D;
 inline constexpr QRgb pink = 0xFFE91C63;
+inline constexpr QRgb amber = 0xFFF0B314;
 inline constexpr QRgb navy = 0xFF212537;
 inline constexpr QRgb toolkitGrey = 0xFF9E9E9E;
 inline constexpr QRgb limeGreen = 0xFFA7D600; // ground of a positive token bonus

@@ -21,10 +21,11 @@ QCoro::Task<void> presentScreen(
         co_return;
     }
     QWidget* content = page.release();
-    const std::optional<QVariant> result = presentation == ScreenPresentation::modalSheet
-        ? co_await WidgetExtension::showInModalBottomSheet(context, content)
-        : co_await WidgetExtension::showInPopup(context, content);
-    Q_UNUSED(result);
+    // The task is named first: GCC 12 mishandles a co_await inside a conditional.
+    auto showing = presentation == ScreenPresentation::modalSheet
+        ? WidgetExtension::showInModalBottomSheet(context, content)
+        : WidgetExtension::showInPopup(context, content);
+    co_await std::move(showing);
 }
 } // namespace
 
@@ -128,6 +129,35 @@ QCoro::Task<void> PageScreenOpeners::openMobileSwitchUserView(QWidget* context)
     std::unique_ptr<QWidget> page = pages_.mobileSwitchUserView ? pages_.mobileSwitchUserView() : nullptr;
     co_await presentScreen(
         context, std::move(page), ScreenPresentation::modalSheet, QStringLiteral("MobileSwitchUserView"));
+}
+
+QCoro::Task<std::optional<QVariant>> PageScreenOpeners::openView(
+    QWidget* context, QString view, QVariantMap arguments, Presentation presentation)
+{
+    std::unique_ptr<QWidget> page = makeView(view, arguments);
+    if (!page || !context) {
+        LogService::instance().warnN(QStringLiteral("Cannot open ") + view
+            + (page ? QStringLiteral(": no window to open it in") : QStringLiteral(": no page for it")));
+        co_return std::nullopt;
+    }
+    QWidget* content = page.release();
+    // The task is named first: GCC 12 mishandles a co_await inside a conditional.
+    auto showing = presentation == Presentation::modalSheet
+        ? WidgetExtension::showInModalBottomSheet(context, content)
+        : WidgetExtension::showInPopup(context, content);
+    std::optional<QVariant> result = co_await std::move(showing);
+    co_return result;
+}
+
+std::unique_ptr<QWidget> PageScreenOpeners::makeView(const QString& view, const QVariantMap& arguments)
+{
+    const auto maker = pages_.namedViews.constFind(view);
+    return maker != pages_.namedViews.constEnd() && *maker ? (*maker)(arguments) : nullptr;
+}
+
+void PageScreenOpeners::setNamedView(const QString& view, ScreenPages::Maker<const QVariantMap&> maker)
+{
+    pages_.namedViews.insert(view, std::move(maker));
 }
 
 } // namespace zentavo

@@ -27,6 +27,12 @@ public:
     QCoro::Task<void> openAccessPassUserDialog(
         QWidget* context, Avatar avatar, std::optional<ModeRule> rule) override;
     QCoro::Task<void> openMobileSwitchUserView(QWidget* context) override;
+    QCoro::Task<std::optional<QVariant>> openView(
+        QWidget* context, QString view, QVariantMap arguments, Presentation presentation) override;
+    std::unique_ptr<QWidget> makeView(const QString& view, const QVariantMap& arguments) override;
+
+    // Adds or replaces the maker of a named view: a feature's screen taking a placeholder's place.
+    void setNamedView(const QString& view, ScreenPages::Maker<const QVariantMap&> maker);
 
 private:
     ScreenPages pages_;

@@ -2,6 +2,8 @@
 
 #include "foundation/log_service.h"
 
+#include <QWidget>
+
 namespace zentavo {
 
 namespace {
@@ -90,6 +92,18 @@ QCoro::Task<void> ScreenOpeners::openAccessPassUserDialog(QWidget*, Avatar, std:
 {
     screenOpenerNotOpened(QStringLiteral("AccessPassUserDialog"));
     co_return;
+}
+
+QCoro::Task<std::optional<QVariant>> ScreenOpeners::openView(
+    QWidget*, QString view, QVariantMap, Presentation)
+{
+    LogService::instance().warnN(QStringLiteral("No view named ") + view + QStringLiteral(" to open"));
+    co_return std::nullopt;
+}
+
+std::unique_ptr<QWidget> ScreenOpeners::makeView(const QString&, const QVariantMap&)
+{
+    return nullptr;
 }
 
 ScreenOpeners& ScreenOpeners::shared()

@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <QVariantMap>
+
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -68,6 +71,17 @@ public:
     // The access-pass dialog for a child, editing `rule` when given, in a popup.
     virtual QCoro::Task<void> openAccessPassUserDialog(
         QWidget* context, Avatar avatar, std::optional<ModeRule> rule);
+
+    // How a named view is shown.
+    enum class Presentation { popup, modalSheet };
+    // A view of another feature, by the name screens know it by ("ChooseBonusesView",
+    // "BlockUserDialog", …) with its arguments by name, shown as asked; completes with what the
+    // view closed with. Without a maker for the name nothing is shown and nothing comes back.
+    virtual QCoro::Task<std::optional<QVariant>> openView(
+        QWidget* context, QString view, QVariantMap arguments, Presentation presentation);
+    // A view of another feature placed inside a screen (a card, a tab's content, a map), by
+    // name; nullptr without a maker for it, and the screen leaves the place empty.
+    virtual std::unique_ptr<QWidget> makeView(const QString& view, const QVariantMap& arguments);
 
     // The installed openers, or ones that only log that none is installed.
     static ScreenOpeners& shared();

@@ -2,6 +2,7 @@
 
 #include "widgets/navigation/screen_openers.h"
 
+#include <QHash>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -23,6 +24,8 @@ struct ScreenPages {
     Maker<const Avatar&, const std::optional<ModeRule>&> blockUserDialog;
     Maker<const Avatar&, const std::optional<ModeRule>&> accessPassUserDialog;
     Maker<> mobileSwitchUserView;
+    // The named views of other features (ScreenOpeners::openView and makeView), by name.
+    QHash<QString, Maker<const QVariantMap&>> namedViews;
 };
 
 } // namespace zentavo

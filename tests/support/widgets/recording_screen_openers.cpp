@@ -1,5 +1,7 @@
 #include "support/widgets/recording_screen_openers.h"
 
+#include <QLabel>
+
 namespace zentavo {
 
 RecordingScreenOpeners::RecordingScreenOpeners()
@@ -114,6 +116,38 @@ QCoro::Task<void> RecordingScreenOpeners::openMobileSwitchUserView(QWidget* cont
     lastContext = context;
     calls.append(QStringLiteral("MobileSwitchUserView"));
     co_return;
+}
+
+QString RecordingScreenOpeners::entry(const QString& view, const QVariantMap& arguments)
+{
+    QStringList parts { view };
+    for (auto it = arguments.constBegin(); it != arguments.constEnd(); ++it) {
+        const QVariant& value = it.value();
+        const QString text = value.typeId() == QMetaType::QStringList
+            ? value.toStringList().join(QLatin1Char(','))
+            : value.typeId() == QMetaType::Bool
+            ? (value.toBool() ? QStringLiteral("true") : QStringLiteral("false"))
+            : value.toString();
+        parts.append(it.key() + QLatin1Char('=') + text);
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+QCoro::Task<std::optional<QVariant>> RecordingScreenOpeners::openView(
+    QWidget* context, QString view, QVariantMap arguments, Presentation)
+{
+    lastContext = context;
+    calls.append(entry(view, arguments));
+    const auto result = results.constFind(view);
+    co_return result != results.constEnd() ? std::optional<QVariant>(*result) : std::nullopt;
+}
+
+std::unique_ptr<QWidget> RecordingScreenOpeners::makeView(const QString& view, const QVariantMap& arguments)
+{
+    auto label = std::make_unique<QLabel>(entry(view, arguments));
+    label->setObjectName(view);
+    made.append(label->text());
+    return label;
 }
 
 } // namespace zentavo

@@ -2,6 +2,7 @@
 
 #include "widgets/navigation/screen_openers.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -34,6 +35,17 @@ public:
     QCoro::Task<void> openAccessPassUserDialog(
         QWidget* context, Avatar avatar, std::optional<ModeRule> rule) override;
     QCoro::Task<void> openMobileSwitchUserView(QWidget* context) override;
+    // Named views are written down as "<view> <name>=<value> …" (arguments in name order);
+    // a view opened completes at once with its entry of `results`, else with nothing.
+    QCoro::Task<std::optional<QVariant>> openView(
+        QWidget* context, QString view, QVariantMap arguments, Presentation presentation) override;
+    // A placed view is a label whose object name is the view's name and whose text is its entry.
+    std::unique_ptr<QWidget> makeView(const QString& view, const QVariantMap& arguments) override;
+
+    static QString entry(const QString& view, const QVariantMap& arguments);
+
+    QHash<QString, QVariant> results;
+    QStringList made;
 
     QStringList calls;
     bool pinAnswer = false;

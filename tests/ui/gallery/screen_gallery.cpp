@@ -8,9 +8,15 @@
 #include "hub/desktop_service.h"
 #include "hub/global_data_holder.h"
 #include "hub/selected_dependencies_service.h"
+#include "model/activity.h"
+#include "model/desktop_data.h"
 #include "model/device_usage_type.h"
+#include "model/goal.h"
 #include "model/profile.h"
+#include "model/session.h"
 #include "model/time_slot.h"
+#include "model/unlocked_goal.h"
+#include "model/user.h"
 #include "services/action_service.h"
 #include "services/mode_rule_service.h"
 #include "services/profile_service.h"
@@ -18,9 +24,13 @@
 #include "services/user_service.h"
 #include "support/foundation/scoped_localisations.h"
 #include "support/ui/main_screen_rig.h"
+#include "support/ui/parent_home_rig.h"
 #include "support/ui/screen_rig.h"
+#include "ui/child_dashboard/child_goals_screen_mobile_web.h"
+#include "ui/child_details/mobile_avatar_sessions_overlay.h"
 #include "ui/main/dashboard_screen_new.h"
 #include "ui/main/desktop_main_screen.h"
+#include "ui/parent_home/mobile_parent_home.h"
 #include "ui/select_user/desktop_select_user_view.h"
 #include "ui/select_user/select_user_services.h"
 #include "ui/setup_device/setup_device_view.h"
@@ -167,7 +177,112 @@ void snapMainScreens()
     snap(*rig, QStringLiteral("14_web_frame_staff"));
     delete frame;
     rig.reset();
-}
+    // A child, an activity and goals waiting, an offline PC and a parent without a PIN.
+    void seedParentConsole(ParentHomeRig & home)
+    {
+        const qint64 now = PinServicesRig::defaultNowMs;
+        HubStreams& streams = home.services->hub.streams();
+        Avatar::Fields mia;
+        mia.userType = UserType::CHILD;
+        mia.name = QStringLiteral("Mia");
+        mia.userId = QStringLiteral("u-mia");
+        home.putInAccount(QStringLiteral("avatars/mia"), Avatar(QStringLiteral("mia"), mia).forRequest());
+        Device::Fields den;
+        den.platform = QStringLiteral("win32");
+        den.enableTimeTracking = true;
+        den.accountIds = { PinFamily::account };
+        den.desktopData = DesktopData(Timestamp::fromMillisecondsSinceEpoch(now - 3'600'000));
+        den.lastSignedAccountId = PinFamily::account;
+        home.pins.hub.put(QStringLiteral("devices/den"),
+            Device(QStringLiteral("den"), QStringLiteral("Den laptop"), den).forRequest());
+        const auto activity = [&home, now](
+                                  const QString& id, const QString& name, ActivityStatusEnum status) {
+            ActivityInstance::Fields instance;
+            instance.name = name;
+            Activity::Fields fields;
+            fields.instance = ActivityInstance(instance);
+            fields.status = status;
+            fields.belongSmartIds = { Avatar::getSmartId(PinFamily::kid) };
+            fields.avatarMap = DocumentMap { { Avatar::getSmartId(PinFamily::kid), QStringLiteral("Sam") } };
+            fields.initialAvatarMap = fields.avatarMap;
+            fields.createdAt = Timestamp::fromMillisecondsSinceEpoch(now - 7'200'000);
+            home.putInAccount(QStringLiteral("activities/") + id, Activity(id, fields).forRequest());
+        };
+        activity(
+            QStringLiteral("read"), QStringLiteral("Read a chapter"), ActivityStatusEnum::approval_required);
+        activity(
+            QStringLiteral("tidy"), QStringLiteral("Tidy the room"), ActivityStatusEnum::approval_required);
+        activity(QStringLiteral("dish"), QStringLiteral("Dishes"), ActivityStatusEnum::due);
+        for (int i = 0; i < 3; ++i) {
+            Session::Fields session;
+            session.avatarId = PinFamily::kid;
+            session.deviceId = PinFamily::pc;
+            session.profileId = PinFamily::mode;
+            session.createdAt = Timestamp::fromMillisecondsSinceEpoch(now - (i * 30 + 5) * 3'600'000LL);
+            session.updatedAt = Timestamp::fromMillisecondsSinceEpoch(now - (i * 30 + 4) * 3'600'000LL);
+            session.finished = true;
+            session.secondsOnPoints = 1200;
+            session.secondsOnline = 2400;
+            home.putInAccount(QStringLiteral("sessions/s") + QString::number(i),
+                Session(QStringLiteral("s") + QString::number(i), session).forRequest());
+        }
+        home.pins.hub.pump();
+        User::Fields parent = streams.selectedUser.currentValue()->fields();
+        parent.pin = std::nullopt;
+        home.pins.hub.put(QStringLiteral("users/") + PinFamily::parentUser,
+            User(PinFamily::parentUser, parent).forRequest());
+        home.pins.hub.pump();
+    }
+
+    void parentConsole()
+    {
+        auto home = std::make_unique<ParentHomeRig>();
+        home->start();
+        seedParentConsole(*home);
+        QWidget* page = home->pins.window->page();
+        auto* layout = new QVBoxLayout(page);
+        auto* parentHome = new MobileParentHome(*home->services, PinFamily::parent, page);
+        layout->addWidget(parentHome);
+        home->pins.window->window()->show();
+        const auto snapHome = [&home](const QString& name) {
+            for (int i = 0; i < 20; ++i) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                home->pins.clock().advance(50);
+                QTest::qWait(5);
+            }
+            home->pins.window->window()->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+        };
+        snapHome(QStringLiteral("20_parent_home"));
+        delete parentHome;
+        home->navigator->pushNamed(DesktopRouter::avatarDetailsRoute, PinFamily::kid);
+        layout->addWidget(home->navigator.get());
+        snapHome(QStringLiteral("21_child_details"));
+        auto* sessions = new MobileAvatarSessionsOverlay(*home->childDetails, PinFamily::kid);
+        WidgetExtension::openPopup(home->navigator.get(), sessions);
+        snapHome(QStringLiteral("22_sessions"));
+        BlurredPopup::close(sessions);
+        layout->removeWidget(home->navigator.get());
+        home->navigator->setParent(nullptr);
+        home->pins.hub.hub->streams().avatarsBalances.add(
+            QHash<QString, ActivityReward> { { PinFamily::kid, ActivityReward(0, 12, 0, 30) } });
+        Goal::Fields bike;
+        bike.name = QStringLiteral("New bike bell");
+        bike.cost = 8;
+        bike.maxRedemptions = 2;
+        bike.linkedAvatars = { PinFamily::kid };
+        Goal::Fields film;
+        film.name = QStringLiteral("Film night");
+        film.cost = 20;
+        film.maxRedemptions = 1;
+        film.linkedAvatars = { PinFamily::kid };
+        home->pins.hub.hub->streams().listOfGoals.add(
+            QList<Goal> { Goal(QStringLiteral("bell"), bike), Goal(QStringLiteral("film"), film) });
+        home->pins.hub.hub->streams().listOfUnlockedGoals.add(QList<UnlockedGoal> {});
+        auto* goals = new ChildGoalsScreenMobileWeb(*home->childGoals, PinFamily::kid, page);
+        layout->addWidget(goals);
+        snapHome(QStringLiteral("23_child_goals"));
+        delete goals;
+    }
 
 } // namespace
 
@@ -364,5 +479,6 @@ int main(int argc, char** argv)
     pause(*rig, 300);
     rig.reset();
     snapMainScreens();
+    parentConsole();
     return 0;
 }

@@ -1,0 +1,43 @@
+#include "app/feature_views.h"
+
+#include "app/service_registry.h"
+#include "ui/child_dashboard/child_goals_screen_mobile_web.h"
+#include "ui/child_dashboard/child_goals_services.h"
+#include "ui/child_details/child_details_services.h"
+#include "ui/child_details/mobile_avatar_sessions_overlay.h"
+#include "ui/parent_home/mobile_parent_home.h"
+#include "ui/parent_home/parent_home_services.h"
+#include "widgets/navigation/page_screen_openers.h"
+
+namespace zentavo {
+
+namespace {
+std::optional<QString> optionalText(const QVariantMap& arguments, const QString& key)
+{
+    const QVariant value = arguments.value(key);
+    return value.isValid() && !value.isNull() ? std::optional<QString>(value.toString()) : std::nullopt;
+}
+} // namespace
+
+void registerFeatureViews(ServiceRegistry& services)
+{
+    PageScreenOpeners& openers = services.get<PageScreenOpeners>();
+    const ParentHomeServices* parentHome = &services.get<ParentHomeServices>();
+    const ChildGoalsServices* goals = &services.get<ChildGoalsServices>();
+    openers.setNamedView(QStringLiteral("ChildGoalsScreenMobileWeb"), [goals](const QVariantMap& arguments) {
+        return std::make_unique<ChildGoalsScreenMobileWeb>(
+            *goals, arguments.value(QStringLiteral("avatarId")).toString());
+    });
+    const ChildDetailsServices* details = &services.get<ChildDetailsServices>();
+    openers.setNamedView(
+        QStringLiteral("MobileAvatarSessionsOverlay"), [details](const QVariantMap& arguments) {
+            return std::make_unique<MobileAvatarSessionsOverlay>(
+                *details, arguments.value(QStringLiteral("avatarId")).toString());
+        });
+    openers.setNamedView(QStringLiteral("MobileParentHome"), [parentHome](const QVariantMap& arguments) {
+        return std::make_unique<MobileParentHome>(
+            *parentHome, optionalText(arguments, QStringLiteral("avatarId")));
+    });
+}
+
+} // namespace zentavo

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace zentavo {
+
+class SelectedDependenciesService;
+class GlobalDataHolder;
+class UnlockedGoalService;
+
+// What the child's goals screen reads and writes, filled by the app's page makers (tests fill
+// it from their rigs).
+struct ChildGoalsServices {
+    SelectedDependenciesService& hub;
+    GlobalDataHolder& holder;
+    UnlockedGoalService& unlockedGoals;
+};
+
+} // namespace zentavo

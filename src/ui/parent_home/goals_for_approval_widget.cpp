@@ -1,0 +1,105 @@
+#include "ui/parent_home/goals_for_approval_widget.h"
+
+#include "foundation/loc_key.h"
+#include "foundation/string_extensions.h"
+#include "hub/global_data_holder.h"
+#include "hub/selected_dependencies_service.h"
+#include "ui/parent_home/attention_card.h"
+#include "ui/parent_home/parent_home_services.h"
+#include "widgets/kit_palette.h"
+#include "widgets/material_icon_font.h"
+#include "widgets/navigation/desktop_router.h"
+#include "widgets/navigation/navigation_service.h"
+#include "widgets/navigation/navigator.h"
+#include "widgets/navigation/screen_openers.h"
+
+#include <QVBoxLayout>
+
+namespace zentavo {
+
+namespace {
+constexpr int waitingGoalsSideMargin = 24;
+constexpr int waitingGoalsBottomMargin = 8;
+constexpr int waitingGoalsIconSize = 20;
+constexpr int waitingGoalsUnlockedGoalsTab = 1;
+
+QString _loc(const char* key)
+{
+    return LocKey(QStringLiteral("goals_for_approval"), QString::fromLatin1(key)).text();
+}
+} // namespace
+
+GoalsForApprovalWidget::GoalsForApprovalWidget(const ParentHomeServices& services, QWidget* parent)
+    : QWidget(parent)
+    , s_(services)
+{
+    setObjectName(QStringLiteral("GoalsForApprovalWidget"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    hide();
+    listener_ = s_.hub.streams().listOfUnlockedGoals.listen(
+        this, [this](const std::optional<QList<UnlockedGoal>>& goals) {
+            setUnlockedGoals(goals.value_or(QList<UnlockedGoal> {}));
+        });
+}
+
+GoalsForApprovalWidget::~GoalsForApprovalWidget()
+{
+    s_.hub.streams().listOfUnlockedGoals.removeListener(listener_);
+}
+
+void GoalsForApprovalWidget::setUnlockedGoals(const QList<UnlockedGoal>& goals)
+{
+    QList<UnlockedGoal> waiting;
+    for (const UnlockedGoal& goal : goals) {
+        if (goal.status() == UnlockedGoalStatus::waiting_approval)
+            waiting.append(goal);
+    }
+    waiting_ = std::move(waiting);
+    rebuild();
+}
+
+void GoalsForApprovalWidget::rebuild()
+{
+    delete content_;
+    content_ = nullptr;
+    summary_ = nullptr;
+    if (waiting_.isEmpty()) {
+        hide();
+        return;
+    }
+    if (waiting_.size() == 1) {
+        auto* frame = new QWidget;
+        frame->setObjectName(QStringLiteral("single_goal_for_approval"));
+        auto* column = new QVBoxLayout(frame);
+        column->setContentsMargins(
+            waitingGoalsSideMargin, 0, waitingGoalsSideMargin, waitingGoalsBottomMargin);
+        std::unique_ptr<QWidget> card = ScreenOpeners::shared().makeView(QStringLiteral("UnlockedGoalCard"),
+            QVariantMap { { QStringLiteral("unlockedGoalId"), waiting_.first().id() } });
+        if (card)
+            column->addWidget(card.release());
+        content_ = frame;
+    } else {
+        const QColor blue = KitPalette::color(KitPalette::brandBlue);
+        GlobalDataHolder* holder = &s_.holder;
+        summary_ = new AttentionCard(AttentionCard::Params {
+            .colour = blue,
+            .icon = MaterialIconFont::icon(MaterialGlyph::accessTime, blue, waitingGoalsIconSize),
+            .title = StringExtensions::inject(_loc("dashboard_card_title"), qint64(waiting_.size())),
+            .titleId = QStringLiteral("goals_for_approval::dashboard_card_title"),
+            .action = _loc("dashboard_card_subtitle"),
+            // Straight onto the section stream: the goals section opened on its second tab.
+            .onTap =
+                [holder] {
+                    holder->desktopSection().add(GlobalDataHolder::DesktopSection(DesktopRouter::goalsRoute,
+                        DocumentMap {
+                            { NavigationService::goalsInitialTabKey, waitingGoalsUnlockedGoalsTab } }));
+                },
+        });
+        content_ = summary_;
+    }
+    layout()->addWidget(content_);
+    show();
+}
+
+} // namespace zentavo
