@@ -69,8 +69,8 @@ ChildDashboardPages childDashboardPlaceholderPages()
         = [](const QString& avatarId) { return shown(QStringLiteral("ChildStyleCard"), avatarId); };
     pages.switchProfileView = [](const MobileSwitchProfileArgs& args) {
         return closable(QStringLiteral("SwitchProfileView"),
-            QStringList { flag(args.fromSessionStart), args.avatarId, args.deviceId, args.actingAvatarId,
-                args.actingDeviceId, flag(args.dismissible) }
+            QStringList { flag(args.showClose), args.avatarId, args.deviceId.value_or(QString()),
+                args.currentAvatarId, args.currentDeviceId, flag(args.viewOnly) }
                 .join(QStringLiteral(", ")));
     };
     pages.switchUserView = [] { return closable(QStringLiteral("MobileSwitchUserView"), QString()); };

@@ -2,6 +2,7 @@
 
 #include "app/child_dashboard_placeholder_pages.h"
 #include "ui/child_dashboard/child_dashboard_services.h"
+#include "ui/child_dashboard/child_goals_screen_mobile_web.h"
 #include "ui/child_dashboard/child_goals_services.h"
 #include "ui/child_details/child_details_services.h"
 #include "ui/child_details/mobile_avatar_sessions_overlay.h"
@@ -638,6 +639,17 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
     // The child's dashboard and history; the views of other features are placeholders until
     // those features exist.
     r.add<ChildDashboardServices>([](const Scope& s) {
+        // The other features' views that exist; the rest stay placeholders.
+        ChildDashboardPages pages = childDashboardPlaceholderPages();
+        s.get<SwitchProfileServices>();
+        pages.switchProfileView
+            = [](const MobileSwitchProfileArgs& args) { return std::make_unique<SwitchProfileView>(args); };
+        const SwitchUserServices* switchUser = &s.get<SwitchUserServices>();
+        pages.switchUserView = [switchUser] { return std::make_unique<MobileSwitchUserView>(*switchUser); };
+        const ChildGoalsServices* goals = &s.get<ChildGoalsServices>();
+        pages.childGoalsScreen = [goals](const QString& avatarId) {
+            return std::make_unique<ChildGoalsScreenMobileWeb>(*goals, avatarId);
+        };
         return std::make_unique<ChildDashboardServices>(ChildDashboardServices {
             .holder = s.get<GlobalDataHolder>(),
             .hub = s.get<SelectedDependenciesService>(),
@@ -646,7 +658,7 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .pins = &s.get<PinServices>(),
             .tracking = s.find<TrackingService>(),
             .desktop = s.find<DesktopService>(),
-            .pages = childDashboardPlaceholderPages(),
+            .pages = std::move(pages),
         });
     });
     r.add<HttpNetworkImageSource>(

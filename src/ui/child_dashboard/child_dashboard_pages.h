@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/activity.h"
+#include "widgets/mode/mobile_switch_profile_args.h"
 
 #include <QString>
 #include <QWidget>
@@ -9,19 +10,6 @@
 #include <memory>
 
 namespace zentavo {
-
-// What the switch-profile sheet is opened with: whether it is the start of a session, the
-// avatar whose mode changes and the one acting, the device of each, and whether it may close
-// itself.
-struct MobileSwitchProfileArgs {
-    bool fromSessionStart = true;
-    QString avatarId {};
-    QString deviceId {};
-    QString actingAvatarId {};
-    QString actingDeviceId {};
-    bool dismissible = false;
-    bool operator==(const MobileSwitchProfileArgs&) const = default;
-};
 
 // The views of other features the child dashboard shows or opens, one maker each, filled by
 // the app shell (placeholders until those screens exist). Each opened view closes its popup or

@@ -747,7 +747,14 @@ QCoro::Task<void> MobileChildStyleDashboard::toggleSession(bool locked)
         co_return;
     // The session could not start in this mode: the child may pick another one.
     const QString deviceId = services_.holder.deviceId().currentValue().value_or(QString());
-    const MobileSwitchProfileArgs args { true, avatarId_, deviceId, avatarId_, deviceId, false };
+    const MobileSwitchProfileArgs args {
+        .showClose = true,
+        .avatarId = avatarId_,
+        .deviceId = deviceId,
+        .currentAvatarId = avatarId_,
+        .currentDeviceId = deviceId,
+        .viewOnly = false,
+    };
     QWidget* sheet = made(services_.pages.switchProfileView, QStringLiteral("SwitchProfileView"), args);
     co_await present(this, sheet, true);
 }
