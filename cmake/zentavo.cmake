@@ -24,6 +24,16 @@ _zentavo_shared_pch(zentavo_pch_gui "${ZENTAVO_GUI_PCH_HEADERS}" Qt6::Core Qt6::
   QCoro6::Core Qt6::Widgets Qt6::Svg Qt6::Multimedia Qt6::MultimediaWidgets Qt6::Network Qt6::Sql
   Qt6::DBus)
 
+# Under the sanitizers the program's code is checked by ASan and UBSan; the tests' and
+# benchmarks' own code by ASan alone. UBSan's checks make test code, heavy with templates and
+# lambdas, take two fifths longer to compile, and what they would find there is a fault of a
+# test rather than of the program, whose every line the tests still run with both.
+function(_zentavo_test_code target)
+  if(ZENTAVO_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
+  endif()
+endfunction()
+
 # The shared precompiled header a library can take: the one whose macros its own include.
 function(_zentavo_use_pch target)
   get_target_property(links ${target} LINK_LIBRARIES)
@@ -279,6 +289,7 @@ function(zentavo_add_tests)
         set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
         target_link_libraries(${target} PRIVATE Qt6::Test ${libs})
         target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src ${src_dir})
+        _zentavo_test_code(${target})
         _zentavo_register_test(${layer}_${name} ${target})
         continue()
       endif()
@@ -325,6 +336,7 @@ function(zentavo_add_tests)
     # registers the class with the runner instead of defining main; a file compiled alone gets
     # the registry forced in first, which a precompiled header would have to precede.
     _zentavo_use_pch(${runner})
+    _zentavo_test_code(${runner})
     set_source_files_properties(${runner_sources} ${single} TARGET_DIRECTORY ${runner} PROPERTIES
       SKIP_PRECOMPILE_HEADERS ON
       COMPILE_OPTIONS "-include;${CMAKE_SOURCE_DIR}/tests/runner/test_registry.h")
@@ -352,6 +364,7 @@ function(zentavo_add_benchmarks)
       target_link_libraries(${target} PRIVATE ${libs})
       target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
       _zentavo_use_pch(${target})
+      _zentavo_test_code(${target})
       add_test(NAME ${target} COMMAND ${target} --benchmark_min_time=0.001)
       set_tests_properties(${target} PROPERTIES LABELS bench TIMEOUT 300
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC;LC_ALL=C.UTF-8;ZENTAVO_BENCH_SMOKE=1")
