@@ -3,7 +3,52 @@
 
 set(ZENTAVO_PCH_HEADERS
   <QObject> <QString> <QStringList> <QByteArray> <QVariant> <QList> <QHash> <QMap>
-  <QDateTime> <QDebug> <functional> <memory> <optional> <string> <vector>)
+  <QDateTime> <QDebug> <QPointer> <QUrl> <QCoro/QCoroTask>
+  <functional> <memory> <optional> <string> <vector>)
+set(ZENTAVO_GUI_PCH_HEADERS ${ZENTAVO_PCH_HEADERS}
+  <QWidget> <QLabel> <QVBoxLayout> <QHBoxLayout> <QPainter> <QColor> <QMouseEvent> <QFrame>)
+
+# The precompiled headers are made once per configuration and reused by every library: one
+# for the libraries without widgets, one for those with. GCC takes a precompiled header only
+# when every macro defined on its command line is defined the same way where it is used, so
+# each is made with the Qt modules all its users share (a user may define more, such as its
+# own export macro). Made per library, they cost half a minute each, twice per CI run.
+function(_zentavo_shared_pch target headers)
+  add_library(${target} OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch_anchor.cpp)
+  target_link_libraries(${target} PRIVATE ${ARGN})
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON UNITY_BUILD OFF)
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+_zentavo_shared_pch(zentavo_pch_core "${ZENTAVO_PCH_HEADERS}" Qt6::Core Qt6::Concurrent QCoro6::Core)
+_zentavo_shared_pch(zentavo_pch_gui "${ZENTAVO_GUI_PCH_HEADERS}" Qt6::Core Qt6::Concurrent
+  QCoro6::Core Qt6::Widgets Qt6::Svg Qt6::Multimedia Qt6::MultimediaWidgets Qt6::Network Qt6::Sql
+  Qt6::DBus)
+
+# Under the sanitizers the program's code is checked by ASan and UBSan; the tests' and
+# benchmarks' own code by ASan alone. UBSan's checks make test code, heavy with templates and
+# lambdas, take two fifths longer to compile, and what they would find there is a fault of a
+# test rather than of the program, whose every line the tests still run with both.
+function(_zentavo_test_code target)
+  if(ZENTAVO_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
+  endif()
+endfunction()
+
+# The shared precompiled header a library can take: the one whose macros its own include.
+function(_zentavo_use_pch target)
+  get_target_property(links ${target} LINK_LIBRARIES)
+  set(gui FALSE)
+  foreach(l IN LISTS links)
+    if(l MATCHES "^(zentavo_widgets|zentavo_ui_.*|zentavo_support_widgets|zentavo_support_ui|zentavo_app)$")
+      set(gui TRUE)
+    endif()
+  endforeach()
+  if(target STREQUAL "zentavo_widgets" OR gui)
+    target_precompile_headers(${target} REUSE_FROM zentavo_pch_gui)
+  else()
+    target_precompile_headers(${target} REUSE_FROM zentavo_pch_core)
+  endif()
+endfunction()
 
 function(_zentavo_common target)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR})
@@ -58,7 +103,7 @@ function(zentavo_add_library target layer dir)
     add_library(${target} SHARED ${sources})
     target_link_libraries(${target} PUBLIC ${deps} ${ARG_QT} ${ARG_EXTRA})
     _zentavo_common(${target})
-    target_precompile_headers(${target} PRIVATE ${ZENTAVO_PCH_HEADERS})
+    _zentavo_use_pch(${target})
     _zentavo_unity_file_locals(${target})
   else()
     add_library(${target} INTERFACE)
@@ -244,6 +289,7 @@ function(zentavo_add_tests)
         set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
         target_link_libraries(${target} PRIVATE Qt6::Test ${libs})
         target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src ${src_dir})
+        _zentavo_test_code(${target})
         _zentavo_register_test(${layer}_${name} ${target})
         continue()
       endif()
@@ -286,8 +332,14 @@ function(zentavo_add_tests)
     target_link_libraries(${runner} PRIVATE Qt6::Test ${libs})
     list(REMOVE_DUPLICATES dirs)
     target_include_directories(${runner} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src ${dirs})
-    # QTEST_MAIN registers the class with the runner instead of defining main.
-    target_compile_options(${runner} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/runner/test_registry.h)
+    # The batches take the shared precompiled header and include the registry themselves. QTEST_MAIN
+    # registers the class with the runner instead of defining main; a file compiled alone gets
+    # the registry forced in first, which a precompiled header would have to precede.
+    _zentavo_use_pch(${runner})
+    _zentavo_test_code(${runner})
+    set_source_files_properties(${runner_sources} ${single} TARGET_DIRECTORY ${runner} PROPERTIES
+      SKIP_PRECOMPILE_HEADERS ON
+      COMPILE_OPTIONS "-include;${CMAKE_SOURCE_DIR}/tests/runner/test_registry.h")
   endforeach()
 endfunction()
 
@@ -311,6 +363,8 @@ function(zentavo_add_benchmarks)
       endforeach()
       target_link_libraries(${target} PRIVATE ${libs})
       target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
+      _zentavo_use_pch(${target})
+      _zentavo_test_code(${target})
       add_test(NAME ${target} COMMAND ${target} --benchmark_min_time=0.001)
       set_tests_properties(${target} PROPERTIES LABELS bench TIMEOUT 300
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC;LC_ALL=C.UTF-8;ZENTAVO_BENCH_SMOKE=1")

@@ -1,0 +1,1 @@
+// The shared precompiled headers are made from this empty file.
