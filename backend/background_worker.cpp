@@ -1,7 +1,7 @@
 #include "backend/background_worker.h"
 
 #include "backend/account_cascade.h"
-#include "backend/activity_rewards.h"
+#include "backend/approval_rewards.h"
 #include "backend/identity_registry.h"
 #include "backend/identity_setup.h"
 #include "backend/notification_delivery.h"
@@ -316,7 +316,7 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
         note(activities);
         if (activities.ok()) {
             for (const DocumentSnapshot& activity : activities.value().documents()) {
-                note(co_await ActivityRewards::reconcile(store, accountId, activity.id()));
+                note(co_await ApprovalRewards::reconcile(store, accountId, activity.id()));
             }
         }
         co_return outcome;

@@ -1,4 +1,4 @@
-#include "backend/activity_rewards.h"
+#include "backend/approval_rewards.h"
 
 #include "backend/ledger_settlement.h"
 #include "cloud/account_path.h"
@@ -25,12 +25,12 @@ struct Grant {
 
 QString rewardPrefix()
 {
-    return ActivityRewards::rewardAction + QLatin1Char('_');
+    return ApprovalRewards::rewardAction + QLatin1Char('_');
 }
 
 QString rejectPrefix()
 {
-    return ActivityRewards::rejectAction + QLatin1Char('_');
+    return ApprovalRewards::rejectAction + QLatin1Char('_');
 }
 
 LedgerTransaction doneEntry(const QString& id, const QString& accountId, const QString& action,
@@ -57,7 +57,7 @@ LedgerTransaction doneEntry(const QString& id, const QString& accountId, const Q
 
 } // namespace
 
-QCoro::Task<Outcome<int>> ActivityRewards::reconcile(
+QCoro::Task<Outcome<int>> ApprovalRewards::reconcile(
     std::shared_ptr<DocumentDatabase> store, QString accountId, QString activityId)
 {
     const Outcome<DocumentSnapshot> snapshot

@@ -16,12 +16,12 @@ class DocumentDatabase;
 // total tokens and gems; an approval that is gone again (undo, rejection, another
 // approval time, a child taken off) gets the matching "activity-reject". Entry ids
 // come from the activity, the child and the approval time, so each is made once.
-class ActivityRewards {
+class ApprovalRewards {
 public:
     static inline const QString rewardAction = QStringLiteral("reward");
     static inline const QString rejectAction = QStringLiteral("activity-reject");
 
-    ActivityRewards() = delete;
+    ApprovalRewards() = delete;
 
     // Brings the activity's entries in line with its state; the count of entries made.
     [[nodiscard]] static QCoro::Task<Outcome<int>> reconcile(
