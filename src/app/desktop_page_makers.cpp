@@ -3,6 +3,10 @@
 #include "app/desktop_app.h"
 #include "app/service_registry.h"
 #include "model/device.h"
+#include "ui/auth/auth_services.h"
+#include "ui/auth/auth_view.h"
+#include "ui/onboarding/onboarding_services.h"
+#include "ui/onboarding/onboarding_view.h"
 #include "ui/setup_device/setup_device_services.h"
 #include "ui/setup_device/setup_device_view.h"
 #include "ui/splash/desktop_post_login.h"
@@ -17,6 +21,12 @@ DesktopPages desktopPageMakers(ServiceRegistry& services)
     const SplashServices* splash = &services.get<SplashServices>();
     const SetupDeviceServices* setup = &services.get<SetupDeviceServices>();
     pages.splash = [splash] { return std::make_unique<DesktopSplashView>(*splash); };
+    const OnboardingServices* onboarding = &services.get<OnboardingServices>();
+    pages.onboarding = [onboarding] { return std::make_unique<OnboardingView>(*onboarding); };
+    const AuthServices* auth = &services.get<AuthServices>();
+    pages.auth = [auth](bool signUp, const std::optional<QString>& handoffId) {
+        return std::make_unique<AuthView>(*auth, signUp, handoffId);
+    };
     pages.postLogin = [splash] { return std::make_unique<DesktopPostLogin>(*splash); };
     pages.setupDevice
         = [setup](const Device& device) { return std::make_unique<SetupDeviceView>(*setup, device); };

@@ -1,10 +1,15 @@
 #include "app/globals_provider.h"
 
+#include "ui/auth/auth_services.h"
+#include "ui/email_link/email_link_services.h"
+#include "ui/onboarding/onboarding_services.h"
 #include "ui/setup_device/setup_device_services.h"
 #include "ui/splash/splash_services.h"
+#include "ui/web_get_started/web_get_started_services.h"
 #include "widgets/pin/pin_services.h"
 
 #include <QDir>
+#include <QLocale>
 
 #include "app/placeholder_screen_pages.h"
 #include "cloud/firebase_auth.h"
@@ -514,6 +519,57 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .devices = &s.get<DeviceService>(),
             .deviceIds = &s.get<DeviceIdService>(),
             .native = s.find<DesktopNativeMethods>(),
+        });
+    });
+    // The sign-in screen; the desktop root binds the sign-in state's follower once it has one.
+    r.add<AuthServices>([](const Scope& s) {
+        return std::make_unique<AuthServices>(AuthServices {
+            .localisation = s.get<LocalisationServiceNew>(),
+            .auth = *s.get<FirebaseAuthProvider>().auth(),
+            .authService = s.get<AuthService>(),
+            .holder = s.get<GlobalDataHolder>(),
+            .hub = s.get<SelectedDependenciesService>(),
+            .preferences = s.get<AppSharedPreferences>(),
+            .uuids = s.get<UUIDService>(),
+            .log = s.get<LogService>(),
+            .pairing = &s.get<PairingCodeService>(),
+        });
+    });
+    r.add<OnboardingServices>([](const Scope& s) {
+        return std::make_unique<OnboardingServices>(OnboardingServices {
+            .authService = s.get<AuthService>(),
+            .accounts = s.get<AccountService>(),
+            .templates = s.get<ActivityTemplateService>(),
+            .hub = s.get<SelectedDependenciesService>(),
+            .holder = s.get<GlobalDataHolder>(),
+            .preferences = s.get<AppSharedPreferences>(),
+            .localisation = s.get<LocalisationServiceNew>(),
+            .time = s.get<TimeService>(),
+            .log = s.get<LogService>(),
+            .urls = s.get<UrlOpener>(),
+            .regionCode = [] { return QLocale::territoryToCode(QLocale::system().territory()); },
+        });
+    });
+    r.add<WebGetStartedServices>([](const Scope& s) {
+        return std::make_unique<WebGetStartedServices>(WebGetStartedServices {
+            .authService = s.get<AuthService>(),
+            .localisation = s.get<LocalisationServiceNew>(),
+            .auth = *s.get<FirebaseAuthProvider>().auth(),
+            .holder = s.get<GlobalDataHolder>(),
+            .hub = s.get<SelectedDependenciesService>(),
+            .preferences = s.get<AppSharedPreferences>(),
+            .time = s.get<TimeService>(),
+            .urls = s.get<UrlOpener>(),
+            .log = s.get<LogService>(),
+        });
+    });
+    r.add<EmailLinkServices>([](const Scope& s) {
+        return std::make_unique<EmailLinkServices>(EmailLinkServices {
+            .authService = s.get<AuthService>(),
+            .auth = *s.get<FirebaseAuthProvider>().auth(),
+            .functions = s.get<FunctionClient>(),
+            .localisation = s.get<LocalisationServiceNew>(),
+            .log = s.get<LogService>(),
         });
     });
     r.add<SetupDeviceServices>([](const Scope& s) {
