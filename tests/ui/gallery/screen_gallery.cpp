@@ -7,13 +7,21 @@
 #include "hub/global_data_holder.h"
 #include "hub/selected_dependencies_service.h"
 #include "support/foundation/scoped_localisations.h"
+#include "support/ui/auth_rig.h"
+#include "support/ui/onboarding_rig.h"
 #include "support/ui/screen_rig.h"
+#include "ui/auth/auth_view.h"
+#include "ui/onboarding/onboarding_child_card.h"
+#include "ui/onboarding/onboarding_details_page.h"
+#include "ui/onboarding/onboarding_kids_page.h"
+#include "ui/onboarding/onboarding_view.h"
 #include "ui/setup_device/setup_device_view.h"
 #include "ui/setup_device/usage_type_carousel.h"
 #include "ui/splash/desktop_post_login.h"
 #include "ui/splash/desktop_splash_view.h"
 #include "widgets/dialogs/quit_shortcut_dialog.h"
 #include "widgets/dialogs/unlock_pin_dialog.h"
+#include "widgets/fields/duration_field.h"
 #include "widgets/input_field.h"
 #include "widgets/navigation/desktop_router.h"
 #include "widgets/navigation/navigator.h"
@@ -64,6 +72,44 @@ void snap(ScreenRig& rig, const QString& name)
 {
     pause(rig);
     rig.pins.window->window()->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+// The sign-in screen, its sign-up side and the sign-up wizard's pages.
+void snapSignInScreens()
+{
+    AuthRig auth;
+    AuthView* view = auth.open();
+    auth.loaded();
+    snap(auth.screen, QStringLiteral("11_sign_in"));
+    view->setPageState(AuthView::PageState::FORGOT_PASSWORD_REQUEST);
+    snap(auth.screen, QStringLiteral("12_forgot_password"));
+    view->setPageState(AuthView::PageState::SIGN_IN);
+    view->setSignUpShown(true);
+    snap(auth.screen, QStringLiteral("13_sign_up"));
+
+    OnboardingRig wizard;
+    wizard.store(
+        OnboardingEntity(QStringLiteral("Ann"), QStringLiteral("Lee"), PinFamily::parentEmail, false));
+    wizard.open();
+    wizard.ready();
+    int shot = 14;
+    for (int step = 0; step < 7 && wizard.view(); ++step) {
+        snap(wizard.screen,
+            QStringLiteral("%1_onboarding_%2").arg(shot++).arg(valueName(wizard.view()->step())));
+        if (wizard.view()->step() == OnboardingStep::KIDS) {
+            auto* page = qobject_cast<OnboardingKidsPage*>(wizard.view()->currentPage());
+            page->cards().first()->nameField()->setText(QStringLiteral("Mia"));
+            page->cards().first()->tokenTimeField()->setTestValue(QStringLiteral("23:00"));
+            snap(wizard.screen, QStringLiteral("%1_onboarding_KIDS_error").arg(shot++));
+            page->cards().first()->tokenTimeField()->setTestValue(QStringLiteral("1:00"));
+        }
+        if (wizard.view()->step() == OnboardingStep::DETAILS)
+            qobject_cast<OnboardingDetailsPage*>(wizard.view()->currentPage())
+                ->nicknameField()
+                ->setText(QStringLiteral("Ann"));
+        wizard.view()->nextStep().then([](const Outcome<void>&) {});
+        pause(wizard.screen, 200);
+    }
 }
 
 } // namespace
@@ -172,5 +218,6 @@ int main(int argc, char** argv)
         waiting->tap();
     snap(*rig, QStringLiteral("10_waiting_screen"));
     rig.reset();
+    snapSignInScreens();
     return 0;
 }
