@@ -379,7 +379,8 @@ QWidget* AuthView::buildSwitchHalf(bool toSignUp)
     column->addWidget(title);
     auto* subtitle = authViewText(_loc(toSignUp ? "sign_up_switcher_subtitle" : "sign_in_switcher_subtitle"),
         Theme::TextRole::bodyLarge);
-    subtitle->setFixedWidth(formWidth);
+    subtitle->setMaximumWidth(formWidth);
+    subtitle->setMinimumHeight(subtitle->heightForWidth(formWidth));
     column->addWidget(subtitle, 0, Qt::AlignHCenter);
     column->addWidget(new ProgressButton(ProgressButton::Params {
                           .id = toSignUp ? QStringLiteral("tid_switch_to_sign_up")
@@ -593,7 +594,8 @@ QWidget* AuthView::buildForgotPasswordForm()
     column->setSpacing(12);
     column->addWidget(authViewText(_loc("forgot_password_title_new"), Theme::TextRole::headlineMedium));
     auto* description = authViewText(_loc("forgot_password_description_new"), Theme::TextRole::bodyLarge);
-    description->setFixedWidth(formWidth);
+    description->setMaximumWidth(formWidth);
+    description->setMinimumHeight(description->heightForWidth(formWidth));
     column->addWidget(description, 0, Qt::AlignHCenter);
     resetEmailField_ = new InputField(InputField::Params {
         .id = testId("page_login", "hint_email_text") + QStringLiteral("_reset"),

@@ -174,6 +174,9 @@ OnboardingChildCard::OnboardingChildCard(const OnboardingChildEntity& child, int
 void OnboardingChildCard::update(const OnboardingChildEntity& child, int index)
 {
     remove_->setObjectName(QStringLiteral("tid_remove_child_") + QString::number(index));
+    // The owner's values: a field shows what the record holds.
+    freeTime_->setValue(child.weekdayLimit());
+    tokenTime_->setValue(child.weekdayTokenLimit());
     maxForDay_->setText(IntExtensions::formatSecondsToHm(child.weekdayLimit() + child.weekdayTokenLimit()));
     const std::optional<QString> error = child.errorMessage();
     error_->setText(error.value_or(QString()));
