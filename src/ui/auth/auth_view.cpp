@@ -379,9 +379,7 @@ QWidget* AuthView::buildSwitchHalf(bool toSignUp)
     column->addWidget(title);
     auto* subtitle = authViewText(_loc(toSignUp ? "sign_up_switcher_subtitle" : "sign_in_switcher_subtitle"),
         Theme::TextRole::bodyLarge);
-    subtitle->setMaximumWidth(formWidth);
-    subtitle->setMinimumHeight(subtitle->heightForWidth(formWidth));
-    column->addWidget(subtitle, 0, Qt::AlignHCenter);
+    column->addWidget(subtitle);
     column->addWidget(new ProgressButton(ProgressButton::Params {
                           .id = toSignUp ? QStringLiteral("tid_switch_to_sign_up")
                                          : QStringLiteral("tid_switch_to_sign_in"),
@@ -594,9 +592,7 @@ QWidget* AuthView::buildForgotPasswordForm()
     column->setSpacing(12);
     column->addWidget(authViewText(_loc("forgot_password_title_new"), Theme::TextRole::headlineMedium));
     auto* description = authViewText(_loc("forgot_password_description_new"), Theme::TextRole::bodyLarge);
-    description->setMaximumWidth(formWidth);
-    description->setMinimumHeight(description->heightForWidth(formWidth));
-    column->addWidget(description, 0, Qt::AlignHCenter);
+    column->addWidget(description);
     resetEmailField_ = new InputField(InputField::Params {
         .id = testId("page_login", "hint_email_text") + QStringLiteral("_reset"),
         .label = _loc("hint_email_text"),
