@@ -124,8 +124,8 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
             if (!self->dirtyIdentities.isEmpty()) {
                 const QString uid = *self->dirtyIdentities.begin();
                 self->dirtyIdentities.remove(uid);
-                last
-                    = report(co_await IdentitySetup::run(self->context.store, *self->context.identities, uid));
+                last = report(
+                    co_await IdentitySetup::run(self->context.store, *self->context.identities, uid));
                 continue;
             }
             if (!self->dirtyNotifications.isEmpty()) {

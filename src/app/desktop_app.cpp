@@ -20,6 +20,7 @@
 #include "services/desktop_crisp_bridge.h"
 #include "services/notification_service.h"
 #include "services/online_status_service.h"
+#include "ui/auth/auth_services.h"
 #include "widgets/dialogs/quit_shortcut_dialog.h"
 #include "widgets/dialogs/unlock_pin_dialog.h"
 #include "widgets/guide_data_holder.h"
@@ -123,6 +124,13 @@ DesktopApp::DesktopApp(ServiceRegistry& services, DesktopPages pages, QWidget* p
         .selectedAvatar = [&hub] { return hub.streams().selectedAvatar.currentValue(); },
         .log = services_.get<LogService>(),
     });
+    if (auto* auth = services_.find<AuthServices>()) {
+        const QPointer<DesktopAppStore> store = store_.get();
+        auth->subscribeAuthStateChanges = [store] {
+            if (store)
+                store->subscribeAuthStateChanges();
+        };
+    }
     connect(store_.get(), &DesktopAppStore::showQuitPinDialogChanged, this, [this](bool show) {
         if (show)
             openPinDialog();

@@ -5,8 +5,12 @@
 #include "app/main_screen_page_makers.h"
 #include "app/service_registry.h"
 #include "model/device.h"
+#include "ui/auth/auth_services.h"
+#include "ui/auth/auth_view.h"
 #include "ui/child_details/avatar_details_tabs.h"
 #include "ui/child_details/child_details_services.h"
+#include "ui/onboarding/onboarding_services.h"
+#include "ui/onboarding/onboarding_view.h"
 #include "ui/select_user/desktop_select_user_view.h"
 #include "ui/select_user/select_user_services.h"
 #include "ui/setup_device/setup_device_services.h"
@@ -24,6 +28,12 @@ DesktopPages desktopPageMakers(ServiceRegistry& services)
     const SplashServices* splash = &services.get<SplashServices>();
     const SetupDeviceServices* setup = &services.get<SetupDeviceServices>();
     pages.splash = [splash] { return std::make_unique<DesktopSplashView>(*splash); };
+    const OnboardingServices* onboarding = &services.get<OnboardingServices>();
+    pages.onboarding = [onboarding] { return std::make_unique<OnboardingView>(*onboarding); };
+    const AuthServices* auth = &services.get<AuthServices>();
+    pages.auth = [auth](bool signUp, const std::optional<QString>& handoffId) {
+        return std::make_unique<AuthView>(*auth, signUp, handoffId);
+    };
     pages.postLogin = [splash] { return std::make_unique<DesktopPostLogin>(*splash); };
     const ChildDetailsServices* childDetails = &services.get<ChildDetailsServices>();
     pages.avatarDetails = [childDetails](const QString& avatarId) {

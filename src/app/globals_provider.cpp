@@ -1,11 +1,14 @@
 #include "app/globals_provider.h"
 
 #include "app/child_dashboard_placeholder_pages.h"
+#include "ui/auth/auth_services.h"
 #include "ui/child_dashboard/child_dashboard_services.h"
 #include "ui/child_dashboard/child_goals_screen_mobile_web.h"
 #include "ui/child_dashboard/child_goals_services.h"
 #include "ui/child_details/child_details_services.h"
 #include "ui/child_details/mobile_avatar_sessions_overlay.h"
+#include "ui/email_link/email_link_services.h"
+#include "ui/onboarding/onboarding_services.h"
 #include "ui/parent_home/parent_home_services.h"
 #include "ui/select_user/select_user_services.h"
 #include "ui/settings_redirect/settings_redirect_services.h"
@@ -13,11 +16,13 @@
 #include "ui/splash/splash_services.h"
 #include "ui/switch_user/mobile_switch_user_view.h"
 #include "ui/switch_user/switch_user_services.h"
+#include "ui/web_get_started/web_get_started_services.h"
 #include "widgets/mode/switch_profile_services.h"
 #include "widgets/mode/switch_profile_view.h"
 #include "widgets/pin/pin_services.h"
 
 #include <QDir>
+#include <QLocale>
 
 #include "app/placeholder_screen_pages.h"
 #include "cloud/firebase_auth.h"
@@ -548,6 +553,57 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .rating = &s.get<MobileAppRatingService>(),
             .tracking = s.find<TrackingService>(),
             .desktop = s.find<DesktopService>(),
+        });
+    });
+    // The sign-in screen; the desktop root binds the sign-in state's follower once it has one.
+    r.add<AuthServices>([](const Scope& s) {
+        return std::make_unique<AuthServices>(AuthServices {
+            .localisation = s.get<LocalisationServiceNew>(),
+            .auth = *s.get<FirebaseAuthProvider>().auth(),
+            .authService = s.get<AuthService>(),
+            .holder = s.get<GlobalDataHolder>(),
+            .hub = s.get<SelectedDependenciesService>(),
+            .preferences = s.get<AppSharedPreferences>(),
+            .uuids = s.get<UUIDService>(),
+            .log = s.get<LogService>(),
+            .pairing = &s.get<PairingCodeService>(),
+        });
+    });
+    r.add<OnboardingServices>([](const Scope& s) {
+        return std::make_unique<OnboardingServices>(OnboardingServices {
+            .authService = s.get<AuthService>(),
+            .accounts = s.get<AccountService>(),
+            .templates = s.get<ActivityTemplateService>(),
+            .hub = s.get<SelectedDependenciesService>(),
+            .holder = s.get<GlobalDataHolder>(),
+            .preferences = s.get<AppSharedPreferences>(),
+            .localisation = s.get<LocalisationServiceNew>(),
+            .time = s.get<TimeService>(),
+            .log = s.get<LogService>(),
+            .urls = s.get<UrlOpener>(),
+            .regionCode = [] { return QLocale::territoryToCode(QLocale::system().territory()); },
+        });
+    });
+    r.add<WebGetStartedServices>([](const Scope& s) {
+        return std::make_unique<WebGetStartedServices>(WebGetStartedServices {
+            .authService = s.get<AuthService>(),
+            .localisation = s.get<LocalisationServiceNew>(),
+            .auth = *s.get<FirebaseAuthProvider>().auth(),
+            .holder = s.get<GlobalDataHolder>(),
+            .hub = s.get<SelectedDependenciesService>(),
+            .preferences = s.get<AppSharedPreferences>(),
+            .time = s.get<TimeService>(),
+            .urls = s.get<UrlOpener>(),
+            .log = s.get<LogService>(),
+        });
+    });
+    r.add<EmailLinkServices>([](const Scope& s) {
+        return std::make_unique<EmailLinkServices>(EmailLinkServices {
+            .authService = s.get<AuthService>(),
+            .auth = *s.get<FirebaseAuthProvider>().auth(),
+            .functions = s.get<FunctionClient>(),
+            .localisation = s.get<LocalisationServiceNew>(),
+            .log = s.get<LogService>(),
         });
     });
     r.add<SetupDeviceServices>([](const Scope& s) {

@@ -42,9 +42,6 @@ namespace zentavo {
 
 namespace {
 
-// The setting naming the product's web site, where the versions page lives.
-const QString mainWebSiteSetting = QStringLiteral("webSiteUrl");
-
 // The section paths of the console, with the operation that opens each.
 const QList<std::pair<QString, std::function<void()>>>& mainSectionEntries()
 {
@@ -202,7 +199,7 @@ void makeMainServices(MainMadeServices& made, ServiceRegistry* registry)
         .log = registry->get<LogService>(),
         .urls = registry->get<UrlOpener>(),
         .native = native,
-        .site = QUrl(mainTextOf(AppSharedPreferences::env().value(mainWebSiteSetting))),
+        .site = QUrl(AppSharedPreferences::websiteUrl()),
     });
     made.shell = std::make_unique<ShellServices>(ShellServices {
         .holder = registry->get<GlobalDataHolder>(),

@@ -2,6 +2,7 @@
 
 #include "app/desktop_shell.h"
 #include "app/service_registry.h"
+#include "app/web_address_line.h"
 #include "app/web_page_makers.h"
 #include "cloud/document_database.h"
 #include "cloud/firebase_auth.h"
@@ -67,6 +68,9 @@ std::unique_ptr<WebApp> WebApp::fromServices(ServiceRegistry& services, std::opt
         std::move(viewKey),
     });
     app->bindSignOut(services);
+    WebApp* root = app.get();
+    app->showAddressLine(new WebAddressLine(
+        [root] { return root->navigator(); }, *authService, services.get<GlobalDataHolder>()));
     return app;
 }
 
@@ -81,6 +85,11 @@ void WebApp::bindSignOut(ServiceRegistry& services)
     AccountService& accounts = services.get<AccountService>();
     signOut.bindAccountReader(
         [&accounts](QString accountId) { return accounts.accountFuture(std::move(accountId)); });
+}
+
+void WebApp::showAddressLine(QWidget* line)
+{
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, line);
 }
 
 WebApp::~WebApp()

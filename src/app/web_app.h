@@ -44,6 +44,8 @@ public:
     // Lets the holder's sign-out run in this root: the shell over its navigator, the cloud
     // sign-out and the account read. Unbound when the root goes.
     void bindSignOut(ServiceRegistry& services);
+    // Puts the address bar above the pages (the program's own stand-in for the browser's).
+    void showAddressLine(QWidget* line);
     ~WebApp() override;
 
     WebAppStore& store() const { return *store_; }

@@ -19,5 +19,7 @@ inline const QString noCurrentUser = QStringLiteral("no-current-user");
 // The backend could not be reached (connection failure or time-out); kept apart
 // from every answer so that callers can fall back to what they know.
 inline const QString unavailable = QStringLiteral("unavailable");
+// The person closed a provider's sign-in pop-up before it finished.
+inline const QString popupClosedByUser = QStringLiteral("popup-closed-by-user");
 
 } // namespace zentavo::auth_error

@@ -233,6 +233,11 @@ QString AppSharedPreferences::baseUrl()
 {
     return appSharedPreferencesRequiredText(env(), QStringLiteral("baseUrl"));
 }
+QString AppSharedPreferences::websiteUrl()
+{
+    const DocumentValue* value = env().find(QStringLiteral("websiteUrl"));
+    return value && value->isText() ? value->toText() : QString();
+}
 QString AppSharedPreferences::googleClientID()
 {
     return appSharedPreferencesRequiredText(env(), QStringLiteral("googleClientID"));

@@ -64,6 +64,8 @@ public:
     // These throw TypeError when their entry is missing or not a text.
     static QString buildType();
     static QString baseUrl();
+    // The product's public web site ("websiteUrl"); "" when the entry is absent.
+    static QString websiteUrl();
     static QString googleClientID();
     static QString ztTranslateApiKey();
     static QString storageBucketLogs();

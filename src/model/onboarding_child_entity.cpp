@@ -1,6 +1,7 @@
 #include "model/onboarding_child_entity.h"
 
 #include "foundation/current_time_zone.h"
+#include "foundation/loc_key.h"
 #include "model/record_reading.h"
 
 #include <QSet>
@@ -61,6 +62,19 @@ OnboardingChildEntity::OnboardingChildEntity(QString id, Fields fields)
 qint64 OnboardingChildEntity::defaultBirthYear()
 {
     return CurrentTimeZone::deviceNow().date().year() - defaultAgeYears;
+}
+
+qint64 OnboardingChildEntity::realKidAge() const
+{
+    return CurrentTimeZone::deviceNow().date().year() - age_;
+}
+
+std::optional<QString> OnboardingChildEntity::errorMessage() const
+{
+    if (weekdayLimit_ + weekdayTokenLimit_ <= maxDailyAllowance)
+        return std::nullopt;
+    return LocKey(QStringLiteral("avatar_alowance_time_dialog"), QStringLiteral("error_more_then_24_hours"))
+        .text();
 }
 
 OnboardingChildEntity OnboardingChildEntity::fromJson(const DocumentMap& map)

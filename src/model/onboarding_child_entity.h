@@ -47,6 +47,8 @@ public:
 
     // The current local year minus six.
     static qint64 defaultBirthYear();
+    // Daily free time plus token time may not pass one day (only the weekday values count).
+    static constexpr qint64 maxDailyAllowance = 86400;
 
     // TypeError on a missing "name" or a limit that is not a whole number; absent or null
     // values take their defaults; repeated template ids keep their first place only.
@@ -64,6 +66,12 @@ public:
     qint64 weekendTokenLimit() const { return weekendTokenLimit_; }
     qint64 age() const { return age_; }
     const QStringList& activityTemplateIds() const { return activityTemplateIds_; }
+
+    // The age in years: the current local year minus the birth year.
+    qint64 realKidAge() const;
+    // The localised complaint when the weekday free and token time together pass one day;
+    // nothing otherwise.
+    std::optional<QString> errorMessage() const;
 
     // Every field and the id.
     bool operator==(const OnboardingChildEntity& other) const = default;

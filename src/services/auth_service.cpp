@@ -390,6 +390,20 @@ QCoro::Task<Outcome<void>> AuthService::setCredentials(QString id, Authenticatio
     co_return written;
 }
 
+QCoro::Task<Outcome<std::optional<DocumentMap>>> AuthService::readAuthentication(QString id)
+{
+    if (!isUsableDocumentId(id))
+        co_return Error(QStringLiteral("invalid-argument"), invalidDocumentIdText);
+    const Outcome<DocumentSnapshot> read = co_await authCollection_.doc(id).get();
+    if (!read.ok()) {
+        d_.log.error(read.error().toString(), logInfo(QStringLiteral("readAuthentication")));
+        co_return read.error();
+    }
+    if (!read.value().exists() || read.value().data().isEmpty())
+        co_return std::optional<DocumentMap>();
+    co_return std::optional<DocumentMap>(read.value().data());
+}
+
 void AuthService::removeAuthCredential(const QString& id)
 {
     if (!isUsableDocumentId(id))
@@ -426,15 +440,16 @@ QCoro::Task<void> AuthService::signInWithCustomToken(QString id, DocumentMap dat
     removeAuthCredential(id);
 }
 
-QCoro::Task<void> AuthService::signInWithEmailLink(QString id, QString email, DocumentMap data)
+QCoro::Task<Outcome<void>> AuthService::signInWithEmailLink(QString id, QString email, DocumentMap data)
 {
     const QString link = authServiceTextOf(data, QStringLiteral("href")).value_or(QString());
     const Outcome<AuthUser> signedIn = co_await d_.auth.signInWithEmailLink(email, link);
     if (!signedIn.ok()) {
         d_.log.error(signedIn.error().toString(), logInfo(QStringLiteral("signInWithEmailLink")));
-        co_return;
+        co_return signedIn.error();
     }
     removeAuthCredential(id);
+    co_return Outcome<void>::success();
 }
 
 void AuthService::setWebSession()

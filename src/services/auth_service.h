@@ -99,11 +99,15 @@ public:
     // Merge-writes the record's form, created now, into "authentication"/id; a failure is
     // logged and reported.
     [[nodiscard]] QCoro::Task<Outcome<void>> setCredentials(QString id, Authentication record);
+    // The data of "authentication"/id read once; none for a missing or empty document.
+    [[nodiscard]] QCoro::Task<Outcome<std::optional<DocumentMap>>> readAuthentication(QString id);
     // Deletes "authentication"/id without waiting; a failed delete is logged.
     void removeAuthCredential(const QString& id);
     [[nodiscard]] QCoro::Task<void> signInWithCredential(QString id, DocumentMap data);
     [[nodiscard]] QCoro::Task<void> signInWithCustomToken(QString id, DocumentMap data);
-    [[nodiscard]] QCoro::Task<void> signInWithEmailLink(QString id, QString email, DocumentMap data);
+    // Signs in with the mailed link (data["href"]) and then deletes the hand-off; a failure is
+    // logged and reported.
+    [[nodiscard]] QCoro::Task<Outcome<void>> signInWithEmailLink(QString id, QString email, DocumentMap data);
     // Keeps the web-session expiry one minute ahead while it is stored.
     void setWebSession();
 

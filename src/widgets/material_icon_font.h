@@ -70,6 +70,14 @@ inline constexpr char32_t keyboardArrowUp = 0xe316;
 inline constexpr char32_t powerSettingsNew = 0xe8ac;
 inline constexpr char32_t restartAlt = 0xf053;
 inline constexpr char32_t settings = 0xe8b8;
+inline constexpr char32_t arrowBack = 0xe5c4;
+inline constexpr char32_t email = 0xe0be;
+inline constexpr char32_t errorOutline = 0xe001;
+inline constexpr char32_t person = 0xe7fd;
+inline constexpr char32_t group = 0xe7ef;
+inline constexpr char32_t add = 0xe145;
+inline constexpr char32_t infoOutline = 0xe88f;
+inline constexpr char32_t school = 0xe80c;
 } // namespace MaterialGlyph
 
 } // namespace zentavo

@@ -23,13 +23,20 @@
 #include "services/time_bar_service.h"
 #include "services/user_service.h"
 #include "support/foundation/scoped_localisations.h"
+#include "support/ui/auth_rig.h"
 #include "support/ui/main_screen_rig.h"
+#include "support/ui/onboarding_rig.h"
 #include "support/ui/parent_home_rig.h"
 #include "support/ui/screen_rig.h"
+#include "ui/auth/auth_view.h"
 #include "ui/child_dashboard/child_goals_screen_mobile_web.h"
 #include "ui/child_details/mobile_avatar_sessions_overlay.h"
 #include "ui/main/dashboard_screen_new.h"
 #include "ui/main/desktop_main_screen.h"
+#include "ui/onboarding/onboarding_child_card.h"
+#include "ui/onboarding/onboarding_details_page.h"
+#include "ui/onboarding/onboarding_kids_page.h"
+#include "ui/onboarding/onboarding_view.h"
 #include "ui/parent_home/mobile_parent_home.h"
 #include "ui/select_user/desktop_select_user_view.h"
 #include "ui/select_user/select_user_services.h"
@@ -44,6 +51,7 @@
 #include "widgets/admin/super_admin_top_bar.h"
 #include "widgets/dialogs/quit_shortcut_dialog.h"
 #include "widgets/dialogs/unlock_pin_dialog.h"
+#include "widgets/fields/duration_field.h"
 #include "widgets/input_field.h"
 #include "widgets/mode/switch_profile_services.h"
 #include "widgets/mode/switch_profile_view.h"
@@ -284,6 +292,44 @@ void snapMainScreens()
         delete goals;
     }
 
+    // The sign-in screen, its sign-up side and the sign-up wizard's pages.
+    void snapSignInScreens()
+    {
+        AuthRig auth;
+        AuthView* view = auth.open();
+        auth.loaded();
+        snap(auth.screen, QStringLiteral("11_sign_in"));
+        view->setPageState(AuthView::PageState::FORGOT_PASSWORD_REQUEST);
+        snap(auth.screen, QStringLiteral("12_forgot_password"));
+        view->setPageState(AuthView::PageState::SIGN_IN);
+        view->setSignUpShown(true);
+        snap(auth.screen, QStringLiteral("13_sign_up"));
+
+        OnboardingRig wizard;
+        wizard.store(
+            OnboardingEntity(QStringLiteral("Ann"), QStringLiteral("Lee"), PinFamily::parentEmail, false));
+        wizard.open();
+        wizard.ready();
+        int shot = 14;
+        for (int step = 0; step < 7 && wizard.view(); ++step) {
+            snap(wizard.screen,
+                QStringLiteral("%1_onboarding_%2").arg(shot++).arg(valueName(wizard.view()->step())));
+            if (wizard.view()->step() == OnboardingStep::KIDS) {
+                auto* page = qobject_cast<OnboardingKidsPage*>(wizard.view()->currentPage());
+                page->cards().first()->nameField()->setText(QStringLiteral("Mia"));
+                page->cards().first()->tokenTimeField()->setTestValue(QStringLiteral("23:00"));
+                snap(wizard.screen, QStringLiteral("%1_onboarding_KIDS_error").arg(shot++));
+                page->cards().first()->tokenTimeField()->setTestValue(QStringLiteral("1:00"));
+            }
+            if (wizard.view()->step() == OnboardingStep::DETAILS)
+                qobject_cast<OnboardingDetailsPage*>(wizard.view()->currentPage())
+                    ->nicknameField()
+                    ->setText(QStringLiteral("Ann"));
+            wizard.view()->nextStep().then([](const Outcome<void>&) {});
+            pause(wizard.screen, 200);
+        }
+    }
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -480,5 +526,6 @@ int main(int argc, char** argv)
     rig.reset();
     snapMainScreens();
     parentConsole();
+    snapSignInScreens();
     return 0;
 }

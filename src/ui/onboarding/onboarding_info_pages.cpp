@@ -1,0 +1,167 @@
+#include "ui/onboarding/onboarding_info_pages.h"
+
+#include "foundation/loc_key.h"
+#include "ui/onboarding/onboarding_texts.h"
+#include "widgets/image_u.h"
+#include "widgets/kit_palette.h"
+#include "widgets/theme.h"
+#include "widgets/ui_extension.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace zentavo::OnboardingInfoPages {
+
+namespace {
+
+const QString pictures = QStringLiteral("assets/images/mobile_onboarding/");
+// Not localised: the product's own name heads its column.
+const QString productName = QStringLiteral("Zentavo");
+constexpr int linePictureSize = 44;
+constexpr int signSize = 32;
+
+QVBoxLayout* infoColumn(QWidget* page)
+{
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    return column;
+}
+
+// One line of the introduction: a white pill with the text in bold blue and its picture.
+QWidget* drawLineContainer(int number, bool isRight)
+{
+    auto* pill = new QWidget;
+    pill->setObjectName(QStringLiteral("intro_details_line_%1").arg(number));
+    pill->setAttribute(Qt::WA_StyledBackground);
+    pill->setStyleSheet(QStringLiteral("#intro_details_line_%1 { background: white; border-radius: 28px; "
+                                       "border: 4px solid rgba(255, 255, 255, 128); }")
+                            .arg(number));
+    auto* row = new QHBoxLayout(pill);
+    row->setContentsMargins(20, 6, 8, 6);
+    const QString key = QStringLiteral("intro_details_%1").arg(number);
+    auto* text = new QLabel(LocKey(QStringLiteral("page_login"), key).text());
+    QFont font = baseTheme().font(Theme::TextRole::titleMedium);
+    font.setBold(true);
+    text->setFont(font);
+    text->setStyleSheet(QStringLiteral("color: %1;").arg(KitPalette::color(KitPalette::accentBlue).name()));
+    text->setWordWrap(number == 6);
+    row->addWidget(text, 1);
+    row->addWidget(ImageU::asset(pictures + key + QStringLiteral(".png"),
+        ImageOptions { .height = linePictureSize, .width = linePictureSize }));
+    auto* holder = new QWidget;
+    auto* line = new QHBoxLayout(holder);
+    line->setContentsMargins(0, 0, 0, 0);
+    if (isRight)
+        line->addStretch(1);
+    line->addWidget(pill, 5);
+    if (!isRight)
+        line->addStretch(1);
+    return holder;
+}
+
+} // namespace
+
+QWidget* introDetailsView()
+{
+    auto* page = new QWidget;
+    QVBoxLayout* column = infoColumn(page);
+    column->addWidget(OnboardingTexts::title(OnboardingTexts::text("intro_details_title")));
+    column->addWidget(OnboardingTexts::subtitle(OnboardingTexts::text("intro_details_subtitle")));
+    for (int number = 1; number <= 6; ++number)
+        column->addWidget(drawLineContainer(number, number % 2 == 0));
+    column->addStretch(1);
+    return page;
+}
+
+QWidget* introKidsView()
+{
+    auto* page = new QWidget;
+    QVBoxLayout* column = infoColumn(page);
+    column->addWidget(OnboardingTexts::title(OnboardingTexts::text("intro_kids_title")));
+    column->addWidget(OnboardingTexts::subtitle(OnboardingTexts::text("intro_kids_subtitle")));
+    column->addWidget(
+        ImageU::asset(pictures + QStringLiteral("intro_kids_web.png"), ImageOptions { .height = 280 }), 1,
+        Qt::AlignCenter);
+    return page;
+}
+
+QWidget* testimonialsView(std::function<void()> openTestimonials)
+{
+    auto* page = new QWidget;
+    QVBoxLayout* column = infoColumn(page);
+    column->addWidget(OnboardingTexts::title(OnboardingTexts::text("testimonials_title")));
+    column->addWidget(OnboardingTexts::subtitle(OnboardingTexts::text("testimonials_subtitle")));
+    QWidget* picture = ImageU::asset(
+        pictures + QStringLiteral("testimonials_web_new.png"), ImageOptions { .height = 260 });
+    picture->setCursor(Qt::PointingHandCursor);
+    column->addWidget(UIExtension::wrapInkWell(
+                          picture, std::move(openTestimonials), QStringLiteral("tid_testimonials_picture")),
+        0, Qt::AlignHCenter);
+    column->addWidget(OnboardingTexts::subtitle(OnboardingTexts::text("futured_in")));
+    for (const char* logos : { "testimonials_web_new_logos_1.png", "testimonials_web_new_logos_2.png" })
+        column->addWidget(ImageU::asset(pictures + QString::fromLatin1(logos), ImageOptions { .height = 40 }),
+            0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return page;
+}
+
+QWidget* compareProductsView()
+{
+    auto* page = new QWidget;
+    QVBoxLayout* column = infoColumn(page);
+    column->addWidget(OnboardingTexts::title(OnboardingTexts::text("compare_products_title")));
+    column->addWidget(OnboardingTexts::subtitle(OnboardingTexts::text("compare_products_subtitle")));
+    auto* table = new QWidget;
+    table->setObjectName(QStringLiteral("compare_products_table"));
+    auto* grid = new QGridLayout(table);
+    grid->setHorizontalSpacing(0);
+    grid->setVerticalSpacing(0);
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
+    const QString white = QStringLiteral("color: white;");
+    auto* product = new QLabel(productName);
+    product->setAlignment(Qt::AlignCenter);
+    product->setStyleSheet(QStringLiteral("background: white; color: %1; border-top-left-radius: 12px; "
+                                          "border-top-right-radius: 12px; padding: 8px; font-weight: bold;")
+                               .arg(KitPalette::color(KitPalette::accentBlue).name()));
+    grid->addWidget(product, 0, 1);
+    auto* other = new QLabel(OnboardingTexts::text("compare_products_table_other"));
+    other->setAlignment(Qt::AlignCenter);
+    other->setWordWrap(true);
+    other->setStyleSheet(white);
+    grid->addWidget(other, 0, 2);
+    const QStringList entries
+        = LocKey(QStringLiteral("page_login"), QStringLiteral("compare_products_table_content")).array();
+    int row = 1;
+    for (const QString& entry : entries) {
+        auto* text = new QLabel(entry);
+        text->setWordWrap(true);
+        text->setStyleSheet(
+            white + QStringLiteral(" border-bottom: 1px solid rgba(255, 255, 255, 51); padding: 8px;"));
+        grid->addWidget(text, row, 0);
+        auto* plus = new QWidget;
+        plus->setObjectName(QStringLiteral("compare_products_plus"));
+        plus->setAttribute(Qt::WA_StyledBackground);
+        plus->setStyleSheet(QStringLiteral("#compare_products_plus { background: rgba(255, 255, 255, 38); "
+                                           "border-left: 1px solid white; border-right: 1px solid white; }"));
+        auto* plusLayout = new QVBoxLayout(plus);
+        plusLayout->addWidget(
+            ImageU::asset(QStringLiteral("assets/svgs/mobile_onboarding/comparable_plus.svg"),
+                ImageOptions { .height = signSize, .width = signSize }),
+            0, Qt::AlignCenter);
+        grid->addWidget(plus, row, 1);
+        grid->addWidget(ImageU::asset(QStringLiteral("assets/svgs/mobile_onboarding/comparable_minus.svg"),
+                            ImageOptions { .height = signSize, .width = signSize }),
+            row, 2, Qt::AlignCenter);
+        ++row;
+    }
+    column->addWidget(table);
+    column->addStretch(1);
+    return page;
+}
+
+} // namespace zentavo::OnboardingInfoPages

@@ -1,0 +1,30 @@
+#include "widgets/get_started_styles.h"
+
+namespace zentavo {
+
+const ButtonStylePair& GetStartedStyles::THIRD_PARTY_LOGIN_BTN_STYLE()
+{
+    static const ButtonStylePair pair = [] {
+        ButtonStylePair p;
+        p.fill = QColor(Qt::white);
+        p.disabledFill = QColor(Qt::white);
+        p.foreground = QColor(Qt::white);
+        p.border = QColor(235, 235, 243);
+        p.radius = 100;
+        p.padding = QMargins();
+        p.elevation = 0.0;
+        p.labelColour = QColor::fromRgba(0xFF1F1F1F);
+        p.labelSize = 14;
+        p.labelFont = QStringLiteral("Roboto");
+        p.letterSpacing = 0.4;
+        return p;
+    }();
+    return pair;
+}
+
+QColor GetStartedStyles::providerSpinnerColour()
+{
+    return QColor::fromRgba(0xFF027CC8);
+}
+
+} // namespace zentavo

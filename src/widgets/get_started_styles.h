@@ -1,0 +1,22 @@
+#pragma once
+
+#include "widgets/button_styles.h"
+
+#include <QColor>
+
+namespace zentavo {
+
+// The looks the sign-in, sign-up and browser hand-off screens share.
+class GetStartedStyles {
+public:
+    GetStartedStyles() = delete;
+
+    // The provider buttons: a white pill with a thin grey-blue border, dark label.
+    static const ButtonStylePair& THIRD_PARTY_LOGIN_BTN_STYLE();
+    // The spinner of a provider button.
+    static QColor providerSpinnerColour();
+    static inline const QString googleLogo = QStringLiteral("assets/svgs/google_sign_in.svg");
+    static inline const QString appleLogo = QStringLiteral("assets/svgs/app_sign_in.svg");
+};
+
+} // namespace zentavo

@@ -1,0 +1,260 @@
+#include "foundation/app_shared_preferences.h"
+#include "foundation/int_extensions.h"
+#include "foundation/json_codec.h"
+#include "foundation/loc_key.h"
+#include "hub/global_data_holder.h"
+#include "support/ui/onboarding_rig.h"
+#include "ui/onboarding/onboarding_child_card.h"
+#include "ui/onboarding/onboarding_kids_page.h"
+#include "ui/onboarding/onboarding_view.h"
+#include "widgets/dialogs/mobile_confirm_dialog.h"
+#include "widgets/fields/duration_field.h"
+#include "widgets/input_field.h"
+#include "widgets/navigation/desktop_router.h"
+#include "widgets/navigation/navigator.h"
+#include "widgets/overlay/dismissible_toast.h"
+#include "widgets/progress_button.h"
+#include "widgets/status_badge.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+using namespace zentavo;
+
+namespace {
+
+OnboardingChildEntity child(const QString& name, QStringList templates = {})
+{
+    return OnboardingChildEntity(
+        OnboardingChildEntity::Fields { .name = name, .activityTemplateIds = templates });
+}
+
+OnboardingEntity detailsDone(QList<OnboardingChildEntity> children)
+{
+    return OnboardingEntity(
+        QStringLiteral("Ann"), QStringLiteral("Lee"), PinFamily::parentEmail, true, children);
+}
+
+QStringList toastTexts(OnboardingRig& rig)
+{
+    QStringList texts;
+    for (DismissibleToast* toast : rig.screen.pins.window->window()->findChildren<DismissibleToast*>())
+        texts.append(toast->text());
+    return texts;
+}
+
+} // namespace
+
+// The sign-up wizard of a family made at sign-up, over its store and the fake clock.
+class TestOnboardingView : public QObject {
+    Q_OBJECT
+
+    bool pressNext(OnboardingRig& rig)
+    {
+        const QPointer<ProgressButton> next
+            = rig.screen.pins.window->find<ProgressButton>(QStringLiteral("page_login::next_button"));
+        if (!next)
+            return false;
+        testing::WidgetTestWindow::click(next);
+        return rig.advanceUntil([next] { return !next || !next->isLoadingShown(); }, 20, 500);
+    }
+
+private Q_SLOTS:
+    void theWizardResumesAtTheFirstMissingAnswer_data()
+    {
+        QTest::addColumn<OnboardingEntity>("record");
+        QTest::addColumn<OnboardingStep>("step");
+        QTest::newRow("fresh") << OnboardingEntity("Ann", "Lee", PinFamily::parentEmail, false)
+                               << OnboardingStep::INTRO_DETAILS;
+        QTest::newRow("no child") << detailsDone({}) << OnboardingStep::INTRO_KIDS;
+        QTest::newRow("child without template")
+            << detailsDone({ child("Mia") }) << OnboardingStep::ACTIVITIES;
+        QTest::newRow("complete") << detailsDone({ child("Mia", { "t1" }) })
+                                  << OnboardingStep::COMPARABLE_PRODUCTS;
+    }
+    void theWizardResumesAtTheFirstMissingAnswer()
+    {
+        QFETCH(OnboardingEntity, record);
+        QFETCH(OnboardingStep, step);
+        OnboardingRig rig;
+        rig.store(record);
+        rig.open();
+        QVERIFY(rig.ready());
+        QCOMPARE(rig.view()->step(), step);
+        QCOMPARE(rig.sink->names().first(), QStringLiteral("ONBOARDING_") + valueName(step));
+    }
+
+    void anUnreadableRecordCountsAsNone()
+    {
+        OnboardingRig rig;
+        rig.screen.pins.preferences().setOnboard(DocumentMap { { "nickname", 3 } }).then([](bool) {});
+        QVERIFY(rig.stored());
+        rig.open();
+        QVERIFY(rig.advanceUntil([&] { return rig.screen.topRoute() == DesktopRouter::splashRoute; }));
+        QVERIFY(!rig.stored());
+    }
+
+    void removingEveryChildSkipsTheActivities()
+    {
+        OnboardingRig rig;
+        rig.store(detailsDone({ child("") }));
+        rig.open();
+        QVERIFY(rig.ready());
+        QVERIFY(pressNext(rig));
+        QCOMPARE(rig.view()->step(), OnboardingStep::KIDS);
+        QCOMPARE(rig.view()->getAllowedSteps().size(), 7);
+        testing::WidgetTestWindow::click(rig.screen.pins.window->find(QStringLiteral("tid_remove_child_0")));
+        QVERIFY(rig.view()->record()->children().isEmpty());
+        QCOMPARE(rig.view()->getAllowedSteps().size(), 6);
+        QVERIFY(pressNext(rig));
+        QCOMPARE(rig.view()->step(), OnboardingStep::TESTIMONIALS);
+        // The accepted step was stored; the edits alone were not stored before it.
+        QVERIFY(OnboardingEntity::fromJson(*rig.stored()).children().isEmpty());
+    }
+
+    void aDayOfAllowanceAtMost()
+    {
+        OnboardingRig rig;
+        rig.store(detailsDone({ child("") }));
+        rig.open();
+        QVERIFY(rig.ready());
+        QVERIFY(pressNext(rig));
+        QCOMPARE(rig.view()->step(), OnboardingStep::KIDS);
+        QTest::keyClicks(qobject_cast<OnboardingKidsPage*>(rig.view()->currentPage())
+                             ->cards()
+                             .first()
+                             ->nameField()
+                             ->lineEdit(),
+            QStringLiteral("Mia"));
+        const QString id = rig.view()->record()->children().first().id();
+        auto* page = qobject_cast<OnboardingKidsPage*>(rig.view()->currentPage());
+        OnboardingChildCard* card = page->card(id);
+        card->freeTimeField()->setTestValue(QStringLiteral("2:00"));
+        card->tokenTimeField()->setTestValue(QStringLiteral("23:00"));
+        testing::WidgetTestWindow::settle();
+        QVERIFY(rig.screen.pins.window->find<StatusBadge>(QStringLiteral("tid_allowance_error_msg_") + id));
+        QCOMPARE(card->maxForDay()->text(), IntExtensions::formatSecondsToHm(25 * 3600));
+        QVERIFY(pressNext(rig));
+        QCOMPARE(rig.view()->step(), OnboardingStep::KIDS);
+        card->tokenTimeField()->setTestValue(QStringLiteral("22:00"));
+        testing::WidgetTestWindow::settle();
+        QVERIFY(!rig.screen.pins.window->find<StatusBadge>(QStringLiteral("tid_allowance_error_msg_") + id));
+        QVERIFY(pressNext(rig));
+        QCOMPARE(rig.view()->step(), OnboardingStep::ACTIVITIES);
+    }
+
+    void removingTheFirstOfThreeKeepsTheOthersFields()
+    {
+        OnboardingRig rig;
+        // The first child is still unnamed, so the wizard resumes before the children step.
+        rig.store(detailsDone({ child(""), child("Bo"), child("Lu") }));
+        rig.open();
+        QVERIFY(rig.ready());
+        QVERIFY(pressNext(rig));
+        QCOMPARE(rig.view()->step(), OnboardingStep::KIDS);
+        const QList<OnboardingChildEntity> before = rig.view()->record()->children();
+        auto* page = qobject_cast<OnboardingKidsPage*>(rig.view()->currentPage());
+        QTest::keyClicks(page->card(before.at(1).id())->nameField()->lineEdit(), QStringLiteral("by"));
+        testing::WidgetTestWindow::click(rig.screen.pins.window->find(QStringLiteral("tid_remove_child_0")));
+        testing::WidgetTestWindow::settle();
+        const QList<OnboardingChildEntity> after = rig.view()->record()->children();
+        QCOMPARE(after.size(), 2);
+        QCOMPARE(after.at(0).name(), QStringLiteral("Boby"));
+        QCOMPARE(page->cards().size(), 2);
+        QCOMPARE(page->cards().at(0)->nameField()->text(), QStringLiteral("Boby"));
+        QCOMPARE(page->cards().at(1)->nameField()->text(), QStringLiteral("Lu"));
+        QVERIFY(rig.screen.pins.window->find(QStringLiteral("tid_remove_child_1")));
+        QVERIFY(!rig.screen.pins.window->find(QStringLiteral("tid_remove_child_2")));
+    }
+
+    void backOnTheFirstStepAsksToSignOut_data()
+    {
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("declined") << false;
+        QTest::newRow("confirmed") << true;
+    }
+    void backOnTheFirstStepAsksToSignOut()
+    {
+        QFETCH(bool, confirmed);
+        OnboardingRig rig;
+        rig.screen.pins.hub.shell.setConfirmAnswer(confirmed);
+        rig.store(OnboardingEntity("Ann", "Lee", PinFamily::parentEmail, false));
+        rig.open();
+        QVERIFY(rig.ready());
+        rig.sink->events.clear();
+        testing::WidgetTestWindow::click(rig.screen.pins.window->find(QStringLiteral("tid_onboarding_back")));
+        QVERIFY(rig.advanceUntil(
+            [&] { return rig.screen.pins.hub.journal.entries().contains(QStringLiteral("shell.confirm")); }));
+        QCOMPARE(rig.sink->names().contains(QStringLiteral("ONBORDING_LOGOUT")), confirmed);
+        if (confirmed)
+            return;
+        QVERIFY(rig.advanceUntil([&] { return !rig.view()->backBusy(); }));
+        QCOMPARE(rig.view()->step(), OnboardingStep::INTRO_DETAILS);
+        QVERIFY(rig.screen.pins.window->find(QStringLiteral("tid_onboarding_back")));
+    }
+
+    void theDetailsStepWritesTheSourcesAndMarksTheDetails()
+    {
+        OnboardingRig rig;
+        rig.screen.pins.preferences().saveUrlQueryParams(QStringLiteral("utm_source=test"));
+        rig.store(OnboardingEntity("Ann", "Lee", PinFamily::parentEmail, false));
+        rig.open();
+        QVERIFY(rig.ready());
+        QVERIFY(pressNext(rig));
+        QCOMPARE(rig.view()->step(), OnboardingStep::DETAILS);
+        QWidget* blog = rig.screen.pins.window->find(QStringLiteral("page_login::user_source_BLOG_POST"));
+        QVERIFY(blog);
+        testing::WidgetTestWindow::click(blog);
+        QVERIFY(pressNext(rig));
+        QCOMPARE(rig.view()->step(), OnboardingStep::INTRO_KIDS);
+        QVERIFY(rig.advanceUntil([&] {
+            const auto account
+                = rig.screen.pins.hub.store.read(QStringLiteral("accounts"), PinFamily::account);
+            return account && account->contains(QStringLiteral("analyticsData"));
+        }));
+        const DocumentMap analytics
+            = rig.screen.pins.hub.store.read(QStringLiteral("accounts"), PinFamily::account)
+                  ->value(QStringLiteral("analyticsData"))
+                  .toMap();
+        QCOMPARE(JsonCodec::serialize(DocumentValue(analytics)),
+            QByteArray(R"({"trafficSource":["BLOG_POST"],"urlQueryParams":"utm_source=test"})"));
+        QCOMPARE(OnboardingEntity::fromJson(*rig.stored()).detailsCompleted(), std::optional<bool>(true));
+    }
+
+    void theLastStepSubmits_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("applied") << 200;
+        QTest::newRow("backend failure") << 500;
+    }
+    void theLastStepSubmits()
+    {
+        QFETCH(int, status);
+        OnboardingRig rig;
+        rig.store(detailsDone({ child("Mia", { "t1" }) }));
+        rig.screen.pins.hub.http.reply("POST", rig.screen.pins.functionUrl("applyOnBoardDataNew"), status,
+            status == 200 ? QByteArray(R"({"result":null})") : QByteArray("down"));
+        rig.open();
+        QVERIFY(rig.ready());
+        QCOMPARE(rig.view()->step(), OnboardingStep::COMPARABLE_PRODUCTS);
+        QVERIFY(pressNext(rig));
+        if (status == 200) {
+            QVERIFY(rig.advanceUntil([&] { return rig.screen.topRoute() == DesktopRouter::postLoginRoute; }));
+            QVERIFY(!rig.stored());
+            QVERIFY(rig.sink->names().contains(QStringLiteral("ONBOARDING_FINISHED")));
+            return;
+        }
+        QVERIFY(toastTexts(rig).contains(QStringLiteral("Something went wrong. Please try again later")));
+        QCOMPARE(rig.screen.topRoute(), DesktopRouter::onboardingRoute);
+        QVERIFY(rig.stored());
+        // A new start resumes where it stopped.
+        rig.screen.navigator->pushNamedAndRemoveAll(DesktopRouter::onboardingRoute);
+        QVERIFY(rig.advanceUntil([&] { return rig.view() && rig.view()->currentPage(); }));
+        QCOMPARE(rig.view()->step(), OnboardingStep::COMPARABLE_PRODUCTS);
+    }
+};
+
+QTEST_MAIN(TestOnboardingView)
+#include "test_onboarding_view.moc"
