@@ -78,8 +78,8 @@ ChildDashboardServices ChildDashboardRig::services()
     pages.switchProfileView = [record](const MobileSwitchProfileArgs& args) {
         const auto flag = [](bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); };
         return record(QStringLiteral("SwitchProfileView"),
-            QStringList { flag(args.fromSessionStart), args.avatarId, args.deviceId, args.actingAvatarId,
-                args.actingDeviceId, flag(args.dismissible) }
+            QStringList { flag(args.showClose), args.avatarId, args.deviceId.value_or(QString()),
+                args.currentAvatarId, args.currentDeviceId, flag(args.viewOnly) }
                 .join(QLatin1Char(' ')));
     };
     pages.switchUserView = [record] { return record(QStringLiteral("MobileSwitchUserView"), QString()); };

@@ -61,12 +61,14 @@ ScreenPages labelledScreenPages()
     return pages;
 }
 
-// Openers that know only the first three views.
+// Openers that know only the views every opener must open.
 class OlderScreenOpeners final : public ScreenOpeners {
 public:
     QCoro::Task<void> openMobileAvatarSettingsView(QWidget*, MobileAvatarSettingsArgs) override { co_return; }
     QCoro::Task<void> openMobileModeView(QWidget*, MobileModeViewArguments) override { co_return; }
     QCoro::Task<void> openMobileDeviceDetailScreen(QWidget*, QString, bool) override { co_return; }
+    QCoro::Task<void> openSwitchProfileView(QWidget*, MobileSwitchProfileArgs) override { co_return; }
+    QCoro::Task<void> openMobileSwitchUserView(QWidget*) override { co_return; }
 };
 
 QCoro::Task<void> openersOpenView(PageScreenOpeners& openers, const QString& view, QWidget* context)
