@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QRegion>
 #include <QWidget>
 #include <optional>
 
@@ -26,12 +27,19 @@ public:
     QWidget* body() const { return params_.body; }
     QWidget* floatingActionButton() const { return params_.floatingActionButton; }
 
+    // The part of the floating layer that takes clicks: its controls and surfaces, not the bare
+    // holders that place them, so the body under the rest of the layer is reached.
+    static QRegion inputRegion(const QWidget* layer);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void updateInputRegion();
+
     Params params_;
     QWidget* bodyArea_;
+    bool regionPending_ = false;
 };
 
 } // namespace zentavo
