@@ -22,6 +22,7 @@
 #include "ui/select_user/select_user_services.h"
 #include "widgets/chat/ai_help_floating_button.h"
 #include "widgets/chips/avatar_selector_row_widget.h"
+#include "widgets/cover_picture.h"
 #include "widgets/dialogs/unlock_pin_dialog.h"
 #include "widgets/floating_multi_actions_button.h"
 #include "widgets/image_u.h"
@@ -45,7 +46,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -114,30 +114,6 @@ QScrollArea* scrollingBox(QWidget* rows)
 }
 
 // The picture of the left half, covering it whatever its size.
-class CoverPicture : public QWidget {
-public:
-    explicit CoverPicture(QString path)
-        : path_(std::move(path))
-    {
-        setObjectName(QStringLiteral("select_user_picture"));
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (width() <= 0 || height() <= 0)
-            return;
-        const QPixmap picture = ImageU::pixmap(
-            path_, ImageOptions { .fit = ImageFit::cover, .height = height(), .width = width() });
-        QPainter p(this);
-        const QSizeF shown = picture.deviceIndependentSize();
-        p.drawPixmap(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), picture);
-    }
-
-private:
-    QString path_;
-};
 
 } // namespace
 
@@ -491,6 +467,7 @@ QWidget* DesktopSelectUserView::buildMain()
     halves->setContentsMargins(0, 0, 0, 0);
     halves->setSpacing(0);
     picture_ = new CoverPicture(leftPicture);
+    picture_->setObjectName(QStringLiteral("select_user_picture"));
     halves->addWidget(picture_, 1);
 
     auto* right = new QWidget;

@@ -15,6 +15,7 @@
 #include "ui/setup_device/usage_type_carousel.h"
 #include "ui/setup_device/usage_type_dots.h"
 #include "widgets/chat/ai_help_floating_button.h"
+#include "widgets/cover_picture.h"
 #include "widgets/floating_multi_actions_button.h"
 #include "widgets/image_u.h"
 #include "widgets/input_field.h"
@@ -30,7 +31,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -63,30 +63,6 @@ bool isMissing(const std::optional<QString>& id)
 }
 
 // The picture of the left half, covering it whatever its size.
-class CoverPicture : public QWidget {
-public:
-    explicit CoverPicture(QString path)
-        : path_(std::move(path))
-    {
-        setObjectName(QStringLiteral("setup_device_picture"));
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (width() <= 0 || height() <= 0)
-            return;
-        const QPixmap picture = ImageU::pixmap(
-            path_, ImageOptions { .fit = ImageFit::cover, .height = height(), .width = width() });
-        QPainter p(this);
-        const QSizeF shown = picture.deviceIndependentSize();
-        p.drawPixmap(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), picture);
-    }
-
-private:
-    QString path_;
-};
 
 } // namespace
 
@@ -101,6 +77,7 @@ SetupDeviceView::SetupDeviceView(const SetupDeviceServices& services, Device loc
     halves->setContentsMargins(0, 0, 0, 0);
     halves->setSpacing(0);
     picture_ = new CoverPicture(leftPicture);
+    picture_->setObjectName(QStringLiteral("setup_device_picture"));
     halves->addWidget(picture_, 1);
     halves->addWidget(UIExtension::wrapGradientNew(buildForm()), 1);
 
