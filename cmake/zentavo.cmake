@@ -25,17 +25,39 @@ _zentavo_shared_pch(zentavo_pch_gui "${ZENTAVO_GUI_PCH_HEADERS}" Qt6::Core Qt6::
   Qt6::DBus)
 
 # Under the sanitizers the program's code is checked by ASan and UBSan; the tests' and
-# benchmarks' own code by ASan alone. UBSan's checks make test code, heavy with templates and
-# lambdas, take two fifths longer to compile, and what they would find there is a fault of a
-# test rather than of the program, whose every line the tests still run with both.
+# benchmarks' own code (and their support libraries) by ASan alone, unoptimised. UBSan's checks
+# make test code, heavy with templates and lambdas, take two fifths longer to compile, and what
+# they would find there is a fault of a test rather than of the program, whose every line the
+# tests still run with both. At -O0 test code compiles a sixth faster than at -Og; how fast it
+# runs does not matter beside the program's code it drives.
 function(_zentavo_test_code target)
   if(ZENTAVO_SANITIZE)
-    target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
+    target_compile_options(${target} PRIVATE -fno-sanitize=undefined $<$<CONFIG:Debug>:-O0>)
   endif()
 endfunction()
 
+# Test code compiled with other options than the program's needs precompiled headers made with
+# the same options (GCC checks, among others, that __OPTIMIZE__ is set alike).
+if(ZENTAVO_SANITIZE AND (ZENTAVO_TESTS OR ZENTAVO_BENCHMARKS))
+  _zentavo_shared_pch(zentavo_pch_test_core "${ZENTAVO_PCH_HEADERS}" Qt6::Core Qt6::Concurrent
+    QCoro6::Core)
+  _zentavo_shared_pch(zentavo_pch_test_gui "${ZENTAVO_GUI_PCH_HEADERS}" Qt6::Core
+    Qt6::Concurrent QCoro6::Core Qt6::Widgets Qt6::Svg Qt6::Multimedia Qt6::MultimediaWidgets
+    Qt6::Network Qt6::Sql Qt6::DBus)
+  _zentavo_test_code(zentavo_pch_test_core)
+  _zentavo_test_code(zentavo_pch_test_gui)
+  set(ZENTAVO_TEST_PCH_PREFIX zentavo_pch_test)
+else()
+  set(ZENTAVO_TEST_PCH_PREFIX zentavo_pch)
+endif()
+
 # The shared precompiled header a library can take: the one whose macros its own include.
+# _zentavo_use_pch(<target> [TEST]): TEST for the tests' and benchmarks' own code.
 function(_zentavo_use_pch target)
+  set(prefix zentavo_pch)
+  if("TEST" IN_LIST ARGN)
+    set(prefix ${ZENTAVO_TEST_PCH_PREFIX})
+  endif()
   get_target_property(links ${target} LINK_LIBRARIES)
   set(gui FALSE)
   foreach(l IN LISTS links)
@@ -44,9 +66,9 @@ function(_zentavo_use_pch target)
     endif()
   endforeach()
   if(target STREQUAL "zentavo_widgets" OR gui)
-    target_precompile_headers(${target} REUSE_FROM zentavo_pch_gui)
+    target_precompile_headers(${target} REUSE_FROM ${prefix}_gui)
   else()
-    target_precompile_headers(${target} REUSE_FROM zentavo_pch_core)
+    target_precompile_headers(${target} REUSE_FROM ${prefix}_core)
   endif()
 endfunction()
 
@@ -160,6 +182,7 @@ function(zentavo_add_test_support)
     add_library(zentavo_support_${layer} SHARED ${sources})
     target_link_libraries(zentavo_support_${layer} PUBLIC ${layer_libs} ${libs} Qt6::Test)
     target_include_directories(zentavo_support_${layer} PUBLIC ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
+    _zentavo_test_code(zentavo_support_${layer})
   endforeach()
 endfunction()
 
@@ -335,7 +358,7 @@ function(zentavo_add_tests)
     # The batches take the shared precompiled header and include the registry themselves. QTEST_MAIN
     # registers the class with the runner instead of defining main; a file compiled alone gets
     # the registry forced in first, which a precompiled header would have to precede.
-    _zentavo_use_pch(${runner})
+    _zentavo_use_pch(${runner} TEST)
     _zentavo_test_code(${runner})
     set_source_files_properties(${runner_sources} ${single} TARGET_DIRECTORY ${runner} PROPERTIES
       SKIP_PRECOMPILE_HEADERS ON
@@ -363,7 +386,7 @@ function(zentavo_add_benchmarks)
       endforeach()
       target_link_libraries(${target} PRIVATE ${libs})
       target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
-      _zentavo_use_pch(${target})
+      _zentavo_use_pch(${target} TEST)
       _zentavo_test_code(${target})
       add_test(NAME ${target} COMMAND ${target} --benchmark_min_time=0.001)
       set_tests_properties(${target} PROPERTIES LABELS bench TIMEOUT 300

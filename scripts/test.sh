@@ -7,7 +7,12 @@ step install
 "$root/scripts/install-deps.sh"
 
 step configure-plain
-configure build RelWithDebInfo -DZENTAVO_TESTS=OFF -DZENTAVO_BENCHMARKS=OFF
+# CI only checks that the programs build warning-free: nobody reads their debug information.
+plain_debug_info=()
+if [ "${CI:-}" = "true" ]; then
+  plain_debug_info=(-DZENTAVO_DEBUG_INFO=none)
+fi
+configure build RelWithDebInfo -DZENTAVO_TESTS=OFF -DZENTAVO_BENCHMARKS=OFF "${plain_debug_info[@]}"
 step build-plain
 cmake --build "$root/build" -j"$jobs"
 
