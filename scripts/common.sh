@@ -11,18 +11,9 @@ if [ "${CI:-}" = "true" ]; then
 fi
 jobs="$(nproc)"
 
-# Each batch of a unity build compiles again the templates and inline code its files share.
-# With few cores there is little to gain from many batches running side by side: fewer,
-# larger ones cost less in all, at about twice the memory per compiler.
-batches=()
-if [ "$jobs" -le 4 ]; then
-  batches=(-DZENTAVO_UNITY_BATCH=24 -DZENTAVO_TEST_BATCH=32)
-fi
-
 configure() { # <dir> <build type> [cmake args...]
   local dir="$1" type="$2"; shift 2
-  cmake -S "$root" -B "$root/$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DZENTAVO_WERROR=ON \
-    "${batches[@]}" "$@"
+  cmake -S "$root" -B "$root/$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DZENTAVO_WERROR=ON "$@"
 }
 
 # Marks the start of a step in the log, for scripts/ci-cost.sh.

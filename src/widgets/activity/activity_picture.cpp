@@ -15,7 +15,7 @@ namespace zentavo {
 
 namespace {
 
-QImage greyed(const QImage& image)
+QImage activityPictureGreyed(const QImage& image)
 {
     return image.convertToFormat(QImage::Format_Grayscale8)
         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -83,7 +83,7 @@ void ActivityPicture::paintEvent(QPaintEvent*)
     }
     case Shown::packaged:
     case Shown::network:
-        drawCovering(p, box, params_.grey ? greyed(picture_) : picture_);
+        drawCovering(p, box, params_.grey ? activityPictureGreyed(picture_) : picture_);
         break;
     case Shown::loading: {
         const int side = std::min({ 80, width(), height() }) / 2;
