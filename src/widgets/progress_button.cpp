@@ -129,7 +129,10 @@ void ProgressButton::refresh()
     // A pill: Qt draws square corners for a radius beyond half the button's height.
     pair.radius = std::min(pair.radius, size_ / 2.0);
     const ButtonStylePair resolved = pair.resolved();
-    setStyleSheet(pair.styleSheet(false));
+    // Setting a sheet polishes the button and its children again, even when it is the same.
+    const QString sheet = pair.styleSheet(false);
+    if (sheet != styleSheet())
+        setStyleSheet(sheet);
     const QMargins padding = *resolved.padding;
     layout()->setContentsMargins(padding.left(), 0, padding.right(), 0);
     setEnabled(params_.onPressed || params_.onPressedAsync);

@@ -40,6 +40,11 @@ QString forgotText(const char* key)
     return LocKey(QStringLiteral("mobile_pin_verify"), QString::fromLatin1(key)).text();
 }
 
+QString forgotPinResendLabel(int seconds)
+{
+    return StringExtensions::inject(forgotText("resend_code_in"), IntExtensions::formatSecondsToHm(seconds));
+}
+
 QString forgotId(const char* key)
 {
     return QStringLiteral("mobile_pin_verify::") + QString::fromLatin1(key);
@@ -179,6 +184,11 @@ void ForgotPinView::tick()
     --resendSeconds_;
     if (resendSeconds_ < 0)
         countdown_.cancel();
+    // While the wait runs only the resend button's label changes.
+    if (resendSeconds_ >= 1) {
+        resend_->setLabel(forgotPinResendLabel(resendSeconds_));
+        return;
+    }
     render();
 }
 
@@ -203,8 +213,7 @@ void ForgotPinView::render()
         resend_->setLabel(forgotText("resend_code"));
         resend_->setActions({}, [this] { return sendCode(); });
     } else {
-        resend_->setLabel(StringExtensions::inject(
-            forgotText("resend_code_in"), IntExtensions::formatSecondsToHm(resendSeconds_)));
+        resend_->setLabel(forgotPinResendLabel(resendSeconds_));
         resend_->setActions({}, {});
     }
 }
