@@ -140,7 +140,7 @@ void LearningCardsScreenMobileWeb::buildFrame()
         .value = query_,
         .onChanged = [this](const QString& text) { onTextSearch(text); },
         .prefixIcon = MaterialIconFont::label(screenSearchGlyph, KitPalette::label(), 20),
-        .suffix = clear_,
+        .trailing = clear_,
     });
     column_->addWidget(field_);
 
@@ -199,7 +199,8 @@ void LearningCardsScreenMobileWeb::refreshChips()
         });
         chip->setObjectName(specs[i].label.joinedKey());
         chip->setProperty("selected", selected);
-        chips_->layout()->replaceWidget(old, chip);
+        // The layout hands back the old item, which is ours to delete.
+        delete chips_->layout()->replaceWidget(old, chip);
         old->hide();
         old->deleteLater();
         chipButtons_[i] = chip;
@@ -240,7 +241,10 @@ void LearningCardsScreenMobileWeb::refreshBody()
     if (!body_)
         return;
     gridCards_.clear();
-    body_->setWidget(query_.isEmpty() ? buildGrid() : buildResults());
+    QWidget* content = query_.isEmpty() ? buildGrid() : buildResults();
+    body_->setWidget(content);
+    // The panel's white shows through: the scroll area fills what it is given.
+    content->setAutoFillBackground(false);
     body_->verticalScrollBar()->setValue(0);
 }
 
@@ -315,8 +319,11 @@ QWidget* LearningCardsScreenMobileWeb::buildResults()
             auto* box = new RoundedBox(KitPalette::color(KitPalette::white), colour, 12);
             auto* boxRow = new QHBoxLayout(box);
             boxRow->setContentsMargins(16, 12, 16, 12);
+            // The snippet's line breaks would start new paragraphs: it is shown as one line.
+            QString shown = match.snippet;
+            shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
             auto* snippet = new MarkdownText(MarkdownText::Params {
-                .text = match.snippet,
+                .text = shown,
                 .style = KitTextStyle::regular(15, KitPalette::color(KitPalette::darkText)),
             });
             snippet->setObjectName(QStringLiteral("learning_card_snippet"));

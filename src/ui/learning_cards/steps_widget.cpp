@@ -161,6 +161,8 @@ void StepsWidget::rebuild()
     text->addWidget(markdown);
     text->addStretch(1);
     scroll_->setWidget(content);
+    // The sheet's white shows through: the scroll area fills what it is given.
+    content->setAutoFillBackground(false);
     scroll_->verticalScrollBar()->setValue(0);
 
     back_->setVisible(currentStep_ > 0);

@@ -37,6 +37,7 @@ constexpr int tourStepCount = 2;
 constexpr int tourLongMark = 24;
 constexpr int tourShortMark = 8;
 constexpr int tourMarkHeight = 6;
+constexpr int tourButtonWidth = 120;
 
 LocKey tourKey(const QString& key)
 {
@@ -141,6 +142,7 @@ DashboardCoachMark::DashboardCoachMark(std::function<void()> onFinished, QWidget
             },
         .styles = ButtonStyles::PRIMARY(),
     });
+    button_->setMinimumWidth(tourButtonWidth);
     buttonOpacity_ = new QGraphicsOpacityEffect(button_);
     button_->setGraphicsEffect(buttonOpacity_);
     footer->addWidget(button_);
