@@ -5,6 +5,9 @@
 #include "ui/child_dashboard/child_goals_services.h"
 #include "ui/child_details/child_details_services.h"
 #include "ui/child_details/mobile_avatar_sessions_overlay.h"
+#include "ui/learning_cards/learning_cards_screen_mobile_web.h"
+#include "ui/learning_cards/learning_cards_services.h"
+#include "ui/learning_cards/parents_leaning_cards.h"
 #include "ui/parent_home/mobile_parent_home.h"
 #include "ui/parent_home/parent_home_services.h"
 #include "widgets/navigation/page_screen_openers.h"
@@ -34,6 +37,13 @@ void registerFeatureViews(ServiceRegistry& services)
             return std::make_unique<MobileAvatarSessionsOverlay>(
                 *details, arguments.value(QStringLiteral("avatarId")).toString());
         });
+    const LearningCardsServices* learning = &services.get<LearningCardsServices>();
+    openers.setNamedView(QStringLiteral("ParentsLeaningCards"), [learning](const QVariantMap& arguments) {
+        return std::make_unique<ParentsLeaningCards>(
+            *learning, arguments.value(QStringLiteral("cardsPerPage"), 1).toInt());
+    });
+    openers.setNamedView(QStringLiteral("LearningCardsScreenMobileWeb"),
+        [learning](const QVariantMap&) { return std::make_unique<LearningCardsScreenMobileWeb>(*learning); });
     openers.setNamedView(QStringLiteral("MobileParentHome"), [parentHome](const QVariantMap& arguments) {
         return std::make_unique<MobileParentHome>(
             *parentHome, optionalText(arguments, QStringLiteral("avatarId")));

@@ -8,6 +8,7 @@
 #include "ui/child_details/child_details_services.h"
 #include "ui/child_details/mobile_avatar_sessions_overlay.h"
 #include "ui/email_link/email_link_services.h"
+#include "ui/learning_cards/learning_cards_services.h"
 #include "ui/onboarding/onboarding_services.h"
 #include "ui/parent_home/parent_home_services.h"
 #include "ui/select_user/select_user_services.h"
@@ -529,6 +530,13 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .time = s.get<TimeService>(),
             .users = s.get<UserService>(),
             .activities = s.get<ActivityService>(),
+            .log = s.get<LogService>(),
+        });
+    });
+    r.add<LearningCardsServices>([](const Scope& s) {
+        return std::make_unique<LearningCardsServices>(LearningCardsServices {
+            .hub = s.get<SelectedDependenciesService>(),
+            .cards = s.get<LearningCardsService>(),
             .log = s.get<LogService>(),
         });
     });

@@ -1,5 +1,6 @@
 #include "ui/main/dashboard_screen_new.h"
 
+#include "foundation/app_shared_preferences.h"
 #include "foundation/loc_key.h"
 #include "foundation/log_service.h"
 #include "foundation/secure_platform.h"
@@ -9,6 +10,8 @@
 #include "hub/selected_dependencies_service.h"
 #include "hub/tracking_service.h"
 #include "services/app_link_service.h"
+#include "services/user_service.h"
+#include "ui/main/dashboard_coach_mark.h"
 #include "ui/main/desktop_avatar_card.h"
 #include "ui/main/desktop_update_available.h"
 #include "ui/main/shell_services.h"
@@ -29,6 +32,7 @@
 #include "widgets/popup_menu_entry.h"
 #include "widgets/testable_wrapper.h"
 #include "widgets/theme.h"
+#include "widgets/tour/dashboard_coach_mark_targets.h"
 #include "widgets/waiting/waiting_screen.h"
 
 #include <QEvent>
@@ -100,6 +104,19 @@ PopupMenuEntry* menuEntry(const LocKey& key)
     return new PopupMenuEntry(key.joinedKey(), text);
 }
 
+// Writes that the user has seen the dashboard tour, leaving the rest of the metadata alone.
+const QString tourSeenField = QStringLiteral("metadata.dashboardCoachMarkShownDesktop");
+const QString tourSeenFailed = QStringLiteral("Could not record the dashboard tour as seen: ");
+
+QCoro::Task<void> recordTourSeen(UserService& users, LogService& log, QString userId)
+{
+    // The texts are made outside: GCC 12 cannot keep a string literal in a coroutine frame.
+    DocumentMap fields { { tourSeenField, true } };
+    const Outcome<void> written = co_await users.update(std::move(userId), std::move(fields));
+    if (!written.ok())
+        log.warnN(tourSeenFailed + written.error().toString());
+}
+
 // Keeps the floating actions over the whole body.
 class FillParent : public QObject {
 public:
@@ -168,6 +185,10 @@ QCoro::Task<void> DashboardScreenNew::postInit()
         linkListener_ = AppLinkService::instance().link().listen(
             this, [this](const std::optional<QString>& link) { processIntent(link); });
     });
+    // The learning cards tell when their first card is laid out; the tour may follow.
+    coachMarkReady_ = connect(&DashboardCoachMarkTargets::instance(),
+        &DashboardCoachMarkTargets::learningCardReadyChanged, this,
+        [this] { showDashboardCoachMarkIfReady(); });
     if (SecurePlatform::isDesktopHost() && services_.tracking) {
         // Not awaited: the engine ignores the call while a session runs.
         static_cast<void>(services_.tracking->startSession());
@@ -179,6 +200,10 @@ void DashboardScreenNew::dispose()
 {
     if (avatarCard_)
         delete avatarCard_.data();
+    // A tour left unfinished writes nothing, so it comes again in the next shell.
+    disconnect(coachMarkReady_);
+    if (coachMark_)
+        delete coachMark_.data();
     services_.holder.desktopSection().removeListener(sectionListener_);
     HubStreams& streams = services_.hub.streams();
     streams.selectedAccount.removeListener(accountListener_);
@@ -700,6 +725,7 @@ void DashboardScreenNew::refreshFloatingButtons()
     }
     auto* help = new AIHelpFloatingButton(HelpTargetScreen::ParentDashboard);
     help->setObjectName(QStringLiteral("ai_help_button"));
+    DashboardCoachMarkTargets::instance().setAiChatButton(help);
     floatingActions_ = new FloatingMultiActionsButton(actions, help, body_);
     new FillParent(floatingActions_, body_);
     floatingActions_->setGeometry(body_->rect());
@@ -776,6 +802,41 @@ void DashboardScreenNew::processIntent(const std::optional<QString>& link)
             notParent();
         }
     }
+}
+
+DashboardCoachMark* DashboardScreenNew::coachMark() const
+{
+    return coachMark_;
+}
+
+bool DashboardScreenNew::areCoachMarkTargetsRendered() const
+{
+    const DashboardCoachMarkTargets& targets = DashboardCoachMarkTargets::instance();
+    return DashboardCoachMarkTargets::isRendered(targets.learningCards())
+        && DashboardCoachMarkTargets::isRendered(targets.aiChatButton());
+}
+
+void DashboardScreenNew::showDashboardCoachMarkIfReady()
+{
+    if (!isMounted() || coachMarkShown_)
+        return;
+    if (services_.preferences.isAutomationEnabled())
+        return;
+    if (section_.first() != QLatin1String("/main"))
+        return;
+    if (!user_ || !avatar_)
+        return;
+    if (!avatar_->isAdmin() || user_->isDashboardCoachMarkShownDesktop())
+        return;
+    if (!areCoachMarkTargetsRendered())
+        return;
+    coachMarkShown_ = true;
+    // The finish action outlives the shell: it holds the service and the id, never the screen.
+    UserService& users = services_.users;
+    LogService& log = services_.log;
+    const QString userId = user_->id();
+    coachMark_ = DashboardCoachMark::show(
+        this, [&users, &log, userId] { static_cast<void>(recordTourSeen(users, log, userId)); });
 }
 
 } // namespace zentavo

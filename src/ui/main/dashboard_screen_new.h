@@ -22,6 +22,7 @@ class QVBoxLayout;
 
 namespace zentavo {
 
+class DashboardCoachMark;
 class DesktopUpdateAvailable;
 class FloatingMultiActionsButton;
 struct ShellServices;
@@ -65,11 +66,16 @@ public:
     FloatingMultiActionsButton* floatingActions() const { return floatingActions_; }
     DesktopAvatarCard* avatarCard() const { return avatarCard_; }
     DesktopUpdateAvailable* updateNotice() const { return updateNotice_; }
+    // The first-run tour while it is shown.
+    DashboardCoachMark* coachMark() const;
 
     void onPageChanged(const std::optional<GlobalDataHolder::DesktopSection>& section);
     // Handles an app link (see the table in the source).
     void processIntent(const std::optional<QString>& link);
     void toggleDesktopAvatarCard();
+    // Shows the first-run tour once, when everything it needs is there (see the source).
+    void showDashboardCoachMarkIfReady();
+    bool areCoachMarkTargetsRendered() const;
 
     void dispose() override;
 
@@ -141,6 +147,9 @@ private:
     DesktopUpdateAvailable* updateNotice_ = nullptr;
     QPointer<DesktopAvatarCard> avatarCard_;
     std::optional<QStringList> sideMenuState_;
+    bool coachMarkShown_ = false;
+    QPointer<DashboardCoachMark> coachMark_;
+    QMetaObject::Connection coachMarkReady_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -153,8 +153,8 @@ QWidget* MobileParentHome::attentionColumn()
     attention_ = new QVBoxLayout(cards);
     attention_->setContentsMargins(0, homeAttentionTopGap, 0, 0);
     attention_->setSpacing(0);
-    if (std::unique_ptr<QWidget> learning
-        = ScreenOpeners::shared().makeView(QStringLiteral("ParentsLeaningCards"), {}))
+    if (std::unique_ptr<QWidget> learning = ScreenOpeners::shared().makeView(
+            QStringLiteral("ParentsLeaningCards"), QVariantMap { { QStringLiteral("cardsPerPage"), 1 } }))
         attention_->addWidget(learning.release());
     attention_->addWidget(new UnhealthWarningDevices(s_));
     attention_->addWidget(new OfflineWarningDevices(s_));

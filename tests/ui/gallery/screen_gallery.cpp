@@ -18,12 +18,14 @@
 #include "model/unlocked_goal.h"
 #include "model/user.h"
 #include "services/action_service.h"
+#include "services/learning_cards_service.h"
 #include "services/mode_rule_service.h"
 #include "services/profile_service.h"
 #include "services/time_bar_service.h"
 #include "services/user_service.h"
 #include "support/foundation/scoped_localisations.h"
 #include "support/ui/auth_rig.h"
+#include "support/ui/learning_cards_rig.h"
 #include "support/ui/main_screen_rig.h"
 #include "support/ui/onboarding_rig.h"
 #include "support/ui/parent_home_rig.h"
@@ -31,6 +33,12 @@
 #include "ui/auth/auth_view.h"
 #include "ui/child_dashboard/child_goals_screen_mobile_web.h"
 #include "ui/child_details/mobile_avatar_sessions_overlay.h"
+#include "ui/learning_cards/elaborate_dialog.h"
+#include "ui/learning_cards/learning_card_widget.h"
+#include "ui/learning_cards/learning_cards_screen_mobile_web.h"
+#include "ui/learning_cards/parents_leaning_cards.h"
+#include "ui/learning_cards/rating_widget.h"
+#include "ui/main/dashboard_coach_mark.h"
 #include "ui/main/dashboard_screen_new.h"
 #include "ui/main/desktop_main_screen.h"
 #include "ui/onboarding/onboarding_child_card.h"
@@ -62,6 +70,7 @@
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/pin/forgot_pin_view.h"
 #include "widgets/pin/mobile_pin_verify_view.h"
+#include "widgets/progress_button.h"
 #include "widgets/waiting/waiting_screen.h"
 
 #include <QApplication>
@@ -73,6 +82,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace zentavo;
@@ -185,6 +195,8 @@ void snapMainScreens()
     snap(*rig, QStringLiteral("14_web_frame_staff"));
     delete frame;
     rig.reset();
+}
+
     // A child, an activity and goals waiting, an offline PC and a parent without a PIN.
     void seedParentConsole(ParentHomeRig & home)
     {
@@ -329,6 +341,138 @@ void snapMainScreens()
             pause(wizard.screen, 200);
         }
     }
+
+// The parent home with the real learning-card strip in place of its stand-in.
+struct LearningCardOpeners : ScreenOpeners {
+    explicit LearningCardOpeners(const LearningCardsServices& services)
+        : services_(services)
+        , previous_(ScreenOpeners::installed())
+    {
+        ScreenOpeners::setShared(this);
+    }
+    ~LearningCardOpeners() override { ScreenOpeners::setShared(previous_); }
+    QCoro::Task<void> openMobileAvatarSettingsView(QWidget*, MobileAvatarSettingsArgs) override { co_return; }
+    QCoro::Task<void> openMobileModeView(QWidget*, MobileModeViewArguments) override { co_return; }
+    QCoro::Task<void> openMobileDeviceDetailScreen(QWidget*, QString, bool) override { co_return; }
+    QCoro::Task<void> openSwitchProfileView(QWidget*, MobileSwitchProfileArgs) override { co_return; }
+    QCoro::Task<void> openMobileSwitchUserView(QWidget*) override { co_return; }
+    std::unique_ptr<QWidget> makeView(const QString& view, const QVariantMap& arguments) override
+    {
+        if (view == QLatin1String("ParentsLeaningCards"))
+            return std::make_unique<ParentsLeaningCards>(services_, 1);
+        Q_UNUSED(arguments);
+        return standIn(view, {});
+    }
+
+private:
+    const LearningCardsServices& services_;
+    ScreenOpeners* previous_;
+};
+
+// The learning cards: the strip on the parent home, a card's steps, a card waiting for review
+// and its feedback question, the cards' section and a search; then the dashboard tour.
+void snapLearningCards()
+{
+    auto rig = std::make_unique<LearningCardsRig>();
+    LearningCardOpeners openers(*rig->services);
+    testing::WidgetTestWindow& window = *rig->home.pins.window;
+    window.window()->resize(1320, 860);
+    const auto snapNow = [&rig, &window](const QString& name) {
+        for (int i = 0; i < 20; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            rig->home.pins.clock().advance(50);
+            QTest::qWait(5);
+        }
+        window.window()->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    };
+    QWidget* page = window.page();
+    auto* layout = new QVBoxLayout(page);
+    auto* home = new MobileParentHome(*rig->home.services, PinFamily::parent, page);
+    layout->addWidget(home);
+    window.window()->show();
+    snapNow(QStringLiteral("30_learning_cards_home"));
+    if (auto* strip = home->findChild<ParentsLeaningCards*>()) {
+        strip->moveToPage(1);
+        QTest::qWait(ParentsLeaningCards::moveMs + 100);
+        snapNow(QStringLiteral("31_learning_cards_page_2"));
+        strip->moveToPage(0);
+        snapNow(QStringLiteral("31b_back"));
+        if (!strip->cardWidgets().isEmpty()) {
+            strip->cardWidgets().first()->openSteps();
+            snapNow(QStringLiteral("32_learning_card_steps"));
+            if (auto* steps = window.find<QWidget>(QStringLiteral("StepsWidget")))
+                BlurredPopup::close(steps);
+        }
+    }
+    rig->setLists(LearningCardsRig::allBut({ QStringLiteral("3.1"), QStringLiteral("0.1") }),
+        { QStringLiteral("3.1") });
+    if (auto* strip = home->findChild<ParentsLeaningCards*>())
+        strip->moveToPage(1);
+    // The page turns on a real-time animation.
+    QTest::qWait(ParentsLeaningCards::moveMs + 100);
+    snapNow(QStringLiteral("33_learning_card_review"));
+    if (auto* strip = home->findChild<ParentsLeaningCards*>()) {
+        for (LearningCardWidget* face : strip->cardWidgets()) {
+            if (face->rating()) {
+                face->rating()->star(2)->click();
+                snapNow(QStringLiteral("34_learning_card_feedback"));
+                if (auto* dialog = window.find<ElaborateDialog>(QStringLiteral("ElaborateDialog")))
+                    BlurredPopup::close(dialog);
+            }
+        }
+    }
+    delete home;
+    rig->setLists({ QStringLiteral("0.09"), QStringLiteral("0.1") }, { QStringLiteral("0.4") });
+    auto* screen = new LearningCardsScreenMobileWeb(*rig->services, page);
+    layout->addWidget(screen);
+    snapNow(QStringLiteral("35_learning_cards_section"));
+    screen->searchField()->setText(QStringLiteral("tokens"));
+    snapNow(QStringLiteral("36_learning_cards_search"));
+    screen->searchField()->setText(QStringLiteral("Q&A nowhere"));
+    snapNow(QStringLiteral("37_learning_cards_search_empty"));
+    delete screen;
+    rig.reset();
+
+    // The tour over the parent's shell, the strip in the home's place.
+    auto main = std::make_unique<MainScreenRig>();
+    main->pins.window->window()->resize(1320, 860);
+    LearningCardsService cards(*main->pins.hub.accounts, main->pins.preferences(), nullptr);
+    LearningCardsServices learning {
+        .hub = *main->pins.hub.hub, .cards = cards, .log = LogService::instance()
+    };
+    main->shell->view = [&learning](const QString& screen, const DocumentMap& arguments, bool) {
+        if (screen != QLatin1String("MobileParentHome"))
+            return standIn(screen, arguments);
+        auto home = std::make_unique<QWidget>();
+        auto* row = new QHBoxLayout(home.get());
+        row->addWidget(standIn(QStringLiteral("Family"), {}).release(), 1);
+        auto* column = new QVBoxLayout;
+        auto* strip = new ParentsLeaningCards(learning, 1);
+        strip->setFixedWidth(379);
+        column->addWidget(strip);
+        column->addStretch(1);
+        row->addLayout(column);
+        return home;
+    };
+    main->selectParentOnPc();
+    main->pins.hub.settle([&] { return main->familyReady(); });
+    auto* shell = new DashboardScreenNew(*main->shell, PinFamily::parent, main->pins.window->page());
+    auto* shellLayout = new QVBoxLayout(main->pins.window->page());
+    shellLayout->setContentsMargins(0, 0, 0, 0);
+    shellLayout->addWidget(shell);
+    main->pins.window->window()->show();
+    shell->show();
+    snap(*main, QStringLiteral("38_tour_step_1_waiting"));
+    main->pins.clock().advance(DashboardCoachMark::buttonDelayMs);
+    snap(*main, QStringLiteral("39_tour_step_1"));
+    if (DashboardCoachMark* tour = shell->coachMark()) {
+        tour->button()->click();
+        pause(*main, 800);
+        main->pins.clock().advance(DashboardCoachMark::buttonDelayMs);
+        snap(*main, QStringLiteral("40_tour_step_2"));
+    }
+    delete shell;
+}
 
 } // namespace
 
@@ -527,5 +671,6 @@ int main(int argc, char** argv)
     snapMainScreens();
     parentConsole();
     snapSignInScreens();
+    snapLearningCards();
     return 0;
 }
