@@ -87,10 +87,12 @@ void writeNewFamily(Transaction& tx, const std::shared_ptr<DocumentDatabase>& st
                .doc(AppCategory::alwaysAllowed),
         AppCategory(AppCategory::alwaysAllowed, alwaysAllowed).forRequest());
 
+    // The starter mode names its users one by one: a mode linked only to the whole family is
+    // listed for everybody but usable by nobody on a PC. The sign-up answers add the children.
     Profile::Fields mode;
     mode.name = QStringLiteral("Free time");
-    mode.linkedSmartIds = { familySmartId(accountId) };
-    const QString modeId = QStringLiteral("starter-mode");
+    mode.linkedSmartIds = { Avatar::getSmartId(avatarId) };
+    const QString modeId = IdentitySetup::starterModeId;
     tx.set(store->collection(account_path::collection(accountId, QStringLiteral("profiles"))).doc(modeId),
         Profile(modeId, mode).forRequest());
 
@@ -101,6 +103,9 @@ void writeNewFamily(Transaction& tx, const std::shared_ptr<DocumentDatabase>& st
         entry.templateInstance = ActivityInstance(content);
         entry.reward = ActivityReward(0, starter.gems, 0, starter.tokens);
         entry.linkedSmartIds = { familySmartId(accountId) };
+        // Offered for every age the sign-up wizard asks about.
+        for (int age = IdentitySetup::starterYoungestAge; age <= IdentitySetup::starterOldestAge; ++age)
+            entry.tags.append(QString::number(age));
         const QString id = QString::fromLatin1(starter.id);
         tx.set(store->collection(account_path::collection(accountId, QStringLiteral("activity_templates")))
                    .doc(id),

@@ -2,6 +2,7 @@
 
 #include "backend/backend_authority.h"
 #include "backend/function_dispatcher.h"
+#include "backend/identity_setup.h"
 #include "cloud/account_path.h"
 #include "cloud/collection_reference.h"
 #include "cloud/document_database.h"
@@ -102,6 +103,26 @@ QCoro::Task<HttpReply> apply(OnboardingFunctionHandler::Context context, Functio
         const QString groupId
             = groups.isMap() && !groups.toMap().isEmpty() ? groups.toMap().keys().first() : QString();
 
+        // The starter mode of a new family: each child is linked to it, so a PC can start the
+        // child's time in it. A family without it (removed, or made elsewhere) is left as it is.
+        const DocumentReference starterRef
+            = store->collection(account_path::collection(accountId, QStringLiteral("profiles")))
+                  .doc(IdentitySetup::starterModeId);
+        const Outcome<DocumentSnapshot> starter = co_await tx.get(starterRef);
+        if (!starter.ok()) {
+            co_return starter.error();
+        }
+        QStringList starterLinks;
+        if (starter.value().exists()) {
+            const DocumentValue links = starter.value().data().value(QStringLiteral("linkedSmartIds"));
+            for (const DocumentValue& link : links.isList() ? links.toList() : DocumentList()) {
+                if (link.isText()) {
+                    starterLinks.append(link.toText());
+                }
+            }
+        }
+        const qsizetype starterLinksBefore = starterLinks.size();
+
         QList<std::optional<ActivityTemplate>> templates;
         for (const OnboardingChildEntity& child : onboarding.children()) {
             for (const QString& templateId : child.activityTemplateIds()) {
@@ -166,6 +187,9 @@ QCoro::Task<HttpReply> apply(OnboardingFunctionHandler::Context context, Functio
             person.name = child.name();
             tx.set(store->collection(QStringLiteral("users")).doc(childUid),
                 User::getInstance(childUid, UserType::CHILD).copyWith(person).forRequest());
+            if (starter.value().exists() && !starterLinks.contains(Avatar::getSmartId(avatarId))) {
+                starterLinks.append(Avatar::getSmartId(avatarId));
+            }
             for (const QString& templateId : child.activityTemplateIds()) {
                 if (templateId.isEmpty()) {
                     continue;
@@ -178,6 +202,13 @@ QCoro::Task<HttpReply> apply(OnboardingFunctionHandler::Context context, Functio
                            .doc(avatarId + QLatin1Char('-') + templateId),
                     activityFrom(*source, avatarId, child.name(), now).forRequest());
             }
+        }
+        if (starterLinks.size() != starterLinksBefore) {
+            DocumentList links;
+            for (const QString& link : starterLinks) {
+                links.append(link);
+            }
+            tx.update(starterRef, DocumentMap { { QStringLiteral("linkedSmartIds"), links } });
         }
         co_return QString();
     };

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QStandardPaths>
 
 #include "app/app_startup.h"
@@ -20,8 +21,22 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("zentavo-web"));
     QCoreApplication::setApplicationVersion(zentavo::build_config::version());
 
+    // Mailed links name codes the backend of the program that sent them keeps: to follow a link
+    // the desktop program mailed, the web build opens that program's data folder (while the
+    // desktop program is not running, as each program keeps its backend's sign-ins in memory).
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption dataOption(QStringLiteral("data"),
+        QStringLiteral(
+            "The data folder to open, e.g. the desktop program's; by default the web build's own."),
+        QStringLiteral("folder"));
+    parser.addOption(dataOption);
+    parser.process(app);
+
     zentavo::AppStartup::Options options;
-    options.dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    options.dataFolder = parser.isSet(dataOption)
+        ? parser.value(dataOption)
+        : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     options.desktop = false;
     options.child = [](zentavo::ServiceRegistry& services) -> std::unique_ptr<QWidget> {
         return zentavo::WebApp::fromServices(services);

@@ -183,6 +183,17 @@ const ButtonStylePair& ButtonStyles::PRIMARY_WHITE_BLACK_TEXT()
     return pair;
 }
 
+const ButtonStylePair& ButtonStyles::LINK_ON_DARK()
+{
+    static const ButtonStylePair pair = [] {
+        ButtonStylePair p = filled(0x00000000, QColor(Qt::transparent), QColor(Qt::white));
+        p.labelSize = baseTheme().textStyle(Theme::TextRole::bodyLarge).pixelSize;
+        p.padding = QMargins(4, 4, 4, 4);
+        return p;
+    }();
+    return pair;
+}
+
 const ButtonStylePair& ButtonStyles::PRIMARY_GREEN()
 {
     static const ButtonStylePair pair = filled(0xFF91C000, alpha(0xFF91C000, 0.4));

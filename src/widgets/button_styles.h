@@ -91,6 +91,8 @@ public:
     static const ButtonStylePair& SYSTEM_ERROR();
     static const ButtonStylePair& SUPER_ADMIN();
     static ButtonStylePair CUSTOM_OUTLINED(const QColor& colour);
+    // A link on the program's dark blue grounds: bold white text, no fill, a light hover.
+    static const ButtonStylePair& LINK_ON_DARK();
 
     // Gives the button the shadow of its elevation (none at 0), replacing a shadow it had.
     static void applyElevation(QWidget* button, double elevation);

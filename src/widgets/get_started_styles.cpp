@@ -1,6 +1,15 @@
 #include "widgets/get_started_styles.h"
 
+#include "widgets/kit_palette.h"
+
 namespace zentavo {
+
+namespace {
+
+// Light enough to read on the blue page, quieter than the titles.
+constexpr double orLabelOpacity = 0.85;
+
+} // namespace
 
 const ButtonStylePair& GetStartedStyles::THIRD_PARTY_LOGIN_BTN_STYLE()
 {
@@ -20,6 +29,11 @@ const ButtonStylePair& GetStartedStyles::THIRD_PARTY_LOGIN_BTN_STYLE()
         return p;
     }();
     return pair;
+}
+
+KitTextStyle GetStartedStyles::orLabelStyle()
+{
+    return KitTextStyle::boldFace(14, KitPalette::color(KitPalette::white, orLabelOpacity));
 }
 
 QColor GetStartedStyles::providerSpinnerColour()

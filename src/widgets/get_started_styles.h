@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/button_styles.h"
+#include "widgets/kit_text_style.h"
 
 #include <QColor>
 
@@ -13,6 +14,8 @@ public:
 
     // The provider buttons: a white pill with a thin grey-blue border, dark label.
     static const ButtonStylePair& THIRD_PARTY_LOGIN_BTN_STYLE();
+    // The "or" between the sign-in choices, on the blue page: a light bold label.
+    static KitTextStyle orLabelStyle();
     // The spinner of a provider button.
     static QColor providerSpinnerColour();
     static inline const QString googleLogo = QStringLiteral("assets/svgs/google_sign_in.svg");

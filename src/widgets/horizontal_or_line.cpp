@@ -30,7 +30,11 @@ HorizontalOrLine::HorizontalOrLine(
     left_ = orLineSide(thickness, this);
     label_ = new QLabel(label, this);
     label_->setObjectName(QStringLiteral("horizontal_or_line_label"));
-    style.value_or(KitTextStyle::regular(14, QColor::fromRgba(0xFF6B7280))).applyTo(label_);
+    const KitTextStyle shown = style.value_or(KitTextStyle::regular(14, QColor::fromRgba(0xFF6B7280)));
+    shown.applyTo(label_);
+    // Also as the label's own style sheet: a style sheet on an enclosing widget (a scrolling form)
+    // would otherwise replace the palette's colour.
+    label_->setStyleSheet(QStringLiteral("#horizontal_or_line_label { %1 }").arg(shown.css()));
     right_ = orLineSide(thickness, this);
     row->addWidget(left_, 1, Qt::AlignVCenter);
     row->addWidget(label_, 0, Qt::AlignVCenter);

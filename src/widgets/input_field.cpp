@@ -268,7 +268,8 @@ InputField::InputField(Params params, QWidget* parent)
     errorLabel_ = new QLabel(this);
     errorLabel_->setObjectName(QStringLiteral("input_error"));
     errorLabel_->setWordWrap(true);
-    KitTextStyle::regular(12, params_.errorColor.value_or(KitPalette::color(KitPalette::errorRed)))
+    const QColor errorColour = params_.errorColor.value_or(KitPalette::color(KitPalette::errorRed));
+    (params_.boldError ? KitTextStyle::boldFace(12, errorColour) : KitTextStyle::regular(12, errorColour))
         .applyTo(errorLabel_);
     errorLabel_->setMaximumHeight(errorLabel_->fontMetrics().lineSpacing() * 2 + 2);
     column->addWidget(errorLabel_);

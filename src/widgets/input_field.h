@@ -79,6 +79,9 @@ public:
         QMargins padding { 0, 4, 0, 12 };
         QColor fillColor = KitPalette::color(KitPalette::white);
         std::optional<QColor> errorColor {};
+        // The error line in the bold face: a field on a dark ground, where the light face of a
+        // small line is hard to read.
+        bool boldError = false;
         // A fixed height of the outlined field, the text centred in it.
         std::optional<int> height {};
         // Given the text when the form saves.

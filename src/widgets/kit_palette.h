@@ -21,6 +21,7 @@ inline constexpr QRgb mutedGrey = 0xFF9CA3AF; // a switch that is off, checkbox 
 inline constexpr QRgb tagBlue = 0xFF3DACF2; // tag chips
 inline constexpr QRgb pencilGrey = 0xFFACB5BD; // the edit pencil of markdown previews
 inline constexpr QRgb editorError = 0xFFFF4A32; // the error line of the markdown editor
+inline constexpr QRgb errorOnDark = 0xFFFFDDD6; // error lines on the program's dark blue grounds
 inline constexpr QRgb captionTop = 0xFFF9FAFB; // top of the markdown preview's caption
 inline constexpr QRgb white = 0xFFFFFFFF;
 inline constexpr QRgb black = 0xFF000000;

@@ -17,10 +17,12 @@
 #include "foundation/json_codec.h"
 #include "foundation/slow_digest.h"
 #include "model/activity.h"
+#include "model/activity_template.h"
 #include "model/app_category.h"
 #include "model/avatar.h"
 #include "model/notification_entity.h"
 #include "model/onboarding_entity.h"
+#include "model/profile.h"
 #include "model/rate_options.h"
 #include "support/foundation/fake_clock.h"
 #include "support/foundation/finish_task.h"
@@ -181,7 +183,22 @@ private Q_SLOTS:
                                               .value();
         QVERIFY(AppCategory::fromDocumentSnapshot(category.id(), category.data()).isAlwaysAllowedCategory());
         QCOMPARE(count("accounts/" + family + "/profiles"), 1);
+        // The parent can start the starter mode on a PC: a link of the whole family alone would
+        // list the mode but never let anybody use it.
+        const DocumentSnapshot starter
+            = finish(admin()->doc("accounts/" + family + "/profiles/" + IdentitySetup::starterModeId).get())
+                  .value();
+        QVERIFY(Profile::fromDocumentSnapshot(starter.id(), starter.data()).isAvatarRegistered(parent.id()));
         QCOMPARE(count("accounts/" + family + "/activity_templates"), 4);
+        // The starter activities are offered to a child of any age the sign-up asks about.
+        const auto starterTemplates
+            = finish(admin()->collection("accounts/" + family + "/activity_templates").get()).value();
+        for (const DocumentSnapshot& entry : starterTemplates.documents()) {
+            const QStringList tags
+                = ActivityTemplate::fromDocumentSnapshot(entry.id(), entry.data()).fields().tags;
+            QVERIFY2(
+                tags.contains("2") && tags.contains("10") && tags.contains("18"), qPrintable(entry.id()));
+        }
         // The signed-in user's token carries the family now.
         const auto token = finish(auth().getIdTokenResult());
         QVERIFY(token.ok());
@@ -405,9 +422,20 @@ private Q_SLOTS:
         QCOMPARE(homework.fields().avatarMap.keys(), QStringList { child->id() });
         QCOMPARE(homework.totalTokens(), 10.0);
 
+        const auto starterMode = [&] {
+            const DocumentSnapshot read = finish(
+                admin()->doc("accounts/" + family + "/profiles/" + IdentitySetup::starterModeId).get())
+                                              .value();
+            return Profile::fromDocumentSnapshot(read.id(), read.data());
+        };
+        // The child can use the starter mode on a PC, beside the parent.
+        QVERIFY(starterMode().isAvatarRegistered(child->id()));
+        QCOMPARE(starterMode().fields().linkedSmartIds.size(), 2);
+
         // Sent again: the same records, nothing added.
         QVERIFY(finish(m_cloud->functions().applyOnBoardDataNew(family, answers)).ok());
         QCOMPARE(count("accounts/" + family + "/avatars"), 2);
+        QCOMPARE(starterMode().fields().linkedSmartIds.size(), 2);
 
         DocumentMap unreadable = answers;
         unreadable.insert("children", "none");

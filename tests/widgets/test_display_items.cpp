@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QSignalSpy>
@@ -307,6 +308,27 @@ private Q_SLOTS:
         QCOMPARE(or_.label()->x() - (or_.leftLine()->x() + or_.leftLine()->width()), 10);
         QCOMPARE(or_.rightLine()->x() - (or_.label()->x() + or_.label()->width()), 10);
         QCOMPARE(or_.leftLine()->height(), 1);
+    }
+
+    // A form on a dark page gives the divider a light label; a style sheet of the enclosing
+    // scrolling form must not turn it back to the default grey.
+    void anOrLineKeepsItsStyleInsideAStyledForm()
+    {
+        QWidget form;
+        form.setStyleSheet(QStringLiteral("QWidget { background: transparent; }"));
+        auto* line
+            = new HorizontalOrLine(QStringLiteral("OR"), 1, KitTextStyle::boldFace(20, Qt::red), &form);
+        line->resize(300, 40);
+        form.show();
+        QCoreApplication::processEvents();
+        QImage image(line->label()->size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        line->label()->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        bool red = false;
+        for (int y = 0; y < image.height() && !red; ++y)
+            for (int x = 0; x < image.width() && !red; ++x)
+                red = image.pixelColor(x, y).red() > 200 && image.pixelColor(x, y).green() < 90;
+        QVERIFY(red);
     }
 
     void aHelpTooltipTakesItsIconAndOpensOnTap()

@@ -21,6 +21,7 @@
 #include "ui/auth/auth_services.h"
 #include "ui/auth/sign_up_panel.h"
 #include "widgets/chat/ai_help_floating_button.h"
+#include "widgets/cover_picture.h"
 #include "widgets/dialogs/confirm_dialog_submit_type.h"
 #include "widgets/dialogs/mobile_confirm_dialog.h"
 #include "widgets/floating_multi_actions_button.h"
@@ -29,6 +30,7 @@
 #include "widgets/image_u.h"
 #include "widgets/input_field.h"
 #include "widgets/kit_icons.h"
+#include "widgets/kit_palette.h"
 #include "widgets/lang_selector.h"
 #include "widgets/markdown_text.h"
 #include "widgets/material_icon_font.h"
@@ -136,10 +138,11 @@ protected:
         if (width() <= 0 || height() <= 0)
             return;
         QPainter p(this);
-        const QPixmap picture = ImageU::pixmap(
-            sidePicture, ImageOptions { .fit = ImageFit::cover, .height = height(), .width = width() });
-        const QSizeF shown = picture.deviceIndependentSize();
-        p.drawPixmap(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), picture);
+        // The panel carries its own logo; a missing picture becomes the brand's plain cover,
+        // which needs no shade under the texts.
+        CoverPicture::paint(p, rect(), sidePicture, false);
+        if (!CoverPicture::hasPicture(sidePicture))
+            return;
         QLinearGradient shade(0, 0, 0, height());
         shade.setColorAt(0, QColor(0, 0, 0, 0));
         shade.setColorAt(1, QColor(0, 0, 0, 230));
@@ -499,7 +502,8 @@ QWidget* AuthView::buildSignInForm()
         .validator = emailValidator(),
         .shakeOnError = true,
         .prefixIcon = emailIcon(),
-        .errorColor = QColor(Qt::white),
+        .errorColor = KitPalette::color(KitPalette::errorOnDark),
+        .boldError = true,
     });
     column->addWidget(emailField_);
 
@@ -529,7 +533,8 @@ QWidget* AuthView::buildSignInForm()
         .shakeOnError = true,
         .prefixIcon = lockIcon(),
         .suffix = eyeButton_,
-        .errorColor = QColor(Qt::white),
+        .errorColor = KitPalette::color(KitPalette::errorOnDark),
+        .boldError = true,
     });
     column->addWidget(passwordField_);
 
@@ -571,7 +576,8 @@ QWidget* AuthView::buildSignInForm()
         .height = buttonHeight,
     });
     column->addWidget(appleButton_);
-    column->addWidget(new HorizontalOrLine(_loc("label_separator_or").toUpper()));
+    column->addWidget(
+        new HorizontalOrLine(_loc("label_separator_or").toUpper(), 1, GetStartedStyles::orLabelStyle()));
     if (services_.pairing) {
         auto* scan = new MarkdownText(
             MarkdownText::Params { .text = _loc("scan_with_camera"), .alignment = Qt::AlignHCenter });
@@ -603,7 +609,8 @@ QWidget* AuthView::buildForgotPasswordForm()
         .validator = emailValidator(),
         .shakeOnError = true,
         .prefixIcon = emailIcon(),
-        .errorColor = QColor(Qt::white),
+        .errorColor = KitPalette::color(KitPalette::errorOnDark),
+        .boldError = true,
     });
     column->addWidget(resetEmailField_);
     column->addWidget(new ProgressButton(ProgressButton::Params {

@@ -122,7 +122,8 @@ QWidget* SignUpPanel::buildIdle()
         },
         .shakeOnError = true,
         .prefixIcon = MaterialIconFont::label(MaterialGlyph::email, baseTheme().colorScheme().primary, 22),
-        .errorColor = QColor(Qt::white),
+        .errorColor = KitPalette::color(KitPalette::errorOnDark),
+        .boldError = true,
     });
     column->addWidget(emailField_);
     column->addWidget(new ProgressButton(ProgressButton::Params {
@@ -135,7 +136,8 @@ QWidget* SignUpPanel::buildIdle()
     errorLabel_->setObjectName(QStringLiteral("tid_sign_up_error"));
     errorLabel_->hide();
     column->addWidget(errorLabel_);
-    column->addWidget(new HorizontalOrLine(_loc("label_separator_or").toUpper()));
+    column->addWidget(
+        new HorizontalOrLine(_loc("label_separator_or").toUpper(), 1, GetStartedStyles::orLabelStyle()));
     column->addWidget(new ProgressButton(ProgressButton::Params {
         .id = panelTestId("page_login", "btn_google_sign_up"),
         .onPressedAsync = [this] { return googleSignUp(); },

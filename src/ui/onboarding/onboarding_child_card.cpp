@@ -66,7 +66,8 @@ OnboardingChildCard::OnboardingChildCard(const OnboardingChildEntity& child, int
         .keyboardType = InputField::KeyboardType::name,
         .validator = Validators::required(text("non_valid_childname_msg", "onboarding_validation")),
         .padding = QMargins(),
-        .errorColor = QColor(Qt::white),
+        .errorColor = KitPalette::color(KitPalette::errorOnDark),
+        .boldError = true,
     });
     top->addWidget(name_, 1);
     const QList<qint64> ages = ageChoices();

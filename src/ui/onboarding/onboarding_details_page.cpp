@@ -34,7 +34,8 @@ OnboardingDetailsPage::OnboardingDetailsPage(
         .keyboardType = InputField::KeyboardType::name,
         .validator = Validators::required(text("non_valid_name_msg", "onboarding_validation")),
         .prefixIcon = MaterialIconFont::label(MaterialGlyph::person, iconColour, 22),
-        .errorColor = QColor(Qt::white),
+        .errorColor = KitPalette::color(KitPalette::errorOnDark),
+        .boldError = true,
     });
     column->addWidget(nickname_);
     familyName_ = new InputField(InputField::Params {
@@ -45,7 +46,8 @@ OnboardingDetailsPage::OnboardingDetailsPage(
         .keyboardType = InputField::KeyboardType::name,
         .validator = Validators::required(text("non_valid_surname_msg", "onboarding_validation")),
         .prefixIcon = MaterialIconFont::label(MaterialGlyph::group, iconColour, 22),
-        .errorColor = QColor(Qt::white),
+        .errorColor = KitPalette::color(KitPalette::errorOnDark),
+        .boldError = true,
     });
     column->addWidget(familyName_);
     column->addWidget(subtitle(text("how_did_you_hear_source")));

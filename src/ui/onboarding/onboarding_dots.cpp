@@ -29,12 +29,24 @@ int OnboardingDots::dotSize(OnboardingStep step) const
     return large ? largeDot : smallDot;
 }
 
+QList<QRectF> OnboardingDots::dotRects() const
+{
+    QList<QRectF> rects;
+    const auto place = [&rects](int size) {
+        const double slot = double(rects.size()) * (largeDot + gap);
+        const double inset = (largeDot - size) / 2.0;
+        rects.append(QRectF(slot + inset, inset, size, size));
+    };
+    for (OnboardingStep step : steps_)
+        place(dotSize(step));
+    place(largeDot);
+    return rects;
+}
+
 QSize OnboardingDots::sizeHint() const
 {
-    int width = largeDot;
-    for (OnboardingStep step : steps_)
-        width += dotSize(step) + gap;
-    return QSize(width, largeDot);
+    const auto dots = static_cast<int>(steps_.size()) + 1;
+    return QSize(dots * largeDot + (dots - 1) * gap, largeDot);
 }
 
 void OnboardingDots::paintEvent(QPaintEvent*)
@@ -43,15 +55,11 @@ void OnboardingDots::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     const QColor grey = KitPalette::color(KitPalette::white, 0.5);
-    double x = 0;
-    const auto dot = [&](int size, const QColor& colour) {
-        p.setBrush(colour);
-        p.drawEllipse(QRectF(x, (largeDot - size) / 2.0, size, size));
-        x += size + gap;
-    };
-    for (OnboardingStep step : steps_)
-        dot(dotSize(step), step == shown_ ? QColor(Qt::white) : grey);
-    dot(largeDot, grey);
+    const QList<QRectF> rects = dotRects();
+    for (qsizetype i = 0; i < rects.size(); ++i) {
+        p.setBrush(i < steps_.size() && steps_[i] == shown_ ? QColor(Qt::white) : grey);
+        p.drawEllipse(rects[i]);
+    }
 }
 
 } // namespace zentavo

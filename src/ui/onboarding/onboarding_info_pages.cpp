@@ -4,6 +4,7 @@
 #include "ui/onboarding/onboarding_texts.h"
 #include "widgets/image_u.h"
 #include "widgets/kit_palette.h"
+#include "widgets/kit_text_style.h"
 #include "widgets/theme.h"
 #include "widgets/ui_extension.h"
 
@@ -21,6 +22,7 @@ const QString pictures = QStringLiteral("assets/images/mobile_onboarding/");
 const QString productName = QStringLiteral("Zentavo");
 constexpr int linePictureSize = 44;
 constexpr int signSize = 32;
+constexpr double comparisonTextSize = 14;
 
 QVBoxLayout* infoColumn(QWidget* page)
 {
@@ -122,12 +124,14 @@ QWidget* compareProductsView()
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 1);
-    const QString white = QStringLiteral("color: white;");
+    // The theme's faces: a style sheet on a label leaves the platform's face otherwise.
+    const QString white = QStringLiteral("color: white;") + KitTextStyle::regular(comparisonTextSize).css();
     auto* product = new QLabel(productName);
     product->setAlignment(Qt::AlignCenter);
     product->setStyleSheet(QStringLiteral("background: white; color: %1; border-top-left-radius: 12px; "
-                                          "border-top-right-radius: 12px; padding: 8px; font-weight: bold;")
-                               .arg(KitPalette::color(KitPalette::accentBlue).name()));
+                                          "border-top-right-radius: 12px; padding: 8px; %2")
+                               .arg(KitPalette::color(KitPalette::accentBlue).name(),
+                                   KitTextStyle::boldFace(comparisonTextSize).css()));
     grid->addWidget(product, 0, 1);
     auto* other = new QLabel(OnboardingTexts::text("compare_products_table_other"));
     other->setAlignment(Qt::AlignCenter);

@@ -21,8 +21,10 @@
 #include "ui/onboarding/onboarding_kids_page.h"
 #include "ui/onboarding/onboarding_services.h"
 #include "ui/onboarding/onboarding_texts.h"
+#include "widgets/cover_picture.h"
 #include "widgets/image_u.h"
 #include "widgets/input_field.h"
+#include "widgets/kit_scroll_style.h"
 #include "widgets/lang_selector.h"
 #include "widgets/material_icon_font.h"
 #include "widgets/navigation/desktop_router.h"
@@ -83,37 +85,6 @@ void onboardingLog(GaEvents event)
     if (FirebaseAnalyticsService* analytics = FirebaseAnalyticsService::instance())
         analytics->logEvent(event);
 }
-
-// The step's picture, covering the right half whatever its size.
-class OnboardingPicture : public QWidget {
-public:
-    OnboardingPicture()
-    {
-        setObjectName(QStringLiteral("onboarding_picture"));
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    }
-
-    void setPath(const QString& path)
-    {
-        path_ = path;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (width() <= 0 || height() <= 0 || path_.isEmpty())
-            return;
-        const QPixmap picture = ImageU::pixmap(
-            path_, ImageOptions { .fit = ImageFit::cover, .height = height(), .width = width() });
-        QPainter p(this);
-        const QSizeF shown = picture.deviceIndependentSize();
-        p.drawPixmap(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), picture);
-    }
-
-private:
-    QString path_;
-};
 
 } // namespace
 
@@ -186,8 +157,7 @@ QWidget* OnboardingView::buildFrame()
     scroll_->setObjectName(QStringLiteral("onboarding_page_scroll"));
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    KitScrollStyle::apply(scroll_, Qt::transparent, KitScrollStyle::onDarkHandle());
     column->addWidget(scroll_, 1);
     dots_ = new OnboardingDots;
     column->addWidget(dots_, 0, Qt::AlignHCenter);
@@ -201,9 +171,9 @@ QWidget* OnboardingView::buildFrame()
     column->addWidget(next_, 0, Qt::AlignHCenter);
     halves->addWidget(UIExtension::wrapGradientNew(left), 1);
 
-    auto* picture = new OnboardingPicture;
-    picture_ = picture;
-    halves->addWidget(picture, 1);
+    picture_ = new CoverPicture;
+    picture_->setObjectName(QStringLiteral("onboarding_picture"));
+    halves->addWidget(picture_, 1);
     return frame;
 }
 
@@ -294,8 +264,7 @@ void OnboardingView::build()
         page_ = drawStep(step_);
         delete scroll_->takeWidget();
         scroll_->setWidget(page_);
-        static_cast<OnboardingPicture*>(picture_)->setPath(
-            stepPicture + valueName(step_) + QStringLiteral(".png"));
+        picture_->setPath(stepPicture + valueName(step_) + QStringLiteral(".png"));
     }
     dots_->setSteps(getAllowedSteps(), step_, !record_->children().isEmpty());
     next_->setLoading(busy_);

@@ -18,6 +18,7 @@ class QStackedWidget;
 
 namespace zentavo {
 
+class CoverPicture;
 class OnboardingActivitiesPage;
 class OnboardingDots;
 class OnboardingKidsPage;
@@ -89,7 +90,7 @@ private:
     ProgressButton* next_ = nullptr;
     ZtIconButton* backButton_ = nullptr;
     SpinnerWidget* backSpinner_ = nullptr;
-    QWidget* picture_ = nullptr;
+    CoverPicture* picture_ = nullptr;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

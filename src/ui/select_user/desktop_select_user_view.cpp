@@ -20,6 +20,7 @@
 #include "services/time_bar_service.h"
 #include "services/user_service.h"
 #include "ui/select_user/select_user_services.h"
+#include "widgets/button_styles.h"
 #include "widgets/chat/ai_help_floating_button.h"
 #include "widgets/chips/avatar_selector_row_widget.h"
 #include "widgets/cover_picture.h"
@@ -666,7 +667,8 @@ QWidget* DesktopSelectUserView::buildUserList()
     prefix->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colorScheme().onPrimary.name()));
     logout->addWidget(prefix);
     auto* link = new TextButtonT(
-        QStringLiteral("global::log_out"), text("global", "log_out"), [this] { logOut().then([] {}); });
+        QStringLiteral("global::log_out"), text("global", "log_out"), [this] { logOut().then([] {}); },
+        &ButtonStyles::LINK_ON_DARK());
     link->setObjectName(QStringLiteral("global::log_out"));
     logout->addWidget(link);
     logout->addStretch(1);

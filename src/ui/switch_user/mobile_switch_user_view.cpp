@@ -311,8 +311,9 @@ void MobileSwitchUserView::build()
         .styles = ButtonStyles::CUSTOM_OUTLINED(switchModeColour()),
         .text = text("drawer_mobile", "menu_switch_mode"),
         .icon = MaterialIconFont::icon(MaterialGlyph::cached, switchModeColour()),
-        .width = switchModeWidth,
     });
+    // At least the usual width, wider where the label needs it (longer languages).
+    switchMode_->setFixedWidth(std::max(switchModeWidth, switchMode_->sizeHint().width()));
     current->addWidget(switchMode_);
     layout->addLayout(current);
 

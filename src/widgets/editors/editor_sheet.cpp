@@ -3,6 +3,7 @@
 #include "foundation/loc_key.h"
 #include "widgets/dialog_metrics.h"
 #include "widgets/kit_palette.h"
+#include "widgets/kit_scroll_style.h"
 #include "widgets/material_icon_font.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/toast_presenter.h"
@@ -95,13 +96,7 @@ EditorSheet::EditorSheet(Params params, QWidget* content, QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A thin handle without arrows, as the rest of the sheet.
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }"
-                       "QScrollBar:vertical { width: 6px; background: transparent; margin: 2px; }"
-                       "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 24px; }"
-                       "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
-                       "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
-            .arg(QColor::fromRgb(KitPalette::scrollHandle).name()));
+    KitScrollStyle::apply(scroll, Qt::white, KitScrollStyle::lightHandle());
     layout->addWidget(scroll, 1);
 
     auto* footer = new QWidget;

@@ -1,10 +1,12 @@
 #include "foundation/app_shared_preferences.h"
+#include "foundation/enum_traits.h"
 #include "foundation/int_extensions.h"
 #include "foundation/json_codec.h"
 #include "foundation/loc_key.h"
 #include "hub/global_data_holder.h"
 #include "support/ui/onboarding_rig.h"
 #include "ui/onboarding/onboarding_child_card.h"
+#include "ui/onboarding/onboarding_dots.h"
 #include "ui/onboarding/onboarding_kids_page.h"
 #include "ui/onboarding/onboarding_view.h"
 #include "widgets/dialogs/mobile_confirm_dialog.h"
@@ -19,6 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace zentavo;
@@ -84,6 +88,46 @@ private Q_SLOTS:
         QVERIFY(rig.ready());
         QCOMPARE(rig.view()->step(), step);
         QCOMPARE(rig.sink->names().first(), QStringLiteral("ONBOARDING_") + valueName(step));
+    }
+
+    // Large and small dots sit at even steps, whatever the mix of sizes.
+    void theDotsAreEvenlySpaced_data()
+    {
+        QTest::addColumn<bool>("hasChildren");
+        QTest::newRow("with a child") << true;
+        QTest::newRow("without a child") << false;
+    }
+    void theDotsAreEvenlySpaced()
+    {
+        QFETCH(bool, hasChildren);
+        OnboardingDots dots;
+        QList<OnboardingStep> steps = enumValues<OnboardingStep>();
+        if (!hasChildren)
+            steps.removeAll(OnboardingStep::ACTIVITIES);
+        dots.setSteps(steps, OnboardingStep::KIDS, hasChildren);
+        const QList<QRectF> rects = dots.dotRects();
+        QCOMPARE(rects.size(), steps.size() + 1);
+        const double step = rects[1].center().x() - rects[0].center().x();
+        QVERIFY(step >= OnboardingDots::largeDot + OnboardingDots::gap);
+        for (qsizetype i = 1; i < rects.size(); ++i) {
+            QCOMPARE(rects[i].center().x() - rects[i - 1].center().x(), step);
+            QCOMPARE(rects[i].center().y(), rects[0].center().y());
+        }
+        QCOMPARE(rects.first().width(), double(OnboardingDots::smallDot));
+        QCOMPARE(rects.last().width(), double(OnboardingDots::largeDot));
+        QVERIFY(dots.sizeHint().width() >= rects.last().right());
+    }
+
+    // The long pages scroll with the kit's thin handle, not the platform's bar with arrows.
+    void thePagesScrollWithTheThinHandle()
+    {
+        OnboardingRig rig;
+        rig.store(detailsDone({}));
+        rig.open();
+        QVERIFY(rig.ready());
+        auto* scroll = rig.screen.pins.window->find<QScrollArea>(QStringLiteral("onboarding_page_scroll"));
+        QVERIFY(scroll);
+        QVERIFY(scroll->verticalScrollBar()->sizeHint().width() <= 10);
     }
 
     void anUnreadableRecordCountsAsNone()

@@ -27,6 +27,7 @@
 #include "ui/select_user/desktop_select_user_view.h"
 #include "ui/select_user/select_user_services.h"
 #include "widgets/dialogs/unlock_pin_dialog.h"
+#include "widgets/gradient_background.h"
 #include "widgets/input_field.h"
 #include "widgets/navigation/desktop_router.h"
 #include "widgets/overlay/dismissible_toast.h"
@@ -35,8 +36,11 @@
 #include "widgets/progress_button.h"
 #include "widgets/zt_icon_button.h"
 
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
+
+#include <cmath>
 
 using namespace zentavo;
 
@@ -660,6 +664,33 @@ private Q_SLOTS:
         QVERIFY(!shown->timeLeftToday());
         testing::WidgetTestWindow::settle();
         QVERIFY(rig_->pins.window->find(QStringLiteral("tid_user_") + secondKid));
+    }
+
+    // The link is drawn over the blue gradient: its text must stand out from the colour behind it
+    // as the screen's white texts do (the kit's blue link did not: about 1.4 to 1).
+    void theLogOutLinkReadsOnTheGradient()
+    {
+        QVERIFY(open());
+        auto* link = qobject_cast<QWidget*>(rig_->pins.window->find(QStringLiteral("global::log_out")));
+        QVERIFY(link);
+        const QColor ground = GradientBackground::colourBehind(link, link->height() / 2);
+        QImage image(link->size(), QImage::Format_ARGB32);
+        image.fill(ground);
+        link->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        const auto luminance = [](const QColor& c) {
+            const auto channel
+                = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+        };
+        double best = 1;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const double a = luminance(image.pixelColor(x, y));
+                const double b = luminance(ground);
+                best = std::max(best, (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05));
+            }
+        }
+        QVERIFY2(best >= 2.0, qPrintable(QString::number(best)));
     }
 
     void logOutNeedsTheUnlockPin()

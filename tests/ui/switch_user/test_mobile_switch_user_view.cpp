@@ -20,6 +20,7 @@
 #include "widgets/pin/mobile_pin_verify_view.h"
 #include "widgets/progress_button.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -242,6 +243,21 @@ private Q_SLOTS:
             QStringLiteral(
                 "SwitchProfileView avatar=%1 current=%1 device=pc from=pc close=false viewOnly=false")
                 .arg(PinFamily::parent));
+    }
+
+    // The button is at least its usual width and wide enough for its whole label.
+    void theSwitchModeLabelIsShownWhole()
+    {
+        MobileSwitchUserView* view = open();
+        QVERIFY(view);
+        ProgressButton* button = view->switchModeButton();
+        QVERIFY(button->label());
+        QVERIFY(button->width() >= MobileSwitchUserView::switchModeWidth);
+        QVERIFY(button->width() >= button->sizeHint().width());
+        QVERIFY2(button->label()->width() >= button->label()->sizeHint().width(),
+            qPrintable(QStringLiteral("%1 < %2")
+                           .arg(button->label()->width())
+                           .arg(button->label()->sizeHint().width())));
     }
 
     void logMeOutSignsOnlyTheAvatarOut()

@@ -1,6 +1,7 @@
 #include "hub/global_data_holder.h"
 #include "support/foundation/clocked_preferences.h"
 #include "support/foundation/gate.h"
+#include "support/foundation/scoped_localisations.h"
 #include "support/widgets/widget_test_window.h"
 #include "widgets/dialogs/mobile_reset_password_dialog.h"
 #include "widgets/input_field.h"
@@ -8,6 +9,10 @@
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/progress_button.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
@@ -132,6 +137,31 @@ private Q_SLOTS:
         QVERIFY(field(passwordId) && field(confirmId));
         QVERIFY(!shown_->closed);
         window_->window()->grab().save(QStringLiteral("/tmp/reset_password_dialog.png"));
+    }
+
+    // The welcome mail's link opens this dialog for a new parent: every text it shows comes
+    // from the shipped English export, none as a bare key.
+    void itsTextsAreInTheShippedExport()
+    {
+        testing::ScopedLocalisations::Rows rows;
+        QFile file(QStringLiteral(":/localisations/en.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        for (const QJsonValue& item :
+            QJsonDocument::fromJson(file.readAll()).object().value("items").toArray()) {
+            const QJsonArray row = item.toArray();
+            rows.append({ row.at(0).toString(), row.at(1).toString(), row.at(2).toString() });
+        }
+        const testing::ScopedLocalisations texts(rows);
+        MobileResetPasswordDialog* dialog = open(QStringLiteral("oob-1"));
+        QVERIFY(field(passwordId) && field(confirmId));
+        QStringList shown;
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            shown << label->text();
+        for (const QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+            shown << edit->placeholderText();
+        for (const QString& text : shown)
+            QVERIFY2(!text.contains(QStringLiteral("::")), qPrintable(text));
+        QVERIFY(shown.contains(QStringLiteral("Choose your password")));
     }
 
     void aFailedCodeCheckClosesTheDialog_data()

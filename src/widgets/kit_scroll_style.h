@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QAbstractScrollArea;
+
+namespace zentavo {
+
+// The kit's scroll bars: a thin rounded handle without arrows or a track, in place of the
+// platform's bar, over a ground of the caller's choice.
+class KitScrollStyle {
+public:
+    KitScrollStyle() = delete;
+
+    // The style sheet of a scroll area whose viewport is `ground` (transparent: the ground of
+    // whatever lies under it) with a handle of `handle`.
+    static QString styleSheet(const QColor& ground, const QColor& handle);
+    // The kit's handle on a light ground.
+    static QColor lightHandle();
+    // The handle on the program's dark blue grounds (the screens before the main screen).
+    static QColor onDarkHandle();
+    // Styles `area`.
+    static void apply(QAbstractScrollArea* area, const QColor& ground, const QColor& handle);
+};
+
+} // namespace zentavo
