@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QLocale>
 
+#include "app/online_status_banner_source.h"
 #include "app/placeholder_screen_pages.h"
 #include "cloud/firebase_auth.h"
 #include "cloud/firebase_auth_provider_impl.h"
@@ -537,7 +538,11 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .hub = s.get<SelectedDependenciesService>(),
             .holder = s.get<GlobalDataHolder>(),
             .unlockedGoals = s.get<UnlockedGoalService>(),
+            .time = s.get<TimeService>(),
         });
+    });
+    r.add<OnlineStatusBannerSource>([](const Scope& s) {
+        return std::make_unique<OnlineStatusBannerSource>(s.get<OnlineStatusService>());
     });
     r.add<ChildDetailsServices>([](const Scope& s) {
         return std::make_unique<ChildDetailsServices>(ChildDetailsServices {
@@ -553,6 +558,7 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .rating = &s.get<MobileAppRatingService>(),
             .tracking = s.find<TrackingService>(),
             .desktop = s.find<DesktopService>(),
+            .online = &s.get<OnlineStatusBannerSource>(),
         });
     });
     // The sign-in screen; the desktop root binds the sign-in state's follower once it has one.
