@@ -3,6 +3,7 @@
 // given as the first argument. For looking at them; not a test. Build the target
 // "ui_screen_gallery" and run it under a display (xvfb-run will do).
 
+#include "foundation/enum_traits.h"
 #include "foundation/log_service.h"
 #include "foundation/slow_digest.h"
 #include "hub/desktop_service.h"
@@ -289,6 +290,29 @@ void snapMainScreens()
         auto* goals = new ChildGoalsScreenMobileWeb(*home->childGoals, PinFamily::kid, page);
         layout->addWidget(goals);
         snapHome(QStringLiteral("23_child_goals"));
+        QList<UnlockedGoal> unlocked;
+        const QList<std::pair<QString, UnlockedGoalStatus>> states {
+            { QStringLiteral("Film night"), UnlockedGoalStatus::waiting_approval },
+            { QStringLiteral("Ice cream"), UnlockedGoalStatus::approved_not_received },
+            { QStringLiteral("Late bedtime"), UnlockedGoalStatus::rejected },
+            { QStringLiteral("New bike bell"), UnlockedGoalStatus::received },
+        };
+        const qint64 goalsNow = home->pins.time().now().toMillisecondsSinceEpoch();
+        for (const auto& [name, status] : states) {
+            UnlockedGoal::Fields fields;
+            fields.name = name;
+            fields.avatarId = PinFamily::kid;
+            fields.cost = 8;
+            fields.status = status;
+            // The first was unlocked a moment ago and shines.
+            fields.createdAt = Timestamp::fromMillisecondsSinceEpoch(
+                goalsNow - (status == UnlockedGoalStatus::waiting_approval ? 500 : 86'400'000));
+            fields.updatedAt = fields.createdAt;
+            unlocked.append(UnlockedGoal(QStringLiteral("u_") + valueName(status), fields));
+        }
+        home->pins.hub.hub->streams().listOfUnlockedGoals.add(unlocked);
+        goals->selectTab(1);
+        snapHome(QStringLiteral("24_unlocked_goals"));
         delete goals;
     }
 

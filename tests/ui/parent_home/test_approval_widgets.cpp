@@ -10,6 +10,7 @@
 #include "ui/parent_home/activities_for_approval_widget.h"
 #include "ui/parent_home/attention_card.h"
 #include "ui/parent_home/goals_for_approval_widget.h"
+#include "widgets/activity/general_activity_card.h"
 #include "widgets/progress_button.h"
 
 #include <QTest>
@@ -121,7 +122,9 @@ private Q_SLOTS:
         QVERIFY(!activities_->summary());
         QVERIFY(button("reject"));
         QVERIFY(button("approve"));
-        QCOMPARE(rig_->openers.made, QStringList { QStringLiteral("GeneralActivityCard activityId=a1") });
+        auto* card = activities_->findChild<GeneralActivityCard*>();
+        QVERIFY(card);
+        QCOMPARE(card->activity().id(), std::optional<QString>(QStringLiteral("a1")));
 
         streams().todaysActivities.add(QList<Activity> {
             activity(QStringLiteral("a1"), QStringLiteral("Read"), ActivityStatusEnum::approval_required),
