@@ -264,6 +264,10 @@ QWidget* MobileParentSelectedUserDashboard::summaryPanel()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFixedHeight(96);
+    // On the panel's white, not the scroll area's own ground.
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    pills_->setAutoFillBackground(false);
     column->addWidget(scroll);
     column->addStretch(1);
     return panel;

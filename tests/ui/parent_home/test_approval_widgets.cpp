@@ -200,6 +200,7 @@ private Q_SLOTS:
 
     void goalsCardFollowsTheWaitingCount()
     {
+        rig_->openers.unmade.append(QStringLiteral("UnlockedGoalCard"));
         streams().listOfUnlockedGoals.add(QList<UnlockedGoal> {});
         QVERIFY(goals_->isHidden());
         streams().listOfUnlockedGoals.add(QList<UnlockedGoal> {
@@ -209,6 +210,12 @@ private Q_SLOTS:
         QVERIFY(!goals_->isHidden());
         QVERIFY(!goals_->summary());
         QCOMPARE(rig_->openers.made, QStringList { QStringLiteral("UnlockedGoalCard unlockedGoalId=g2") });
+        // Without the goal screens' card, the goal still shows by name and leads to the goals.
+        auto* plain = goals_->findChild<AttentionCard*>(QStringLiteral("single_goal_for_approval"));
+        QVERIFY(plain);
+        QCOMPARE(plain->title(), QStringLiteral("Goal g2"));
+        plain->tap();
+        QCOMPARE(rig_->section(), QStringLiteral("/goals {initialInnerTabIndex: 1}"));
 
         streams().listOfUnlockedGoals.add(
             QList<UnlockedGoal> { unlockedGoal(QStringLiteral("g2"), UnlockedGoalStatus::waiting_approval),
