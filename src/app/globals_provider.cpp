@@ -39,6 +39,7 @@
 #include "foundation/firebase_analytics_service.h"
 #include "foundation/log_service.h"
 #include "foundation/time_service.h"
+#include "foundation/toast_sink.h"
 #include "host/native_host.h"
 #include "host/process_terminator.h"
 #include "hub/desktop_native_methods.h"
@@ -114,6 +115,7 @@
 #include "widgets/navigation/navigator.h"
 #include "widgets/navigation/page_screen_openers.h"
 #include "widgets/overlay/overlay_host.h"
+#include "widgets/overlay/toast_presenter.h"
 #include "widgets/qt_file_chooser.h"
 #include "widgets/qt_url_opener.h"
 #include "widgets/save_json_bytes.h"
@@ -757,6 +759,8 @@ GlobalsProvider::GlobalsProvider(Inputs inputs)
     layout->setContentsMargins(0, 0, 0, 0);
     overlay_ = OverlayHost::ensure(window_.get());
     OverlayHost::setToastHost(overlay_);
+    toasts_ = std::make_unique<ToastPresenter>();
+    ToastSink::install(toasts_.get());
     // "Detached": the program is about to end.
     if (QCoreApplication* app = QCoreApplication::instance())
         aboutToQuit_ = connect(app, &QCoreApplication::aboutToQuit, this,
@@ -778,6 +782,8 @@ GlobalsProvider::~GlobalsProvider()
     disconnect(aboutToQuit_);
     if (OverlayHost::toastHost() == overlay_)
         OverlayHost::setToastHost(nullptr);
+    if (ToastSink::instance() == toasts_.get())
+        ToastSink::install(nullptr);
     // The child and its window go before the services they use.
     window_.reset();
     registry_.reset();
