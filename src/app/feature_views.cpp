@@ -1,6 +1,14 @@
 #include "app/feature_views.h"
 
 #include "app/service_registry.h"
+#include "foundation/time_service.h"
+#include "hub/global_data_holder.h"
+#include "hub/selected_dependencies_service.h"
+#include "services/action_service.h"
+#include "services/calendar_service.h"
+#include "services/mode_rule_service.h"
+#include "services/session_service.h"
+#include "services/time_bar_service.h"
 #include "ui/child_dashboard/child_goals_screen_mobile_web.h"
 #include "ui/child_dashboard/child_goals_services.h"
 #include "ui/child_details/child_details_services.h"
@@ -10,6 +18,8 @@
 #include "ui/learning_cards/parents_leaning_cards.h"
 #include "ui/parent_home/mobile_parent_home.h"
 #include "ui/parent_home/parent_home_services.h"
+#include "widgets/cards/child_style_card.h"
+#include "widgets/cards/full_styled_card.h"
 #include "widgets/navigation/page_screen_openers.h"
 
 namespace zentavo {
@@ -36,6 +46,36 @@ void registerFeatureViews(ServiceRegistry& services)
         QStringLiteral("MobileAvatarSessionsOverlay"), [details](const QVariantMap& arguments) {
             return std::make_unique<MobileAvatarSessionsOverlay>(
                 *details, arguments.value(QStringLiteral("avatarId")).toString());
+        });
+    // The family's cards the parent home, the child summary and the shell place.
+    ServiceRegistry* registry = &services;
+    const auto childCardServices = [registry] {
+        return ChildCardModel::Services {
+            .hub = registry->get<SelectedDependenciesService>(),
+            .holder = registry->get<GlobalDataHolder>(),
+            .time = registry->get<TimeService>(),
+            .sessions = registry->get<SessionService>(),
+            .timeBar = registry->get<TimeBarService>(),
+            .modeRules = registry->get<ModeRuleService>(),
+            .calendars = registry->get<CalendarService>(),
+            .actions = registry->get<ActionService>(),
+        };
+    };
+    openers.setNamedView(QStringLiteral("ChildStyleCard"), [childCardServices](const QVariantMap& arguments) {
+        return std::make_unique<ChildStyleCard>(
+            childCardServices(), arguments.value(QStringLiteral("avatarId")).toString(), false);
+    });
+    openers.setNamedView(
+        QStringLiteral("FullStyledCard"), [registry, childCardServices](const QVariantMap& arguments) {
+            return std::make_unique<FullStyledCard>(
+                ParentHomeCardModel::Services {
+                    .hub = registry->get<SelectedDependenciesService>(),
+                    .time = registry->get<TimeService>(),
+                    .modeRules = registry->get<ModeRuleService>(),
+                    .calendars = registry->get<CalendarService>(),
+                    .actions = registry->get<ActionService>(),
+                },
+                childCardServices(), arguments.value(QStringLiteral("avatarId")).toString());
         });
     const LearningCardsServices* learning = &services.get<LearningCardsServices>();
     openers.setNamedView(QStringLiteral("ParentsLeaningCards"), [learning](const QVariantMap& arguments) {

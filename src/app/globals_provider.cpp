@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QLocale>
 
+#include "app/online_status_banner_source.h"
 #include "app/placeholder_screen_pages.h"
 #include "cloud/firebase_auth.h"
 #include "cloud/firebase_auth_provider_impl.h"
@@ -39,6 +40,7 @@
 #include "foundation/firebase_analytics_service.h"
 #include "foundation/log_service.h"
 #include "foundation/time_service.h"
+#include "foundation/toast_sink.h"
 #include "host/native_host.h"
 #include "host/process_terminator.h"
 #include "hub/desktop_native_methods.h"
@@ -114,6 +116,7 @@
 #include "widgets/navigation/navigator.h"
 #include "widgets/navigation/page_screen_openers.h"
 #include "widgets/overlay/overlay_host.h"
+#include "widgets/overlay/toast_presenter.h"
 #include "widgets/qt_file_chooser.h"
 #include "widgets/qt_url_opener.h"
 #include "widgets/save_json_bytes.h"
@@ -545,7 +548,11 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .hub = s.get<SelectedDependenciesService>(),
             .holder = s.get<GlobalDataHolder>(),
             .unlockedGoals = s.get<UnlockedGoalService>(),
+            .time = s.get<TimeService>(),
         });
+    });
+    r.add<OnlineStatusBannerSource>([](const Scope& s) {
+        return std::make_unique<OnlineStatusBannerSource>(s.get<OnlineStatusService>());
     });
     r.add<ChildDetailsServices>([](const Scope& s) {
         return std::make_unique<ChildDetailsServices>(ChildDetailsServices {
@@ -561,6 +568,7 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .rating = &s.get<MobileAppRatingService>(),
             .tracking = s.find<TrackingService>(),
             .desktop = s.find<DesktopService>(),
+            .online = &s.get<OnlineStatusBannerSource>(),
         });
     });
     // The sign-in screen; the desktop root binds the sign-in state's follower once it has one.
@@ -759,6 +767,8 @@ GlobalsProvider::GlobalsProvider(Inputs inputs)
     layout->setContentsMargins(0, 0, 0, 0);
     overlay_ = OverlayHost::ensure(window_.get());
     OverlayHost::setToastHost(overlay_);
+    toasts_ = std::make_unique<ToastPresenter>();
+    ToastSink::install(toasts_.get());
     // "Detached": the program is about to end.
     if (QCoreApplication* app = QCoreApplication::instance())
         aboutToQuit_ = connect(app, &QCoreApplication::aboutToQuit, this,
@@ -780,6 +790,8 @@ GlobalsProvider::~GlobalsProvider()
     disconnect(aboutToQuit_);
     if (OverlayHost::toastHost() == overlay_)
         OverlayHost::setToastHost(nullptr);
+    if (ToastSink::instance() == toasts_.get())
+        ToastSink::install(nullptr);
     // The child and its window go before the services they use.
     window_.reset();
     registry_.reset();

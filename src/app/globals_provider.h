@@ -33,6 +33,8 @@ class PublicIpLookup;
 //
 // Rows that exist only on the desktop host: the desktop service and the apps blocker (and
 // what only they need: the native bridge's methods).
+class ToastPresenter;
+
 class GlobalsProvider : public QObject {
     Q_OBJECT
 
@@ -89,6 +91,8 @@ private:
     std::unique_ptr<ServiceRegistry> registry_;
     std::unique_ptr<QWidget> window_;
     OverlayHost* overlay_ = nullptr;
+    // Carries the toasts of the layers below the widget kit into the window.
+    std::unique_ptr<ToastPresenter> toasts_;
     QPointer<QWidget> child_;
     QMetaObject::Connection aboutToQuit_;
 };

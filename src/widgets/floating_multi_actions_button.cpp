@@ -77,8 +77,8 @@ FloatingMultiActionsButton::FloatingMultiActionsButton(
                 },
                 action.id, this);
             item->setAttribute(Qt::WA_StyledBackground);
-            item->setStyleSheet(QStringLiteral(
-                "InkWellT { background: %1; border: 1px solid rgba(31,42,55,0.24); border-radius: 18px; }")
+            item->setStyleSheet(QStringLiteral("zentavo--InkWellT { background: %1; border: 1px solid "
+                                               "rgba(31,42,55,0.24); border-radius: 18px; }")
                                     .arg(action.background.name()));
             item->setGraphicsEffect(new QGraphicsOpacityEffect(item));
             items_.append(item);
@@ -142,7 +142,9 @@ void FloatingMultiActionsButton::relayout()
         main_->raise();
     }
     if (open_) {
-        clearMask();
+        // The backdrop is part of it while open: the whole of it takes input (and is drawn),
+        // also inside a page frame that passes clicks through where no control is.
+        setMask(QRegion(rect()));
     } else {
         QRegion region;
         for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {

@@ -75,6 +75,9 @@ private:
         auto* grid = new QGridLayout(content);
         grid->setContentsMargins(params_.insets);
         grid->setSpacing(params_.spacing);
+        // Every column takes its share, also while a row is not full.
+        for (int c = 0; c < params_.columns; ++c)
+            grid->setColumnStretch(c, 1);
         cells_.clear();
         QHash<QString, Kept> previous;
         previous.swap(kept_);

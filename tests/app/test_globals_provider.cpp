@@ -8,6 +8,7 @@
 #include "foundation/log_service.h"
 #include "foundation/secure_platform.h"
 #include "foundation/state_error.h"
+#include "foundation/toast_sink.h"
 #include "hub/desktop_service.h"
 #include "hub/global_data_holder.h"
 #include "hub/local_notification_service.h"
@@ -156,6 +157,21 @@ private Q_SLOTS:
         services.get<MobileAppRatingService>();
         QVERIFY(services.isCreated<UserService>());
         QVERIFY(services.creationIndex<UserService>() < services.creationIndex<MobileAppRatingService>());
+    }
+
+    // What a service or screen says through the toast sink reaches the window.
+    void toastsOfTheSinkShowInTheWindow()
+    {
+        RootRig rig(true);
+        QWidget& window = rig.root->window();
+        window.resize(800, 600);
+        window.show();
+        ToastSink::show(QStringLiteral("rejected"));
+        auto* toast = window.findChild<DismissibleToast*>();
+        QVERIFY(toast);
+        QCOMPARE(toast->text(), QStringLiteral("rejected"));
+        rig.root.reset();
+        QVERIFY(!ToastSink::instance());
     }
 
     void aToastIsShownAboveAnOpenDialog()

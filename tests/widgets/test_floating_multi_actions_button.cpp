@@ -82,6 +82,9 @@ private Q_SLOTS:
         InkWellT* second = fab->actionButtons().at(1);
         // The second action rests 64 above the first.
         QCOMPARE(first->y() - second->y(), 64);
+        // Each action is a light pill (its own ground, not the dark backdrop) with its label.
+        const QImage pill = first->grab().toImage();
+        QCOMPARE(pill.pixelColor(pill.width() / 2, 3).rgb(), QColor::fromRgba(0xFFE5E7EB).rgb());
 
         // The backdrop closes without running anything, and no click reaches the page.
         WidgetTestWindow::click(fab, QPoint(5, 5));

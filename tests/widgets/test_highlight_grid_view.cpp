@@ -73,6 +73,14 @@ private Q_SLOTS:
         view->grab().save(QStringLiteral("/tmp/tk_highlight_grid.png"));
     }
 
+    void aShortRowKeepsTheColumnsWidths()
+    {
+        auto view = grid();
+        view->setItems({ { "a", 60'000 } });
+        view->widget()->layout()->activate();
+        QVERIFY(view->cell(0)->width() <= view->viewport()->width() / 2);
+    }
+
     void anItemShinesOncePerStayInTheList()
     {
         auto view = grid();

@@ -47,6 +47,36 @@ private Q_SLOTS:
         WidgetTestWindow::settle();
         QCOMPARE(reached(w.window(), field), field);
     }
+
+    // An open list of actions darkens the whole body and a tap anywhere on it closes the list;
+    // closed again, the body takes its clicks.
+    void anOpenActionListCoversTheBody()
+    {
+        WidgetTestWindow w;
+        auto* body = new QWidget;
+        auto* bodyLayout = new QVBoxLayout(body);
+        auto* field = new QPushButton(QStringLiteral("Approve"));
+        bodyLayout->addWidget(field, 0, Qt::AlignCenter);
+        auto* holder = new QWidget;
+        auto* holderLayout = new QVBoxLayout(holder);
+        holderLayout->setContentsMargins(0, 0, 0, 0);
+        auto* fab = new FloatingMultiActionsButton(
+            { ActionData { .id = QStringLiteral("a"), .label = QStringLiteral("Add") },
+                ActionData { .id = QStringLiteral("b"), .label = QStringLiteral("Block") } });
+        holderLayout->addWidget(fab);
+        auto* page = new ScaffoldFixed({ .body = body, .floatingActionButton = holder }, w.page());
+        page->resize(w.page()->size());
+        page->show();
+        WidgetTestWindow::settle();
+        QCOMPARE(reached(w.window(), field), field);
+
+        fab->toggle();
+        WidgetTestWindow::settle();
+        QCOMPARE(reached(w.window(), field), fab);
+        fab->toggle();
+        WidgetTestWindow::settle();
+        QCOMPARE(reached(w.window(), field), field);
+    }
 };
 
 QTEST_MAIN(TestScaffoldFixed)

@@ -8,21 +8,33 @@
 #include "hub/selected_dependencies_service.h"
 #include "services/unlocked_goal_service.h"
 #include "ui/child_dashboard/child_goals_services.h"
+#include "ui/child_dashboard/child_style_goal_card.h"
+#include "ui/child_dashboard/child_style_unlocked_goal_card.h"
+#include "widgets/activity/activity_glyph.h"
+#include "widgets/activity/reward_glyph.h"
+#include "widgets/avatar_image_widget_new.h"
 #include "widgets/button_styles.h"
+#include "widgets/highlight_grid_view.h"
+#include "widgets/image_u.h"
 #include "widgets/ink_well_t.h"
 #include "widgets/kit_palette.h"
 #include "widgets/kit_text_style.h"
+#include "widgets/material_icon_font.h"
+#include "widgets/material_tabs_new.h"
 #include "widgets/navigation/screen_openers.h"
+#include "widgets/numbered_outlined_button_new.h"
+#include "widgets/overlay/toast_presenter.h"
 #include "widgets/progress_button.h"
 #include "widgets/rounded_box.h"
 #include "widgets/spinner_widget.h"
+#include "widgets/testable_wrapper.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -35,8 +47,13 @@ constexpr int goalsPerRow = 6;
 constexpr int goalsGap = 24;
 constexpr int goalsSpinnerSize = 50;
 constexpr int unlockedTab = 1;
-const QList<UnlockedGoalStatus> goalsStatusOrder { UnlockedGoalStatus::waiting_approval,
-    UnlockedGoalStatus::approved_not_received, UnlockedGoalStatus::rejected, UnlockedGoalStatus::received };
+constexpr int goalsTileHeight = 236;
+constexpr int goalsPictureSize = 64;
+constexpr int goalsLinkIconSize = 16;
+constexpr int goalsFilterRowHeight = 44;
+constexpr int goalsEmptyPictureWidth = 200;
+constexpr int goalsToastGemSize = 20;
+const QString goalsEmptyPicture = QStringLiteral("assets/images/goals/no_goals.png");
 
 QString goalsText(const char* page, const char* key)
 {
@@ -46,21 +63,6 @@ QString goalsText(const char* page, const char* key)
 QString goalsKeyId(const char* page, const char* key)
 {
     return QString::fromLatin1(page) + QStringLiteral("::") + QString::fromLatin1(key);
-}
-
-QColor goalsStatusColour(UnlockedGoalStatus status)
-{
-    switch (status) {
-    case UnlockedGoalStatus::waiting_approval:
-        return KitPalette::color(KitPalette::pink);
-    case UnlockedGoalStatus::approved_not_received:
-        return KitPalette::color(KitPalette::brandBlue);
-    case UnlockedGoalStatus::rejected:
-        return KitPalette::color(KitPalette::orange);
-    case UnlockedGoalStatus::received:
-        return KitPalette::color(KitPalette::switchGreen);
-    }
-    return KitPalette::color(KitPalette::brandBlue);
 }
 
 // Opens a named view and waits for what it closed with.
@@ -165,7 +167,8 @@ void ChildGoalsScreenMobileWeb::setUnlockedGoals(const QList<UnlockedGoal>& goal
             mine.append(goal);
     }
     std::stable_sort(mine.begin(), mine.end(), [](const UnlockedGoal& a, const UnlockedGoal& b) {
-        return goalsStatusOrder.indexOf(a.status()) < goalsStatusOrder.indexOf(b.status());
+        return ChildStyleUnlockedGoalCard::statusOrder().indexOf(a.status())
+            < ChildStyleUnlockedGoalCard::statusOrder().indexOf(b.status());
     });
     counts_.clear();
     for (const UnlockedGoal& goal : mine)
@@ -195,7 +198,14 @@ bool ChildGoalsScreenMobileWeb::showsContent() const
 
 void ChildGoalsScreenMobileWeb::selectTab(int index)
 {
-    updState([this, index] { tab_ = index; });
+    if (!tabs_) {
+        tab_ = index;
+        return;
+    }
+    if (index == unlockedTab)
+        tabs_->changeTab();
+    else
+        tabs_->tabBar()->setCurrentIndex(index);
 }
 
 void ChildGoalsScreenMobileWeb::build()
@@ -208,9 +218,10 @@ void ChildGoalsScreenMobileWeb::build()
         content_ = content();
         pages_->addWidget(content_);
     }
+    if (childName_)
+        childName_->setText(child_->name());
     refreshGoals();
     refreshUnlocked();
-    tabs_->setCurrentIndex(tab_);
     pages_->setCurrentWidget(content_);
 }
 
@@ -222,20 +233,10 @@ QWidget* ChildGoalsScreenMobileWeb::content()
 
     auto* top = new QHBoxLayout;
     top->setSpacing(goalsGap);
-    auto* childBar = new RoundedBox(KitPalette::color(KitPalette::brandBlue, 0.1), std::nullopt, 24);
-    auto* childRow = new QHBoxLayout(childBar);
-    auto* name = new QLabel(child_->name());
-    name->setObjectName(QStringLiteral("tid_avatar_name"));
-    KitTextStyle::boldFace(20, KitPalette::color(KitPalette::darkText)).applyTo(name);
-    childRow->addWidget(name, 1);
-    if (std::unique_ptr<QWidget> balance
-        = ScreenOpeners::shared().makeView(QStringLiteral("MobileNewTopBarBalance"),
-            QVariantMap { { QStringLiteral("avatarId"), avatarId_ },
-                { QStringLiteral("style"), QStringLiteral("DESKTOP_CHILD") } }))
-        childRow->addWidget(balance.release());
-    top->addWidget(childBar, 1);
+    top->addWidget(childTopBar(), 1);
     auto* banner = new RoundedBox(KitPalette::color(KitPalette::brandBlue), std::nullopt, 24);
     auto* bannerColumn = new QVBoxLayout(banner);
+    bannerColumn->setContentsMargins(24, 16, 24, 16);
     auto* more = new QLabel(goalsText("page_goal", "more_gems"));
     KitTextStyle::boldFace(28, KitPalette::color(KitPalette::white)).applyTo(more);
     bannerColumn->addWidget(more);
@@ -258,43 +259,173 @@ QWidget* ChildGoalsScreenMobileWeb::content()
     top->addWidget(banner, 1);
     column->addLayout(top);
 
-    auto* tabBar = new QHBoxLayout;
-    const QStringList tabIds { QStringLiteral("tab_goals"), QStringLiteral("tab_unlocked_goals") };
-    const QStringList tabTexts { goalsText("global", "goals"), goalsText("page_goal", "unlocked_goals") };
-    for (int i = 0; i < 2; ++i) {
-        auto* tab = new QPushButton(tabTexts[i]);
-        tab->setObjectName(tabIds[i]);
-        tab->setFlat(true);
-        connect(tab, &QPushButton::clicked, this, [this, i] { selectTab(i); });
-        tabBar->addWidget(tab);
-    }
-    tabBar->addStretch(1);
-    column->addLayout(tabBar);
-
-    auto* stack = new QWidget;
-    tabs_ = new QStackedLayout(stack);
-    auto* goalsPage = new QWidget;
-    goalsGrid_ = new QVBoxLayout(goalsPage);
-    auto* goalsScroll = new QScrollArea;
-    goalsScroll->setWidget(goalsPage);
-    goalsScroll->setWidgetResizable(true);
-    goalsScroll->setFrameShape(QFrame::NoFrame);
-    tabs_->addWidget(goalsScroll);
-    auto* unlockedPage = new QWidget;
-    auto* unlockedColumn = new QVBoxLayout(unlockedPage);
-    filters_ = new QWidget;
-    new QHBoxLayout(filters_);
-    unlockedColumn->addWidget(filters_);
-    auto* listHolder = new QWidget;
-    unlockedList_ = new QVBoxLayout(listHolder);
-    unlockedColumn->addWidget(listHolder, 1);
-    tabs_->addWidget(unlockedPage);
-    column->addWidget(stack, 1);
+    goalsPage_ = goalsPage();
+    unlockedPage_ = unlockedPage();
+    // The tab bar shows the page it is given inside a holder of its own, which it deletes at the
+    // next change; the page is taken back first.
+    const auto lend = [](QPointer<QWidget> page) -> QWidget* {
+        auto* holder = new QWidget;
+        auto* layout = new QVBoxLayout(holder);
+        layout->setContentsMargins(0, goalsGap, 0, 0);
+        if (page) {
+            layout->addWidget(page);
+            page->show();
+        }
+        return holder;
+    };
+    tabs_ = new MaterialTabsNew(MaterialTabsNew::Params {
+        .tabs = { MaterialTab { .title = goalsText("global", "goals") },
+            MaterialTab { .title = goalsText("page_goal", "unlocked_goals") } },
+        .views = { [this, lend] { return lend(goalsPage_); }, [this, lend] { return lend(unlockedPage_); } },
+        .initialIndex = tab_,
+        .onTabChanged =
+            [this](int index) {
+                tab_ = index;
+                for (const QPointer<QWidget>& page : { goalsPage_, unlockedPage_ }) {
+                    const bool shown = page == (index == unlockedTab ? unlockedPage_ : goalsPage_);
+                    if (page && !shown && page->parentWidget() != this) {
+                        page->hide();
+                        page->setParent(this);
+                    }
+                }
+            },
+        .groundColour = Qt::transparent,
+    });
+    column->addWidget(tabs_, 1);
     return view;
+}
+
+QWidget* ChildGoalsScreenMobileWeb::childTopBar()
+{
+    auto* bar = new RoundedBox(KitPalette::color(KitPalette::brandBlue, 0.1), std::nullopt, 24);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 12, 16, 12);
+    row->setSpacing(12);
+    auto* picture = new AvatarImageWidgetNew({ .avatar = child_, .size = goalsPictureSize });
+    picture->setFixedSize(goalsPictureSize, goalsPictureSize);
+    row->addWidget(new InkWellT(
+        picture,
+        [this] {
+            [](QPointer<ChildGoalsScreenMobileWeb> self) -> QCoro::Task<void> {
+                QCoro::Task<void> settings = ScreenOpeners::shared().openMobileAvatarSettingsView(
+                    self, MobileAvatarSettingsArgs { .index = 3 });
+                co_await std::move(settings);
+            }(this);
+        },
+        QStringLiteral("tid_avatar_settings")));
+    auto* names = new QVBoxLayout;
+    names->setSpacing(2);
+    childName_ = new QLabel(child_->name());
+    childName_->setObjectName(QStringLiteral("tid_avatar_name"));
+    childName_->setMinimumWidth(0);
+    KitTextStyle::boldFace(20, KitPalette::color(KitPalette::darkText)).applyTo(childName_);
+    names->addWidget(childName_);
+    auto* change = new QToolButton;
+    change->setObjectName(goalsKeyId("global", "change_user"));
+    change->setText(goalsText("global", "change_user"));
+    change->setIcon(MaterialIconFont::icon(
+        ActivityGlyph::swapHoriz, KitPalette::color(KitPalette::brandBlue), goalsLinkIconSize));
+    change->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    change->setAutoRaise(true);
+    change->setCursor(Qt::PointingHandCursor);
+    KitTextStyle::regular(14, KitPalette::color(KitPalette::brandBlue)).applyTo(change);
+    connect(change, &QToolButton::clicked, this, [this] {
+        [](QPointer<ChildGoalsScreenMobileWeb> self) -> QCoro::Task<void> {
+            QCoro::Task<void> switching = ScreenOpeners::shared().openMobileSwitchUserView(self);
+            co_await std::move(switching);
+        }(this);
+    });
+    names->addWidget(change, 0, Qt::AlignLeft);
+    row->addLayout(names, 1);
+    if (std::unique_ptr<QWidget> balance
+        = ScreenOpeners::shared().makeView(QStringLiteral("MobileNewTopBarBalance"),
+            QVariantMap { { QStringLiteral("avatarId"), avatarId_ },
+                { QStringLiteral("style"), QStringLiteral("DESKTOP_CHILD") } })) {
+        row->addWidget(new InkWellT(
+            balance.release(),
+            [this] {
+                const QVariantMap arguments { { QStringLiteral("avatarId"), avatarId_ } };
+                [](QPointer<ChildGoalsScreenMobileWeb> self, QVariantMap args) -> QCoro::Task<void> {
+                    co_await goalsOpen(self, QStringLiteral("MobileChildStyleExchange"), args);
+                }(this, arguments);
+            },
+            QStringLiteral("tid_exchange")));
+    }
+    return bar;
+}
+
+QWidget* ChildGoalsScreenMobileWeb::goalsPage()
+{
+    auto* inner = new QWidget;
+    goalsGrid_ = new QVBoxLayout(inner);
+    goalsGrid_->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("goals_grid"));
+    scroll->setWidget(inner);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    inner->setAutoFillBackground(false);
+    return scroll;
+}
+
+QWidget* ChildGoalsScreenMobileWeb::unlockedPage()
+{
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(goalsGap);
+    filters_ = new QWidget;
+    auto* filterRow = new QHBoxLayout(filters_);
+    filterRow->setContentsMargins(0, 0, 0, 0);
+    filterRow->setSpacing(8);
+    auto* filterScroll = new QScrollArea;
+    filterScroll->setWidget(filters_);
+    filterScroll->setWidgetResizable(true);
+    filterScroll->setFrameShape(QFrame::NoFrame);
+    filterScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    filterScroll->setFixedHeight(goalsFilterRowHeight);
+    filterScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    column->addWidget(filterScroll);
+
+    auto* holder = new QWidget;
+    unlockedStack_ = new QStackedLayout(holder);
+    auto* empty = new QWidget;
+    empty->setObjectName(QStringLiteral("no_unlocked_goals_yet"));
+    auto* emptyColumn = new QVBoxLayout(empty);
+    emptyColumn->addStretch(1);
+    auto* picture = new QLabel;
+    picture->setPixmap(ImageU::pixmap(goalsEmptyPicture, ImageOptions { .width = goalsEmptyPictureWidth }));
+    emptyColumn->addWidget(picture, 0, Qt::AlignCenter);
+    auto* emptyText = new QLabel(goalsText("page_goal", "no_unlocked_goals_yet"));
+    emptyText->setAlignment(Qt::AlignCenter);
+    KitTextStyle::regular(16, KitPalette::color(KitPalette::darkText)).applyTo(emptyText);
+    emptyColumn->addWidget(emptyText);
+    emptyColumn->addStretch(2);
+    unlockedStack_->addWidget(empty);
+
+    HighlightGridView<UnlockedGoal>::Params grid;
+    grid.itemBuilder = [](const UnlockedGoal& goal, QWidget* parent) -> QWidget* {
+        return new ChildStyleUnlockedGoalCard(goal, parent);
+    };
+    grid.columns = goalsPerRow;
+    grid.spacing = goalsGap;
+    grid.cellHeight = goalsTileHeight;
+    grid.idOf = [](const UnlockedGoal& goal) { return goal.id(); };
+    grid.timeOf = [](const UnlockedGoal& goal) { return goal.fields().createdAt; };
+    grid.sameItem = [](const UnlockedGoal& before, const UnlockedGoal& now) { return before == now; };
+    unlockedGrid_ = new HighlightGridView<UnlockedGoal>(std::move(grid), s_.time);
+    unlockedGrid_->setObjectName(QStringLiteral("unlocked_goals_grid"));
+    unlockedGrid_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    unlockedStack_->addWidget(unlockedGrid_);
+    column->addWidget(holder, 1);
+    return page;
 }
 
 void ChildGoalsScreenMobileWeb::refreshGoals()
 {
+    if (!goalsPage_)
+        return;
     while (QLayoutItem* item = goalsGrid_->takeAt(0)) {
         delete item->widget();
         delete item->layout();
@@ -302,108 +433,74 @@ void ChildGoalsScreenMobileWeb::refreshGoals()
     }
     auto* grid = new QWidget;
     auto* layout = new QGridLayout(grid);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(goalsGap);
+    for (int c = 0; c < goalsPerRow; ++c)
+        layout->setColumnStretch(c, 1);
     int i = 0;
     for (const Goal& goal : *goals_) {
-        const bool affordable = isAffordable(goal, balance_);
-        auto* tile
-            = new RoundedBox(KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border), 16);
-        tile->setObjectName(QStringLiteral("goal_") + goal.id().value_or(QString()));
-        auto* tileColumn = new QVBoxLayout(tile);
-        auto* label = new QLabel(goal.displayName());
-        KitTextStyle::boldFace(14, KitPalette::color(KitPalette::darkText)).applyTo(label);
-        tileColumn->addWidget(label);
-        auto* button = new ProgressButton(ProgressButton::Params {
-            .id = goalsKeyId("global", "unlock") + QLatin1Char('_') + goal.displayName(),
-            .onPressedAsync = [this, goal] { return unlock(goal); },
-            .styles = ButtonStyles::PRIMARY(),
-            .text = goalsText("global", "unlock") + QStringLiteral(" ") + QString::number(goal.cost()),
-        });
-        button->setProperty("affordable", affordable);
-        if (!affordable)
-            button->setStyleSheet(QStringLiteral("background:#99D1F7;"));
-        tileColumn->addWidget(button);
-        const Goal tapped = goal;
-        auto* well = new InkWellT(tile, [this, tapped] {
-            [](ChildGoalsScreenMobileWeb* self, Goal g, std::shared_ptr<bool> alive) -> QCoro::Task<void> {
-                const QVariantMap arguments { { QStringLiteral("goalId"), g.id().value_or(QString()) },
-                    { QStringLiteral("avatarId"), self->avatarId_ } };
-                const QString view = QStringLiteral("GoalPreview");
-                const std::optional<QVariant> unlocked = co_await goalsOpen(self, view, arguments);
-                if (*alive && unlocked && unlocked->toBool())
-                    self->selectTab(unlockedTab);
-            }(this, tapped, alive_);
-        });
-        layout->addWidget(well, i / goalsPerRow, i % goalsPerRow);
+        auto* tile = new ChildStyleGoalCard(
+            goal, isAffordable(goal, balance_), [this](Goal g) { return unlock(std::move(g)); },
+            [this, goal] { preview(goal); });
+        tile->setFixedHeight(goalsTileHeight);
+        layout->addWidget(tile, i / goalsPerRow, i % goalsPerRow);
         ++i;
     }
     goalsGrid_->addWidget(grid);
     goalsGrid_->addStretch(1);
 }
 
+void ChildGoalsScreenMobileWeb::preview(const Goal& goal)
+{
+    [](QPointer<ChildGoalsScreenMobileWeb> self, Goal g, std::shared_ptr<bool> alive) -> QCoro::Task<void> {
+        const QVariantMap arguments { { QStringLiteral("goalId"), g.id().value_or(QString()) },
+            { QStringLiteral("avatarId"), self->avatarId_ } };
+        const QString view = QStringLiteral("GoalPreview");
+        const std::optional<QVariant> unlocked = co_await goalsOpen(self, view, arguments);
+        if (*alive && self && unlocked && unlocked->toBool())
+            self->selectTab(unlockedTab);
+    }(this, goal, alive_);
+}
+
 void ChildGoalsScreenMobileWeb::refreshUnlocked()
 {
+    if (!unlockedPage_)
+        return;
     QLayout* filterRow = filters_->layout();
     while (QLayoutItem* item = filterRow->takeAt(0)) {
         delete item->widget();
         delete item;
     }
-    auto* all = new QPushButton(goalsText("global", "all"));
-    all->setObjectName(goalsKeyId("global", "all"));
-    all->setCheckable(true);
-    all->setChecked(!filter_);
-    connect(all, &QPushButton::clicked, this, [this] { updateFilter(std::nullopt); });
+    auto* all = new NumberedOutlinedButtonNew({ .onTap = [this] { updateFilter(std::nullopt); },
+        .color = KitPalette::color(KitPalette::brandBlue),
+        .selected = !filter_,
+        .text = goalsText("global", "all") });
+    TestableWrapper::wrapTestable(all, goalsKeyId("global", "all"));
     filterRow->addWidget(all);
-    for (UnlockedGoalStatus status : goalsStatusOrder) {
-        auto* button
-            = new QPushButton(title(status) + QStringLiteral(" ") + QString::number(countOf(status)));
-        button->setObjectName(valueName(status));
-        button->setCheckable(true);
-        button->setChecked(filter_ == status);
-        button->setStyleSheet(QStringLiteral("color:%1;").arg(goalsStatusColour(status).name()));
-        connect(button, &QPushButton::clicked, this, [this, status] { updateFilter(status); });
+    for (UnlockedGoalStatus status : ChildStyleUnlockedGoalCard::statusOrder()) {
+        auto* button = new NumberedOutlinedButtonNew({ .onTap = [this, status] { updateFilter(status); },
+            .color = ChildStyleUnlockedGoalCard::statusColour(status),
+            .selected = filter_ == status,
+            .count = countOf(status),
+            .text = title(status) });
+        TestableWrapper::wrapTestable(button, valueName(status));
         filterRow->addWidget(button);
     }
-    while (QLayoutItem* item = unlockedList_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    if (shown_->isEmpty()) {
-        auto* empty = new QLabel(goalsText("page_goal", "no_unlocked_goals_yet"));
-        empty->setObjectName(QStringLiteral("no_unlocked_goals_yet"));
-        empty->setAlignment(Qt::AlignCenter);
-        unlockedList_->addWidget(empty);
-        return;
-    }
-    auto* grid = new QWidget;
-    auto* layout = new QGridLayout(grid);
-    int i = 0;
-    for (const UnlockedGoal& goal : *shown_) {
-        auto* card
-            = new RoundedBox(KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border), 16);
-        card->setObjectName(QStringLiteral("unlocked_") + goal.id());
-        auto* cardColumn = new QVBoxLayout(card);
-        cardColumn->addWidget(new QLabel(goal.fields().name));
-        auto* cost = new QLabel(QString::number(goal.fields().cost));
-        cost->setObjectName(QStringLiteral("cost"));
-        QFont font = cost->font();
-        font.setStrikeOut(goal.status() == UnlockedGoalStatus::rejected);
-        cost->setFont(font);
-        cardColumn->addWidget(cost);
-        auto* state = new QLabel(title(goal.status()));
-        state->setStyleSheet(QStringLiteral("color:%1;").arg(goalsStatusColour(goal.status()).name()));
-        cardColumn->addWidget(state);
-        layout->addWidget(card, i / goalsPerRow, i % goalsPerRow);
-        ++i;
-    }
-    unlockedList_->addWidget(grid);
-    unlockedList_->addStretch(1);
+    static_cast<QHBoxLayout*>(filterRow)->addStretch(1);
+    unlockedGrid_->setItems(*shown_);
+    unlockedStack_->setCurrentIndex(shown_->isEmpty() ? 0 : 1);
 }
 
 QCoro::Task<Outcome<void>> ChildGoalsScreenMobileWeb::unlock(Goal goal)
 {
     if (!isAffordable(goal, balance_)) {
-        ToastSink::show(goalsText("transaction_pages", "error_not_enough_gems"), ToastType::ERROR);
+        // The reason, then the gem it is about.
+        ToastPresenter::showTopStyledToast(ToastPresenter::Options {
+            .text = goalsText("transaction_pages", "error_not_enough_gems"),
+            .body = new RewardGlyph(
+                RewardGlyph::Kind::gem, KitPalette::color(KitPalette::brandBlue), goalsToastGemSize),
+            .type = ToastType::ERROR,
+        });
         co_return Outcome<void>::success();
     }
     const std::shared_ptr<bool> alive = alive_;

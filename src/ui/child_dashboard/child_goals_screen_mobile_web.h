@@ -11,16 +11,20 @@
 
 #include <QCoro/QCoroTask>
 #include <QHash>
+#include <QPointer>
 
 #include <memory>
 #include <optional>
 
+class QLabel;
 class QStackedLayout;
 class QVBoxLayout;
 
 namespace zentavo {
 
 struct ChildGoalsServices;
+class MaterialTabsNew;
+template <class T> class HighlightGridView;
 
 // The goals tab of the child's dashboard: the goals a parent set for the child, cheapest
 // first, each unlocked with gems, and the goals already unlocked with their state, filtered by
@@ -43,6 +47,9 @@ public:
     std::optional<UnlockedGoalStatus> filter() const { return filter_; }
     int selectedTab() const { return tab_; }
     bool showsContent() const;
+    MaterialTabsNew* tabs() const { return tabs_; }
+    // The grid of the shown unlocked goals; nullptr before the content is built.
+    HighlightGridView<UnlockedGoal>* unlockedGrid() const { return unlockedGrid_; }
 
     void updateFilter(std::optional<UnlockedGoalStatus> status, bool forceUpdate = false);
     // The unlock of a goal tile's button.
@@ -59,8 +66,12 @@ private:
     void setGoals(const QList<Goal>& goals);
     void setUnlockedGoals(const QList<UnlockedGoal>& goals);
     QWidget* content();
+    QWidget* childTopBar();
+    QWidget* goalsPage();
+    QWidget* unlockedPage();
     void refreshGoals();
     void refreshUnlocked();
+    void preview(const Goal& goal);
 
     const ChildGoalsServices& s_;
     QString avatarId_;
@@ -74,10 +85,16 @@ private:
     int tab_ = 0;
     QStackedLayout* pages_ = nullptr;
     QWidget* content_ = nullptr;
-    QStackedLayout* tabs_ = nullptr;
+    MaterialTabsNew* tabs_ = nullptr;
+    // The two tabs' pages live as long as the screen: the tab bar only lends them a place, so
+    // a goal unlocked a moment ago shines once, not at every return to its tab.
+    QPointer<QWidget> goalsPage_;
+    QPointer<QWidget> unlockedPage_;
     QVBoxLayout* goalsGrid_ = nullptr;
-    QVBoxLayout* unlockedList_ = nullptr;
     QWidget* filters_ = nullptr;
+    QLabel* childName_ = nullptr;
+    QStackedLayout* unlockedStack_ = nullptr;
+    HighlightGridView<UnlockedGoal>* unlockedGrid_ = nullptr;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     ValueStreamController<QList<Avatar>>::Handle avatarsListener_;
     ValueStreamController<QHash<QString, ActivityReward>>::Handle balancesListener_;

@@ -4,6 +4,7 @@ namespace zentavo {
 
 class SelectedDependenciesService;
 class GlobalDataHolder;
+class TimeService;
 class UnlockedGoalService;
 
 // What the child's goals screen reads and writes, filled by the app's page makers (tests fill
@@ -12,6 +13,7 @@ struct ChildGoalsServices {
     SelectedDependenciesService& hub;
     GlobalDataHolder& holder;
     UnlockedGoalService& unlockedGoals;
+    const TimeService& time;
 };
 
 } // namespace zentavo

@@ -30,6 +30,7 @@
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/navigation/screen_openers.h"
+#include "widgets/offline_widget.h"
 #include "widgets/rounded_box.h"
 #include "widgets/scaffold_fixed.h"
 #include "widgets/spinner_widget.h"
@@ -299,8 +300,9 @@ QWidget* AvatarDetailsTabs::content()
     floatingHolder_ = new QWidget;
     auto* holderLayout = new QVBoxLayout(floatingHolder_);
     holderLayout->setContentsMargins(0, 0, 0, 0);
-    auto* scaffold
-        = new ScaffoldFixed(ScaffoldFixed::Params { .body = body, .floatingActionButton = floatingHolder_ });
+    auto* scaffold = new ScaffoldFixed(ScaffoldFixed::Params { .body = body,
+        .floatingActionButton = floatingHolder_,
+        .offlineBanner = s_.online ? new OfflineWidget(*s_.online) : nullptr });
     scaffold->setObjectName(QStringLiteral("avatar_details_scaffold"));
     return scaffold;
 }

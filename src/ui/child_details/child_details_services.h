@@ -10,6 +10,7 @@ class GlobalDataHolder;
 class LogService;
 class MobileAppRatingService;
 class ModeRuleService;
+class OnlineStatusSource;
 class SelectedDependenciesService;
 class SessionService;
 class TimeService;
@@ -32,6 +33,8 @@ struct ChildDetailsServices {
     MobileAppRatingService* rating = nullptr;
     TrackingService* tracking = nullptr;
     DesktopService* desktop = nullptr;
+    // The network status for the offline banner; none shows no banner.
+    const OnlineStatusSource* online = nullptr;
 };
 
 } // namespace zentavo

@@ -13,7 +13,13 @@
 #include "services/activity_service.h"
 #include "services/mobile_app_rating_service.h"
 #include "ui/child_details/child_details_services.h"
+#include "widgets/activity/activity_glyph.h"
+#include "widgets/activity/activity_rewards.h"
 #include "widgets/activity/activity_stateless_widgets.h"
+#include "widgets/activity/child_style_activity_card.h"
+#include "widgets/activity/due_time_widget.h"
+#include "widgets/activity/general_activity_card.h"
+#include "widgets/activity_image_widget_new.h"
 #include "widgets/button_styles.h"
 #include "widgets/cards/card_outlined_button.h"
 #include "widgets/image_u.h"
@@ -42,6 +48,7 @@ constexpr int summaryCreatePanelWidth = 379;
 constexpr int summaryGap = 16;
 constexpr int summaryPillGap = 8;
 constexpr int summaryIconSize = 18;
+constexpr int summaryPictureSize = 48;
 constexpr char32_t summaryReplayGlyph = 0xe042;
 constexpr char32_t summaryTickedCircleGlyph = 0xe86c;
 constexpr char32_t summaryHistoryGlyph = 0xe889;
@@ -257,6 +264,10 @@ QWidget* MobileParentSelectedUserDashboard::summaryPanel()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFixedHeight(96);
+    // On the panel's white, not the scroll area's own ground.
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    pills_->setAutoFillBackground(false);
     column->addWidget(scroll);
     column->addStretch(1);
     return panel;
@@ -371,7 +382,7 @@ QWidget* MobileParentSelectedUserDashboard::activitiesDataGrid()
     };
     view.tableId = QStringLiteral("today_activities_table");
     view.searchBarVisibility = SearchBarVisibilityEnum::NONE;
-    view.rowHeight = 72;
+    view.rowHeight = 88;
     view.mobile.cardBuilder = [this](const Activity& a, QWidget* parent) { return card(a, parent); };
     view.mobile.groupHeaderBuilder = [this](const QList<Activity>& rows, int i, const QList<TableFilter>&,
                                          QWidget* parent) { return groupHeader(rows, i, parent); };
@@ -387,19 +398,42 @@ QList<QWidget*> MobileParentSelectedUserDashboard::rowCells(const Activity& acti
     auto* first = new QWidget(parent);
     auto* firstRow = new QHBoxLayout(first);
     firstRow->setContentsMargins(0, 0, 0, 0);
+    firstRow->setSpacing(12);
+    // A generated occurrence of a schedule wears the schedule's mark on its picture.
+    QWidget* scheduleMark = nullptr;
+    if (activity.fields().parentScheduleId) {
+        auto* circle = new RoundedBox(KitPalette::color(KitPalette::brandBlue), std::nullopt, 9);
+        circle->setFixedSize(18, 18);
+        circle->setObjectName(QStringLiteral("schedule_mark"));
+        auto* mark = new QHBoxLayout(circle);
+        mark->setContentsMargins(0, 0, 0, 0);
+        mark->addWidget(MaterialIconFont::label(ActivityGlyph::event, Qt::white, 12), 0, Qt::AlignCenter);
+        scheduleMark = circle;
+    }
+    auto* picture = new ActivityImageWidgetNew(
+        { .image = activity.instance().fields().img, .borderRadius = 8, .badge = scheduleMark });
+    picture->setObjectName(QStringLiteral("activity_picture"));
+    picture->setFixedSize(summaryPictureSize, summaryPictureSize);
+    firstRow->addWidget(picture, 0, Qt::AlignVCenter);
     auto* names = new QVBoxLayout;
+    names->setSpacing(2);
     auto* title = new QLabel(name);
     title->setObjectName(QStringLiteral("tid_activity_name_") + name);
     KitTextStyle::boldFace(16, KitPalette::color(KitPalette::darkText)).applyTo(title);
     names->addWidget(title);
+    auto* due = new DueTimeWidget(AppStyleEnum::DEFAULT_STYLE, activity.fields().timeSlot,
+        activity.fields().createdAt, ChildStyleActivityCard::hasConsequence(activity), s_.time);
+    names->addWidget(due, 0, Qt::AlignLeft);
     if (!activity.fields().tags.isEmpty()) {
         auto* tags = new QLabel(activity.getTagsAsString());
         tags->setObjectName(QStringLiteral("tid_activity_tags_") + name);
+        KitTextStyle::regular(12, KitPalette::label()).applyTo(tags);
         names->addWidget(tags);
     }
     firstRow->addLayout(names, 1);
     if (activity.isManuallyCreatedByKid(avatars_)) {
         auto* byChild = new QLabel(summaryText("child_style_activity_card", "label_created_by_child"));
+        byChild->setObjectName(QStringLiteral("label_created_by_child"));
         byChild->setStyleSheet(QStringLiteral("color:white;background:%1;border-radius:6px;padding:2px 6px;")
                                    .arg(KitPalette::color(summaryCreateBlue).name()));
         firstRow->addWidget(byChild, 0, Qt::AlignTop);
@@ -409,10 +443,11 @@ QList<QWidget*> MobileParentSelectedUserDashboard::rowCells(const Activity& acti
         = new QLabel(activity.getAssignedNamesList(avatars_, QString()).join(QStringLiteral(", ")), parent);
     assigned->setWordWrap(true);
 
-    std::unique_ptr<QWidget> reward = ScreenOpeners::shared().makeView(QStringLiteral("ActivityRewards"),
-        QVariantMap { { QStringLiteral("activityId"), activity.id().value_or(QString()) } });
-    QWidget* rewardCell = reward ? reward.release() : new QWidget;
-    rewardCell->setParent(parent);
+    auto* rewardCell = new QWidget(parent);
+    auto* rewardRow = new QHBoxLayout(rewardCell);
+    rewardRow->setContentsMargins(0, 0, 0, 0);
+    rewardRow->addWidget(new ActivityRewards(activity, RewardSizeEnum::SMALL, false, s_.time));
+    rewardRow->addStretch(1);
 
     auto* status = new QWidget(parent);
     auto* statusRow = new QHBoxLayout(status);
@@ -517,20 +552,7 @@ QWidget* MobileParentSelectedUserDashboard::card(const Activity& activity, QWidg
     auto* frame = new QWidget(parent);
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(0, 0, 0, 8);
-    std::unique_ptr<QWidget> made = ScreenOpeners::shared().makeView(QStringLiteral("GeneralActivityCard"),
-        QVariantMap { { QStringLiteral("activityId"), activity.id().value_or(QString()) } });
-    if (made) {
-        column->addWidget(made.release());
-    } else {
-        auto* box
-            = new RoundedBox(KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border), 12);
-        auto* row = new QHBoxLayout(box);
-        row->addWidget(ActivityStatelessWidgets::label(activity.status()));
-        auto* name = new QLabel(activity.instance().displayName());
-        name->setObjectName(QStringLiteral("tid_activity_name_") + activity.instance().displayName());
-        row->addWidget(name, 1);
-        column->addWidget(box);
-    }
+    column->addWidget(new GeneralActivityCard(avatars_, activity, s_.time));
     if (activity.status() == ActivityStatusEnum::approval_required) {
         auto* row = new QHBoxLayout;
         const std::optional<Avatar> actor = s_.hub.streams().selectedAvatar.currentValue();

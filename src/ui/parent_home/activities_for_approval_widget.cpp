@@ -9,6 +9,7 @@
 #include "ui/parent_home/attention_card.h"
 #include "ui/parent_home/parent_home_services.h"
 #include "widgets/activity/activity_stateless_widgets.h"
+#include "widgets/activity/general_activity_card.h"
 #include "widgets/button_styles.h"
 #include "widgets/kit_palette.h"
 #include "widgets/kit_text_style.h"
@@ -43,22 +44,6 @@ QString waitingActivitiesKeyId(const char* page, const char* key)
     return QString::fromLatin1(page) + QStringLiteral("::") + QString::fromLatin1(key);
 }
 
-// Stands in for the activity card of the activity screens until a maker for it is installed:
-// the status icon and the activity's name on a white card.
-QWidget* waitingActivitiesPlainActivityCard(const Activity& activity)
-{
-    auto* box
-        = new RoundedBox(KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border), 12);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(12, 12, 12, 12);
-    row->addWidget(ActivityStatelessWidgets::label(activity.status()));
-    auto* name = new QLabel(activity.instance().displayName());
-    name->setObjectName(QStringLiteral("tid_activity_name_") + activity.instance().displayName());
-    name->setWordWrap(true);
-    KitTextStyle::boldFace(16, KitPalette::color(KitPalette::darkText)).applyTo(name);
-    row->addWidget(name, 1);
-    return box;
-}
 } // namespace
 
 ActivitiesForApprovalWidget::ActivitiesForApprovalWidget(const ParentHomeServices& services, QWidget* parent)
@@ -142,9 +127,7 @@ QWidget* ActivitiesForApprovalWidget::singleCard(const Activity& activity)
     column->setContentsMargins(
         waitingActivitiesSideMargin, 0, waitingActivitiesSideMargin, waitingActivitiesBottomMargin);
     column->setSpacing(waitingActivitiesButtonGap);
-    std::unique_ptr<QWidget> card = ScreenOpeners::shared().makeView(QStringLiteral("GeneralActivityCard"),
-        QVariantMap { { QStringLiteral("activityId"), activity.id().value_or(QString()) } });
-    column->addWidget(card ? card.release() : waitingActivitiesPlainActivityCard(activity));
+    column->addWidget(new GeneralActivityCard(avatars, activity, s_.time));
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(waitingActivitiesButtonGap);

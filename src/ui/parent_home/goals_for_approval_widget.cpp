@@ -2,6 +2,7 @@
 
 #include "foundation/loc_key.h"
 #include "foundation/string_extensions.h"
+#include "foundation/unlocked_goal_status.h"
 #include "hub/global_data_holder.h"
 #include "hub/selected_dependencies_service.h"
 #include "ui/parent_home/attention_card.h"
@@ -68,33 +69,47 @@ void GoalsForApprovalWidget::rebuild()
         hide();
         return;
     }
+    GlobalDataHolder* holder = &s_.holder;
+    // Straight onto the section stream: the goals section opened on its second tab.
+    const auto openUnlockedGoals = [holder] {
+        holder->desktopSection().add(GlobalDataHolder::DesktopSection(DesktopRouter::goalsRoute,
+            DocumentMap { { NavigationService::goalsInitialTabKey, waitingGoalsUnlockedGoalsTab } }));
+    };
+    const QColor blue = KitPalette::color(KitPalette::brandBlue);
     if (waiting_.size() == 1) {
-        auto* frame = new QWidget;
-        frame->setObjectName(QStringLiteral("single_goal_for_approval"));
-        auto* column = new QVBoxLayout(frame);
-        column->setContentsMargins(
-            waitingGoalsSideMargin, 0, waitingGoalsSideMargin, waitingGoalsBottomMargin);
+        const UnlockedGoal& goal = waiting_.first();
         std::unique_ptr<QWidget> card = ScreenOpeners::shared().makeView(QStringLiteral("UnlockedGoalCard"),
-            QVariantMap { { QStringLiteral("unlockedGoalId"), waiting_.first().id() } });
-        if (card)
+            QVariantMap { { QStringLiteral("unlockedGoalId"), goal.id() } });
+        if (card) {
+            auto* frame = new QWidget;
+            frame->setObjectName(QStringLiteral("single_goal_for_approval"));
+            auto* column = new QVBoxLayout(frame);
+            column->setContentsMargins(
+                waitingGoalsSideMargin, 0, waitingGoalsSideMargin, waitingGoalsBottomMargin);
             column->addWidget(card.release());
-        content_ = frame;
+            content_ = frame;
+        } else {
+            // Until the goal screens' own card is there, the goal's name and state on the
+            // column's card, leading to where the parent decides on it.
+            auto* plain = new AttentionCard(AttentionCard::Params {
+                .colour = blue,
+                .icon = MaterialIconFont::icon(MaterialGlyph::accessTime, blue, waitingGoalsIconSize),
+                .title = goal.fields().name,
+                .titleId = QStringLiteral("single_goal_for_approval_") + goal.id(),
+                .action = zentavo::title(goal.status()),
+                .onTap = openUnlockedGoals,
+            });
+            plain->setObjectName(QStringLiteral("single_goal_for_approval"));
+            content_ = plain;
+        }
     } else {
-        const QColor blue = KitPalette::color(KitPalette::brandBlue);
-        GlobalDataHolder* holder = &s_.holder;
         summary_ = new AttentionCard(AttentionCard::Params {
             .colour = blue,
             .icon = MaterialIconFont::icon(MaterialGlyph::accessTime, blue, waitingGoalsIconSize),
             .title = StringExtensions::inject(_loc("dashboard_card_title"), qint64(waiting_.size())),
             .titleId = QStringLiteral("goals_for_approval::dashboard_card_title"),
             .action = _loc("dashboard_card_subtitle"),
-            // Straight onto the section stream: the goals section opened on its second tab.
-            .onTap =
-                [holder] {
-                    holder->desktopSection().add(GlobalDataHolder::DesktopSection(DesktopRouter::goalsRoute,
-                        DocumentMap {
-                            { NavigationService::goalsInitialTabKey, waitingGoalsUnlockedGoalsTab } }));
-                },
+            .onTap = openUnlockedGoals,
         });
         content_ = summary_;
     }

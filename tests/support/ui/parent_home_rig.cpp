@@ -106,8 +106,8 @@ SelectedDependenciesService& ParentHomeRig::start()
         .log = LogService::instance(),
         .rating = rating.get(),
     });
-    childGoals = std::make_unique<ChildGoalsServices>(
-        ChildGoalsServices { .hub = hub, .holder = pins.holder(), .unlockedGoals = *pins.hub.unlockedGoals });
+    childGoals = std::make_unique<ChildGoalsServices>(ChildGoalsServices {
+        .hub = hub, .holder = pins.holder(), .unlockedGoals = *pins.hub.unlockedGoals, .time = pins.time() });
     GlobalDataHolder& ids = pins.holder();
     ids.publishAccountId(PinFamily::account);
     ids.userId().add(PinFamily::parentUser);

@@ -144,9 +144,11 @@ QCoro::Task<std::optional<QVariant>> RecordingScreenOpeners::openView(
 
 std::unique_ptr<QWidget> RecordingScreenOpeners::makeView(const QString& view, const QVariantMap& arguments)
 {
-    auto label = std::make_unique<QLabel>(entry(view, arguments));
+    made.append(entry(view, arguments));
+    if (unmade.contains(view))
+        return nullptr;
+    auto label = std::make_unique<QLabel>(made.last());
     label->setObjectName(view);
-    made.append(label->text());
     return label;
 }
 

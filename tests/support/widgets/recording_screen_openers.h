@@ -46,6 +46,9 @@ public:
 
     QHash<QString, QVariant> results;
     QStringList made;
+    // Views whose placing is written down but that come back as nothing, as in the program
+    // before their feature lands.
+    QStringList unmade;
 
     QStringList calls;
     bool pinAnswer = false;

@@ -4,6 +4,14 @@
 #include "model/unlocked_goal.h"
 #include "support/ui/parent_home_rig.h"
 #include "ui/child_dashboard/child_goals_screen_mobile_web.h"
+#include "ui/child_dashboard/child_style_goal_card.h"
+#include "ui/child_dashboard/child_style_unlocked_goal_card.h"
+#include "widgets/activity/reward_glyph.h"
+#include "widgets/highlight_grid_view.h"
+#include "widgets/material_tabs_new.h"
+#include "widgets/numbered_outlined_button_new.h"
+#include "widgets/overlay/dismissible_toast.h"
+#include "widgets/progress_button.h"
 
 #include <QLabel>
 #include <QTest>
@@ -26,14 +34,15 @@ Goal goal(const QString& id, qint64 cost, qint64 left = 2, const QStringList& li
     return Goal(id, fields);
 }
 
-UnlockedGoal unlocked(const QString& id, UnlockedGoalStatus status, const QString& avatarId = PinFamily::kid)
+UnlockedGoal unlocked(const QString& id, UnlockedGoalStatus status, const QString& avatarId = PinFamily::kid,
+    qint64 ageMs = 60'000)
 {
     UnlockedGoal::Fields fields;
     fields.name = QStringLiteral("Unlocked ") + id;
     fields.avatarId = avatarId;
     fields.cost = 7;
     fields.status = status;
-    fields.createdAt = Timestamp::fromMillisecondsSinceEpoch(nowMs - 60'000);
+    fields.createdAt = Timestamp::fromMillisecondsSinceEpoch(nowMs - ageMs);
     fields.updatedAt = fields.createdAt;
     return UnlockedGoal(id, fields);
 }
@@ -66,6 +75,19 @@ class TestChildGoalsScreenMobileWeb : public QObject {
         (new QVBoxLayout(page))->addWidget(screen_);
         rig_->pins.window->window()->show();
         QVERIFY(rig_->settle([this] { return screen_->showsContent(); }));
+    }
+
+    // Taps a tab of the screen's tab bar as a person would.
+    void tapTab(int index)
+    {
+        MaterialTabBar* bar = screen_->tabs()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        QCOMPARE(screen_->selectedTab(), index);
+    }
+
+    NumberedOutlinedButtonNew* filterButton(const QString& id)
+    {
+        return screen_->findChild<NumberedOutlinedButtonNew*>(id);
     }
 
 private Q_SLOTS:
@@ -111,11 +133,24 @@ private Q_SLOTS:
     void tooDearATellsAndOpensNothing()
     {
         show(3);
-        QVERIFY(StoreFixture::await(screen_->unlock(goal("g1", 5))).ok());
-        QCOMPARE(rig_->toasts.shown,
-            QStringList { QStringLiteral("ERROR ")
-                + LocKey(QStringLiteral("transaction_pages"), QStringLiteral("error_not_enough_gems"))
-                      .text() });
+        streams().listOfGoals.add(QList<Goal> { goal("g1", 5) });
+        const QString unlockId = ChildStyleGoalCard::unlockId(goal("g1", 5));
+        QVERIFY(rig_->settle([&] { return screen_->findChild<ProgressButton*>(unlockId) != nullptr; }));
+        auto* button = screen_->findChild<ProgressButton*>(unlockId);
+        // Pale, yet it answers the press with the reason and the gem it is about.
+        QVERIFY(!button->property("affordable").toBool());
+        QTest::mouseClick(button, Qt::LeftButton);
+        DismissibleToast* toast = nullptr;
+        QVERIFY(rig_->settle([&] {
+            toast = rig_->pins.window->window()->findChild<DismissibleToast*>();
+            return toast != nullptr;
+        }));
+        QCOMPARE(toast->type(), ToastType::ERROR);
+        QCOMPARE(toast->text(),
+            LocKey(QStringLiteral("transaction_pages"), QStringLiteral("error_not_enough_gems")).text());
+        auto* gem = toast->findChild<RewardGlyph*>();
+        QVERIFY(gem);
+        QCOMPARE(gem->kind(), RewardGlyph::Kind::gem);
         QVERIFY(rig_->openers.calls.isEmpty());
     }
 
@@ -182,8 +217,19 @@ private Q_SLOTS:
             order.append(g.id());
         QCOMPARE(order, (QStringList { "w", "a", "x", "r" }));
         QCOMPARE(screen_->countOf(UnlockedGoalStatus::waiting_approval), 1);
-        screen_->updateFilter(UnlockedGoalStatus::rejected);
+        tapTab(1);
+        QVERIFY(rig_->settle([this] {
+            NumberedOutlinedButtonNew* counted = filterButton(QStringLiteral("rejected"));
+            return counted && counted->countLabel()->text() == QStringLiteral("1");
+        }));
+        NumberedOutlinedButtonNew* rejected = filterButton(QStringLiteral("rejected"));
+        QTest::mouseClick(rejected->tapArea(), Qt::LeftButton);
         QCOMPARE(screen_->shownUnlockedGoals()->size(), 1);
+        QVERIFY(rig_->settle([this] {
+            NumberedOutlinedButtonNew* chosen = filterButton(QStringLiteral("rejected"));
+            return chosen && chosen->tint().alpha() > 0;
+        }));
+        QCOMPARE(filterButton(QStringLiteral("global::all"))->tint().alpha(), 0);
         QVERIFY(
             rig_->settle([this] { return screen_->findChild<QLabel*>(QStringLiteral("cost")) != nullptr; }));
         QVERIFY(screen_->findChild<QLabel*>(QStringLiteral("cost"))->font().strikeOut());
@@ -193,6 +239,35 @@ private Q_SLOTS:
         QCOMPARE(screen_->filter(), std::optional<UnlockedGoalStatus>(UnlockedGoalStatus::rejected));
         QVERIFY(screen_->shownUnlockedGoals()->isEmpty());
         QCOMPARE(screen_->countOf(UnlockedGoalStatus::rejected), 0);
+        QVERIFY(rig_->settle([this] {
+            return screen_->findChild<QWidget*>(QStringLiteral("no_unlocked_goals_yet"))->isVisible();
+        }));
+        // "All" lists them again.
+        QTest::mouseClick(filterButton(QStringLiteral("global::all"))->tapArea(), Qt::LeftButton);
+        QCOMPARE(screen_->shownUnlockedGoals()->size(), 1);
+    }
+
+    void aJustUnlockedGoalShinesOnce()
+    {
+        show(0);
+        streams().listOfUnlockedGoals.add(
+            QList<UnlockedGoal> { unlocked("new", UnlockedGoalStatus::waiting_approval, kid, 2'000),
+                unlocked("old", UnlockedGoalStatus::received, kid, 60'000) });
+        tapTab(1);
+        QVERIFY(rig_->settle([this] { return screen_->unlockedGrid()->count() == 2; }));
+        QVERIFY(screen_->unlockedGrid()->isShining(0));
+        QVERIFY(!screen_->unlockedGrid()->isShining(1));
+        // Away and back, or approved a moment later: it does not shine again.
+        tapTab(0);
+        tapTab(1);
+        streams().listOfUnlockedGoals.add(
+            QList<UnlockedGoal> { unlocked("new", UnlockedGoalStatus::approved_not_received, kid, 2'000),
+                unlocked("old", UnlockedGoalStatus::received, kid, 60'000) });
+        QVERIFY(rig_->settle([this] {
+            auto* card = qobject_cast<ChildStyleUnlockedGoalCard*>(screen_->unlockedGrid()->cell(0));
+            return card && card->goal().status() == UnlockedGoalStatus::approved_not_received;
+        }));
+        QVERIFY(!screen_->unlockedGrid()->isShining(0));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "cloud/fault_injector.h"
 #include "cloud/sqlite_document_store.h"
 #include "foundation/loc_key.h"
+#include "foundation/stream_controller.h"
 #include "foundation/string_extensions.h"
 #include "hub/selected_dependencies_service.h"
 #include "model/calendar.h"
@@ -8,6 +9,8 @@
 #include "support/ui/parent_home_rig.h"
 #include "ui/child_details/avatar_details_tabs.h"
 #include "widgets/lazy_indexed_stack.h"
+#include "widgets/offline_widget.h"
+#include "widgets/online_status_source.h"
 
 #include <QLabel>
 #include <QTest>
@@ -50,6 +53,12 @@ ModeRule pass()
     return rule(QStringLiteral("r-pass"), TemporaryRuleNames::accessPass, ModeRuleType::ALLOWED);
 }
 
+class FakeOnlineStatus : public OnlineStatusSource {
+public:
+    Stream<NetworkStatusEnum> networkStatusStream() const override { return controller.stream(); }
+    StreamController<NetworkStatusEnum> controller;
+};
+
 const QString addActivity = QStringLiteral("global::add_activity");
 const QString addSession = QStringLiteral("global::add_session");
 const QString giveAPass = QStringLiteral("app_constants::pagetitle_access_pass_new");
@@ -65,6 +74,8 @@ const QString unblock = QStringLiteral("app_constants::pagetitle_unblock_user");
 class TestAvatarDetailsTabs : public QObject {
     Q_OBJECT
 
+    // Outlives every screen of the tests.
+    FakeOnlineStatus online_;
     std::unique_ptr<ParentHomeRig> rig_;
 
     AvatarDetailsTabs* screen() const
@@ -94,6 +105,20 @@ private Q_SLOTS:
         rig_->start();
     }
     void cleanup() { rig_.reset(); }
+
+    void theOfflineBannerFollowsTheNetwork()
+    {
+        rig_->childDetails->online = &online_;
+        AvatarDetailsTabs* shown = open();
+        QVERIFY(shown);
+        auto* banner = shown->findChild<OfflineWidget*>();
+        QVERIFY(banner);
+        QVERIFY(!banner->isBannerShown());
+        online_.controller.add(NetworkStatusEnum::inactive);
+        QVERIFY(rig_->settle([banner] { return banner->isBannerShown(); }));
+        online_.controller.add(NetworkStatusEnum::active);
+        QVERIFY(rig_->settle([banner] { return !banner->isBannerShown(); }));
+    }
 
     void summaryActionsFollowTheRulesInForce_data()
     {

@@ -9,6 +9,9 @@
 #include "model/user.h"
 #include "support/ui/parent_home_rig.h"
 #include "ui/child_details/mobile_parent_selected_user_dashboard.h"
+#include "widgets/activity/activity_rewards.h"
+#include "widgets/activity/due_time_widget.h"
+#include "widgets/activity_image_widget_new.h"
 #include "widgets/cards/card_outlined_button.h"
 #include "widgets/progress_button.h"
 #include "widgets/table/advanced_table_widget.h"
@@ -147,6 +150,28 @@ private Q_SLOTS:
             activity("family", ActivityStatusEnum::due, {}),
         });
         QVERIFY(rowsBecome({ "waiting", "shared", "due" }));
+    }
+
+    void aRowShowsItsPictureScheduleMarkDueTimeAndReward()
+    {
+        show();
+        Activity scheduled = activity("scheduled", ActivityStatusEnum::due, { kid });
+        Activity::Fields f = scheduled.fields();
+        f.parentScheduleId = QStringLiteral("schedule-1");
+        f.timeSlot = CalendarTimeSlot(std::nullopt, 0, 86'400);
+        streams().todaysActivities.add(QList<Activity> {
+            Activity(QStringLiteral("scheduled"), f), activity("plain", ActivityStatusEnum::due, { kid }) });
+        QVERIFY(rowsBecome({ "scheduled", "plain" }));
+        QVERIFY(rig_->settle([this] { return summary_->findChildren<ActivityRewards*>().size() == 2; }));
+        const QList<ActivityImageWidgetNew*> pictures = summary_->findChildren<ActivityImageWidgetNew*>();
+        QCOMPARE(pictures.size(), 2);
+        QCOMPARE(pictures.first()->size(), QSize(48, 48));
+        // Only the occurrence of a schedule wears its mark, only a slotted one tells its due time.
+        QCOMPARE(summary_->findChildren<QWidget*>(QStringLiteral("schedule_mark")).size(), 1);
+        int due = 0;
+        for (DueTimeWidget* badge : summary_->findChildren<DueTimeWidget*>())
+            due += badge->shown() ? 1 : 0;
+        QCOMPARE(due, 1);
     }
 
     void anAvatarListArrivingLateChangesNothingOfTheRows()

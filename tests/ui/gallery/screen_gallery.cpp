@@ -3,6 +3,7 @@
 // given as the first argument. For looking at them; not a test. Build the target
 // "ui_screen_gallery" and run it under a display (xvfb-run will do).
 
+#include "foundation/enum_traits.h"
 #include "foundation/log_service.h"
 #include "foundation/slow_digest.h"
 #include "hub/desktop_service.h"
@@ -197,150 +198,170 @@ void snapMainScreens()
     rig.reset();
 }
 
-    // A child, an activity and goals waiting, an offline PC and a parent without a PIN.
-    void seedParentConsole(ParentHomeRig & home)
-    {
-        const qint64 now = PinServicesRig::defaultNowMs;
-        HubStreams& streams = home.services->hub.streams();
-        Avatar::Fields mia;
-        mia.userType = UserType::CHILD;
-        mia.name = QStringLiteral("Mia");
-        mia.userId = QStringLiteral("u-mia");
-        home.putInAccount(QStringLiteral("avatars/mia"), Avatar(QStringLiteral("mia"), mia).forRequest());
-        Device::Fields den;
-        den.platform = QStringLiteral("win32");
-        den.enableTimeTracking = true;
-        den.accountIds = { PinFamily::account };
-        den.desktopData = DesktopData(Timestamp::fromMillisecondsSinceEpoch(now - 3'600'000));
-        den.lastSignedAccountId = PinFamily::account;
-        home.pins.hub.put(QStringLiteral("devices/den"),
-            Device(QStringLiteral("den"), QStringLiteral("Den laptop"), den).forRequest());
-        const auto activity = [&home, now](
-                                  const QString& id, const QString& name, ActivityStatusEnum status) {
-            ActivityInstance::Fields instance;
-            instance.name = name;
-            Activity::Fields fields;
-            fields.instance = ActivityInstance(instance);
-            fields.status = status;
-            fields.belongSmartIds = { Avatar::getSmartId(PinFamily::kid) };
-            fields.avatarMap = DocumentMap { { Avatar::getSmartId(PinFamily::kid), QStringLiteral("Sam") } };
-            fields.initialAvatarMap = fields.avatarMap;
-            fields.createdAt = Timestamp::fromMillisecondsSinceEpoch(now - 7'200'000);
-            home.putInAccount(QStringLiteral("activities/") + id, Activity(id, fields).forRequest());
-        };
-        activity(
-            QStringLiteral("read"), QStringLiteral("Read a chapter"), ActivityStatusEnum::approval_required);
-        activity(
-            QStringLiteral("tidy"), QStringLiteral("Tidy the room"), ActivityStatusEnum::approval_required);
-        activity(QStringLiteral("dish"), QStringLiteral("Dishes"), ActivityStatusEnum::due);
-        for (int i = 0; i < 3; ++i) {
-            Session::Fields session;
-            session.avatarId = PinFamily::kid;
-            session.deviceId = PinFamily::pc;
-            session.profileId = PinFamily::mode;
-            session.createdAt = Timestamp::fromMillisecondsSinceEpoch(now - (i * 30 + 5) * 3'600'000LL);
-            session.updatedAt = Timestamp::fromMillisecondsSinceEpoch(now - (i * 30 + 4) * 3'600'000LL);
-            session.finished = true;
-            session.secondsOnPoints = 1200;
-            session.secondsOnline = 2400;
-            home.putInAccount(QStringLiteral("sessions/s") + QString::number(i),
-                Session(QStringLiteral("s") + QString::number(i), session).forRequest());
+// A child, an activity and goals waiting, an offline PC and a parent without a PIN.
+void seedParentConsole(ParentHomeRig& home)
+{
+    const qint64 now = PinServicesRig::defaultNowMs;
+    HubStreams& streams = home.services->hub.streams();
+    Avatar::Fields mia;
+    mia.userType = UserType::CHILD;
+    mia.name = QStringLiteral("Mia");
+    mia.userId = QStringLiteral("u-mia");
+    home.putInAccount(QStringLiteral("avatars/mia"), Avatar(QStringLiteral("mia"), mia).forRequest());
+    Device::Fields den;
+    den.platform = QStringLiteral("win32");
+    den.enableTimeTracking = true;
+    den.accountIds = { PinFamily::account };
+    den.desktopData = DesktopData(Timestamp::fromMillisecondsSinceEpoch(now - 3'600'000));
+    den.lastSignedAccountId = PinFamily::account;
+    home.pins.hub.put(QStringLiteral("devices/den"),
+        Device(QStringLiteral("den"), QStringLiteral("Den laptop"), den).forRequest());
+    const auto activity = [&home, now](const QString& id, const QString& name, ActivityStatusEnum status) {
+        ActivityInstance::Fields instance;
+        instance.name = name;
+        Activity::Fields fields;
+        fields.instance = ActivityInstance(instance);
+        fields.status = status;
+        fields.belongSmartIds = { Avatar::getSmartId(PinFamily::kid) };
+        fields.avatarMap = DocumentMap { { Avatar::getSmartId(PinFamily::kid), QStringLiteral("Sam") } };
+        fields.initialAvatarMap = fields.avatarMap;
+        fields.createdAt = Timestamp::fromMillisecondsSinceEpoch(now - 7'200'000);
+        home.putInAccount(QStringLiteral("activities/") + id, Activity(id, fields).forRequest());
+    };
+    activity(QStringLiteral("read"), QStringLiteral("Read a chapter"), ActivityStatusEnum::approval_required);
+    activity(QStringLiteral("tidy"), QStringLiteral("Tidy the room"), ActivityStatusEnum::approval_required);
+    activity(QStringLiteral("dish"), QStringLiteral("Dishes"), ActivityStatusEnum::due);
+    for (int i = 0; i < 3; ++i) {
+        Session::Fields session;
+        session.avatarId = PinFamily::kid;
+        session.deviceId = PinFamily::pc;
+        session.profileId = PinFamily::mode;
+        session.createdAt = Timestamp::fromMillisecondsSinceEpoch(now - (i * 30 + 5) * 3'600'000LL);
+        session.updatedAt = Timestamp::fromMillisecondsSinceEpoch(now - (i * 30 + 4) * 3'600'000LL);
+        session.finished = true;
+        session.secondsOnPoints = 1200;
+        session.secondsOnline = 2400;
+        home.putInAccount(QStringLiteral("sessions/s") + QString::number(i),
+            Session(QStringLiteral("s") + QString::number(i), session).forRequest());
+    }
+    home.pins.hub.pump();
+    User::Fields parent = streams.selectedUser.currentValue()->fields();
+    parent.pin = std::nullopt;
+    home.pins.hub.put(
+        QStringLiteral("users/") + PinFamily::parentUser, User(PinFamily::parentUser, parent).forRequest());
+    home.pins.hub.pump();
+}
+
+void parentConsole()
+{
+    auto home = std::make_unique<ParentHomeRig>();
+    home->start();
+    seedParentConsole(*home);
+    QWidget* page = home->pins.window->page();
+    auto* layout = new QVBoxLayout(page);
+    auto* parentHome = new MobileParentHome(*home->services, PinFamily::parent, page);
+    layout->addWidget(parentHome);
+    home->pins.window->window()->show();
+    const auto snapHome = [&home](const QString& name) {
+        for (int i = 0; i < 20; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            home->pins.clock().advance(50);
+            QTest::qWait(5);
         }
-        home.pins.hub.pump();
-        User::Fields parent = streams.selectedUser.currentValue()->fields();
-        parent.pin = std::nullopt;
-        home.pins.hub.put(QStringLiteral("users/") + PinFamily::parentUser,
-            User(PinFamily::parentUser, parent).forRequest());
-        home.pins.hub.pump();
+        home->pins.window->window()->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    };
+    snapHome(QStringLiteral("20_parent_home"));
+    delete parentHome;
+    home->navigator->pushNamed(DesktopRouter::avatarDetailsRoute, PinFamily::kid);
+    layout->addWidget(home->navigator.get());
+    snapHome(QStringLiteral("21_child_details"));
+    auto* sessions = new MobileAvatarSessionsOverlay(*home->childDetails, PinFamily::kid);
+    WidgetExtension::openPopup(home->navigator.get(), sessions);
+    snapHome(QStringLiteral("22_sessions"));
+    BlurredPopup::close(sessions);
+    layout->removeWidget(home->navigator.get());
+    home->navigator->setParent(nullptr);
+    home->pins.hub.hub->streams().avatarsBalances.add(
+        QHash<QString, ActivityReward> { { PinFamily::kid, ActivityReward(0, 12, 0, 30) } });
+    Goal::Fields bike;
+    bike.name = QStringLiteral("New bike bell");
+    bike.cost = 8;
+    bike.maxRedemptions = 2;
+    bike.linkedAvatars = { PinFamily::kid };
+    Goal::Fields film;
+    film.name = QStringLiteral("Film night");
+    film.cost = 20;
+    film.maxRedemptions = 1;
+    film.linkedAvatars = { PinFamily::kid };
+    home->pins.hub.hub->streams().listOfGoals.add(
+        QList<Goal> { Goal(QStringLiteral("bell"), bike), Goal(QStringLiteral("film"), film) });
+    home->pins.hub.hub->streams().listOfUnlockedGoals.add(QList<UnlockedGoal> {});
+    auto* goals = new ChildGoalsScreenMobileWeb(*home->childGoals, PinFamily::kid, page);
+    layout->addWidget(goals);
+    snapHome(QStringLiteral("23_child_goals"));
+    QList<UnlockedGoal> unlocked;
+    const QList<std::pair<QString, UnlockedGoalStatus>> states {
+        { QStringLiteral("Film night"), UnlockedGoalStatus::waiting_approval },
+        { QStringLiteral("Ice cream"), UnlockedGoalStatus::approved_not_received },
+        { QStringLiteral("Late bedtime"), UnlockedGoalStatus::rejected },
+        { QStringLiteral("New bike bell"), UnlockedGoalStatus::received },
+    };
+    const qint64 goalsNow = home->pins.time().now().toMillisecondsSinceEpoch();
+    for (const auto& [name, status] : states) {
+        UnlockedGoal::Fields fields;
+        fields.name = name;
+        fields.avatarId = PinFamily::kid;
+        fields.cost = 8;
+        fields.status = status;
+        // The first was unlocked a moment ago and shines.
+        fields.createdAt = Timestamp::fromMillisecondsSinceEpoch(
+            goalsNow - (status == UnlockedGoalStatus::waiting_approval ? 500 : 86'400'000));
+        fields.updatedAt = fields.createdAt;
+        unlocked.append(UnlockedGoal(QStringLiteral("u_") + valueName(status), fields));
     }
+    home->pins.hub.hub->streams().listOfUnlockedGoals.add(unlocked);
+    goals->selectTab(1);
+    snapHome(QStringLiteral("24_unlocked_goals"));
+    delete goals;
+}
 
-    void parentConsole()
-    {
-        auto home = std::make_unique<ParentHomeRig>();
-        home->start();
-        seedParentConsole(*home);
-        QWidget* page = home->pins.window->page();
-        auto* layout = new QVBoxLayout(page);
-        auto* parentHome = new MobileParentHome(*home->services, PinFamily::parent, page);
-        layout->addWidget(parentHome);
-        home->pins.window->window()->show();
-        const auto snapHome = [&home](const QString& name) {
-            for (int i = 0; i < 20; ++i) {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-                home->pins.clock().advance(50);
-                QTest::qWait(5);
-            }
-            home->pins.window->window()->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
-        };
-        snapHome(QStringLiteral("20_parent_home"));
-        delete parentHome;
-        home->navigator->pushNamed(DesktopRouter::avatarDetailsRoute, PinFamily::kid);
-        layout->addWidget(home->navigator.get());
-        snapHome(QStringLiteral("21_child_details"));
-        auto* sessions = new MobileAvatarSessionsOverlay(*home->childDetails, PinFamily::kid);
-        WidgetExtension::openPopup(home->navigator.get(), sessions);
-        snapHome(QStringLiteral("22_sessions"));
-        BlurredPopup::close(sessions);
-        layout->removeWidget(home->navigator.get());
-        home->navigator->setParent(nullptr);
-        home->pins.hub.hub->streams().avatarsBalances.add(
-            QHash<QString, ActivityReward> { { PinFamily::kid, ActivityReward(0, 12, 0, 30) } });
-        Goal::Fields bike;
-        bike.name = QStringLiteral("New bike bell");
-        bike.cost = 8;
-        bike.maxRedemptions = 2;
-        bike.linkedAvatars = { PinFamily::kid };
-        Goal::Fields film;
-        film.name = QStringLiteral("Film night");
-        film.cost = 20;
-        film.maxRedemptions = 1;
-        film.linkedAvatars = { PinFamily::kid };
-        home->pins.hub.hub->streams().listOfGoals.add(
-            QList<Goal> { Goal(QStringLiteral("bell"), bike), Goal(QStringLiteral("film"), film) });
-        home->pins.hub.hub->streams().listOfUnlockedGoals.add(QList<UnlockedGoal> {});
-        auto* goals = new ChildGoalsScreenMobileWeb(*home->childGoals, PinFamily::kid, page);
-        layout->addWidget(goals);
-        snapHome(QStringLiteral("23_child_goals"));
-        delete goals;
-    }
+// The sign-in screen, its sign-up side and the sign-up wizard's pages.
+void snapSignInScreens()
+{
+    AuthRig auth;
+    AuthView* view = auth.open();
+    auth.loaded();
+    snap(auth.screen, QStringLiteral("11_sign_in"));
+    view->setPageState(AuthView::PageState::FORGOT_PASSWORD_REQUEST);
+    snap(auth.screen, QStringLiteral("12_forgot_password"));
+    view->setPageState(AuthView::PageState::SIGN_IN);
+    view->setSignUpShown(true);
+    snap(auth.screen, QStringLiteral("13_sign_up"));
 
-    // The sign-in screen, its sign-up side and the sign-up wizard's pages.
-    void snapSignInScreens()
-    {
-        AuthRig auth;
-        AuthView* view = auth.open();
-        auth.loaded();
-        snap(auth.screen, QStringLiteral("11_sign_in"));
-        view->setPageState(AuthView::PageState::FORGOT_PASSWORD_REQUEST);
-        snap(auth.screen, QStringLiteral("12_forgot_password"));
-        view->setPageState(AuthView::PageState::SIGN_IN);
-        view->setSignUpShown(true);
-        snap(auth.screen, QStringLiteral("13_sign_up"));
-
-        OnboardingRig wizard;
-        wizard.store(
-            OnboardingEntity(QStringLiteral("Ann"), QStringLiteral("Lee"), PinFamily::parentEmail, false));
-        wizard.open();
-        wizard.ready();
-        int shot = 14;
-        for (int step = 0; step < 7 && wizard.view(); ++step) {
-            snap(wizard.screen,
-                QStringLiteral("%1_onboarding_%2").arg(shot++).arg(valueName(wizard.view()->step())));
-            if (wizard.view()->step() == OnboardingStep::KIDS) {
-                auto* page = qobject_cast<OnboardingKidsPage*>(wizard.view()->currentPage());
-                page->cards().first()->nameField()->setText(QStringLiteral("Mia"));
-                page->cards().first()->tokenTimeField()->setTestValue(QStringLiteral("23:00"));
-                snap(wizard.screen, QStringLiteral("%1_onboarding_KIDS_error").arg(shot++));
-                page->cards().first()->tokenTimeField()->setTestValue(QStringLiteral("1:00"));
-            }
-            if (wizard.view()->step() == OnboardingStep::DETAILS)
-                qobject_cast<OnboardingDetailsPage*>(wizard.view()->currentPage())
-                    ->nicknameField()
-                    ->setText(QStringLiteral("Ann"));
-            wizard.view()->nextStep().then([](const Outcome<void>&) {});
-            pause(wizard.screen, 200);
+    OnboardingRig wizard;
+    wizard.store(
+        OnboardingEntity(QStringLiteral("Ann"), QStringLiteral("Lee"), PinFamily::parentEmail, false));
+    wizard.open();
+    wizard.ready();
+    int shot = 14;
+    for (int step = 0; step < 7 && wizard.view(); ++step) {
+        snap(wizard.screen,
+            QStringLiteral("%1_onboarding_%2").arg(shot++).arg(valueName(wizard.view()->step())));
+        if (wizard.view()->step() == OnboardingStep::KIDS) {
+            auto* page = qobject_cast<OnboardingKidsPage*>(wizard.view()->currentPage());
+            page->cards().first()->nameField()->setText(QStringLiteral("Mia"));
+            page->cards().first()->tokenTimeField()->setTestValue(QStringLiteral("23:00"));
+            snap(wizard.screen, QStringLiteral("%1_onboarding_KIDS_error").arg(shot++));
+            page->cards().first()->tokenTimeField()->setTestValue(QStringLiteral("1:00"));
         }
+        if (wizard.view()->step() == OnboardingStep::DETAILS)
+            qobject_cast<OnboardingDetailsPage*>(wizard.view()->currentPage())
+                ->nicknameField()
+                ->setText(QStringLiteral("Ann"));
+        wizard.view()->nextStep().then([](const Outcome<void>&) {});
+        pause(wizard.screen, 200);
     }
+}
 
 // The parent home with the real learning-card strip in place of its stand-in.
 struct LearningCardOpeners : ScreenOpeners {

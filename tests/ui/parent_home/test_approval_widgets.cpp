@@ -10,6 +10,7 @@
 #include "ui/parent_home/activities_for_approval_widget.h"
 #include "ui/parent_home/attention_card.h"
 #include "ui/parent_home/goals_for_approval_widget.h"
+#include "widgets/activity/general_activity_card.h"
 #include "widgets/progress_button.h"
 
 #include <QTest>
@@ -121,7 +122,9 @@ private Q_SLOTS:
         QVERIFY(!activities_->summary());
         QVERIFY(button("reject"));
         QVERIFY(button("approve"));
-        QCOMPARE(rig_->openers.made, QStringList { QStringLiteral("GeneralActivityCard activityId=a1") });
+        auto* card = activities_->findChild<GeneralActivityCard*>();
+        QVERIFY(card);
+        QCOMPARE(card->activity().id(), std::optional<QString>(QStringLiteral("a1")));
 
         streams().todaysActivities.add(QList<Activity> {
             activity(QStringLiteral("a1"), QStringLiteral("Read"), ActivityStatusEnum::approval_required),
@@ -197,6 +200,7 @@ private Q_SLOTS:
 
     void goalsCardFollowsTheWaitingCount()
     {
+        rig_->openers.unmade.append(QStringLiteral("UnlockedGoalCard"));
         streams().listOfUnlockedGoals.add(QList<UnlockedGoal> {});
         QVERIFY(goals_->isHidden());
         streams().listOfUnlockedGoals.add(QList<UnlockedGoal> {
@@ -206,6 +210,12 @@ private Q_SLOTS:
         QVERIFY(!goals_->isHidden());
         QVERIFY(!goals_->summary());
         QCOMPARE(rig_->openers.made, QStringList { QStringLiteral("UnlockedGoalCard unlockedGoalId=g2") });
+        // Without the goal screens' card, the goal still shows by name and leads to the goals.
+        auto* plain = goals_->findChild<AttentionCard*>(QStringLiteral("single_goal_for_approval"));
+        QVERIFY(plain);
+        QCOMPARE(plain->title(), QStringLiteral("Goal g2"));
+        plain->tap();
+        QCOMPARE(rig_->section(), QStringLiteral("/goals {initialInnerTabIndex: 1}"));
 
         streams().listOfUnlockedGoals.add(
             QList<UnlockedGoal> { unlockedGoal(QStringLiteral("g2"), UnlockedGoalStatus::waiting_approval),
