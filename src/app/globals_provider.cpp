@@ -18,6 +18,7 @@
 #include "ui/switch_user/mobile_switch_user_view.h"
 #include "ui/switch_user/switch_user_services.h"
 #include "ui/web_get_started/web_get_started_services.h"
+#include "widgets/cards/child_style_card.h"
 #include "widgets/mode/switch_profile_services.h"
 #include "widgets/mode/switch_profile_view.h"
 #include "widgets/pin/pin_services.h"
@@ -721,6 +722,19 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
         const ChildGoalsServices* goals = &s.get<ChildGoalsServices>();
         pages.childGoalsScreen = [goals](const QString& avatarId) {
             return std::make_unique<ChildGoalsScreenMobileWeb>(*goals, avatarId);
+        };
+        const ChildCardModel::Services card {
+            .hub = s.get<SelectedDependenciesService>(),
+            .holder = s.get<GlobalDataHolder>(),
+            .time = s.get<TimeService>(),
+            .sessions = s.get<SessionService>(),
+            .timeBar = s.get<TimeBarService>(),
+            .modeRules = s.get<ModeRuleService>(),
+            .calendars = s.get<CalendarService>(),
+            .actions = s.get<ActionService>(),
+        };
+        pages.childStyleCard = [card](const QString& avatarId) {
+            return std::make_unique<ChildStyleCard>(card, avatarId, true);
         };
         return std::make_unique<ChildDashboardServices>(ChildDashboardServices {
             .holder = s.get<GlobalDataHolder>(),

@@ -23,6 +23,7 @@
 #include "ui/child_dashboard/mobile_child_style_dashboard.h"
 #include "ui/main/dashboard_screen_new.h"
 #include "ui/main/desktop_main_screen.h"
+#include "ui/main/desktop_update_available.h"
 #include "ui/main/main_screen_services.h"
 #include "ui/main/shell_services.h"
 #include "ui/main/update_notice_services.h"
@@ -185,6 +186,7 @@ struct MainMadeServices {
     std::unique_ptr<OnlineStatusBannerSource> online;
     std::unique_ptr<UpdateNoticeServices> updateNotice;
     std::unique_ptr<ShellServices> shell;
+    std::unique_ptr<ChildDashboardServices> child;
     std::unique_ptr<MainScreenServices> main;
 };
 
@@ -214,6 +216,14 @@ void makeMainServices(MainMadeServices& made, ServiceRegistry* registry)
         .native = native,
     });
     const ShellServices* shell = made.shell.get();
+    // The child's dashboard shows the same offline banner and update notice as the shell.
+    made.child = std::make_unique<ChildDashboardServices>(registry->get<ChildDashboardServices>());
+    made.child->online = made.online.get();
+    made.child->pages.desktopUpdateAvailable
+        = [notice = made.updateNotice.get(), holder = &registry->get<GlobalDataHolder>()](
+              QWidget* page) -> std::unique_ptr<QWidget> {
+        return std::make_unique<DesktopUpdateAvailable>(*notice, holder, page);
+    };
     made.main = std::make_unique<MainScreenServices>(MainScreenServices {
         .hub = registry->get<SelectedDependenciesService>(),
         .tracking = registry->find<TrackingService>(),
@@ -222,8 +232,7 @@ void makeMainServices(MainMadeServices& made, ServiceRegistry* registry)
         .parentDashboard = [shell](const QString& avatarId) -> std::unique_ptr<QWidget> {
             return std::make_unique<DashboardScreenNew>(*shell, avatarId);
         },
-        .childDashboard = [child = &registry->get<ChildDashboardServices>()](
-                              const QString& avatarId) -> std::unique_ptr<QWidget> {
+        .childDashboard = [child = made.child.get()](const QString& avatarId) -> std::unique_ptr<QWidget> {
             return std::make_unique<MobileChildStyleDashboard>(*child, avatarId);
         },
     });

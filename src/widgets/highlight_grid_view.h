@@ -71,30 +71,44 @@ private:
     void build(const QList<T>& items)
     {
         const qint64 now = timeService_.now().toMillisecondsSinceEpoch();
-        auto* content = new QWidget;
-        auto* grid = new QGridLayout(content);
-        grid->setContentsMargins(params_.insets);
-        grid->setSpacing(params_.spacing);
-        // Every column takes its share, also while a row is not full.
-        for (int c = 0; c < params_.columns; ++c)
-            grid->setColumnStretch(c, 1);
+        // One content widget for the grid's life: a kept cell stays where it is, since moving
+        // it to another parent polishes its whole tree again.
+        if (!content_) {
+            content_ = new QWidget;
+            grid_ = new QGridLayout(content_);
+            grid_->setContentsMargins(params_.insets);
+            grid_->setSpacing(params_.spacing);
+            // Every column takes its share, also while a row is not full.
+            for (int col = 0; col < params_.columns; ++col)
+                grid_->setColumnStretch(col, 1);
+            setWidget(content_);
+            // The cards lie on the page's own ground.
+            content_->setAutoFillBackground(false);
+            viewport()->setAutoFillBackground(false);
+        }
+        while (QLayoutItem* item = grid_->takeAt(0))
+            delete item;
+        for (int row = 0; row < grid_->rowCount(); ++row)
+            grid_->setRowStretch(row, 0);
         cells_.clear();
         QHash<QString, Kept> previous;
         previous.swap(kept_);
+        QSet<QWidget*> taken;
         for (int i = 0; i < items.size(); ++i) {
             const T& item = items.at(i);
             const QString id = params_.idOf(item);
             QWidget* view = nullptr;
             if (params_.sameItem) {
                 const auto found = previous.find(id);
-                if (found != previous.end() && found->view && params_.sameItem(found->item, item)) {
+                if (found != previous.end() && found->view && !taken.contains(found->view.data())
+                    && params_.sameItem(found->item, item)) {
                     view = found->view;
-                    view->setParent(content);
+                    taken.insert(view);
                     previous.erase(found);
                 }
             }
             if (!view) {
-                view = params_.itemBuilder(item, content);
+                view = params_.itemBuilder(item, content_);
                 view->setFixedHeight(params_.cellHeight);
             }
             if (params_.sameItem)
@@ -107,12 +121,23 @@ private:
                 new HighlightShine(
                     view, params_.highlightDurationMs, params_.cornerRadius, params_.highlightColour);
             }
-            grid->addWidget(view, i / params_.columns, i % params_.columns);
+            grid_->addWidget(view, i / params_.columns, i % params_.columns);
+            view->show();
             cells_.append(view);
         }
-        grid->setRowStretch(static_cast<int>((items.size() + params_.columns - 1) / params_.columns), 1);
-        // The cells not kept go with the previous content.
-        setWidget(content);
+        grid_->setRowStretch(static_cast<int>((items.size() + params_.columns - 1) / params_.columns), 1);
+        // The cells not kept go once the event that delivered the list has returned: one of
+        // them may be running its own action.
+        const QSet<QWidget*> shown(cells_.cbegin(), cells_.cend());
+        for (const QPointer<QWidget>& old : std::as_const(lastCells_)) {
+            if (old && !shown.contains(old.data())) {
+                old->hide();
+                old->deleteLater();
+            }
+        }
+        lastCells_.clear();
+        for (QWidget* view : std::as_const(cells_))
+            lastCells_.append(view);
     }
 
     struct Kept {
@@ -125,6 +150,10 @@ private:
     QSet<QString> highlighted_;
     QList<QWidget*> cells_;
     QHash<QString, Kept> kept_;
+    // The cells of the last build; those the next one does not keep go.
+    QList<QPointer<QWidget>> lastCells_;
+    QWidget* content_ = nullptr;
+    QGridLayout* grid_ = nullptr;
 };
 
 } // namespace zentavo

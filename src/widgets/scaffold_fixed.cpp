@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QMetaObject>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace zentavo {
@@ -12,11 +13,6 @@ ScaffoldFixed::ScaffoldFixed(Params params, QWidget* parent)
     , bodyArea_(new QWidget)
 {
     setObjectName(QStringLiteral("scaffold_fixed"));
-    if (params_.backgroundColor) {
-        setAttribute(Qt::WA_StyledBackground);
-        setStyleSheet(QStringLiteral("#scaffold_fixed { background: %1; }")
-                          .arg(params_.backgroundColor->name(QColor::HexArgb)));
-    }
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -37,6 +33,14 @@ ScaffoldFixed::ScaffoldFixed(Params params, QWidget* parent)
         bodyArea_->installEventFilter(this);
         params_.floatingActionButton->installEventFilter(this);
     }
+}
+
+void ScaffoldFixed::paintEvent(QPaintEvent*)
+{
+    // Painted here rather than by a style sheet, which every widget of the page would inherit
+    // and be polished through (costly for pages of many cards).
+    if (params_.backgroundColor)
+        QPainter(this).fillRect(rect(), *params_.backgroundColor);
 }
 
 bool ScaffoldFixed::eventFilter(QObject* watched, QEvent* event)

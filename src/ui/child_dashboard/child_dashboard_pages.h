@@ -33,6 +33,9 @@ struct ChildDashboardPages {
     // The choice of another mode (after a refused start) and of another user, as sheets.
     Maker<const MobileSwitchProfileArgs&> switchProfileView;
     Maker<> switchUserView;
+    // The notice of a newer desktop version, made over the given page: it keeps itself at the
+    // page's bottom right corner, and the page owns it.
+    Maker<QWidget* /* page */> desktopUpdateAvailable;
 };
 
 } // namespace zentavo

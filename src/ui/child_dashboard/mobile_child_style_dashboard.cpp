@@ -36,6 +36,7 @@
 #include "widgets/pin/mobile_pin_verify_view.h"
 #include "widgets/progress_button.h"
 #include "widgets/rounded_box.h"
+#include "widgets/scaffold_fixed.h"
 #include "widgets/testable_wrapper.h"
 #include "widgets/waiting/waiting_screen.h"
 #include "widgets/zt_icon_button.h"
@@ -294,7 +295,7 @@ void MobileChildStyleDashboard::build()
     if (waiting_) {
         delete waiting_;
     }
-    stack_->setCurrentWidget(page_);
+    stack_->setCurrentWidget(scaffold_);
     childName_->setText(child_->name());
     refreshTopBarSwitches();
     refreshCountRow();
@@ -316,8 +317,6 @@ void MobileChildStyleDashboard::buildPage()
     body_ = new QStackedWidget;
     bodyColumn->addWidget(body_);
     column->addWidget(white, 1);
-    if (services_.online)
-        column->addWidget(new OfflineWidget(*services_.online));
 
     auto* home = new QWidget;
     auto* homeColumn = new QVBoxLayout(home);
@@ -339,6 +338,9 @@ void MobileChildStyleDashboard::buildPage()
     auto* countScroll = new QScrollArea;
     countScroll->setWidget(countHolder);
     countScroll->setWidgetResizable(true);
+    // The row lies on the white body: neither the scroll area nor the row paints a ground.
+    countScroll->viewport()->setAutoFillBackground(false);
+    countHolder->setAutoFillBackground(false);
     countScroll->setFrameShape(QFrame::NoFrame);
     countScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     countScroll->setFixedHeight(48);
@@ -377,7 +379,14 @@ void MobileChildStyleDashboard::buildPage()
     homeColumn->addWidget(gridOrEmpty_, 1);
     body_->addWidget(home);
 
-    stack_->addWidget(page_);
+    // The notice of a newer version stands over the page's bottom right corner.
+    if (std::unique_ptr<QWidget> notice
+        = services_.pages.desktopUpdateAvailable ? services_.pages.desktopUpdateAvailable(page_) : nullptr)
+        notice.release()->raise();
+    scaffold_ = new ScaffoldFixed({ .backgroundColor = KitPalette::color(KitPalette::white),
+        .body = page_,
+        .offlineBanner = services_.online ? new OfflineWidget(*services_.online) : nullptr });
+    stack_->addWidget(scaffold_);
 }
 
 QWidget* MobileChildStyleDashboard::topBar()
@@ -458,9 +467,8 @@ void MobileChildStyleDashboard::refreshTopBarSwitches()
     goalsShown_ = hasGoals;
     if (!hasGoals)
         return;
-    auto* divider = new QFrame;
+    auto* divider = new RoundedBox(KitPalette::color(KitPalette::white), std::nullopt, 0);
     divider->setFixedSize(1, 24);
-    divider->setStyleSheet(QStringLiteral("background: white;"));
     switches_->addWidget(divider);
     const auto pill = [this](View which, const char* key) {
         const bool selected = view_ == which;
@@ -483,7 +491,15 @@ void MobileChildStyleDashboard::refreshSessionToggle(bool locked)
 {
     if (!sessionSlot_)
         return;
-    clearLayout(sessionSlot_);
+    // The engine may answer within the old button's own click: it goes once that has returned.
+    while (QLayoutItem* item = sessionSlot_->takeAt(0)) {
+        if (QWidget* old = item->widget()) {
+            old->hide();
+            old->setObjectName(QString());
+            old->deleteLater();
+        }
+        delete item;
+    }
     const QColor white(Qt::white);
     sessionSlot_->addWidget(new ZtIconButton(
         { .icon = MaterialIconFont::icon(locked ? ActivityGlyph::playArrow : ActivityGlyph::stop, white),

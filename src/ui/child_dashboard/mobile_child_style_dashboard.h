@@ -112,6 +112,7 @@ private:
     QStackedWidget* stack_ = nullptr;
     QPointer<QWidget> waiting_;
     QWidget* page_ = nullptr;
+    QWidget* scaffold_ = nullptr;
     QHBoxLayout* switches_ = nullptr;
     QHBoxLayout* sessionSlot_ = nullptr;
     QLabel* childName_ = nullptr;

@@ -9,7 +9,10 @@
 namespace zentavo {
 
 namespace {
-constexpr int side = 24;
+constexpr int side = 36;
+constexpr int glyphInset = 5;
+// The open padlock is faint: the session runs and nothing needs the child's attention.
+constexpr double openOpacity = 0.2;
 } // namespace
 
 ScreenLockIcon::ScreenLockIcon(ValueStreamController<bool>* locked, QWidget* parent)
@@ -32,16 +35,22 @@ ScreenLockIcon::~ScreenLockIcon()
         source_->removeListener(listener_);
 }
 
+QSize ScreenLockIcon::sizeHint() const
+{
+    return QSize(side, side);
+}
+
 void ScreenLockIcon::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
+    p.setBrush(KitPalette::color(KitPalette::white));
     p.drawEllipse(rect());
-    const QColor colour = KitPalette::color(locked_ ? KitPalette::red : KitPalette::orange);
-    MaterialIconFont::paint(p, QRectF(rect()).adjusted(3, 3, -3, -3),
-        locked_ ? ActivityGlyph::lock : ActivityGlyph::lockOpen, colour, side - 6);
+    const QColor colour = locked_ ? KitPalette::color(KitPalette::red)
+                                  : KitPalette::withAlpha(KitPalette::lockAmber, openOpacity);
+    MaterialIconFont::paint(p, QRectF(rect()).adjusted(glyphInset, glyphInset, -glyphInset, -glyphInset),
+        locked_ ? ActivityGlyph::lock : ActivityGlyph::lockOpen, colour, side - 2 * glyphInset);
 }
 
 } // namespace zentavo

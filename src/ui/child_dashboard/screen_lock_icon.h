@@ -16,6 +16,7 @@ public:
     ~ScreenLockIcon() override;
 
     bool showsLocked() const { return locked_; }
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -108,11 +108,27 @@ void ActivityRewards::noRewardsConsequenceUpdates()
     });
 }
 
+namespace {
+
+// The stroke is as tall as the text and centred on it: an amount of one or two figures is
+// narrower than that, and its stroke, cut to the amount's width, reads as part of the figures.
+// Room at both sides lets the whole stroke show across the amount.
+void roomForTheStroke(QLabel* label, bool crossed)
+{
+    if (!crossed)
+        return;
+    const int side = label->fontMetrics().height() / 2;
+    label->setContentsMargins(side, 0, side, 0);
+}
+
+} // namespace
+
 QWidget* ActivityRewards::amount(const QString& id, const QString& text, const QColor& colour, int size)
 {
     auto* label = new QLabel(text);
     KitTextStyle::boldFace(size, colour).applyTo(label);
     label->setProperty("crossed", noRewards_);
+    roomForTheStroke(label, noRewards_);
     TestableWrapper::wrapTestable(label, id);
     return UIExtension::wrapCrossed(label, colour, noRewards_);
 }
@@ -131,6 +147,7 @@ QWidget* ActivityRewards::bonusPill(
     auto* label = new QLabel((bonus > 0 ? QStringLiteral("+") : QString()) + text);
     KitTextStyle::boldFace(rewardSizes(size_).bonus, colour).applyTo(label);
     label->setProperty("crossed", noRewards_);
+    roomForTheStroke(label, noRewards_);
     TestableWrapper::wrapTestable(label, id);
     layout->addWidget(UIExtension::wrapCrossed(label, colour, noRewards_));
     pill->setProperty("fill", fill);

@@ -4,6 +4,16 @@
 
 namespace zentavo {
 
+namespace {
+
+// A mark of fixed size without a size hint of its own is placed at its fixed size.
+QSize markSize(const QWidget* mark)
+{
+    return mark->sizeHint().expandedTo(mark->minimumSize());
+}
+
+} // namespace
+
 PictureOverlay::PictureOverlay(QWidget* picture, QWidget* parent)
     : QWidget(parent)
     , picture_(picture)
@@ -57,12 +67,12 @@ void PictureOverlay::place()
         bottom_->raise();
     }
     if (centre_) {
-        const QSize s = centre_->sizeHint();
+        const QSize s = markSize(centre_);
         centre_->setGeometry((width() - s.width()) / 2, (height() - s.height()) / 2, s.width(), s.height());
         centre_->raise();
     }
     if (corner_) {
-        const QSize s = corner_->sizeHint();
+        const QSize s = markSize(corner_);
         corner_->setGeometry(width() - s.width(), height() - s.height(), s.width(), s.height());
         corner_->raise();
     }

@@ -5,6 +5,10 @@
 #include "hub/global_data_holder.h"
 #include "hub/selected_dependencies_service.h"
 #include "hub/tracking_service.h"
+#include "model/allowances.h"
+#include "model/day.h"
+#include "model/profile.h"
+#include "model/time_slot.h"
 #include "services/activity_service.h"
 #include "support/services/fake_connectivity.h"
 #include "ui/child_dashboard/mobile_child_style_dashboard.h"
@@ -12,6 +16,26 @@
 #include "widgets/overlay/dismissible_toast.h"
 
 namespace zentavo {
+
+namespace {
+
+void allowSessions(PinServicesRig& pins)
+{
+    const QString family = QStringLiteral("accounts/") + PinFamily::account;
+    Profile::Fields mode;
+    mode.name = QStringLiteral("School");
+    mode.linkedSmartIds = { Avatar::getSmartId(PinFamily::kid) };
+    mode.timeSlots
+        = { TimeSlot({ "mon", "tue", "wed", "thu", "fri", "sat", "sun" }, "00:00:00", "", "00:00:00") };
+    pins.hub.put(
+        family + QStringLiteral("/profiles/") + PinFamily::mode, Profile(PinFamily::mode, mode).forRequest());
+    const Avatar kid = PinFamily::kidAvatar();
+    const Day day(7200, 7200, 300);
+    pins.hub.put(family + QStringLiteral("/avatars/") + PinFamily::kid,
+        kid.copyWith({ .allowances = Allowances(day, day, day, day, day, day, day) }).forRequest());
+}
+
+} // namespace
 
 ChildDashboardRig::ChildDashboardRig(qint64 nowMs)
     : pins(nowMs)
@@ -34,9 +58,13 @@ ChildDashboardRig::~ChildDashboardRig()
     engine.reset();
 }
 
-void ChildDashboardRig::startFamily()
+void ChildDashboardRig::startFamily(bool sessionsAllowed)
 {
-    SelectedDependenciesService& hub = pins.startWithChildOnPc();
+    pins.putFamily();
+    if (sessionsAllowed)
+        allowSessions(pins);
+    SelectedDependenciesService& hub = pins.startHub();
+    pins.selectChildOnPc();
     engine = std::make_unique<TrackingService>(notifications, LogService::instance(), pins.holder(),
         *pins.hub.actions, *pins.hub.sessions, hub, pins.time(), *pins.hub.modeRules, online, screenLock,
         lifecycle, pins.preferences(), timeBar);

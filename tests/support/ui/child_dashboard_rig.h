@@ -34,8 +34,10 @@ struct ChildDashboardRig {
     ChildDashboardRig& operator=(const ChildDashboardRig&) = delete;
 
     ChildDashboardServices services();
-    // Writes the family, starts the hub and selects the child on the PC.
-    void startFamily();
+    // Writes the family, starts the hub and selects the child on the PC. With `sessionsAllowed`
+    // the family's mode is one the session engine starts a session in (linked to the child and
+    // open all day, the child with two hours a day); without, the engine refuses every start.
+    void startFamily(bool sessionsAllowed = false);
     // The dashboard in the test window, shown; nothing has been delivered yet.
     MobileChildStyleDashboard* open(const QString& avatarId = PinFamily::kid);
     // Writes an activity document of the family as the backend would.

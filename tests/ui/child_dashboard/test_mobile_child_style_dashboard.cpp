@@ -1,8 +1,11 @@
+#include "foundation/action_type.h"
 #include "foundation/loc_key.h"
 #include "hub/global_data_holder.h"
 #include "hub/selected_dependencies_service.h"
 #include "hub/tracking_service.h"
+#include "model/action.h"
 #include "model/goal.h"
+#include "model/profile.h"
 #include "model/user.h"
 #include "support/ui/child_dashboard_rig.h"
 #include "support/widgets/recording_screen_openers.h"
@@ -19,6 +22,7 @@
 #include "widgets/popup_menu_button.h"
 #include "widgets/progress_button.h"
 #include "widgets/waiting/waiting_screen.h"
+#include "widgets/zt_icon_button.h"
 
 #include <QLabel>
 #include <QTest>
@@ -49,9 +53,9 @@ class TestMobileChildStyleDashboard : public QObject {
 
     std::unique_ptr<ChildDashboardRig> rig_;
 
-    MobileChildStyleDashboard* openReady()
+    MobileChildStyleDashboard* openReady(bool sessionsAllowed = false)
     {
-        rig_->startFamily();
+        rig_->startFamily(sessionsAllowed);
         MobileChildStyleDashboard* dashboard = rig_->open();
         // Ready once the page is built, after the account and the child arrived.
         if (!rig_->settle([dashboard] {
@@ -69,6 +73,39 @@ class TestMobileChildStyleDashboard : public QObject {
         QWidget* widget = find(name);
         QVERIFY2(widget, qPrintable(name));
         testing::WidgetTestWindow::click(widget);
+    }
+
+    // The reasons of the session stops the engine recorded for the family.
+    QStringList stopReasons() const
+    {
+        QStringList reasons;
+        for (const DocumentSnapshot& doc : rig_->pins.hub.store.readAll(
+                 QStringLiteral("accounts/") + PinFamily::account + QStringLiteral("/actions"))) {
+            const Action action = Action::fromDocumentSnapshot(doc.id(), doc.data());
+            if (action.action() == wireValue(ActionType::stop))
+                reasons << action.reason().value_or(QString());
+        }
+        return reasons;
+    }
+
+    // A parent blocks the child's mode.
+    void blockMode()
+    {
+        Profile::Fields mode = rig_->pins.hub.hub->streams().lastProfile->fields();
+        mode.blocked = true;
+        rig_->pins.hub.put(
+            QStringLiteral("accounts/") + PinFamily::account + QStringLiteral("/profiles/") + PinFamily::mode,
+            Profile(PinFamily::mode, mode).forRequest());
+    }
+
+    // Until the engine runs a session (unlocked) or holds none (locked).
+    bool engineLocked(bool locked)
+    {
+        TrackingService& engine = *rig_->engine;
+        return rig_->pins.advanceUntil([&engine, locked] {
+            return engine.locked().currentValue() == std::optional(locked)
+                && engine.currentSession().has_value() != locked;
+        });
     }
 
 private Q_SLOTS:
@@ -290,6 +327,7 @@ private Q_SLOTS:
         QTest::newRow("no device id") << "no device";
         QTest::newRow("no parent pin") << "no pin";
         QTest::newRow("wrong pin") << "wrong";
+        QTest::newRow("right pin") << "right";
     }
     void settingsNeedADeviceAndAParentPin()
     {
@@ -328,10 +366,14 @@ private Q_SLOTS:
         auto* pad = dashboard->window()->findChild<MobilePinVerifyView*>();
         QTest::keyClicks(
             pad, which == QStringLiteral("right") ? PinFamily::parentPin : QStringLiteral("9999"));
+        QTest::keyClick(pad, Qt::Key_Return);
         if (which == QStringLiteral("right")) {
             QTRY_COMPARE(openers.calls, QStringList { QStringLiteral("MobileDeviceDetailScreen pc false") });
         } else {
-            rig_->pins.advanceUntil([pad] { return pad->typedCount() == 0; });
+            // The digest is checked on the worker; the pad stays open without its digits.
+            QTRY_VERIFY(pad->wrongAttempts() == 1 && !pad->isBusy());
+            QCOMPARE(pad->typedCount(), 0);
+            QVERIFY(pad->isVisible());
             QVERIFY(openers.calls.isEmpty());
         }
     }
@@ -414,17 +456,70 @@ private Q_SLOTS:
         QTRY_COMPARE(rig_->host.count(QStringLiteral("sleepDevice")), 1);
     }
 
+    void sessionToggleStopsAndStartsAndThePadlockFollows()
+    {
+        MobileChildStyleDashboard* dashboard = openReady(true);
+        QVERIFY(dashboard);
+        // Opening started the session: the padlock over the picture shows it running.
+        QVERIFY(engineLocked(false));
+        auto* padlock = dashboard->findChild<ScreenLockIcon*>();
+        QVERIFY(padlock);
+        QTRY_VERIFY(!padlock->showsLocked());
+        QVERIFY(padlock->isVisible());
+        QVERIFY(padlock->parentWidget()->rect().contains(padlock->geometry()));
+        QVERIFY(!padlock->geometry().isEmpty());
+        const QString start = LocKey(QStringLiteral("global"), QStringLiteral("start_session")).text();
+        const QString stop = LocKey(QStringLiteral("global"), QStringLiteral("stop_session")).text();
+        QTRY_COMPARE(find(QStringLiteral("session_toggle"))->toolTip(), stop);
+
+        click(QStringLiteral("session_toggle"));
+        QVERIFY(engineLocked(true));
+        QTRY_VERIFY(padlock->showsLocked());
+        QTRY_COMPARE(find(QStringLiteral("session_toggle"))->toolTip(), start);
+        QVERIFY(rig_->settle([this] { return !stopReasons().isEmpty(); }));
+        QCOMPARE(stopReasons(), QStringList { MobileChildStyleDashboard::stopReason });
+
+        click(QStringLiteral("session_toggle"));
+        QVERIFY(engineLocked(false));
+        QTRY_VERIFY(!padlock->showsLocked());
+        QTRY_COMPARE(find(QStringLiteral("session_toggle"))->toolTip(), stop);
+        // A session that started asks the child for nothing.
+        QVERIFY(rig_->opened.isEmpty());
+    }
+
+    void aRefusedStartOffersAnotherMode()
+    {
+        MobileChildStyleDashboard* dashboard = openReady(true);
+        QVERIFY(dashboard);
+        QVERIFY(engineLocked(false));
+        click(QStringLiteral("session_toggle"));
+        QVERIFY(engineLocked(true));
+        // The engine refuses the next start in a blocked mode.
+        blockMode();
+        QVERIFY(rig_->settle([this] {
+            const std::optional<Profile>& mode = rig_->pins.hub.hub->streams().lastProfile;
+            return mode && mode->blocked();
+        }));
+        QTRY_VERIFY(find(QStringLiteral("session_toggle")));
+        click(QStringLiteral("session_toggle"));
+        QVERIFY(rig_->pins.advanceUntil([this] { return !rig_->opened.isEmpty(); }));
+        QCOMPARE(
+            rig_->opened, QStringList { QStringLiteral("SwitchProfileView true av-kid pc av-kid pc false") });
+        QCOMPARE(rig_->engine->locked().currentValue(), std::optional(true));
+        QVERIFY(dashboard->findChild<ScreenLockIcon*>()->showsLocked());
+    }
+
     void disposalRemovesItsListenersAndLeavesTheSession()
     {
-        MobileChildStyleDashboard* dashboard = openReady();
+        MobileChildStyleDashboard* dashboard = openReady(true);
         QVERIFY(dashboard);
         TrackingService& engine = *rig_->engine;
-        QVERIFY(rig_->pins.advanceUntil(
-            [&engine] { return engine.locked().currentValue() == std::optional(false); }));
+        QVERIFY(engineLocked(false));
         delete dashboard;
         rig_->pins.hub.hub->streams().listOfAvatars.add(QList<Avatar> {});
         rig_->pins.hub.pump();
         QCOMPARE(engine.locked().currentValue(), std::optional(false));
+        QVERIFY(engine.currentSession());
     }
 };
 

@@ -104,7 +104,7 @@ int main(int argc, char** argv)
                            } }) });
     });
 
-    rig->startFamily();
+    rig->startFamily(true);
     MobileChildStyleDashboard* dashboard = rig->open();
     rig->settle([dashboard] { return !dashboard->isWaiting() && dashboard->todaysActivities().size() == 6; });
     snap(*rig, QStringLiteral("21_child_dashboard"), 1200);
