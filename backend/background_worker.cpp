@@ -36,6 +36,10 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
     bool stopped = false;
     bool draining = false;
     bool passWanted = false;
+    // The timer's pass looks only at what time changes: the activities' rewards follow the
+    // activities' own changes, so a timed pass reconciles only accounts whose last try failed.
+    bool timedPassWanted = false;
+    QSet<QString> activitiesToRetry;
     QSet<QString> dirtyAccounts;
     QSet<QString> dirtyIdentities;
     QSet<QString> dirtyNotifications;
@@ -118,7 +122,13 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
         while (!self->stopped && self->holds) {
             if (self->passWanted) {
                 self->passWanted = false;
+                self->timedPassWanted = false;
                 last = co_await pass(self);
+                continue;
+            }
+            if (self->timedPassWanted) {
+                self->timedPassWanted = false;
+                last = co_await pass(self, false);
                 continue;
             }
             if (!self->dirtyIdentities.isEmpty()) {
@@ -209,7 +219,8 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
         co_return Outcome<void>();
     }
 
-    static QCoro::Task<Outcome<void>> pass(std::shared_ptr<Core> self)
+    // A full pass, or the timed one, which leaves out the activities' rewards.
+    static QCoro::Task<Outcome<void>> pass(std::shared_ptr<Core> self, bool full = true)
     {
         Outcome<void> outcome = co_await reconcileAccounts(self);
         // A backend closed meanwhile leaves the rest to whoever holds the lease next.
@@ -249,7 +260,7 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
             if (self->stopped) {
                 co_return outcome;
             }
-            const Outcome<void> swept = co_await sweep(self, account.id());
+            const Outcome<void> swept = co_await sweep(self, account.id(), full);
             if (!swept.ok()) {
                 outcome = swept;
             }
@@ -257,7 +268,8 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
         co_return outcome;
     }
 
-    static QCoro::Task<Outcome<void>> sweep(std::shared_ptr<Core> self, QString accountId)
+    static QCoro::Task<Outcome<void>> sweep(
+        std::shared_ptr<Core> self, QString accountId, bool withActivities = true)
     {
         const std::shared_ptr<DocumentDatabase> store = self->context.store;
         Outcome<void> outcome;
@@ -310,14 +322,27 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
             }
         }
 
+        if (!withActivities && !self->activitiesToRetry.contains(accountId)) {
+            co_return outcome;
+        }
+        bool activitiesFailed = false;
+        const auto noteActivity = [&](const auto& result) {
+            activitiesFailed = activitiesFailed || !result.ok();
+            note(result);
+        };
         const Outcome<QuerySnapshot> activities
             = co_await store->collection(account_path::collection(accountId, QStringLiteral("activities")))
                   .get();
-        note(activities);
+        noteActivity(activities);
         if (activities.ok()) {
             for (const DocumentSnapshot& activity : activities.value().documents()) {
-                note(co_await ApprovalRewardLedger::reconcile(store, accountId, activity.id()));
+                noteActivity(co_await ApprovalRewardLedger::reconcile(store, accountId, activity.id()));
             }
+        }
+        if (activitiesFailed) {
+            self->activitiesToRetry.insert(accountId);
+        } else {
+            self->activitiesToRetry.remove(accountId);
         }
         co_return outcome;
     }
@@ -421,7 +446,7 @@ void BackgroundWorker::start()
     core.renewTimer = ClockSource::periodic(renewMs, nullptr, renewNow);
     core.passTimer = ClockSource::periodic(passMs, nullptr, [weak] {
         if (const auto self = weak.lock()) {
-            self->passWanted = true;
+            self->timedPassWanted = true;
             self->wake();
         }
     });

@@ -37,7 +37,8 @@ public:
 
     static constexpr qint64 leaseMs = 30'000;
     static constexpr qint64 renewMs = 10'000;
-    // Time-driven work (abandoned sessions, a new scheduled day) is looked at this often.
+    // Time-driven work (abandoned sessions, a new scheduled day) is looked at this often;
+    // the activities' rewards follow their own changes and are left out of this pass.
     static constexpr qint64 passMs = 60'000;
     static inline const QString leaseCollection = QStringLiteral("backend_lease");
     // The accounts the backend has seen, so that it knows which ones were deleted.

@@ -10,12 +10,10 @@
 #include "cloud/storage_buckets.h"
 #include "foundation/app_shared_preferences.h"
 #include "foundation/clock_source.h"
-#include "foundation/date_formatter.h"
 #include "foundation/exception.h"
 #include "foundation/json_codec.h"
 #include "foundation/localisation_payload.h"
 #include "foundation/log_service.h"
-#include "foundation/relative_time.h"
 #include "foundation/timer_handle.h"
 #include "foundation/uncaught_error_registry.h"
 
@@ -81,15 +79,6 @@ void install(LangEnum language, LocalisationTable entries)
     }
 }
 
-void setUpDateFormatting(const QString& languageCode)
-{
-    try {
-        static_cast<void>(DateFormatter::getDateFormat(QStringLiteral("jm"), languageCode));
-    } catch (const Exception&) {
-        static_cast<void>(DateFormatter::getDateFormat(QStringLiteral("jm"), QStringLiteral("en")));
-    }
-}
-
 QCoro::Task<void> runBackgroundRefresh(QPointer<LocalisationServiceNew> service, quint64 generation)
 {
     try {
@@ -134,8 +123,9 @@ LocalisationServiceNew::~LocalisationServiceNew()
 QCoro::Task<void> LocalisationServiceNew::sync()
 {
     const std::shared_ptr<bool> alive = alive_;
-    setUpDateFormatting(localeCode());
-    RelativeTime::setUp(localeCode());
+    // The date and relative-time formats are made when a text first needs them: made here,
+    // they would load the calendar and locale data into every start, though the screens
+    // before sign-in show no date.
     co_await syncDefault();
     if (!*alive)
         co_return;

@@ -349,8 +349,11 @@ Outcome<void> SqliteDocumentStore::initialise()
     watcher_->addPath(QFileInfo(filePath_).absolutePath());
     connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this]() { wake(); });
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this]() {
-        rewatch();
-        wake();
+        // Every file of the folder changes it (the preferences beside the store are written
+        // now and then): only a store file that came, went or came back tells of a commit.
+        if (rewatch()) {
+            wake();
+        }
     });
     poll_ = ClockSource::periodic(pollIntervalMs, this, [this]() { checkForExternalChanges(); });
     return Outcome<void>::success();
@@ -1425,17 +1428,29 @@ void SqliteDocumentStore::wake()
     }
 }
 
-void SqliteDocumentStore::rewatch()
+bool SqliteDocumentStore::rewatch()
 {
     if (watcher_ == nullptr) {
-        return;
+        return false;
     }
     const QStringList watched = watcher_->files();
+    bool changed = false;
+    unsigned present = 0;
+    unsigned bit = 1;
     for (const QString& path : { filePath_, filePath_ + QStringLiteral("-wal") }) {
-        if (!watched.contains(path) && QFileInfo::exists(path)) {
-            watcher_->addPath(path);
+        if (QFileInfo::exists(path)) {
+            present |= bit;
+            // A file the watcher dropped was removed; being here again it was made anew.
+            if (!watched.contains(path)) {
+                watcher_->addPath(path);
+                changed = true;
+            }
         }
+        bit <<= 1;
     }
+    changed = changed || present != presentFiles_;
+    presentFiles_ = present;
+    return changed;
 }
 
 void SqliteDocumentStore::checkForExternalChanges()

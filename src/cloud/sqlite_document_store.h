@@ -30,7 +30,7 @@ public:
     // How often the file is checked for other processes' commits when no file-change notice
     // arrives. The notices (on the file, its log and its folder) drive the check; the poll is
     // the slow fallback, so an idle program wakes seldom.
-    static constexpr qint64 pollIntervalMs = 2000;
+    static constexpr qint64 pollIntervalMs = 5000;
     // Change-log rows kept; a process further behind re-runs all its listeners.
     static constexpr qint64 changeLogKeep = 10000;
 
@@ -65,7 +65,8 @@ public:
     // shortly after.
     void wake();
     // Watches the file and its log again (the log comes and goes with the connections).
-    void rewatch();
+    // Watches the store files that exist; true when one came or went since the last look.
+    bool rewatch();
     // Runs SQLite's integrity check; true when it passes.
     bool integrityCheck();
 
@@ -160,6 +161,7 @@ private:
     QSet<qint64> ownSeqs_;
     qint64 commitsSincePrune_ = 0;
     QFileSystemWatcher* watcher_ = nullptr;
+    unsigned presentFiles_ = 0; // bit 0: the file, bit 1: its log
     TimerHandle poll_;
     TimerHandle followUp_;
     TimerHandle secondFollowUp_;

@@ -20,15 +20,12 @@ StemmerService& StemmerService::instance()
 StemmerService::StemmerService()
     : stemmer_(std::make_unique<Stemmer>())
 {
-    stemmer_->english = sb_stemmer_new("english", "UTF_8");
-    // Only a stemmer library built without English fails here: a broken installation.
-    if (!stemmer_->english)
-        throw std::runtime_error("The English Snowball stemmer is not available");
 }
 
 StemmerService::~StemmerService()
 {
-    sb_stemmer_delete(stemmer_->english);
+    if (stemmer_->english)
+        sb_stemmer_delete(stemmer_->english);
 }
 
 QString StemmerService::stemWord(const QString& word)
@@ -36,6 +33,13 @@ QString StemmerService::stemWord(const QString& word)
     const QString lower = word.toLower();
     if (lower.size() < 3)
         return lower;
+    // Made on the first word: the stemmer's tables are read only by a program that searches.
+    if (!stemmer_->english) {
+        stemmer_->english = sb_stemmer_new("english", "UTF_8");
+        // Only a stemmer library built without English fails here: a broken installation.
+        if (!stemmer_->english)
+            throw std::runtime_error("The English Snowball stemmer is not available");
+    }
     const QByteArray utf8 = lower.toUtf8();
     const sb_symbol* stemmed = sb_stemmer_stem(stemmer_->english,
         reinterpret_cast<const sb_symbol*>(utf8.constData()), static_cast<int>(utf8.size()));

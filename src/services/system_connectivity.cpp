@@ -4,6 +4,14 @@
 
 #include <QHostAddress>
 #include <QNetworkInformation>
+#include <QSocketNotifier>
+
+#ifdef Q_OS_LINUX
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 
@@ -32,12 +40,47 @@ SystemConnectivity::SystemConnectivity(QObject* parent)
         QNetworkInformation* info = QNetworkInformation::instance();
         connect(info, &QNetworkInformation::reachabilityChanged, this, &SystemConnectivity::recheck);
         connect(info, &QNetworkInformation::transportMediumChanged, this, &SystemConnectivity::recheck);
-    } else {
+    } else if (!watchInterfaces()) {
         poll_ = ClockSource::periodic(pollIntervalMs, this, [this] { recheck(); });
     }
 }
 
-SystemConnectivity::~SystemConnectivity() = default;
+SystemConnectivity::~SystemConnectivity()
+{
+#ifdef Q_OS_LINUX
+    if (routeSocket_ >= 0)
+        ::close(routeSocket_);
+#endif
+}
+
+bool SystemConnectivity::watchInterfaces()
+{
+#ifdef Q_OS_LINUX
+    // The kernel tells of links going up or down and of addresses coming and going, so an idle
+    // program need not list the interfaces every few seconds.
+    const int fd = ::socket(AF_NETLINK, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, NETLINK_ROUTE);
+    if (fd < 0)
+        return false;
+    sockaddr_nl address {};
+    address.nl_family = AF_NETLINK;
+    address.nl_groups = RTMGRP_LINK | RTMGRP_IPV4_IFADDR | RTMGRP_IPV6_IFADDR;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+        ::close(fd);
+        return false;
+    }
+    routeSocket_ = fd;
+    auto* notifier = new QSocketNotifier(static_cast<qintptr>(fd), QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this] {
+        // What changed is read from the interfaces themselves: the messages are only news.
+        char buffer[8192];
+        while (::recv(routeSocket_, buffer, sizeof(buffer), 0) > 0) { }
+        recheck();
+    });
+    return true;
+#else
+    return false;
+#endif
+}
 
 void SystemConnectivity::checkConnectivity(Answer answer)
 {

@@ -10,8 +10,8 @@
 namespace zentavo {
 
 // The machine's own connectivity: the platform's network-information backend (reachability
-// and transport medium) when one loads, else the network interfaces polled on the clock
-// source.
+// and transport medium) when one loads, else the network interfaces, read again whenever the
+// kernel tells of a link or address change (polled on the clock source where it cannot).
 class SystemConnectivity final : public ConnectivityFacility {
     Q_OBJECT
 public:
@@ -30,10 +30,13 @@ private:
     ConnectionTypes current() const;
     static ConnectionTypes fromInterfaces();
     void recheck();
+    // Follows the kernel's link and address notices; false when they cannot be had.
+    bool watchInterfaces();
 
     bool backendLoaded_ = false;
     std::optional<ConnectionTypes> lastReported_;
     TimerHandle poll_;
+    int routeSocket_ = -1;
 };
 
 } // namespace zentavo

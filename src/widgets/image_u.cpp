@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 
 namespace zentavo {
@@ -85,7 +86,21 @@ QString ImageU::resourcePath(const QString& path)
 
 QPixmap ImageU::pixmap(const QString& path, const Options& options)
 {
-    return QPixmap::fromImage(imageUTinted(render(resourcePath(path), options), options.color));
+    // A painted background asks for its picture on every paint, and a small repaint over it
+    // (a countdown each second) would otherwise decode and scale the whole picture again.
+    const auto side = [](const std::optional<int>& length) { return length ? *length : -1; };
+    const QString key = QStringLiteral("zentavo-image-u:%1:%2:%3:%4:%5")
+                            .arg(resourcePath(path))
+                            .arg(options.fit ? static_cast<int>(*options.fit) : -1)
+                            .arg(side(options.width))
+                            .arg(side(options.height))
+                            .arg(options.color ? options.color->name(QColor::HexArgb) : QString());
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached))
+        return cached;
+    QPixmap made = QPixmap::fromImage(imageUTinted(render(resourcePath(path), options), options.color));
+    QPixmapCache::insert(key, made);
+    return made;
 }
 
 QLabel* ImageU::asset(const QString& path, const Options& options, QWidget* parent)

@@ -90,8 +90,13 @@ public:
             setViewportMargins(0, 0, 0, 8);
         }
         viewport()->installEventFilter(this);
-        connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-            [this] { updateGeometry(); });
+        // A size change the measuring below causes is not news: announcing it would ask the
+        // layout to measure again, and the program would lay out the page without end.
+        connect(
+            document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this, [this] {
+                if (!measuring_)
+                    updateGeometry();
+            });
         connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& target) {
             owner_->tapLink(Link { pressedText_, target.toString(), pressedTitle_ });
         });
@@ -103,9 +108,11 @@ public:
     {
         QTextDocument* doc = document();
         const qreal previous = doc->textWidth();
+        measuring_ = true;
         doc->setTextWidth(std::max(1, width));
         const int height = static_cast<int>(std::ceil(doc->size().height()));
         doc->setTextWidth(previous);
+        measuring_ = false;
         return height;
     }
 
@@ -164,6 +171,7 @@ private:
 
     MarkdownText* owner_;
     bool scrollable_;
+    mutable bool measuring_ = false;
     QString pressedText_;
     QString pressedTitle_;
 };

@@ -411,6 +411,24 @@ private Q_SLOTS:
         QCOMPARE(stored().gems, 7.0);
     }
 
+    // The minute's pass is for what time changes; an approval is rewarded when it is made,
+    // and the passes after it neither reward it again nor lose the reward.
+    void aStartedWorkerRewardsAnApprovalWhenItIsMade()
+    {
+        worker().start();
+        QTRY_VERIFY(worker().holdsLease());
+        const Balance before = stored();
+        setActivity("act-1", ActivityStatusEnum::approved);
+        QTRY_COMPARE(stored(), (Balance { before.tokens + 10, before.gems + 1, before.money }));
+        for (int i = 0; i < 3; ++i) {
+            m_clock->advance(BackgroundWorker::passMs);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(stored(), (Balance { before.tokens + 10, before.gems + 1, before.money }));
+        setActivity("act-1", ActivityStatusEnum::due);
+        QTRY_COMPARE(stored(), before);
+    }
+
     // Closing the backend while a pass waits on the store: the pass ends on its own,
     // without touching what the backend owned, and leaves the rest to the next holder.
     void closingMidPassEndsThePassQuietly()

@@ -71,6 +71,34 @@ private Q_SLOTS:
         QCOMPARE(pixmap.isNull() ? QSize(0, 0) : pixmap.size(), size);
     }
 
+    // Painted backgrounds ask on every paint: the same ask is answered from the one picture
+    // made, and any other option (colour, size, fit) still gets a picture of its own.
+    void aPictureAskedAgainIsMadeOnce()
+    {
+        const ImageU::Options red { .color = QColor(Qt::red), .height = 40 };
+        const QPixmap first = ImageU::pixmap(gem, red);
+        QCOMPARE(ImageU::pixmap(gem, red).cacheKey(), first.cacheKey());
+
+        const QPixmap blue = ImageU::pixmap(gem, { .color = QColor(Qt::blue), .height = 40 });
+        QVERIFY(blue.cacheKey() != first.cacheKey());
+        const QImage image = blue.toImage().convertToFormat(QImage::Format_ARGB32);
+        bool painted = false;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixelColor(x, y).alpha() < 128)
+                    continue;
+                painted = true;
+                QCOMPARE(image.pixelColor(x, y).rgb(), QColor(Qt::blue).rgb());
+            }
+        }
+        QVERIFY(painted);
+
+        QCOMPARE(ImageU::pixmap(gem, { .color = QColor(Qt::red), .height = 20 }).height(), 20);
+        QCOMPARE(ImageU::pixmap(gem, { .fit = ImageU::Fit::fill, .height = 40, .width = 90 }).size(),
+            QSize(90, 40));
+        QVERIFY(ImageU::pixmap(gem, { .height = 40 }).cacheKey() != first.cacheKey());
+    }
+
     void aSpinnerTurnsOnlyWhileShown()
     {
         FakeClock clock;

@@ -5,6 +5,7 @@
 #include "widgets/markdown_one_line.h"
 #include "widgets/markdown_text.h"
 
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -54,6 +55,22 @@ void clickMarkdownLink(MarkdownText* view)
     QFAIL("no link in the text");
 }
 
+// Counts the layout requests any widget receives while it lives.
+class LayoutRequestCounter : public QObject {
+public:
+    LayoutRequestCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    ~LayoutRequestCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest && watched->isWidgetType())
+            ++count;
+        return false;
+    }
+};
+
 } // namespace
 
 class TestMarkdownText : public QObject {
@@ -87,6 +104,54 @@ private Q_SLOTS:
             = shownMarkdown(w, { .text = QStringLiteral("![a](%1)").arg(address), .imageHeight = given });
         QTRY_VERIFY(source.wasAsked(address));
         QTRY_COMPARE(view->imageShown(QUrl(address)).height(), height);
+    }
+
+    // Measuring the text for the layout must not ask for another layout: the page would be
+    // laid out again and again while the program sits idle.
+    void aShownTextLetsTheLayoutRest_data()
+    {
+        QTest::addColumn<bool>("inScrollArea");
+        QTest::newRow("in a column") << false;
+        QTest::newRow("in a resizable scroll area") << true;
+    }
+
+    void aShownTextLetsTheLayoutRest()
+    {
+        QFETCH(bool, inScrollArea);
+        WidgetTestWindow w(QSize(400, 600));
+        auto* view = new MarkdownText(
+            { .text = QStringLiteral("Some **long** text that wraps over a few lines when the column "
+                                     "is narrow, with a [link](https://example.com) in it.") });
+        auto* column = new QWidget;
+        auto* layout = new QVBoxLayout(column);
+        layout->addWidget(view);
+        layout->addStretch(1);
+        auto* outer = new QVBoxLayout(w.page());
+        if (inScrollArea) {
+            auto* scroll = new QScrollArea;
+            scroll->setWidgetResizable(true);
+            scroll->setWidget(column);
+            outer->addWidget(scroll);
+        } else {
+            outer->addWidget(column);
+        }
+        WidgetTestWindow::settle();
+        // A few rounds may still carry the first layout through; then a round asks for none.
+        bool rested = false;
+        for (int round = 0; round < 20 && !rested; ++round) {
+            LayoutRequestCounter requests;
+            QCoreApplication::processEvents();
+            rested = requests.count == 0;
+        }
+        QVERIFY(rested);
+        const int wideHeight = view->browser()->height();
+        QCOMPARE(wideHeight, view->browser()->heightForWidth(view->browser()->width()));
+
+        // A narrower window still gives the text the height its new width needs.
+        w.window()->resize(200, 600);
+        WidgetTestWindow::settle();
+        QVERIFY(view->browser()->height() > wideHeight);
+        QCOMPARE(view->browser()->height(), view->browser()->heightForWidth(view->browser()->width()));
     }
 
     void aPictureShowsASpinnerWhileLoading()
