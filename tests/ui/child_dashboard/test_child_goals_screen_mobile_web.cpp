@@ -230,9 +230,15 @@ private Q_SLOTS:
             return chosen && chosen->tint().alpha() > 0;
         }));
         QCOMPARE(filterButton(QStringLiteral("global::all"))->tint().alpha(), 0);
-        QVERIFY(
-            rig_->settle([this] { return screen_->findChild<QLabel*>(QStringLiteral("cost")) != nullptr; }));
-        QVERIFY(screen_->findChild<QLabel*>(QStringLiteral("cost"))->font().strikeOut());
+        // The cells a delivery drops are hidden at once and deleted after it: read the shown one.
+        const auto shownCost = [this]() -> QLabel* {
+            for (QLabel* cost : screen_->findChildren<QLabel*>(QStringLiteral("cost")))
+                if (cost->isVisibleTo(screen_))
+                    return cost;
+            return nullptr;
+        };
+        QVERIFY(rig_->settle([&shownCost] { return shownCost() != nullptr; }));
+        QVERIFY(shownCost()->font().strikeOut());
         // A new delivery keeps the filter and counts again.
         streams().listOfUnlockedGoals.add(
             QList<UnlockedGoal> { unlocked("w", UnlockedGoalStatus::waiting_approval) });
