@@ -76,6 +76,18 @@ QCoro::Task<HttpReply> heartbeat(DeviceFunctionHandlers::Context context, Functi
         }
     }
     const qint64 now = ClockSource::instance().nowMs();
+    if (accountId) {
+        // The family's screens tell from this when the PC last ran (its last active time).
+        QCoro::Task<Outcome<void>> marking
+            = context.store->collection(QStringLiteral("devices"))
+                  .doc(deviceId)
+                  .update(DocumentMap { { QStringLiteral("desktopData.lastRunningAt"),
+                      Timestamp::fromMillisecondsSinceEpoch(now) } });
+        const Outcome<void> marked = co_await std::move(marking);
+        if (!marked.ok()) {
+            co_return FunctionCall::reply(500, marked.error().toString().toUtf8());
+        }
+    }
     const DeviceFunctionHandlers::HeartbeatSample sample = DeviceFunctionHandlers::heartbeatSample(
         deviceId, accountId, textOrNone(call, QStringLiteral("avatarId")), now);
     CollectionReference samples = context.store->collection(DeviceFunctionHandlers::heartbeatCollection);

@@ -150,6 +150,11 @@ private Q_SLOTS:
         QCOMPARE(sample.value("lastHeartBeatAt"),
             DocumentValue(Timestamp::fromMillisecondsSinceEpoch(m_clock->nowMs())));
         QVERIFY(!sample.contains("isDeviceLocked"));
+        // The beat marks the PC as running, for its last active time.
+        const DocumentMap pc = finish(admin()->doc("devices/pc-1").get()).value().data();
+        QCOMPARE(pc.value("desktopData").toMap().value("lastRunningAt"),
+            DocumentValue(Timestamp::fromMillisecondsSinceEpoch(m_clock->nowMs())));
+        QCOMPARE(pc.value("accountIds"), DocumentValue(DocumentList { "acc-1" }));
 
         // Nobody signed in: no token is needed and the account is stored as null.
         QVERIFY(finish(m_cloud->auth().auth()->signOut()).ok());
