@@ -1,6 +1,10 @@
 #include "app/placeholder_page.h"
 
+#include "widgets/kit_palette.h"
+#include "widgets/kit_text_style.h"
+
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace zentavo {
@@ -10,21 +14,28 @@ PlaceholderPage::PlaceholderPage(const QString& route, const QString& detail, QW
     , route_(route)
 {
     setObjectName(route);
-    setAutoFillBackground(true);
-    auto* name = new QLabel(QStringLiteral("Zentavo"), this);
-    QFont big = name->font();
-    big.setPointSizeF(big.pointSizeF() * 2.4);
-    big.setBold(true);
-    name->setFont(big);
-    name->setAlignment(Qt::AlignCenter);
+    // A quiet frame with the name of what comes here: it takes its place in the page
+    // without looking like a part of the program.
     auto* routeLabel = new QLabel(detail.isEmpty() ? route : route + QStringLiteral("  ") + detail, this);
     routeLabel->setObjectName(QStringLiteral("routeName"));
     routeLabel->setAlignment(Qt::AlignCenter);
+    routeLabel->setWordWrap(true);
+    KitTextStyle::regular(12, KitPalette::color(KitPalette::mutedGrey)).applyTo(routeLabel);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
     layout->addStretch();
-    layout->addWidget(name);
     layout->addWidget(routeLabel);
     layout->addStretch();
+}
+
+void PlaceholderPage::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(KitPalette::color(KitPalette::border), 2, Qt::DashLine);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(4, 4, -4, -4), 12, 12);
 }
 
 } // namespace zentavo

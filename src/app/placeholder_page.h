@@ -4,8 +4,8 @@
 
 namespace zentavo {
 
-// The screen of a route whose page comes later: it shows the program's name and the route it
-// stands for, and is named after the route.
+// The screen of a route whose page comes later: a quiet frame with the route it stands for,
+// named after the route.
 class PlaceholderPage : public QWidget {
     Q_OBJECT
 
@@ -13,6 +13,9 @@ public:
     explicit PlaceholderPage(const QString& route, const QString& detail = {}, QWidget* parent = nullptr);
 
     const QString& route() const { return route_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QString route_;
