@@ -135,7 +135,7 @@ void WindowsAppsBlockerService::sendWebRules()
     if (!webRules_)
         return;
     // Host errors are swallowed by the bridge; the next re-send repeats the attempt.
-    native_.setWebRules(webRules_->toChannelArgs());
+    static_cast<void>(native_.setWebRules(webRules_->toChannelArgs()));
 }
 
 QCoro::Task<Outcome<void>> WindowsAppsBlockerService::clearWebRules()

@@ -37,8 +37,9 @@ private Q_SLOTS:
     {
         QFETCH(QList<qint64>, waiting);
         QFETCH(QString, shown);
-        QWidget page;
+        // The stream outlives the page whose badge listens to it.
         ValueStreamController<QList<ActivitiesAgenda>> agendas;
+        QWidget page;
         QList<ActivitiesAgenda> list;
         for (qsizetype i = 0; i < waiting.size(); ++i)
             list << agenda(QStringLiteral("child%1").arg(i), waiting[i]);
@@ -54,8 +55,8 @@ private Q_SLOTS:
 
     void theGoalsBadgeFollowsApprovals()
     {
-        QWidget page;
         ValueStreamController<QList<UnlockedGoal>> goals;
+        QWidget page;
         auto* badge = new UnlockedGoalsWaitingApprovalBadge(goals, &page);
         page.show();
         QVERIFY(!badge->isVisible());

@@ -107,8 +107,9 @@ private Q_SLOTS:
 
     void tabsCarryTheirTestIdsTourFramesAndTrailingViews()
     {
-        WidgetTestWindow w;
+        // The tour data outlives the window whose tabs use it.
         GuideDataHolder guide;
+        WidgetTestWindow w;
         MaterialTabsNew::Params params = tabs(3, 0);
         params.guide = &guide;
         params.tabs[1].guideStepId = QStringLiteral("mobile_guide_activities_template_tab");

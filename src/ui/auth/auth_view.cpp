@@ -547,7 +547,10 @@ QWidget* AuthView::buildSignInForm()
         .id = testId("mobile_tutorial", "sign_in"),
         .onPressed =
             [this] {
-                if (!emailField_->validate() | !passwordField_->validate())
+                // Both fields are checked, so both show their errors at once.
+                const bool emailValid = emailField_->validate();
+                const bool passwordValid = passwordField_->validate();
+                if (!emailValid || !passwordValid)
                     return;
                 generalLogin(emailField_->text(), passwordField_->text()).then([] {});
             },

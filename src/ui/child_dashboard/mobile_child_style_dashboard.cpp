@@ -601,9 +601,9 @@ QWidget* MobileChildStyleDashboard::moreTokensPanel()
     auto* well = new InkWellT(
         panel,
         [this] {
-            [](QPointer<MobileChildStyleDashboard> self) -> QCoro::Task<void> {
-                co_await self->openRequestDialog();
-            }(this);
+            static_cast<void>([](QPointer<MobileChildStyleDashboard> self) -> QCoro::Task<void> {
+                static_cast<void>(co_await self->openRequestDialog());
+            }(this));
         },
         QStringLiteral("tid_get_more_tokens"));
     well->setBorderRadius(16);

@@ -581,9 +581,10 @@ void AvatarDetailsTabs::refreshFloatingButton()
                     }));
                 actions.append(action(
                     "app_constants", "pagetitle_revoke_access_pass_user_new", [this, child, rule = *pass] {
-                        [](QCoro::Task<Outcome<void>> task) -> QCoro::Task<void> {
-                            co_await std::move(task);
-                        }(revokeAccessPass(child, rule));
+                        // The outcome is told by the revoke itself.
+                        static_cast<void>([](QCoro::Task<Outcome<void>> task) -> QCoro::Task<void> {
+                            static_cast<void>(co_await std::move(task));
+                        }(revokeAccessPass(child, rule)));
                     }));
             }
             actions.append(action("app_constants", "pagetitle_block_user",
@@ -594,8 +595,10 @@ void AvatarDetailsTabs::refreshFloatingButton()
                     openView(QStringLiteral("BlockUserDialog"), arguments);
                 }));
             actions.append(action("app_constants", "pagetitle_unblock_user", [this, child, rule = *block] {
-                [](QCoro::Task<Outcome<void>> task) -> QCoro::Task<void> { co_await std::move(task); }(
-                                                        unblockUser(child, rule));
+                // The outcome is told by the unblock itself.
+                static_cast<void>([](QCoro::Task<Outcome<void>> task) -> QCoro::Task<void> {
+                    static_cast<void>(co_await std::move(task));
+                }(unblockUser(child, rule)));
             }));
         }
     }

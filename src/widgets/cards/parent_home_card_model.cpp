@@ -154,7 +154,9 @@ QCoro::Task<Outcome<void>> ParentHomeCardModel::removeAndRecord(ModeRule rule, Q
     if (!removed.ok())
         co_return removed;
     QCoro::Task<Outcome<void>> recording = actions.modeRuleAction(reason, std::nullopt, targetUser);
-    co_await std::move(recording);
+    // The rule is gone either way; a record that did not reach the store is no reason to say
+    // otherwise.
+    static_cast<void>(co_await std::move(recording));
     co_return removed;
 }
 

@@ -282,7 +282,7 @@ private Q_SLOTS:
     {
         PanelRig rig;
         rig.ready = true;
-        rig.view->responder = [&rig](const QString& script) -> Outcome<QString> {
+        rig.view->responder = [](const QString& script) -> Outcome<QString> {
             if (script == Overlay::readinessScript)
                 return QStringLiteral("true");
             return Error(QStringLiteral("script-error"), QStringLiteral("TypeError"));

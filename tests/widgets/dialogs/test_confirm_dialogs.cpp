@@ -172,10 +172,11 @@ private Q_SLOTS:
     {
         ScopedLocalisations loc(texts());
         FakeClock clock;
-        WidgetTestWindow w;
+        // What the open dialog reports into outlives the window that closes it.
         int submits = 0;
         int confirms = 0;
         std::optional<bool> result;
+        WidgetTestWindow w;
         auto* dialog = new MobileConfirmDialog({
             .title = QStringLiteral("Delete?"),
             .submitType = ConfirmDialogSubmitType::DELETE,
