@@ -16,8 +16,16 @@ configure build RelWithDebInfo -DZENTAVO_TESTS=OFF -DZENTAVO_BENCHMARKS=OFF "${p
 step build-plain
 cmake --build "$root/build" -j"$jobs"
 
+# The tests are built by Clang: under the sanitizers it compiles this code in about half the
+# time GCC takes, and a second compiler's warnings are checked on the way. The plain build
+# stays with GCC.
 step configure-asan
-configure build-asan Debug -DZENTAVO_SANITIZE=ON -DZENTAVO_TESTS=ON -DZENTAVO_BENCHMARKS=ON
+asan_compiler=()
+if command -v clang++-16 >/dev/null; then
+  asan_compiler=(-DCMAKE_CXX_COMPILER=clang++-16)
+fi
+configure build-asan Debug -DZENTAVO_SANITIZE=ON -DZENTAVO_TESTS=ON -DZENTAVO_BENCHMARKS=ON \
+  "${asan_compiler[@]}"
 step build-asan
 cmake --build "$root/build-asan" -j"$jobs"
 step tests-asan
