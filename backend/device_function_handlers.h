@@ -18,8 +18,8 @@ class BackendAuthority;
 // The functions a PC calls about itself, which write to the store:
 // "heartbeatDesktop" keeps one "device_healthcheck" document per device and
 // minute (30 days) and, for a beat that names an account, sets the device's
-// "desktopData.lastRunningAt" (its last active time); "requestPairing" issues an unused five-character code and
-// leaves its sign-in hand-off ("authentication"/{code}) for ten minutes.
+// "desktopData.lastRunningAt" (its last active time); "requestPairing" issues an unused five-character code
+// and leaves its sign-in hand-off ("authentication"/{code}) for ten minutes.
 //
 // A heartbeat that names an account is recorded only with the ID token of a user
 // whose token names that account (401 without a valid token, 403 for another
