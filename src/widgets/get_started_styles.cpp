@@ -41,4 +41,16 @@ QColor GetStartedStyles::providerSpinnerColour()
     return QColor::fromRgba(0xFF027CC8);
 }
 
+ProgressButton::Params GetStartedStyles::providerButton(QString id, QString text, QString logo, int height)
+{
+    ProgressButton::Params params;
+    params.id = std::move(id);
+    params.styles = THIRD_PARTY_LOGIN_BTN_STYLE();
+    params.text = std::move(text);
+    params.imageAsset = std::move(logo);
+    params.spinnerColor = providerSpinnerColour();
+    params.height = height;
+    return params;
+}
+
 } // namespace zentavo

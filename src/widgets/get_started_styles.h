@@ -2,6 +2,7 @@
 
 #include "widgets/button_styles.h"
 #include "widgets/kit_text_style.h"
+#include "widgets/progress_button.h"
 
 #include <QColor>
 
@@ -18,6 +19,8 @@ public:
     static KitTextStyle orLabelStyle();
     // The spinner of a provider button.
     static QColor providerSpinnerColour();
+    // A provider button's looks (style, logo, spinner, height); the caller adds its action.
+    static ProgressButton::Params providerButton(QString id, QString text, QString logo, int height);
     static inline const QString googleLogo = QStringLiteral("assets/svgs/google_sign_in.svg");
     static inline const QString appleLogo = QStringLiteral("assets/svgs/app_sign_in.svg");
 };

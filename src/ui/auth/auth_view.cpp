@@ -559,25 +559,17 @@ QWidget* AuthView::buildSignInForm()
         .height = buttonHeight,
     });
     column->addWidget(signInButton_);
-    googleButton_ = new ProgressButton(ProgressButton::Params {
-        .id = testId("page_login", "btn_google_login_new"),
-        .onPressed = [this] { googleSignIn().then([](const Outcome<void>&) {}); },
-        .styles = GetStartedStyles::THIRD_PARTY_LOGIN_BTN_STYLE(),
-        .text = _loc("btn_google_login_new"),
-        .imageAsset = GetStartedStyles::googleLogo,
-        .spinnerColor = GetStartedStyles::providerSpinnerColour(),
-        .height = buttonHeight,
-    });
+    ProgressButton::Params google
+        = GetStartedStyles::providerButton(testId("page_login", "btn_google_login_new"),
+            _loc("btn_google_login_new"), GetStartedStyles::googleLogo, buttonHeight);
+    google.onPressed = [this] { googleSignIn().then([](const Outcome<void>&) {}); };
+    googleButton_ = new ProgressButton(std::move(google));
     column->addWidget(googleButton_);
-    appleButton_ = new ProgressButton(ProgressButton::Params {
-        .id = testId("page_login", "btn_apple_login_new"),
-        .onPressed = [this] { appleSignIn().then([](const Outcome<void>&) {}); },
-        .styles = GetStartedStyles::THIRD_PARTY_LOGIN_BTN_STYLE(),
-        .text = _loc("btn_apple_login_new"),
-        .imageAsset = GetStartedStyles::appleLogo,
-        .spinnerColor = GetStartedStyles::providerSpinnerColour(),
-        .height = buttonHeight,
-    });
+    ProgressButton::Params apple
+        = GetStartedStyles::providerButton(testId("page_login", "btn_apple_login_new"),
+            _loc("btn_apple_login_new"), GetStartedStyles::appleLogo, buttonHeight);
+    apple.onPressed = [this] { appleSignIn().then([](const Outcome<void>&) {}); };
+    appleButton_ = new ProgressButton(std::move(apple));
     column->addWidget(appleButton_);
     column->addWidget(
         new HorizontalOrLine(_loc("label_separator_or").toUpper(), 1, GetStartedStyles::orLabelStyle()));

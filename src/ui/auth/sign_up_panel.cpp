@@ -138,24 +138,16 @@ QWidget* SignUpPanel::buildIdle()
     column->addWidget(errorLabel_);
     column->addWidget(
         new HorizontalOrLine(_loc("label_separator_or").toUpper(), 1, GetStartedStyles::orLabelStyle()));
-    column->addWidget(new ProgressButton(ProgressButton::Params {
-        .id = panelTestId("page_login", "btn_google_sign_up"),
-        .onPressedAsync = [this] { return googleSignUp(); },
-        .styles = GetStartedStyles::THIRD_PARTY_LOGIN_BTN_STYLE(),
-        .text = _loc("btn_google_sign_up"),
-        .imageAsset = GetStartedStyles::googleLogo,
-        .spinnerColor = GetStartedStyles::providerSpinnerColour(),
-        .height = providerHeight,
-    }));
-    column->addWidget(new ProgressButton(ProgressButton::Params {
-        .id = panelTestId("page_login", "btn_apple_sign_up"),
-        .onPressedAsync = [this] { return appleSignUp(); },
-        .styles = GetStartedStyles::THIRD_PARTY_LOGIN_BTN_STYLE(),
-        .text = _loc("btn_apple_sign_up"),
-        .imageAsset = GetStartedStyles::appleLogo,
-        .spinnerColor = GetStartedStyles::providerSpinnerColour(),
-        .height = providerHeight,
-    }));
+    ProgressButton::Params google
+        = GetStartedStyles::providerButton(panelTestId("page_login", "btn_google_sign_up"),
+            _loc("btn_google_sign_up"), GetStartedStyles::googleLogo, providerHeight);
+    google.onPressedAsync = [this] { return googleSignUp(); };
+    column->addWidget(new ProgressButton(std::move(google)));
+    ProgressButton::Params apple
+        = GetStartedStyles::providerButton(panelTestId("page_login", "btn_apple_sign_up"),
+            _loc("btn_apple_sign_up"), GetStartedStyles::appleLogo, providerHeight);
+    apple.onPressedAsync = [this] { return appleSignUp(); };
+    column->addWidget(new ProgressButton(std::move(apple)));
     column->addStretch(1);
     return page;
 }
