@@ -2,6 +2,7 @@
 
 #include "widgets/spinner_widget.h"
 
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -51,6 +52,10 @@ QImage imageUTinted(QImage image, const std::optional<QColor>& colour)
 
 QImage render(const QString& resource, const ImageU::Options& options)
 {
+    // A picture that is not among the assets has no reader to try: asked to read a file that
+    // is not there, Qt loads every image format it has (a dozen libraries) looking for one.
+    if (!QFile::exists(resource))
+        return QImage();
     if (resource.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
         QSvgRenderer renderer(resource);
         if (!renderer.isValid())

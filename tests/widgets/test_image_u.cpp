@@ -99,6 +99,29 @@ private Q_SLOTS:
         QVERIFY(ImageU::pixmap(gem, { .height = 40 }).cacheKey() != first.cacheKey());
     }
 
+    // A picture the program does not ship is an empty picture, found out without a reader:
+    // reading a file that is not there makes Qt load every image format it has, and the vector
+    // reader complains in the log.
+    void aMissingPictureIsEmptyAndReadsNothing_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("bitmap") << QStringLiteral("assets/images/not_shipped.png");
+        QTest::newRow("vector") << QStringLiteral("assets/svgs/not_shipped.svg");
+        QTest::newRow("no suffix") << QStringLiteral("assets/images/not_shipped");
+    }
+    void aMissingPictureIsEmptyAndReadsNothing()
+    {
+        QFETCH(QString, path);
+        const auto formatsLoaded = [] {
+            QFile maps(QStringLiteral("/proc/self/maps"));
+            return maps.open(QIODevice::ReadOnly) ? maps.readAll().count("/imageformats/") : 0;
+        };
+        const qsizetype before = formatsLoaded();
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        QVERIFY(ImageU::pixmap(path, { .height = 40 }).isNull());
+        QCOMPARE(formatsLoaded(), before);
+    }
+
     void aSpinnerTurnsOnlyWhileShown()
     {
         FakeClock clock;
