@@ -21,8 +21,7 @@ function(_zentavo_shared_pch target headers)
 endfunction()
 _zentavo_shared_pch(zentavo_pch_core "${ZENTAVO_PCH_HEADERS}" Qt6::Core Qt6::Concurrent QCoro6::Core)
 _zentavo_shared_pch(zentavo_pch_gui "${ZENTAVO_GUI_PCH_HEADERS}" Qt6::Core Qt6::Concurrent
-  QCoro6::Core Qt6::Widgets Qt6::Svg Qt6::Multimedia Qt6::MultimediaWidgets Qt6::Network Qt6::Sql
-  Qt6::DBus)
+  QCoro6::Core Qt6::Widgets Qt6::Svg Qt6::Network Qt6::Sql Qt6::DBus)
 
 # Under the sanitizers the program's code is checked by ASan and UBSan; the tests' and
 # benchmarks' own code (and their support libraries) by ASan alone, unoptimised. UBSan's checks
@@ -42,8 +41,7 @@ if(ZENTAVO_SANITIZE AND (ZENTAVO_TESTS OR ZENTAVO_BENCHMARKS))
   _zentavo_shared_pch(zentavo_pch_test_core "${ZENTAVO_PCH_HEADERS}" Qt6::Core Qt6::Concurrent
     QCoro6::Core)
   _zentavo_shared_pch(zentavo_pch_test_gui "${ZENTAVO_GUI_PCH_HEADERS}" Qt6::Core
-    Qt6::Concurrent QCoro6::Core Qt6::Widgets Qt6::Svg Qt6::Multimedia Qt6::MultimediaWidgets
-    Qt6::Network Qt6::Sql Qt6::DBus)
+    Qt6::Concurrent QCoro6::Core Qt6::Widgets Qt6::Svg Qt6::Network Qt6::Sql Qt6::DBus)
   _zentavo_test_code(zentavo_pch_test_core)
   _zentavo_test_code(zentavo_pch_test_gui)
   set(ZENTAVO_TEST_PCH_PREFIX zentavo_pch_test)
@@ -459,4 +457,14 @@ function(zentavo_program target)
   foreach(symbol IN LISTS ARG_EXPORTS)
     target_link_options(${target} PRIVATE "-Wl,--export-dynamic-symbol=${symbol}")
   endforeach()
+  if(ARG_EXPORTS AND ZENTAVO_MODULES)
+    set(modules "")
+    foreach(module IN LISTS ZENTAVO_MODULES)
+      list(APPEND modules $<TARGET_FILE:${module}>)
+    endforeach()
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${target}> "-DMODULES=${modules}"
+              -DNM=${CMAKE_NM} -P ${CMAKE_SOURCE_DIR}/cmake/check_module_imports.cmake
+      VERBATIM)
+  endif()
 endfunction()

@@ -2,15 +2,12 @@
 
 #include "widgets/chat/chat_web_view.h"
 
+#include "widgets/loadable_module.h"
+
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QLibrary>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
-
-#include <dlfcn.h>
 
 // Qt GUI's setter of the context that every later OpenGL context shares with (the one
 // Qt::AA_ShareOpenGLContexts makes at the application's start). Qt exports it without
@@ -28,9 +25,6 @@ ChatWebViewFactory::Factory& chatWebViewFactoryInstalled()
     return factory;
 }
 
-const QString moduleFile = QStringLiteral("libzentavo_chat_webengine.so");
-const char* const entryPoint = "zentavo_create_chat_web_view";
-
 // The browser engine draws its pages with OpenGL contexts that share with one global context.
 // The program does not make that context at start, which would load an OpenGL driver for every
 // run; it is made here, right before the engine loads, which is the first thing the engine
@@ -46,60 +40,19 @@ void prepareBrowserGraphics()
     qt_gl_set_global_share_context(context);
 }
 
-Create resolveModule(QString* error)
+LoadableModule& browserModule()
 {
-    static Create create = nullptr;
-    static QString failure;
-    if (create || !failure.isEmpty()) {
-        if (!create && error)
-            *error = failure;
-        return create;
-    }
-    QStringList reasons;
-    for (const QString& candidate : ChatWebViewFactory::moduleCandidates()) {
-        if (!QFileInfo::exists(candidate))
-            continue;
-        prepareBrowserGraphics();
-        QLibrary library(candidate);
-        if (!library.load()) {
-            reasons.append(library.errorString());
-            continue;
-        }
-        create = reinterpret_cast<Create>(library.resolve(entryPoint));
-        if (create)
-            return create;
-        reasons.append(library.errorString());
-    }
-    failure = reasons.isEmpty() ? QStringLiteral("The browser module is not installed")
-                                : reasons.join(QStringLiteral("; "));
-    if (error)
-        *error = failure;
-    return nullptr;
+    static LoadableModule module(QStringLiteral("libzentavo_chat_webengine.so"),
+        QByteArrayLiteral("zentavo_create_chat_web_view"), prepareBrowserGraphics);
+    return module;
 }
 } // namespace
-
-QStringList ChatWebViewFactory::moduleCandidates()
-{
-    QStringList candidates;
-    if (QCoreApplication::instance())
-        candidates.append(QDir(QCoreApplication::applicationDirPath()).filePath(moduleFile));
-    // The build puts the module beside the widget library this code lives in.
-    static const char anchor = 0;
-    Dl_info info {};
-    if (dladdr(&anchor, &info) != 0 && info.dli_fname) {
-        const QString beside
-            = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteDir().filePath(moduleFile);
-        if (!candidates.contains(beside))
-            candidates.append(beside);
-    }
-    return candidates;
-}
 
 ChatWebView* ChatWebViewFactory::create(QWidget* parent, QString* error)
 {
     if (chatWebViewFactoryInstalled())
         return chatWebViewFactoryInstalled()(parent);
-    const Create create = resolveModule(error);
+    const auto create = reinterpret_cast<Create>(browserModule().entry(error));
     return create ? create(parent) : nullptr;
 }
 

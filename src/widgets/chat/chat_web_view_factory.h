@@ -22,8 +22,6 @@ public:
     static ChatWebView* create(QWidget* parent, QString* error = nullptr);
     // Replaces the default; an empty factory restores it.
     static void install(Factory factory);
-    // Where the module is looked for: beside the program, then where the build put it.
-    static QStringList moduleCandidates();
 };
 
 } // namespace zentavo

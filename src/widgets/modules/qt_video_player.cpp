@@ -1,4 +1,4 @@
-#include "widgets/media/qt_video_player.h"
+#include "widgets/modules/qt_video_player.h"
 
 #include "services/disk_file_cache.h"
 
@@ -141,3 +141,9 @@ QWidget* QtVideoPlayer::createView()
 }
 
 } // namespace zentavo
+
+zentavo::VideoPlayer* zentavo_create_video_player(
+    const QUrl& url, const std::shared_ptr<zentavo::DiskFileCache>& cache)
+{
+    return new zentavo::QtVideoPlayer(url, cache);
+}

@@ -11,7 +11,9 @@ namespace zentavo {
 class DiskFileCache;
 
 // The program's video player: fetches the file into the disk cache (so a video shown once
-// plays again without a download) and plays the kept file with Qt Multimedia.
+// plays again without a download) and plays the kept file with Qt Multimedia. It lives in a
+// module of its own that the program loads for the first video, so the media framework (and
+// the sound server's and codecs' libraries behind it) is not loaded before.
 class QtVideoPlayer : public VideoPlayer {
     Q_OBJECT
 
@@ -39,3 +41,7 @@ private:
 };
 
 } // namespace zentavo
+
+// The module's entry point: a new player for `url` keeping its file in `cache` (may be null).
+extern "C" Q_DECL_EXPORT zentavo::VideoPlayer* zentavo_create_video_player(
+    const QUrl& url, const std::shared_ptr<zentavo::DiskFileCache>& cache);
