@@ -112,8 +112,21 @@ void QrCodePairingWidget::start()
 
 void QrCodePairingWidget::setSecondsLeft(int seconds)
 {
+    const RectangularProgressPainter before = progressPainter();
+    const bool badgeBefore = badge_->isVisible();
     secondsLeft_ = seconds;
-    refresh();
+    // A tick that only shortens the border repaints the stretch it took away: the whole square
+    // each second would redraw the code and the page's background under it, every second the
+    // sign-in page is open.
+    const bool onlyTheBorder = shown() == Shown::code && !badgeBefore && seconds > badgeFromSeconds
+        && service_.getQrImageData() == encoded_;
+    if (!onlyTheBorder) {
+        refresh();
+        return;
+    }
+    const QRectF changed = progressPainter().changedArea(before, params_.size);
+    if (!changed.isEmpty())
+        update(changed.toAlignedRect());
 }
 
 QrCodePairingWidget::Shown QrCodePairingWidget::shown() const

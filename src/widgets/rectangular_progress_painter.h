@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QLineF>
 #include <QList>
+#include <QRectF>
 
 class QPainter;
 
@@ -22,6 +23,10 @@ public:
     QList<QLineF> segments(double side) const;
     void paint(QPainter& painter, double side) const;
     bool shouldRepaint(const RectangularProgressPainter& previous) const;
+    // Where the outline painted now differs from `previous` in a square of side `side`: the
+    // stretch erased (or given back) between the two, with its caps and smoothed edge, or the
+    // whole square when the colour or the width changed. Empty when nothing changed.
+    QRectF changedArea(const RectangularProgressPainter& previous, double side) const;
 };
 
 } // namespace zentavo

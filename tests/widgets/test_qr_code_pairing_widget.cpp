@@ -10,6 +10,7 @@
 #include "widgets/spinner_widget.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QtTest>
 
 #include <memory>
@@ -149,6 +150,86 @@ private Q_SLOTS:
         QCOMPARE(describe(painter.segments(144)), segments);
     }
 
+    // What a tick repaints must hold every pixel the tick changed.
+    void changedAreaHoldsEveryChangedPixel_data()
+    {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<bool>("recolour");
+        QTest::addColumn<bool>("small");
+        QTest::newRow("first second, right side") << 1.0 << 59 / 60.0 << false << true;
+        QTest::newRow("over the top right corner") << 46 / 60.0 << 44 / 60.0 << false << true;
+        QTest::newRow("along the top") << 40 / 60.0 << 39 / 60.0 << false << true;
+        QTest::newRow("over the bottom left corner") << 16 / 60.0 << 14 / 60.0 << false << true;
+        QTest::newRow("the last second") << 1 / 60.0 << 0.0 << false << true;
+        QTest::newRow("a new code: the whole border back") << 1 / 60.0 << 1.0 << false << false;
+        QTest::newRow("a new colour") << 31 / 60.0 << 30 / 60.0 << true << false;
+    }
+    void changedAreaHoldsEveryChangedPixel()
+    {
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(bool, recolour);
+        QFETCH(bool, small);
+        const int side = 144;
+        RectangularProgressPainter before;
+        before.progress = from;
+        RectangularProgressPainter after = before;
+        after.progress = to;
+        if (recolour)
+            after.color = QColor::fromRgba(QrCodePairingWidget::orange);
+        const auto draw = [side](const RectangularProgressPainter& painter) {
+            QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::black);
+            QPainter p(&image);
+            painter.paint(p, side);
+            return image;
+        };
+        const QImage a = draw(before);
+        const QImage b = draw(after);
+        const QRect area = after.changedArea(before, side).toAlignedRect();
+        int changed = 0;
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                if (a.pixel(x, y) == b.pixel(x, y))
+                    continue;
+                ++changed;
+                QVERIFY2(area.contains(x, y), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            }
+        }
+        QVERIFY(changed > 0);
+        QCOMPARE(area.width() * area.height() < side * side / 4, small);
+        QVERIFY(after.changedArea(after, side).isEmpty());
+    }
+
+    // A tick that only shortens the border repaints that stretch, not the code under it.
+    void aTickRepaintsOnlyTheBorderItShortens()
+    {
+        Fixture f;
+        f.answer(200, codeWithLink);
+        auto view = f.view();
+        f.clock.advance(1000);
+        f.settle();
+        QCOMPARE(view->shown(), QrCodePairingWidget::Shown::code);
+        struct PaintWatch : QObject {
+            QRegion painted;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    painted += static_cast<QPaintEvent*>(event)->region();
+                return false;
+            }
+        } watch;
+        view->installEventFilter(&watch);
+        f.clock.advance(1000);
+        f.settle();
+        QTRY_VERIFY(!watch.painted.isEmpty());
+        const QRect painted = watch.painted.boundingRect();
+        QVERIFY2(painted.width() * painted.height() < 144 * 144 / 4,
+            qPrintable(QStringLiteral("%1x%2").arg(painted.width()).arg(painted.height())));
+        view->removeEventFilter(&watch);
+    }
+
     void spinnerUntilTheCodeArrivesThenTheLink()
     {
         Fixture f;
@@ -214,8 +295,6 @@ private Q_SLOTS:
             QCOMPARE(label->geometry().right(), 144 - 4 - 1);
             QCOMPARE(label->geometry().bottom(), 144 - 4 - 1);
         }
-        if (elapsedSeconds == 55)
-            view->grab().save(QStringLiteral("/tmp/dlg/qr_code_5s.png"));
     }
 
     void retryAfterAFailureShowsTheSpinnerThenTheAnswer_data()
