@@ -589,9 +589,18 @@ std::optional<SqliteDocumentStore::StoredDocument> SqliteDocumentStore::load(
     if (collection < 0) {
         return std::nullopt;
     }
+    return loadUtf8(collection, id.toUtf8());
+}
+
+std::optional<SqliteDocumentStore::StoredDocument> SqliteDocumentStore::loadUtf8(
+    qint64 collection, QByteArrayView id)
+{
+    if (collection < 0) {
+        return std::nullopt;
+    }
     SqliteStatement& select = statement("SELECT version, data FROM documents WHERE coll = ?1 AND id = ?2");
     Use use(select);
-    select.bind(1, collection).bindText(2, id);
+    select.bind(1, collection).bindUnownedText(2, id);
     if (select.step() != SQLITE_ROW) {
         return std::nullopt;
     }
@@ -888,7 +897,7 @@ Outcome<QuerySnapshot> SqliteDocumentStore::runQuery(const Principal& principal,
     return QuerySnapshot(documents.takeValue(), !networkEnabled_);
 }
 
-void SqliteDocumentStore::writeDocument(qint64 collection, const QString& id,
+void SqliteDocumentStore::writeDocument(qint64 collection, QByteArrayView id,
     const std::optional<StoredDocument>& old, const std::optional<DocumentMap>& next,
     const QByteArray& encoded, qint64 seq)
 {
@@ -908,29 +917,31 @@ void SqliteDocumentStore::writeDocument(qint64 collection, const QString& id,
                 SqliteStatement& removeEntry = statement(
                     "DELETE FROM field_index WHERE coll = ?1 AND field = ?2 AND key = ?3 AND id = ?4");
                 Use use(removeEntry);
-                removeEntry.bind(1, collection).bind(2, field.id).bind(3, key).bindText(4, id);
+                removeEntry.bind(1, collection).bind(2, field.id).bind(3, key).bindUnownedText(4, id);
                 check(removeEntry.run());
             }
             for (const QByteArray& key : std::as_const(added)) {
                 SqliteStatement& addEntry
                     = statement("INSERT INTO field_index(coll, field, key, id) VALUES(?1, ?2, ?3, ?4)");
                 Use use(addEntry);
-                addEntry.bind(1, collection).bind(2, field.id).bind(3, key).bindText(4, id);
+                addEntry.bind(1, collection).bind(2, field.id).bind(3, key).bindUnownedText(4, id);
                 check(addEntry.run());
             }
         }
     }
+    // The row was read under the same write lock: a new document is inserted, an existing one
+    // updated in place (its key and the key's index entry stay as they are).
     if (next.has_value()) {
-        SqliteStatement& upsert = statement(
-            "INSERT INTO documents(coll, id, version, data) VALUES(?1, ?2, ?3, ?4) "
-            "ON CONFLICT(coll, id) DO UPDATE SET version = excluded.version, data = excluded.data");
-        Use use(upsert);
-        upsert.bind(1, collection).bindText(2, id).bind(3, seq).bind(4, encoded);
-        check(upsert.run());
+        SqliteStatement& write = old.has_value()
+            ? statement("UPDATE documents SET version = ?3, data = ?4 WHERE coll = ?1 AND id = ?2")
+            : statement("INSERT INTO documents(coll, id, version, data) VALUES(?1, ?2, ?3, ?4)");
+        Use use(write);
+        write.bind(1, collection).bindUnownedText(2, id).bind(3, seq).bindUnowned(4, encoded);
+        check(write.run());
     } else {
         SqliteStatement& remove = statement("DELETE FROM documents WHERE coll = ?1 AND id = ?2");
         Use use(remove);
-        remove.bind(1, collection).bindText(2, id);
+        remove.bind(1, collection).bindUnownedText(2, id);
         check(remove.run());
     }
 }
@@ -1102,6 +1113,7 @@ std::optional<Error> SqliteDocumentStore::applyItem(
         qint64 collection;
         QString collectionPath;
         QString id;
+        QByteArray idUtf8; // as the statements take it, converted once
         std::optional<StoredDocument> original;
         std::optional<DocumentMap> state;
     };
@@ -1133,15 +1145,16 @@ std::optional<Error> SqliteDocumentStore::applyItem(
         qsizetype index = byPath.value(path, -1);
         if (index < 0) {
             const qint64 collection = collectionId(write.collectionPath, true);
-            std::optional<StoredDocument> original = load(collection, write.id);
+            QByteArray idUtf8 = write.id.toUtf8();
+            std::optional<StoredDocument> original = loadUtf8(collection, idUtf8);
             std::optional<DocumentMap> state;
             if (original.has_value() && !isExpiredHandOff(write.collectionPath, original->data)) {
                 state = original->data;
             }
             index = touched.size();
             byPath.insert(path, index);
-            touched.append(
-                Touched { collection, write.collectionPath, write.id, std::move(original), state });
+            touched.append(Touched {
+                collection, write.collectionPath, write.id, std::move(idUtf8), std::move(original), state });
         }
         Touched& document = touched[index];
         Outcome<std::optional<DocumentMap>> next = DocumentMutator::apply(write, document.state, now);
@@ -1179,12 +1192,14 @@ std::optional<Error> SqliteDocumentStore::applyItem(
         SqliteStatement& log = statement("INSERT INTO changes(coll, id, deleted) VALUES(?1, ?2, ?3)");
         {
             Use use(log);
-            log.bindText(1, document.collectionPath).bindText(2, document.id).bind(3, document.state ? 0 : 1);
+            log.bindText(1, document.collectionPath)
+                .bindUnownedText(2, document.idUtf8)
+                .bind(3, document.state ? 0 : 1);
             check(log.run());
         }
         const qint64 seq = sqlite3_last_insert_rowid(db_);
         seqs.append(seq);
-        writeDocument(document.collection, document.id, document.original, document.state, encoded, seq);
+        writeDocument(document.collection, document.idUtf8, document.original, document.state, encoded, seq);
         changes.append(Change { document.collectionPath, document.id, std::move(document.state) });
     }
     return std::nullopt;

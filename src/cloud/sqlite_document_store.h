@@ -111,6 +111,8 @@ private:
     static QList<QByteArray> indexKeys(const IndexedField& field, const DocumentMap& data);
 
     std::optional<StoredDocument> load(qint64 collection, const QString& id);
+    // The same with the id in UTF-8, as the write path holds it.
+    std::optional<StoredDocument> loadUtf8(qint64 collection, QByteArrayView id);
     std::optional<DocumentMap> lookup(const QString& collectionPath, const QString& id);
     bool isExpiredHandOff(const QString& collectionPath, const DocumentMap& data) const;
     void purge(const QString& collectionPath, const QString& id);
@@ -119,7 +121,8 @@ private:
     Outcome<void> checkQueryAccess(
         const Principal& principal, const QuerySpec& query, const QList<DocumentSnapshot>& documents) const;
 
-    void writeDocument(qint64 collection, const QString& id, const std::optional<StoredDocument>& old,
+    // Writes the document's row (id in UTF-8) and its index entries.
+    void writeDocument(qint64 collection, QByteArrayView id, const std::optional<StoredDocument>& old,
         const std::optional<DocumentMap>& next, const QByteArray& encoded, qint64 seq);
     // A batch that cannot be formed (too many writes, a bad path): refused before any work.
     static std::optional<Error> malformed(const QList<WriteOperation>& writes);
