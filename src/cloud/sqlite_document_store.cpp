@@ -25,6 +25,10 @@ namespace {
 constexpr qsizetype kMaxWrites = 500;
 constexpr int kBusyTimeoutMs = 10000;
 constexpr qint64 kPruneEvery = 1000;
+// Ids asked for in one statement when a commit reads the rows it is about to write.
+constexpr int kRowsPerRead = 64;
+// Change-log rows written by one statement.
+constexpr int kLogRowsPerInsert = 32;
 
 // A failed SQLite call inside a commit; the commit rolls back and reports it.
 struct SqlFailure {
@@ -607,6 +611,57 @@ std::optional<SqliteDocumentStore::StoredDocument> SqliteDocumentStore::loadUtf8
     return StoredDocument { select.integer(0), ValueCodec::decodeDocument(select.blobView(1)) };
 }
 
+QHash<QString, std::optional<SqliteDocumentStore::StoredDocument>> SqliteDocumentStore::loadTouched(
+    const QList<WriteOperation>& writes)
+{
+    QHash<QString, std::optional<StoredDocument>> rows;
+    if (writes.size() < 2) {
+        return rows;
+    }
+    // A statement per document showed in batches: its reset, bindings and start cost more
+    // than the look-up in the index.
+    static const QByteArray sql = [] {
+        QByteArray text = "SELECT id, version, data FROM documents WHERE coll = ?1 AND id IN (?2";
+        for (int i = 3; i < kRowsPerRead + 2; ++i) {
+            text += ", ?" + QByteArray::number(i);
+        }
+        return text + ")";
+    }();
+    rows.reserve(writes.size());
+    QHash<QString, QList<QByteArray>> idsByCollection;
+    for (const WriteOperation& write : writes) {
+        const QString path = write.documentPath();
+        if (!rows.contains(path)) {
+            rows.insert(path, std::nullopt);
+            idsByCollection[write.collectionPath].append(write.id.toUtf8());
+        }
+    }
+    for (auto it = idsByCollection.cbegin(); it != idsByCollection.cend(); ++it) {
+        const qint64 collection = collectionId(it.key(), false);
+        if (collection < 0) {
+            continue; // a collection not made yet holds no rows
+        }
+        const QList<QByteArray>& ids = it.value();
+        const QString prefix = it.key() + QLatin1Char('/');
+        for (qsizetype start = 0; start < ids.size(); start += kRowsPerRead) {
+            SqliteStatement& select = statement(sql.constData());
+            Use use(select);
+            select.bind(1, collection);
+            for (int i = 0; i < kRowsPerRead; ++i) {
+                // The last chunk repeats its last id in the places left over.
+                select.bindUnownedText(i + 2, ids.at(std::min(start + i, ids.size() - 1)));
+            }
+            int rc = SQLITE_ROW;
+            while ((rc = select.step()) == SQLITE_ROW) {
+                rows[prefix + select.text(0)]
+                    = StoredDocument { select.integer(1), ValueCodec::decodeDocument(select.blobView(2)) };
+            }
+            check(rc);
+        }
+    }
+    return rows;
+}
+
 std::optional<DocumentMap> SqliteDocumentStore::lookup(const QString& collectionPath, const QString& id)
 {
     std::optional<StoredDocument> stored = load(collectionId(collectionPath, false), id);
@@ -1011,6 +1066,12 @@ QList<Outcome<void>> SqliteDocumentStore::commitGroup(const QList<CommitQueue::I
     std::optional<Error> groupError;
     try {
         loadIndexedFields();
+        // The log's next number, as SQLite would give it: one above the largest kept (the
+        // newest rows are never pruned, so a number is never given twice).
+        SqliteStatement& last = statement("SELECT coalesce(max(seq), 0) FROM changes");
+        Use use(last);
+        check(last.step(), SQLITE_ROW);
+        nextSeq_ = last.integer(0) + 1;
     } catch (const SqlFailure&) {
         groupError = sqliteError(QStringLiteral("The write cannot be committed"));
     }
@@ -1020,6 +1081,7 @@ QList<Outcome<void>> SqliteDocumentStore::commitGroup(const QList<CommitQueue::I
         }
         const qsizetype collectionsMark = internedCollections_.size();
         const qsizetype fieldsMark = internedFields_.size();
+        const qint64 seqMark = nextSeq_;
         QList<Change> itemChanges;
         QList<qint64> itemSeqs;
         std::optional<Error> itemError;
@@ -1048,6 +1110,7 @@ QList<Outcome<void>> SqliteDocumentStore::commitGroup(const QList<CommitQueue::I
                 control("ROLLBACK");
             }
             forgetInterned(collectionsMark, fieldsMark);
+            nextSeq_ = seqMark; // its log rows were rolled back with it
             outcomes[i] = *itemError;
             if (!savepoints) {
                 return outcomes; // the only write: nothing is left to commit
@@ -1113,7 +1176,8 @@ std::optional<Error> SqliteDocumentStore::applyItem(
         qint64 collection;
         QString collectionPath;
         QString id;
-        QByteArray idUtf8; // as the statements take it, converted once
+        QByteArray collectionUtf8; // as the statements take them, converted once
+        QByteArray idUtf8;
         std::optional<StoredDocument> original;
         std::optional<DocumentMap> state;
     };
@@ -1140,21 +1204,30 @@ std::optional<Error> SqliteDocumentStore::applyItem(
                 read.query.collectionPath());
         }
     }
+    QHash<QString, std::optional<StoredDocument>> rows = loadTouched(item.writes);
+    byPath.reserve(item.writes.size());
     for (const WriteOperation& write : item.writes) {
         const QString path = write.documentPath();
         qsizetype index = byPath.value(path, -1);
         if (index < 0) {
             const qint64 collection = collectionId(write.collectionPath, true);
             QByteArray idUtf8 = write.id.toUtf8();
-            std::optional<StoredDocument> original = loadUtf8(collection, idUtf8);
+            const auto row = rows.find(path);
+            std::optional<StoredDocument> original
+                = row != rows.end() ? std::move(*row) : loadUtf8(collection, idUtf8);
             std::optional<DocumentMap> state;
             if (original.has_value() && !isExpiredHandOff(write.collectionPath, original->data)) {
                 state = original->data;
             }
+            // A batch's writes mostly share one collection: its UTF-8 form is shared too.
+            QByteArray collectionUtf8
+                = !touched.isEmpty() && touched.last().collectionPath == write.collectionPath
+                ? touched.last().collectionUtf8
+                : write.collectionPath.toUtf8();
             index = touched.size();
             byPath.insert(path, index);
-            touched.append(Touched {
-                collection, write.collectionPath, write.id, std::move(idUtf8), std::move(original), state });
+            touched.append(Touched { collection, write.collectionPath, write.id, std::move(collectionUtf8),
+                std::move(idUtf8), std::move(original), state });
         }
         Touched& document = touched[index];
         Outcome<std::optional<DocumentMap>> next = DocumentMutator::apply(write, document.state, now);
@@ -1169,6 +1242,8 @@ std::optional<Error> SqliteDocumentStore::applyItem(
         }
         document.state = next.takeValue();
     }
+    QList<LogRow> log;
+    log.reserve(touched.size());
     for (Touched& document : touched) {
         const bool unchanged = document.original.has_value()
             ? document.state.has_value() && document.original->data.identical(*document.state)
@@ -1189,20 +1264,49 @@ std::optional<Error> SqliteDocumentStore::applyItem(
                 }
             }
         }
-        SqliteStatement& log = statement("INSERT INTO changes(coll, id, deleted) VALUES(?1, ?2, ?3)");
-        {
-            Use use(log);
-            log.bindText(1, document.collectionPath)
-                .bindUnownedText(2, document.idUtf8)
-                .bind(3, document.state ? 0 : 1);
-            check(log.run());
-        }
-        const qint64 seq = sqlite3_last_insert_rowid(db_);
+        const qint64 seq = nextSeq_++;
+        log.append(LogRow { seq, document.collectionUtf8, document.idUtf8, !document.state.has_value() });
         seqs.append(seq);
         writeDocument(document.collection, document.idUtf8, document.original, document.state, encoded, seq);
         changes.append(Change { document.collectionPath, document.id, std::move(document.state) });
     }
+    writeLog(log);
     return std::nullopt;
+}
+
+void SqliteDocumentStore::writeLog(const QList<LogRow>& rows)
+{
+    static const QByteArray many = [] {
+        QByteArray text = "INSERT INTO changes(seq, coll, id, deleted) VALUES(?1, ?2, ?3, ?4)";
+        for (int row = 1; row < kLogRowsPerInsert; ++row) {
+            const int first = row * 4 + 1;
+            text += ", (?" + QByteArray::number(first) + ", ?" + QByteArray::number(first + 1) + ", ?"
+                + QByteArray::number(first + 2) + ", ?" + QByteArray::number(first + 3) + ")";
+        }
+        return text;
+    }();
+    auto bindRow = [](SqliteStatement& insert, int first, const LogRow& row) {
+        insert.bind(first, row.seq)
+            .bindUnownedText(first + 1, row.collectionPath)
+            .bindUnownedText(first + 2, row.id)
+            .bind(first + 3, row.deleted ? 1 : 0);
+    };
+    qsizetype at = 0;
+    for (; rows.size() - at >= kLogRowsPerInsert; at += kLogRowsPerInsert) {
+        SqliteStatement& insert = statement(many.constData());
+        Use use(insert);
+        for (int row = 0; row < kLogRowsPerInsert; ++row) {
+            bindRow(insert, row * 4 + 1, rows.at(at + row));
+        }
+        check(insert.run());
+    }
+    for (; at < rows.size(); ++at) {
+        SqliteStatement& insert
+            = statement("INSERT INTO changes(seq, coll, id, deleted) VALUES(?1, ?2, ?3, ?4)");
+        Use use(insert);
+        bindRow(insert, 1, rows.at(at));
+        check(insert.run());
+    }
 }
 
 quint64 SqliteDocumentStore::listenDocument(quint64 handleId, const Principal& principal,

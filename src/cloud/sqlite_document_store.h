@@ -113,6 +113,9 @@ private:
     std::optional<StoredDocument> load(qint64 collection, const QString& id);
     // The same with the id in UTF-8, as the write path holds it.
     std::optional<StoredDocument> loadUtf8(qint64 collection, QByteArrayView id);
+    // The stored rows of the documents the writes touch, by document path (a path without a
+    // row maps to none), read with one statement for many ids; empty for a single write.
+    QHash<QString, std::optional<StoredDocument>> loadTouched(const QList<WriteOperation>& writes);
     std::optional<DocumentMap> lookup(const QString& collectionPath, const QString& id);
     bool isExpiredHandOff(const QString& collectionPath, const DocumentMap& data) const;
     void purge(const QString& collectionPath, const QString& id);
@@ -124,6 +127,15 @@ private:
     // Writes the document's row (id in UTF-8) and its index entries.
     void writeDocument(qint64 collection, QByteArrayView id, const std::optional<StoredDocument>& old,
         const std::optional<DocumentMap>& next, const QByteArray& encoded, qint64 seq);
+    // A row of the change log; its texts in UTF-8, alive until it is written.
+    struct LogRow {
+        qint64 seq = 0;
+        QByteArrayView collectionPath;
+        QByteArrayView id;
+        bool deleted = false;
+    };
+    // Writes the rows, many to a statement.
+    void writeLog(const QList<LogRow>& rows);
     // A batch that cannot be formed (too many writes, a bad path): refused before any work.
     static std::optional<Error> malformed(const QList<WriteOperation>& writes);
     // One SQLite transaction for all items, each in a savepoint of its own; their outcomes.
@@ -160,6 +172,8 @@ private:
     std::unique_ptr<CommitQueue> queue_;
     bool networkEnabled_ = true;
     qint64 lastSeq_ = 0;
+    // The change-log number the next change of the open commit takes (read under its lock).
+    qint64 nextSeq_ = 0;
     qint64 dataVersion_ = -1;
     QSet<qint64> ownSeqs_;
     qint64 commitsSincePrune_ = 0;
