@@ -27,8 +27,9 @@ constexpr int kBusyTimeoutMs = 10000;
 constexpr qint64 kPruneEvery = 1000;
 // Ids asked for in one statement when a commit reads the rows it is about to write.
 constexpr int kRowsPerRead = 64;
-// Change-log rows written by one statement.
+// Change-log rows written by one statement, and new documents' rows.
 constexpr int kLogRowsPerInsert = 32;
+constexpr int kNewRowsPerInsert = 16;
 
 // A failed SQLite call inside a commit; the commit rolls back and reports it.
 struct SqlFailure {
@@ -954,7 +955,7 @@ Outcome<QuerySnapshot> SqliteDocumentStore::runQuery(const Principal& principal,
 
 void SqliteDocumentStore::writeDocument(qint64 collection, QByteArrayView id,
     const std::optional<StoredDocument>& old, const std::optional<DocumentMap>& next,
-    const QByteArray& encoded, qint64 seq)
+    const QByteArray& encoded, qint64 seq, QList<NewRow>& newRows)
 {
     const auto indexed = indexed_.constFind(collection);
     if (indexed != indexed_.constEnd()) {
@@ -986,13 +987,14 @@ void SqliteDocumentStore::writeDocument(qint64 collection, QByteArrayView id,
     }
     // The row was read under the same write lock: a new document is inserted, an existing one
     // updated in place (its key and the key's index entry stay as they are).
-    if (next.has_value()) {
-        SqliteStatement& write = old.has_value()
-            ? statement("UPDATE documents SET version = ?3, data = ?4 WHERE coll = ?1 AND id = ?2")
-            : statement("INSERT INTO documents(coll, id, version, data) VALUES(?1, ?2, ?3, ?4)");
-        Use use(write);
-        write.bind(1, collection).bindUnownedText(2, id).bind(3, seq).bindUnowned(4, encoded);
-        check(write.run());
+    if (next.has_value() && !old.has_value()) {
+        newRows.append(NewRow { collection, id, seq, encoded });
+    } else if (next.has_value()) {
+        SqliteStatement& update
+            = statement("UPDATE documents SET version = ?3, data = ?4 WHERE coll = ?1 AND id = ?2");
+        Use use(update);
+        update.bind(1, collection).bindUnownedText(2, id).bind(3, seq).bindUnowned(4, encoded);
+        check(update.run());
     } else {
         SqliteStatement& remove = statement("DELETE FROM documents WHERE coll = ?1 AND id = ?2");
         Use use(remove);
@@ -1180,6 +1182,8 @@ std::optional<Error> SqliteDocumentStore::applyItem(
         QByteArray idUtf8;
         std::optional<StoredDocument> original;
         std::optional<DocumentMap> state;
+        bool unchanged = true; // the state is the stored one: nothing to write or tell
+        QByteArray encoded; // of a changed state, made while the document is fresh in the cache
     };
     QList<Touched> touched;
     QHash<QString, qsizetype> byPath;
@@ -1227,7 +1231,7 @@ std::optional<Error> SqliteDocumentStore::applyItem(
             index = touched.size();
             byPath.insert(path, index);
             touched.append(Touched { collection, write.collectionPath, write.id, std::move(collectionUtf8),
-                std::move(idUtf8), std::move(original), state });
+                std::move(idUtf8), std::move(original), state, true, QByteArray() });
         }
         Touched& document = touched[index];
         Outcome<std::optional<DocumentMap>> next = DocumentMutator::apply(write, document.state, now);
@@ -1241,19 +1245,23 @@ std::optional<Error> SqliteDocumentStore::applyItem(
             return StoreError::permissionDenied(path);
         }
         document.state = next.takeValue();
+        document.unchanged = document.original.has_value()
+            ? document.state.has_value() && document.original->data.identical(*document.state)
+            : !document.state.has_value();
+        document.encoded = !document.unchanged && document.state.has_value()
+            ? ValueCodec::encodeDocument(*document.state)
+            : QByteArray();
     }
     QList<LogRow> log;
     log.reserve(touched.size());
+    QList<NewRow> newRows;
+    newRows.reserve(touched.size());
     for (Touched& document : touched) {
-        const bool unchanged = document.original.has_value()
-            ? document.state.has_value() && document.original->data.identical(*document.state)
-            : !document.state.has_value();
-        if (unchanged) {
+        if (document.unchanged) {
             continue; // a no-op write changes nothing and tells no listener
         }
-        QByteArray encoded;
         if (document.state.has_value()) {
-            encoded = ValueCodec::encodeDocument(*document.state);
+            const QByteArray& encoded = document.encoded;
             // A path takes at most three UTF-8 bytes a character: measured only near the limit.
             const qsizetype pathLength = document.collectionPath.size() + 1 + document.id.size();
             if (encoded.size() + 3 * pathLength > DocumentMutator::maxDocumentBytes) {
@@ -1267,46 +1275,73 @@ std::optional<Error> SqliteDocumentStore::applyItem(
         const qint64 seq = nextSeq_++;
         log.append(LogRow { seq, document.collectionUtf8, document.idUtf8, !document.state.has_value() });
         seqs.append(seq);
-        writeDocument(document.collection, document.idUtf8, document.original, document.state, encoded, seq);
+        writeDocument(document.collection, document.idUtf8, document.original, document.state,
+            document.encoded, seq, newRows);
         changes.append(Change { document.collectionPath, document.id, std::move(document.state) });
     }
+    insertNewRows(newRows);
     writeLog(log);
     return std::nullopt;
 }
 
-void SqliteDocumentStore::writeLog(const QList<LogRow>& rows)
+void SqliteDocumentStore::insertRows(const char* table, int columns, int rowsPerStatement, qsizetype count,
+    const std::function<void(SqliteStatement&, int first, qsizetype i)>& bindRow)
 {
-    static const QByteArray many = [] {
-        QByteArray text = "INSERT INTO changes(seq, coll, id, deleted) VALUES(?1, ?2, ?3, ?4)";
-        for (int row = 1; row < kLogRowsPerInsert; ++row) {
-            const int first = row * 4 + 1;
-            text += ", (?" + QByteArray::number(first) + ", ?" + QByteArray::number(first + 1) + ", ?"
-                + QByteArray::number(first + 2) + ", ?" + QByteArray::number(first + 3) + ")";
+    // A statement per row showed in batches: its reset and start cost more than the row.
+    const auto sql = [&](int rows) {
+        QByteArray text = QByteArray("INSERT INTO ") + table + " VALUES";
+        for (int row = 0; row < rows; ++row) {
+            text += row == 0 ? "(" : ", (";
+            for (int column = 0; column < columns; ++column) {
+                text += (column == 0 ? "?" : ", ?") + QByteArray::number(row * columns + column + 1);
+            }
+            text += ")";
         }
         return text;
-    }();
-    auto bindRow = [](SqliteStatement& insert, int first, const LogRow& row) {
-        insert.bind(first, row.seq)
-            .bindUnownedText(first + 1, row.collectionPath)
-            .bindUnownedText(first + 2, row.id)
-            .bind(first + 3, row.deleted ? 1 : 0);
     };
     qsizetype at = 0;
-    for (; rows.size() - at >= kLogRowsPerInsert; at += kLogRowsPerInsert) {
-        SqliteStatement& insert = statement(many.constData());
-        Use use(insert);
-        for (int row = 0; row < kLogRowsPerInsert; ++row) {
-            bindRow(insert, row * 4 + 1, rows.at(at + row));
+    if (count - at >= rowsPerStatement) {
+        SqliteStatement& insert = statement(sql(rowsPerStatement));
+        for (; count - at >= rowsPerStatement; at += rowsPerStatement) {
+            Use use(insert);
+            for (int row = 0; row < rowsPerStatement; ++row) {
+                bindRow(insert, row * columns + 1, at + row);
+            }
+            check(insert.run());
         }
-        check(insert.run());
     }
-    for (; at < rows.size(); ++at) {
-        SqliteStatement& insert
-            = statement("INSERT INTO changes(seq, coll, id, deleted) VALUES(?1, ?2, ?3, ?4)");
-        Use use(insert);
-        bindRow(insert, 1, rows.at(at));
-        check(insert.run());
+    if (at < count) {
+        SqliteStatement& insert = statement(sql(1));
+        for (; at < count; ++at) {
+            Use use(insert);
+            bindRow(insert, 1, at);
+            check(insert.run());
+        }
     }
+}
+
+void SqliteDocumentStore::insertNewRows(const QList<NewRow>& rows)
+{
+    insertRows("documents(coll, id, version, data)", 4, kNewRowsPerInsert, rows.size(),
+        [&rows](SqliteStatement& insert, int first, qsizetype i) {
+            const NewRow& row = rows.at(i);
+            insert.bind(first, row.collection)
+                .bindUnownedText(first + 1, row.id)
+                .bind(first + 2, row.seq)
+                .bindUnowned(first + 3, row.data);
+        });
+}
+
+void SqliteDocumentStore::writeLog(const QList<LogRow>& rows)
+{
+    insertRows("changes(seq, coll, id, deleted)", 4, kLogRowsPerInsert, rows.size(),
+        [&rows](SqliteStatement& insert, int first, qsizetype i) {
+            const LogRow& row = rows.at(i);
+            insert.bind(first, row.seq)
+                .bindUnownedText(first + 1, row.collectionPath)
+                .bindUnownedText(first + 2, row.id)
+                .bind(first + 3, row.deleted ? 1 : 0);
+        });
 }
 
 quint64 SqliteDocumentStore::listenDocument(quint64 handleId, const Principal& principal,

@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -124,9 +125,24 @@ private:
     Outcome<void> checkQueryAccess(
         const Principal& principal, const QuerySpec& query, const QList<DocumentSnapshot>& documents) const;
 
-    // Writes the document's row (id in UTF-8) and its index entries.
+    // A new document's row, inserted with the other new rows of its commit; its texts in UTF-8,
+    // alive until it is written.
+    struct NewRow {
+        qint64 collection = 0;
+        QByteArrayView id;
+        qint64 seq = 0;
+        QByteArrayView data;
+    };
+    // Writes the document's index entries and its row (id in UTF-8): an update or a removal at
+    // once, a new row added to newRows.
     void writeDocument(qint64 collection, QByteArrayView id, const std::optional<StoredDocument>& old,
-        const std::optional<DocumentMap>& next, const QByteArray& encoded, qint64 seq);
+        const std::optional<DocumentMap>& next, const QByteArray& encoded, qint64 seq,
+        QList<NewRow>& newRows);
+    void insertNewRows(const QList<NewRow>& rows);
+    // Inserts count rows of the given number of columns: rowsPerStatement to a statement, the
+    // rest one at a time; bindRow binds row i from the given first parameter on.
+    void insertRows(const char* table, int columns, int rowsPerStatement, qsizetype count,
+        const std::function<void(SqliteStatement&, int first, qsizetype i)>& bindRow);
     // A row of the change log; its texts in UTF-8, alive until it is written.
     struct LogRow {
         qint64 seq = 0;
