@@ -28,7 +28,12 @@ const QString& FieldValue::sentinelKey()
 
 bool FieldValue::isReservedName(const QString& name)
 {
-    return name.size() >= 4 && name.startsWith(QLatin1String("__")) && name.endsWith(QLatin1String("__"));
+    // Asked for every field name a write gives: four characters looked at, no comparison call.
+    const qsizetype size = name.size();
+    const QChar* chars = name.constData();
+    const QChar underscore(u'_');
+    return size >= 4 && chars[0] == underscore && chars[1] == underscore && chars[size - 2] == underscore
+        && chars[size - 1] == underscore;
 }
 
 DocumentValue FieldValue::serverTimestamp()

@@ -25,6 +25,11 @@ namespace {
 constexpr qsizetype kMaxWrites = 500;
 constexpr int kBusyTimeoutMs = 10000;
 constexpr qint64 kPruneEvery = 1000;
+// Ids asked for in one statement when a commit reads the rows it is about to write.
+constexpr int kRowsPerRead = 64;
+// Change-log rows written by one statement, and new documents' rows.
+constexpr int kLogRowsPerInsert = 32;
+constexpr int kNewRowsPerInsert = 16;
 
 // A failed SQLite call inside a commit; the commit rolls back and reports it.
 struct SqlFailure {
@@ -589,13 +594,73 @@ std::optional<SqliteDocumentStore::StoredDocument> SqliteDocumentStore::load(
     if (collection < 0) {
         return std::nullopt;
     }
+    return loadUtf8(collection, id.toUtf8());
+}
+
+std::optional<SqliteDocumentStore::StoredDocument> SqliteDocumentStore::loadUtf8(
+    qint64 collection, QByteArrayView id)
+{
+    if (collection < 0) {
+        return std::nullopt;
+    }
     SqliteStatement& select = statement("SELECT version, data FROM documents WHERE coll = ?1 AND id = ?2");
     Use use(select);
-    select.bind(1, collection).bindText(2, id);
+    select.bind(1, collection).bindUnownedText(2, id);
     if (select.step() != SQLITE_ROW) {
         return std::nullopt;
     }
     return StoredDocument { select.integer(0), ValueCodec::decodeDocument(select.blobView(1)) };
+}
+
+QHash<QString, std::optional<SqliteDocumentStore::StoredDocument>> SqliteDocumentStore::loadTouched(
+    const QList<WriteOperation>& writes)
+{
+    QHash<QString, std::optional<StoredDocument>> rows;
+    if (writes.size() < 2) {
+        return rows;
+    }
+    // A statement per document showed in batches: its reset, bindings and start cost more
+    // than the look-up in the index.
+    static const QByteArray sql = [] {
+        QByteArray text = "SELECT id, version, data FROM documents WHERE coll = ?1 AND id IN (?2";
+        for (int i = 3; i < kRowsPerRead + 2; ++i) {
+            text += ", ?" + QByteArray::number(i);
+        }
+        return text + ")";
+    }();
+    rows.reserve(writes.size());
+    QHash<QString, QList<QByteArray>> idsByCollection;
+    for (const WriteOperation& write : writes) {
+        const QString path = write.documentPath();
+        if (!rows.contains(path)) {
+            rows.insert(path, std::nullopt);
+            idsByCollection[write.collectionPath].append(write.id.toUtf8());
+        }
+    }
+    for (auto it = idsByCollection.cbegin(); it != idsByCollection.cend(); ++it) {
+        const qint64 collection = collectionId(it.key(), false);
+        if (collection < 0) {
+            continue; // a collection not made yet holds no rows
+        }
+        const QList<QByteArray>& ids = it.value();
+        const QString prefix = it.key() + QLatin1Char('/');
+        for (qsizetype start = 0; start < ids.size(); start += kRowsPerRead) {
+            SqliteStatement& select = statement(sql.constData());
+            Use use(select);
+            select.bind(1, collection);
+            for (int i = 0; i < kRowsPerRead; ++i) {
+                // The last chunk repeats its last id in the places left over.
+                select.bindUnownedText(i + 2, ids.at(std::min(start + i, ids.size() - 1)));
+            }
+            int rc = SQLITE_ROW;
+            while ((rc = select.step()) == SQLITE_ROW) {
+                rows[prefix + select.text(0)]
+                    = StoredDocument { select.integer(1), ValueCodec::decodeDocument(select.blobView(2)) };
+            }
+            check(rc);
+        }
+    }
+    return rows;
 }
 
 std::optional<DocumentMap> SqliteDocumentStore::lookup(const QString& collectionPath, const QString& id)
@@ -888,9 +953,9 @@ Outcome<QuerySnapshot> SqliteDocumentStore::runQuery(const Principal& principal,
     return QuerySnapshot(documents.takeValue(), !networkEnabled_);
 }
 
-void SqliteDocumentStore::writeDocument(qint64 collection, const QString& id,
+void SqliteDocumentStore::writeDocument(qint64 collection, QByteArrayView id,
     const std::optional<StoredDocument>& old, const std::optional<DocumentMap>& next,
-    const QByteArray& encoded, qint64 seq)
+    const QByteArray& encoded, qint64 seq, QList<NewRow>& newRows)
 {
     const auto indexed = indexed_.constFind(collection);
     if (indexed != indexed_.constEnd()) {
@@ -908,29 +973,32 @@ void SqliteDocumentStore::writeDocument(qint64 collection, const QString& id,
                 SqliteStatement& removeEntry = statement(
                     "DELETE FROM field_index WHERE coll = ?1 AND field = ?2 AND key = ?3 AND id = ?4");
                 Use use(removeEntry);
-                removeEntry.bind(1, collection).bind(2, field.id).bind(3, key).bindText(4, id);
+                removeEntry.bind(1, collection).bind(2, field.id).bind(3, key).bindUnownedText(4, id);
                 check(removeEntry.run());
             }
             for (const QByteArray& key : std::as_const(added)) {
                 SqliteStatement& addEntry
                     = statement("INSERT INTO field_index(coll, field, key, id) VALUES(?1, ?2, ?3, ?4)");
                 Use use(addEntry);
-                addEntry.bind(1, collection).bind(2, field.id).bind(3, key).bindText(4, id);
+                addEntry.bind(1, collection).bind(2, field.id).bind(3, key).bindUnownedText(4, id);
                 check(addEntry.run());
             }
         }
     }
-    if (next.has_value()) {
-        SqliteStatement& upsert = statement(
-            "INSERT INTO documents(coll, id, version, data) VALUES(?1, ?2, ?3, ?4) "
-            "ON CONFLICT(coll, id) DO UPDATE SET version = excluded.version, data = excluded.data");
-        Use use(upsert);
-        upsert.bind(1, collection).bindText(2, id).bind(3, seq).bind(4, encoded);
-        check(upsert.run());
+    // The row was read under the same write lock: a new document is inserted, an existing one
+    // updated in place (its key and the key's index entry stay as they are).
+    if (next.has_value() && !old.has_value()) {
+        newRows.append(NewRow { collection, id, seq, encoded });
+    } else if (next.has_value()) {
+        SqliteStatement& update
+            = statement("UPDATE documents SET version = ?3, data = ?4 WHERE coll = ?1 AND id = ?2");
+        Use use(update);
+        update.bind(1, collection).bindUnownedText(2, id).bind(3, seq).bindUnowned(4, encoded);
+        check(update.run());
     } else {
         SqliteStatement& remove = statement("DELETE FROM documents WHERE coll = ?1 AND id = ?2");
         Use use(remove);
-        remove.bind(1, collection).bindText(2, id);
+        remove.bind(1, collection).bindUnownedText(2, id);
         check(remove.run());
     }
 }
@@ -1000,6 +1068,12 @@ QList<Outcome<void>> SqliteDocumentStore::commitGroup(const QList<CommitQueue::I
     std::optional<Error> groupError;
     try {
         loadIndexedFields();
+        // The log's next number, as SQLite would give it: one above the largest kept (the
+        // newest rows are never pruned, so a number is never given twice).
+        SqliteStatement& last = statement("SELECT coalesce(max(seq), 0) FROM changes");
+        Use use(last);
+        check(last.step(), SQLITE_ROW);
+        nextSeq_ = last.integer(0) + 1;
     } catch (const SqlFailure&) {
         groupError = sqliteError(QStringLiteral("The write cannot be committed"));
     }
@@ -1009,6 +1083,7 @@ QList<Outcome<void>> SqliteDocumentStore::commitGroup(const QList<CommitQueue::I
         }
         const qsizetype collectionsMark = internedCollections_.size();
         const qsizetype fieldsMark = internedFields_.size();
+        const qint64 seqMark = nextSeq_;
         QList<Change> itemChanges;
         QList<qint64> itemSeqs;
         std::optional<Error> itemError;
@@ -1037,6 +1112,7 @@ QList<Outcome<void>> SqliteDocumentStore::commitGroup(const QList<CommitQueue::I
                 control("ROLLBACK");
             }
             forgetInterned(collectionsMark, fieldsMark);
+            nextSeq_ = seqMark; // its log rows were rolled back with it
             outcomes[i] = *itemError;
             if (!savepoints) {
                 return outcomes; // the only write: nothing is left to commit
@@ -1102,8 +1178,12 @@ std::optional<Error> SqliteDocumentStore::applyItem(
         qint64 collection;
         QString collectionPath;
         QString id;
+        QByteArray collectionUtf8; // as the statements take them, converted once
+        QByteArray idUtf8;
         std::optional<StoredDocument> original;
         std::optional<DocumentMap> state;
+        bool unchanged = true; // the state is the stored one: nothing to write or tell
+        QByteArray encoded; // of a changed state, made while the document is fresh in the cache
     };
     QList<Touched> touched;
     QHash<QString, qsizetype> byPath;
@@ -1128,20 +1208,30 @@ std::optional<Error> SqliteDocumentStore::applyItem(
                 read.query.collectionPath());
         }
     }
+    QHash<QString, std::optional<StoredDocument>> rows = loadTouched(item.writes);
+    byPath.reserve(item.writes.size());
     for (const WriteOperation& write : item.writes) {
         const QString path = write.documentPath();
         qsizetype index = byPath.value(path, -1);
         if (index < 0) {
             const qint64 collection = collectionId(write.collectionPath, true);
-            std::optional<StoredDocument> original = load(collection, write.id);
+            QByteArray idUtf8 = write.id.toUtf8();
+            const auto row = rows.find(path);
+            std::optional<StoredDocument> original
+                = row != rows.end() ? std::move(*row) : loadUtf8(collection, idUtf8);
             std::optional<DocumentMap> state;
             if (original.has_value() && !isExpiredHandOff(write.collectionPath, original->data)) {
                 state = original->data;
             }
+            // A batch's writes mostly share one collection: its UTF-8 form is shared too.
+            QByteArray collectionUtf8
+                = !touched.isEmpty() && touched.last().collectionPath == write.collectionPath
+                ? touched.last().collectionUtf8
+                : write.collectionPath.toUtf8();
             index = touched.size();
             byPath.insert(path, index);
-            touched.append(
-                Touched { collection, write.collectionPath, write.id, std::move(original), state });
+            touched.append(Touched { collection, write.collectionPath, write.id, std::move(collectionUtf8),
+                std::move(idUtf8), std::move(original), state, true, QByteArray() });
         }
         Touched& document = touched[index];
         Outcome<std::optional<DocumentMap>> next = DocumentMutator::apply(write, document.state, now);
@@ -1155,17 +1245,23 @@ std::optional<Error> SqliteDocumentStore::applyItem(
             return StoreError::permissionDenied(path);
         }
         document.state = next.takeValue();
-    }
-    for (Touched& document : touched) {
-        const bool unchanged = document.original.has_value()
+        document.unchanged = document.original.has_value()
             ? document.state.has_value() && document.original->data.identical(*document.state)
             : !document.state.has_value();
-        if (unchanged) {
+        document.encoded = !document.unchanged && document.state.has_value()
+            ? ValueCodec::encodeDocument(*document.state)
+            : QByteArray();
+    }
+    QList<LogRow> log;
+    log.reserve(touched.size());
+    QList<NewRow> newRows;
+    newRows.reserve(touched.size());
+    for (Touched& document : touched) {
+        if (document.unchanged) {
             continue; // a no-op write changes nothing and tells no listener
         }
-        QByteArray encoded;
         if (document.state.has_value()) {
-            encoded = ValueCodec::encodeDocument(*document.state);
+            const QByteArray& encoded = document.encoded;
             // A path takes at most three UTF-8 bytes a character: measured only near the limit.
             const qsizetype pathLength = document.collectionPath.size() + 1 + document.id.size();
             if (encoded.size() + 3 * pathLength > DocumentMutator::maxDocumentBytes) {
@@ -1176,18 +1272,76 @@ std::optional<Error> SqliteDocumentStore::applyItem(
                 }
             }
         }
-        SqliteStatement& log = statement("INSERT INTO changes(coll, id, deleted) VALUES(?1, ?2, ?3)");
-        {
-            Use use(log);
-            log.bindText(1, document.collectionPath).bindText(2, document.id).bind(3, document.state ? 0 : 1);
-            check(log.run());
-        }
-        const qint64 seq = sqlite3_last_insert_rowid(db_);
+        const qint64 seq = nextSeq_++;
+        log.append(LogRow { seq, document.collectionUtf8, document.idUtf8, !document.state.has_value() });
         seqs.append(seq);
-        writeDocument(document.collection, document.id, document.original, document.state, encoded, seq);
+        writeDocument(document.collection, document.idUtf8, document.original, document.state,
+            document.encoded, seq, newRows);
         changes.append(Change { document.collectionPath, document.id, std::move(document.state) });
     }
+    insertNewRows(newRows);
+    writeLog(log);
     return std::nullopt;
+}
+
+void SqliteDocumentStore::insertRows(const char* table, int columns, int rowsPerStatement, qsizetype count,
+    const std::function<void(SqliteStatement&, int first, qsizetype i)>& bindRow)
+{
+    // A statement per row showed in batches: its reset and start cost more than the row.
+    const auto sql = [&](int rows) {
+        QByteArray text = QByteArray("INSERT INTO ") + table + " VALUES";
+        for (int row = 0; row < rows; ++row) {
+            text += row == 0 ? "(" : ", (";
+            for (int column = 0; column < columns; ++column) {
+                text += (column == 0 ? "?" : ", ?") + QByteArray::number(row * columns + column + 1);
+            }
+            text += ")";
+        }
+        return text;
+    };
+    qsizetype at = 0;
+    if (count - at >= rowsPerStatement) {
+        SqliteStatement& insert = statement(sql(rowsPerStatement));
+        for (; count - at >= rowsPerStatement; at += rowsPerStatement) {
+            Use use(insert);
+            for (int row = 0; row < rowsPerStatement; ++row) {
+                bindRow(insert, row * columns + 1, at + row);
+            }
+            check(insert.run());
+        }
+    }
+    if (at < count) {
+        SqliteStatement& insert = statement(sql(1));
+        for (; at < count; ++at) {
+            Use use(insert);
+            bindRow(insert, 1, at);
+            check(insert.run());
+        }
+    }
+}
+
+void SqliteDocumentStore::insertNewRows(const QList<NewRow>& rows)
+{
+    insertRows("documents(coll, id, version, data)", 4, kNewRowsPerInsert, rows.size(),
+        [&rows](SqliteStatement& insert, int first, qsizetype i) {
+            const NewRow& row = rows.at(i);
+            insert.bind(first, row.collection)
+                .bindUnownedText(first + 1, row.id)
+                .bind(first + 2, row.seq)
+                .bindUnowned(first + 3, row.data);
+        });
+}
+
+void SqliteDocumentStore::writeLog(const QList<LogRow>& rows)
+{
+    insertRows("changes(seq, coll, id, deleted)", 4, kLogRowsPerInsert, rows.size(),
+        [&rows](SqliteStatement& insert, int first, qsizetype i) {
+            const LogRow& row = rows.at(i);
+            insert.bind(first, row.seq)
+                .bindUnownedText(first + 1, row.collectionPath)
+                .bindUnownedText(first + 2, row.id)
+                .bind(first + 3, row.deleted ? 1 : 0);
+        });
 }
 
 quint64 SqliteDocumentStore::listenDocument(quint64 handleId, const Principal& principal,

@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -111,6 +112,11 @@ private:
     static QList<QByteArray> indexKeys(const IndexedField& field, const DocumentMap& data);
 
     std::optional<StoredDocument> load(qint64 collection, const QString& id);
+    // The same with the id in UTF-8, as the write path holds it.
+    std::optional<StoredDocument> loadUtf8(qint64 collection, QByteArrayView id);
+    // The stored rows of the documents the writes touch, by document path (a path without a
+    // row maps to none), read with one statement for many ids; empty for a single write.
+    QHash<QString, std::optional<StoredDocument>> loadTouched(const QList<WriteOperation>& writes);
     std::optional<DocumentMap> lookup(const QString& collectionPath, const QString& id);
     bool isExpiredHandOff(const QString& collectionPath, const DocumentMap& data) const;
     void purge(const QString& collectionPath, const QString& id);
@@ -119,8 +125,33 @@ private:
     Outcome<void> checkQueryAccess(
         const Principal& principal, const QuerySpec& query, const QList<DocumentSnapshot>& documents) const;
 
-    void writeDocument(qint64 collection, const QString& id, const std::optional<StoredDocument>& old,
-        const std::optional<DocumentMap>& next, const QByteArray& encoded, qint64 seq);
+    // A new document's row, inserted with the other new rows of its commit; its texts in UTF-8,
+    // alive until it is written.
+    struct NewRow {
+        qint64 collection = 0;
+        QByteArrayView id;
+        qint64 seq = 0;
+        QByteArrayView data;
+    };
+    // Writes the document's index entries and its row (id in UTF-8): an update or a removal at
+    // once, a new row added to newRows.
+    void writeDocument(qint64 collection, QByteArrayView id, const std::optional<StoredDocument>& old,
+        const std::optional<DocumentMap>& next, const QByteArray& encoded, qint64 seq,
+        QList<NewRow>& newRows);
+    void insertNewRows(const QList<NewRow>& rows);
+    // Inserts count rows of the given number of columns: rowsPerStatement to a statement, the
+    // rest one at a time; bindRow binds row i from the given first parameter on.
+    void insertRows(const char* table, int columns, int rowsPerStatement, qsizetype count,
+        const std::function<void(SqliteStatement&, int first, qsizetype i)>& bindRow);
+    // A row of the change log; its texts in UTF-8, alive until it is written.
+    struct LogRow {
+        qint64 seq = 0;
+        QByteArrayView collectionPath;
+        QByteArrayView id;
+        bool deleted = false;
+    };
+    // Writes the rows, many to a statement.
+    void writeLog(const QList<LogRow>& rows);
     // A batch that cannot be formed (too many writes, a bad path): refused before any work.
     static std::optional<Error> malformed(const QList<WriteOperation>& writes);
     // One SQLite transaction for all items, each in a savepoint of its own; their outcomes.
@@ -157,6 +188,8 @@ private:
     std::unique_ptr<CommitQueue> queue_;
     bool networkEnabled_ = true;
     qint64 lastSeq_ = 0;
+    // The change-log number the next change of the open commit takes (read under its lock).
+    qint64 nextSeq_ = 0;
     qint64 dataVersion_ = -1;
     QSet<qint64> ownSeqs_;
     qint64 commitsSincePrune_ = 0;

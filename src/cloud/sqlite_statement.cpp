@@ -65,6 +65,23 @@ SqliteStatement& SqliteStatement::bindText(int index, const QString& text)
     return *this;
 }
 
+SqliteStatement& SqliteStatement::bindUnowned(int index, QByteArrayView bytes)
+{
+    // A null pointer would bind SQL NULL: an empty blob stays a blob.
+    static const char empty = 0;
+    sqlite3_bind_blob64(statement_, index, bytes.isNull() ? &empty : bytes.data(),
+        static_cast<sqlite3_uint64>(bytes.size()), SQLITE_STATIC);
+    return *this;
+}
+
+SqliteStatement& SqliteStatement::bindUnownedText(int index, QByteArrayView utf8)
+{
+    static const char empty = 0;
+    sqlite3_bind_text64(statement_, index, utf8.isNull() ? &empty : utf8.data(),
+        static_cast<sqlite3_uint64>(utf8.size()), SQLITE_STATIC, SQLITE_UTF8);
+    return *this;
+}
+
 int SqliteStatement::step()
 {
     return sqlite3_step(statement_);

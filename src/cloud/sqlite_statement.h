@@ -27,6 +27,10 @@ public:
     SqliteStatement& bind(int index, qint64 value);
     SqliteStatement& bind(int index, const QByteArray& blob);
     SqliteStatement& bindText(int index, const QString& text);
+    // Bytes (or UTF-8 text) bound without a copy: they must stay alive and unchanged until
+    // the statement is reset.
+    SqliteStatement& bindUnowned(int index, QByteArrayView bytes);
+    SqliteStatement& bindUnownedText(int index, QByteArrayView utf8);
 
     // SQLITE_ROW, SQLITE_DONE or an error code.
     int step();

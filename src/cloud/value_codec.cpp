@@ -7,6 +7,7 @@
 #include <QUtf8StringView>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -31,56 +32,173 @@ enum Tag : char {
     TagMap = 'm',
 };
 
-void appendVarint(QByteArray& out, quint64 value)
-{
-    while (value >= 0x80) {
-        out.append(static_cast<char>((value & 0x7F) | 0x80));
-        value >>= 7;
+// Writes the stored form into a byte array it grows itself: the bytes go straight in
+// through a pointer, with one capacity check per value rather than one per byte.
+class Writer {
+public:
+    explicit Writer(QByteArray& out)
+        : out_(out)
+        , size_(out.size())
+    {
     }
-    out.append(static_cast<char>(value));
-}
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+    // Leaves the array holding exactly what was written.
+    ~Writer() { out_.resize(size_); }
 
-void appendFixed(QByteArray& out, quint64 value, int bytes)
-{
-    char little[8];
-    for (int i = 0; i < bytes; ++i) {
-        little[i] = static_cast<char>((value >> (i * 8)) & 0xFF);
+    // Room for at least this many more bytes.
+    char* room(qsizetype bytes)
+    {
+        if (capacity_ - size_ < bytes) {
+            grow(bytes);
+        }
+        return data_ + size_;
     }
-    out.append(little, bytes);
-}
 
-void appendText(QByteArray& out, const QString& text)
-{
-    // Keys and most values are ASCII: written straight in, without a UTF-8 copy first.
-    const QChar* chars = text.constData();
-    const qsizetype length = text.size();
-    bool ascii = true;
-    for (qsizetype i = 0; i < length && ascii; ++i) {
-        ascii = chars[i].unicode() < 0x80;
+    void byte(char value)
+    {
+        *room(1) = value;
+        ++size_;
     }
-    if (!ascii) {
-        const QByteArray utf8 = text.toUtf8();
-        appendVarint(out, static_cast<quint64>(utf8.size()));
-        out.append(utf8);
-        return;
-    }
-    appendVarint(out, static_cast<quint64>(length));
-    const qsizetype at = out.size();
-    out.resize(at + length);
-    char* bytes = out.data() + at;
-    for (qsizetype i = 0; i < length; ++i) {
-        bytes[i] = static_cast<char>(chars[i].unicode());
-    }
-}
 
-void appendMap(QByteArray& out, const DocumentMap& map)
-{
-    appendVarint(out, static_cast<quint64>(map.size()));
-    for (const auto& [key, value] : map) {
-        appendText(out, key);
-        ValueCodec::appendValue(out, value);
+    void varint(quint64 value)
+    {
+        char* at = room(10);
+        qsizetype used = 0;
+        while (value >= 0x80) {
+            at[used++] = static_cast<char>((value & 0x7F) | 0x80);
+            value >>= 7;
+        }
+        at[used++] = static_cast<char>(value);
+        size_ += used;
     }
-}
+
+    // A tag and a little-endian number of this many bytes.
+    void tagged(char tag, quint64 value, int bytes)
+    {
+        char* at = room(1 + bytes);
+        at[0] = tag;
+        for (int i = 0; i < bytes; ++i) {
+            at[1 + i] = static_cast<char>((value >> (i * 8)) & 0xFF);
+        }
+        size_ += 1 + bytes;
+    }
+
+    void raw(const char* data, qsizetype length)
+    {
+        if (length > 0) {
+            std::memcpy(room(length), data, static_cast<size_t>(length));
+            size_ += length;
+        }
+    }
+
+    void text(const QString& text)
+    {
+        // Keys and most values are ASCII: written straight in, without a UTF-8 copy first.
+        const QChar* chars = text.constData();
+        const qsizetype length = text.size();
+        const qsizetype start = size_;
+        varint(static_cast<quint64>(length));
+        char* bytes = room(length);
+        for (qsizetype i = 0; i < length; ++i) {
+            if (chars[i].unicode() >= 0x80) {
+                size_ = start;
+                const QByteArray utf8 = text.toUtf8();
+                varint(static_cast<quint64>(utf8.size()));
+                raw(utf8.constData(), utf8.size());
+                return;
+            }
+            bytes[i] = static_cast<char>(chars[i].unicode());
+        }
+        size_ += length;
+    }
+
+    void map(const DocumentMap& map)
+    {
+        varint(static_cast<quint64>(map.size()));
+        for (const auto& [key, value] : map) {
+            text(key);
+            this->value(value);
+        }
+    }
+
+    void value(const DocumentValue& value)
+    {
+        switch (value.kind()) {
+        case DocumentValueKind::Null:
+            byte(TagNull);
+            return;
+        case DocumentValueKind::Bool:
+            byte(value.toBool() ? TagTrue : TagFalse);
+            return;
+        case DocumentValueKind::Integer:
+            tagged(TagInteger, static_cast<quint64>(value.toInteger()), 8);
+            return;
+        case DocumentValueKind::Double:
+            tagged(TagDouble, std::bit_cast<quint64>(value.toDouble()), 8);
+            return;
+        case DocumentValueKind::Text:
+            byte(TagText);
+            text(value.toText());
+            return;
+        case DocumentValueKind::Timestamp: {
+            const Timestamp t = value.toTimestamp();
+            tagged(TagTimestamp, static_cast<quint64>(t.seconds()), 8);
+            char* at = room(4);
+            const auto nanos = static_cast<quint32>(t.nanoseconds());
+            for (int i = 0; i < 4; ++i) {
+                at[i] = static_cast<char>((nanos >> (i * 8)) & 0xFF);
+            }
+            size_ += 4;
+            return;
+        }
+        case DocumentValueKind::Bytes: {
+            const QByteArray& bytes = value.toBytes();
+            byte(TagBytes);
+            varint(static_cast<quint64>(bytes.size()));
+            raw(bytes.constData(), bytes.size());
+            return;
+        }
+        case DocumentValueKind::GeoPoint: {
+            const GeoPoint point = value.toGeoPoint();
+            tagged(TagGeoPoint, std::bit_cast<quint64>(point.latitude), 8);
+            const quint64 longitude = std::bit_cast<quint64>(point.longitude);
+            char* at = room(8);
+            for (int i = 0; i < 8; ++i) {
+                at[i] = static_cast<char>((longitude >> (i * 8)) & 0xFF);
+            }
+            size_ += 8;
+            return;
+        }
+        case DocumentValueKind::List: {
+            const DocumentList& list = value.toList();
+            byte(TagList);
+            varint(static_cast<quint64>(list.size()));
+            for (const DocumentValue& element : list) {
+                this->value(element);
+            }
+            return;
+        }
+        case DocumentValueKind::Map:
+            byte(TagMap);
+            map(value.toMap());
+            return;
+        }
+    }
+
+private:
+    void grow(qsizetype bytes)
+    {
+        out_.resize(std::max(2 * out_.size(), size_ + bytes + 64));
+        data_ = out_.data();
+        capacity_ = out_.size();
+    }
+
+    QByteArray& out_;
+    qsizetype size_;
+    char* data_ = nullptr;
+    qsizetype capacity_ = 0; // no room until the first growth makes the array writable here
+};
 
 // Decoded documents repeat their keys, their shapes (the same keys in the same order) and
 // many short texts. These direct-mapped caches let decoded values share them instead of
@@ -322,68 +440,18 @@ private:
 
 void ValueCodec::appendValue(QByteArray& out, const DocumentValue& value)
 {
-    switch (value.kind()) {
-    case DocumentValueKind::Null:
-        out.append(TagNull);
-        return;
-    case DocumentValueKind::Bool:
-        out.append(value.toBool() ? TagTrue : TagFalse);
-        return;
-    case DocumentValueKind::Integer:
-        out.append(TagInteger);
-        appendFixed(out, static_cast<quint64>(value.toInteger()), 8);
-        return;
-    case DocumentValueKind::Double:
-        out.append(TagDouble);
-        appendFixed(out, std::bit_cast<quint64>(value.toDouble()), 8);
-        return;
-    case DocumentValueKind::Text:
-        out.append(TagText);
-        appendText(out, value.toText());
-        return;
-    case DocumentValueKind::Timestamp: {
-        const Timestamp t = value.toTimestamp();
-        out.append(TagTimestamp);
-        appendFixed(out, static_cast<quint64>(t.seconds()), 8);
-        appendFixed(out, static_cast<quint64>(static_cast<quint32>(t.nanoseconds())), 4);
-        return;
-    }
-    case DocumentValueKind::Bytes: {
-        const QByteArray& bytes = value.toBytes();
-        out.append(TagBytes);
-        appendVarint(out, static_cast<quint64>(bytes.size()));
-        out.append(bytes);
-        return;
-    }
-    case DocumentValueKind::GeoPoint: {
-        const GeoPoint point = value.toGeoPoint();
-        out.append(TagGeoPoint);
-        appendFixed(out, std::bit_cast<quint64>(point.latitude), 8);
-        appendFixed(out, std::bit_cast<quint64>(point.longitude), 8);
-        return;
-    }
-    case DocumentValueKind::List: {
-        const DocumentList& list = value.toList();
-        out.append(TagList);
-        appendVarint(out, static_cast<quint64>(list.size()));
-        for (const DocumentValue& element : list) {
-            appendValue(out, element);
-        }
-        return;
-    }
-    case DocumentValueKind::Map:
-        out.append(TagMap);
-        appendMap(out, value.toMap());
-        return;
-    }
+    Writer(out).value(value);
 }
 
 QByteArray ValueCodec::encodeDocument(const DocumentMap& data)
 {
     QByteArray out;
-    out.reserve(512);
-    out.append(kFormatVersion);
-    appendMap(out, data);
+    {
+        Writer writer(out);
+        writer.room(512);
+        writer.byte(kFormatVersion);
+        writer.map(data);
+    }
     return out;
 }
 

@@ -39,27 +39,38 @@ DocumentMap::DocumentMap(std::initializer_list<Entry> entries)
     }
 }
 
+const std::vector<DocumentMap::Entry>& DocumentMap::emptyEntries()
+{
+    static const std::vector<Entry> empty;
+    return empty;
+}
+
 void DocumentMap::insert(const QString& key, DocumentValue value)
 {
-    const auto found = index_.constFind(key);
-    if (found != index_.constEnd()) {
-        entries_[static_cast<size_t>(*found)].second = std::move(value);
+    if (!d_) {
+        d_ = new Data;
+    }
+    Data& d = *d_; // this map's own fields from here on
+    const auto found = d.index.constFind(key);
+    if (found != d.index.constEnd()) {
+        d.entries[static_cast<size_t>(*found)].second = std::move(value);
         return;
     }
-    index_.insert(key, static_cast<qsizetype>(entries_.size()));
-    entries_.emplace_back(key, std::move(value));
+    d.index.insert(key, static_cast<qsizetype>(d.entries.size()));
+    d.entries.emplace_back(key, std::move(value));
 }
 
 bool DocumentMap::remove(const QString& key)
 {
-    const auto found = index_.constFind(key);
-    if (found == index_.constEnd()) {
-        return false;
+    if (!contains(key)) {
+        return false; // a copy stays shared when nothing changes
     }
+    Data& d = *d_;
+    const auto found = d.index.find(key);
     const qsizetype position = *found;
-    index_.erase(found);
-    entries_.erase(entries_.begin() + position);
-    for (auto it = index_.begin(); it != index_.end(); ++it) {
+    d.index.erase(found);
+    d.entries.erase(d.entries.begin() + position);
+    for (auto it = d.index.begin(); it != d.index.end(); ++it) {
         if (*it > position) {
             --*it;
         }
@@ -69,11 +80,15 @@ bool DocumentMap::remove(const QString& key)
 
 const DocumentValue* DocumentMap::find(const QString& key) const
 {
-    const auto found = index_.constFind(key);
-    if (found == index_.constEnd()) {
+    if (!d_) {
         return nullptr;
     }
-    return &entries_[static_cast<size_t>(*found)].second;
+    const Data& d = *d_;
+    const auto found = d.index.constFind(key);
+    if (found == d.index.constEnd()) {
+        return nullptr;
+    }
+    return &d.entries[static_cast<size_t>(*found)].second;
 }
 
 DocumentValue DocumentMap::value(const QString& key, const DocumentValue& fallback) const
@@ -86,7 +101,7 @@ QStringList DocumentMap::keys() const
 {
     QStringList result;
     result.reserve(size());
-    for (const Entry& entry : entries_) {
+    for (const Entry& entry : entries()) {
         result.append(entry.first);
     }
     return result;
@@ -94,10 +109,13 @@ QStringList DocumentMap::keys() const
 
 bool DocumentMap::operator==(const DocumentMap& other) const
 {
+    if (d_ == other.d_) {
+        return true;
+    }
     if (size() != other.size()) {
         return false;
     }
-    for (const Entry& entry : entries_) {
+    for (const Entry& entry : entries()) {
         const DocumentValue* theirs = other.find(entry.first);
         if (!theirs || !(*theirs == entry.second)) {
             return false;
@@ -108,12 +126,16 @@ bool DocumentMap::operator==(const DocumentMap& other) const
 
 bool DocumentMap::identical(const DocumentMap& other) const
 {
+    if (d_ == other.d_) {
+        return true;
+    }
     if (size() != other.size()) {
         return false;
     }
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].first != other.entries_[i].first
-            || !identicalValues(entries_[i].second, other.entries_[i].second)) {
+    const std::vector<Entry>& mine = entries();
+    const std::vector<Entry>& theirs = other.entries();
+    for (size_t i = 0; i < mine.size(); ++i) {
+        if (mine[i].first != theirs[i].first || !identicalValues(mine[i].second, theirs[i].second)) {
             return false;
         }
     }
@@ -123,7 +145,7 @@ bool DocumentMap::identical(const DocumentMap& other) const
 size_t DocumentMap::hash(size_t seed) const
 {
     size_t combined = 0;
-    for (const auto& [key, value] : entries_) {
+    for (const auto& [key, value] : entries()) {
         combined += qHashMulti(0, key, value);
     }
     return ::qHash(combined, seed);

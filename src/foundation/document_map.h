@@ -3,6 +3,7 @@
 #include "foundation/document_value.h"
 
 #include <QHash>
+#include <QSharedData>
 #include <QString>
 #include <QStringList>
 
@@ -13,7 +14,8 @@
 namespace zentavo {
 
 // The fields of a document in insertion order. Equality ignores the order; identical()
-// does not.
+// does not. Copies share the fields until one of them changes, so a document handed from a
+// write to the store and on to its listeners is not copied field by field each time.
 class DocumentMap {
 public:
     using Entry = std::pair<QString, DocumentValue>;
@@ -27,17 +29,17 @@ public:
     // Whether the key was there.
     bool remove(const QString& key);
 
-    bool contains(const QString& key) const { return index_.contains(key); }
+    bool contains(const QString& key) const { return d_ && d_->index.contains(key); }
     // nullptr when the key is absent (a stored null gives a null value).
     const DocumentValue* find(const QString& key) const;
     DocumentValue value(const QString& key, const DocumentValue& fallback = {}) const;
 
     QStringList keys() const;
-    qsizetype size() const { return static_cast<qsizetype>(entries_.size()); }
-    bool isEmpty() const { return entries_.empty(); }
+    qsizetype size() const { return static_cast<qsizetype>(entries().size()); }
+    bool isEmpty() const { return entries().empty(); }
 
-    const_iterator begin() const { return entries_.begin(); }
-    const_iterator end() const { return entries_.end(); }
+    const_iterator begin() const { return entries().begin(); }
+    const_iterator end() const { return entries().end(); }
 
     bool operator==(const DocumentMap& other) const;
     // Equal with the same key order everywhere and exactly the same kinds.
@@ -47,10 +49,16 @@ public:
     friend size_t qHash(const DocumentMap& map, size_t seed = 0) { return map.hash(seed); }
 
 private:
+    struct Data : QSharedData {
+        std::vector<Entry> entries;
+        QHash<QString, qsizetype> index;
+    };
+
+    const std::vector<Entry>& entries() const { return d_ ? d_->entries : emptyEntries(); }
+    static const std::vector<Entry>& emptyEntries();
     size_t hash(size_t seed) const;
 
-    std::vector<Entry> entries_;
-    QHash<QString, qsizetype> index_;
+    QSharedDataPointer<Data> d_; // null while the map is empty and was never written
 };
 
 } // namespace zentavo

@@ -42,6 +42,7 @@ private Q_SLOTS:
     void overlappingFieldPathsRefused_data();
     void overlappingFieldPathsRefused();
     void batchFailureLeavesNothing();
+    void largeBatchBuildsOnEachDocumentsStoredState();
     void batchOverFiveHundredRefused();
     void transactionRerunsOnContention();
     void transactionRerunsWhenItsQueryResultChanges();
@@ -408,6 +409,44 @@ void TestDocumentWrites::batchFailureLeavesNothing()
     const Outcome<void> outcome = StoreFixture::await(batch.commit());
     QCOMPARE(outcome.error().code(), QStringLiteral("not-found"));
     QCOMPARE(StoreFixture::await(items.get()).value().size(), 0);
+}
+
+void TestDocumentWrites::largeBatchBuildsOnEachDocumentsStoredState()
+{
+    StoreFixture fixture;
+    const CollectionReference items = fixture.admin->collection("items");
+    WriteBatch seed = fixture.admin->batch();
+    for (int i = 0; i < 100; ++i) {
+        seed.set(items.doc(QStringLiteral("i%1").arg(i)), { { "n", i } });
+    }
+    seed.set(fixture.admin->doc("other/i1"), { { "n", 5 } });
+    QVERIFY(StoreFixture::await(seed.commit()).ok());
+
+    // Stored and new documents mixed, more than a few dozen of each, one of them twice, one
+    // deleted, the same id in another collection and a collection not made yet.
+    WriteBatch batch = fixture.admin->batch();
+    for (int i = 0; i < 150; ++i) {
+        batch.set(items.doc(QStringLiteral("i%1").arg(i)), { { "n", FieldValue::increment(1000) } },
+            SetOptions::Merge);
+    }
+    batch.set(items.doc("i7"), { { "n", FieldValue::increment(1000) } }, SetOptions::Merge);
+    batch.remove(items.doc("i9"));
+    batch.update(fixture.admin->doc("other/i1"), DocumentMap { { "n", FieldValue::increment(1) } });
+    batch.set(fixture.admin->doc("fresh/i1"), { { "n", 1 } });
+    QVERIFY(StoreFixture::await(batch.commit()).ok());
+
+    const QList<DocumentSnapshot> stored = StoreFixture::await(items.get()).value().documents();
+    QCOMPARE(stored.size(), 149);
+    for (const DocumentSnapshot& document : stored) {
+        const int i = document.id().mid(1).toInt();
+        const qint64 expected = i == 7 ? 2007 : i < 100 ? 1000 + i : 1000;
+        QCOMPARE(document.data().value("n").toInteger(), expected);
+    }
+    QVERIFY(!StoreFixture::await(items.doc("i9").get()).value().exists());
+    QCOMPARE(StoreFixture::await(fixture.admin->doc("other/i1").get()).value().data().value("n"),
+        DocumentValue(6));
+    QCOMPARE(StoreFixture::await(fixture.admin->doc("fresh/i1").get()).value().data().value("n"),
+        DocumentValue(1));
 }
 
 void TestDocumentWrites::batchOverFiveHundredRefused()

@@ -32,6 +32,16 @@ int runChild(const QStringList& arguments)
             = StoreFixture::await(database->doc(arguments.value(4)).set({ { "from", "child" } }));
         return written.ok() ? 0 : 1;
     }
+    if (task == QLatin1String("batch")) {
+        // One commit of many documents: "items/b0" ... with n = the round given plus the index.
+        const int count = arguments.value(4).toInt();
+        const int round = arguments.value(5).toInt();
+        WriteBatch batch = database->batch();
+        for (int i = 0; i < count; ++i) {
+            batch.set(database->doc(QStringLiteral("items/b%1").arg(i)), { { "n", round + i } });
+        }
+        return StoreFixture::await(batch.commit()).ok() ? 0 : 1;
+    }
     if (task == QLatin1String("unmember")) {
         const auto removal = static_cast<MemberListenerRig::Removal>(arguments.value(4).toInt());
         return MemberListenerRig::remove(*database, removal).ok() ? 0 : 1;
@@ -91,6 +101,7 @@ class TestStoreProcesses : public QObject {
 
 private Q_SLOTS:
     void childWriteReachesParentListener();
+    void everyDocumentOfAChildBatchReachesTheParent();
     void memberRemovedByAnotherProcessHearsNothingMore_data();
     void memberRemovedByAnotherProcessHearsNothingMore();
     void twoProcessesIncrementExactlyInTransactions();
@@ -125,6 +136,45 @@ void TestStoreProcesses::childWriteReachesParentListener()
     QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 2, 10000);
     QCOMPARE(seen.last().data().value("from"), DocumentValue("child"));
     QTRY_COMPARE_WITH_TIMEOUT(queries.last().size(), 1, 10000);
+}
+
+void TestStoreProcesses::everyDocumentOfAChildBatchReachesTheParent()
+{
+    // More documents than the change log takes in one statement, and not a multiple of it.
+    constexpr int count = 70;
+    StoreFixture fixture;
+    QVERIFY(StoreFixture::await(fixture.admin->doc("items/b0").set({ { "n", -1 } })).ok());
+    QList<QuerySnapshot> queries;
+    QList<DocumentSnapshot> last;
+    fixture.admin->collection("items").snapshots([&](const QuerySnapshot& s) { queries.append(s); });
+    fixture.admin->doc(QStringLiteral("items/b%1").arg(count - 1)).snapshots([&](const DocumentSnapshot& s) {
+        last.append(s);
+    });
+    QTRY_COMPARE(last.size(), 1);
+
+    for (const int round : { 1000, 2000 }) {
+        const std::unique_ptr<QProcess> child
+            = start({ "batch", fixture.filePath(), QString::number(count), QString::number(round) });
+        QVERIFY(child->waitForFinished(30000));
+        QCOMPARE(child->exitCode(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(last.last().data().value("n"), DocumentValue(round + count - 1), 10000);
+        const auto heardAll = [&]() {
+            if (queries.last().size() != count) {
+                return false;
+            }
+            for (const DocumentSnapshot& document : queries.last().documents()) {
+                const qint64 index = document.id().mid(1).toLongLong();
+                if (document.data().value("n") != DocumentValue(round + index)) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(heardAll(), 10000);
+        // This process's own next write is numbered after the child's batch and read back.
+        QVERIFY(StoreFixture::await(fixture.admin->doc("items/own").set({ { "round", round } })).ok());
+        QVERIFY(StoreFixture::await(fixture.admin->doc("items/own").remove()).ok());
+    }
 }
 
 void TestStoreProcesses::memberRemovedByAnotherProcessHearsNothingMore_data()

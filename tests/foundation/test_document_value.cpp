@@ -26,6 +26,8 @@ private slots:
     void wrongKindAccessorThrows();
     void doubleAccessorAcceptsIntegers();
     void copiesShareListsAndMaps();
+    void aChangedMapCopyLeavesTheOtherAlone_data();
+    void aChangedMapCopyLeavesTheOtherAlone();
     void equalMapsAreOneHashKey();
 };
 
@@ -273,6 +275,55 @@ void TestDocumentValue::copiesShareListsAndMaps()
     QVERIFY(map.sharesDataWith(DocumentValue(map)));
     QVERIFY(!map.sharesDataWith(DocumentValue(DocumentMap { { "a", 1 } })));
     QVERIFY(!DocumentValue(1).sharesDataWith(DocumentValue(1)));
+}
+
+void TestDocumentValue::aChangedMapCopyLeavesTheOtherAlone_data()
+{
+    QTest::addColumn<bool>("changeTheCopy");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("changedKeys");
+    QTest::addColumn<DocumentValue>("changedB");
+
+    for (const bool copy : { true, false }) {
+        const char* side = copy ? "copy" : "original";
+        QTest::addRow("%s gains a key", side)
+            << copy << "insert c" << QStringList { "a", "b", "c" } << DocumentValue(2);
+        QTest::addRow("%s replaces a value", side)
+            << copy << "replace b" << QStringList { "a", "b" } << DocumentValue("x");
+        QTest::addRow("%s loses a key", side)
+            << copy << "remove a" << QStringList { "b" } << DocumentValue(2);
+        QTest::addRow("%s removes an absent key", side)
+            << copy << "remove z" << QStringList { "a", "b" } << DocumentValue(2);
+    }
+}
+
+void TestDocumentValue::aChangedMapCopyLeavesTheOtherAlone()
+{
+    QFETCH(bool, changeTheCopy);
+    QFETCH(QString, change);
+    QFETCH(QStringList, changedKeys);
+    QFETCH(DocumentValue, changedB);
+
+    DocumentMap original { { "a", 1 }, { "b", 2 } };
+    DocumentMap copy = original;
+    DocumentMap& changed = changeTheCopy ? copy : original;
+    const DocumentMap& other = changeTheCopy ? original : copy;
+    if (change == "insert c") {
+        changed.insert("c", 3);
+    } else if (change == "replace b") {
+        changed.insert("b", "x");
+    } else {
+        changed.remove(change.section(' ', 1));
+    }
+
+    QCOMPARE(changed.keys(), changedKeys);
+    QCOMPARE(changed.value("b"), changedB);
+    QCOMPARE(changed.contains("a"), changedKeys.contains("a"));
+    QCOMPARE(other.keys(), QStringList({ "a", "b" }));
+    QCOMPARE(other.value("a"), DocumentValue(1));
+    QCOMPARE(other.value("b"), DocumentValue(2));
+    QVERIFY(!other.contains("c"));
+    QCOMPARE(changed == other, changedKeys == QStringList({ "a", "b" }) && changedB == DocumentValue(2));
 }
 
 void TestDocumentValue::equalMapsAreOneHashKey()
