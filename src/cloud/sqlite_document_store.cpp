@@ -122,6 +122,12 @@ bool isListFilter(QueryOperator op)
     return op == QueryOperator::In || op == QueryOperator::ArrayContainsAny;
 }
 
+// What tells one state of a file from the next: its size and modification time.
+std::pair<qint64, qint64> fileMark(const QFileInfo& file)
+{
+    return { file.size(), file.lastModified().toMSecsSinceEpoch() };
+}
+
 bool isRangeFilter(QueryOperator op)
 {
     return op == QueryOperator::Less || op == QueryOperator::LessOrEqual || op == QueryOperator::Greater
@@ -347,7 +353,7 @@ Outcome<void> SqliteDocumentStore::initialise()
     rewatch();
     // The folder tells when another program makes or removes the log.
     watcher_->addPath(QFileInfo(filePath_).absolutePath());
-    connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this]() { wake(); });
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this, &SqliteDocumentStore::fileNotice);
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this]() {
         // Every file of the folder changes it (the preferences beside the store are written
         // now and then): only a store file that came, went or came back tells of a commit.
@@ -1104,6 +1110,14 @@ QList<Outcome<void>> SqliteDocumentStore::commitGroup(const QList<CommitQueue::I
             // pruning waits for the next round
         }
     }
+    // The notices this commit causes are known not to come from another process.
+    ownMarks_.clear();
+    for (const QString& path : { filePath_, filePath_ + QStringLiteral("-wal") }) {
+        const QFileInfo file(path);
+        if (file.exists()) {
+            ownMarks_.insert(path, fileMark(file));
+        }
+    }
     notify(changes);
     return outcomes;
 }
@@ -1451,6 +1465,15 @@ void SqliteDocumentStore::notify(const QList<Change>& changes)
             applyChange(*listener, change, snapshot);
         }
     }
+}
+
+void SqliteDocumentStore::fileNotice(const QString& path)
+{
+    const auto own = ownMarks_.constFind(path);
+    if (own != ownMarks_.constEnd() && *own == fileMark(QFileInfo(path))) {
+        return;
+    }
+    wake();
 }
 
 void SqliteDocumentStore::wake()
