@@ -269,10 +269,13 @@ qint64 statusKb(qint64 pid, const QByteArray& key)
     return -1;
 }
 
-// CPU time in ns and context switches (each one a wake-up or a preemption) of every thread.
+// CPU time in ns and context switches (each one a wake-up or a preemption) of every thread;
+// the voluntary ones alone are the wake-ups (a thread that slept), the others preemptions by
+// whatever else runs on the same core.
 struct ThreadTotals {
     qint64 cpuNs = 0;
     qint64 switches = 0;
+    qint64 voluntary = 0;
 };
 
 ThreadTotals activityOf(qint64 pid)
@@ -284,8 +287,12 @@ ThreadTotals activityOf(qint64 pid)
         total.cpuNs += schedstat.split(' ').value(0).toLongLong();
         for (const QByteArray& line :
             readProc(tasks.filePath(task) + QStringLiteral("/status")).split('\n')) {
-            if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
-                total.switches += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+            const bool voluntary = line.startsWith("voluntary_ctxt_switches:");
+            if (voluntary || line.startsWith("nonvoluntary_ctxt_switches:")) {
+                const qint64 count = line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+                total.switches += count;
+                total.voluntary += voluntary ? count : 0;
+            }
         }
     }
     return total;
@@ -367,6 +374,7 @@ void measureDesktopProgram(benchmark::State& state, const Case& startState)
     double residentMb = 0;
     double cpuPercent = 0;
     double wakeUps = 0;
+    double sleeps = 0;
     QList<std::pair<qint64, QString>> mappings;
     for (auto _ : state) {
         QProcess process;
@@ -407,6 +415,7 @@ void measureDesktopProgram(benchmark::State& state, const Case& startState)
         const double seconds = static_cast<double>(idle.nsecsElapsed()) / 1e9;
         cpuPercent = static_cast<double>(after.cpuNs - before.cpuNs) / 1e9 / seconds * 100.0;
         wakeUps = static_cast<double>(after.switches - before.switches) / seconds;
+        sleeps = static_cast<double>(after.voluntary - before.voluntary) / seconds;
         const bool running = process.state() == QProcess::Running;
         if (running)
             screenshotIfAsked(onDisplay);
@@ -431,6 +440,7 @@ void measureDesktopProgram(benchmark::State& state, const Case& startState)
     state.counters["rss_mb"] = residentMb;
     state.counters["idle_cpu_percent"] = cpuPercent;
     state.counters["idle_wakeups_per_s"] = wakeUps;
+    state.counters["idle_voluntary_per_s"] = sleeps;
     state.counters["on_x_display"] = onDisplay ? 1 : 0;
     std::printf("Resident memory by mapping (kB), %s:\n", onDisplay ? "X display" : "offscreen");
     for (qsizetype i = 0; i < std::min<qsizetype>(15, mappings.size()); ++i)
