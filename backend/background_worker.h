@@ -35,8 +35,8 @@ public:
         QUrl webBase;
     };
 
-    static constexpr qint64 leaseMs = 30'000;
-    static constexpr qint64 renewMs = 10'000;
+    static constexpr qint64 leaseMs = 90'000;
+    static constexpr qint64 renewMs = 30'000;
     // Time-driven work (abandoned sessions, a new scheduled day) is looked at this often;
     // the activities' rewards follow their own changes and are left out of this pass.
     static constexpr qint64 passMs = 60'000;

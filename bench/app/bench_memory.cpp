@@ -1,20 +1,32 @@
 // The desktop program as a person starts it: the real executable, with a home folder of its
 // own whose store holds one family (6 children, 3 devices, 20 modes, 200 activities and 10,000
-// sessions), on the X display of the environment (offscreen when there is none), nobody signed
-// in. Reported: the time from the start of the process to its first painted frame, the
-// resident memory 30 s after start with the mappings that hold most of it, and the idle cost
-// over the next 60 s: the share of one core the program's threads used and how often they
-// woke. ZENTAVO_DESKTOP_PROGRAM names another executable; ZENTAVO_BENCH_SMOKE=1 (the ctest
-// smoke run) waits 2 s and watches 2 s.
+// sessions), on the X display of the environment (offscreen when there is none). Two cases:
+// nobody signed in (the sign-in page), and a child's session running on this PC (a parent
+// signed in, this PC the family's child device, a child and a mode chosen: the child's
+// dashboard). Reported: the time from the start of the process to its first painted frame,
+// the resident memory 30 s after start with the mappings that hold most of it, and the idle
+// cost over the next 60 s: the share of one core the program's threads used and how often
+// they woke. ZENTAVO_DESKTOP_PROGRAM names another executable; ZENTAVO_BENCH_SCREENSHOT names
+// a picture of the X display taken at the end of the idle time; ZENTAVO_BENCH_SMOKE=1 (the
+// ctest smoke run) waits 2 s and watches 2 s.
 #include "app/first_frame_reporter.h"
 #include "backend/embedded_default.h"
+#include "backend/identity_registry.h"
+#include "backend/identity_setup.h"
 #include "backend/local_backend.h"
+#include "cloud/claim_names.h"
 #include "cloud/document_database.h"
+#include "cloud/firebase_auth.h"
+#include "cloud/firebase_auth_provider_impl.h"
+#include "cloud/function_client.h"
 #include "cloud/write_batch.h"
 #include "foundation/app_shared_preferences.h"
+#include "host/linux_native_host.h"
 #include "model/activity.h"
 #include "model/avatar.h"
 #include "model/device.h"
+#include "model/onboarding_child_entity.h"
+#include "model/onboarding_entity.h"
 #include "model/profile.h"
 #include "model/session.h"
 #include "support/cloud/store_fixture.h"
@@ -32,6 +44,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <unistd.h>
 
 using namespace zentavo;
@@ -56,34 +69,28 @@ void commitInBatches(DocumentDatabase& store, const QList<std::pair<QString, Doc
     }
 }
 
-// The family of the fixture, written through the backend's own store handle.
-void seedFamily(const QString& folder)
+// The ids the fixture's documents point to.
+struct FamilyIds {
+    QString account;
+    QStringList childAvatars;
+    QStringList childUsers;
+    QStringList devices;
+};
+
+// The fixture's devices, modes, activities and sessions of a family whose children exist.
+QList<std::pair<QString, DocumentMap>> familyContent(
+    const FamilyIds& ids, const std::function<void(int, Device::Fields&)>& deviceFields = {})
 {
-    auto opened = EmbeddedDefault::open({ folder, AppSharedPreferences::env(), false });
-    if (!opened.ok())
-        qFatal("%s", qPrintable(opened.error().toString()));
-    std::unique_ptr<EmbeddedDefault> cloud = opened.takeValue();
-    std::shared_ptr<DocumentDatabase> store = cloud->backend().store();
-    const QString account = QStringLiteral("accounts/") + kAccount;
+    const QString account = QStringLiteral("accounts/") + ids.account;
     QList<std::pair<QString, DocumentMap>> documents;
-    documents.append({ account, DocumentMap { { QStringLiteral("name"), QStringLiteral("Bench") } } });
-    QStringList children;
-    for (int i = 0; i < 6; ++i) {
-        Avatar::Fields fields;
-        fields.userType = UserType::CHILD;
-        fields.name = QStringLiteral("Child %1").arg(i);
-        fields.userId = QStringLiteral("u-child-%1").arg(i);
-        const QString id = QStringLiteral("av-child-%1").arg(i);
-        children << id;
-        documents.append({ account + QStringLiteral("/avatars/") + id, Avatar(id, fields).forRequest() });
-    }
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < ids.devices.size(); ++i) {
         Device::Fields fields;
-        fields.accountIds = { kAccount };
+        fields.accountIds = { ids.account };
         fields.platform = QStringLiteral("linux");
-        const QString id = QStringLiteral("pc-bench-%1").arg(i);
-        documents.append({ QStringLiteral("devices/") + id,
-            Device(id, QStringLiteral("PC %1").arg(i), fields).forRequest() });
+        if (deviceFields)
+            deviceFields(i, fields);
+        documents.append({ QStringLiteral("devices/") + ids.devices.at(i),
+            Device(ids.devices.at(i), QStringLiteral("PC %1").arg(i), fields).forRequest() });
     }
     for (int i = 0; i < 20; ++i) {
         Profile::Fields fields;
@@ -98,17 +105,19 @@ void seedFamily(const QString& folder)
         instance.quantity = 10 + i % 20;
         Activity::Fields fields;
         fields.instance = ActivityInstance(instance);
-        fields.avatarMap = DocumentMap { { children.at(i % children.size()), QStringLiteral("due") } };
+        fields.avatarMap
+            = DocumentMap { { ids.childAvatars.at(i % ids.childAvatars.size()), QStringLiteral("due") } };
         const QString id = QStringLiteral("act-%1").arg(i);
         documents.append(
             { account + QStringLiteral("/activities/") + id, Activity(id, fields).forRequest() });
     }
     const qint64 start = 1'735'689'600'000;
     for (int i = 0; i < 10'000; ++i) {
+        const qsizetype child = i % ids.childAvatars.size();
         Session::Fields fields;
-        fields.avatarId = children.at(i % children.size());
-        fields.userId = QStringLiteral("u-child-%1").arg(i % children.size());
-        fields.deviceId = QStringLiteral("pc-bench-%1").arg(i % 3);
+        fields.avatarId = ids.childAvatars.at(child);
+        fields.userId = ids.childUsers.at(child);
+        fields.deviceId = ids.devices.at(i % ids.devices.size());
         fields.profileId = QStringLiteral("mode-%1").arg(i % 20);
         fields.createdAt = Timestamp::fromMillisecondsSinceEpoch(start + qint64(i) * 3'600'000);
         fields.updatedAt = Timestamp::fromMillisecondsSinceEpoch(start + qint64(i) * 3'600'000 + 1'200'000);
@@ -117,7 +126,116 @@ void seedFamily(const QString& folder)
         const QString id = QStringLiteral("s-%1").arg(i);
         documents.append({ account + QStringLiteral("/sessions/") + id, Session(id, fields).forRequest() });
     }
+    return documents;
+}
+
+std::unique_ptr<EmbeddedDefault> openCloud(const QString& folder)
+{
+    auto opened = EmbeddedDefault::open({ folder, AppSharedPreferences::env(), false });
+    if (!opened.ok())
+        qFatal("%s", qPrintable(opened.error().toString()));
+    return opened.takeValue();
+}
+
+// The family of the fixture, written through the backend's own store handle; nobody signed in.
+void seedFamily(const QString& folder)
+{
+    std::unique_ptr<EmbeddedDefault> cloud = openCloud(folder);
+    std::shared_ptr<DocumentDatabase> store = cloud->backend().store();
+    FamilyIds ids { .account = kAccount, .childAvatars = {}, .childUsers = {}, .devices = {} };
+    const QString account = QStringLiteral("accounts/") + kAccount;
+    QList<std::pair<QString, DocumentMap>> documents;
+    documents.append({ account, DocumentMap { { QStringLiteral("name"), QStringLiteral("Bench") } } });
+    for (int i = 0; i < 6; ++i) {
+        Avatar::Fields fields;
+        fields.userType = UserType::CHILD;
+        fields.name = QStringLiteral("Child %1").arg(i);
+        fields.userId = QStringLiteral("u-child-%1").arg(i);
+        const QString id = QStringLiteral("av-child-%1").arg(i);
+        ids.childAvatars << id;
+        ids.childUsers << fields.userId;
+        documents.append({ account + QStringLiteral("/avatars/") + id, Avatar(id, fields).forRequest() });
+    }
+    for (int i = 0; i < 3; ++i)
+        ids.devices << QStringLiteral("pc-bench-%1").arg(i);
+    documents.append(familyContent(ids));
     commitInBatches(*store, documents);
+}
+
+// The same family, but as the program finds it on a child's PC: a parent signed up through
+// the backend with a password (the session file keeps the sign-in), answered the sign-up
+// questions with six children, this PC is the family's child device, and the program's
+// settings remember the first child in the family's starter mode. At start the program
+// signs in again, finds its device and opens the child's dashboard, which starts the
+// session.
+void seedChildSession(const QString& folder)
+{
+    std::unique_ptr<EmbeddedDefault> cloud = openCloud(folder);
+    FirebaseAuth& auth = *cloud->auth().auth();
+    const auto made = StoreFixture::await(auth.createUserWithEmailAndPassword(
+        QStringLiteral("parent@bench.invalid"), QStringLiteral("Bench-Pass-42")));
+    if (!made.ok())
+        qFatal("%s", qPrintable(made.error().toString()));
+    const QString uid = made.value().uid;
+    // The backend makes the new family and gives the parent its claim.
+    QString account;
+    const QDeadlineTimer deadline(60'000);
+    while (account.isEmpty() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        const auto identity = cloud->backend().identities().byUid(uid);
+        const DocumentValue claim
+            = identity ? identity->claims.value(QLatin1String(ClaimNames::accountId)) : DocumentValue();
+        account = claim.isText() ? claim.toText() : QString();
+    }
+    if (account.isEmpty())
+        qFatal("The backend made no family for the new parent");
+    if (!StoreFixture::await(auth.getIdToken(true)).ok())
+        qFatal("The parent's token was not renewed");
+
+    QList<OnboardingChildEntity> children;
+    for (int i = 0; i < 6; ++i)
+        children.append(OnboardingChildEntity({ .name = QStringLiteral("Child %1").arg(i) }));
+    const OnboardingEntity answers(QStringLiteral("Parent"), QStringLiteral("Bench"),
+        QStringLiteral("parent@bench.invalid"), true, children);
+    DocumentMap data = answers.toJson();
+    data.insert(QStringLiteral("lang"), QStringLiteral("en"));
+    const auto applied = StoreFixture::await(cloud->functions().applyOnBoardDataNew(account, data));
+    if (!applied.ok() || applied.value())
+        qFatal("The sign-up answers were not applied: %s",
+            qPrintable(applied.ok() ? *applied.value() : applied.error().toString()));
+
+    // The backend names a child after the parent and the child's place in the answers.
+    FamilyIds ids { .account = account, .childAvatars = {}, .childUsers = {}, .devices = {} };
+    for (int i = 0; i < 6; ++i) {
+        ids.childUsers << QStringLiteral("kid-%1-%2").arg(i).arg(uid);
+        ids.childAvatars << QStringLiteral("av-") + ids.childUsers.last();
+        ids.devices << QStringLiteral("pc-bench-%1").arg(i);
+    }
+    ids.devices = ids.devices.mid(0, 3);
+    commitInBatches(*cloud->backend().store(), familyContent(ids, [](int i, Device::Fields& fields) {
+        fields.childDevice = true;
+        fields.enableTimeTracking = true;
+        fields.deviceUsageType = i == 0 ? DeviceUsageType::ONLY_CHILD : DeviceUsageType::MIXED;
+    }));
+    cloud.reset();
+
+    // This PC's id, kept by the desktop host in the data folder.
+    QFile deviceId(QDir(folder).filePath(LinuxNativeHost::deviceIdFileName));
+    if (!deviceId.open(QIODevice::WriteOnly) || deviceId.write(ids.devices.first().toUtf8()) < 0)
+        qFatal("The device id cannot be written");
+    deviceId.close();
+
+    // The child and the mode chosen on this PC, as the program's settings keep them.
+    AppSharedPreferences& preferences = AppSharedPreferences::instance();
+    preferences.initialize(folder);
+    const bool stored = StoreFixture::await(preferences.setAccountId(account))
+        && StoreFixture::await(preferences.setLoggedAccountId(account))
+        && StoreFixture::await(preferences.setDeviceId(ids.devices.first()))
+        && StoreFixture::await(preferences.setUserId(ids.childUsers.first()))
+        && StoreFixture::await(preferences.setAvatarId(ids.childAvatars.first()))
+        && StoreFixture::await(preferences.setProfileId(IdentitySetup::starterModeId));
+    if (!stored)
+        qFatal("The chosen child and mode were not stored");
 }
 
 QString desktopProgram()
@@ -151,10 +269,13 @@ qint64 statusKb(qint64 pid, const QByteArray& key)
     return -1;
 }
 
-// CPU time in ns and context switches (each one a wake-up or a preemption) of every thread.
+// CPU time in ns and context switches (each one a wake-up or a preemption) of every thread;
+// the voluntary ones alone are the wake-ups (a thread that slept), the others preemptions by
+// whatever else runs on the same core.
 struct ThreadTotals {
     qint64 cpuNs = 0;
     qint64 switches = 0;
+    qint64 voluntary = 0;
 };
 
 ThreadTotals activityOf(qint64 pid)
@@ -166,8 +287,12 @@ ThreadTotals activityOf(qint64 pid)
         total.cpuNs += schedstat.split(' ').value(0).toLongLong();
         for (const QByteArray& line :
             readProc(tasks.filePath(task) + QStringLiteral("/status")).split('\n')) {
-            if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
-                total.switches += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+            const bool voluntary = line.startsWith("voluntary_ctxt_switches:");
+            if (voluntary || line.startsWith("nonvoluntary_ctxt_switches:")) {
+                const qint64 count = line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+                total.switches += count;
+                total.voluntary += voluntary ? count : 0;
+            }
         }
     }
     return total;
@@ -197,7 +322,27 @@ QList<std::pair<qint64, QString>> residentByMapping(qint64 pid)
     return sorted;
 }
 
-void BM_DesktopProgramMemoryAndIdle(benchmark::State& state)
+// What a case starts from: the seeding of the program's data folder, and a line the program
+// writes once it is in the state to measure ("" for none).
+struct Case {
+    std::function<void(const QString& dataFolder)> seed;
+    QByteArray readyLine;
+};
+
+// Takes a picture of the X display when ZENTAVO_BENCH_SCREENSHOT names a file, to check what
+// the program showed while it was measured.
+void screenshotIfAsked(bool onDisplay)
+{
+    const QString file = qEnvironmentVariable("ZENTAVO_BENCH_SCREENSHOT");
+    if (file.isEmpty() || !onDisplay)
+        return;
+    if (QProcess::execute(
+            QStringLiteral("import"), { QStringLiteral("-window"), QStringLiteral("root"), file })
+        != 0)
+        std::fprintf(stderr, "No screenshot taken (ImageMagick's import)\n");
+}
+
+void measureDesktopProgram(benchmark::State& state, const Case& startState)
 {
     const bool smoke = qEnvironmentVariableIsSet("ZENTAVO_BENCH_SMOKE");
     const qint64 settleMs = smoke ? 2'000 : 30'000;
@@ -212,7 +357,7 @@ void BM_DesktopProgramMemoryAndIdle(benchmark::State& state)
     // data folder).
     const QString dataFolder = home.filePath(QStringLiteral("data/com.zentavo/zentavo"));
     QDir().mkpath(dataFolder);
-    seedFamily(dataFolder);
+    startState.seed(dataFolder);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home.filePath(QStringLiteral("home")));
@@ -229,6 +374,7 @@ void BM_DesktopProgramMemoryAndIdle(benchmark::State& state)
     double residentMb = 0;
     double cpuPercent = 0;
     double wakeUps = 0;
+    double sleeps = 0;
     QList<std::pair<qint64, QString>> mappings;
     for (auto _ : state) {
         QProcess process;
@@ -249,6 +395,13 @@ void BM_DesktopProgramMemoryAndIdle(benchmark::State& state)
         }
         const qint64 pid = process.processId();
         waitFor(settleMs);
+        // A slow start (a loaded machine, a sanitizer build) gets up to a minute more to reach
+        // the state to measure.
+        const QDeadlineTimer readyDeadline(60'000);
+        const auto ready
+            = [&] { return startState.readyLine.isEmpty() || errors.contains(startState.readyLine); };
+        while (!ready() && !readyDeadline.hasExpired() && process.state() == QProcess::Running)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         state.PauseTiming();
         residentMb = static_cast<double>(statusKb(pid, "VmRSS")) / 1024.0;
         mappings = residentByMapping(pid);
@@ -262,7 +415,10 @@ void BM_DesktopProgramMemoryAndIdle(benchmark::State& state)
         const double seconds = static_cast<double>(idle.nsecsElapsed()) / 1e9;
         cpuPercent = static_cast<double>(after.cpuNs - before.cpuNs) / 1e9 / seconds * 100.0;
         wakeUps = static_cast<double>(after.switches - before.switches) / seconds;
+        sleeps = static_cast<double>(after.voluntary - before.voluntary) / seconds;
         const bool running = process.state() == QProcess::Running;
+        if (running)
+            screenshotIfAsked(onDisplay);
         process.terminate();
         if (!process.waitForFinished(10'000))
             process.kill();
@@ -273,11 +429,18 @@ void BM_DesktopProgramMemoryAndIdle(benchmark::State& state)
                 + QString::fromLocal8Bit(errors.right(2000))));
             return;
         }
+        if (!ready()) {
+            state.SkipWithError(qPrintable(QStringLiteral("the desktop program never wrote \"")
+                + QString::fromLatin1(startState.readyLine) + QStringLiteral("\": ")
+                + QString::fromLocal8Bit(errors.right(3000))));
+            return;
+        }
     }
     state.counters["first_frame_ms"] = firstFrameMs;
     state.counters["rss_mb"] = residentMb;
     state.counters["idle_cpu_percent"] = cpuPercent;
     state.counters["idle_wakeups_per_s"] = wakeUps;
+    state.counters["idle_voluntary_per_s"] = sleeps;
     state.counters["on_x_display"] = onDisplay ? 1 : 0;
     std::printf("Resident memory by mapping (kB), %s:\n", onDisplay ? "X display" : "offscreen");
     for (qsizetype i = 0; i < std::min<qsizetype>(15, mappings.size()); ++i)
@@ -286,7 +449,21 @@ void BM_DesktopProgramMemoryAndIdle(benchmark::State& state)
     std::fflush(stdout);
 }
 
+// Nobody signed in: the program shows the sign-in page.
+void BM_DesktopProgramMemoryAndIdle(benchmark::State& state)
+{
+    measureDesktopProgram(state, { .seed = seedFamily, .readyLine = {} });
+}
+
+// A child's session runs on this PC: the program shows the child's dashboard and counts its
+// time. Measured once the session has started.
+void BM_DesktopProgramChildSessionIdle(benchmark::State& state)
+{
+    measureDesktopProgram(state, { .seed = seedChildSession, .readyLine = " started. Avatar: " });
+}
+
 BENCHMARK(BM_DesktopProgramMemoryAndIdle)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DesktopProgramChildSessionIdle)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

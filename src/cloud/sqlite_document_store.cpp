@@ -127,6 +127,12 @@ bool isListFilter(QueryOperator op)
     return op == QueryOperator::In || op == QueryOperator::ArrayContainsAny;
 }
 
+// What tells one state of a file from the next: its size and modification time.
+std::pair<qint64, qint64> fileMark(const QFileInfo& file)
+{
+    return { file.size(), file.lastModified().toMSecsSinceEpoch() };
+}
+
 bool isRangeFilter(QueryOperator op)
 {
     return op == QueryOperator::Less || op == QueryOperator::LessOrEqual || op == QueryOperator::Greater
@@ -352,7 +358,7 @@ Outcome<void> SqliteDocumentStore::initialise()
     rewatch();
     // The folder tells when another program makes or removes the log.
     watcher_->addPath(QFileInfo(filePath_).absolutePath());
-    connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this]() { wake(); });
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this, &SqliteDocumentStore::fileNotice);
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this]() {
         // Every file of the folder changes it (the preferences beside the store are written
         // now and then): only a store file that came, went or came back tells of a commit.
@@ -806,6 +812,19 @@ Outcome<QList<DocumentSnapshot>> SqliteDocumentStore::queryDocuments(const Query
                     high = ValueOrder::classEnd(typeClass);
                 }
             }
+            // The range filters on the walked field bound the walk (their keys sort as the
+            // values do); the filters still decide each document.
+            for (const QueryFilter& filter : filters) {
+                if (filter.field != first.field || !isRangeFilter(filter.op) || !indexable(filter)) {
+                    continue;
+                }
+                const QByteArray& operand = filter.keys.first();
+                if (filter.op == QueryOperator::Greater || filter.op == QueryOperator::GreaterOrEqual) {
+                    low = std::max(low, operand);
+                } else {
+                    high = std::min(high, operand + QByteArray(1, '\0'));
+                }
+            }
             SqliteStatement& select = statement(first.descending
                     ? "SELECT f.id, d.data, f.key FROM field_index f JOIN documents d ON d.coll = f.coll AND "
                       "d.id = f.id WHERE f.coll = ?1 AND f.field = ?2 AND f.key >= ?3 AND f.key < ?4 "
@@ -1167,6 +1186,14 @@ QList<Outcome<void>> SqliteDocumentStore::commitGroup(const QList<CommitQueue::I
             // pruning waits for the next round
         }
     }
+    // The notices this commit causes are known not to come from another process.
+    ownMarks_.clear();
+    for (const QString& path : { filePath_, filePath_ + QStringLiteral("-wal") }) {
+        const QFileInfo file(path);
+        if (file.exists()) {
+            ownMarks_.insert(path, fileMark(file));
+        }
+    }
     notify(changes);
     return outcomes;
 }
@@ -1457,10 +1484,6 @@ void SqliteDocumentStore::applyChange(
         return;
     }
     const QuerySpec& query = listener.query;
-    if (query.limit().has_value()) {
-        refreshListener(listener); // a document leaving a limited result lets the next one in
-        return;
-    }
     qsizetype present = -1;
     for (qsizetype i = 0; i < listener.currentDocuments.size(); ++i) {
         if (listener.currentDocuments.at(i).id() == change.id) {
@@ -1471,6 +1494,28 @@ void SqliteDocumentStore::applyChange(
     const bool matches = change.data.has_value() && query.matches(change.id, *change.data);
     if (present < 0 && !matches) {
         return;
+    }
+    // A limited result that is full knows nothing of the documents after its last one: a
+    // change that could let one of them in is answered by running the query again. Any other
+    // change is applied to the result as it stands, as for a query without a limit.
+    const bool full = query.limit().has_value() && listener.currentDocuments.size() >= *query.limit();
+    if (full && listener.currentDocuments.isEmpty()) {
+        return; // a limit of nothing
+    }
+    if (full) {
+        if (!matches) {
+            refreshListener(listener); // a document leaving lets the next one in
+            return;
+        }
+        const DocumentSnapshot& last = listener.currentDocuments.last();
+        const int side = query.compareOrderKeys(
+            query.orderKeys(change.id, *change.data), query.orderKeys(last.id(), last.data()));
+        if (side > 0 || (side == 0 && present < 0)) {
+            if (present >= 0) {
+                refreshListener(listener); // a document moving past the last one
+            }
+            return; // a document after the last one stays out
+        }
     }
     QList<DocumentSnapshot> documents = listener.currentDocuments;
     if (present >= 0) {
@@ -1507,6 +1552,9 @@ void SqliteDocumentStore::applyChange(
             }
         }
         documents.insert(low, snapshot);
+        if (query.limit().has_value() && documents.size() > *query.limit()) {
+            documents.removeLast();
+        }
     }
     listeners_->setDocuments(listener, std::move(documents));
 }
@@ -1571,6 +1619,15 @@ void SqliteDocumentStore::notify(const QList<Change>& changes)
             applyChange(*listener, change, snapshot);
         }
     }
+}
+
+void SqliteDocumentStore::fileNotice(const QString& path)
+{
+    const auto own = ownMarks_.constFind(path);
+    if (own != ownMarks_.constEnd() && *own == fileMark(QFileInfo(path))) {
+        return;
+    }
+    wake();
 }
 
 void SqliteDocumentStore::wake()

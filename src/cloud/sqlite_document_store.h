@@ -31,7 +31,7 @@ public:
     // How often the file is checked for other processes' commits when no file-change notice
     // arrives. The notices (on the file, its log and its folder) drive the check; the poll is
     // the slow fallback, so an idle program wakes seldom.
-    static constexpr qint64 pollIntervalMs = 5000;
+    static constexpr qint64 pollIntervalMs = 30'000;
     // Change-log rows kept; a process further behind re-runs all its listeners.
     static constexpr qint64 changeLogKeep = 10000;
 
@@ -65,6 +65,9 @@ public:
     // A file-change notice may come before the commit is complete: check now and twice more
     // shortly after.
     void wake();
+    // A notice about a store file that is as this connection's last commit left it (same size
+    // and time) tells of that commit only, and wakes nothing.
+    void fileNotice(const QString& path);
     // Watches the file and its log again (the log comes and goes with the connections).
     // Watches the store files that exist; true when one came or went since the last look.
     bool rewatch();
@@ -195,6 +198,8 @@ private:
     qint64 commitsSincePrune_ = 0;
     QFileSystemWatcher* watcher_ = nullptr;
     unsigned presentFiles_ = 0; // bit 0: the file, bit 1: its log
+    // Size and modification time of each store file right after this connection's last commit.
+    QHash<QString, std::pair<qint64, qint64>> ownMarks_;
     TimerHandle poll_;
     TimerHandle followUp_;
     TimerHandle secondFollowUp_;

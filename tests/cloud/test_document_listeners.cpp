@@ -29,6 +29,18 @@ void settle()
 
 Q_DECLARE_METATYPE(MemberListenerRig::Removal)
 
+namespace {
+
+// One write of a score ("" removes the document).
+struct ScoreWrite {
+    QString id;
+    std::optional<int> score;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<ScoreWrite>)
+
 class TestDocumentListeners : public QObject {
     Q_OBJECT
 
@@ -39,6 +51,8 @@ private Q_SLOTS:
     void exactChangesReachListeners();
     void missingDocumentThenCreation();
     void documentLeavingLimitedResultLetsNextIn();
+    void limitedOrderedResultFollowsEveryWrite_data();
+    void limitedOrderedResultFollowsEveryWrite();
     void commitsBetweenDeliveriesMerge();
     void removingDropsQueuedDelivery();
     void callbackRemovesItselfAndAnother();
@@ -181,6 +195,86 @@ void TestDocumentListeners::documentLeavingLimitedResultLetsNextIn()
                 .ok()); // outside the limit
     settle();
     QCOMPARE(seen.size(), 2);
+}
+
+// A limited, ordered result is kept up to date without running the query again where the
+// change allows it: after every write the listener shows what a fresh query returns.
+void TestDocumentListeners::limitedOrderedResultFollowsEveryWrite_data()
+{
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<std::optional<int>>("atLeast"); // a range filter on the ordered field
+    QTest::addColumn<QList<ScoreWrite>>("writes");
+    QTest::addColumn<QStringList>("expected");
+
+    // The collection starts with a=10, b=20, c=30, d=40, e=50.
+    QTest::newRow("a new first one pushes the last one out")
+        << false << 3 << std::optional<int>() << QList<ScoreWrite> { { "f", 5 } }
+        << QStringList { "f", "a", "b" };
+    QTest::newRow("a new one after the last stays out")
+        << false << 3 << std::optional<int>() << QList<ScoreWrite> { { "f", 35 } }
+        << QStringList { "a", "b", "c" };
+    QTest::newRow("the last moving past an outside one lets it in")
+        << false << 3 << std::optional<int>() << QList<ScoreWrite> { { "c", 45 } }
+        << QStringList { "a", "b", "d" };
+    QTest::newRow("a member moving inside keeps the others")
+        << false << 3 << std::optional<int>() << QList<ScoreWrite> { { "a", 25 } }
+        << QStringList { "b", "a", "c" };
+    QTest::newRow("a member removed lets the next one in")
+        << false << 3 << std::optional<int>() << QList<ScoreWrite> { { "b", {} } }
+        << QStringList { "a", "c", "d" };
+    QTest::newRow("an outside one moving in before the last")
+        << false << 3 << std::optional<int>() << QList<ScoreWrite> { { "e", 1 } }
+        << QStringList { "e", "a", "b" };
+    QTest::newRow("descending: the top one falling out")
+        << true << 2 << std::optional<int>() << QList<ScoreWrite> { { "e", 0 } } << QStringList { "d", "c" };
+    QTest::newRow("a limit of one follows its only member down and up")
+        << false << 1 << std::optional<int>() << QList<ScoreWrite> { { "a", 60 }, { "a", 15 }, { "b", 12 } }
+        << QStringList { "b" };
+    QTest::newRow("a result below its limit takes new ones and loses removed ones")
+        << false << 10 << std::optional<int>() << QList<ScoreWrite> { { "f", 25 }, { "a", {} }, { "g", 99 } }
+        << QStringList { "b", "f", "c", "d", "e", "g" };
+    QTest::newRow("a range on the ordered field bounds the result")
+        << true << 2 << std::optional<int>(25) << QList<ScoreWrite> { { "e", 24 }, { "b", 26 }, { "d", {} } }
+        << QStringList { "c", "b" };
+}
+
+void TestDocumentListeners::limitedOrderedResultFollowsEveryWrite()
+{
+    QFETCH(bool, descending);
+    QFETCH(int, limit);
+    QFETCH(std::optional<int>, atLeast);
+    QFETCH(QList<ScoreWrite>, writes);
+    QFETCH(QStringList, expected);
+
+    StoreFixture fixture;
+    const CollectionReference scores = fixture.admin->collection("scores");
+    const QList<std::pair<QString, int>> start { { "a", 10 }, { "b", 20 }, { "c", 30 }, { "d", 40 },
+        { "e", 50 } };
+    for (const auto& [id, score] : start) {
+        QVERIFY(StoreFixture::await(scores.doc(id).set({ { "score", score } })).ok());
+    }
+    Query query = scores;
+    if (atLeast) {
+        query = query.where("score", QueryOperator::GreaterOrEqual, DocumentValue(*atLeast));
+    }
+    query = query.orderBy("score", descending).limit(limit);
+    QList<QuerySnapshot> seen;
+    const ListenerRegistration registration
+        = query.snapshots([&](const QuerySnapshot& s) { seen.append(s); });
+    settle();
+    for (const ScoreWrite& write : writes) {
+        const DocumentReference document = scores.doc(write.id);
+        QVERIFY(
+            StoreFixture::await(write.score ? document.set({ { "score", *write.score } }) : document.remove())
+                .ok());
+        settle();
+        const Outcome<QuerySnapshot> fresh = StoreFixture::await(query.get());
+        QVERIFY(fresh.ok());
+        QVERIFY(!seen.isEmpty());
+        QCOMPARE(idsOf(seen.last()), idsOf(fresh.value()));
+    }
+    QCOMPARE(idsOf(seen.last()), expected);
 }
 
 void TestDocumentListeners::commitsBetweenDeliveriesMerge()
