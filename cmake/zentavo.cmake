@@ -322,6 +322,7 @@ function(zentavo_add_tests)
         target_link_libraries(${target} PRIVATE Qt6::Test ${libs})
         target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src ${src_dir})
         _zentavo_test_code(${target})
+        zentavo_program(${target})
         _zentavo_register_test(${layer}_${name} ${target})
         continue()
       endif()
@@ -362,6 +363,7 @@ function(zentavo_add_tests)
     add_executable(${runner} ${runner_sources} ${single} ${batchable} ${batches})
     set_target_properties(${runner} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests UNITY_BUILD OFF)
     target_link_libraries(${runner} PRIVATE Qt6::Test ${libs})
+    zentavo_program(${runner})
     list(REMOVE_DUPLICATES dirs)
     target_include_directories(${runner} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src ${dirs})
     # The batches take the shared precompiled header and include the registry themselves. QTEST_MAIN
@@ -395,6 +397,7 @@ function(zentavo_add_benchmarks)
       endforeach()
       target_link_libraries(${target} PRIVATE ${libs})
       target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
+      zentavo_program(${target})
       _zentavo_use_pch(${target} TEST)
       _zentavo_test_code(${target})
       add_test(NAME ${target} COMMAND ${target} --benchmark_min_time=0.001)
@@ -435,11 +438,14 @@ function(_zentavo_reached_libraries target out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# zentavo_program(<target> [EXPORTS <symbol pattern> ...]): an executable of the program. With
-# ZENTAVO_STATIC_PROGRAMS the project's code is linked into it, each library's objects in the
-# order the libraries were declared, so that a library's global objects are made before those
-# of the libraries above it, as the dynamic loader does for shared libraries; code nothing
-# reaches is left out. EXPORTS names the symbols a loadable module takes from the program.
+# zentavo_program(<target> [EXPORTS <symbol pattern> ...]): an executable of the project (a
+# program, a benchmark, a test runner). With ZENTAVO_STATIC_PROGRAMS the project's code is
+# linked into it, each library's objects in the order the libraries were declared, so that a
+# library's global objects are made before those of the libraries above it, as the dynamic
+# loader does for shared libraries; code nothing reaches is left out. Every object is linked,
+# not only those an archive would give for the symbols asked: a file whose only work is done
+# by its global objects (the compiled-in resources, for one) would otherwise be left out.
+# EXPORTS names the symbols a loadable module takes from the program.
 function(zentavo_program target)
   cmake_parse_arguments(ARG "" "" "EXPORTS" ${ARGN})
   if(NOT ZENTAVO_STATIC_PROGRAMS)
