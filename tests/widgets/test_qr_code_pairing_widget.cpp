@@ -171,14 +171,14 @@ private Q_SLOTS:
         QFETCH(double, to);
         QFETCH(bool, recolour);
         QFETCH(bool, small);
-        const int side = 144;
+        constexpr int side = 144;
         RectangularProgressPainter before;
         before.progress = from;
         RectangularProgressPainter after = before;
         after.progress = to;
         if (recolour)
             after.color = QColor::fromRgba(QrCodePairingWidget::orange);
-        const auto draw = [side](const RectangularProgressPainter& painter) {
+        const auto draw = [](const RectangularProgressPainter& painter) {
             QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::black);
             QPainter p(&image);
