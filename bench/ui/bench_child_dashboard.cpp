@@ -5,7 +5,7 @@
 #include "hub/selected_dependencies_service.h"
 #include "support/ui/child_dashboard_rig.h"
 #include "ui/child_dashboard/mobile_child_style_dashboard.h"
-#include "widgets/highlight_grid_view.h"
+#include "widgets/layout/highlight_grid_view.h"
 
 #include <QApplication>
 

@@ -23,13 +23,13 @@
 #include "ui/auth/auth_services.h"
 #include "widgets/dialogs/quit_shortcut_dialog.h"
 #include "widgets/dialogs/unlock_pin_dialog.h"
-#include "widgets/guide_data_holder.h"
 #include "widgets/navigation/desktop_pages.h"
 #include "widgets/navigation/desktop_router.h"
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/pin/pin_services.h"
+#include "widgets/tour/guide_data_holder.h"
 
 #include <QVBoxLayout>
 

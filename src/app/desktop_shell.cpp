@@ -2,13 +2,13 @@
 
 #include "foundation/loc_key.h"
 #include "widgets/dialogs/new_confirm_dialog.h"
-#include "widgets/guide_data_holder.h"
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/toast_presenter.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/pin/mobile_pin_verify_view.h"
+#include "widgets/tour/guide_data_holder.h"
 
 #include <QCoro/QCoroSignal>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/online_status_source.h"
+#include "widgets/platform/online_status_source.h"
 
 namespace zentavo {
 

@@ -1,7 +1,7 @@
 #include "app/placeholder_page.h"
 
-#include "widgets/kit_palette.h"
-#include "widgets/kit_text_style.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/kit_text_style.h"
 
 #include <QLabel>
 #include <QPainter>

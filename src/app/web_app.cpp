@@ -16,12 +16,12 @@
 #include "hub/global_data_holder.h"
 #include "services/account_service.h"
 #include "services/auth_service.h"
-#include "widgets/guide_data_holder.h"
-#include "widgets/in_app_browser_banner.h"
+#include "widgets/layout/in_app_browser_banner.h"
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/pin/pin_services.h"
-#include "widgets/theme.h"
+#include "widgets/theme/theme.h"
+#include "widgets/tour/guide_data_holder.h"
 
 #include <QVBoxLayout>
 

@@ -4,7 +4,7 @@
 #include "foundation/stream.h"
 #include "foundation/stream_subscription.h"
 #include "foundation/value_stream_controller.h"
-#include "widgets/base_store.h"
+#include "widgets/state/base_store.h"
 
 #include <QCoro/QCoroTask>
 

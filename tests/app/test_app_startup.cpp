@@ -22,18 +22,18 @@
 #include "support/foundation/finish_task.h"
 #include "support/host/fake_native_host.h"
 #include "ui/splash/desktop_splash_view.h"
+#include "widgets/buttons/progress_button.h"
+#include "widgets/buttons/text_button_t.h"
 #include "widgets/dialogs/basic_dialog_headless.h"
 #include "widgets/dialogs/quit_shortcut_dialog.h"
 #include "widgets/dialogs/unlock_pin_dialog.h"
-#include "widgets/input_field.h"
+#include "widgets/fields/input_field.h"
 #include "widgets/navigation/desktop_router.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/overlay_host.h"
 #include "widgets/pin/mobile_pin_verify_view.h"
-#include "widgets/progress_button.h"
-#include "widgets/qt_url_opener.h"
-#include "widgets/text_button_t.h"
+#include "widgets/platform/qt_url_opener.h"
 
 #include <QLabel>
 #include <QLineEdit>

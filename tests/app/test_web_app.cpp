@@ -6,7 +6,7 @@
 #include "hub/global_data_holder.h"
 #include "support/foundation/fake_clock.h"
 #include "support/widgets/navigation_fixture.h"
-#include "widgets/in_app_browser_banner.h"
+#include "widgets/layout/in_app_browser_banner.h"
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
 

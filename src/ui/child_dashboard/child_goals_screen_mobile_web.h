@@ -7,7 +7,7 @@
 #include "model/avatar.h"
 #include "model/goal.h"
 #include "model/unlocked_goal.h"
-#include "widgets/base_state.h"
+#include "widgets/state/base_state.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>

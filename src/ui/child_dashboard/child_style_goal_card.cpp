@@ -2,12 +2,12 @@
 
 #include "foundation/loc_key.h"
 #include "widgets/activity/reward_glyph.h"
-#include "widgets/activity_image_widget_new.h"
-#include "widgets/button_styles.h"
-#include "widgets/kit_palette.h"
-#include "widgets/kit_text_style.h"
-#include "widgets/markdown_one_line.h"
-#include "widgets/progress_button.h"
+#include "widgets/buttons/button_styles.h"
+#include "widgets/buttons/progress_button.h"
+#include "widgets/images/activity_image_widget_new.h"
+#include "widgets/text/markdown_one_line.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/kit_text_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "foundation/outcome.h"
 #include "model/goal.h"
-#include "widgets/rounded_box.h"
+#include "widgets/layout/rounded_box.h"
 
 #include <QCoro/QCoroTask>
 

@@ -3,11 +3,11 @@
 #include "foundation/enum_traits.h"
 #include "widgets/activity/reward_glyph.h"
 #include "widgets/activity/turning_glyph.h"
-#include "widgets/activity_image_widget_new.h"
-#include "widgets/kit_palette.h"
-#include "widgets/kit_text_style.h"
-#include "widgets/markdown_one_line.h"
-#include "widgets/material_icon_font.h"
+#include "widgets/images/activity_image_widget_new.h"
+#include "widgets/text/markdown_one_line.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/kit_text_style.h"
+#include "widgets/theme/material_icon_font.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

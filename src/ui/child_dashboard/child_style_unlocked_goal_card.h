@@ -2,7 +2,7 @@
 
 #include "foundation/unlocked_goal_status.h"
 #include "model/unlocked_goal.h"
-#include "widgets/rounded_box.h"
+#include "widgets/layout/rounded_box.h"
 
 #include <QColor>
 

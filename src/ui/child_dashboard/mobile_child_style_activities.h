@@ -5,7 +5,7 @@
 #include "model/activity.h"
 #include "model/avatar.h"
 #include "ui/child_dashboard/child_dashboard_services.h"
-#include "widgets/base_state.h"
+#include "widgets/state/base_state.h"
 
 #include <QList>
 #include <optional>

@@ -9,7 +9,7 @@
 #include "model/avatar.h"
 #include "model/goal.h"
 #include "ui/child_dashboard/child_dashboard_services.h"
-#include "widgets/base_state.h"
+#include "widgets/state/base_state.h"
 
 #include <QList>
 #include <QPointer>

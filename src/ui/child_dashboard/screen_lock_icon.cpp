@@ -1,8 +1,8 @@
 #include "ui/child_dashboard/screen_lock_icon.h"
 
 #include "widgets/activity/activity_glyph.h"
-#include "widgets/kit_palette.h"
-#include "widgets/material_icon_font.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/material_icon_font.h"
 
 #include <QPainter>
 

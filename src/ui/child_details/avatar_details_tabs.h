@@ -5,7 +5,7 @@
 #include "foundation/value_stream_controller.h"
 #include "model/avatar.h"
 #include "model/mode_rule.h"
-#include "widgets/base_state.h"
+#include "widgets/state/base_state.h"
 
 #include <QCoro/QCoroTask>
 

@@ -13,14 +13,14 @@
 #include "hub/selected_dependencies_service.h"
 #include "services/session_service.h"
 #include "ui/child_details/child_details_services.h"
-#include "widgets/grouped_list_view.h"
-#include "widgets/image_u.h"
-#include "widgets/ink_well_t.h"
-#include "widgets/kit_palette.h"
-#include "widgets/kit_text_style.h"
+#include "widgets/buttons/ink_well_t.h"
+#include "widgets/images/image_u.h"
+#include "widgets/layout/grouped_list_view.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/blurred_popup.h"
-#include "widgets/rounded_box.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/kit_text_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

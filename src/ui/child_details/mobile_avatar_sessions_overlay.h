@@ -7,7 +7,7 @@
 #include "model/profile.h"
 #include "model/session.h"
 #include "model/session_status_enum.h"
-#include "widgets/base_state.h"
+#include "widgets/state/base_state.h"
 
 #include <QHash>
 

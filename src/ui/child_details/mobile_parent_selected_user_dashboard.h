@@ -6,7 +6,7 @@
 #include "model/activities_agenda.h"
 #include "model/activity.h"
 #include "model/avatar.h"
-#include "widgets/base_state.h"
+#include "widgets/state/base_state.h"
 
 #include <QCoro/QCoroTask>
 

@@ -6,11 +6,11 @@
 #include "model/authentication.h"
 #include "services/auth_service.h"
 #include "ui/email_link/email_link_services.h"
-#include "widgets/get_started_background_wrapper.h"
-#include "widgets/image_u.h"
+#include "widgets/images/image_u.h"
+#include "widgets/layout/get_started_background_wrapper.h"
 #include "widgets/navigation/navigator.h"
-#include "widgets/spinner_widget.h"
-#include "widgets/theme.h"
+#include "widgets/theme/theme.h"
+#include "widgets/waiting/spinner_widget.h"
 
 #include <QLabel>
 #include <QStackedWidget>

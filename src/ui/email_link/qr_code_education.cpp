@@ -1,12 +1,12 @@
 #include "ui/email_link/qr_code_education.h"
 
 #include "foundation/loc_key.h"
-#include "widgets/get_started_background_wrapper.h"
-#include "widgets/image_u.h"
-#include "widgets/kit_palette.h"
-#include "widgets/kit_text_style.h"
-#include "widgets/markdown_text.h"
-#include "widgets/theme.h"
+#include "widgets/images/image_u.h"
+#include "widgets/layout/get_started_background_wrapper.h"
+#include "widgets/text/markdown_text.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/kit_text_style.h"
+#include "widgets/theme/theme.h"
 
 #include <QLabel>
 #include <QScrollArea>

@@ -3,10 +3,10 @@
 #include "foundation/loc_key.h"
 #include "services/learning_cards_service.h"
 #include "widgets/dialogs/basic_dialog_headless.h"
-#include "widgets/input_field.h"
-#include "widgets/kit_palette.h"
-#include "widgets/kit_text_style.h"
+#include "widgets/fields/input_field.h"
 #include "widgets/overlay/blurred_popup.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/kit_text_style.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -3,10 +3,10 @@
 #include "foundation/image_file_name.h"
 #include "ui/learning_cards/rating_widget.h"
 #include "ui/learning_cards/steps_widget.h"
-#include "widgets/image_u.h"
-#include "widgets/kit_palette.h"
-#include "widgets/kit_text_style.h"
-#include "widgets/material_icon_font.h"
+#include "widgets/images/image_u.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/kit_text_style.h"
+#include "widgets/theme/material_icon_font.h"
 
 #include <QFile>
 #include <QLabel>

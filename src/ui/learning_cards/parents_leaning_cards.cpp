@@ -7,11 +7,11 @@
 #include "hub/hub_streams.h"
 #include "hub/selected_dependencies_service.h"
 #include "ui/learning_cards/learning_cards_services.h"
-#include "widgets/kit_palette.h"
-#include "widgets/material_icon_font.h"
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/overlay/toast_presenter.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/material_icon_font.h"
 #include "widgets/tour/dashboard_coach_mark_targets.h"
 
 #include <QEasingCurve>

@@ -3,10 +3,10 @@
 #include "foundation/loc_key.h"
 #include "services/learning_cards_service.h"
 #include "ui/learning_cards/elaborate_dialog.h"
-#include "widgets/kit_palette.h"
-#include "widgets/kit_text_style.h"
-#include "widgets/material_icon_font.h"
 #include "widgets/overlay/widget_extension.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/kit_text_style.h"
+#include "widgets/theme/material_icon_font.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

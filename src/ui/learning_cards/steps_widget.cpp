@@ -5,14 +5,14 @@
 #include "foundation/toast_sink.h"
 #include "services/learning_cards_service.h"
 #include "ui/learning_cards/learning_cards_services.h"
-#include "widgets/button_styles.h"
-#include "widgets/kit_palette.h"
-#include "widgets/kit_text_style.h"
-#include "widgets/markdown_text.h"
-#include "widgets/material_icon_font.h"
+#include "widgets/buttons/button_styles.h"
+#include "widgets/buttons/progress_button.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/widget_extension.h"
-#include "widgets/progress_button.h"
+#include "widgets/text/markdown_text.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/kit_text_style.h"
+#include "widgets/theme/material_icon_font.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

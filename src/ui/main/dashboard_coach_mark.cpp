@@ -2,13 +2,13 @@
 
 #include "foundation/clock_source.h"
 #include "foundation/loc_key.h"
-#include "widgets/button_styles.h"
-#include "widgets/kit_palette.h"
-#include "widgets/kit_text_style.h"
-#include "widgets/material_icon_font.h"
+#include "widgets/buttons/button_styles.h"
+#include "widgets/buttons/progress_button.h"
 #include "widgets/overlay/overlay_host.h"
 #include "widgets/overlay/toast_presenter.h"
-#include "widgets/progress_button.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/kit_text_style.h"
+#include "widgets/theme/material_icon_font.h"
 #include "widgets/tour/dashboard_coach_mark_targets.h"
 
 #include <QEasingCurve>

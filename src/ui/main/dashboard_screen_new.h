@@ -8,8 +8,8 @@
 #include "model/profile.h"
 #include "model/user.h"
 #include "ui/main/desktop_avatar_card.h"
-#include "widgets/base_state.h"
 #include "widgets/navigation/section_switch.h"
+#include "widgets/state/base_state.h"
 
 #include <QPointer>
 

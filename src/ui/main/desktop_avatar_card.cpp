@@ -1,7 +1,7 @@
 #include "ui/main/desktop_avatar_card.h"
 
-#include "widgets/kit_palette.h"
 #include "widgets/overlay/overlay_host.h"
+#include "widgets/theme/kit_palette.h"
 
 #include <QMouseEvent>
 #include <QPointer>

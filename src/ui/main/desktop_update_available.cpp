@@ -12,12 +12,12 @@
 #include "hub/desktop_native_methods.h"
 #include "ui/main/update_notice_services.h"
 #include "ui/main/versions_page.h"
-#include "widgets/button_styles.h"
-#include "widgets/kit_palette.h"
-#include "widgets/material_icon_font.h"
+#include "widgets/buttons/button_styles.h"
+#include "widgets/buttons/progress_button.h"
 #include "widgets/overlay/toast_presenter.h"
-#include "widgets/progress_button.h"
-#include "widgets/theme.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/material_icon_font.h"
+#include "widgets/theme/theme.h"
 
 #include <QEvent>
 #include <QFontDatabase>

@@ -2,7 +2,7 @@
 
 #include "foundation/timer_handle.h"
 #include "ui/main/desktop_version_status.h"
-#include "widgets/base_state.h"
+#include "widgets/state/base_state.h"
 
 #include <QHash>
 #include <QUrl>

@@ -6,11 +6,11 @@
 #include "model/friendly_token_gems.h"
 #include "ui/onboarding/onboarding_texts.h"
 #include "widgets/activity/activity_rewards.h"
-#include "widgets/activity_image_widget_new.h"
 #include "widgets/fields/input_dropdown_field.h"
-#include "widgets/image_u.h"
-#include "widgets/kit_palette.h"
-#include "widgets/theme.h"
+#include "widgets/images/activity_image_widget_new.h"
+#include "widgets/images/image_u.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

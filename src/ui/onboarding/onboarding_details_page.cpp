@@ -3,11 +3,11 @@
 #include "foundation/validators.h"
 #include "ui/onboarding/onboarding_texts.h"
 #include "ui/onboarding/user_source.h"
-#include "widgets/checkbox_text_field.h"
-#include "widgets/input_field.h"
-#include "widgets/kit_palette.h"
-#include "widgets/material_icon_font.h"
-#include "widgets/theme.h"
+#include "widgets/fields/checkbox_text_field.h"
+#include "widgets/fields/input_field.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/material_icon_font.h"
+#include "widgets/theme/theme.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

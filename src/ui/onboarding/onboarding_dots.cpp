@@ -1,6 +1,6 @@
 #include "ui/onboarding/onboarding_dots.h"
 
-#include "widgets/kit_palette.h"
+#include "widgets/theme/kit_palette.h"
 
 #include <QPainter>
 

@@ -2,11 +2,11 @@
 
 #include "foundation/loc_key.h"
 #include "ui/onboarding/onboarding_texts.h"
-#include "widgets/image_u.h"
-#include "widgets/kit_palette.h"
-#include "widgets/kit_text_style.h"
-#include "widgets/theme.h"
-#include "widgets/ui_extension.h"
+#include "widgets/images/image_u.h"
+#include "widgets/layout/ui_extension.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/kit_text_style.h"
+#include "widgets/theme/theme.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -2,9 +2,9 @@
 
 #include "ui/onboarding/onboarding_child_card.h"
 #include "ui/onboarding/onboarding_texts.h"
-#include "widgets/button_styles.h"
-#include "widgets/material_icon_font.h"
-#include "widgets/progress_button.h"
+#include "widgets/buttons/button_styles.h"
+#include "widgets/buttons/progress_button.h"
+#include "widgets/theme/material_icon_font.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

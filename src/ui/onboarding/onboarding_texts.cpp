@@ -1,7 +1,7 @@
 #include "ui/onboarding/onboarding_texts.h"
 
 #include "foundation/loc_key.h"
-#include "widgets/theme.h"
+#include "widgets/theme/theme.h"
 
 #include <QLabel>
 

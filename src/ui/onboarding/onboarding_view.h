@@ -5,7 +5,7 @@
 #include "model/account.h"
 #include "model/activity_template.h"
 #include "model/onboarding_entity.h"
-#include "widgets/base_state.h"
+#include "widgets/state/base_state.h"
 
 #include <QCoro/QCoroTask>
 

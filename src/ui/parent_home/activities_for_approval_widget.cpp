@@ -10,15 +10,15 @@
 #include "ui/parent_home/parent_home_services.h"
 #include "widgets/activity/activity_stateless_widgets.h"
 #include "widgets/activity/general_activity_card.h"
-#include "widgets/button_styles.h"
-#include "widgets/kit_palette.h"
-#include "widgets/kit_text_style.h"
-#include "widgets/material_icon_font.h"
+#include "widgets/buttons/button_styles.h"
+#include "widgets/buttons/progress_button.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/navigation/screen_openers.h"
-#include "widgets/progress_button.h"
-#include "widgets/rounded_box.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/kit_text_style.h"
+#include "widgets/theme/material_icon_font.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "ui/parent_home/attention_card.h"
 
-#include "widgets/ink_well_t.h"
-#include "widgets/kit_palette.h"
-#include "widgets/kit_text_style.h"
-#include "widgets/rounded_box.h"
+#include "widgets/buttons/ink_well_t.h"
+#include "widgets/layout/rounded_box.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/kit_text_style.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>

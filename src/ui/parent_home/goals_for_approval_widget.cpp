@@ -7,12 +7,12 @@
 #include "hub/selected_dependencies_service.h"
 #include "ui/parent_home/attention_card.h"
 #include "ui/parent_home/parent_home_services.h"
-#include "widgets/kit_palette.h"
-#include "widgets/material_icon_font.h"
 #include "widgets/navigation/desktop_router.h"
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/navigation/screen_openers.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/material_icon_font.h"
 
 #include <QVBoxLayout>
 

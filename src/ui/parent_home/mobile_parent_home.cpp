@@ -12,14 +12,14 @@
 #include "ui/parent_home/parent_pin_warning.h"
 #include "ui/parent_home/timezone_warning_devices.h"
 #include "ui/parent_home/unhealth_warning_devices.h"
-#include "widgets/ink_well_t.h"
-#include "widgets/kit_palette.h"
-#include "widgets/kit_text_style.h"
+#include "widgets/badges/status_badge.h"
+#include "widgets/buttons/ink_well_t.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/navigation/screen_openers.h"
-#include "widgets/rounded_box.h"
-#include "widgets/status_badge.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/kit_text_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

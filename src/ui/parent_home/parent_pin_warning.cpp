@@ -7,10 +7,10 @@
 #include "services/user_service.h"
 #include "ui/parent_home/attention_card.h"
 #include "ui/parent_home/parent_home_services.h"
-#include "widgets/kit_icons.h"
-#include "widgets/kit_palette.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/pin/mobile_pin_verify_view.h"
+#include "widgets/theme/kit_icons.h"
+#include "widgets/theme/kit_palette.h"
 
 #include <QVBoxLayout>
 

@@ -8,7 +8,7 @@
 #include "model/device.h"
 #include "model/mode_allowance.h"
 #include "model/profile.h"
-#include "widgets/base_state.h"
+#include "widgets/state/base_state.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/base_state.h"
+#include "widgets/state/base_state.h"
 
 namespace zentavo {
 

@@ -1,8 +1,8 @@
 #include "ui/setup_device/usage_type_card.h"
 
-#include "widgets/image_u.h"
-#include "widgets/markdown_text.h"
-#include "widgets/theme.h"
+#include "widgets/images/image_u.h"
+#include "widgets/text/markdown_text.h"
+#include "widgets/theme/theme.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>

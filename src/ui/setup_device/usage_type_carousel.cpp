@@ -1,10 +1,10 @@
 #include "ui/setup_device/usage_type_carousel.h"
 
 #include "ui/setup_device/usage_type_card.h"
-#include "widgets/gradient_background.h"
-#include "widgets/kit_icons.h"
-#include "widgets/theme.h"
-#include "widgets/zt_icon_button.h"
+#include "widgets/buttons/zt_icon_button.h"
+#include "widgets/layout/gradient_background.h"
+#include "widgets/theme/kit_icons.h"
+#include "widgets/theme/theme.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/device_usage_type.h"
-#include "widgets/kit_animation.h"
+#include "widgets/theme/kit_animation.h"
 
 #include <QList>
 #include <QWidget>

@@ -2,7 +2,7 @@
 
 #include "ui/setup_device/usage_type_card.h"
 #include "ui/setup_device/usage_type_carousel.h"
-#include "widgets/theme.h"
+#include "widgets/theme/theme.h"
 
 #include <QMouseEvent>
 #include <QPainter>

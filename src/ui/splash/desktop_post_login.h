@@ -2,7 +2,7 @@
 
 #include "model/device.h"
 #include "ui/splash/sign_in_check.h"
-#include "widgets/base_state.h"
+#include "widgets/state/base_state.h"
 
 #include <QList>
 

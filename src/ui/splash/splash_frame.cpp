@@ -1,9 +1,9 @@
 #include "ui/splash/splash_frame.h"
 
-#include "widgets/image_u.h"
-#include "widgets/spinner_widget.h"
-#include "widgets/theme.h"
-#include "widgets/ui_extension.h"
+#include "widgets/images/image_u.h"
+#include "widgets/layout/ui_extension.h"
+#include "widgets/theme/theme.h"
+#include "widgets/waiting/spinner_widget.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -5,7 +5,7 @@
 #include "hub/global_data_holder.h"
 #include "ui/splash/splash_frame.h"
 #include "ui/splash/splash_services.h"
-#include "widgets/lang_selector.h"
+#include "widgets/fields/lang_selector.h"
 #include "widgets/navigation/desktop_router.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/overlay/toast_presenter.h"

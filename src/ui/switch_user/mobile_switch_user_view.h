@@ -4,7 +4,7 @@
 #include "model/avatar.h"
 #include "model/device.h"
 #include "model/profile.h"
-#include "widgets/base_state.h"
+#include "widgets/state/base_state.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "services/auth_service.h"
 #include "ui/web_get_started/web_get_started_services.h"
-#include "widgets/get_started_styles.h"
+#include "widgets/theme/get_started_styles.h"
 
 namespace zentavo {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/device.h"
-#include "widgets/base_state.h"
+#include "widgets/state/base_state.h"
 
 #include <QList>
 

@@ -6,13 +6,13 @@
 #include "hub/selected_dependencies_service.h"
 #include "hub/sign_out_sequences.h"
 #include "ui/web_main/web_main_services.h"
-#include "widgets/image_u.h"
-#include "widgets/kit_palette.h"
-#include "widgets/material_icon_font.h"
+#include "widgets/images/image_u.h"
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
-#include "widgets/testable_wrapper.h"
-#include "widgets/theme.h"
+#include "widgets/state/testable_wrapper.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/material_icon_font.h"
+#include "widgets/theme/theme.h"
 #include "widgets/waiting/waiting_screen.h"
 
 #include <QFontDatabase>

@@ -4,8 +4,8 @@
 #include "hub/global_data_holder.h"
 #include "model/account.h"
 #include "model/avatar.h"
-#include "widgets/base_state.h"
 #include "widgets/navigation/section_switch.h"
+#include "widgets/state/base_state.h"
 
 #include <optional>
 

@@ -2,10 +2,10 @@
 
 #include "foundation/image_file_name.h"
 #include "widgets/activity/activity_glyph.h"
-#include "widgets/kit_icons.h"
-#include "widgets/kit_palette.h"
-#include "widgets/material_icon_font.h"
-#include "widgets/network_image_source.h"
+#include "widgets/images/network_image_source.h"
+#include "widgets/theme/kit_icons.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/material_icon_font.h"
 
 #include <QPainter>
 #include <QPainterPath>

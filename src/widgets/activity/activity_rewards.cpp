@@ -4,11 +4,11 @@
 #include "foundation/time_service.h"
 #include "model/friendly_token_gems.h"
 #include "widgets/activity/reward_glyph.h"
-#include "widgets/kit_palette.h"
-#include "widgets/kit_text_style.h"
-#include "widgets/rounded_box.h"
-#include "widgets/testable_wrapper.h"
-#include "widgets/ui_extension.h"
+#include "widgets/layout/rounded_box.h"
+#include "widgets/layout/ui_extension.h"
+#include "widgets/state/testable_wrapper.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/kit_text_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "widgets/activity/activity_stateless_widgets.h"
 
 #include "foundation/enum_traits.h"
-#include "widgets/kit_palette.h"
-#include "widgets/material_icon_font.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/material_icon_font.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -7,14 +7,14 @@
 #include "widgets/activity/due_time_widget.h"
 #include "widgets/activity/picture_overlay.h"
 #include "widgets/activity/turning_glyph.h"
-#include "widgets/async_action.h"
-#include "widgets/button_styles.h"
-#include "widgets/ink_well_t.h"
-#include "widgets/kit_palette.h"
-#include "widgets/kit_text_style.h"
-#include "widgets/markdown_one_line.h"
-#include "widgets/material_icon_font.h"
-#include "widgets/progress_button.h"
+#include "widgets/buttons/button_styles.h"
+#include "widgets/buttons/ink_well_t.h"
+#include "widgets/buttons/progress_button.h"
+#include "widgets/state/async_action.h"
+#include "widgets/text/markdown_one_line.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/kit_text_style.h"
+#include "widgets/theme/material_icon_font.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

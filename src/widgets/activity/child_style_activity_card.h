@@ -2,7 +2,7 @@
 
 #include "model/activity.h"
 #include "widgets/activity/activity_card_action.h"
-#include "widgets/rounded_box.h"
+#include "widgets/layout/rounded_box.h"
 
 namespace zentavo {
 

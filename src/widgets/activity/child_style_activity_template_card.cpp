@@ -4,11 +4,11 @@
 #include "widgets/activity/activity_glyph.h"
 #include "widgets/activity/activity_picture.h"
 #include "widgets/activity/activity_rewards.h"
-#include "widgets/button_styles.h"
-#include "widgets/kit_palette.h"
-#include "widgets/markdown_one_line.h"
-#include "widgets/material_icon_font.h"
-#include "widgets/progress_button.h"
+#include "widgets/buttons/button_styles.h"
+#include "widgets/buttons/progress_button.h"
+#include "widgets/text/markdown_one_line.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/material_icon_font.h"
 
 #include <QVBoxLayout>
 

@@ -7,11 +7,11 @@
 #include "foundation/timestamp_extensions.h"
 #include "foundation/tz_date_time_extensions.h"
 #include "hub/selected_dependencies_service.h"
-#include "widgets/image_u.h"
-#include "widgets/kit_palette.h"
-#include "widgets/kit_text_style.h"
-#include "widgets/material_icon_font.h"
-#include "widgets/rounded_box.h"
+#include "widgets/images/image_u.h"
+#include "widgets/layout/rounded_box.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/kit_text_style.h"
+#include "widgets/theme/material_icon_font.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

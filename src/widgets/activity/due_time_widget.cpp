@@ -8,9 +8,9 @@
 #include "foundation/tz_date_time_extensions.h"
 #include "widgets/activity/activity_glyph.h"
 #include "widgets/activity/reward_glyph.h"
-#include "widgets/kit_palette.h"
-#include "widgets/kit_text_style.h"
-#include "widgets/material_icon_font.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/kit_text_style.h"
+#include "widgets/theme/material_icon_font.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

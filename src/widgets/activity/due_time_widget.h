@@ -3,8 +3,8 @@
 #include "foundation/timer_handle.h"
 #include "foundation/timestamp.h"
 #include "model/calendar_time_slot.h"
-#include "widgets/app_style_enum.h"
-#include "widgets/rounded_box.h"
+#include "widgets/layout/rounded_box.h"
+#include "widgets/theme/app_style_enum.h"
 
 #include <QDateTime>
 #include <optional>

@@ -7,12 +7,12 @@
 #include "widgets/activity/child_style_activity_card.h"
 #include "widgets/activity/due_time_widget.h"
 #include "widgets/activity/picture_overlay.h"
-#include "widgets/avatar_image_widget_new.h"
-#include "widgets/kit_palette.h"
-#include "widgets/kit_text_style.h"
-#include "widgets/markdown_one_line.h"
-#include "widgets/material_icon_font.h"
-#include "widgets/testable_wrapper.h"
+#include "widgets/images/avatar_image_widget_new.h"
+#include "widgets/state/testable_wrapper.h"
+#include "widgets/text/markdown_one_line.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/kit_text_style.h"
+#include "widgets/theme/material_icon_font.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -6,11 +6,11 @@
 #include "widgets/activity/activity_rewards.h"
 #include "widgets/activity/general_activity_card.h"
 #include "widgets/activity/picture_overlay.h"
-#include "widgets/kit_palette.h"
-#include "widgets/kit_text_style.h"
-#include "widgets/markdown_one_line.h"
-#include "widgets/material_icon_font.h"
-#include "widgets/testable_wrapper.h"
+#include "widgets/state/testable_wrapper.h"
+#include "widgets/text/markdown_one_line.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/kit_text_style.h"
+#include "widgets/theme/material_icon_font.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "model/activity_template.h"
 #include "model/avatar.h"
-#include "widgets/rounded_box.h"
+#include "widgets/layout/rounded_box.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
 #include "widgets/activity/turning_glyph.h"
 
-#include "widgets/material_icon_font.h"
 #include "widgets/overlay/toast_presenter.h"
+#include "widgets/theme/material_icon_font.h"
 
 #include <QPainter>
 #include <QVariantAnimation>

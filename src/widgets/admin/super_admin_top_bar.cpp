@@ -9,17 +9,17 @@
 #include "hub/selected_dependencies_service.h"
 #include "hub/sign_out_sequences.h"
 #include "services/account_service.h"
-#include "widgets/button_styles.h"
+#include "widgets/badges/status_badge.h"
+#include "widgets/buttons/button_styles.h"
 #include "widgets/dialogs/mobile_confirm_dialog.h"
-#include "widgets/kit_palette.h"
-#include "widgets/material_icon_font.h"
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/overlay/toast_presenter.h"
 #include "widgets/overlay/widget_extension.h"
-#include "widgets/status_badge.h"
-#include "widgets/testable_wrapper.h"
-#include "widgets/theme.h"
+#include "widgets/state/testable_wrapper.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/material_icon_font.h"
+#include "widgets/theme/theme.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

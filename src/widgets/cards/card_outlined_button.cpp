@@ -1,7 +1,7 @@
 #include "widgets/cards/card_outlined_button.h"
 
-#include "widgets/kit_palette.h"
-#include "widgets/kit_text_style.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/kit_text_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

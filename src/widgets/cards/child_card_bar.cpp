@@ -1,6 +1,6 @@
 #include "widgets/cards/child_card_bar.h"
 
-#include "widgets/kit_palette.h"
+#include "widgets/theme/kit_palette.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -13,7 +13,7 @@
 #include "services/mode_rule_service.h"
 #include "services/session_service.h"
 #include "services/time_bar_service.h"
-#include "widgets/pending_command.h"
+#include "widgets/state/pending_command.h"
 
 #include <QPointer>
 

@@ -4,8 +4,8 @@
 #include "services/desktop_crisp_bridge.h"
 #include "widgets/chat/overlay_chat_window.h"
 #include "widgets/chat/unread_ai_help_messages_badge.h"
-#include "widgets/image_u.h"
-#include "widgets/testable_wrapper.h"
+#include "widgets/images/image_u.h"
+#include "widgets/state/testable_wrapper.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>

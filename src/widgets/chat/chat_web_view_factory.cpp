@@ -2,7 +2,7 @@
 
 #include "widgets/chat/chat_web_view.h"
 
-#include "widgets/loadable_module.h"
+#include "widgets/platform/loadable_module.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -5,9 +5,9 @@
 #include "foundation/log_service.h"
 #include "widgets/chat/chat_web_view.h"
 #include "widgets/chat/chat_web_view_factory.h"
-#include "widgets/image_u.h"
-#include "widgets/kit_icons.h"
-#include "widgets/spinner_widget.h"
+#include "widgets/images/image_u.h"
+#include "widgets/theme/kit_icons.h"
+#include "widgets/waiting/spinner_widget.h"
 
 #include <QEvent>
 #include <QFrame>

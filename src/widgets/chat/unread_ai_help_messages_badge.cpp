@@ -2,7 +2,7 @@
 
 #include "foundation/secure_platform.h"
 #include "services/desktop_crisp_bridge.h"
-#include "widgets/count_badge.h"
+#include "widgets/badges/count_badge.h"
 
 #include <QHBoxLayout>
 

@@ -3,13 +3,13 @@
 #include "foundation/enum_traits.h"
 #include "foundation/loc_key.h"
 #include "foundation/user_type.h"
-#include "widgets/avatar_image_widget_new.h"
 #include "widgets/chips/chip_list.h"
-#include "widgets/kit_text_style.h"
-#include "widgets/material_icon_font.h"
-#include "widgets/rounded_box.h"
-#include "widgets/testable_wrapper.h"
-#include "widgets/ui_extension.h"
+#include "widgets/images/avatar_image_widget_new.h"
+#include "widgets/layout/rounded_box.h"
+#include "widgets/layout/ui_extension.h"
+#include "widgets/state/testable_wrapper.h"
+#include "widgets/theme/kit_text_style.h"
+#include "widgets/theme/material_icon_font.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "widgets/chips/avatars_text_widget.h"
 
-#include "widgets/avatar_image_widget_new.h"
 #include "widgets/chips/chip_list.h"
-#include "widgets/flow_layout.h"
-#include "widgets/kit_text_style.h"
+#include "widgets/images/avatar_image_widget_new.h"
+#include "widgets/layout/flow_layout.h"
 #include "widgets/navigation/screen_openers.h"
+#include "widgets/theme/kit_text_style.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "widgets/chips/chip_list.h"
 
-#include "widgets/flow_layout.h"
-#include "widgets/kit_text_style.h"
-#include "widgets/ui_extension.h"
+#include "widgets/layout/flow_layout.h"
+#include "widgets/layout/ui_extension.h"
+#include "widgets/theme/kit_text_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "widgets/chips/devices_text_widget.h"
 
 #include "widgets/chips/chip_list.h"
-#include "widgets/flow_layout.h"
-#include "widgets/kit_text_style.h"
+#include "widgets/images/os_image_label.h"
+#include "widgets/layout/flow_layout.h"
 #include "widgets/navigation/screen_openers.h"
-#include "widgets/os_image_label.h"
+#include "widgets/theme/kit_text_style.h"
 
 #include <QLabel>
 #include <QPointer>

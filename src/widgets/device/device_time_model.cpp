@@ -7,7 +7,7 @@
 #include "hub/selected_dependencies_service.h"
 #include "services/action_service.h"
 #include "services/device_service.h"
-#include "widgets/pending_command.h"
+#include "widgets/state/pending_command.h"
 
 namespace zentavo {
 

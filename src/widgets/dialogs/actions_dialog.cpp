@@ -1,8 +1,8 @@
 #include "widgets/dialogs/actions_dialog.h"
 
+#include "widgets/buttons/text_button_t.h"
 #include "widgets/dialogs/alert_frame.h"
 #include "widgets/overlay/widget_extension.h"
-#include "widgets/text_button_t.h"
 
 #include <QVBoxLayout>
 

@@ -1,10 +1,10 @@
 #include "widgets/dialogs/basic_dialog_head.h"
 
-#include "widgets/dialog_body.h"
-#include "widgets/dialog_metrics.h"
+#include "widgets/buttons/progress_button.h"
+#include "widgets/dialogs/dialog_body.h"
+#include "widgets/dialogs/dialog_metrics.h"
 #include "widgets/dialogs/dialog_texts.h"
 #include "widgets/dialogs/dialog_title_row.h"
-#include "widgets/progress_button.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "widgets/app_style_enum.h"
-#include "widgets/async_action.h"
-#include "widgets/button_styles.h"
+#include "widgets/buttons/button_styles.h"
 #include "widgets/dialogs/dialog_right_action.h"
+#include "widgets/state/async_action.h"
+#include "widgets/theme/app_style_enum.h"
 
 #include <QColor>
 #include <QMargins>

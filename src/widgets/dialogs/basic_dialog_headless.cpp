@@ -1,10 +1,10 @@
 #include "widgets/dialogs/basic_dialog_headless.h"
 
-#include "widgets/dialog_metrics.h"
+#include "widgets/buttons/progress_button.h"
+#include "widgets/dialogs/dialog_metrics.h"
 #include "widgets/dialogs/dialog_texts.h"
-#include "widgets/kit_icons.h"
 #include "widgets/overlay/blurred_popup.h"
-#include "widgets/progress_button.h"
+#include "widgets/theme/kit_icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/async_action.h"
-#include "widgets/button_styles.h"
+#include "widgets/buttons/button_styles.h"
+#include "widgets/state/async_action.h"
 
 #include <QWidget>
 #include <optional>

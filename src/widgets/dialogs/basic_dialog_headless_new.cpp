@@ -1,11 +1,11 @@
 #include "widgets/dialogs/basic_dialog_headless_new.h"
 
-#include "widgets/dialog_body.h"
-#include "widgets/dialog_metrics.h"
+#include "widgets/buttons/progress_button.h"
+#include "widgets/dialogs/dialog_body.h"
+#include "widgets/dialogs/dialog_metrics.h"
 #include "widgets/dialogs/dialog_texts.h"
 #include "widgets/dialogs/dialog_title_row.h"
 #include "widgets/overlay/blurred_popup.h"
-#include "widgets/progress_button.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

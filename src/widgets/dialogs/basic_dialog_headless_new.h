@@ -1,8 +1,8 @@
 #pragma once
 
-#include "widgets/async_action.h"
-#include "widgets/button_styles.h"
+#include "widgets/buttons/button_styles.h"
 #include "widgets/dialogs/dialog_right_action.h"
+#include "widgets/state/async_action.h"
 
 #include <QMargins>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/enum_traits.h"
-#include "widgets/button_styles.h"
+#include "widgets/buttons/button_styles.h"
 
 #include <QString>
 #include <optional>

@@ -1,10 +1,10 @@
 #include "widgets/dialogs/dialog_title_row.h"
 
+#include "widgets/buttons/ink_well_t.h"
+#include "widgets/buttons/zt_icon_button.h"
 #include "widgets/dialogs/dialog_texts.h"
-#include "widgets/ink_well_t.h"
-#include "widgets/kit_icons.h"
 #include "widgets/overlay/blurred_popup.h"
-#include "widgets/zt_icon_button.h"
+#include "widgets/theme/kit_icons.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

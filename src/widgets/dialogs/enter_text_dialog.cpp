@@ -1,11 +1,11 @@
 #include "widgets/dialogs/enter_text_dialog.h"
 
 #include "foundation/validators.h"
+#include "widgets/buttons/text_button_t.h"
 #include "widgets/dialogs/alert_frame.h"
 #include "widgets/dialogs/dialog_texts.h"
-#include "widgets/input_field.h"
+#include "widgets/fields/input_field.h"
 #include "widgets/overlay/widget_extension.h"
-#include "widgets/text_button_t.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

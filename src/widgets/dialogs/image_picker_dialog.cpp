@@ -11,19 +11,19 @@
 #include "services/stemmer_service.h"
 #include "services/translate_service.h"
 #include "services/uuid_service.h"
-#include "widgets/activity_image_widget_new.h"
+#include "widgets/buttons/zt_icon_button.h"
 #include "widgets/dialogs/basic_dialog_head.h"
 #include "widgets/dialogs/dialog_texts.h"
 #include "widgets/dialogs/mobile_confirm_dialog.h"
-#include "widgets/image_u.h"
-#include "widgets/image_upload_utils.h"
-#include "widgets/input_field.h"
-#include "widgets/kit_icons.h"
+#include "widgets/fields/input_field.h"
+#include "widgets/images/activity_image_widget_new.h"
+#include "widgets/images/image_u.h"
+#include "widgets/images/image_upload_utils.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/toast_presenter.h"
 #include "widgets/overlay/widget_extension.h"
-#include "widgets/spinner_widget.h"
-#include "widgets/zt_icon_button.h"
+#include "widgets/theme/kit_icons.h"
+#include "widgets/waiting/spinner_widget.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -517,8 +517,8 @@ void ImagePickerDialog::buildPreview()
     }
     std::optional<std::pair<QIcon, std::function<void()>>> clean;
     if (selectedImage_)
-        clean.emplace(
-            KitIcons::icon(KitIcons::Kind::CleanUp, QColor::fromRgba(blue)), [this] { changePicture(std::nullopt); });
+        clean.emplace(KitIcons::icon(KitIcons::Kind::CleanUp, QColor::fromRgba(blue)),
+            [this] { changePicture(std::nullopt); });
     preview_ = new ActivityImageWidgetNew(ActivityImageWidgetNew::Params {
         .image = selectedImage_,
         .action = clean,

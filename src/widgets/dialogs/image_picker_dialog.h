@@ -6,8 +6,8 @@
 #include "model/image_gallery_picture.h"
 #include "services/stemmer_service.h"
 #include "services/uuid_service.h"
-#include "widgets/base_state.h"
-#include "widgets/kit_animation.h"
+#include "widgets/state/base_state.h"
+#include "widgets/theme/kit_animation.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -1,10 +1,10 @@
 #include "widgets/dialogs/localized_pickers.h"
 
+#include "widgets/buttons/text_button_t.h"
 #include "widgets/dialogs/dialog_texts.h"
-#include "widgets/month_grid.h"
+#include "widgets/fields/month_grid.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/widget_extension.h"
-#include "widgets/text_button_t.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,12 +1,12 @@
 #include "widgets/dialogs/mobile_confirm_dialog.h"
 
+#include "widgets/buttons/progress_button.h"
+#include "widgets/buttons/zt_icon_button.h"
 #include "widgets/dialogs/dialog_texts.h"
-#include "widgets/kit_icons.h"
-#include "widgets/markdown_text.h"
 #include "widgets/overlay/widget_extension.h"
-#include "widgets/progress_button.h"
-#include "widgets/testable_wrapper.h"
-#include "widgets/zt_icon_button.h"
+#include "widgets/state/testable_wrapper.h"
+#include "widgets/text/markdown_text.h"
+#include "widgets/theme/kit_icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "widgets/async_action.h"
 #include "widgets/dialogs/confirm_dialog_submit_type.h"
 #include "widgets/dialogs/dialog_countdown.h"
+#include "widgets/state/async_action.h"
 
 #include <QCoro/QCoroTask>
 #include <QIcon>

@@ -4,13 +4,13 @@
 #include "foundation/toast_type.h"
 #include "foundation/validators.h"
 #include "services/auth_service.h"
+#include "widgets/buttons/zt_icon_button.h"
 #include "widgets/dialogs/basic_dialog_head.h"
 #include "widgets/dialogs/dialog_texts.h"
-#include "widgets/input_field.h"
-#include "widgets/kit_icons.h"
+#include "widgets/fields/input_field.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/toast_presenter.h"
-#include "widgets/zt_icon_button.h"
+#include "widgets/theme/kit_icons.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/outcome.h"
-#include "widgets/base_state.h"
+#include "widgets/state/base_state.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

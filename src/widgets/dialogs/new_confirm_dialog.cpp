@@ -1,9 +1,9 @@
 #include "widgets/dialogs/new_confirm_dialog.h"
 
 #include "foundation/button_text.h"
+#include "widgets/buttons/text_button_t.h"
 #include "widgets/dialogs/alert_frame.h"
 #include "widgets/overlay/widget_extension.h"
-#include "widgets/text_button_t.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "widgets/dialogs/ok_cancel_dialog.h"
 
 #include "foundation/button_text.h"
+#include "widgets/buttons/text_button_t.h"
 #include "widgets/dialogs/alert_frame.h"
-#include "widgets/markdown_text.h"
 #include "widgets/overlay/widget_extension.h"
-#include "widgets/text_button_t.h"
+#include "widgets/text/markdown_text.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -5,12 +5,12 @@
 #include "foundation/text_input_formatter.h"
 #include "foundation/time_service.h"
 #include "services/quit_shortcut_service.h"
+#include "widgets/buttons/text_button_t.h"
 #include "widgets/dialogs/dialog_title_row.h"
 #include "widgets/dialogs/unlock_pin_dialog.h"
-#include "widgets/input_field.h"
+#include "widgets/fields/input_field.h"
 #include "widgets/pin/pin_services.h"
-#include "widgets/text_button_t.h"
-#include "widgets/theme.h"
+#include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -13,7 +13,7 @@
 #include "services/unlock_pin_code_service.h"
 #include "services/wrong_attempt_lockout.h"
 #include "widgets/dialogs/basic_dialog_headless.h"
-#include "widgets/input_field.h"
+#include "widgets/fields/input_field.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/pin/pin_services.h"
 

@@ -3,15 +3,15 @@
 #include "foundation/app_shared_preferences.h"
 #include "foundation/image_file_name.h"
 #include "foundation/loc_key.h"
-#include "widgets/avatar_image_widget_new.h"
 #include "widgets/editors/cell_grid.h"
-#include "widgets/image_u.h"
-#include "widgets/image_upload_utils.h"
-#include "widgets/kit_palette.h"
-#include "widgets/material_icon_font.h"
-#include "widgets/network_image_source.h"
+#include "widgets/images/avatar_image_widget_new.h"
+#include "widgets/images/image_u.h"
+#include "widgets/images/image_upload_utils.h"
+#include "widgets/images/network_image_source.h"
 #include "widgets/overlay/toast_presenter.h"
-#include "widgets/spinner_widget.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/material_icon_font.h"
+#include "widgets/waiting/spinner_widget.h"
 
 #include <QBuffer>
 #include <QFile>

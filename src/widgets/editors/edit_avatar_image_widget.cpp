@@ -1,8 +1,8 @@
 #include "widgets/editors/edit_avatar_image_widget.h"
 
 #include "foundation/loc_key.h"
-#include "widgets/avatar_image_widget_new.h"
 #include "widgets/editors/editor_sheet.h"
+#include "widgets/images/avatar_image_widget_new.h"
 #include "widgets/overlay/widget_extension.h"
 
 #include <QPointer>

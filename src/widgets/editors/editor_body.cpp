@@ -1,6 +1,6 @@
 #include "widgets/editors/editor_body.h"
 
-#include "widgets/kit_palette.h"
+#include "widgets/theme/kit_palette.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

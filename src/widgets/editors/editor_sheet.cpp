@@ -1,14 +1,14 @@
 #include "widgets/editors/editor_sheet.h"
 
 #include "foundation/loc_key.h"
-#include "widgets/dialog_metrics.h"
-#include "widgets/kit_palette.h"
-#include "widgets/kit_scroll_style.h"
-#include "widgets/material_icon_font.h"
+#include "widgets/buttons/progress_button.h"
+#include "widgets/dialogs/dialog_metrics.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/toast_presenter.h"
-#include "widgets/progress_button.h"
-#include "widgets/theme.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/kit_scroll_style.h"
+#include "widgets/theme/material_icon_font.h"
+#include "widgets/theme/theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/async_action.h"
+#include "widgets/state/async_action.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "widgets/editors/icon_selector_overlay.h"
 
 #include "widgets/editors/cell_grid.h"
-#include "widgets/kit_palette.h"
-#include "widgets/material_icon_font.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/material_icon_font.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

@@ -2,9 +2,9 @@
 
 #include "foundation/loc_key.h"
 #include "widgets/editors/editor_sheet.h"
-#include "widgets/kit_palette.h"
-#include "widgets/material_icon_font.h"
 #include "widgets/overlay/widget_extension.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/material_icon_font.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/kit_palette.h"
+#include "widgets/theme/kit_palette.h"
 
 #include <QColor>
 #include <QWidget>

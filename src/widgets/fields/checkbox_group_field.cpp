@@ -1,6 +1,6 @@
 #include "widgets/fields/checkbox_group_field.h"
 
-#include "widgets/radio_widget_field.h"
+#include "widgets/fields/radio_widget_field.h"
 
 #include <QVBoxLayout>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/kit_text_style.h"
+#include "widgets/theme/kit_text_style.h"
 
 #include <QList>
 #include <QPair>

@@ -4,9 +4,9 @@
 #include "foundation/language_state.h"
 #include "foundation/time_service.h"
 #include "foundation/tz_date_time_extensions.h"
-#include "widgets/awesome_icons.h"
 #include "widgets/dialogs/localized_pickers.h"
-#include "widgets/input_field.h"
+#include "widgets/fields/input_field.h"
+#include "widgets/theme/awesome_icons.h"
 
 #include <QLabel>
 #include <QPointer>

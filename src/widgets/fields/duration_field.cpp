@@ -4,7 +4,7 @@
 #include "foundation/language_state.h"
 #include "widgets/dialogs/localized_pickers.h"
 #include "widgets/fields/hours_minutes.h"
-#include "widgets/input_field.h"
+#include "widgets/fields/input_field.h"
 
 #include <QPointer>
 

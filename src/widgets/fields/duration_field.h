@@ -1,7 +1,7 @@
 #pragma once
 
 #include "widgets/fields/picker_field.h"
-#include "widgets/testable.h"
+#include "widgets/state/testable.h"
 
 #include <QCoro/QCoroTask>
 #include <QMargins>

@@ -1,8 +1,8 @@
 #include "widgets/fields/input_dropdown_field.h"
 
-#include "widgets/awesome_icons.h"
-#include "widgets/kit_text_style.h"
-#include "widgets/testable_wrapper.h"
+#include "widgets/state/testable_wrapper.h"
+#include "widgets/theme/awesome_icons.h"
+#include "widgets/theme/kit_text_style.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

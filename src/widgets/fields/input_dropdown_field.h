@@ -1,8 +1,8 @@
 #pragma once
 
-#include "widgets/custom_input_border.h"
-#include "widgets/kit_palette.h"
-#include "widgets/testable.h"
+#include "widgets/fields/custom_input_border.h"
+#include "widgets/state/testable.h"
+#include "widgets/theme/kit_palette.h"
 
 #include <QMargins>
 #include <QMarginsF>

@@ -1,11 +1,11 @@
 #include "widgets/fields/markdown_form_field_new.h"
 
-#include "widgets/awesome_icons.h"
 #include "widgets/fields/markdown_toolbar_new.h"
-#include "widgets/markdown_text.h"
-#include "widgets/testable_wrapper.h"
-#include "widgets/text_edit_binding.h"
-#include "widgets/text_editing_controller.h"
+#include "widgets/fields/text_edit_binding.h"
+#include "widgets/fields/text_editing_controller.h"
+#include "widgets/state/testable_wrapper.h"
+#include "widgets/text/markdown_text.h"
+#include "widgets/theme/awesome_icons.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "widgets/kit_text_style.h"
-#include "widgets/testable.h"
-#include "widgets/text_editing_controller.h"
+#include "widgets/fields/text_editing_controller.h"
+#include "widgets/state/testable.h"
+#include "widgets/theme/kit_text_style.h"
 
 #include <QColor>
 #include <QPointer>

@@ -1,9 +1,9 @@
 #include "widgets/fields/markdown_modal_input_url.h"
 
-#include "widgets/button_styles.h"
-#include "widgets/kit_text_style.h"
+#include "widgets/buttons/button_styles.h"
+#include "widgets/buttons/progress_button.h"
 #include "widgets/overlay/blurred_popup.h"
-#include "widgets/progress_button.h"
+#include "widgets/theme/kit_text_style.h"
 
 #include <QLabel>
 #include <QLineEdit>

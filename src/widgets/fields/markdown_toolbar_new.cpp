@@ -1,17 +1,17 @@
 #include "widgets/fields/markdown_toolbar_new.h"
 
 #include "foundation/loc_key.h"
-#include "widgets/awesome_icons.h"
-#include "widgets/button_styles.h"
-#include "widgets/dialog_body.h"
+#include "widgets/buttons/button_styles.h"
+#include "widgets/buttons/progress_button.h"
+#include "widgets/dialogs/dialog_body.h"
 #include "widgets/fields/markdown_modal_input_url.h"
-#include "widgets/kit_palette.h"
+#include "widgets/fields/text_editing_controller.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/overlay_host.h"
+#include "widgets/overlay/snack_bar_service.h"
 #include "widgets/overlay/widget_extension.h"
-#include "widgets/progress_button.h"
-#include "widgets/snack_bar_service.h"
-#include "widgets/text_editing_controller.h"
+#include "widgets/theme/awesome_icons.h"
+#include "widgets/theme/kit_palette.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

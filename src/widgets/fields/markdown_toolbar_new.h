@@ -2,7 +2,7 @@
 
 #include "widgets/fields/markdown_modal_input_url.h"
 #include "widgets/fields/markdown_wrap.h"
-#include "widgets/text_editing_controller.h"
+#include "widgets/fields/text_editing_controller.h"
 
 #include <QColor>
 #include <QPointer>

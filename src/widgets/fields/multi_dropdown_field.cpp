@@ -1,11 +1,11 @@
 #include "widgets/fields/multi_dropdown_field.h"
 
-#include "widgets/awesome_icons.h"
-#include "widgets/custom_input_border.h"
-#include "widgets/flow_layout.h"
-#include "widgets/kit_text_style.h"
+#include "widgets/fields/custom_input_border.h"
+#include "widgets/layout/flow_layout.h"
 #include "widgets/overlay/overlay_host.h"
-#include "widgets/testable_wrapper.h"
+#include "widgets/state/testable_wrapper.h"
+#include "widgets/theme/awesome_icons.h"
+#include "widgets/theme/kit_text_style.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "widgets/fields/dropdown_item.h"
-#include "widgets/testable.h"
+#include "widgets/state/testable.h"
 
 #include <QList>
 #include <QPointer>

@@ -5,7 +5,7 @@
 #include "foundation/text_input_formatter.h"
 #include "foundation/validators.h"
 #include "widgets/fields/input_dropdown_field.h"
-#include "widgets/input_field.h"
+#include "widgets/fields/input_field.h"
 
 #include <QVBoxLayout>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/input_field.h"
+#include "widgets/fields/input_field.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "widgets/fields/radio_field.h"
 
-#include "widgets/kit_palette.h"
+#include "widgets/theme/kit_palette.h"
 
 #include <QMouseEvent>
 #include <QPainter>

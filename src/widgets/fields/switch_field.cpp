@@ -1,6 +1,6 @@
 #include "widgets/fields/switch_field.h"
 
-#include "widgets/guarded_task.h"
+#include "widgets/state/guarded_task.h"
 
 #include <QMouseEvent>
 #include <QPainter>

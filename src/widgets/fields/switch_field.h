@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/kit_animation.h"
-#include "widgets/kit_palette.h"
+#include "widgets/theme/kit_animation.h"
+#include "widgets/theme/kit_palette.h"
 
 #include <QCoro/QCoroTask>
 #include <QMargins>

@@ -1,7 +1,7 @@
 #include "widgets/fields/switch_text_field.h"
 
-#include "widgets/advanced_tooltip.h"
-#include "widgets/help_icon.h"
+#include "widgets/text/advanced_tooltip.h"
+#include "widgets/text/help_icon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

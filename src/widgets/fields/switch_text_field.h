@@ -1,7 +1,7 @@
 #pragma once
 
 #include "widgets/fields/switch_field.h"
-#include "widgets/kit_text_style.h"
+#include "widgets/theme/kit_text_style.h"
 
 #include <QWidget>
 #include <optional>

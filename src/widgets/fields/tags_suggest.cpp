@@ -1,10 +1,10 @@
 #include "widgets/fields/tags_suggest.h"
 
 #include "foundation/loc_key.h"
-#include "widgets/awesome_icons.h"
-#include "widgets/flow_layout.h"
+#include "widgets/layout/flow_layout.h"
 #include "widgets/overlay/overlay_host.h"
-#include "widgets/testable_wrapper.h"
+#include "widgets/state/testable_wrapper.h"
+#include "widgets/theme/awesome_icons.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

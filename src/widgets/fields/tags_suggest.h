@@ -1,8 +1,8 @@
 #pragma once
 
-#include "widgets/kit_palette.h"
-#include "widgets/kit_text_style.h"
-#include "widgets/testable.h"
+#include "widgets/state/testable.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/kit_text_style.h"
 
 #include <QList>
 #include <QMargins>

@@ -3,10 +3,10 @@
 #include "foundation/language_state.h"
 #include "foundation/time_of_day_extensions.h"
 #include "foundation/time_service.h"
-#include "widgets/awesome_icons.h"
 #include "widgets/dialogs/localized_pickers.h"
 #include "widgets/fields/hours_minutes.h"
-#include "widgets/input_field.h"
+#include "widgets/fields/input_field.h"
+#include "widgets/theme/awesome_icons.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "foundation/clock_source.h"
 #include "widgets/fields/value_picker_model.h"
-#include "widgets/theme.h"
+#include "widgets/theme/theme.h"
 
 #include <QListView>
 #include <QMouseEvent>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "foundation/timer_handle.h"
-#include "widgets/custom_input_border.h"
-#include "widgets/kit_animation.h"
-#include "widgets/kit_text_style.h"
+#include "widgets/fields/custom_input_border.h"
+#include "widgets/theme/kit_animation.h"
+#include "widgets/theme/kit_text_style.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "widgets/fields/value_picker_dialog.h"
 
+#include "widgets/buttons/progress_button.h"
 #include "widgets/dialogs/basic_dialog_headless.h"
 #include "widgets/overlay/blurred_popup.h"
-#include "widgets/progress_button.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #include "widgets/fields/value_picker_field.h"
 
-#include "widgets/input_field.h"
+#include "widgets/fields/input_field.h"
 #include "widgets/overlay/widget_extension.h"
 
 #include <QPointer>

@@ -1,15 +1,15 @@
 #include "widgets/media/media_widget.h"
 
 #include "foundation/loc_key.h"
-#include "widgets/image_painting.h"
-#include "widgets/image_u.h"
-#include "widgets/image_upload_utils.h"
-#include "widgets/kit_palette.h"
-#include "widgets/material_icon_font.h"
+#include "widgets/images/image_painting.h"
+#include "widgets/images/image_u.h"
+#include "widgets/images/image_upload_utils.h"
+#include "widgets/images/network_image_source.h"
 #include "widgets/media/video_player.h"
-#include "widgets/network_image_source.h"
-#include "widgets/spinner_widget.h"
-#include "widgets/theme.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/material_icon_font.h"
+#include "widgets/theme/theme.h"
+#include "widgets/waiting/spinner_widget.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -2,8 +2,8 @@
 
 #include "foundation/log_service.h"
 #include "services/disk_file_cache.h"
-#include "widgets/loadable_module.h"
 #include "widgets/media/video_player.h"
+#include "widgets/platform/loadable_module.h"
 
 namespace zentavo {
 

@@ -5,11 +5,11 @@
 #include "foundation/string_extensions.h"
 #include "foundation/time_service.h"
 #include "services/time_bar_service.h"
-#include "widgets/ink_well_t.h"
-#include "widgets/kit_text_style.h"
-#include "widgets/material_icon_font.h"
-#include "widgets/testable_wrapper.h"
-#include "widgets/warning_label.h"
+#include "widgets/buttons/ink_well_t.h"
+#include "widgets/state/testable_wrapper.h"
+#include "widgets/text/warning_label.h"
+#include "widgets/theme/kit_text_style.h"
+#include "widgets/theme/material_icon_font.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,15 +4,15 @@
 #include "foundation/loc_key.h"
 #include "foundation/string_extensions.h"
 #include "services/time_bar_service.h"
-#include "widgets/ink_well_t.h"
-#include "widgets/kit_text_style.h"
-#include "widgets/material_icon_font.h"
+#include "widgets/badges/status_badge.h"
+#include "widgets/buttons/ink_well_t.h"
+#include "widgets/images/mode_image_widget.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/mode/mode_details_row_widget.h"
-#include "widgets/mode_image_widget.h"
 #include "widgets/navigation/screen_openers.h"
-#include "widgets/rounded_box.h"
-#include "widgets/status_badge.h"
-#include "widgets/testable_wrapper.h"
+#include "widgets/state/testable_wrapper.h"
+#include "widgets/theme/kit_text_style.h"
+#include "widgets/theme/material_icon_font.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -9,8 +9,8 @@
 #include "model/mode_rule.h"
 #include "model/profile.h"
 #include "model/session.h"
-#include "widgets/base_state.h"
 #include "widgets/mode/mobile_switch_profile_args.h"
+#include "widgets/state/base_state.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>

@@ -2,7 +2,7 @@
 
 #include "services/disk_file_cache.h"
 
-#include "widgets/image_painting.h"
+#include "widgets/images/image_painting.h"
 
 #include <QMediaPlayer>
 #include <QPainter>

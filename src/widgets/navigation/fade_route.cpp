@@ -1,6 +1,6 @@
 #include "widgets/navigation/fade_route.h"
 
-#include "widgets/kit_animation.h"
+#include "widgets/theme/kit_animation.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPointer>

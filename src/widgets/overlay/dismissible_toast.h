@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/toast_type.h"
-#include "widgets/kit_animation.h"
+#include "widgets/theme/kit_animation.h"
 
 #include <QPointF>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "widgets/overlay/widget_extension.h"
 
-#include "widgets/dialog_body.h"
+#include "widgets/dialogs/dialog_body.h"
 #include "widgets/overlay/overlay_host.h"
 
 #include <QMargins>

@@ -11,14 +11,14 @@
 #include "foundation/toast_type.h"
 #include "hub/global_data_holder.h"
 #include "services/auth_service.h"
-#include "widgets/button_styles.h"
-#include "widgets/input_field.h"
-#include "widgets/kit_icons.h"
+#include "widgets/buttons/button_styles.h"
+#include "widgets/buttons/progress_button.h"
+#include "widgets/buttons/zt_icon_button.h"
+#include "widgets/fields/input_field.h"
 #include "widgets/overlay/toast_presenter.h"
 #include "widgets/pin/pin_services.h"
-#include "widgets/progress_button.h"
-#include "widgets/theme.h"
-#include "widgets/zt_icon_button.h"
+#include "widgets/theme/kit_icons.h"
+#include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -14,8 +14,10 @@
 #include "model/user.h"
 #include "services/notification_service.h"
 #include "services/user_service.h"
-#include "widgets/button_styles.h"
-#include "widgets/kit_icons.h"
+#include "widgets/buttons/button_styles.h"
+#include "widgets/buttons/progress_button.h"
+#include "widgets/buttons/text_button_t.h"
+#include "widgets/buttons/zt_icon_button.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/toast_presenter.h"
@@ -25,11 +27,9 @@
 #include "widgets/pin/pin_keypad.h"
 #include "widgets/pin/pin_services.h"
 #include "widgets/pin/pin_wrong_attempt_record.h"
-#include "widgets/progress_button.h"
-#include "widgets/text_button_t.h"
-#include "widgets/theme.h"
-#include "widgets/warning_label.h"
-#include "widgets/zt_icon_button.h"
+#include "widgets/text/warning_label.h"
+#include "widgets/theme/kit_icons.h"
+#include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

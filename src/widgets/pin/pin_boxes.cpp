@@ -1,6 +1,6 @@
 #include "widgets/pin/pin_boxes.h"
 
-#include "widgets/theme.h"
+#include "widgets/theme/theme.h"
 
 #include <QPainter>
 

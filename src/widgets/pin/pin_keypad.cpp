@@ -1,10 +1,10 @@
 #include "widgets/pin/pin_keypad.h"
 
 #include "foundation/loc_key.h"
-#include "widgets/kit_icons.h"
 #include "widgets/pin/pin_key.h"
-#include "widgets/testable_wrapper.h"
-#include "widgets/theme.h"
+#include "widgets/state/testable_wrapper.h"
+#include "widgets/theme/kit_icons.h"
+#include "widgets/theme/theme.h"
 
 #include <QGridLayout>
 

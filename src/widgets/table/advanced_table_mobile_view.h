@@ -2,14 +2,14 @@
 
 #include "foundation/loc_key.h"
 #include "foundation/string_extensions.h"
-#include "widgets/labeled_container.h"
+#include "widgets/buttons/zt_icon_button.h"
+#include "widgets/layout/labeled_container.h"
+#include "widgets/layout/pinned_sections_view.h"
 #include "widgets/overlay/widget_extension.h"
-#include "widgets/pinned_sections_view.h"
 #include "widgets/table/advanced_table_state.h"
 #include "widgets/table/mobile_filter_dialog.h"
 #include "widgets/table/search_bar_visibility_enum.h"
-#include "widgets/warning_label.h"
-#include "widgets/zt_icon_button.h"
+#include "widgets/text/warning_label.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 #include "foundation/loc_key.h"
 #include "foundation/string_extensions.h"
 #include "foundation/ui_busy.h"
-#include "widgets/save_csv_bytes.h"
+#include "widgets/platform/save_csv_bytes.h"
 #include "widgets/table/advanced_table_mobile_view.h"
 #include "widgets/table/advanced_table_state.h"
 #include "widgets/table/search_bar_visibility_enum.h"
@@ -13,7 +13,7 @@
 #include "widgets/table/table_filter_control.h"
 #include "widgets/table/table_filter_parts.h"
 #include "widgets/table/table_row_frame.h"
-#include "widgets/warning_label.h"
+#include "widgets/text/warning_label.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

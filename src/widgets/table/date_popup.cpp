@@ -2,9 +2,9 @@
 
 #include "foundation/custom_date_range.h"
 #include "foundation/time_service.h"
-#include "widgets/calendar_widget.h"
-#include "widgets/custom_menu.h"
-#include "widgets/radio_widget_field.h"
+#include "widgets/buttons/custom_menu.h"
+#include "widgets/fields/calendar_widget.h"
+#include "widgets/fields/radio_widget_field.h"
 #include "widgets/table/table_filter_parts.h"
 
 #include <QHBoxLayout>

@@ -2,9 +2,9 @@
 
 #include "foundation/loc_key.h"
 #include "foundation/text_input_formatter.h"
-#include "widgets/custom_menu.h"
-#include "widgets/input_field.h"
-#include "widgets/radio_widget_field.h"
+#include "widgets/buttons/custom_menu.h"
+#include "widgets/fields/input_field.h"
+#include "widgets/fields/radio_widget_field.h"
 #include "widgets/table/table_filter_parts.h"
 
 #include <QHBoxLayout>

@@ -1,12 +1,12 @@
 #include "widgets/table/enum_popup.h"
 
 #include "foundation/loc_key.h"
-#include "widgets/checkbox_text_field.h"
-#include "widgets/input_field.h"
-#include "widgets/kit_icons.h"
+#include "widgets/buttons/zt_icon_button.h"
+#include "widgets/fields/checkbox_text_field.h"
+#include "widgets/fields/input_field.h"
+#include "widgets/state/testable_wrapper.h"
 #include "widgets/table/table_filter_parts.h"
-#include "widgets/testable_wrapper.h"
-#include "widgets/zt_icon_button.h"
+#include "widgets/theme/kit_icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,11 +2,11 @@
 
 #include "foundation/custom_date_range.h"
 #include "foundation/loc_key.h"
-#include "widgets/calendar_widget.h"
-#include "widgets/kit_icons.h"
+#include "widgets/buttons/progress_button.h"
+#include "widgets/buttons/zt_icon_button.h"
+#include "widgets/fields/calendar_widget.h"
 #include "widgets/overlay/blurred_popup.h"
-#include "widgets/progress_button.h"
-#include "widgets/zt_icon_button.h"
+#include "widgets/theme/kit_icons.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -4,17 +4,17 @@
 #include "foundation/loc_key.h"
 #include "foundation/string_extensions.h"
 #include "foundation/time_service.h"
-#include "widgets/checkbox_text_field.h"
-#include "widgets/kit_icons.h"
+#include "widgets/buttons/progress_button.h"
+#include "widgets/buttons/zt_icon_button.h"
+#include "widgets/fields/checkbox_text_field.h"
+#include "widgets/fields/radio_widget_field.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/widget_extension.h"
-#include "widgets/progress_button.h"
-#include "widgets/radio_widget_field.h"
+#include "widgets/state/testable_wrapper.h"
 #include "widgets/table/date_popup.h"
 #include "widgets/table/mobile_date_dialog.h"
 #include "widgets/table/table_filter_parts.h"
-#include "widgets/testable_wrapper.h"
-#include "widgets/zt_icon_button.h"
+#include "widgets/theme/kit_icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/custom_menu.h"
+#include "widgets/buttons/custom_menu.h"
 #include "widgets/table/cell_widget.h"
 
 #include <functional>

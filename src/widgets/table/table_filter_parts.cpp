@@ -2,8 +2,8 @@
 
 #include "foundation/custom_date_range.h"
 #include "foundation/loc_key.h"
-#include "widgets/custom_menu.h"
-#include "widgets/progress_button.h"
+#include "widgets/buttons/custom_menu.h"
+#include "widgets/buttons/progress_button.h"
 #include "widgets/table/table_value_compare.h"
 
 #include <QHBoxLayout>

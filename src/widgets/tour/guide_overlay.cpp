@@ -3,13 +3,13 @@
 #include "foundation/loc_key.h"
 #include "foundation/mixins.h"
 #include "foundation/string_extensions.h"
-#include "widgets/button_styles.h"
-#include "widgets/guide_data_holder.h"
-#include "widgets/kit_icons.h"
-#include "widgets/markdown_text.h"
+#include "widgets/buttons/button_styles.h"
+#include "widgets/buttons/progress_button.h"
+#include "widgets/buttons/zt_icon_button.h"
 #include "widgets/overlay/overlay_host.h"
-#include "widgets/progress_button.h"
-#include "widgets/zt_icon_button.h"
+#include "widgets/text/markdown_text.h"
+#include "widgets/theme/kit_icons.h"
+#include "widgets/tour/guide_data_holder.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/guide_entity.h"
+#include "widgets/tour/guide_entity.h"
 #include "widgets/tour/guide_popup_coordinates.h"
 
 #include <QRectF>

@@ -1,8 +1,8 @@
 #include "widgets/tour/guide_widget.h"
 
 #include "foundation/clock_source.h"
-#include "widgets/guide_data_holder.h"
 #include "widgets/overlay/overlay_host.h"
+#include "widgets/tour/guide_data_holder.h"
 #include "widgets/tour/guide_overlay.h"
 
 #include <QDebug>

@@ -2,7 +2,7 @@
 
 #include "foundation/timer_handle.h"
 #include "foundation/value_stream_controller.h"
-#include "widgets/guide_entity.h"
+#include "widgets/tour/guide_entity.h"
 
 #include <QPointer>
 #include <QRectF>

@@ -3,16 +3,16 @@
 #include "hub/global_data_holder.h"
 #include "hub/selected_dependencies_service.h"
 #include "model/avatar.h"
-#include "widgets/button_styles.h"
+#include "widgets/buttons/button_styles.h"
+#include "widgets/buttons/ink_well_t.h"
+#include "widgets/buttons/progress_button.h"
 #include "widgets/dialogs/unlock_pin_dialog.h"
-#include "widgets/image_u.h"
-#include "widgets/ink_well_t.h"
+#include "widgets/images/image_u.h"
+#include "widgets/layout/ui_extension.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/pin/pin_services.h"
-#include "widgets/progress_button.h"
-#include "widgets/spinner_widget.h"
-#include "widgets/theme.h"
-#include "widgets/ui_extension.h"
+#include "widgets/theme/theme.h"
+#include "widgets/waiting/spinner_widget.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/foundation/gate.h"
-#include "widgets/network_image_source.h"
+#include "widgets/images/network_image_source.h"
 
 #include <QColor>
 #include <QHash>

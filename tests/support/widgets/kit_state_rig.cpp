@@ -1,6 +1,6 @@
 #include "support/widgets/kit_state_rig.h"
 
-#include "widgets/base_state.h"
+#include "widgets/state/base_state.h"
 
 namespace zentavo::testing {
 

@@ -9,12 +9,12 @@
 #include "support/ui/auth_rig.h"
 #include "ui/auth/auth_view.h"
 #include "ui/auth/sign_up_panel.h"
+#include "widgets/buttons/progress_button.h"
 #include "widgets/dialogs/mobile_confirm_dialog.h"
-#include "widgets/input_field.h"
+#include "widgets/fields/input_field.h"
 #include "widgets/navigation/desktop_router.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/navigation/web_router.h"
-#include "widgets/progress_button.h"
 #include "widgets/waiting/waiting_screen.h"
 
 #include <QLineEdit>

@@ -7,10 +7,10 @@
 #include "support/ui/auth_rig.h"
 #include "ui/auth/auth_view.h"
 #include "ui/auth/sign_up_panel.h"
-#include "widgets/input_field.h"
+#include "widgets/buttons/progress_button.h"
+#include "widgets/fields/input_field.h"
 #include "widgets/navigation/desktop_router.h"
 #include "widgets/navigation/navigator.h"
-#include "widgets/progress_button.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -7,11 +7,11 @@
 #include "ui/child_dashboard/child_style_goal_card.h"
 #include "ui/child_dashboard/child_style_unlocked_goal_card.h"
 #include "widgets/activity/reward_glyph.h"
-#include "widgets/highlight_grid_view.h"
-#include "widgets/material_tabs_new.h"
-#include "widgets/numbered_outlined_button_new.h"
+#include "widgets/buttons/numbered_outlined_button_new.h"
+#include "widgets/buttons/progress_button.h"
+#include "widgets/layout/highlight_grid_view.h"
+#include "widgets/layout/material_tabs_new.h"
 #include "widgets/overlay/dismissible_toast.h"
-#include "widgets/progress_button.h"
 
 #include <QLabel>
 #include <QTest>

@@ -8,9 +8,9 @@
 #include "services/temporary_rule_names.h"
 #include "support/ui/parent_home_rig.h"
 #include "ui/child_details/avatar_details_tabs.h"
-#include "widgets/lazy_indexed_stack.h"
-#include "widgets/offline_widget.h"
-#include "widgets/online_status_source.h"
+#include "widgets/layout/lazy_indexed_stack.h"
+#include "widgets/platform/online_status_source.h"
+#include "widgets/waiting/offline_widget.h"
 
 #include <QLabel>
 #include <QTest>

@@ -5,8 +5,8 @@
 #include "model/session.h"
 #include "support/ui/parent_home_rig.h"
 #include "ui/child_details/mobile_avatar_sessions_overlay.h"
-#include "widgets/ink_well_t.h"
-#include "widgets/kit_palette.h"
+#include "widgets/buttons/ink_well_t.h"
+#include "widgets/theme/kit_palette.h"
 
 #include <QLabel>
 #include <QTest>

@@ -11,9 +11,9 @@
 #include "ui/child_details/mobile_parent_selected_user_dashboard.h"
 #include "widgets/activity/activity_rewards.h"
 #include "widgets/activity/due_time_widget.h"
-#include "widgets/activity_image_widget_new.h"
+#include "widgets/buttons/progress_button.h"
 #include "widgets/cards/card_outlined_button.h"
-#include "widgets/progress_button.h"
+#include "widgets/images/activity_image_widget_new.h"
 #include "widgets/table/advanced_table_widget.h"
 
 #include <QTest>

@@ -10,12 +10,12 @@
 #include "support/ui/child_dashboard_rig.h"
 #include "ui/child_dashboard/mobile_child_style_activities.h"
 #include "ui/child_dashboard/mobile_child_style_dashboard.h"
+#include "widgets/buttons/ink_well_t.h"
+#include "widgets/buttons/numbered_outlined_button_new.h"
+#include "widgets/buttons/progress_button.h"
 #include "widgets/dialogs/mobile_confirm_dialog.h"
-#include "widgets/ink_well_t.h"
-#include "widgets/numbered_outlined_button_new.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/widget_extension.h"
-#include "widgets/progress_button.h"
 
 #include <QApplication>
 #include <QDir>

@@ -58,10 +58,11 @@
 #include "ui/web_main/web_main_screen.h"
 #include "ui/web_main/web_main_services.h"
 #include "widgets/admin/super_admin_top_bar.h"
+#include "widgets/buttons/progress_button.h"
 #include "widgets/dialogs/quit_shortcut_dialog.h"
 #include "widgets/dialogs/unlock_pin_dialog.h"
 #include "widgets/fields/duration_field.h"
-#include "widgets/input_field.h"
+#include "widgets/fields/input_field.h"
 #include "widgets/mode/switch_profile_services.h"
 #include "widgets/mode/switch_profile_view.h"
 #include "widgets/navigation/desktop_router.h"
@@ -71,7 +72,6 @@
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/pin/forgot_pin_view.h"
 #include "widgets/pin/mobile_pin_verify_view.h"
-#include "widgets/progress_button.h"
 #include "widgets/waiting/waiting_screen.h"
 
 #include <QApplication>

@@ -4,10 +4,10 @@
 #include "ui/learning_cards/learning_card_widget.h"
 #include "ui/learning_cards/learning_cards_screen_mobile_web.h"
 #include "ui/learning_cards/steps_widget.h"
-#include "widgets/input_field.h"
-#include "widgets/markdown_text.h"
-#include "widgets/numbered_outlined_button_new.h"
-#include "widgets/progress_button.h"
+#include "widgets/buttons/numbered_outlined_button_new.h"
+#include "widgets/buttons/progress_button.h"
+#include "widgets/fields/input_field.h"
+#include "widgets/text/markdown_text.h"
 
 #include <QTest>
 #include <QToolButton>

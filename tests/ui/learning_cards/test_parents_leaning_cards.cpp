@@ -5,8 +5,8 @@
 #include "ui/learning_cards/parents_leaning_cards.h"
 #include "ui/learning_cards/rating_widget.h"
 #include "ui/learning_cards/steps_widget.h"
-#include "widgets/input_field.h"
-#include "widgets/progress_button.h"
+#include "widgets/buttons/progress_button.h"
+#include "widgets/fields/input_field.h"
 #include "widgets/tour/dashboard_coach_mark_targets.h"
 
 #include <QTest>

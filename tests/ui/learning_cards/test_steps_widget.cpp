@@ -3,7 +3,7 @@
 #include "support/ui/learning_cards_rig.h"
 #include "support/widgets/widget_test_window.h"
 #include "ui/learning_cards/steps_widget.h"
-#include "widgets/progress_button.h"
+#include "widgets/buttons/progress_button.h"
 
 #include <QTest>
 

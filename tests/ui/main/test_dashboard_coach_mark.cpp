@@ -7,9 +7,9 @@
 #include "ui/main/dashboard_coach_mark.h"
 #include "ui/main/dashboard_coach_mark_layout.h"
 #include "ui/main/dashboard_screen_new.h"
-#include "widgets/floating_multi_actions_button.h"
+#include "widgets/buttons/floating_multi_actions_button.h"
+#include "widgets/buttons/progress_button.h"
 #include "widgets/overlay/toast_presenter.h"
-#include "widgets/progress_button.h"
 #include "widgets/tour/dashboard_coach_mark_targets.h"
 
 #include <QTest>

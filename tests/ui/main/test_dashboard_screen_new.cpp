@@ -9,14 +9,14 @@
 #include "support/widgets/recording_screen_openers.h"
 #include "ui/main/dashboard_screen_new.h"
 #include "ui/main/desktop_avatar_card.h"
-#include "widgets/floating_multi_actions_button.h"
-#include "widgets/ink_well_t.h"
+#include "widgets/buttons/floating_multi_actions_button.h"
+#include "widgets/buttons/ink_well_t.h"
+#include "widgets/buttons/popup_menu_button.h"
+#include "widgets/buttons/popup_menu_entry.h"
 #include "widgets/navigation/desktop_router.h"
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/dismissible_toast.h"
-#include "widgets/popup_menu_button.h"
-#include "widgets/popup_menu_entry.h"
 #include "widgets/waiting/waiting_screen.h"
 
 #include <QTest>

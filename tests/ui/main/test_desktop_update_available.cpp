@@ -8,8 +8,8 @@
 #include "ui/main/desktop_update_available.h"
 #include "ui/main/desktop_version_status.h"
 #include "ui/main/update_notice_services.h"
+#include "widgets/buttons/progress_button.h"
 #include "widgets/overlay/dismissible_toast.h"
-#include "widgets/progress_button.h"
 
 #include <QLabel>
 #include <QSignalSpy>

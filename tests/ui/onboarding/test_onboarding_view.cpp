@@ -9,14 +9,14 @@
 #include "ui/onboarding/onboarding_dots.h"
 #include "ui/onboarding/onboarding_kids_page.h"
 #include "ui/onboarding/onboarding_view.h"
+#include "widgets/badges/status_badge.h"
+#include "widgets/buttons/progress_button.h"
 #include "widgets/dialogs/mobile_confirm_dialog.h"
 #include "widgets/fields/duration_field.h"
-#include "widgets/input_field.h"
+#include "widgets/fields/input_field.h"
 #include "widgets/navigation/desktop_router.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/overlay/dismissible_toast.h"
-#include "widgets/progress_button.h"
-#include "widgets/status_badge.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -11,7 +11,7 @@
 #include "ui/parent_home/attention_card.h"
 #include "ui/parent_home/goals_for_approval_widget.h"
 #include "widgets/activity/general_activity_card.h"
-#include "widgets/progress_button.h"
+#include "widgets/buttons/progress_button.h"
 
 #include <QTest>
 #include <QVBoxLayout>

@@ -5,7 +5,7 @@
 #include "model/rate_options.h"
 #include "support/ui/parent_home_rig.h"
 #include "ui/parent_home/mobile_parent_home.h"
-#include "widgets/status_badge.h"
+#include "widgets/badges/status_badge.h"
 
 #include <QLabel>
 #include <QTest>

@@ -26,15 +26,15 @@
 #include "support/widgets/navigation_fixture.h"
 #include "ui/select_user/desktop_select_user_view.h"
 #include "ui/select_user/select_user_services.h"
+#include "widgets/buttons/progress_button.h"
+#include "widgets/buttons/zt_icon_button.h"
 #include "widgets/dialogs/unlock_pin_dialog.h"
-#include "widgets/gradient_background.h"
-#include "widgets/input_field.h"
+#include "widgets/fields/input_field.h"
+#include "widgets/layout/gradient_background.h"
 #include "widgets/navigation/desktop_router.h"
 #include "widgets/overlay/dismissible_toast.h"
 #include "widgets/pin/forgot_pin_view.h"
 #include "widgets/pin/mobile_pin_verify_view.h"
-#include "widgets/progress_button.h"
-#include "widgets/zt_icon_button.h"
 
 #include <QImage>
 #include <QLineEdit>

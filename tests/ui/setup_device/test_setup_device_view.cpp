@@ -10,12 +10,12 @@
 #include "ui/setup_device/setup_device_view.h"
 #include "ui/setup_device/usage_type_carousel.h"
 #include "ui/setup_device/usage_type_dots.h"
-#include "widgets/input_field.h"
+#include "widgets/buttons/progress_button.h"
+#include "widgets/buttons/zt_icon_button.h"
+#include "widgets/fields/input_field.h"
 #include "widgets/navigation/desktop_router.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/overlay/dismissible_toast.h"
-#include "widgets/progress_button.h"
-#include "widgets/zt_icon_button.h"
 
 #include <QLineEdit>
 #include <QPointer>

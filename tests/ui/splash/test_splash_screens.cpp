@@ -8,12 +8,12 @@
 #include "ui/splash/desktop_splash_view.h"
 #include "ui/splash/splash_frame.h"
 #include "ui/splash/splash_screen_base.h"
+#include "widgets/buttons/progress_button.h"
 #include "widgets/dialogs/mobile_confirm_dialog.h"
 #include "widgets/navigation/desktop_router.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/navigation/web_router.h"
 #include "widgets/overlay/dismissible_toast.h"
-#include "widgets/progress_button.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -15,10 +15,10 @@
 #include "support/widgets/recording_screen_openers.h"
 #include "ui/switch_user/mobile_switch_user_view.h"
 #include "ui/switch_user/switch_user_services.h"
-#include "widgets/input_field.h"
+#include "widgets/buttons/progress_button.h"
+#include "widgets/fields/input_field.h"
 #include "widgets/pin/forgot_pin_view.h"
 #include "widgets/pin/mobile_pin_verify_view.h"
-#include "widgets/progress_button.h"
 
 #include <QLabel>
 #include <QLineEdit>

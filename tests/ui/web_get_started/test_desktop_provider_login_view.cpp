@@ -5,7 +5,7 @@
 #include "support/ui/web_pages_rig.h"
 #include "ui/web_get_started/desktop_apple_login_view.h"
 #include "ui/web_get_started/desktop_google_login_view.h"
-#include "widgets/progress_button.h"
+#include "widgets/buttons/progress_button.h"
 
 #include <QLabel>
 #include <QTest>

@@ -11,7 +11,7 @@
 #include "widgets/activity/general_activity_card.h"
 #include "widgets/activity/general_template_card.h"
 #include "widgets/activity/turning_glyph.h"
-#include "widgets/progress_button.h"
+#include "widgets/buttons/progress_button.h"
 
 #include <QLabel>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "model/activity.h"
 #include "support/foundation/clocked_preferences.h"
 #include "widgets/activity/activity_rewards.h"
-#include "widgets/kit_palette.h"
+#include "widgets/theme/kit_palette.h"
 
 #include <QLabel>
 #include <QTest>

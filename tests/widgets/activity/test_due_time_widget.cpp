@@ -2,7 +2,7 @@
 #include "support/foundation/clocked_preferences.h"
 #include "support/foundation/scoped_localisations.h"
 #include "widgets/activity/due_time_widget.h"
-#include "widgets/kit_palette.h"
+#include "widgets/theme/kit_palette.h"
 
 #include <QLabel>
 #include <QTest>

@@ -8,10 +8,10 @@
 #include "hub/selected_dependencies_service.h"
 #include "support/widgets/pin_services_rig.h"
 #include "widgets/admin/super_admin_top_bar.h"
+#include "widgets/badges/status_badge.h"
+#include "widgets/buttons/progress_button.h"
 #include "widgets/dialogs/mobile_confirm_dialog.h"
 #include "widgets/overlay/dismissible_toast.h"
-#include "widgets/progress_button.h"
-#include "widgets/status_badge.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -10,12 +10,12 @@
 #include "support/widgets/card_rig.h"
 #include "support/widgets/recording_screen_openers.h"
 #include "support/widgets/widget_test_window.h"
+#include "widgets/buttons/custom_menu.h"
+#include "widgets/buttons/popup_menu_button.h"
+#include "widgets/buttons/popup_menu_entry.h"
 #include "widgets/cards/child_style_card.h"
 #include "widgets/cards/full_styled_card.h"
-#include "widgets/custom_menu.h"
 #include "widgets/overlay/dismissible_toast.h"
-#include "widgets/popup_menu_button.h"
-#include "widgets/popup_menu_entry.h"
 
 #include <QVBoxLayout>
 #include <QtTest>

@@ -1,14 +1,14 @@
 #include "support/foundation/scoped_localisations.h"
 #include "support/widgets/recording_screen_openers.h"
 #include "support/widgets/widget_test_window.h"
-#include "widgets/avatar_image_widget_new.h"
+#include "widgets/buttons/ink_well_t.h"
 #include "widgets/chips/avatar_selector_row_widget.h"
 #include "widgets/chips/avatars_text_widget.h"
 #include "widgets/chips/devices_text_widget.h"
 #include "widgets/chips/modes_text_widget.h"
-#include "widgets/flow_layout.h"
-#include "widgets/ink_well_t.h"
-#include "widgets/theme.h"
+#include "widgets/images/avatar_image_widget_new.h"
+#include "widgets/layout/flow_layout.h"
+#include "widgets/theme/theme.h"
 
 #include <QLabel>
 #include <QtTest>

@@ -5,13 +5,13 @@
 #include "support/cloud/store_fixture.h"
 #include "support/widgets/card_rig.h"
 #include "support/widgets/widget_test_window.h"
-#include "widgets/animated_icon_widget.h"
+#include "widgets/buttons/ink_well_t.h"
 #include "widgets/device/device_time_widget.h"
 #include "widgets/device/time_zone_choices.h"
+#include "widgets/fields/input_field.h"
 #include "widgets/fields/switch_text_field.h"
 #include "widgets/fields/value_picker_dialog.h"
-#include "widgets/ink_well_t.h"
-#include "widgets/input_field.h"
+#include "widgets/theme/animated_icon_widget.h"
 
 #include <QLabel>
 #include <QListView>

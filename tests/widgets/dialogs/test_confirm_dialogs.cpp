@@ -1,15 +1,15 @@
 #include "support/foundation/fake_clock.h"
 #include "support/foundation/scoped_localisations.h"
 #include "support/widgets/widget_test_window.h"
+#include "widgets/buttons/progress_button.h"
+#include "widgets/buttons/text_button_t.h"
 #include "widgets/dialogs/actions_dialog.h"
 #include "widgets/dialogs/enter_text_dialog.h"
 #include "widgets/dialogs/mobile_confirm_dialog.h"
 #include "widgets/dialogs/new_confirm_dialog.h"
 #include "widgets/dialogs/ok_cancel_dialog.h"
-#include "widgets/input_field.h"
+#include "widgets/fields/input_field.h"
 #include "widgets/overlay/blurred_popup.h"
-#include "widgets/progress_button.h"
-#include "widgets/text_button_t.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,12 +1,12 @@
 #include "support/foundation/fake_clock.h"
 #include "support/foundation/gate.h"
 #include "support/widgets/widget_test_window.h"
+#include "widgets/buttons/progress_button.h"
 #include "widgets/dialogs/basic_dialog_head.h"
 #include "widgets/dialogs/basic_dialog_headless.h"
 #include "widgets/dialogs/basic_dialog_headless_new.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/widget_extension.h"
-#include "widgets/progress_button.h"
 
 #include <QLabel>
 #include <QtTest>

@@ -13,13 +13,13 @@
 #include "support/foundation/fake_file_chooser.h"
 #include "support/services/content_fixture.h"
 #include "support/widgets/widget_test_window.h"
-#include "widgets/activity_image_widget_new.h"
+#include "widgets/buttons/progress_button.h"
 #include "widgets/dialogs/image_picker_dialog.h"
 #include "widgets/dialogs/mobile_confirm_dialog.h"
-#include "widgets/image_upload_utils.h"
-#include "widgets/input_field.h"
+#include "widgets/fields/input_field.h"
+#include "widgets/images/activity_image_widget_new.h"
+#include "widgets/images/image_upload_utils.h"
 #include "widgets/overlay/dismissible_toast.h"
-#include "widgets/progress_button.h"
 
 #include <QFile>
 #include <QLabel>

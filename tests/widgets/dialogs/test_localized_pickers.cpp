@@ -1,7 +1,7 @@
 #include "support/foundation/fake_clock.h"
 #include "support/widgets/widget_test_window.h"
 #include "widgets/dialogs/localized_pickers.h"
-#include "widgets/month_grid.h"
+#include "widgets/fields/month_grid.h"
 
 #include <QLabel>
 #include <QTimeEdit>

@@ -3,11 +3,11 @@
 #include "support/foundation/gate.h"
 #include "support/foundation/scoped_localisations.h"
 #include "support/widgets/widget_test_window.h"
+#include "widgets/buttons/progress_button.h"
 #include "widgets/dialogs/mobile_reset_password_dialog.h"
-#include "widgets/input_field.h"
+#include "widgets/fields/input_field.h"
 #include "widgets/overlay/dismissible_toast.h"
 #include "widgets/overlay/widget_extension.h"
-#include "widgets/progress_button.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -6,13 +6,13 @@
 #include "services/unlock_pin_code_service.h"
 #include "support/model/captured_log.h"
 #include "support/widgets/pin_services_rig.h"
+#include "widgets/buttons/progress_button.h"
+#include "widgets/buttons/text_button_t.h"
 #include "widgets/dialogs/basic_dialog_headless.h"
 #include "widgets/dialogs/quit_shortcut_dialog.h"
 #include "widgets/dialogs/unlock_pin_dialog.h"
-#include "widgets/input_field.h"
+#include "widgets/fields/input_field.h"
 #include "widgets/overlay/widget_extension.h"
-#include "widgets/progress_button.h"
-#include "widgets/text_button_t.h"
 
 #include <QLabel>
 #include <QLineEdit>

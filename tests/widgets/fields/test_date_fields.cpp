@@ -7,10 +7,10 @@
 #include "widgets/fields/date_field.h"
 #include "widgets/fields/date_time_field.h"
 #include "widgets/fields/duration_field.h"
+#include "widgets/fields/form_container.h"
+#include "widgets/fields/input_field.h"
+#include "widgets/fields/month_grid.h"
 #include "widgets/fields/time_field.h"
-#include "widgets/form_container.h"
-#include "widgets/input_field.h"
-#include "widgets/month_grid.h"
 
 #include <QLabel>
 #include <QLineEdit>

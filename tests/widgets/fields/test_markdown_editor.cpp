@@ -1,12 +1,12 @@
 #include "support/foundation/fake_clock.h"
 #include "support/widgets/widget_test_window.h"
+#include "widgets/buttons/progress_button.h"
 #include "widgets/fields/markdown_form_field_new.h"
 #include "widgets/fields/markdown_modal_input_url.h"
 #include "widgets/fields/markdown_toolbar_new.h"
 #include "widgets/fields/markdown_wrap.h"
-#include "widgets/markdown_text.h"
-#include "widgets/progress_button.h"
-#include "widgets/text_editing_controller.h"
+#include "widgets/fields/text_editing_controller.h"
+#include "widgets/text/markdown_text.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #include "support/foundation/scoped_localisations.h"
 #include "support/widgets/widget_test_window.h"
 #include "widgets/fields/input_dropdown_field.h"
+#include "widgets/fields/input_field.h"
 #include "widgets/fields/multiplier_field.h"
-#include "widgets/input_field.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>

@@ -1,12 +1,12 @@
 #include "support/foundation/gate.h"
 #include "support/widgets/widget_test_window.h"
-#include "widgets/checkbox_text_field.h"
 #include "widgets/fields/checkbox_field.h"
 #include "widgets/fields/checkbox_group_field.h"
+#include "widgets/fields/checkbox_text_field.h"
 #include "widgets/fields/radio_field.h"
+#include "widgets/fields/radio_widget_field.h"
 #include "widgets/fields/switch_field.h"
 #include "widgets/fields/switch_text_field.h"
-#include "widgets/radio_widget_field.h"
 
 #include <QLabel>
 #include <QtTest>

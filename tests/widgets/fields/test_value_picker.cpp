@@ -1,12 +1,12 @@
 #include "support/foundation/fake_clock.h"
 #include "support/widgets/widget_test_window.h"
+#include "widgets/buttons/progress_button.h"
 #include "widgets/dialogs/basic_dialog_headless.h"
+#include "widgets/fields/input_field.h"
 #include "widgets/fields/value_picker.h"
 #include "widgets/fields/value_picker_dialog.h"
 #include "widgets/fields/value_picker_field.h"
-#include "widgets/input_field.h"
 #include "widgets/overlay/widget_extension.h"
-#include "widgets/progress_button.h"
 
 #include <QLineEdit>
 #include <QListView>

@@ -1,14 +1,14 @@
 #include "kit_gallery.h"
 
-#include "widgets/button_styles.h"
-#include "widgets/elevated_button_t.h"
-#include "widgets/ink_well_t.h"
-#include "widgets/kit_icons.h"
-#include "widgets/material_icon_font.h"
-#include "widgets/progress_button.h"
-#include "widgets/text_button_t.h"
-#include "widgets/text_t.h"
-#include "widgets/zt_icon_button.h"
+#include "widgets/buttons/button_styles.h"
+#include "widgets/buttons/elevated_button_t.h"
+#include "widgets/buttons/ink_well_t.h"
+#include "widgets/buttons/progress_button.h"
+#include "widgets/buttons/text_button_t.h"
+#include "widgets/buttons/zt_icon_button.h"
+#include "widgets/text/text_t.h"
+#include "widgets/theme/kit_icons.h"
+#include "widgets/theme/material_icon_font.h"
 
 #include <QCoro/QCoroTask>
 #include <QCoro/QCoroTimer>

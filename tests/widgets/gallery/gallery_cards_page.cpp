@@ -7,7 +7,7 @@
 #include "widgets/cards/card_outlined_button.h"
 #include "widgets/cards/child_style_card.h"
 #include "widgets/cards/full_styled_card.h"
-#include "widgets/kit_palette.h"
+#include "widgets/theme/kit_palette.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

@@ -3,7 +3,7 @@
 #include "services/action_service.h"
 #include "support/widgets/card_rig.h"
 #include "widgets/device/device_time_widget.h"
-#include "widgets/guarded_task.h"
+#include "widgets/state/guarded_task.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
 #include "kit_gallery.h"
 
-#include "widgets/icon_button_dropdown.h"
-#include "widgets/link.h"
-#include "widgets/material_icon_font.h"
-#include "widgets/popup_menu_button.h"
-#include "widgets/popup_menu_entry.h"
+#include "widgets/buttons/icon_button_dropdown.h"
+#include "widgets/buttons/popup_menu_button.h"
+#include "widgets/buttons/popup_menu_entry.h"
+#include "widgets/text/link.h"
+#include "widgets/theme/material_icon_font.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

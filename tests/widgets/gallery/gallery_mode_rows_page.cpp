@@ -2,9 +2,9 @@
 
 #include "foundation/time_service.h"
 #include "model/mode_rule_lookup.h"
-#include "widgets/kit_text_style.h"
 #include "widgets/mode/mode_details_row_widget.h"
 #include "widgets/mode/mode_selector_row_widget.h"
+#include "widgets/theme/kit_text_style.h"
 
 #include <QFrame>
 #include <QLabel>

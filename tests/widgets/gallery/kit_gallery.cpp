@@ -5,9 +5,9 @@
 #include "foundation/localisation_payload.h"
 #include "foundation/time_service.h"
 #include "hub/global_data_holder.h"
-#include "widgets/base_state.h"
-#include "widgets/flow_layout.h"
-#include "widgets/theme.h"
+#include "widgets/layout/flow_layout.h"
+#include "widgets/state/base_state.h"
+#include "widgets/theme/theme.h"
 
 #include <QLabel>
 #include <QTemporaryDir>

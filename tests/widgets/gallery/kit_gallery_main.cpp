@@ -11,10 +11,10 @@
 #include "kit_gallery.h"
 
 #include "foundation/url_opener.h"
-#include "widgets/material_icon_font.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/overlay_host.h"
-#include "widgets/theme.h"
+#include "widgets/theme/material_icon_font.h"
+#include "widgets/theme/theme.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

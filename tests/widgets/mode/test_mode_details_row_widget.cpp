@@ -5,9 +5,9 @@
 #include "support/foundation/scoped_localisations.h"
 #include "support/widgets/kit_state_rig.h"
 #include "support/widgets/widget_test_window.h"
-#include "widgets/ink_well_t.h"
+#include "widgets/buttons/ink_well_t.h"
 #include "widgets/mode/mode_details_row_widget.h"
-#include "widgets/warning_label.h"
+#include "widgets/text/warning_label.h"
 
 #include <QLabel>
 #include <QTimeZone>
@@ -179,7 +179,8 @@ private Q_SLOTS:
         if (state == QLatin1String("TEMP_ALLOWED"))
             fixture.rules.rule = quickRule(ModeRuleType::ALLOWED, QStringLiteral("Temporary Access Pass"));
         if (state == QLatin1String("TEMP_RESTRICTED"))
-            fixture.rules.rule = quickRule(ModeRuleType::RESTRICTED, QStringLiteral("User Temporarily Blocked"));
+            fixture.rules.rule
+                = quickRule(ModeRuleType::RESTRICTED, QStringLiteral("User Temporarily Blocked"));
         const Profile mode = readingMode(today, [&](Profile::Fields& f) {
             f.blocked = state == QLatin1String("DISABLED_FOR_ALL");
             if (state == QLatin1String("DISABLED_FOR_USER"))

@@ -3,11 +3,11 @@
 #include "support/widgets/kit_state_rig.h"
 #include "support/widgets/recording_screen_openers.h"
 #include "support/widgets/widget_test_window.h"
-#include "widgets/ink_well_t.h"
+#include "widgets/buttons/ink_well_t.h"
+#include "widgets/images/mode_image_widget.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/mode/mode_details_row_widget.h"
 #include "widgets/mode/mode_selector_row_widget.h"
-#include "widgets/mode_image_widget.h"
-#include "widgets/rounded_box.h"
 
 #include <QLabel>
 #include <QTimeZone>

@@ -14,12 +14,12 @@
 #include "services/profile_service.h"
 #include "services/time_bar_service.h"
 #include "support/widgets/pin_services_rig.h"
+#include "widgets/buttons/progress_button.h"
 #include "widgets/mode/mode_selector_row_widget.h"
 #include "widgets/mode/switch_profile_services.h"
 #include "widgets/mode/switch_profile_view.h"
 #include "widgets/overlay/dismissible_toast.h"
 #include "widgets/overlay/widget_extension.h"
-#include "widgets/progress_button.h"
 
 #include <QLabel>
 #include <QTest>

@@ -2,7 +2,7 @@
 #include "support/model/captured_log.h"
 #include "support/widgets/recording_screen_openers.h"
 #include "support/widgets/widget_test_window.h"
-#include "widgets/dialog_body.h"
+#include "widgets/dialogs/dialog_body.h"
 #include "widgets/navigation/page_screen_openers.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/overlay_host.h"

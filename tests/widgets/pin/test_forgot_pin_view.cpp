@@ -4,10 +4,10 @@
 #include "foundation/pin_verification_code.h"
 #include "support/cloud/fake_http_client.h"
 #include "support/widgets/pin_services_rig.h"
-#include "widgets/input_field.h"
+#include "widgets/buttons/progress_button.h"
+#include "widgets/fields/input_field.h"
 #include "widgets/overlay/dismissible_toast.h"
 #include "widgets/pin/forgot_pin_view.h"
-#include "widgets/progress_button.h"
 
 #include <QLabel>
 #include <QLineEdit>

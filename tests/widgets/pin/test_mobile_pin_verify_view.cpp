@@ -9,15 +9,15 @@
 #include "hub/global_data_holder.h"
 #include "support/cloud/fake_http_client.h"
 #include "support/widgets/pin_services_rig.h"
-#include "widgets/input_field.h"
+#include "widgets/buttons/progress_button.h"
+#include "widgets/buttons/text_button_t.h"
+#include "widgets/fields/input_field.h"
 #include "widgets/overlay/dismissible_toast.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/pin/forgot_pin_view.h"
 #include "widgets/pin/mobile_pin_verify_view.h"
 #include "widgets/pin/pin_key.h"
 #include "widgets/pin/pin_wrong_attempt_record.h"
-#include "widgets/progress_button.h"
-#include "widgets/text_button_t.h"
 
 #include <QLineEdit>
 #include <QPointer>

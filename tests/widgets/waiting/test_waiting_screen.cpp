@@ -1,11 +1,11 @@
 #include "hub/global_data_holder.h"
 #include "hub/selected_dependencies_service.h"
 #include "support/widgets/pin_services_rig.h"
+#include "widgets/buttons/progress_button.h"
 #include "widgets/dialogs/basic_dialog_headless.h"
 #include "widgets/dialogs/unlock_pin_dialog.h"
-#include "widgets/input_field.h"
-#include "widgets/progress_button.h"
-#include "widgets/theme.h"
+#include "widgets/fields/input_field.h"
+#include "widgets/theme/theme.h"
 #include "widgets/waiting/waiting_screen.h"
 
 #include <QLineEdit>

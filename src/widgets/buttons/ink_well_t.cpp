@@ -1,0 +1,84 @@
+#include "widgets/buttons/ink_well_t.h"
+
+#include "widgets/state/testable_wrapper.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace zentavo {
+
+InkWellT::InkWellT(
+    QWidget* child, std::function<void()> onTap, const std::optional<QString>& id, QWidget* parent)
+    : QWidget(parent)
+    , child_(child)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (child_)
+        layout->addWidget(child_);
+    setOnTap(std::move(onTap));
+    TestableWrapper::wrapTestable(this, id);
+}
+
+void InkWellT::setOnTap(std::function<void()> onTap)
+{
+    onTap_ = std::move(onTap);
+    setCursor(onTap_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    update();
+}
+
+void InkWellT::setBorderRadius(double radius)
+{
+    borderRadius_ = radius;
+    update();
+}
+
+void InkWellT::setHoverColor(std::optional<QColor> colour)
+{
+    hoverColor_ = std::move(colour);
+    update();
+}
+
+void InkWellT::mousePressEvent(QMouseEvent* event)
+{
+    pressed_ = onTap_ && event->button() == Qt::LeftButton;
+    event->setAccepted(pressed_);
+}
+
+void InkWellT::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool tap = pressed_ && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    if (tap && onTap_)
+        onTap_();
+}
+
+void InkWellT::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    hovered_ = true;
+    update();
+}
+
+void InkWellT::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    hovered_ = false;
+    update();
+}
+
+void InkWellT::paintEvent(QPaintEvent*)
+{
+    if (!isHighlighted())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    const double radius = std::min(borderRadius_, std::min(width(), height()) / 2.0);
+    shape.addRoundedRect(QRectF(rect()), radius, radius);
+    painter.fillPath(shape, *hoverColor_);
+}
+
+} // namespace zentavo

@@ -1,0 +1,197 @@
+#include "widgets/images/qr_code_pairing_widget.h"
+
+#include "foundation/loc_key.h"
+#include "services/pairing_code_service.h"
+#include "widgets/buttons/button_styles.h"
+#include "widgets/buttons/progress_button.h"
+#include "widgets/images/image_u.h"
+#include "widgets/waiting/spinner_widget.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace zentavo {
+
+namespace {
+
+constexpr QRgb errorRed = 0xFFE53935;
+
+// A filled red circle with a white exclamation mark.
+QPixmap errorIcon(int side)
+{
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgba(errorRed));
+    p.drawEllipse(QRectF(0, 0, side, side));
+    p.setPen(QPen(Qt::white, std::max(2.0, side / 9.0), Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(side / 2.0, side * 0.25), QPointF(side / 2.0, side * 0.58));
+    p.drawPoint(QPointF(side / 2.0, side * 0.75));
+    return pixmap;
+}
+
+} // namespace
+
+QrCodePairingWidget::QrCodePairingWidget(PairingCodeService& service, Params params, QWidget* parent)
+    : QWidget(parent)
+    , service_(service)
+    , params_(params)
+{
+    setFixedSize(params_.size, params_.size);
+
+    spinner_ = ImageU::customSpinner(params_.color, 50, this);
+    spinner_->setObjectName(QStringLiteral("qr_code_spinner"));
+    spinner_->move((params_.size - spinner_->width()) / 2, (params_.size - spinner_->height()) / 2);
+
+    failure_ = new QWidget(this);
+    failure_->setObjectName(QStringLiteral("qr_code_failure"));
+    failure_->setGeometry(0, 0, params_.size, params_.size);
+    auto* column = new QVBoxLayout(failure_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addStretch();
+    auto* icon = new QLabel(failure_);
+    const int iconSide = int(params_.size * 0.3);
+    icon->setPixmap(errorIcon(iconSide));
+    icon->setFixedSize(iconSide, iconSide);
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    auto* message = new QLabel(
+        LocKey(QStringLiteral("page_login"), QStringLiteral("account_creation_failed_message")).text(),
+        failure_);
+    message->setObjectName(QStringLiteral("qr_code_failure_message"));
+    message->setAlignment(Qt::AlignCenter);
+    message->setWordWrap(true);
+    message->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(params_.color.name()));
+    column->addWidget(message);
+    const LocKey retryKey(QStringLiteral("page_qr_code"), QStringLiteral("retry_btn"));
+    retry_ = new ProgressButton(
+        ProgressButton::Params {
+            .id = retryKey.joinedKey(),
+            .onPressed = [this] { service_.generatePairingCode(); },
+            .styles = ButtonStyles::TERTIARY(),
+            .text = retryKey.text(),
+            .height = 36,
+            .width = 120,
+        },
+        failure_);
+    column->addWidget(retry_, 0, Qt::AlignHCenter);
+    column->addStretch();
+
+    badge_ = new QLabel(this);
+    badge_->setObjectName(QStringLiteral("qr_code_seconds_badge"));
+    badge_->setAlignment(Qt::AlignCenter);
+
+    refresh();
+}
+
+QrCodePairingWidget::~QrCodePairingWidget()
+{
+    countdown_.cancel();
+    if (started_)
+        service_.unsubscribe(this);
+}
+
+void QrCodePairingWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!started_)
+        start();
+}
+
+void QrCodePairingWidget::start()
+{
+    started_ = true;
+    secondsLeft_ = service_.countdownSeconds();
+    countdown_ = service_.countdownStream().listen([this](const int& seconds) { setSecondsLeft(seconds); });
+    service_.subscribe(this, [this] { refresh(); });
+    refresh();
+}
+
+void QrCodePairingWidget::setSecondsLeft(int seconds)
+{
+    const RectangularProgressPainter before = progressPainter();
+    const bool badgeBefore = badge_->isVisible();
+    secondsLeft_ = seconds;
+    // A tick that only shortens the border repaints the stretch it took away: the whole square
+    // each second would redraw the code and the page's background under it, every second the
+    // sign-in page is open.
+    const bool onlyTheBorder = shown() == Shown::code && !badgeBefore && seconds > badgeFromSeconds
+        && service_.getQrImageData() == encoded_;
+    if (!onlyTheBorder) {
+        refresh();
+        return;
+    }
+    const QRectF changed = progressPainter().changedArea(before, params_.size);
+    if (!changed.isEmpty())
+        update(changed.toAlignedRect());
+}
+
+QrCodePairingWidget::Shown QrCodePairingWidget::shown() const
+{
+    const PairingCodeService::Code& code = service_.pairingCode();
+    if (!started_ || !code)
+        return Shown::spinner;
+    return code->isSome() ? Shown::code : Shown::failure;
+}
+
+QColor QrCodePairingWidget::progressColour(int secondsLeft)
+{
+    const double fraction = secondsLeft / double(PairingCodeService::countdownLength);
+    QColor colour = fraction > 0.5 ? QColor(Qt::white)
+        : fraction > 0.25          ? QColor::fromRgba(orange)
+                                   : QColor::fromRgba(red);
+    colour.setAlphaF(0.3f);
+    return colour;
+}
+
+RectangularProgressPainter QrCodePairingWidget::progressPainter() const
+{
+    RectangularProgressPainter painter;
+    painter.progress = secondsLeft_ / double(PairingCodeService::countdownLength);
+    painter.color = progressColour(secondsLeft_);
+    painter.strokeWidth = strokeWidth;
+    return painter;
+}
+
+void QrCodePairingWidget::refresh()
+{
+    const Shown now = shown();
+    spinner_->setVisible(now == Shown::spinner);
+    failure_->setVisible(now == Shown::failure);
+    const QString text = now == Shown::code ? service_.getQrImageData() : QString();
+    if (text != encoded_) {
+        encoded_ = text;
+        matrix_ = QrMatrix::encode(text);
+    }
+    const bool badge = now == Shown::code && secondsLeft_ <= badgeFromSeconds;
+    badge_->setVisible(badge);
+    if (badge) {
+        badge_->setText(QString::number(secondsLeft_));
+        badge_->setStyleSheet(
+            QStringLiteral("QLabel { color: white; font-weight: bold; font-size: 11px; background: %1; "
+                           "border-radius: 4px; padding: 1px 4px; }")
+                .arg(progressColour(secondsLeft_).name(QColor::HexArgb)));
+        badge_->adjustSize();
+        badge_->move(params_.size - 4 - badge_->width(), params_.size - 4 - badge_->height());
+        badge_->raise();
+    }
+    update();
+}
+
+void QrCodePairingWidget::paintEvent(QPaintEvent*)
+{
+    if (shown() != Shown::code || !matrix_)
+        return;
+    QPainter p(this);
+    // Square modules, no quiet zone, `size` − 8 wide and centred.
+    const int side = params_.size - 8;
+    const QRect target((params_.size - side) / 2, (params_.size - side) / 2, side, side);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawImage(target, matrix_->image(params_.color));
+    progressPainter().paint(p, params_.size);
+}
+
+} // namespace zentavo

@@ -1,0 +1,77 @@
+#include "widgets/layout/gradient_background.h"
+
+#include "widgets/theme/theme.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace zentavo {
+
+namespace {
+
+// The dot field: a grid that thins out towards the bottom left, within this corner box.
+constexpr int dotFieldWidth = 320;
+constexpr int dotFieldHeight = 220;
+constexpr int dotStep = 22;
+constexpr double dotRadius = 2.6;
+
+} // namespace
+
+GradientBackground::GradientBackground(QWidget* child, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("gradient_background"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (child)
+        layout->addWidget(child);
+}
+
+QColor GradientBackground::colourBehind(const QWidget* widget, int y)
+{
+    const Theme::BackgroundGradient colours = baseTheme().backgroundGradient();
+    const QWidget* background = widget;
+    while (background && !qobject_cast<const GradientBackground*>(background))
+        background = background->parentWidget();
+    if (!background || background->height() <= 0)
+        return colours.top;
+    const double t
+        = std::clamp(double(widget->mapTo(background, QPoint(0, y)).y()) / background->height(), 0.0, 1.0);
+    return QColor::fromRgbF(
+        static_cast<float>(colours.top.redF() + (colours.bottom.redF() - colours.top.redF()) * t),
+        static_cast<float>(colours.top.greenF() + (colours.bottom.greenF() - colours.top.greenF()) * t),
+        static_cast<float>(colours.top.blueF() + (colours.bottom.blueF() - colours.top.blueF()) * t));
+}
+
+void GradientBackground::paintEvent(QPaintEvent*)
+{
+    const Theme::BackgroundGradient colours = baseTheme().backgroundGradient();
+    QPainter p(this);
+    QLinearGradient gradient(0, 0, 0, height());
+    gradient.setColorAt(0, colours.top);
+    gradient.setColorAt(1, colours.bottom);
+    p.fillRect(rect(), gradient);
+
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const int left = width() - dotFieldWidth;
+    for (int y = dotStep / 2; y < dotFieldHeight; y += dotStep) {
+        for (int x = dotStep / 2; x < dotFieldWidth; x += dotStep) {
+            // Full towards the corner, fading to nothing along the diagonal away from it.
+            const double fromCorner = double(dotFieldWidth - x) / dotFieldWidth + double(y) / dotFieldHeight;
+            const double strength = 1.0 - fromCorner;
+            if (strength <= 0)
+                continue;
+            QColor dot = colours.dots;
+            dot.setAlphaF(dot.alphaF() * strength);
+            p.setBrush(dot);
+            p.drawEllipse(QPointF(left + x, y), dotRadius, dotRadius);
+        }
+    }
+}
+
+} // namespace zentavo

@@ -1,0 +1,66 @@
+#include "widgets/platform/qt_file_chooser.h"
+
+#include "foundation/error.h"
+
+#include <QCoro/QCoroSignal>
+#include <QFileDialog>
+#include <QSaveFile>
+
+namespace zentavo {
+
+const QString QtFileChooser::writeFailedCode = QStringLiteral("file_write_failed");
+
+QtFileChooser::QtFileChooser(QWidget* parent)
+    : m_parent(parent)
+{
+}
+
+QCoro::Task<Outcome<bool>> QtFileChooser::saveBytes(
+    QString title, QByteArray bytes, QString suggestedName, QString filter)
+{
+    const std::optional<QString> path = co_await ask(true, title, suggestedName, filter);
+    if (!path) {
+        co_return Outcome<bool>(false);
+    }
+    QSaveFile file(*path);
+    const bool written
+        = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    if (!written) {
+        co_return Outcome<bool>(Error(writeFailedCode, QStringLiteral("The file could not be written"),
+            *path + QStringLiteral(": ") + file.errorString()));
+    }
+    co_return Outcome<bool>(true);
+}
+
+QCoro::Task<std::optional<QString>> QtFileChooser::openFile(QString title, QString filter)
+{
+    co_return co_await ask(false, title, QString(), filter);
+}
+
+QCoro::Task<std::optional<QString>> QtFileChooser::ask(
+    bool forSaving, QString title, QString suggestedName, QString filter)
+{
+    // Owned by the parent when there is one; deleted below either way.
+    QPointer<QFileDialog> dialog = new QFileDialog(m_parent, title, QString(), filter);
+    if (forSaving) {
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->selectFile(suggestedName);
+    } else {
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::ExistingFile);
+    }
+    dialog->open();
+    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    if (!dialog) {
+        co_return std::nullopt;
+    }
+    const QStringList chosen = dialog->selectedFiles();
+    dialog->deleteLater();
+    if (result != QDialog::Accepted || chosen.isEmpty()) {
+        co_return std::nullopt;
+    }
+    co_return chosen.first();
+}
+
+} // namespace zentavo

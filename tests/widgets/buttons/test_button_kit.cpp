@@ -1,0 +1,361 @@
+#include "support/foundation/gate.h"
+#include "widgets/buttons/button_styles.h"
+#include "widgets/buttons/elevated_button_t.h"
+#include "widgets/buttons/ink_well_t.h"
+#include "widgets/buttons/popup_menu_entry.h"
+#include "widgets/buttons/progress_button.h"
+#include "widgets/buttons/text_button_t.h"
+#include "widgets/buttons/zt_icon_button.h"
+#include "widgets/text/text_t.h"
+#include "widgets/theme/kit_icons.h"
+#include "widgets/theme/theme.h"
+#include "widgets/waiting/spinner_widget.h"
+
+#include <QLabel>
+#include <QtTest>
+
+using namespace zentavo;
+
+namespace {
+QColor argb(QRgb value)
+{
+    return QColor::fromRgba(value);
+}
+
+QColor faded(QRgb value, double alpha)
+{
+    QColor colour = QColor::fromRgba(value);
+    colour.setAlphaF(static_cast<float>(alpha));
+    return colour;
+}
+
+// Whether some clearly drawn pixel of the image has that colour (edges are antialiased).
+bool drawsIn(const QImage& image, const QColor& colour)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() > 100 && qAbs(pixel.red() - colour.red()) <= 10
+                && qAbs(pixel.green() - colour.green()) <= 10 && qAbs(pixel.blue() - colour.blue()) <= 10)
+                return true;
+        }
+    return false;
+}
+
+// The colour the button's fill is drawn in, left of its content.
+QColor drawnFill(QWidget& widget)
+{
+    const QImage image = widget.grab().toImage();
+    return image.pixelColor(10, image.height() / 2);
+}
+} // namespace
+
+Q_DECLARE_METATYPE(const ButtonStylePair*)
+
+class TestButtonKit : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void theNamedRowsLookAsTheirRolesSay_data()
+    {
+        QTest::addColumn<const ButtonStylePair*>("pair");
+        QTest::addColumn<QColor>("fill");
+        QTest::addColumn<QColor>("disabledFill");
+        QTest::addColumn<QColor>("border");
+        QTest::addColumn<QColor>("label");
+        QTest::addColumn<double>("size");
+        QTest::newRow("PRIMARY_WHITE_OUTLINED")
+            << &ButtonStyles::PRIMARY_WHITE_OUTLINED() << QColor(Qt::transparent) << argb(0xFFD1D1D1)
+            << argb(0xFFF3F4F6) << QColor(Qt::white) << 14.0;
+        QTest::newRow("PRIMARY_WHITE_ERROR")
+            << &ButtonStyles::PRIMARY_WHITE_ERROR() << QColor(Qt::white) << QColor(Qt::white)
+            << argb(0xFFF3F4F6) << argb(0xFFE1012E) << 16.0;
+        QTest::newRow("PRIMARY_WHITE_BLACK_TEXT")
+            << &ButtonStyles::PRIMARY_WHITE_BLACK_TEXT() << QColor(Qt::white) << QColor(Qt::white)
+            << argb(0xFFF3F4F6) << argb(0xFF1F2A37) << 14.0;
+        QTest::newRow("PRIMARY_ICON_BUTTON") << &ButtonStyles::PRIMARY_ICON_BUTTON() << argb(0xFF3DACF2)
+                                             << argb(0xFF99D1F7) << QColor() << QColor(Qt::white) << 14.0;
+        QTest::newRow("PRIMARY_ICON_CIRCLE_BUTTON")
+            << &ButtonStyles::PRIMARY_ICON_CIRCLE_BUTTON() << argb(0xFF3DACF2) << argb(0xFF99D1F7) << QColor()
+            << QColor(Qt::white) << 14.0;
+        QTest::newRow("WARNING_WHITE") << &ButtonStyles::WARNING_WHITE() << QColor(Qt::white)
+                                       << argb(0xFFD1D1D1) << QColor() << argb(0xFFF58F00) << 14.0;
+        QTest::newRow("WARNING_OUTLINED") << &ButtonStyles::WARNING_OUTLINED() << QColor(Qt::white)
+                                          << argb(0xFFD1D1D1) << argb(0xFFF58F00) << argb(0xFFF58F00) << 14.0;
+        QTest::newRow("GREEN_OUTLINED") << &ButtonStyles::GREEN_OUTLINED() << QColor(Qt::white)
+                                        << argb(0xFFD1D1D1) << argb(0xFF19B24A) << argb(0xFF19B24A) << 14.0;
+        // Its disabled fill is the kit's default.
+        QTest::newRow("SUPER_ADMIN") << &ButtonStyles::SUPER_ADMIN() << argb(0xFFF0B314)
+                                     << baseTheme().buttonDefaults().disabledFill << QColor()
+                                     << QColor(Qt::white) << 14.0;
+    }
+
+    void theNamedRowsLookAsTheirRolesSay()
+    {
+        QFETCH(const ButtonStylePair*, pair);
+        QFETCH(QColor, fill);
+        QFETCH(QColor, disabledFill);
+        QFETCH(QColor, border);
+        QFETCH(QColor, label);
+        QFETCH(double, size);
+        const ButtonStylePair look = pair->resolved();
+        QCOMPARE(look.fill, fill);
+        QCOMPARE(look.disabledFill, disabledFill);
+        QCOMPARE(look.border, border.isValid() ? std::optional<QColor>(border) : std::nullopt);
+        QCOMPARE(look.labelColour, label);
+        QCOMPARE(look.labelSize, size);
+        QCOMPARE(look.labelFont, Theme::boldFamily);
+        QCOMPARE(look.elevation, std::optional<double>(0.0));
+        // Drawn as it says: enabled, then disabled.
+        ProgressButton button(
+            { .onPressed = [] {}, .styles = *pair, .text = QStringLiteral("Go"), .width = 120 });
+        if (fill.alpha() == 255)
+            QCOMPARE(drawnFill(button), fill);
+        button.setActions({}, {});
+        if (disabledFill.alpha() == 255)
+            QCOMPARE(drawnFill(button), disabledFill);
+    }
+
+    void shapesPaddingAndTapTargetsFollowTheRow()
+    {
+        QCOMPARE(ButtonStyles::PRIMARY_ICON_BUTTON().radius, 5.0);
+        QCOMPARE(ButtonStyles::PRIMARY_ICON_CIRCLE_BUTTON().radius, 100.0);
+        QCOMPARE(ButtonStyles::PRIMARY_ICON_BUTTON().padding, std::optional<QMargins>(QMargins()));
+        QVERIFY(ButtonStyles::PRIMARY_ICON_BUTTON().shrinkTapTarget);
+        // The error pill keeps the kit's padding and tap target, not its elevation.
+        const ButtonStylePair error = ButtonStyles::PRIMARY_WHITE_ERROR().resolved();
+        QCOMPARE(*error.padding, baseTheme().buttonDefaults().padding);
+        QVERIFY(!error.shrinkTapTarget);
+        QCOMPARE(*error.elevation, 0.0);
+        QCOMPARE(ButtonStyles::PRIMARY_WHITE_ERROR().foreground, QColor(Qt::white));
+        QCOMPARE(ButtonStyles::PRIMARY_WHITE_OUTLINED().foreground, QColor(Qt::transparent));
+        ElevatedButtonT padded(
+            QStringLiteral("tid_error"), QStringLiteral("Remove"), [] {},
+            ButtonStyles::PRIMARY_WHITE_ERROR().first());
+        QVERIFY(padded.sizeHint().height() >= baseTheme().buttonDefaults().tapTargetHeight);
+    }
+
+    void theAmberActionOnlySetsFillOverlayAndCorners()
+    {
+        const ButtonStylePair& tertiary = ButtonStyles::TERTIARY();
+        QCOMPARE(tertiary.pressedOverlay, std::optional<QColor>(faded(0xFF027CC8, 0.1)));
+        QCOMPARE(tertiary.letterSpacing, 0.23);
+        QCOMPARE(tertiary.labelSize, 16.0);
+        const ButtonStylePair look = tertiary.resolved();
+        QCOMPARE(*look.elevation, baseTheme().buttonDefaults().elevation);
+        QCOMPARE(*look.padding, baseTheme().buttonDefaults().padding);
+        // Pressed, the blue tint lies over the amber: 0.1 of 0x027CC8 and 0.9 of 0xF0B314.
+        const QColor pressed = tertiary.pressedFill();
+        QVERIFY(qAbs(pressed.red() - 216) <= 1);
+        QVERIFY(qAbs(pressed.green() - 174) <= 1);
+        QVERIFY(qAbs(pressed.blue() - 38) <= 1);
+        QCOMPARE(pressed.alpha(), 255);
+    }
+
+    void anUnsetColourTakesTheDefaultLook()
+    {
+        const Theme::ButtonDefaults defaults = baseTheme().buttonDefaults();
+        ButtonStylePair bare;
+        bare.labelColour = Qt::white;
+        const ButtonStylePair look = bare.resolved();
+        QCOMPARE(look.fill, defaults.fill);
+        QCOMPARE(look.disabledFill, defaults.disabledFill);
+        QCOMPARE(look.foreground, QColor(Qt::white));
+        // PINK and WARNING leave their disabled fill to the kit.
+        QCOMPARE(ButtonStyles::PINK().resolved().disabledFill, defaults.disabledFill);
+        QCOMPARE(ButtonStyles::WARNING().resolved().disabledFill, defaults.disabledFill);
+        ElevatedButtonT plain(QStringLiteral("tid_plain"), QStringLiteral("Plain"), [] {});
+        QCOMPARE(plain.look().fill, defaults.fill);
+        QCOMPARE(*plain.look().elevation, defaults.elevation);
+        QCOMPARE(drawnFill(plain), defaults.fill);
+    }
+
+    void progressButtonContentIdleAndLoading_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<bool>("loading");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("child, idle") << "child" << false << "child";
+        // Without a loading child the child stays while loading.
+        QTest::newRow("child, loading") << "child" << true << "child";
+        QTest::newRow("loading child, idle") << "child+loadingChild" << false << "child";
+        QTest::newRow("loading child, loading") << "child+loadingChild" << true << "loadingChild";
+        QTest::newRow("image, idle") << "image" << false << "image";
+        QTest::newRow("image, loading") << "image" << true << "spinner";
+        QTest::newRow("icon, idle") << "icon" << false << "icon";
+        QTest::newRow("icon, loading") << "icon" << true << "spinner";
+        QTest::newRow("nothing, idle") << "" << false << "empty";
+    }
+
+    void progressButtonContentIdleAndLoading()
+    {
+        QFETCH(QString, given);
+        QFETCH(bool, loading);
+        QFETCH(QString, shown);
+        auto* child = given.contains(QLatin1String("child")) ? new QLabel(QStringLiteral("mine")) : nullptr;
+        auto* loadingChild
+            = given.contains(QLatin1String("loadingChild")) ? new QLabel(QStringLiteral("wait")) : nullptr;
+        ProgressButton button({
+            .onPressed = [] {},
+            .styles = ButtonStyles::PRIMARY(),
+            .isLoading = loading,
+            .icon = given == QLatin1String("icon")
+                ? std::optional(KitIcons::icon(KitIcons::Kind::Add, Qt::black))
+                : std::nullopt,
+            .imageAsset = given == QLatin1String("image")
+                ? std::optional(QStringLiteral("assets/svgs/ai.svg"))
+                : std::nullopt,
+            .iconSize = 30,
+            .child = child,
+            .loadingChild = loadingChild,
+        });
+        button.show();
+        QCOMPARE(child && child->isVisible(), shown == QLatin1String("child"));
+        QCOMPARE(loadingChild && loadingChild->isVisible(), shown == QLatin1String("loadingChild"));
+        QCOMPARE(button.spinner() != nullptr, shown == QLatin1String("spinner"));
+        QCOMPARE(button.image() != nullptr, shown == QLatin1String("image"));
+        QCOMPARE(button.iconLabel() != nullptr, shown == QLatin1String("icon"));
+        QCOMPARE(button.emptyBox() != nullptr, shown == QLatin1String("empty"));
+        if (button.image())
+            QCOMPARE(button.image()->size(), QSize(30, 30));
+        if (button.spinner())
+            QCOMPARE(button.spinner()->size(), QSize(30, 30));
+        if (button.emptyBox()) {
+            QCOMPARE(button.emptyBox()->height(), 30);
+            QCOMPARE(button.emptyBox()->width(), 0);
+        }
+    }
+
+    void theIconTakesTheLabelsColour()
+    {
+        ProgressButton button({
+            .onPressed = [] {},
+            .styles = ButtonStyles::WARNING_WHITE(),
+            .icon = KitIcons::icon(KitIcons::Kind::Add, Qt::black, 22),
+        });
+        QVERIFY(drawsIn(button.iconLabel()->pixmap().toImage(), argb(0xFFF58F00)));
+    }
+
+    void withoutStylesTheStyleAndTextStyleApply()
+    {
+        ButtonStyle style;
+        style.fill = argb(0xFF123456);
+        style.radius = 4;
+        ButtonTextStyle text;
+        text.labelColour = argb(0xFFABCDEF);
+        text.labelSize = 18;
+        ProgressButton button({
+            .onPressed = [] {},
+            .style = style,
+            .textStyle = text,
+            .text = QStringLiteral("Styled"),
+            .height = 28,
+            .width = 140,
+        });
+        // The text style is used as it is: no size clamp without `styles`.
+        QCOMPARE(button.labelFontSize(), 18.0);
+        QCOMPARE(button.labelColour(), argb(0xFFABCDEF));
+        QCOMPARE(button.label()->font().pixelSize(), 18);
+        QCOMPARE(drawnFill(button), argb(0xFF123456));
+    }
+
+    void theGapFollowsTheText()
+    {
+        ProgressButton withText({ .onPressed = [] {}, .text = QStringLiteral("Go"), .height = 46 });
+        QCOMPARE(withText.gap(), 46 / 4.6);
+        ProgressButton withoutText(
+            { .onPressed = [] {}, .icon = KitIcons::icon(KitIcons::Kind::Add, Qt::white) });
+        QCOMPARE(withoutText.gap(), 0.0);
+        QVERIFY(!withoutText.label());
+        withoutText.setLoading(true);
+        QVERIFY(withoutText.spinner());
+        QVERIFY(!withoutText.label());
+    }
+
+    void iconButtonVariantsWithColourAndPadding_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<QColor>("fill");
+        QTest::addColumn<bool>("outlined");
+        QTest::newRow("standard") << int(ZtIconButton::Variant::standard) << QColor(Qt::transparent) << false;
+        QTest::newRow("filled") << int(ZtIconButton::Variant::filled) << baseTheme().colorScheme().primary
+                                << false;
+        QTest::newRow("outlined") << int(ZtIconButton::Variant::outlined) << QColor(Qt::transparent) << true;
+    }
+
+    void iconButtonVariantsWithColourAndPadding()
+    {
+        QFETCH(int, variant);
+        QFETCH(QColor, fill);
+        QFETCH(bool, outlined);
+        ZtIconButton button({
+            .variant = static_cast<ZtIconButton::Variant>(variant),
+            .icon = KitIcons::icon(KitIcons::Kind::Add, Qt::black, 20),
+            .onPressed = [] {},
+            .iconSize = 20,
+            .color = argb(0xFFE91C63),
+            .padding = QMargins(2, 3, 2, 3),
+        });
+        QCOMPARE(button.sizeHint(), QSize(24, 26));
+        QCOMPARE(button.fillColour(), fill);
+        QCOMPARE(button.borderColour().has_value(), outlined);
+        QCOMPARE(button.iconColour(), argb(0xFFE91C63));
+        button.resize(button.sizeHint());
+        const QImage drawn = button.grab().toImage();
+        QVERIFY(drawsIn(drawn, argb(0xFFE91C63)));
+        if (fill.alpha() == 255)
+            QCOMPARE(drawn.pixelColor(drawn.width() / 2, 1).rgb(), fill.rgb());
+        // Without padding it is 8 on every side; constraints bound it; a style sets the look.
+        ZtIconButton defaults({ .icon = KitIcons::icon(KitIcons::Kind::Add, Qt::black), .onPressed = [] {} });
+        QCOMPARE(defaults.sizeHint(), QSize(40, 40));
+        ZtIconButton bounded({ .icon = KitIcons::icon(KitIcons::Kind::Add, Qt::black),
+            .onPressed = [] {},
+            .constraints = ZtIconButton::Constraints { .minimum = QSize(48, 48) } });
+        QCOMPARE(bounded.sizeHint(), QSize(48, 48));
+        ZtIconButton styled({ .icon = KitIcons::icon(KitIcons::Kind::Add, Qt::black),
+            .onPressed = [] {},
+            .splashRadius = 12,
+            .style = ButtonStyles::PRIMARY_ICON_BUTTON().first() });
+        QCOMPARE(styled.fillColour(), argb(0xFF3DACF2));
+        QCOMPARE(styled.cornerRadius(), 5.0);
+        QCOMPARE(styled.splashRadius(), 12.0);
+    }
+
+    void wrappersWithoutCallbacksAreInertAndKeepTheirId()
+    {
+        ElevatedButtonT elevated(QStringLiteral("tid_elevated"), QStringLiteral("Go"), {});
+        QVERIFY(!elevated.isEnabled());
+        QCOMPARE(elevated.objectName(), QStringLiteral("tid_elevated"));
+        TextButtonT text(QStringLiteral("tid_text"), QStringLiteral("Go"), {});
+        QVERIFY(!text.isEnabled());
+        QCOMPARE(text.objectName(), QStringLiteral("tid_text"));
+        int taps = 0;
+        InkWellT well(new QLabel(QStringLiteral("area")), {}, QStringLiteral("tid_well"));
+        well.setHoverColor(Qt::red);
+        well.show();
+        QTest::mouseClick(&well, Qt::LeftButton);
+        QCOMPARE(taps, 0);
+        QVERIFY(!well.isTappable());
+        QCOMPARE(well.objectName(), QStringLiteral("tid_well"));
+        // Feedback is a no-op on Linux; the flag is only kept.
+        well.setEnableFeedback(false);
+        QVERIFY(!well.enableFeedback());
+        well.setOnTap([&taps] { ++taps; });
+        QTest::mouseClick(&well, Qt::LeftButton);
+        QCOMPARE(taps, 1);
+        TextT label(
+            QStringLiteral("tid_label"), QStringLiteral("Hello"), KitTextStyle::boldFace(16, Qt::red));
+        QCOMPARE(label.objectName(), QStringLiteral("tid_label"));
+        QCOMPARE(label.font().pixelSize(), 16);
+        QVERIFY(label.font().bold());
+        PopupMenuItemT<QString> item(
+            QStringLiteral("tid_item"), QStringLiteral("value"), new QLabel(QStringLiteral("Item")));
+        QCOMPARE(item.id(), std::optional<QString>(QStringLiteral("tid_item")));
+        QCOMPARE(item.value(), QStringLiteral("value"));
+        QCOMPARE(item.height(), 48);
+        QCOMPARE(item.child()->objectName(), QStringLiteral("tid_item"));
+    }
+};
+
+QTEST_MAIN(TestButtonKit)
+#include "test_button_kit.moc"

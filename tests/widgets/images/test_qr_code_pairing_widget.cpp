@@ -1,0 +1,366 @@
+#include "cloud/function_client.h"
+#include "model/device.h"
+#include "services/pairing_code_service.h"
+#include "support/cloud/fake_http_client.h"
+#include "support/foundation/fake_clock.h"
+#include "widgets/buttons/progress_button.h"
+#include "widgets/images/qr_code_pairing_widget.h"
+#include "widgets/images/qr_matrix.h"
+#include "widgets/images/rectangular_progress_painter.h"
+#include "widgets/waiting/spinner_widget.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QtTest>
+
+#include <memory>
+
+using namespace zentavo;
+
+namespace {
+
+const QUrl pairingUrl(QStringLiteral("http://functions.test/requestPairing"));
+const QByteArray codeWithLink("{\"pairingCode\":\"AB12C\",\"url\":\"https://pair.test/p\"}");
+
+// The pairing service on a fake clock and a scripted backend.
+struct Fixture {
+    Fixture()
+        : functions(http, QUrl(QStringLiteral("http://functions.test")))
+    {
+        service = std::make_unique<PairingCodeService>(PairingCodeService::Dependencies {
+            functions,
+            [] { return Device(QStringLiteral("pc-1"), QStringLiteral("KIDS-PC"), Device::Fields {}); },
+            [](const QString&) {},
+            [](const QString&) {},
+        });
+    }
+    void answer(int status, const QByteArray& body, qint64 delayMs = 0)
+    {
+        http.clearRoutes();
+        http.reply("POST", pairingUrl, status, body, {}, delayMs);
+    }
+    std::unique_ptr<QrCodePairingWidget> view()
+    {
+        auto widget = std::make_unique<QrCodePairingWidget>(*service, QrCodePairingWidget::Params {});
+        widget->show();
+        settle();
+        return widget;
+    }
+    static void settle() { QCoreApplication::processEvents(); }
+
+    FakeClock clock;
+    FakeHttpClient http;
+    FunctionClient functions;
+    std::unique_ptr<PairingCodeService> service;
+};
+
+// A line as "x1,y1>x2,y2", rounded to whole pixels' thousandths.
+QString describe(const QLineF& line)
+{
+    const auto n = [](double v) { return QString::number(qRound(v * 1000) / 1000.0); };
+    return n(line.x1()) + u',' + n(line.y1()) + u'>' + n(line.x2()) + u',' + n(line.y2());
+}
+
+QStringList describe(const QList<QLineF>& lines)
+{
+    QStringList out;
+    for (const QLineF& line : lines)
+        out << describe(line);
+    return out;
+}
+
+// The 7×7 finder pattern with its top left module at (x, y): dark ring, light ring, dark core.
+bool isFinderAt(const QrMatrix& m, int x, int y)
+{
+    for (int dy = 0; dy < 7; ++dy) {
+        for (int dx = 0; dx < 7; ++dx) {
+            const int ring = std::max(std::abs(dx - 3), std::abs(dy - 3));
+            if (m.isDark(x + dx, y + dy) != (ring != 2))
+                return false;
+        }
+    }
+    return true;
+}
+
+QRgb visible(const QColor& colour)
+{
+    return colour.rgb();
+}
+
+} // namespace
+
+class TestQrCodePairingWidget : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void matrixHasTheStructureOfAQrCode_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("size");
+        QTest::newRow("bare code, version 1") << "AB12C" << 21;
+        QTest::newRow("link with code, version 3") << "https://pair.test/p?code=AB12C" << 29;
+        QTest::newRow("non-Latin text as UTF-8") << QStringLiteral("Kód čtečky") << 21;
+    }
+    void matrixHasTheStructureOfAQrCode()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, size);
+        const std::optional<QrMatrix> m = QrMatrix::encode(text);
+        QVERIFY(m);
+        QCOMPARE(m->size(), size);
+        QVERIFY(isFinderAt(*m, 0, 0));
+        QVERIFY(isFinderAt(*m, size - 7, 0));
+        QVERIFY(isFinderAt(*m, 0, size - 7));
+        // Separators around the top left finder are light, the timing lines alternate and
+        // the module above the bottom left separator is always dark.
+        for (int i = 0; i < 8; ++i) {
+            QVERIFY(!m->isDark(7, i));
+            QVERIFY(!m->isDark(i, 7));
+        }
+        for (int i = 8; i < size - 8; ++i) {
+            QCOMPARE(m->isDark(i, 6), i % 2 == 0);
+            QCOMPARE(m->isDark(6, i), i % 2 == 0);
+        }
+        QVERIFY(m->isDark(8, size - 8));
+        // No quiet zone: the image is exactly one pixel per module.
+        QCOMPARE(m->image(Qt::white).size(), QSize(size, size));
+    }
+
+    void emptyTextHasNoCode() { QVERIFY(!QrMatrix::encode(QString())); }
+
+    void progressBorderLeavesOneLineEndingBottomRight_data()
+    {
+        QTest::addColumn<double>("progress");
+        QTest::addColumn<QStringList>("segments");
+        QTest::newRow("1: whole outline")
+            << 1.0 << QStringList { "142,142>142,2", "142,2>2,2", "2,2>2,142", "2,142>142,142" };
+        QTest::newRow("0.8: right side partly gone")
+            << 0.8 << QStringList { "142,30>142,2", "142,2>2,2", "2,2>2,142", "2,142>142,142" };
+        QTest::newRow("0.5: left and bottom") << 0.5 << QStringList { "2,2>2,142", "2,142>142,142" };
+        QTest::newRow("0.1: end of the bottom") << 0.1 << QStringList { "86,142>142,142" };
+        QTest::newRow("0: nothing") << 0.0 << QStringList {};
+        QTest::newRow("below 0: nothing") << -0.2 << QStringList {};
+    }
+    void progressBorderLeavesOneLineEndingBottomRight()
+    {
+        QFETCH(double, progress);
+        QFETCH(QStringList, segments);
+        RectangularProgressPainter painter;
+        painter.progress = progress;
+        QCOMPARE(describe(painter.segments(144)), segments);
+    }
+
+    // What a tick repaints must hold every pixel the tick changed.
+    void changedAreaHoldsEveryChangedPixel_data()
+    {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<bool>("recolour");
+        QTest::addColumn<bool>("small");
+        QTest::newRow("first second, right side") << 1.0 << 59 / 60.0 << false << true;
+        QTest::newRow("over the top right corner") << 46 / 60.0 << 44 / 60.0 << false << true;
+        QTest::newRow("along the top") << 40 / 60.0 << 39 / 60.0 << false << true;
+        QTest::newRow("over the bottom left corner") << 16 / 60.0 << 14 / 60.0 << false << true;
+        QTest::newRow("the last second") << 1 / 60.0 << 0.0 << false << true;
+        QTest::newRow("a new code: the whole border back") << 1 / 60.0 << 1.0 << false << false;
+        QTest::newRow("a new colour") << 31 / 60.0 << 30 / 60.0 << true << false;
+    }
+    void changedAreaHoldsEveryChangedPixel()
+    {
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(bool, recolour);
+        QFETCH(bool, small);
+        constexpr int side = 144;
+        RectangularProgressPainter before;
+        before.progress = from;
+        RectangularProgressPainter after = before;
+        after.progress = to;
+        if (recolour)
+            after.color = QColor::fromRgba(QrCodePairingWidget::orange);
+        const auto draw = [](const RectangularProgressPainter& painter) {
+            QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::black);
+            QPainter p(&image);
+            painter.paint(p, side);
+            return image;
+        };
+        const QImage a = draw(before);
+        const QImage b = draw(after);
+        const QRect area = after.changedArea(before, side).toAlignedRect();
+        int changed = 0;
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                if (a.pixel(x, y) == b.pixel(x, y))
+                    continue;
+                ++changed;
+                QVERIFY2(area.contains(x, y), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            }
+        }
+        QVERIFY(changed > 0);
+        QCOMPARE(area.width() * area.height() < side * side / 4, small);
+        QVERIFY(after.changedArea(after, side).isEmpty());
+    }
+
+    // A tick that only shortens the border repaints that stretch, not the code under it.
+    void aTickRepaintsOnlyTheBorderItShortens()
+    {
+        Fixture f;
+        f.answer(200, codeWithLink);
+        auto view = f.view();
+        f.clock.advance(1000);
+        f.settle();
+        QCOMPARE(view->shown(), QrCodePairingWidget::Shown::code);
+        struct PaintWatch : QObject {
+            QRegion painted;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    painted += static_cast<QPaintEvent*>(event)->region();
+                return false;
+            }
+        } watch;
+        view->installEventFilter(&watch);
+        f.clock.advance(1000);
+        f.settle();
+        QTRY_VERIFY(!watch.painted.isEmpty());
+        const QRect painted = watch.painted.boundingRect();
+        QVERIFY2(painted.width() * painted.height() < 144 * 144 / 4,
+            qPrintable(QStringLiteral("%1x%2").arg(painted.width()).arg(painted.height())));
+        view->removeEventFilter(&watch);
+    }
+
+    void spinnerUntilTheCodeArrivesThenTheLink()
+    {
+        Fixture f;
+        f.answer(200, codeWithLink, 1000);
+        auto view = f.view();
+        QCOMPARE(view->shown(), QrCodePairingWidget::Shown::spinner);
+        QVERIFY(view->findChild<SpinnerWidget*>(QStringLiteral("qr_code_spinner"))->isVisible());
+        QVERIFY(!view->matrix());
+        f.clock.advance(1000);
+        f.settle();
+        QCOMPARE(view->shown(), QrCodePairingWidget::Shown::code);
+        QVERIFY(!view->findChild<SpinnerWidget*>(QStringLiteral("qr_code_spinner"))->isVisible());
+        QCOMPARE(view->encodedText(), QStringLiteral("https://pair.test/p?code=AB12C"));
+        QCOMPARE(view->matrix()->size(), 29);
+        view->grab().save(QStringLiteral("/tmp/dlg/qr_code.png"));
+    }
+
+    void withoutALinkTheBareCodeIsEncoded()
+    {
+        Fixture f;
+        f.answer(200, "{\"pairingCode\":\"AB12C\"}");
+        auto view = f.view();
+        QCOMPARE(view->encodedText(), QStringLiteral("AB12C"));
+        QCOMPARE(view->matrix()->size(), 21);
+    }
+
+    void borderAndBadgeFollowTheCountdown_data()
+    {
+        QTest::addColumn<int>("elapsedSeconds");
+        QTest::addColumn<int>("segments");
+        QTest::addColumn<QRgb>("colour");
+        QTest::addColumn<QString>("badge");
+        QTest::newRow("fresh code: whole and white") << 0 << 4 << QRgb(0xFFFFFFFF) << "";
+        QTest::newRow("31 left: still white") << 29 << 3 << QRgb(0xFFFFFFFF) << "";
+        QTest::newRow("30 left: orange") << 30 << 2 << QRgb(QrCodePairingWidget::orange) << "";
+        QTest::newRow("16 left: orange") << 44 << 2 << QRgb(QrCodePairingWidget::orange) << "";
+        QTest::newRow("15 left: red") << 45 << 1 << QRgb(QrCodePairingWidget::red) << "";
+        QTest::newRow("6 left: no badge") << 54 << 1 << QRgb(QrCodePairingWidget::red) << "";
+        QTest::newRow("5 left: badge 5") << 55 << 1 << QRgb(QrCodePairingWidget::red) << "5";
+        QTest::newRow("1 left: badge 1") << 59 << 1 << QRgb(QrCodePairingWidget::red) << "1";
+    }
+    void borderAndBadgeFollowTheCountdown()
+    {
+        QFETCH(int, elapsedSeconds);
+        QFETCH(int, segments);
+        QFETCH(QRgb, colour);
+        QFETCH(QString, badge);
+        Fixture f;
+        f.answer(200, codeWithLink);
+        auto view = f.view();
+        f.clock.advance(elapsedSeconds * 1000);
+        f.settle();
+        QCOMPARE(view->secondsLeft(), 60 - elapsedSeconds);
+        const RectangularProgressPainter border = view->progressPainter();
+        QCOMPARE(border.segments(144).size(), segments);
+        QCOMPARE(visible(border.color), QColor::fromRgba(colour).rgb());
+        QVERIFY(qAbs(border.color.alphaF() - 0.3f) < 0.001f);
+        auto* label = view->findChild<QLabel*>(QStringLiteral("qr_code_seconds_badge"));
+        QCOMPARE(label->isVisible(), !badge.isEmpty());
+        if (!badge.isEmpty()) {
+            QCOMPARE(label->text(), badge);
+            // 4 in from the bottom right corner.
+            QCOMPARE(label->geometry().right(), 144 - 4 - 1);
+            QCOMPARE(label->geometry().bottom(), 144 - 4 - 1);
+        }
+    }
+
+    void retryAfterAFailureShowsTheSpinnerThenTheAnswer_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("codeAfter");
+        QTest::newRow("new code") << 200 << true;
+        QTest::newRow("failure again") << 500 << false;
+    }
+    void retryAfterAFailureShowsTheSpinnerThenTheAnswer()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, codeAfter);
+        const auto after = codeAfter ? QrCodePairingWidget::Shown::code : QrCodePairingWidget::Shown::failure;
+        Fixture f;
+        f.answer(500, "{}");
+        auto view = f.view();
+        QCOMPARE(view->shown(), QrCodePairingWidget::Shown::failure);
+        QVERIFY(!view->matrix());
+        view->grab().save(QStringLiteral("/tmp/dlg/qr_code_failure.png"));
+        auto* retry = view->findChild<ProgressButton*>(QStringLiteral("page_qr_code::retry_btn"));
+        QVERIFY(retry && retry->isVisible());
+        QCOMPARE(retry->size(), QSize(120, 36));
+        f.answer(status, codeWithLink, 1000);
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QCOMPARE(view->shown(), QrCodePairingWidget::Shown::spinner);
+        QVERIFY(!retry->isVisible());
+        f.clock.advance(1000);
+        f.settle();
+        QCOMPARE(view->shown(), after);
+        QCOMPARE(f.http.requests().size(), 2);
+    }
+
+    void twoViewsShareOneCodeAndClosingOneKeepsTheOther()
+    {
+        Fixture f;
+        f.answer(200, codeWithLink);
+        auto first = f.view();
+        auto second = f.view();
+        QCOMPARE(f.http.requests().size(), 1);
+        QCOMPARE(f.service->subscriberCount(), 2);
+        QCOMPARE(second->encodedText(), first->encodedText());
+        f.clock.advance(10'000);
+        QCOMPARE(first->secondsLeft(), 50);
+        QCOMPARE(second->secondsLeft(), 50);
+        first.reset();
+        f.clock.advance(1000);
+        QCOMPARE(second->secondsLeft(), 49);
+        QCOMPARE(second->shown(), QrCodePairingWidget::Shown::code);
+        second.reset();
+        QCOMPARE(f.service->subscriberCount(), 0);
+        QVERIFY(!f.service->pairingCode());
+        QCOMPARE(f.clock.pendingTimers(), 0);
+    }
+
+    void aViewNotYetShownAsksForNothing()
+    {
+        Fixture f;
+        f.answer(200, codeWithLink);
+        QrCodePairingWidget view(*f.service, {});
+        f.settle();
+        QCOMPARE(f.service->subscriberCount(), 0);
+        QVERIFY(f.http.requests().isEmpty());
+        QCOMPARE(view.shown(), QrCodePairingWidget::Shown::spinner);
+    }
+};
+
+QTEST_MAIN(TestQrCodePairingWidget)
+#include "test_qr_code_pairing_widget.moc"
