@@ -15,6 +15,8 @@
 #include "support/cloud/store_fixture.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThreadPool>
 
 namespace zentavo {
 
@@ -201,12 +203,25 @@ QUrl PinServicesRig::functionUrl(const QString& name) const
     return QUrl(QStringLiteral("https://functions.test/") + name);
 }
 
+namespace {
+constexpr qint64 poolWaitMs = 60000;
+}
+
 bool PinServicesRig::advanceUntil(const std::function<bool()>& condition, qint64 stepMs, int steps)
 {
+    QThreadPool* pool = QThreadPool::globalInstance();
     for (int i = 0; i < steps; ++i) {
         if (condition())
             return true;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // A slow digest runs on the pool in real time: on a busy machine the clock's budget
+        // would run out before it ends. Wait for it without moving the clock.
+        QElapsedTimer waited;
+        waited.start();
+        while (pool->activeThreadCount() > 0 && waited.elapsed() < poolWaitMs) {
+            pool->waitForDone(10);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
         clock().advance(stepMs);
     }
     return condition();

@@ -174,6 +174,12 @@ class TestDesktopSelectUserView : public QObject {
             && rig_->advanceUntil([&] { return rig_->pins.window->window()->isVisible(); });
     }
 
+    // The page state changes before the page is drawn again: a busy machine can look in between.
+    bool showsPad(DesktopSelectUserView* shown, const QString& name)
+    {
+        return rig_->advanceUntil([&] { return shown->pinPad() && shown->pinPad()->objectName() == name; });
+    }
+
     void type(MobilePinVerifyView* pad, const QString& pin)
     {
         for (const QChar digit : pin)
@@ -357,8 +363,8 @@ private Q_SLOTS:
         QCOMPARE(locks(), qsizetype(1));
         QVERIFY(tap(QStringLiteral("tid_user_") + PinFamily::kid));
         QVERIFY(reaches(DesktopSelectUserView::PageState::PIN_VALIDATION));
+        QVERIFY(showsPad(view(), QStringLiteral("pin_validation")));
         MobilePinVerifyView* pad = view()->pinPad();
-        QVERIFY(pad);
         pad->enterDigit(5);
         pad->enterDigit(6);
         // The family document changes while the child types.
@@ -402,7 +408,7 @@ private Q_SLOTS:
         case Tap::kidWithPin: {
             QVERIFY(this->tap(QStringLiteral("tid_user_") + PinFamily::kid));
             QVERIFY(reaches(DesktopSelectUserView::PageState::PIN_VALIDATION));
-            QCOMPARE(shown->pinPad()->objectName(), QStringLiteral("pin_validation"));
+            QVERIFY(showsPad(shown, QStringLiteral("pin_validation")));
             type(shown->pinPad(), QStringLiteral("1111"));
             QVERIFY(rig_->advanceUntil([&] { return shown->pinPad()->wrongAttempts() == 1; }));
             QCOMPARE(shown->pageState(), DesktopSelectUserView::PageState::PIN_VALIDATION);
@@ -417,7 +423,7 @@ private Q_SLOTS:
             QVERIFY(this->tap(QStringLiteral("mobile_pin_verify::forgot_pin")));
             QVERIFY(proveWithMailedCode(shown->pinPad()->forgotPinView()));
             QVERIFY(reaches(DesktopSelectUserView::PageState::SETUP_PIN));
-            QCOMPARE(shown->pinPad()->objectName(), QStringLiteral("pin_creation"));
+            QVERIFY(showsPad(shown, QStringLiteral("pin_creation")));
             if (tap == Tap::parentWithPinWriteFails)
                 hub().store.store->faults().failNext(FaultInjector::Operation::Write,
                     QStringLiteral("users/") + PinFamily::parentUser, "unavailable");
@@ -477,8 +483,10 @@ private Q_SLOTS:
             return;
         }
         QVERIFY(reaches(DesktopSelectUserView::PageState::FORGOT_PIN));
+        QVERIFY(rig_->advanceUntil([&] { return shown->forgotPinView() != nullptr; }));
         QVERIFY(proveWithMailedCode(shown->forgotPinView()));
         QVERIFY(reaches(DesktopSelectUserView::PageState::SETUP_PIN));
+        QVERIFY(showsPad(shown, QStringLiteral("pin_creation")));
         type(shown->pinPad(), QStringLiteral("1357"));
         type(shown->pinPad(), QStringLiteral("1357"));
         QVERIFY(reaches(DesktopSelectUserView::PageState::SELECT_MODE));
