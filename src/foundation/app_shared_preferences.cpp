@@ -3,6 +3,7 @@
 #include "foundation/app_shared_keys.h"
 #include "foundation/async_preferences.h"
 #include "foundation/build_config.h"
+#include "foundation/build_environment.h"
 #include "foundation/cached_preferences.h"
 #include "foundation/custom_header_dismissed_type.h"
 #include "foundation/enum_parser.h"
@@ -36,52 +37,6 @@ const QString kLastSentTime = QStringLiteral("lastSentTime");
 const QString kVerificationCode = QStringLiteral("verificationCode");
 // Wrong codes typed against the current sending; a new sending starts it again.
 const QString kWrongCodeCount = QStringLiteral("wrongCodeCount");
-
-// ---- Build environment ----
-
-struct EnvState {
-    std::optional<DocumentMap> map;
-    std::optional<bool> isProd;
-    std::optional<bool> isStaging;
-    std::optional<bool> isLocalDev;
-};
-
-EnvState& envState()
-{
-    static EnvState state;
-    return state;
-}
-
-bool buildTypeIs(const QString& type)
-{
-    const DocumentValue* value = AppSharedPreferences::env().find(QStringLiteral("buildType"));
-    return value && value->isText() && value->toText() == type;
-}
-
-bool computedOnce(std::optional<bool>& slot, const QString& type)
-{
-    if (!slot)
-        slot = buildTypeIs(type);
-    return *slot;
-}
-
-QString appSharedPreferencesRequiredText(const DocumentMap& map, const QString& key)
-{
-    const DocumentValue* value = map.find(key);
-    if (!value || !value->isText())
-        throw TypeError(QStringLiteral("The setting \"%1\" is not a text").arg(key));
-    return value->toText();
-}
-
-QString optionalText(const DocumentMap& map, const QString& key)
-{
-    const DocumentValue* value = map.find(key);
-    if (!value || value->isNull())
-        return {};
-    if (!value->isText())
-        throw TypeError(QStringLiteral("The setting \"%1\" is not a text").arg(key));
-    return value->toText();
-}
 
 // ---- JSON records ----
 
@@ -191,78 +146,59 @@ AsyncPreferences& AppSharedPreferences::asyncPrefs()
 
 const DocumentMap& AppSharedPreferences::env()
 {
-    EnvState& state = envState();
-    if (!state.map) {
-        const DocumentValue settings = JsonCodec::parse(build_config::settingsJson());
-        if (!settings.isMap())
-            throw FormatError(QStringLiteral("The settings map is not a JSON object"));
-        state.map = settings.toMap();
-    }
-    return *state.map;
+    return BuildEnvironment::env();
 }
-
 void AppSharedPreferences::setEnvForTesting(std::optional<DocumentMap> map)
 {
-    EnvState& state = envState();
-    state = EnvState {};
-    state.map = std::move(map);
+    BuildEnvironment::setEnvForTesting(std::move(map));
 }
-
 bool AppSharedPreferences::isProd()
 {
-    return computedOnce(envState().isProd, QStringLiteral("prod"));
+    return BuildEnvironment::isProd();
 }
 bool AppSharedPreferences::isStaging()
 {
-    return computedOnce(envState().isStaging, QStringLiteral("stage"));
+    return BuildEnvironment::isStaging();
 }
 bool AppSharedPreferences::isLocalDev()
 {
-    return computedOnce(envState().isLocalDev, QStringLiteral("local"));
+    return BuildEnvironment::isLocalDev();
 }
 bool AppSharedPreferences::isProdOrStage()
 {
-    return isProd() || isStaging();
+    return BuildEnvironment::isProdOrStage();
 }
-
 QString AppSharedPreferences::buildType()
 {
-    return appSharedPreferencesRequiredText(env(), QStringLiteral("buildType"));
+    return BuildEnvironment::buildType();
 }
 QString AppSharedPreferences::baseUrl()
 {
-    return appSharedPreferencesRequiredText(env(), QStringLiteral("baseUrl"));
+    return BuildEnvironment::baseUrl();
 }
 QString AppSharedPreferences::websiteUrl()
 {
-    const DocumentValue* value = env().find(QStringLiteral("websiteUrl"));
-    return value && value->isText() ? value->toText() : QString();
+    return BuildEnvironment::websiteUrl();
 }
 QString AppSharedPreferences::googleClientID()
 {
-    return appSharedPreferencesRequiredText(env(), QStringLiteral("googleClientID"));
+    return BuildEnvironment::googleClientID();
 }
 QString AppSharedPreferences::ztTranslateApiKey()
 {
-    return appSharedPreferencesRequiredText(env(), QStringLiteral("ztTranslateApiKey"));
+    return BuildEnvironment::ztTranslateApiKey();
 }
-
 QString AppSharedPreferences::googleGeocodingApiKey()
 {
-    return optionalText(env(), QStringLiteral("googleGeocodingApiKey"));
+    return BuildEnvironment::googleGeocodingApiKey();
 }
-
 QString AppSharedPreferences::googleMapsTileApiKey()
 {
-    return optionalText(env(), QStringLiteral("googleMapsTileApiKey"));
+    return BuildEnvironment::googleMapsTileApiKey();
 }
-
 QString AppSharedPreferences::storageBucketLogs()
 {
-    const DocumentValue* firebase = env().find(QStringLiteral("firebase"));
-    if (!firebase || !firebase->isMap())
-        throw TypeError(QStringLiteral("The setting \"firebase\" is not a map"));
-    return appSharedPreferencesRequiredText(firebase->toMap(), QStringLiteral("storageBucketLogs"));
+    return BuildEnvironment::storageBucketLogs();
 }
 
 void AppSharedPreferences::setFailWritesForTesting(bool fail)

@@ -24,8 +24,8 @@ class PreferenceStore;
 
 // The program's local preferences: selected ids, time correction, start-up and lock
 // bookkeeping, onboarding progress, PIN lock-outs, cached claims and the rest, kept in
-// "shared_preferences.json" in the data directory. Also answers the build-environment
-// questions from the settings map compiled into the program.
+// "shared_preferences.json" in the data directory. Its build-environment questions are
+// answered by BuildEnvironment and passed on here.
 //
 // Setters marked "completion" give whether the write reached the file; the others change
 // memory at once and report a failed background write through writeFailed(). Nothing here
@@ -55,7 +55,7 @@ public:
     // The allow-list of the cached view: every AppSharedKeys text and the header dismissals.
     static QSet<QString> allowList();
 
-    // ---- Build environment (the compiled settings map) ----
+    // ---- Build environment (the compiled settings map; BuildEnvironment answers) ----
     static const DocumentMap& env();
     static bool isProd();
     static bool isStaging();

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "foundation/timer_handle.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <utility>
+
+class QFileSystemWatcher;
+
+namespace zentavo {
+
+class StoreConnection;
+class StoreListenerHub;
+class StoreTables;
+
+// Finds the commits other processes make on the store file and tells the listeners of
+// them: file-change notices on the file, its log and their folder (each checking at once and
+// twice shortly after), a slow poll as the fallback, and the change log read from the last
+// number this process has seen, skipping its own commits.
+class StoreChangeWatch : public QObject {
+public:
+    StoreChangeWatch(StoreConnection& connection, StoreTables& tables, StoreListenerHub& listeners);
+
+    // Starts watching an opened file whose change log ends at lastSeq.
+    void start(qint64 lastSeq);
+    // This connection committed the changes numbered seqs: they are not news, and nor are the
+    // notices of the files as this commit left them.
+    void noteOwnCommit(const QList<qint64>& seqs);
+
+    // Looks for commits of other processes now (the watcher and the poll call this).
+    void checkForExternalChanges();
+    // A file-change notice may come before the commit is complete: check now and twice more
+    // shortly after.
+    void wake();
+    // A notice about a store file that is as this connection's last commit left it (same size
+    // and time) tells of that commit only, and wakes nothing.
+    void fileNotice(const QString& path);
+    // Watches the store files that exist; true when one came or went since the last look.
+    bool rewatch();
+
+private:
+    StoreConnection& connection_;
+    StoreTables& tables_;
+    StoreListenerHub& listeners_;
+    QString filePath_;
+    qint64 lastSeq_ = 0;
+    QSet<qint64> ownSeqs_;
+    qint64 dataVersion_ = -1;
+    QFileSystemWatcher* watcher_ = nullptr;
+    unsigned presentFiles_ = 0; // bit 0: the file, bit 1: its log
+    // Size and modification time of each store file right after this connection's last commit.
+    QHash<QString, std::pair<qint64, qint64>> ownMarks_;
+    TimerHandle poll_;
+    TimerHandle followUp_;
+    TimerHandle secondFollowUp_;
+};
+
+} // namespace zentavo

@@ -1,0 +1,456 @@
+#include "cloud/store_commit_writer.h"
+
+#include "cloud/access_rules.h"
+#include "cloud/document_mutator.h"
+#include "cloud/sqlite_document_store.h"
+#include "cloud/store_connection.h"
+#include "cloud/store_error.h"
+#include "cloud/store_query_runner.h"
+#include "cloud/value_codec.h"
+#include "foundation/clock_source.h"
+#include "foundation/exception.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <iterator>
+
+namespace zentavo {
+
+namespace {
+
+using Sql = StoreConnection;
+
+constexpr qsizetype kMaxWrites = 500;
+constexpr qint64 kPruneEvery = 1000;
+// Change-log rows written by one statement, and new documents' rows.
+constexpr int kLogRowsPerInsert = 32;
+constexpr int kNewRowsPerInsert = 16;
+
+AccessRules::Operation ruleOperation(WriteOperation::Kind kind)
+{
+    switch (kind) {
+    case WriteOperation::Kind::Set:
+        return AccessRules::Operation::Set;
+    case WriteOperation::Kind::Merge:
+        return AccessRules::Operation::Merge;
+    case WriteOperation::Kind::Update:
+        return AccessRules::Operation::Update;
+    case WriteOperation::Kind::Create:
+        return AccessRules::Operation::Create;
+    case WriteOperation::Kind::Delete:
+        return AccessRules::Operation::Delete;
+    }
+    return AccessRules::Operation::Set;
+}
+
+bool sameDocuments(const QList<DocumentSnapshot>& a, const QList<DocumentSnapshot>& b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a.at(i).id() != b.at(i).id() || !a.at(i).data().identical(b.at(i).data())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The field names a write gives, for the rules that look at them.
+QStringList fieldsGivenBy(const WriteOperation& write)
+{
+    if (write.kind == WriteOperation::Kind::Update) {
+        QStringList paths;
+        for (const FieldUpdate& field : write.fields) {
+            paths.append(
+                field.first.segments().size() == 1 ? field.first.segments().first() : field.first.toString());
+        }
+        return paths;
+    }
+    return write.data.keys();
+}
+
+} // namespace
+
+StoreCommitWriter::StoreCommitWriter(
+    StoreConnection& connection, StoreTables& tables, StoreQueryRunner& queries, AccessRules& rules)
+    : connection_(connection)
+    , tables_(tables)
+    , queries_(queries)
+    , rules_(rules)
+{
+}
+
+void StoreCommitWriter::writeDocument(qint64 collection, QByteArrayView id,
+    const std::optional<StoreTables::StoredDocument>& old, const std::optional<DocumentMap>& next,
+    const QByteArray& encoded, qint64 seq, QList<NewRow>& newRows)
+{
+    if (const QList<StoreTables::IndexedField>* indexed = tables_.indexedFields(collection)) {
+        for (const StoreTables::IndexedField& field : *indexed) {
+            const QList<QByteArray> before
+                = old.has_value() ? StoreTables::indexKeys(field, old->data) : QList<QByteArray>();
+            const QList<QByteArray> after
+                = next.has_value() ? StoreTables::indexKeys(field, *next) : QList<QByteArray>();
+            QList<QByteArray> gone;
+            std::set_difference(
+                before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(gone));
+            QList<QByteArray> added;
+            std::set_difference(
+                after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added));
+            for (const QByteArray& key : std::as_const(gone)) {
+                SqliteStatement& removeEntry = connection_.statement(
+                    "DELETE FROM field_index WHERE coll = ?1 AND field = ?2 AND key = ?3 AND id = ?4");
+                Sql::Use use(removeEntry);
+                removeEntry.bind(1, collection).bind(2, field.id).bind(3, key).bindUnownedText(4, id);
+                Sql::check(removeEntry.run());
+            }
+            for (const QByteArray& key : std::as_const(added)) {
+                SqliteStatement& addEntry = connection_.statement(
+                    "INSERT INTO field_index(coll, field, key, id) VALUES(?1, ?2, ?3, ?4)");
+                Sql::Use use(addEntry);
+                addEntry.bind(1, collection).bind(2, field.id).bind(3, key).bindUnownedText(4, id);
+                Sql::check(addEntry.run());
+            }
+        }
+    }
+    // The row was read under the same write lock: a new document is inserted, an existing one
+    // updated in place (its key and the key's index entry stay as they are).
+    if (next.has_value() && !old.has_value()) {
+        newRows.append(NewRow { collection, id, seq, encoded });
+    } else if (next.has_value()) {
+        SqliteStatement& update = connection_.statement(
+            "UPDATE documents SET version = ?3, data = ?4 WHERE coll = ?1 AND id = ?2");
+        Sql::Use use(update);
+        update.bind(1, collection).bindUnownedText(2, id).bind(3, seq).bindUnowned(4, encoded);
+        Sql::check(update.run());
+    } else {
+        SqliteStatement& remove = connection_.statement("DELETE FROM documents WHERE coll = ?1 AND id = ?2");
+        Sql::Use use(remove);
+        remove.bind(1, collection).bindUnownedText(2, id);
+        Sql::check(remove.run());
+    }
+}
+
+std::optional<Error> StoreCommitWriter::malformed(const QList<WriteOperation>& writes)
+{
+    if (writes.size() > kMaxWrites) {
+        return StoreError::make(QString::fromLatin1(StoreErrorCode::invalidArgument),
+            QStringLiteral("A batch holds at most %1 writes").arg(kMaxWrites));
+    }
+    for (const WriteOperation& write : writes) {
+        if (!DocumentMutator::isValidCollectionPath(write.collectionPath)
+            || !DocumentMutator::isValidId(write.id)) {
+            return StoreError::make(QString::fromLatin1(StoreErrorCode::invalidArgument),
+                QStringLiteral("Invalid document path"), write.documentPath());
+        }
+    }
+    return std::nullopt;
+}
+
+StoreCommitWriter::Result StoreCommitWriter::commitGroup(const QList<CommitQueue::Item>& items)
+{
+    Result result;
+    QList<Outcome<void>>& outcomes = result.outcomes;
+    QList<qsizetype> toCommit;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const CommitQueue::Item& item = items.at(i);
+        if (const std::optional<Error> error = malformed(item.writes)) {
+            outcomes.append(*error);
+        } else {
+            outcomes.append(Outcome<void>::success());
+            if (!item.writes.isEmpty() || !item.expected.isEmpty() || !item.queries.isEmpty()) {
+                toCommit.append(i);
+            }
+        }
+    }
+    if (toCommit.isEmpty()) {
+        return result;
+    }
+    const Timestamp now = Timestamp::fromMillisecondsSinceEpoch(ClockSource::instance().nowMs());
+    if (!connection_.control("BEGIN IMMEDIATE")) {
+        const Error busy = StoreError::make(QString::fromLatin1(StoreErrorCode::unavailable),
+            QStringLiteral("The store file is busy"),
+            QString::fromUtf8(sqlite3_errmsg(connection_.handle())));
+        for (const qsizetype i : toCommit) {
+            outcomes[i] = busy;
+        }
+        return result;
+    }
+    // Each write in a savepoint of its own: one that fails leaves the others in the commit. A
+    // write alone needs none: the transaction is its own.
+    const bool savepoints = toCommit.size() > 1;
+    QList<StoreChange>& changes = result.changes;
+    QList<qint64>& seqs = result.seqs;
+    QList<qsizetype> committed;
+    std::optional<Error> groupError;
+    try {
+        tables_.loadIndexedFields();
+        // The log's next number, as SQLite would give it: one above the largest kept (the
+        // newest rows are never pruned, so a number is never given twice).
+        SqliteStatement& last = connection_.statement("SELECT coalesce(max(seq), 0) FROM changes");
+        Sql::Use use(last);
+        Sql::check(last.step(), SQLITE_ROW);
+        nextSeq_ = last.integer(0) + 1;
+    } catch (const Sql::Failure&) {
+        groupError = connection_.error(QStringLiteral("The write cannot be committed"));
+    }
+    for (const qsizetype i : toCommit) {
+        if (groupError) {
+            break;
+        }
+        const StoreTables::InternMark internMark = tables_.internMark();
+        const qint64 seqMark = nextSeq_;
+        QList<StoreChange> itemChanges;
+        QList<qint64> itemSeqs;
+        std::optional<Error> itemError;
+        if (savepoints && !connection_.control("SAVEPOINT item")) {
+            groupError = connection_.error(QStringLiteral("The write cannot be committed"));
+            break;
+        }
+        try {
+            itemError = applyItem(items.at(i), now, itemChanges, itemSeqs);
+        } catch (const Sql::Failure&) {
+            itemError = connection_.error(QStringLiteral("The write cannot be committed"));
+        } catch (const Exception&) {
+            itemError = StoreError::make(QString::fromLatin1(StoreErrorCode::dataLoss),
+                QStringLiteral("A stored document is damaged"));
+        }
+        if (sqlite3_get_autocommit(connection_.handle()) != 0) {
+            // SQLite gave up the whole transaction (a full disk, an I/O error): nothing stays.
+            groupError
+                = itemError.value_or(connection_.error(QStringLiteral("The write cannot be committed")));
+            break;
+        }
+        if (itemError) {
+            if (savepoints) {
+                connection_.control("ROLLBACK TO item");
+                connection_.control("RELEASE item");
+            } else {
+                connection_.control("ROLLBACK");
+            }
+            tables_.forgetInterned(internMark);
+            nextSeq_ = seqMark; // its log rows were rolled back with it
+            outcomes[i] = *itemError;
+            if (!savepoints) {
+                return result; // the only write: nothing is left to commit
+            }
+            continue;
+        }
+        if (savepoints && !connection_.control("RELEASE item")) {
+            groupError = connection_.error(QStringLiteral("The write cannot be committed"));
+            break;
+        }
+        committed.append(i);
+        changes.append(std::move(itemChanges));
+        seqs.append(std::move(itemSeqs));
+    }
+    if (!groupError && !connection_.control("COMMIT")) {
+        groupError = connection_.error(QStringLiteral("The write cannot be committed"));
+    }
+    if (groupError) {
+        if (sqlite3_get_autocommit(connection_.handle()) == 0) {
+            connection_.control("ROLLBACK");
+        }
+        tables_.rollbackInterned();
+        for (const qsizetype i : toCommit) {
+            if (outcomes.at(i).ok()) {
+                outcomes[i] = *groupError;
+            }
+        }
+        return result;
+    }
+    tables_.keepInterned();
+    commitsSincePrune_ += seqs.isEmpty() ? 0 : 1;
+    if (commitsSincePrune_ >= kPruneEvery) {
+        commitsSincePrune_ = 0;
+        try {
+            SqliteStatement& prune = connection_.statement(
+                "DELETE FROM changes WHERE seq <= (SELECT max(seq) FROM changes) - ?1");
+            Sql::Use use(prune);
+            prune.bind(1, SqliteDocumentStore::changeLogKeep);
+            prune.run();
+        } catch (const Sql::Failure&) {
+            // pruning waits for the next round
+        }
+    }
+    result.committed = true;
+    return result;
+}
+
+std::optional<Error> StoreCommitWriter::applyItem(
+    const CommitQueue::Item& item, const Timestamp& now, QList<StoreChange>& changes, QList<qint64>& seqs)
+{
+    struct Touched {
+        qint64 collection;
+        QString collectionPath;
+        QString id;
+        QByteArray collectionUtf8; // as the statements take them, converted once
+        QByteArray idUtf8;
+        std::optional<StoreTables::StoredDocument> original;
+        std::optional<DocumentMap> state;
+        bool unchanged = true; // the state is the stored one: nothing to write or tell
+        QByteArray encoded; // of a changed state, made while the document is fresh in the cache
+    };
+    QList<Touched> touched;
+    QHash<QString, qsizetype> byPath;
+    for (const ReadVersion& read : item.expected) {
+        const std::optional<StoreTables::StoredDocument> stored
+            = tables_.load(tables_.collectionId(read.collectionPath, false), read.id);
+        if ((stored.has_value() ? stored->version : 0) != read.version) {
+            return StoreError::make(QString::fromLatin1(StoreErrorCode::aborted),
+                QStringLiteral("A document read by the transaction has changed"),
+                read.collectionPath + QLatin1Char('/') + read.id);
+        }
+    }
+    for (const QueryRead& read : item.queries) {
+        // Run again under the write lock: a document that joined or left the result, or
+        // changed in it, since the transaction read it aborts the commit.
+        const Outcome<QList<DocumentSnapshot>> result = queries_.run(read.query);
+        if (!result.ok()) {
+            return result.error();
+        }
+        if (!sameDocuments(result.value(), read.documents)) {
+            return StoreError::make(QString::fromLatin1(StoreErrorCode::aborted),
+                QStringLiteral("A query read by the transaction has another result now"),
+                read.query.collectionPath());
+        }
+    }
+    QHash<QString, std::optional<StoreTables::StoredDocument>> rows = tables_.loadTouched(item.writes);
+    byPath.reserve(item.writes.size());
+    for (const WriteOperation& write : item.writes) {
+        const QString path = write.documentPath();
+        qsizetype index = byPath.value(path, -1);
+        if (index < 0) {
+            const qint64 collection = tables_.collectionId(write.collectionPath, true);
+            QByteArray idUtf8 = write.id.toUtf8();
+            const auto row = rows.find(path);
+            std::optional<StoreTables::StoredDocument> original
+                = row != rows.end() ? std::move(*row) : tables_.loadUtf8(collection, idUtf8);
+            std::optional<DocumentMap> state;
+            if (original.has_value()
+                && !StoreTables::isExpiredHandOff(write.collectionPath, original->data)) {
+                state = original->data;
+            }
+            // A batch's writes mostly share one collection: its UTF-8 form is shared too.
+            QByteArray collectionUtf8
+                = !touched.isEmpty() && touched.last().collectionPath == write.collectionPath
+                ? touched.last().collectionUtf8
+                : write.collectionPath.toUtf8();
+            index = touched.size();
+            byPath.insert(path, index);
+            touched.append(Touched { collection, write.collectionPath, write.id, std::move(collectionUtf8),
+                std::move(idUtf8), std::move(original), state, true, QByteArray() });
+        }
+        Touched& document = touched[index];
+        Outcome<std::optional<DocumentMap>> next = DocumentMutator::apply(write, document.state, now);
+        if (!next.ok()) {
+            return next.error();
+        }
+        rules_.clearMemo();
+        if (!rules_.canWrite(item.principal, ruleOperation(write.kind), write.collectionPath, write.id,
+                document.state.has_value() ? &*document.state : nullptr,
+                next.value().has_value() ? &*next.value() : nullptr, fieldsGivenBy(write))) {
+            return StoreError::permissionDenied(path);
+        }
+        document.state = next.takeValue();
+        document.unchanged = document.original.has_value()
+            ? document.state.has_value() && document.original->data.identical(*document.state)
+            : !document.state.has_value();
+        document.encoded = !document.unchanged && document.state.has_value()
+            ? ValueCodec::encodeDocument(*document.state)
+            : QByteArray();
+    }
+    QList<LogRow> log;
+    log.reserve(touched.size());
+    QList<NewRow> newRows;
+    newRows.reserve(touched.size());
+    for (Touched& document : touched) {
+        if (document.unchanged) {
+            continue; // a no-op write changes nothing and tells no listener
+        }
+        if (document.state.has_value()) {
+            const QByteArray& encoded = document.encoded;
+            // A path takes at most three UTF-8 bytes a character: measured only near the limit.
+            const qsizetype pathLength = document.collectionPath.size() + 1 + document.id.size();
+            if (encoded.size() + 3 * pathLength > DocumentMutator::maxDocumentBytes) {
+                const QString path = document.collectionPath + QLatin1Char('/') + document.id;
+                if (encoded.size() + path.toUtf8().size() > DocumentMutator::maxDocumentBytes) {
+                    return StoreError::make(QString::fromLatin1(StoreErrorCode::invalidArgument),
+                        QStringLiteral("The document is larger than 1 MiB"), path);
+                }
+            }
+        }
+        const qint64 seq = nextSeq_++;
+        log.append(LogRow { seq, document.collectionUtf8, document.idUtf8, !document.state.has_value() });
+        seqs.append(seq);
+        writeDocument(document.collection, document.idUtf8, document.original, document.state,
+            document.encoded, seq, newRows);
+        changes.append(StoreChange { document.collectionPath, document.id, std::move(document.state) });
+    }
+    insertNewRows(newRows);
+    writeLog(log);
+    return std::nullopt;
+}
+
+void StoreCommitWriter::insertRows(const char* table, int columns, int rowsPerStatement, qsizetype count,
+    const std::function<void(SqliteStatement&, int first, qsizetype i)>& bindRow)
+{
+    // A statement per row showed in batches: its reset and start cost more than the row.
+    const auto sql = [&](int rows) {
+        QByteArray text = QByteArray("INSERT INTO ") + table + " VALUES";
+        for (int row = 0; row < rows; ++row) {
+            text += row == 0 ? "(" : ", (";
+            for (int column = 0; column < columns; ++column) {
+                text += (column == 0 ? "?" : ", ?") + QByteArray::number(row * columns + column + 1);
+            }
+            text += ")";
+        }
+        return text;
+    };
+    qsizetype at = 0;
+    if (count - at >= rowsPerStatement) {
+        SqliteStatement& insert = connection_.statement(sql(rowsPerStatement));
+        for (; count - at >= rowsPerStatement; at += rowsPerStatement) {
+            Sql::Use use(insert);
+            for (int row = 0; row < rowsPerStatement; ++row) {
+                bindRow(insert, row * columns + 1, at + row);
+            }
+            Sql::check(insert.run());
+        }
+    }
+    if (at < count) {
+        SqliteStatement& insert = connection_.statement(sql(1));
+        for (; at < count; ++at) {
+            Sql::Use use(insert);
+            bindRow(insert, 1, at);
+            Sql::check(insert.run());
+        }
+    }
+}
+
+void StoreCommitWriter::insertNewRows(const QList<NewRow>& rows)
+{
+    insertRows("documents(coll, id, version, data)", 4, kNewRowsPerInsert, rows.size(),
+        [&rows](SqliteStatement& insert, int first, qsizetype i) {
+            const NewRow& row = rows.at(i);
+            insert.bind(first, row.collection)
+                .bindUnownedText(first + 1, row.id)
+                .bind(first + 2, row.seq)
+                .bindUnowned(first + 3, row.data);
+        });
+}
+
+void StoreCommitWriter::writeLog(const QList<LogRow>& rows)
+{
+    insertRows("changes(seq, coll, id, deleted)", 4, kLogRowsPerInsert, rows.size(),
+        [&rows](SqliteStatement& insert, int first, qsizetype i) {
+            const LogRow& row = rows.at(i);
+            insert.bind(first, row.seq)
+                .bindUnownedText(first + 1, row.collectionPath)
+                .bindUnownedText(first + 2, row.id)
+                .bind(first + 3, row.deleted ? 1 : 0);
+        });
+}
+
+} // namespace zentavo

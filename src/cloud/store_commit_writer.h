@@ -1,0 +1,88 @@
+#pragma once
+
+#include "cloud/commit_queue.h"
+#include "cloud/store_change.h"
+#include "cloud/store_tables.h"
+#include "foundation/outcome.h"
+#include "foundation/timestamp.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+
+#include <functional>
+#include <optional>
+
+namespace zentavo {
+
+class AccessRules;
+class SqliteStatement;
+class StoreConnection;
+class StoreQueryRunner;
+
+// Commits groups of write items in one SQLite transaction, each item in a savepoint of its
+// own: checks what a transaction read, applies and checks each write against the access
+// rules, and writes the documents' rows, their index entries and the change-log rows. Prunes
+// the change log now and then.
+class StoreCommitWriter {
+public:
+    // Each item's outcome, in order; and, once the transaction committed, its changes and
+    // their change-log numbers.
+    struct Result {
+        QList<Outcome<void>> outcomes;
+        bool committed = false;
+        QList<StoreChange> changes;
+        QList<qint64> seqs;
+    };
+
+    StoreCommitWriter(
+        StoreConnection& connection, StoreTables& tables, StoreQueryRunner& queries, AccessRules& rules);
+
+    Result commitGroup(const QList<CommitQueue::Item>& items);
+
+private:
+    // A new document's row, inserted with the other new rows of its commit; its texts in UTF-8,
+    // alive until it is written.
+    struct NewRow {
+        qint64 collection = 0;
+        QByteArrayView id;
+        qint64 seq = 0;
+        QByteArrayView data;
+    };
+    // A row of the change log; its texts in UTF-8, alive until it is written.
+    struct LogRow {
+        qint64 seq = 0;
+        QByteArrayView collectionPath;
+        QByteArrayView id;
+        bool deleted = false;
+    };
+
+    // A batch that cannot be formed (too many writes, a bad path): refused before any work.
+    static std::optional<Error> malformed(const QList<WriteOperation>& writes);
+    // The checks and writes of one item inside the open transaction: its refusal, or none
+    // with its changes and change-log sequence numbers added.
+    std::optional<Error> applyItem(const CommitQueue::Item& item, const Timestamp& now,
+        QList<StoreChange>& changes, QList<qint64>& seqs);
+    // Writes the document's index entries and its row (id in UTF-8): an update or a removal at
+    // once, a new row added to newRows.
+    void writeDocument(qint64 collection, QByteArrayView id,
+        const std::optional<StoreTables::StoredDocument>& old, const std::optional<DocumentMap>& next,
+        const QByteArray& encoded, qint64 seq, QList<NewRow>& newRows);
+    void insertNewRows(const QList<NewRow>& rows);
+    // Inserts count rows of the given number of columns: rowsPerStatement to a statement, the
+    // rest one at a time; bindRow binds row i from the given first parameter on.
+    void insertRows(const char* table, int columns, int rowsPerStatement, qsizetype count,
+        const std::function<void(SqliteStatement&, int first, qsizetype i)>& bindRow);
+    // Writes the rows, many to a statement.
+    void writeLog(const QList<LogRow>& rows);
+
+    StoreConnection& connection_;
+    StoreTables& tables_;
+    StoreQueryRunner& queries_;
+    AccessRules& rules_;
+    // The change-log number the next change of the open commit takes (read under its lock).
+    qint64 nextSeq_ = 0;
+    qint64 commitsSincePrune_ = 0;
+};
+
+} // namespace zentavo

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "foundation/document_map.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace zentavo {
+
+// The build environment: the settings map compiled into the program (its build type, the
+// backend's addresses and the outside services' keys), read once and kept for the process.
+class BuildEnvironment {
+public:
+    BuildEnvironment() = delete;
+
+    static const DocumentMap& env();
+    static bool isProd();
+    static bool isStaging();
+    static bool isLocalDev();
+    static bool isProdOrStage();
+    // These throw TypeError when their entry is missing or not a text.
+    static QString buildType();
+    static QString baseUrl();
+    // The product's public web site ("websiteUrl"); "" when the entry is absent.
+    static QString websiteUrl();
+    static QString googleClientID();
+    static QString ztTranslateApiKey();
+    static QString storageBucketLogs();
+    // "" when the entry is absent.
+    static QString googleGeocodingApiKey();
+    static QString googleMapsTileApiKey();
+
+    // Test hook: replaces the settings map (nothing restores the compiled one) and forgets
+    // the build-type answers.
+    static void setEnvForTesting(std::optional<DocumentMap> map);
+};
+
+} // namespace zentavo
