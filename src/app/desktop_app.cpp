@@ -140,10 +140,7 @@ DesktopApp::DesktopApp(ServiceRegistry& services, DesktopPages pages, QWidget* p
             openQuitCodeDialog();
     });
     languageListener_ = LanguageState::selectedLangStreamController().listen(
-        [this](const std::optional<LangEnum>& language) {
-            if (!navigator_ || language != shellLanguage_)
-                buildShell();
-        });
+        [this](const std::optional<LangEnum>&) { rebuildShellLater(); });
     if (!navigator_)
         buildShell();
 }
@@ -177,11 +174,33 @@ void DesktopApp::bindLateSeams()
     services_.get<LogService>().setPermissionSignOutHook(std::make_shared<HubPermissionSignOutHook>(holder));
 }
 
+void DesktopApp::rebuildShellLater()
+{
+    // The change is told from inside the pages (the language selector, its menu): they are
+    // taken down after the current turn, never under the code that is telling it.
+    if (rebuildPending_)
+        return;
+    rebuildPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            rebuildPending_ = false;
+            if (!navigator_ || LanguageState::selectedLangStreamController().currentValue() != shellLanguage_)
+                buildShell();
+        },
+        Qt::QueuedConnection);
+}
+
 void DesktopApp::buildShell()
 {
-    // A new navigator from the first route: the pages of the old language go with the old one.
-    if (navigator_)
-        delete navigator_.data();
+    // A new navigator from the first route: the pages of the old language go with the old one,
+    // once nothing of theirs runs.
+    if (Navigator* old = navigator_.data()) {
+        layout()->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+        navigator_ = nullptr;
+    }
     shellLanguage_ = LanguageState::selectedLangStreamController().currentValue();
     auto* navigator = new Navigator(
         [this](const RouteSettings& settings) { return router_->generateRoute(settings); }, this);

@@ -52,6 +52,7 @@ Q_SIGNALS:
 private:
     void bindLateSeams();
     void buildShell();
+    void rebuildShellLater();
     void openPinDialog();
 
     ServiceRegistry& services_;
@@ -61,6 +62,7 @@ private:
     QPointer<Navigator> navigator_;
     std::optional<LangEnum> shellLanguage_;
     int shellBuilds_ = 0;
+    bool rebuildPending_ = false;
     std::optional<ValueStreamController<LangEnum>::Handle> languageListener_;
     StreamSubscription quitShortcut_;
 };

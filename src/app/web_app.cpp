@@ -43,9 +43,16 @@ WebApp::WebApp(Dependencies dependencies, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     build();
     // A new listener hears the current language at once; only a change rebuilds.
+    // The change is told from inside the pages (the language selector): they are taken down
+    // after the current turn, never under the code that is telling it.
     LanguageState::selectedLangStreamController().listen(this, [this](const std::optional<LangEnum>&) {
-        if (appKey() != builtKey_)
-            build();
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (appKey() != builtKey_)
+                    build();
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -117,7 +124,8 @@ void WebApp::build()
     builtKey_ = appKey();
     if (banner_) {
         layout()->removeWidget(banner_);
-        delete banner_;
+        banner_->hide();
+        banner_->deleteLater();
     }
     WebRouter* router = router_.get();
     navigator_

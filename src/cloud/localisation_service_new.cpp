@@ -262,11 +262,12 @@ QCoro::Task<void> LocalisationServiceNew::refreshFromExport()
 
 void LocalisationServiceNew::setSelectedLanguage(LangEnum language)
 {
-    LanguageState::selectedLangStreamController().add(language);
+    // The locale and its tables first: the language's listeners build screens in it.
     LanguageState::setSelectedAppLocale(language);
     LanguageState::replaceSelectedLocalisations(language == LanguageState::defaultAppLocale()
             ? LanguageState::defaultLocalisations()
             : LocalisationTable());
+    LanguageState::selectedLangStreamController().add(language);
 }
 
 QString LocalisationServiceNew::manifestPath()

@@ -9,6 +9,7 @@
 #include "cloud/document_reference.h"
 #include "cloud/principal.h"
 #include "foundation/app_shared_preferences.h"
+#include "foundation/lang_enum.h"
 #include "foundation/language_state.h"
 #include "foundation/secure_platform.h"
 #include "foundation/slow_digest.h"
@@ -22,12 +23,14 @@
 #include "support/foundation/finish_task.h"
 #include "support/host/fake_native_host.h"
 #include "ui/splash/desktop_splash_view.h"
+#include "widgets/buttons/popup_menu_button.h"
 #include "widgets/buttons/progress_button.h"
 #include "widgets/buttons/text_button_t.h"
 #include "widgets/dialogs/basic_dialog_headless.h"
 #include "widgets/dialogs/quit_shortcut_dialog.h"
 #include "widgets/dialogs/unlock_pin_dialog.h"
 #include "widgets/fields/input_field.h"
+#include "widgets/fields/lang_selector.h"
 #include "widgets/navigation/desktop_router.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/blurred_popup.h"
@@ -80,6 +83,33 @@ struct StartedProgram {
         return settings ? settings->name : QString();
     }
 
+    // The language selector of the page on top, once it shows a language.
+    LangSelector* shownSelector() const
+    {
+        for (LangSelector* selector : app()->navigator()->findChildren<LangSelector*>()) {
+            if (selector->isVisible() && selector->selectedLanguage())
+                return selector;
+        }
+        return nullptr;
+    }
+
+    // Opens the selector's menu on the page on top and picks the language, as a person does;
+    // then waits for the program to show the sign-in page again in that language.
+    void chooseLanguage(LangEnum language)
+    {
+        QTRY_VERIFY(shownSelector());
+        LangSelector* selector = shownSelector();
+        QTest::mouseClick(selector, Qt::LeftButton);
+        QTRY_VERIFY(selector->languageMenu()->isOpen());
+        auto* entry
+            = startup->root()->window().findChild<QWidget*>(QStringLiteral("lang_menu_") + code(language));
+        QVERIFY(entry && entry->parentWidget());
+        QTest::mouseClick(entry->parentWidget(), Qt::LeftButton);
+        QTRY_COMPARE(app()->shellLanguage(), std::optional<LangEnum>(language));
+        QTRY_COMPARE(topRoute(), DesktopRouter::authRoute);
+        QTRY_VERIFY(shownSelector() && shownSelector()->shownCode() == code(language).toUpper());
+    }
+
     SecurePlatform::ScopedOverride platform { SecurePlatform::Kind::Linux };
     QTemporaryDir dir;
     FakeNativeHost host;
@@ -128,10 +158,32 @@ private Q_SLOTS:
         const LangEnum other
             = LanguageState::selectedAppLocale() == LangEnum::DE ? LangEnum::FR : LangEnum::DE;
         LanguageState::selectedLangStreamController().add(other);
-        QCOMPARE(app->shellBuilds(), builds + 1);
+        // After the turn that told the change: the pages that told it are still there.
+        QCOMPARE(app->shellBuilds(), builds);
+        QTRY_COMPARE(app->shellBuilds(), builds + 1);
         QCOMPARE(app->navigator()->depth(), 1);
         QCOMPARE(program.topRoute(), DesktopRouter::splashRoute);
         QVERIFY(app->navigator()->objectName().endsWith(code(other)));
+    }
+
+    // A choice in the language menu rebuilds the pages the menu is on: every language there
+    // and back on the sign-in page, with nothing of the old pages touched after they went.
+    void everyLanguageSwitchesAndBackOnTheSignInPage()
+    {
+        StartedProgram program;
+        QVERIFY(program.outcome.ok());
+        QTRY_COMPARE(program.topRoute(), DesktopRouter::authRoute);
+        for (const LangEnum language : supportedLanguages()) {
+            if (language == LangEnum::EN)
+                continue;
+            program.chooseLanguage(language);
+            if (QTest::currentTestFailed())
+                return;
+            program.chooseLanguage(LangEnum::EN);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QCOMPARE(LanguageState::selectedAppLocale(), LangEnum::EN);
     }
 
     void theQuitShortcutAsksForTodaysCodeAndTheRightOneQuits()

@@ -99,12 +99,15 @@ void TestWebApp::languageChangeRebuildsFromTheFirstRoute()
 
     // The same language again changes nothing.
     LanguageState::selectedLangStreamController().add(LangEnum::EN);
+    QCoreApplication::processEvents();
     QVERIFY(first);
     QCOMPARE(f.app->navigator(), first.data());
 
+    // The old pages go after the turn that told the change.
     LanguageState::setSelectedAppLocale(LangEnum::DE);
     LanguageState::selectedLangStreamController().add(LangEnum::DE);
-    QVERIFY(!first);
+    QVERIFY(first);
+    QTRY_VERIFY(!first);
     QCOMPARE(f.app->appKey(), QStringLiteral("MaterialWebApp_de_k1"));
     QCOMPARE(f.app->navigator()->depth(), 1);
     QCOMPARE(f.top(), QStringLiteral("/splash"));

@@ -168,13 +168,17 @@ void LangSelector::choose(LangEnum language)
 
 QCoro::Task<void> LangSelector::applyNewLanguage(LangEnum language, bool saveToPrefs)
 {
+    // Whoever follows the language may build the screens anew, this control with them, while
+    // this runs (at the change itself or during the texts' sync): nothing of the control is
+    // touched once it is gone, and what is needed after the wait is copied first.
+    const QPointer<LangSelector> self(this);
     const bool showCard = saveToPrefs || !selected_;
     selected_ = language;
     update();
     if (showCard)
         openCard(language);
+    const std::function<QCoro::Task<void>()> sync = params_.sync;
     if (saveToPrefs) {
-        LocalisationServiceNew::setSelectedLanguage(language);
         AppSharedPreferences* preferences
             = params_.preferences ? params_.preferences : &AppSharedPreferences::instance();
         awaitFor<bool>(
@@ -184,10 +188,12 @@ QCoro::Task<void> LangSelector::applyNewLanguage(LangEnum language, bool saveToP
                 if (!stored)
                     LogService::instance().warnN(QStringLiteral("The chosen language was not stored"));
             });
+        LocalisationServiceNew::setSelectedLanguage(language);
+        if (!self)
+            co_return;
     }
-    QPointer<LangSelector> self(this);
-    if (params_.sync)
-        co_await params_.sync();
+    if (sync)
+        co_await sync();
     if (!self)
         co_return;
     if (showCard)
