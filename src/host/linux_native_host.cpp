@@ -42,7 +42,9 @@ LinuxNativeHost::Options withDefaults(LinuxNativeHost::Options options)
             = [](qint64 pid, int signal) { return ::kill(static_cast<pid_t>(pid), signal) == 0; };
     }
     if (!options.quit) {
-        options.quit = [] { QCoreApplication::quit(); };
+        // Not QCoreApplication::quit(): that asks the windows to close first, the window guard
+        // turns the main window's close into a new quit request, and the program never ends.
+        options.quit = [] { QCoreApplication::exit(0); };
     }
     return options;
 }

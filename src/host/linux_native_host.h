@@ -44,7 +44,7 @@ public:
         qint64 selfPid = 0;
         // Default: kill(2).
         ProcessTerminator::Signaller signaller;
-        // Default: QCoreApplication::quit.
+        // Default: QCoreApplication::exit, the event loop's end (no window is asked to close).
         std::function<void()> quit;
         // Off in tests: no bus is touched, no desktop events come.
         bool useDesktopBus = true;
