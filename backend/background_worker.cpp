@@ -4,6 +4,7 @@
 #include "backend/approval_reward_ledger.h"
 #include "backend/identity_registry.h"
 #include "backend/identity_setup.h"
+#include "backend/lease_holder_process.h"
 #include "backend/notification_delivery.h"
 #include "cloud/account_path.h"
 #include "cloud/collection_reference.h"
@@ -26,12 +27,14 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
     explicit Core(Context c)
         : context(std::move(c))
         , holder(QUuid::createUuid().toString(QUuid::WithoutBraces))
+        , process(LeaseHolderProcess::current())
     {
     }
 
     Context context;
     LedgerSettlement::DayMatcher matcher;
     QString holder;
+    LeaseHolderProcess process;
     bool holds = false;
     bool stopped = false;
     bool draining = false;
@@ -352,8 +355,9 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
         const std::shared_ptr<DocumentDatabase> store = self->context.store;
         const DocumentReference lease = store->collection(leaseCollection).doc(QStringLiteral("worker"));
         const QString holder = self->holder;
+        const LeaseHolderProcess process = self->process;
         const std::function<QCoro::Task<Outcome<bool>>(Transaction&)> body
-            = [lease, holder](Transaction& tx) -> QCoro::Task<Outcome<bool>> {
+            = [lease, holder, process](Transaction& tx) -> QCoro::Task<Outcome<bool>> {
             const Outcome<DocumentSnapshot> current = co_await tx.get(lease);
             if (!current.ok()) {
                 co_return current.error();
@@ -362,14 +366,18 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
             const DocumentMap& data = current.value().data();
             const DocumentValue owner = data.value(QStringLiteral("holder"));
             const DocumentValue until = data.value(QStringLiteral("expiresAtMs"));
+            // A holder that was a process of this machine and runs no more (a killed program)
+            // is not waited out.
             const bool free = !current.value().exists() || !until.isInteger() || until.toInteger() <= now
-                || (owner.isText() && owner.toText() == holder);
+                || (owner.isText() && owner.toText() == holder)
+                || LeaseHolderProcess::fromLease(data).knownGone();
             if (!free) {
                 co_return false;
             }
-            tx.set(lease,
-                DocumentMap {
-                    { QStringLiteral("holder"), holder }, { QStringLiteral("expiresAtMs"), now + leaseMs } });
+            DocumentMap taken { { QStringLiteral("holder"), holder },
+                { QStringLiteral("expiresAtMs"), now + leaseMs } };
+            process.writeInto(taken);
+            tx.set(lease, taken);
             co_return true;
         };
         QCoro::Task<Outcome<bool>> run = store->runTransaction<bool>(body);

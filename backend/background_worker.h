@@ -23,7 +23,8 @@ class TokenService;
 // delivers notification requests. Every effect is idempotent and made in one store
 // transaction, so only the lease decides who works, not who may: one backend per
 // store file holds a lease ("backend_lease"/"worker") and renews it; another one
-// takes over when it runs out.
+// takes over when it runs out, or at once when its holder was a process of this machine
+// that no longer runs.
 class BackgroundWorker {
 public:
     struct Context {

@@ -1,4 +1,5 @@
 #include "backend/background_worker.h"
+#include "backend/lease_holder_process.h"
 #include "backend/ledger_settlement.h"
 #include "backend/local_backend.h"
 #include "cloud/collection_reference.h"
@@ -22,6 +23,7 @@
 #include "support/foundation/fake_clock.h"
 #include "support/foundation/finish_task.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -400,6 +402,59 @@ private Q_SLOTS:
         QVERIFY(finish(std::move(first)).ok());
         QVERIFY(finish(std::move(other)).ok());
         QCOMPARE(stored().tokens, 60.0);
+    }
+
+    // A program killed while its backend held the lease: the next start on this machine
+    // takes it over at once; a holder that may still run is waited out.
+    void aLeaseOfAProcessThatRunsNoMoreIsTakenAtOnce_data()
+    {
+        QTest::addColumn<QString>("holder");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("killed process of this machine") << "killed" << true;
+        QTest::newRow("process of an earlier boot") << "earlier boot" << true;
+        QTest::newRow("its process id now another process's") << "reused pid" << true;
+        QTest::newRow("process still running") << "running" << false;
+        QTest::newRow("process of another machine") << "other machine" << false;
+        QTest::newRow("lease naming no process") << "unnamed" << false;
+    }
+    void aLeaseOfAProcessThatRunsNoMoreIsTakenAtOnce()
+    {
+        QFETCH(QString, holder);
+        QFETCH(bool, taken);
+        const LeaseHolderProcess self = LeaseHolderProcess::current();
+        QVERIFY(self.started > 0);
+        // No process has the highest id: ids stay below it.
+        QFile maxFile("/proc/sys/kernel/pid_max");
+        QVERIFY(maxFile.open(QIODevice::ReadOnly));
+        const qint64 neverRunning = maxFile.readAll().trimmed().toLongLong();
+        QVERIFY(neverRunning > 0);
+
+        LeaseHolderProcess other = self;
+        if (holder == "killed") {
+            other.pid = neverRunning;
+        } else if (holder == "earlier boot") {
+            other.boot = "an-earlier-boot";
+        } else if (holder == "reused pid") {
+            other.started = self.started - 1;
+        } else if (holder == "other machine") {
+            other.machine = "another-machine";
+            other.pid = neverRunning;
+        }
+        DocumentMap lease { { "holder", "a-killed-backend" },
+            { "expiresAtMs", m_clock->nowMs() + BackgroundWorker::leaseMs } };
+        if (holder != "unnamed") {
+            other.writeInto(lease);
+        }
+        QVERIFY(finish(admin()->collection(BackgroundWorker::leaseCollection).doc("worker").set(lease)).ok());
+
+        QCOMPARE(finish(worker().renewLease()).value(), taken);
+        const DocumentMap stored = read(BackgroundWorker::leaseCollection + "/worker");
+        QCOMPARE(stored.value("holder").toText(), taken ? worker().holderId() : QString("a-killed-backend"));
+        if (taken) {
+            // The new holder names its own process.
+            QCOMPARE(LeaseHolderProcess::fromLease(stored).pid, self.pid);
+            QVERIFY(!LeaseHolderProcess::fromLease(stored).knownGone());
+        }
     }
 
     void startedWorkerFollowsTheStore()
