@@ -139,11 +139,15 @@ QCoro::Task<Outcome<Identity>> IdentityRegistry::setPassword(QString uid, QStrin
     if (!identity) {
         co_return invalidCredential();
     }
+    // A change of a known password ends the sessions it opened; a first password (an account
+    // that so far signed in by e-mail link or a provider) leaves the signed-in devices alone.
+    if (identity->hasPassword()) {
+        identity->tokensValidAfterMs = ClockSource::instance().nowMs();
+    }
     identity->passwordVerifier = verifier;
     if (!identity->providers.contains(QStringLiteral("password"))) {
         identity->providers.append(QStringLiteral("password"));
     }
-    identity->tokensValidAfterMs = ClockSource::instance().nowMs();
     co_return update(*identity);
 }
 

@@ -39,7 +39,8 @@ public:
     // unknown address and a wrong password alike (both take a full digest),
     // "user-disabled" when disabled.
     [[nodiscard]] QCoro::Task<Outcome<Identity>> checkPassword(QString email, QString password) const;
-    // A new password also revokes the tokens issued so far.
+    // A new password revokes the tokens issued so far when it replaces a known one; a first
+    // password does not.
     [[nodiscard]] QCoro::Task<Outcome<Identity>> setPassword(QString uid, QString password);
     // Adds the sign-in provider to the identity's list when it is not there yet.
     [[nodiscard]] Outcome<Identity> addProvider(const QString& uid, const QString& provider);

@@ -305,6 +305,33 @@ private Q_SLOTS:
         QVERIFY(finish(m_auth->signInWithEmailAndPassword("parent@example.com", "new-pw")).ok());
     }
 
+    void aFirstPasswordFromTheWelcomeMailKeepsTheLinkSession()
+    {
+        // The family PC signed in with the mailed link; the parent then sets a first password
+        // through the welcome mail, in the browser.
+        FunctionClient functions(*m_route, functionsBase);
+        QVERIFY(finish(functions.sendSignInLink("parent@example.com", "acc-1", "/confirm_email_route")).ok());
+        QVERIFY(finish(m_auth->signInWithEmailLink(
+                           "parent@example.com", mailedLink(QStringLiteral("parent@example.com"))))
+                    .ok());
+        QVERIFY(finish(functions.sendWelcomeSetPassword("parent@example.com")).ok());
+        const QString code = FirebaseAuth::actionCodeOf(mailedLink(QStringLiteral("parent@example.com")));
+        m_clock->advance(2000);
+        QVERIFY(finish(m_auth->confirmPasswordReset(code, "first-pw")).ok());
+
+        // Not a change of a known password: the PC stays signed in, and the password works.
+        QVERIFY(finish(m_auth->getIdToken(true)).ok());
+        QVERIFY(m_auth->currentUser());
+        QVERIFY(finish(m_auth->signInWithEmailAndPassword("parent@example.com", "first-pw")).ok());
+
+        // A second change is a change of a known password: the sessions before it end.
+        QVERIFY(finish(functions.sendResetPassword("parent@example.com")).ok());
+        const QString again = FirebaseAuth::actionCodeOf(mailedLink(QStringLiteral("parent@example.com")));
+        m_clock->advance(2000);
+        QVERIFY(finish(m_auth->confirmPasswordReset(again, "second-pw")).ok());
+        QCOMPARE(codeOf(finish(m_auth->getIdToken(true))), auth_error::userTokenExpired);
+    }
+
     void aRestartKeepsTheSessionButNeverThePassword()
     {
         const Identity user = makeUser(QStringLiteral("parent@example.com"));
