@@ -169,6 +169,11 @@ QWidget* SetupDeviceView::buildForm()
                 const QString digits = text.trimmed();
                 quitPin_ = digits.isEmpty() ? std::nullopt : std::optional<QString>(digits);
             },
+        .keyboardType = InputField::KeyboardType::number,
+        // Masked as on the device's settings: a PIN is never shown back, and a child may be
+        // watching the parent type it.
+        .obscureText = true,
+        .enableSuggestions = false,
         .validator = [pinMessage](const std::optional<QString>& text) -> std::optional<QString> {
             if (text.value_or(QString()).trimmed().size() < minPinLength)
                 return pinMessage;

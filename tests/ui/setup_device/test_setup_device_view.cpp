@@ -127,6 +127,24 @@ private Q_SLOTS:
         QVERIFY(!registered());
     }
 
+    // The PIN is 4 to 6 digits: a short one is refused with a message that names both
+    // lengths, six are taken, and the digits are never shown while typed.
+    void theQuitPinIsMaskedAndItsMessageNamesTheLengthsTaken()
+    {
+        QLineEdit* pin = view_->pinField()->lineEdit();
+        QCOMPARE(pin->echoMode(), QLineEdit::Password);
+        fill(QStringLiteral("Study PC"), QStringLiteral("123"));
+        QVERIFY(pressContinue());
+        const QString message = view_->pinField()->shownError().value_or(QString());
+        QVERIFY2(
+            message.contains(QLatin1Char('4')) && message.contains(QLatin1Char('6')), qPrintable(message));
+        QVERIFY(!registered());
+        fill(QStringLiteral("Study PC"), QStringLiteral("123456"));
+        QCOMPARE(pin->echoMode(), QLineEdit::Password);
+        QVERIFY(pressContinue());
+        QTRY_VERIFY(registered());
+    }
+
     void theUsageKindSetsTrackingAndSharing_data()
     {
         QTest::addColumn<QString>("steps");
