@@ -4,7 +4,9 @@
 #include "foundation/time_service.h"
 #include "hub/global_data_holder.h"
 #include "hub/selected_dependencies_service.h"
+#include "services/account_service.h"
 #include "services/action_service.h"
+#include "services/auth_service.h"
 #include "services/calendar_service.h"
 #include "services/mode_rule_service.h"
 #include "services/session_service.h"
@@ -13,13 +15,23 @@
 #include "ui/child_dashboard/child_goals_services.h"
 #include "ui/child_details/child_details_services.h"
 #include "ui/child_details/mobile_avatar_sessions_overlay.h"
+#include "ui/child_details/mobile_parent_selected_user_dashboard.h"
+#include "ui/email_link/email_link_services.h"
+#include "ui/email_link/one_off_action_view.h"
 #include "ui/learning_cards/learning_cards_screen_mobile_web.h"
 #include "ui/learning_cards/learning_cards_services.h"
 #include "ui/learning_cards/parents_leaning_cards.h"
 #include "ui/parent_home/mobile_parent_home.h"
 #include "ui/parent_home/parent_home_services.h"
+#include "ui/switch_user/mobile_switch_user_view.h"
+#include "ui/switch_user/switch_user_services.h"
+#include "widgets/admin/super_admin_top_bar.h"
 #include "widgets/cards/child_style_card.h"
 #include "widgets/cards/full_styled_card.h"
+#include "widgets/dialogs/mobile_reset_password_dialog.h"
+#include "widgets/mode/mobile_switch_profile_args.h"
+#include "widgets/mode/switch_profile_services.h"
+#include "widgets/mode/switch_profile_view.h"
 #include "widgets/navigation/page_screen_openers.h"
 
 namespace zentavo {
@@ -29,6 +41,47 @@ std::optional<QString> optionalText(const QVariantMap& arguments, const QString&
 {
     const QVariant value = arguments.value(key);
     return value.isValid() && !value.isNull() ? std::optional<QString>(value.toString()) : std::nullopt;
+}
+
+// The first of the keys the arguments hold.
+QVariant firstOf(const QVariantMap& arguments, std::initializer_list<QString> keys)
+{
+    for (const QString& key : keys) {
+        const QVariant value = arguments.value(key);
+        if (value.isValid() && !value.isNull())
+            return value;
+    }
+    return {};
+}
+
+// The mode sheet's arguments as its openers name them: the dashboard names the target and the
+// acting avatar and device, the child's details one device for both.
+MobileSwitchProfileArgs switchProfileArgs(const QVariantMap& arguments)
+{
+    const QString device
+        = firstOf(arguments, { QStringLiteral("targetDeviceId"), QStringLiteral("deviceId") }).toString();
+    return MobileSwitchProfileArgs {
+        .showClose
+        = firstOf(arguments, { QStringLiteral("showCloseButton"), QStringLiteral("first") }).toBool(),
+        .avatarId = arguments.value(QStringLiteral("targetAvatarId")).toString(),
+        .deviceId = device.isEmpty() ? std::nullopt : std::optional<QString>(device),
+        .currentAvatarId = arguments.value(QStringLiteral("actingAvatarId")).toString(),
+        .currentDeviceId
+        = firstOf(arguments, { QStringLiteral("actingDeviceId"), QStringLiteral("deviceId") }).toString(),
+        .viewOnly = firstOf(arguments, { QStringLiteral("viewOnly"), QStringLiteral("second") }).toBool(),
+    };
+}
+
+// A one-off action link's parameters, as the link names them.
+WebPages::OneOffAction oneOffAction(const QVariantMap& arguments)
+{
+    return WebPages::OneOffAction {
+        .email = optionalText(arguments, QStringLiteral("e")),
+        .deviceId = optionalText(arguments, QStringLiteral("did")),
+        .timestamp = optionalText(arguments, QStringLiteral("ts")),
+        .action = optionalText(arguments, QStringLiteral("act")),
+        .hash = optionalText(arguments, QStringLiteral("h")),
+    };
 }
 } // namespace
 
@@ -87,6 +140,47 @@ void registerFeatureViews(ServiceRegistry& services)
     openers.setNamedView(QStringLiteral("MobileParentHome"), [parentHome](const QVariantMap& arguments) {
         return std::make_unique<MobileParentHome>(
             *parentHome, optionalText(arguments, QStringLiteral("avatarId")));
+    });
+    openers.setNamedView(
+        QStringLiteral("MobileParentSelectedUserDashboard"), [details](const QVariantMap& arguments) {
+            return std::make_unique<MobileParentSelectedUserDashboard>(*details,
+                arguments.value(QStringLiteral("avatarId")).toString(),
+                MobileParentSelectedUserDashboard::Options {});
+        });
+    // The staff's bar over the family's screens, its services made once and kept with the openers.
+    auto staffBar = std::make_shared<std::unique_ptr<SuperAdminTopBar::Services>>();
+    openers.setNamedView(
+        QStringLiteral("SuperAdminTopBar"), [registry, staffBar](const QVariantMap& arguments) {
+            if (!*staffBar) {
+                *staffBar = std::make_unique<SuperAdminTopBar::Services>(SuperAdminTopBar::Services {
+                    .holder = registry->get<GlobalDataHolder>(),
+                    .hub = registry->get<SelectedDependenciesService>(),
+                    .time = registry->get<TimeService>(),
+                    .accounts = registry->get<AccountService>(),
+                });
+            }
+            return std::make_unique<SuperAdminTopBar>(
+                arguments.value(QStringLiteral("accountView")).toBool(), **staffBar);
+        });
+    openers.setNamedView(
+        QStringLiteral("MobileResetPasswordDialog"), [registry](const QVariantMap& arguments) {
+            const QString code = arguments.value(QStringLiteral("oobCode")).toString();
+            return std::make_unique<MobileResetPasswordDialog>(
+                code.isEmpty() ? std::nullopt : std::optional(code),
+                MobileResetPasswordDialog::Calls::of(registry->get<AuthService>()),
+                &registry->get<GlobalDataHolder>());
+        });
+    // The shell's "Change user", its mode switch and the one-off action links it follows.
+    const SwitchUserServices* switchUser = &services.get<SwitchUserServices>();
+    openers.setNamedView(QStringLiteral("MobileSwitchUserView"),
+        [switchUser](const QVariantMap&) { return std::make_unique<MobileSwitchUserView>(*switchUser); });
+    const SwitchProfileServices* switchProfile = &services.get<SwitchProfileServices>();
+    openers.setNamedView(QStringLiteral("SwitchProfileView"), [switchProfile](const QVariantMap& arguments) {
+        return std::make_unique<SwitchProfileView>(switchProfileArgs(arguments), switchProfile);
+    });
+    const EmailLinkServices* links = &services.get<EmailLinkServices>();
+    openers.setNamedView(QStringLiteral("OneOffActionView"), [links](const QVariantMap& arguments) {
+        return std::make_unique<OneOffActionView>(*links, oneOffAction(arguments));
     });
 }
 

@@ -29,8 +29,6 @@
 #include "ui/main/update_notice_services.h"
 #include "ui/web_main/web_main_screen.h"
 #include "ui/web_main/web_main_services.h"
-#include "widgets/admin/super_admin_top_bar.h"
-#include "widgets/dialogs/mobile_reset_password_dialog.h"
 #include "widgets/navigation/desktop_router.h"
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/screen_openers.h"
@@ -145,30 +143,9 @@ std::unique_ptr<QWidget> mainClosablePlaceholder(const QString& screen, const QS
     return page;
 }
 
-ShellServices::View mainShellViews(ServiceRegistry* registry)
+ShellServices::View mainShellViews()
 {
-    auto staffBar = std::make_shared<std::unique_ptr<SuperAdminTopBar::Services>>();
-    return [registry, staffBar](
-               const QString& screen, const DocumentMap& arguments, bool dialog) -> std::unique_ptr<QWidget> {
-        if (screen == QLatin1String("SuperAdminTopBar")) {
-            if (!*staffBar) {
-                *staffBar = std::make_unique<SuperAdminTopBar::Services>(SuperAdminTopBar::Services {
-                    .holder = registry->get<GlobalDataHolder>(),
-                    .hub = registry->get<SelectedDependenciesService>(),
-                    .time = registry->get<TimeService>(),
-                    .accounts = registry->get<AccountService>(),
-                });
-            }
-            const DocumentValue view = arguments.value(QStringLiteral("accountView"));
-            return std::make_unique<SuperAdminTopBar>(view.isBool() && view.toBool(), **staffBar);
-        }
-        if (screen == QLatin1String("MobileResetPasswordDialog")) {
-            const QString code = mainTextOf(arguments.value(QStringLiteral("oobCode")));
-            return std::make_unique<MobileResetPasswordDialog>(
-                code.isEmpty() ? std::nullopt : std::optional(code),
-                MobileResetPasswordDialog::Calls::of(registry->get<AuthService>()),
-                &registry->get<GlobalDataHolder>());
-        }
+    return [](const QString& screen, const DocumentMap& arguments, bool dialog) -> std::unique_ptr<QWidget> {
         if (screen == QLatin1String("MobileParentSettingsView"))
             return mainSectionListPlaceholder(arguments);
         // A feature's screen the app registered by name (the parent home, …).
@@ -210,7 +187,7 @@ void makeMainServices(MainMadeServices& made, ServiceRegistry* registry)
         .preferences = registry->get<AppSharedPreferences>(),
         .log = registry->get<LogService>(),
         .updateNotice = *made.updateNotice,
-        .view = mainShellViews(registry),
+        .view = mainShellViews(),
         .online = made.online.get(),
         .tracking = registry->find<TrackingService>(),
         .native = native,
@@ -259,7 +236,7 @@ WebPages::Page webMainScreenMaker(ServiceRegistry& services)
     ServiceRegistry* registry = &services;
     return [registry, made]() -> std::unique_ptr<QWidget> {
         if (!*made) {
-            const ShellServices::View views = mainShellViews(registry);
+            const ShellServices::View views = mainShellViews();
             *made = std::make_unique<WebMainServices>(WebMainServices {
                 .holder = registry->get<GlobalDataHolder>(),
                 .hub = registry->get<SelectedDependenciesService>(),

@@ -33,6 +33,8 @@ public:
 
     // Adds or replaces the maker of a named view: a feature's screen taking a placeholder's place.
     void setNamedView(const QString& view, ScreenPages::Maker<const QVariantMap&> maker);
+    // The names of the views made by name.
+    QStringList namedViews() const { return pages_.namedViews.keys(); }
 
 private:
     ScreenPages pages_;

@@ -1,0 +1,207 @@
+#include "app/app_startup.h"
+#include "app/globals_provider.h"
+#include "app/service_registry.h"
+#include "foundation/app_shared_preferences.h"
+#include "foundation/secure_platform.h"
+#include "support/foundation/finish_task.h"
+#include "support/host/fake_native_host.h"
+#include "widgets/navigation/page_screen_openers.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace zentavo;
+
+namespace {
+
+// Views the screens open by name that are not built yet: the openers show a placeholder for
+// them. A view that lands is registered in feature_views.cpp and leaves this list.
+const QSet<QString> knownPlaceholders {
+    QStringLiteral("AccessPassUserDialog"),
+    QStringLiteral("ActivitiesScreenMobileWeb"),
+    QStringLiteral("AddManualSessionDialog"),
+    QStringLiteral("AvatarMapView"),
+    QStringLiteral("AvatarProfilesTab"),
+    QStringLiteral("BlockUserDialog"),
+    QStringLiteral("ChooseBonusesView"),
+    QStringLiteral("CreateActivityChildStyleDialog"),
+    QStringLiteral("CreateActivityDialog"),
+    QStringLiteral("DeviceStatusIcon"),
+    QStringLiteral("FamilyMapView"),
+    QStringLiteral("FollowUpAppRatingPrompt"),
+    QStringLiteral("GoalPreview"),
+    QStringLiteral("InitialAppRatingPrompt"),
+    QStringLiteral("MobileChangeBalance"),
+    QStringLiteral("MobileChildStyleExchange"),
+    QStringLiteral("MobileExchange"),
+    QStringLiteral("MobileNewTopBarBalance"),
+    QStringLiteral("MobilePreviewActivity"),
+    QStringLiteral("PlayQuizDialog"),
+    QStringLiteral("SessionDetailDialog"),
+    QStringLiteral("SessionsScreenMobileWeb"),
+    QStringLiteral("TransactionsScreenMobileWeb"),
+    QStringLiteral("UnlockedGoalCard"),
+};
+
+QString sourceRoot()
+{
+    const QString root = qEnvironmentVariable("ZENTAVO_SOURCE_DIR");
+    return root.isEmpty() ? QStringLiteral(".") : root;
+}
+
+QString readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The text between the parenthesis that opens at `from` and the one that closes it.
+QString argumentsAt(const QString& text, qsizetype from)
+{
+    int depth = 1;
+    qsizetype at = from;
+    while (depth > 0 && at < text.size()) {
+        if (text.at(at) == QLatin1Char('('))
+            ++depth;
+        else if (text.at(at) == QLatin1Char(')'))
+            --depth;
+        ++at;
+    }
+    return text.mid(from, at - from);
+}
+
+// Every view name the screens (src/ui, src/widgets) open or make by name, with a file that
+// names it: the names given to a call of an opener (openView, makeView, openDialog and the
+// screens' own open… helpers), to a variable named view, name or screen, and in a table of
+// names handed to makeView.
+QHash<QString, QString> namesTheScreensOpen()
+{
+    static const QRegularExpression literal(
+        QStringLiteral(R"re(QStringLiteral\("([A-Z][A-Za-z0-9]*[a-z][A-Za-z0-9]*)"\))re"));
+    static const QRegularExpression call(QStringLiteral(R"re(\b(\w*[Oo]pen\w*|makeView)\s*\()re"));
+    static const QRegularExpression variable(QStringLiteral(R"re(\b(?:view|name|screen)\s*=\s*([^;]+);)re"));
+    static const QRegularExpression tableEntry(
+        QStringLiteral(R"re((?<!QStringLiteral\()"([A-Z][a-z0-9]+[A-Z][A-Za-z0-9]*)")re"));
+    QHash<QString, QString> names;
+    const auto collect = [&names](const QString& text, const QString& file) {
+        for (const QRegularExpressionMatch& match : literal.globalMatch(text))
+            names.insert(match.captured(1), file);
+    };
+    for (const QString& folder : { QStringLiteral("src/ui"), QStringLiteral("src/widgets") }) {
+        QDirIterator files(sourceRoot() + QLatin1Char('/') + folder, { QStringLiteral("*.cpp") }, QDir::Files,
+            QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            const QString text = readAll(path);
+            const QString file = path.mid(sourceRoot().size() + 1);
+            for (const QRegularExpressionMatch& match : call.globalMatch(text)) {
+                // The base openers' log of a view they cannot open names no view to register.
+                if (match.captured(1).endsWith(QLatin1String("NotOpened")))
+                    continue;
+                collect(argumentsAt(text, match.capturedEnd()), file);
+            }
+            for (const QRegularExpressionMatch& match : variable.globalMatch(text))
+                collect(match.captured(1), file);
+            if (text.contains(QLatin1String("makeView(QString::fromLatin1("))) {
+                for (const QRegularExpressionMatch& match : tableEntry.globalMatch(text))
+                    names.insert(match.captured(1), file);
+            }
+        }
+    }
+    return names;
+}
+
+// The classes declared in the screens' and the kit's headers.
+QSet<QString> landedClasses()
+{
+    static const QRegularExpression declared(
+        QStringLiteral(R"(^class\s+(\w+)\b[^;\n]*$)"), QRegularExpression::MultilineOption);
+    QSet<QString> classes;
+    for (const QString& folder : { QStringLiteral("src/ui"), QStringLiteral("src/widgets") }) {
+        QDirIterator files(sourceRoot() + QLatin1Char('/') + folder, { QStringLiteral("*.h") }, QDir::Files,
+            QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            for (const QRegularExpressionMatch& match : declared.globalMatch(readAll(files.next())))
+                classes.insert(match.captured(1));
+        }
+    }
+    return classes;
+}
+
+} // namespace
+
+class TestFeatureViews : public QObject {
+    Q_OBJECT
+
+private:
+    SecurePlatform::ScopedOverride platform_ { SecurePlatform::Kind::Linux };
+    QTemporaryDir dir_;
+    FakeNativeHost host_;
+    std::unique_ptr<AppStartup> startup_;
+
+    PageScreenOpeners& openers() { return startup_->root()->services().get<PageScreenOpeners>(); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        AppSharedPreferences::setEnvForTesting(AppSharedPreferences::env());
+        startup_ = std::make_unique<AppStartup>(AppStartup::Options {
+            .dataFolder = dir_.path(), .host = &host_, .serveLoopback = false, .showWindow = false });
+        QVERIFY(finish(startup_->run(), 30'000).ok());
+        QVERIFY(startup_->root());
+    }
+
+    void cleanupTestCase()
+    {
+        startup_.reset();
+        AppSharedPreferences::setEnvForTesting(std::nullopt);
+    }
+
+    // A view that exists is registered wherever a screen opens it by name; only views not
+    // built yet may show a placeholder, and the list of those holds no registered view.
+    void everyViewTheScreensOpenByNameIsRegisteredOrNotBuiltYet()
+    {
+        const QHash<QString, QString> opened = namesTheScreensOpen();
+        QVERIFY2(opened.contains(QStringLiteral("MobileSwitchUserView")), "the name scan finds nothing");
+        const QStringList names = openers().namedViews();
+        const QSet<QString> registered(names.cbegin(), names.cend());
+        const QSet<QString> classes = landedClasses();
+        QStringList faults;
+        for (auto it = opened.cbegin(); it != opened.cend(); ++it) {
+            if (registered.contains(it.key()))
+                continue;
+            if (classes.contains(it.key()))
+                faults.append(it.key() + QStringLiteral(" (") + it.value()
+                    + QStringLiteral("): built, not registered"));
+            else if (!knownPlaceholders.contains(it.key()))
+                faults.append(it.key() + QStringLiteral(" (") + it.value()
+                    + QStringLiteral("): not registered, not a known placeholder"));
+        }
+        for (const QString& placeholder : knownPlaceholders) {
+            if (registered.contains(placeholder) || classes.contains(placeholder))
+                faults.append(placeholder + QStringLiteral(": built, still listed as a placeholder"));
+        }
+        faults.sort();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // Each registered name makes its own view.
+    void aRegisteredNameMakesItsView()
+    {
+        for (const QString& name : openers().namedViews()) {
+            std::unique_ptr<QWidget> view = openers().makeView(name, {});
+            QVERIFY2(view, qPrintable(name));
+            QCOMPARE(
+                QString::fromLatin1(view->metaObject()->className()).section(QStringLiteral("::"), -1), name);
+        }
+    }
+};
+
+QTEST_MAIN(TestFeatureViews)
+#include "test_feature_views.moc"
