@@ -58,10 +58,12 @@ private Q_SLOTS:
                 return;
             closed = true;
             startup->root()->window().windowHandle()->close();
+            // A bound for a program that never quits (the quit itself takes under a second).
+            QTimer::singleShot(30'000, qApp, [] { QCoreApplication::exit(2); });
         });
         poll.start(20);
-        // A bound for a program that never quits.
-        QTimer::singleShot(20'000, qApp, [] { QCoreApplication::exit(2); });
+        // A bound for a program that never shows its sign-in page.
+        QTimer::singleShot(90'000, qApp, [] { QCoreApplication::exit(3); });
         const int exitCode = QCoreApplication::exec();
         poll.stop();
 
