@@ -159,7 +159,6 @@ QWidget* SetupDeviceView::buildForm()
     });
     fields->addWidget(nameField_);
 
-    const QString pinMessage = pageText("app_constants", "error_message_pin");
     pinField_ = new InputField(InputField::Params {
         .id = QStringLiteral("page_device_view::device_quit_pin"),
         .label = pageText("page_device_view", "device_quit_pin"),
@@ -174,9 +173,9 @@ QWidget* SetupDeviceView::buildForm()
         // watching the parent type it.
         .obscureText = true,
         .enableSuggestions = false,
-        .validator = [pinMessage](const std::optional<QString>& text) -> std::optional<QString> {
+        .validator = [](const std::optional<QString>& text) -> std::optional<QString> {
             if (text.value_or(QString()).trimmed().size() < minPinLength)
-                return pinMessage;
+                return pageText("app_constants", "error_message_pin");
             return std::nullopt;
         },
         .autovalidateMode = InputField::AutovalidateMode::onUserInteraction,

@@ -1,6 +1,8 @@
 #include "cloud/fault_injector.h"
 #include "foundation/app_shared_preferences.h"
+#include "foundation/language_state.h"
 #include "foundation/loc_key.h"
+#include "foundation/localisation_payload.h"
 #include "foundation/slow_digest.h"
 #include "foundation/string_extensions.h"
 #include "host/native_names.h"
@@ -19,6 +21,7 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace zentavo;
@@ -131,6 +134,13 @@ private Q_SLOTS:
     // lengths, six are taken, and the digits are never shown while typed.
     void theQuitPinIsMaskedAndItsMessageNamesTheLengthsTaken()
     {
+        // The message as the program ships it in English.
+        const LocalisationTable saved = LanguageState::defaultLocalisations();
+        const auto shipped
+            = LocalisationPayload::parse(LocalisationPayload::bundledEnglishPayload(), LangEnum::EN);
+        QVERIFY(shipped);
+        LanguageState::replaceDefaultLocalisations(*shipped);
+        const auto restore = qScopeGuard([saved] { LanguageState::replaceDefaultLocalisations(saved); });
         QLineEdit* pin = view_->pinField()->lineEdit();
         QCOMPARE(pin->echoMode(), QLineEdit::Password);
         fill(QStringLiteral("Study PC"), QStringLiteral("123"));
