@@ -109,8 +109,11 @@ LinuxNativeHost::LinuxNativeHost(Options options, QObject* parent)
     , watcher_(new SessionEventWatcher(this))
 {
     guard_->setQuitShortcut(QKeySequence(settings_.quitShortcut));
-    connect(guard_, &MainWindowGuard::closeRequested, this,
-        [this] { Q_EMIT nativeEvent(NativeNames::closeWindowClick); });
+    // Once the program quits, the closes of its teardown ask for nothing more.
+    connect(guard_, &MainWindowGuard::closeRequested, this, [this] {
+        if (!quitting_)
+            Q_EMIT nativeEvent(NativeNames::closeWindowClick);
+    });
     connect(guard_, &MainWindowGuard::quitShortcutPressed, this,
         [this] { Q_EMIT nativeEvent(NativeNames::quitShortcut); });
     connect(watcher_, &SessionEventWatcher::hostEvent, this, &NativeHost::nativeEvent);
@@ -167,6 +170,7 @@ void LinuxNativeHost::handleMethod(const Call& call, const Responder& responder)
     } else if (method == NativeNames::moveWindowsToFront) {
         guard_->bringToFront();
     } else if (method == NativeNames::quit) {
+        quitting_ = true;
         options_.quit();
     } else if (method == NativeNames::setUninstallProtection) {
         log.info(QStringLiteral("Uninstall protection is not available on this system"),

@@ -98,6 +98,7 @@ private:
     DesktopNotifier* notifier_ = nullptr;
     SessionEventWatcher* watcher_ = nullptr;
     TrayQuitEntry* quitEntry_ = nullptr;
+    bool quitting_ = false;
 };
 
 } // namespace zentavo

@@ -67,12 +67,13 @@ private Q_SLOTS:
         const int exitCode = QCoreApplication::exec();
         poll.stop();
 
+        // The program's teardown closes its window again; that asks for no second quit.
+        startup.reset();
+        AppSharedPreferences::setEnvForTesting(std::nullopt);
         QVERIFY(started);
         QVERIFY(closed);
         QCOMPARE(exitCode, 0);
         QCOMPARE(closeRequests, 1);
-        startup.reset();
-        AppSharedPreferences::setEnvForTesting(std::nullopt);
     }
 };
 
