@@ -3,6 +3,7 @@
 #include "widgets/theme/kit_palette.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 
 namespace zentavo {
 
@@ -24,15 +25,21 @@ QString rgba(const QColor& colour)
 
 QString KitScrollStyle::styleSheet(const QColor& ground, const QColor& handle)
 {
+    return QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: %1; }")
+               .arg(ground.alpha() == 0 ? QStringLiteral("transparent") : rgba(ground))
+        + barRules(handle);
+}
+
+QString KitScrollStyle::barRules(const QColor& handle)
+{
     return QStringLiteral(
-        "QScrollArea, QScrollArea > QWidget > QWidget { background: %1; }"
         "QScrollBar:vertical { width: 6px; background: transparent; margin: 2px; }"
         "QScrollBar:horizontal { height: 6px; background: transparent; margin: 2px; }"
-        "QScrollBar::handle:vertical { background: %2; border-radius: 3px; min-height: 24px; }"
-        "QScrollBar::handle:horizontal { background: %2; border-radius: 3px; min-width: 24px; }"
+        "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 24px; }"
+        "QScrollBar::handle:horizontal { background: %1; border-radius: 3px; min-width: 24px; }"
         "QScrollBar::add-line, QScrollBar::sub-line { height: 0; width: 0; }"
         "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
-        .arg(ground.alpha() == 0 ? QStringLiteral("transparent") : rgba(ground), rgba(handle));
+        .arg(rgba(handle));
 }
 
 QColor KitScrollStyle::lightHandle()
@@ -48,6 +55,13 @@ QColor KitScrollStyle::onDarkHandle()
 void KitScrollStyle::apply(QAbstractScrollArea* area, const QColor& ground, const QColor& handle)
 {
     area->setStyleSheet(styleSheet(ground, handle));
+}
+
+void KitScrollStyle::applyToApplication(QApplication* application)
+{
+    const QString rules = barRules(lightHandle());
+    if (!application->styleSheet().contains(rules))
+        application->setStyleSheet(application->styleSheet() + rules);
 }
 
 } // namespace zentavo

@@ -1,6 +1,21 @@
+#include "widgets/badges/status_badge.h"
+#include "widgets/buttons/progress_button.h"
+#include "widgets/dialogs/basic_dialog_headless.h"
+#include "widgets/dialogs/dialog_title_row.h"
+#include "widgets/overlay/dismissible_toast.h"
+#include "widgets/theme/get_started_styles.h"
+#include "widgets/theme/kit_scroll_style.h"
 #include "widgets/theme/theme.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+
+#include <memory>
 
 using namespace zentavo;
 
@@ -15,6 +30,10 @@ private slots:
     void brandColoursAreOpaque();
     void packagedFaceIsTheOneDrawn_data();
     void packagedFaceIsTheOneDrawn();
+    void kitTextsAreDrawnInTheirOwnFaces_data();
+    void kitTextsAreDrawnInTheirOwnFaces();
+    void everyScrollBarOfTheApplicationIsThin_data();
+    void everyScrollBarOfTheApplicationIsThin();
 };
 
 void TestTheme::roleFont_data()
@@ -82,6 +101,98 @@ void TestTheme::brandColoursAreOpaque()
              scheme.onBackground, theme.timePicker().dialBackground, theme.timePicker().dialHand })
         QCOMPARE(colour.alpha(), 255);
     QCOMPARE(theme.palette().color(QPalette::Highlight), scheme.primary);
+}
+
+namespace {
+
+enum class KitText { toast, badge, dialogTitle, headlessTitle, providerButton };
+
+// The widget that draws the text, inside `owner`.
+QWidget* kitText(KitText kind, std::unique_ptr<QWidget>& owner)
+{
+    switch (kind) {
+    case KitText::toast:
+        owner = std::make_unique<DismissibleToast>(
+            QStringLiteral("Saved"), nullptr, ToastType::SUCCESS, std::function<void()> {}, false);
+        return owner->findChild<QLabel*>(QStringLiteral("toast_text"));
+    case KitText::badge:
+        owner = std::make_unique<StatusBadge>(StatusBadge::Params { .text = QStringLiteral("2 members") });
+        return owner.get();
+    case KitText::dialogTitle:
+        owner = std::make_unique<DialogTitleRow>(DialogTitleRow::Params { .title = QStringLiteral("Title") });
+        return static_cast<DialogTitleRow*>(owner.get())->titleLabel();
+    case KitText::headlessTitle:
+        owner = std::make_unique<BasicDialogHeadless>(
+            BasicDialogHeadless::Params { .title = QStringLiteral("Title"), .child = new QWidget });
+        return owner->findChild<QLabel*>(QStringLiteral("dialog_title"));
+    case KitText::providerButton: {
+        owner = std::make_unique<ProgressButton>(GetStartedStyles::providerButton(
+            QStringLiteral("google"), QStringLiteral("Continue with Google"), QString(), 40));
+        return owner.get();
+    }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(KitText)
+
+void TestTheme::kitTextsAreDrawnInTheirOwnFaces_data()
+{
+    // A face that is not installed falls back to the system's (DejaVu): each kit text names a
+    // face that is there. The provider buttons keep the provider's face.
+    QTest::addColumn<KitText>("kind");
+    QTest::addColumn<QString>("family");
+    QTest::newRow("toast") << KitText::toast << Theme::boldFamily;
+    QTest::newRow("status badge") << KitText::badge << Theme::boldFamily;
+    QTest::newRow("dialog title") << KitText::dialogTitle << Theme::boldFamily;
+    QTest::newRow("title of the headless dialog") << KitText::headlessTitle << Theme::boldFamily;
+    QTest::newRow("provider button") << KitText::providerButton << QStringLiteral("Roboto");
+}
+
+void TestTheme::kitTextsAreDrawnInTheirOwnFaces()
+{
+    QFETCH(KitText, kind);
+    QFETCH(QString, family);
+    std::unique_ptr<QWidget> owner;
+    QWidget* text = kitText(kind, owner);
+    QVERIFY(text);
+    text->ensurePolished();
+    QCOMPARE(QFontInfo(text->font()).family(), family);
+}
+
+void TestTheme::everyScrollBarOfTheApplicationIsThin_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("scroll area") << 0;
+    QTest::newRow("list") << 1;
+    QTest::newRow("text box") << 2;
+}
+
+void TestTheme::everyScrollBarOfTheApplicationIsThin()
+{
+    // What the program does at start; a bar the application styles is the kit's 6 px bar with
+    // its margins, not the platform's.
+    QFETCH(int, kind);
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    const QString before = application->styleSheet();
+    KitScrollStyle::applyToApplication(application);
+    KitScrollStyle::applyToApplication(application);
+    QCOMPARE(application->styleSheet().count(QStringLiteral("QScrollBar:vertical")), 1);
+    std::unique_ptr<QAbstractScrollArea> area;
+    if (kind == 0)
+        area = std::make_unique<QScrollArea>();
+    else if (kind == 1)
+        area = std::make_unique<QListView>();
+    else
+        area = std::make_unique<QPlainTextEdit>(QStringLiteral("many\nlines").repeated(200));
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area->resize(200, 100);
+    area->show();
+    QVERIFY(QTest::qWaitForWindowExposed(area.get()));
+    QCOMPARE(area->verticalScrollBar()->width(), 6);
+    application->setStyleSheet(before);
 }
 
 QTEST_MAIN(TestTheme)
