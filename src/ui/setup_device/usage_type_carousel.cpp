@@ -18,7 +18,6 @@ namespace {
 
 constexpr int chevronSize = 34;
 constexpr int cardGap = 8;
-constexpr int chevronMargin = 8;
 constexpr double edgeFraction = 0.1;
 // A drag of this share of a page moves to the neighbour.
 constexpr double dragThreshold = 0.18;
@@ -35,9 +34,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        // At least as wide as a chevron and its margin: the neighbour's text never shows under
-        // the chevron that lies over it.
-        const int edge = std::max(static_cast<int>(width() * edgeFraction), chevronSize + 2 * chevronMargin);
+        const int edge = static_cast<int>(width() * edgeFraction);
         if (edge <= 0 || height() <= 0)
             return;
         QImage strip(edge, height(), QImage::Format_ARGB32_Premultiplied);
