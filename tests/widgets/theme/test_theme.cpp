@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -172,27 +173,41 @@ void TestTheme::everyScrollBarOfTheApplicationIsThin_data()
 
 void TestTheme::everyScrollBarOfTheApplicationIsThin()
 {
-    // What the program does at start; a bar the application styles is the kit's 6 px bar with
-    // its margins, not the platform's.
+    // What the program does at start: the bars of areas no screen styled are the kit's 6 px
+    // bar, not the platform's; an area styled for a dark ground keeps its handle; a palette a
+    // screen sets on a container still reaches the container's children.
     QFETCH(int, kind);
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    const QString before = application->styleSheet();
     KitScrollStyle::applyToApplication(application);
     KitScrollStyle::applyToApplication(application);
-    QCOMPARE(application->styleSheet().count(QStringLiteral("QScrollBar:vertical")), 1);
-    std::unique_ptr<QAbstractScrollArea> area;
+    QWidget page;
+    QPalette inked = page.palette();
+    inked.setColor(QPalette::WindowText, Qt::white);
+    page.setPalette(inked);
+    auto* column = new QVBoxLayout(&page);
+    QAbstractScrollArea* area = nullptr;
     if (kind == 0)
-        area = std::make_unique<QScrollArea>();
+        area = new QScrollArea;
     else if (kind == 1)
-        area = std::make_unique<QListView>();
+        area = new QListView;
     else
-        area = std::make_unique<QPlainTextEdit>(QStringLiteral("many\nlines").repeated(200));
+        area = new QPlainTextEdit(QStringLiteral("many\nlines").repeated(200));
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    area->resize(200, 100);
-    area->show();
-    QVERIFY(QTest::qWaitForWindowExposed(area.get()));
+    column->addWidget(area);
+    auto* dark = new QScrollArea;
+    KitScrollStyle::apply(dark, Qt::transparent, KitScrollStyle::onDarkHandle());
+    dark->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    column->addWidget(dark);
+    auto* label = new QLabel(QStringLiteral("ink"));
+    column->addWidget(label);
+    page.resize(200, 300);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    KitScrollStyle::removeFromApplication(application);
     QCOMPARE(area->verticalScrollBar()->width(), 6);
-    application->setStyleSheet(before);
+    QVERIFY(area->verticalScrollBar()->styleSheet().contains(QStringLiteral("QScrollBar")));
+    QVERIFY(dark->verticalScrollBar()->styleSheet().isEmpty());
+    QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::white));
 }
 
 QTEST_MAIN(TestTheme)
