@@ -159,7 +159,10 @@ bool AccessRules::isSetupTakeOver(const Principal& principal, const QString& id,
             return false;
         }
     }
-    return true;
+    // The account the PC is signed in to is one of the caller's families too.
+    const DocumentValue* signedIn = next.find(QStringLiteral("lastSignedAccountId"));
+    return signedIn == nullptr || signedIn->isNull()
+        || (signedIn->isText() && mine.contains(signedIn->toText()));
 }
 
 // The rules for a signed-in user who is not staff. data is the document as it is (reads)

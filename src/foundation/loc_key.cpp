@@ -1,6 +1,7 @@
 #include "foundation/loc_key.h"
 
 #include "foundation/language_state.h"
+#include "foundation/string_extensions.h"
 
 namespace zentavo {
 
@@ -30,6 +31,26 @@ QString LocKey::text() const
     if (const auto found = fallback.constFind(joined); found != fallback.constEnd())
         return found->value();
     return QString(joined.constData(), joined.size());
+}
+
+QString LocKey::countText(qint64 count) const
+{
+    if (count == 1) {
+        // The singular of the table the plural comes from: a language that has the plural but
+        // no singular is not mixed with the default language's singular.
+        const QString plural = joinedKey();
+        const QString single = plural + QStringLiteral("_one");
+        const auto has = [](const LocalisationTable& table, const QString& key) {
+            const auto found = table.constFind(key);
+            return found != table.constEnd() && !found->value().isEmpty();
+        };
+        const LocalisationTable& selected = LanguageState::selectedLocalisations();
+        const LocalisationTable& shown
+            = has(selected, plural) ? selected : LanguageState::defaultLocalisations();
+        if (has(shown, single))
+            return StringExtensions::inject(shown.constFind(single)->value(), count);
+    }
+    return StringExtensions::inject(text(), count);
 }
 
 QStringList LocKey::array() const

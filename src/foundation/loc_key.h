@@ -22,6 +22,11 @@ public:
     // (even an empty one), else the joined key. Never fails, does no input or output.
     QString text() const;
 
+    // The text with its "{}" filled with `count`. For a count of 1 the text under the key
+    // with "_one" appended is taken when the table the text comes from holds it ("{} member"
+    // beside "{} members"), so that a single thing is not named in the plural.
+    QString countText(qint64 count) const;
+
     // The text split at ",", each part trimmed, empty parts dropped, order kept.
     QStringList array() const;
 

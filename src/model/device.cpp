@@ -217,7 +217,8 @@ const QStringList& Device::setupFieldNames()
         QStringLiteral("lastAppVersion"), QStringLiteral("name"), QStringLiteral("model"),
         QStringLiteral("screenSize"), QStringLiteral("pairingCode"), QStringLiteral("platform"),
         QStringLiteral("platformVersion"), QStringLiteral("unlockPin"), QStringLiteral("legacyId"),
-        QStringLiteral("deviceUsageType") };
+        QStringLiteral("deviceUsageType"), QStringLiteral("desktopData"),
+        QStringLiteral("lastSignedAccountId") };
     return names;
 }
 
@@ -244,6 +245,8 @@ Device Device::copyWith(Changes changes) const
         copy.fields_.enableTimeTracking = changes.enableTimeTracking;
     if (changes.lastAppVersion)
         copy.fields_.lastAppVersion = std::move(changes.lastAppVersion);
+    if (changes.lastSignedAccountId)
+        copy.fields_.lastSignedAccountId = std::move(changes.lastSignedAccountId);
     if (changes.name)
         copy.name_ = std::move(*changes.name);
     if (changes.unlockPin)

@@ -80,6 +80,7 @@ public:
         std::optional<DeviceUsageType> deviceUsageType {};
         std::optional<bool> enableTimeTracking {};
         std::optional<QString> lastAppVersion {};
+        std::optional<QString> lastSignedAccountId {};
         std::optional<QString> name {};
         std::optional<QString> unlockPin {};
     };

@@ -76,9 +76,12 @@ QCoro::Task<Outcome<void>> DeviceService::setupNewDevice(Device device)
         d_.writer.publishDeviceId(device.id());
         co_return ServiceWrites::noAccount();
     }
-    // This machine belongs to the selected account alone, also when another one registered it.
-    const Device registered = device.copyWith(
-        { .accountIds = QStringList { accountId }, .lastAppVersion = d_.preferences.appVersion() });
+    // This machine belongs to the selected account alone, also when another one registered it,
+    // and is signed in to it: without the signed-in account the family's screens would call
+    // the PC not set up.
+    const Device registered = device.copyWith({ .accountIds = QStringList { accountId },
+        .lastAppVersion = d_.preferences.appVersion(),
+        .lastSignedAccountId = accountId });
     const DocumentReference document = devices_.doc(registered.id());
     // Created whole when new; an existing document (this family's, or another family's that
     // the PC leaves) only takes the set-up form, so it keeps what the other devices keep in

@@ -248,11 +248,17 @@ void TestAccessRules::onlyTheSetupFormTakesOverAnotherFamilysDevice_data()
     withExtra.insert("note", "mine now");
     DocumentMap lacking = own;
     lacking.remove("unlockPin");
+    DocumentMap signedInElsewhere = own;
+    signedInElsewhere.insert("lastSignedAccountId", "B");
+    DocumentMap signedInHere = own;
+    signedInHere.insert("lastSignedAccountId", "A");
     DocumentMap withSentinel = own;
     withSentinel.insert("accountIds", FieldValue::arrayUnion({ "A" }));
 
     QTest::newRow("the form's own merge") << "d2" << false << own << true;
     QTest::newRow("the form's own update") << "d2" << true << own << true;
+    QTest::newRow("signed in to the caller's family") << "d2" << false << signedInHere << true;
+    QTest::newRow("signed in to another family") << "d2" << false << signedInElsewhere << false;
     QTest::newRow("a setting alone") << "d2" << false << DocumentMap { { "enableAppBlocking", false } }
                                      << false;
     QTest::newRow("the form with a setting") << "d2" << false << withSetting << false;

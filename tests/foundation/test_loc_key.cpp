@@ -78,6 +78,49 @@ private Q_SLOTS:
         QCOMPARE(LanguageState::localeCode(), QStringLiteral("uk"));
     }
 
+    void countTextNamesOneThingInTheSingular_data()
+    {
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<QString>("singular");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("one") << qint64(1) << "{} member"
+                             << "1 member";
+        QTest::newRow("none takes the plural") << qint64(0) << "{} member"
+                                               << "0 members";
+        QTest::newRow("two") << qint64(2) << "{} member"
+                             << "2 members";
+        QTest::newRow("minus one takes the plural") << qint64(-1) << "{} member"
+                                                    << "-1 members";
+        QTest::newRow("one without a singular text") << qint64(1) << "-"
+                                                     << "1 members";
+    }
+    void countTextNamesOneThingInTheSingular()
+    {
+        QFETCH(qint64, count);
+        QFETCH(QString, singular);
+        QFETCH(QString, expected);
+        ScopedLocalisations::Rows rows { { "page", "users", "{} members" } };
+        if (singular != QLatin1String("-"))
+            rows.append({ "page", "users_one", singular });
+        ScopedLocalisations tables(rows);
+        QCOMPARE(LocKey(QStringLiteral("page"), QStringLiteral("users")).countText(count), expected);
+    }
+
+    void aSingularTextOfTheSelectedLanguageIsTaken()
+    {
+        // The default language has no singular; the selected one has.
+        ScopedLocalisations tables({ { "page", "users", "{} members" } },
+            { { "page", "users", "{} miembros" }, { "page", "users_one", "{} miembro" } }, LangEnum::ES);
+        const LocKey users(QStringLiteral("page"), QStringLiteral("users"));
+        QCOMPARE(users.countText(1), QStringLiteral("1 miembro"));
+        QCOMPARE(users.countText(3), QStringLiteral("3 miembros"));
+
+        // A language without the singular keeps its own plural, not the default's singular.
+        tables.setDefault({ { "page", "users", "{} members" }, { "page", "users_one", "{} member" } });
+        tables.setSelected({ { "page", "users", "{} miembros" } }, LangEnum::ES);
+        QCOMPARE(users.countText(1), QStringLiteral("1 miembros"));
+    }
+
     void arraySplitsTrimsAndDropsEmptyParts_data()
     {
         QTest::addColumn<QString>("value");

@@ -152,8 +152,8 @@ private Q_SLOTS:
             { "mobileData", "locationData", "lastSessionInfo", "timezone", "timeOffset", "systemTimezone",
                 "logging", "usersBlackList", "enableTimeTracking", "updatedAt" })
             QVERIFY2(!setup.contains(peerKey), peerKey);
-        for (const char* own :
-            { "id", "name", "deviceUsageType", "unlockPin", "accountIds", "lastAppVersion" })
+        for (const char* own : { "id", "name", "deviceUsageType", "unlockPin", "accountIds", "lastAppVersion",
+                 "desktopData", "lastSignedAccountId" })
             QVERIFY2(setup.contains(own), own);
 
         const Device renamed = device.copyWith({ .name = std::nullopt, .unlockPin = std::nullopt });

@@ -94,6 +94,7 @@ private Q_SLOTS:
         QCOMPARE(data.keys(), thisPc().forRequest().keys());
         QCOMPARE(data.value("accountIds"), DocumentValue(DocumentList { "acc-1" }));
         QCOMPARE(data.value("lastAppVersion"), DocumentValue(prefs_->appVersion()));
+        QCOMPARE(data.value("lastSignedAccountId"), DocumentValue("acc-1"));
         QCOMPARE(writer_->deviceIds, (QList<std::optional<QString>> { "pc-1" }));
     }
 
@@ -119,6 +120,8 @@ private Q_SLOTS:
         QVERIFY(finish(service_->setupNewDevice(thisPc())).ok());
         const DocumentMap data = stored("pc-1");
         QCOMPARE(data.value("accountIds"), DocumentValue(DocumentList { "acc-1" }));
+        // Signed in to the family that set it up, or its screens call it not set up.
+        QCOMPARE(data.value("lastSignedAccountId"), DocumentValue("acc-1"));
         QCOMPARE(data.value("timezone"), DocumentValue("Europe/Kyiv"));
         QCOMPARE(data.value("lastSignedAvatarId"), DocumentValue("av-9"));
         QCOMPARE(data.value("name"), DocumentValue("Family PC"));

@@ -57,6 +57,8 @@ namespace zentavo {
 namespace {
 
 const QString widgetPage = QStringLiteral("activity_mobile_widget");
+// How far the padlock hangs over the child's picture at its right and bottom.
+constexpr int lockOverhang = 16;
 
 QString text(const QString& page, const char* key)
 {
@@ -526,8 +528,10 @@ QWidget* MobileChildStyleDashboard::childPanel()
     auto* picture = new AvatarImageWidgetNew({ .avatar = child_, .size = 64 });
     picture->setFixedSize(64, 64);
     auto* overlay = new PictureOverlay(picture);
-    overlay->setFixedSize(64, 64);
-    overlay->setCorner(new ScreenLockIcon(services_.tracking ? &services_.tracking->locked() : nullptr));
+    // The padlock hangs over the picture's corner, clear of the initials in its middle.
+    overlay->setFixedSize(64 + lockOverhang, 64 + lockOverhang);
+    overlay->setCorner(
+        new ScreenLockIcon(services_.tracking ? &services_.tracking->locked() : nullptr), lockOverhang);
     row->addWidget(new InkWellT(
         overlay,
         [this] {

@@ -40,6 +40,7 @@ constexpr int noticeManagerCardMargin = 40;
 constexpr int noticeCardMargin = 20;
 constexpr int noticeManagerLabelShift = 68;
 constexpr int noticeLabelFontSize = 11;
+constexpr int noticeLabelInset = 6;
 
 QString _loc(const QString& key)
 {
@@ -259,6 +260,8 @@ QLabel* DesktopUpdateAvailable::makeLabel()
     palette.setColor(QPalette::WindowText, QColor(KitPalette::mutedGrey));
     label->setPalette(palette);
     label->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    // In the corner, yet clear of the window's edges: the last glyph is never cut off.
+    label->setContentsMargins(0, 0, noticeLabelInset, noticeLabelInset);
     return label;
 }
 

@@ -87,6 +87,8 @@ OnboardingChildCard::OnboardingChildCard(const OnboardingChildEntity& child, int
                 return value == OnboardingEntity::notApplicableAge ? QStringLiteral("N/A")
                                                                    : QString::number(value);
             },
+        // The inner margins of the labelled name field beside it: both boxes equally tall.
+        .contentPadding = InputField::defaultContentPadding(true),
         .padding = QMargins(),
     });
     age_->setFixedWidth(ageWidth);

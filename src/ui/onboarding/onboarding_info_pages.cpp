@@ -141,6 +141,7 @@ QWidget* compareProductsView()
     const QStringList entries
         = LocKey(QStringLiteral("page_login"), QStringLiteral("compare_products_table_content")).array();
     int row = 1;
+    QWidget* lastPlus = nullptr;
     for (const QString& entry : entries) {
         auto* text = new QLabel(entry);
         text->setWordWrap(true);
@@ -158,10 +159,18 @@ QWidget* compareProductsView()
                 ImageOptions { .height = signSize, .width = signSize }),
             0, Qt::AlignCenter);
         grid->addWidget(plus, row, 1);
+        lastPlus = plus;
         grid->addWidget(ImageU::asset(QStringLiteral("assets/svgs/mobile_onboarding/comparable_minus.svg"),
                             ImageOptions { .height = signSize, .width = signSize }),
             row, 2, Qt::AlignCenter);
         ++row;
+    }
+    // The product's column closes with rounded bottom corners, as its head opens.
+    if (lastPlus) {
+        lastPlus->setStyleSheet(
+            QStringLiteral("#compare_products_plus { background: rgba(255, 255, 255, 38); "
+                           "border: 1px solid white; border-top: none; "
+                           "border-bottom-left-radius: 12px; border-bottom-right-radius: 12px; }"));
     }
     column->addWidget(table);
     column->addStretch(1);

@@ -236,9 +236,8 @@ void MobileParentHome::layOutCards()
 {
     ++listBuilds_;
     const QStringList& ids = *shownIds_;
-    badge_->setText(StringExtensions::inject(
-        LocKey(QStringLiteral("page_user_dialog"), QStringLiteral("select_mode_users")).text(),
-        qint64(ids.size())));
+    badge_->setText(LocKey(QStringLiteral("page_user_dialog"), QStringLiteral("select_mode_users"))
+                        .countText(ids.size()));
     badge_->show();
     listScroll_->show();
 

@@ -101,6 +101,15 @@ QLabel* whiteTitle(const QString& title)
     return label;
 }
 
+// A pad placed on the page's blue ground: its title in the page's title colour.
+QWidget* onBlue(QWidget* pad)
+{
+    QPalette palette = pad->palette();
+    palette.setColor(QPalette::WindowText, baseTheme().colorScheme().onPrimary);
+    pad->setPalette(palette);
+    return pad;
+}
+
 // A column of rows in a box that scrolls past its most height.
 QScrollArea* scrollingBox(QWidget* rows)
 {
@@ -588,7 +597,7 @@ QWidget* DesktopSelectUserView::buildContent()
                 .key = QStringLiteral("pin_validation"),
             },
             services_.pins);
-        return pad_;
+        return onBlue(pad_);
     }
     case PageState::SETUP_PIN:
         pad_ = new MobilePinVerifyView(
@@ -599,7 +608,7 @@ QWidget* DesktopSelectUserView::buildContent()
                 .key = QStringLiteral("pin_creation"),
             },
             services_.pins);
-        return pad_;
+        return onBlue(pad_);
     case PageState::FORGOT_PIN: {
         QString email;
         const QList<User> users = services_.hub.streams().listOfUsers.currentValue().value_or(QList<User>());

@@ -2,6 +2,8 @@
 
 #include <QEvent>
 
+#include <algorithm>
+
 namespace zentavo {
 
 namespace {
@@ -36,10 +38,11 @@ void PictureOverlay::setCentre(QWidget* mark)
     place();
 }
 
-void PictureOverlay::setCorner(QWidget* mark)
+void PictureOverlay::setCorner(QWidget* mark, int overhang)
 {
     mark->setParent(this);
     corner_ = mark;
+    overhang_ = std::max(0, overhang);
     place();
 }
 
@@ -59,7 +62,7 @@ bool PictureOverlay::event(QEvent* event)
 void PictureOverlay::place()
 {
     if (picture_)
-        picture_->setGeometry(rect());
+        picture_->setGeometry(rect().adjusted(0, 0, -overhang_, -overhang_));
     if (bottom_) {
         const int h = bottom_->sizeHint().height();
         const int w = std::min(bottom_->sizeHint().width(), width() - 2 * inset_);

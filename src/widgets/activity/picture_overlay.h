@@ -7,7 +7,8 @@ namespace zentavo {
 
 // A picture with marks laid over it: the picture fills the area; a bottom mark spans it `inset`
 // from the left, right and bottom edges; a centre mark sits in the middle at its own size; a
-// corner mark sits on the bottom-right corner. Children are taken over.
+// corner mark sits on the bottom-right corner, or hangs over it by `overhang`, the picture then
+// leaving that much free at the right and bottom. Children are taken over.
 class PictureOverlay : public QWidget {
     Q_OBJECT
 public:
@@ -15,7 +16,7 @@ public:
 
     void setBottom(QWidget* mark, int inset);
     void setCentre(QWidget* mark);
-    void setCorner(QWidget* mark);
+    void setCorner(QWidget* mark, int overhang = 0);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -29,6 +30,7 @@ private:
     QPointer<QWidget> centre_;
     QPointer<QWidget> corner_;
     int inset_ = 0;
+    int overhang_ = 0;
 };
 
 } // namespace zentavo

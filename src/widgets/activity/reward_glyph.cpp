@@ -14,14 +14,30 @@ void paintGlyph(QPainter& p, RewardGlyph::Kind kind, const QColor& colour, const
     const QRectF r(box.center().x() - s / 2, box.center().y() - s / 2, s, s);
     switch (kind) {
     case RewardGlyph::Kind::token: {
-        // A coin: a filled disc with a ring and a star-like notch cut into it.
+        // The coin of the packaged token picture: a disc with a ring and a "T" cut out of it,
+        // so the ground shows through them on any ground. Drawn on a picture of its own.
         p.setPen(Qt::NoPen);
         p.setBrush(colour);
         p.drawEllipse(r.adjusted(s * 0.04, s * 0.04, -s * 0.04, -s * 0.04));
-        QPen ring(Qt::white, std::max(1.0, s * 0.08));
-        p.setPen(ring);
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        p.setPen(QPen(Qt::black, std::max(1.0, s * 0.06)));
         p.setBrush(Qt::NoBrush);
-        p.drawEllipse(r.adjusted(s * 0.22, s * 0.22, -s * 0.22, -s * 0.22));
+        p.drawEllipse(r.adjusted(s * 0.19, s * 0.19, -s * 0.19, -s * 0.19));
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        const double unit = s / 48.0;
+        QPainterPath letter;
+        letter.moveTo(r.left() + 17 * unit, r.top() + 16 * unit);
+        letter.lineTo(r.left() + 31 * unit, r.top() + 16 * unit);
+        letter.lineTo(r.left() + 31 * unit, r.top() + 20.5 * unit);
+        letter.lineTo(r.left() + 26.25 * unit, r.top() + 20.5 * unit);
+        letter.lineTo(r.left() + 26.25 * unit, r.top() + 33 * unit);
+        letter.lineTo(r.left() + 21.75 * unit, r.top() + 33 * unit);
+        letter.lineTo(r.left() + 21.75 * unit, r.top() + 20.5 * unit);
+        letter.lineTo(r.left() + 17 * unit, r.top() + 20.5 * unit);
+        letter.closeSubpath();
+        p.drawPath(letter);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         break;
     }
     case RewardGlyph::Kind::gem: {
@@ -84,8 +100,9 @@ QPixmap RewardGlyph::pixmap(Kind kind, const QColor& colour, int size, double de
 
 void RewardGlyph::paintEvent(QPaintEvent*)
 {
+    // Through a picture: the token's cut-outs clear the picture, not what lies below.
     QPainter p(this);
-    paintGlyph(p, kind_, colour_, QRectF(rect()));
+    p.drawPixmap(0, 0, pixmap(kind_, colour_, width(), devicePixelRatioF()));
 }
 
 } // namespace zentavo

@@ -1,6 +1,7 @@
 #include "widgets/badges/status_badge.h"
 
 #include "widgets/state/testable_wrapper.h"
+#include "widgets/theme/kit_text_style.h"
 
 #include <algorithm>
 
@@ -29,13 +30,14 @@ StatusBadge::StatusBadge(Params params, QWidget* parent)
         = params.shape == Shape::circle ? sizeHint().height() / 2.0 : std::min(params.borderRadius, half);
     setStyleSheet(
         QStringLiteral("QLabel { color: %1; background: %2; border-radius: %3px; padding: %4px %5px %6px "
-                       "%7px; font-family: NunitoBold; font-size: 12px; font-weight: bold; }")
+                       "%7px; %8 }")
             .arg(params.color.name(QColor::HexArgb), fill_.name(QColor::HexArgb))
             .arg(radius)
             .arg(params.contentInsets.top())
             .arg(params.contentInsets.right())
             .arg(params.contentInsets.bottom())
-            .arg(params.contentInsets.left()));
+            .arg(params.contentInsets.left())
+            .arg(KitTextStyle::boldFace(12).css()));
     if (params.maxLines == 1)
         setText(metrics.elidedText(params.text, Qt::ElideRight, params.width.value_or(QWIDGETSIZE_MAX)));
     TestableWrapper::wrapTestable(this, params.id);

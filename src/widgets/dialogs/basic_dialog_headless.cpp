@@ -5,6 +5,7 @@
 #include "widgets/dialogs/dialog_texts.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/theme/kit_icons.h"
+#include "widgets/theme/kit_text_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,7 +28,7 @@ BasicDialogHeadless::BasicDialogHeadless(Params params, QWidget* parent)
         auto* row = new QHBoxLayout;
         auto* title = new QLabel(params_.title.value_or(QString()));
         title->setObjectName(QStringLiteral("dialog_title"));
-        title->setStyleSheet(QStringLiteral("font-family: NunitoBold; font-size: 18px; font-weight: bold;"));
+        title->setStyleSheet(KitTextStyle::boldFace(18).css());
         row->addWidget(title, 1);
         if (params_.titleTrailing)
             row->addWidget(params_.titleTrailing);

@@ -5,6 +5,7 @@
 #include "widgets/dialogs/dialog_texts.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/theme/kit_icons.h"
+#include "widgets/theme/kit_text_style.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -45,10 +46,8 @@ DialogTitleRow::DialogTitleRow(Params params, QWidget* parent)
     row->setContentsMargins(16, 8, 8, 8);
     title_->setObjectName(QStringLiteral("dialog_title"));
     title_->setWordWrap(true);
-    const QColor titleColour = params.barLook ? Qt::white : QColor::fromRgba(0xFF1F2A37);
-    title_->setStyleSheet(
-        QStringLiteral("color: %1; font-family: NunitoBold; font-size: %2px; font-weight: bold;")
-            .arg(titleColour.name(), params.barLook ? QStringLiteral("20") : QStringLiteral("18")));
+    const QColor titleColour = params.barLook ? Qt::white : KitPalette::color(KitPalette::darkText);
+    title_->setStyleSheet(KitTextStyle::boldFace(params.barLook ? 20 : 18, titleColour).css());
     row->addWidget(title_, 1);
     if (params.barLook) {
         bar->setAttribute(Qt::WA_StyledBackground);
@@ -81,7 +80,7 @@ DialogTitleRow::DialogTitleRow(Params params, QWidget* parent)
     if (params.showClose) {
         auto* close = new ZtIconButton(ZtIconButton::Params {
             .icon = KitIcons::icon(
-                KitIcons::Kind::Close, params.barLook ? Qt::white : QColor::fromRgba(0xFF1F2A37)),
+                KitIcons::Kind::Close, params.barLook ? Qt::white : KitPalette::color(KitPalette::darkText)),
             .onPressed = [this] { BlurredPopup::close(this); },
             .tooltip = DialogTexts::global("close"),
             .iconSize = 24,

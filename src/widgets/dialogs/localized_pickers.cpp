@@ -1,13 +1,18 @@
 #include "widgets/dialogs/localized_pickers.h"
 
+#include "foundation/date_formatter.h"
 #include "widgets/buttons/text_button_t.h"
 #include "widgets/dialogs/dialog_texts.h"
 #include "widgets/fields/month_grid.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/widget_extension.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/kit_text_style.h"
 
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -18,9 +23,36 @@ namespace zentavo {
 
 namespace {
 
+// The hour and minute of the time picker.
+constexpr int timePickerTextSize = 40;
+
+// The picker's time: whenever it gains the focus other than by a click, typing starts at the
+// hour ("0930" gives 09:30), not after the minutes where the cursor would otherwise stand.
+class PickerTimeEdit : public QTimeEdit {
+public:
+    using QTimeEdit::QTimeEdit;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QTimeEdit::focusInEvent(event);
+        if (event->reason() != Qt::MouseFocusReason)
+            setSelectedSection(QDateTimeEdit::HourSection);
+    }
+};
+
 QLocale localeOf(LangEnum language)
 {
     return QLocale(code(language));
+}
+
+// The picker runs on the clock the program's times are shown in for that language ("9:30 pm"
+// in English, "21:30" in German), so a picked time reads as it will be shown.
+QString timeEditFormat(LangEnum language)
+{
+    const QString pattern = DateFormatter::getDateFormat(QStringLiteral("jm"), code(language)).pattern();
+    const bool twelveHours = pattern.contains(QLatin1Char('h')) || pattern.contains(QLatin1Char('K'));
+    return twelveHours ? QStringLiteral("h:mm ap") : QStringLiteral("HH:mm");
 }
 
 // A white box holding `body` and the cancel and OK buttons; OK closes the popup with `result`.
@@ -80,13 +112,26 @@ QCoro::Task<std::optional<QDate>> showLocalizedDatePicker(
 QCoro::Task<std::optional<QTime>> showLocalizedTimePicker(
     QWidget* context, QTime initialTime, LangEnum language, TimePickerBuilder builder)
 {
-    auto* edit = new QTimeEdit(initialTime);
+    auto* edit = new PickerTimeEdit(initialTime);
     edit->setObjectName(QStringLiteral("time_picker_edit"));
     edit->setLocale(localeOf(language));
-    edit->setDisplayFormat(QStringLiteral("HH:mm"));
+    edit->setDisplayFormat(timeEditFormat(language));
+    // A large hour and minute that take typed digits ("0930" gives 09:30) and the arrow keys;
+    // no spin arrows.
+    edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    edit->setAlignment(Qt::AlignCenter);
+    edit->setFrame(false);
+    KitTextStyle::boldFace(timePickerTextSize, KitPalette::color(KitPalette::darkText)).applyTo(edit);
     QWidget* picker
         = pickerBox(QStringLiteral("localized_time_picker"), edit, [edit] { return QVariant(edit->time()); });
+    // Typing goes to the time from the start, and Enter picks it as OK does.
+    picker->setFocusProxy(edit);
+    if (auto* line = edit->findChild<QLineEdit*>())
+        QObject::connect(line, &QLineEdit::returnPressed, picker,
+            [picker, edit] { BlurredPopup::close(picker, QVariant(edit->time())); });
     QWidget* shown = builder ? builder(context, picker) : picker;
+    if (shown != picker && !shown->focusProxy())
+        shown->setFocusProxy(edit);
     const std::optional<QVariant> result
         = co_await WidgetExtension::showInPopup(context, shown, { .barrierDismissible = true });
     if (!result || !result->canConvert<QTime>())

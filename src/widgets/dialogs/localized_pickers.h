@@ -20,8 +20,9 @@ using TimePickerBuilder = std::function<QWidget*(QWidget* context, QWidget* pick
 QCoro::Task<std::optional<QDate>> showLocalizedDatePicker(
     QWidget* context, QDate initialDate, QDate firstDate, LangEnum language, QDate lastDate);
 
-// A 24-hour time picker in a popup in the locale of `language`; the time chosen with OK, or
-// nothing when cancelled or dismissed.
+// A time picker in a popup in the locale of `language`, on that language's clock (12 or 24
+// hours, as the program's times are shown); it takes typed digits from the start. The time
+// chosen with OK or Enter, or nothing when cancelled or dismissed.
 QCoro::Task<std::optional<QTime>> showLocalizedTimePicker(
     QWidget* context, QTime initialTime, LangEnum language, TimePickerBuilder builder = {});
 

@@ -7,6 +7,7 @@
 #include "widgets/state/testable_wrapper.h"
 #include "widgets/text/markdown_text.h"
 #include "widgets/theme/kit_icons.h"
+#include "widgets/theme/kit_text_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,13 +33,12 @@ MobileConfirmDialog::MobileConfirmDialog(Params params, QWidget* parent)
     auto* titleRow = new QHBoxLayout;
     auto* title = new QLabel(params_.title);
     title->setWordWrap(true);
-    title->setStyleSheet(
-        QStringLiteral("color: #1F2A37; font-family: NunitoBold; font-size: 18px; font-weight: bold;"));
+    title->setStyleSheet(KitTextStyle::boldFace(18, KitPalette::color(KitPalette::darkText)).css());
     TestableWrapper::wrapTestable(title, QStringLiteral("dialog_title_") + params_.title);
     titleRow->addWidget(title, 1);
     if (params_.showClose && params_.showCancel) {
         titleRow->addWidget(new ZtIconButton(ZtIconButton::Params {
-            .icon = KitIcons::icon(KitIcons::Kind::Close, QColor::fromRgba(0xFF1F2A37)),
+            .icon = KitIcons::icon(KitIcons::Kind::Close, KitPalette::color(KitPalette::darkText)),
             .onPressed = [this] { BlurredPopup::close(this); },
             .tooltip = DialogTexts::global("close"),
             .id = QStringLiteral("global::close"),

@@ -20,6 +20,8 @@ namespace zentavo {
 namespace {
 
 const QString loginPage = QStringLiteral("page_login");
+// The title row's own side inset, so the fields start under the title.
+constexpr int formSideMargin = 16;
 
 QString loginText(const char* key)
 {
@@ -101,7 +103,8 @@ void MobileResetPasswordDialog::buildForm()
     spinner_->hide();
     auto* form = new QWidget;
     auto* column = new QVBoxLayout(form);
-    column->setContentsMargins(0, 0, 0, 0);
+    // The fields line up with the title, clear of the dialog's edges.
+    column->setContentsMargins(formSideMargin, 0, formSideMargin, formSideMargin);
     column->setSpacing(12);
     emailLabel_ = new QLabel(form);
     emailLabel_->setObjectName(QStringLiteral("reset_password_email"));

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
+#include <QPainterPath>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -20,6 +21,7 @@ namespace zentavo {
 namespace input_dropdown_detail {
 constexpr double dropdownOutlineRadius = 12;
 constexpr int dropdownArrowSize = 24;
+constexpr double dropdownPopupRadius = 16;
 
 KitTextStyle dropdownLabelStyle()
 {
@@ -63,6 +65,20 @@ protected:
             painter.drawPixmap(
                 arrow, AwesomeIcons::pixmap(AwesomeIcons::AngleDown, KitPalette::label(), dropdownArrowSize));
         }
+    }
+
+    // The list opens in a window of its own: its corners are cut to the list's rounded outline,
+    // so no square corner of the window's ground shows around it (window systems without a
+    // compositor draw a see-through window's ground dark).
+    void showPopup() override
+    {
+        QComboBox::showPopup();
+        QWidget* popup = view()->window();
+        if (popup == window())
+            return;
+        QPainterPath outline;
+        outline.addRoundedRect(QRectF(popup->rect()), dropdownPopupRadius, dropdownPopupRadius);
+        popup->setMask(QRegion(outline.toFillPolygon().toPolygon()));
     }
 
 private:
@@ -201,9 +217,11 @@ InputDropdownFieldBase::InputDropdownFieldBase(
     view->setItemDelegate(new RowDelegate(this));
     view->setMouseTracking(true);
     combo_->setView(view);
-    combo_->setStyleSheet(QStringLiteral(
-        "QComboBox QAbstractItemView { background: white; border: 1px solid %1; border-radius: 16px; }")
-                              .arg(KitPalette::color(KitPalette::outline).name()));
+    combo_->setStyleSheet(
+        QStringLiteral(
+            "QComboBox QAbstractItemView { background: %1; border: 1px solid %2; border-radius: %3px; }")
+            .arg(KitPalette::color(KitPalette::white).name(), KitPalette::color(KitPalette::outline).name())
+            .arg(dropdownPopupRadius));
     for (int i = 0; i < rows_.count; ++i)
         combo_->addItem(rowText(i));
     combo_->setCurrentIndex(current_);

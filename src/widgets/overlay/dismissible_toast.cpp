@@ -1,4 +1,5 @@
 #include "widgets/overlay/dismissible_toast.h"
+#include "widgets/theme/kit_text_style.h"
 
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
@@ -71,9 +72,7 @@ DismissibleToast::DismissibleToast(const QString& text, QWidget* body, ToastType
     label->setObjectName(QStringLiteral("toast_text"));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(
-        QStringLiteral("color: %1; font-family: NunitoBold; font-size: 16px; font-weight: bold;")
-            .arg(accent.name(QColor::HexArgb)));
+    label->setStyleSheet(KitTextStyle::boldFace(16, accent).css());
     row->addWidget(label, 1);
     if (body)
         row->addWidget(body);

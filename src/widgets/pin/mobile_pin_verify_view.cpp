@@ -34,6 +34,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -43,6 +44,7 @@ namespace {
 
 constexpr qint64 pinPadSecondMs = 1000;
 constexpr int popupWidth = 380;
+constexpr double popupRadius = 16;
 
 QString pinText(const char* key)
 {
@@ -79,8 +81,7 @@ MobilePinVerifyView::MobilePinVerifyView(Params params, const PinServices* servi
     stack_->addWidget(buildPad());
     auto* layout = new QVBoxLayout(this);
     if (params_.viewType == PinViewType::POPUP) {
-        setAttribute(Qt::WA_StyledBackground);
-        setStyleSheet(QStringLiteral("#%1 { background: white; border-radius: 16px; }").arg(objectName()));
+        // Its card is drawn by paintEvent, whatever name a caller gives the pad.
         setFixedWidth(popupWidth);
         layout->setContentsMargins(20, 16, 20, 20);
     } else {
@@ -129,6 +130,9 @@ QWidget* MobilePinVerifyView::buildPad()
         column->addLayout(header);
     } else {
         title_->setFont(theme.font(Theme::TextRole::headlineSmall));
+        // Centred over the boxes and keys as in the pop-up; its colour is the page's text
+        // colour, so the pad reads on the page it is placed in.
+        title_->setAlignment(Qt::AlignCenter);
         // Two lines at most, cut with an ellipsis in render().
         title_->setMaximumHeight(title_->fontMetrics().lineSpacing() * 2 + 4);
         column->addWidget(title_);
@@ -254,6 +258,18 @@ void MobilePinVerifyView::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!forgotPin_)
         setFocus(Qt::OtherFocusReason);
+}
+
+void MobilePinVerifyView::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (params_.viewType != PinViewType::POPUP)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(baseTheme().colorScheme().surface);
+    painter.drawRoundedRect(QRectF(rect()), popupRadius, popupRadius);
 }
 
 void MobilePinVerifyView::keyPressEvent(QKeyEvent* event)

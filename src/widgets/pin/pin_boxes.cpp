@@ -3,8 +3,18 @@
 #include "widgets/theme/theme.h"
 
 #include <QPainter>
+#include <QPalette>
 
 namespace zentavo {
+
+namespace {
+
+// Text lighter than this is light ink on a dark ground.
+constexpr int lightInkLightness = 200;
+// The outline of an empty box in light ink.
+constexpr double emptyOnDarkOpacity = 0.7;
+
+} // namespace
 
 PinBoxes::PinBoxes(QWidget* parent)
     : QWidget(parent)
@@ -31,6 +41,14 @@ QSize PinBoxes::sizeHint() const
 void PinBoxes::paintEvent(QPaintEvent*)
 {
     const Theme::ColorScheme colours = baseTheme().colorScheme();
+    // On a page that writes in light ink (the blue pages) the boxes take that ink; on the
+    // pop-up's white card the brand's blue.
+    const QColor ink = palette().color(QPalette::WindowText);
+    const bool onDarkGround = ink.lightness() > lightInkLightness;
+    const QColor typedFill = onDarkGround ? ink : colours.primary;
+    QColor emptyOutline = onDarkGround ? ink : colours.onSurface.lighter(300);
+    if (onDarkGround)
+        emptyOutline.setAlphaF(emptyOnDarkOpacity);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const int total = boxes_ * boxSize + std::max(0, boxes_ - 1) * gap;
@@ -40,10 +58,10 @@ void PinBoxes::paintEvent(QPaintEvent*)
         const QRectF box(x + 0.5, y + 0.5, boxSize - 1, boxSize - 1);
         if (i < typed_) {
             p.setPen(Qt::NoPen);
-            p.setBrush(colours.primary);
+            p.setBrush(typedFill);
             p.drawEllipse(box);
         } else {
-            p.setPen(QPen(colours.onSurface.lighter(300), 1.5));
+            p.setPen(QPen(emptyOutline, 1.5));
             p.setBrush(Qt::NoBrush);
             p.drawEllipse(box);
         }

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QAbstractScrollArea;
+class QApplication;
 
 namespace zentavo {
 
@@ -22,6 +23,14 @@ public:
     static QColor onDarkHandle();
     // Styles `area`.
     static void apply(QAbstractScrollArea* area, const QColor& ground, const QColor& handle);
+    // The rules of the bars alone, with a handle of `handle`.
+    static QString barRules(const QColor& handle);
+    // Gives every scroll bar of `application` made from now on the kit's look with the light
+    // handle, also in lists, text boxes and areas that a screen never styled; an area styled
+    // with apply() keeps its own handle. Calling it again changes nothing.
+    static void applyToApplication(QApplication* application);
+    // Stops that for bars made from now on.
+    static void removeFromApplication(QApplication* application);
 };
 
 } // namespace zentavo

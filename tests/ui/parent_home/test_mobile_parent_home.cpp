@@ -3,6 +3,7 @@
 #include "hub/selected_dependencies_service.h"
 #include "model/account_features.h"
 #include "model/rate_options.h"
+#include "support/foundation/scoped_localisations.h"
 #include "support/ui/parent_home_rig.h"
 #include "ui/parent_home/mobile_parent_home.h"
 #include "widgets/badges/status_badge.h"
@@ -12,6 +13,7 @@
 #include <QVBoxLayout>
 
 using namespace zentavo;
+using zentavo::testing::ScopedLocalisations;
 
 namespace {
 
@@ -124,6 +126,29 @@ private Q_SLOTS:
             StringExtensions::inject(
                 LocKey(QStringLiteral("page_user_dialog"), QStringLiteral("select_mode_users")).text(),
                 qint64(0)));
+    }
+
+    // The parent signed in on this PC has no card and is not counted; a single card is not
+    // named in the plural.
+    void theBadgeCountsTheShownCards_data()
+    {
+        QTest::addColumn<int>("children");
+        QTest::addColumn<QString>("badge");
+        QTest::newRow("one child") << 1 << "1 member";
+        QTest::newRow("two children") << 2 << "2 members";
+    }
+    void theBadgeCountsTheShownCards()
+    {
+        QFETCH(int, children);
+        QFETCH(QString, badge);
+        ScopedLocalisations texts({ { "page_user_dialog", "select_mode_users", "{} members" },
+            { "page_user_dialog", "select_mode_users_one", "{} member" } });
+        QList<Avatar> avatars { PinFamily::parentAvatar() };
+        for (int i = 0; i < children; ++i)
+            avatars.append(member(QStringLiteral("c%1").arg(i), QStringLiteral("Kid %1").arg(i)));
+        streams().listOfAvatars.add(avatars);
+        show();
+        QCOMPARE(home_->findChild<StatusBadge*>(QStringLiteral("family_members_badge"))->text(), badge);
     }
 
     void order_data()

@@ -3,6 +3,7 @@
 #include "widgets/dialogs/localized_pickers.h"
 #include "widgets/fields/month_grid.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -113,6 +114,68 @@ private Q_SLOTS:
         WidgetTestWindow::click(w.find<QWidget>(QStringLiteral("global::ok")));
         QTRY_VERIFY(picked->result.has_value());
         QCOMPARE(*picked->result, std::optional<QTime>(QTime(21, 6)));
+    }
+
+    // A person types the time where the picker opens, without clicking into it first.
+    void typedDigitsSetTheTime_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("enter");
+        QTest::addColumn<bool>("wrapped");
+        QTest::addColumn<QTime>("expected");
+        QTest::newRow("hour and minute, then OK") << "0930" << false << false << QTime(9, 30);
+        QTest::newRow("hour and minute, then Enter") << "1745" << true << false << QTime(17, 45);
+        QTest::newRow("midnight") << "0000" << false << false << QTime(0, 0);
+        QTest::newRow("inside a builder's frame") << "2215" << true << true << QTime(22, 15);
+    }
+    void typedDigitsSetTheTime()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, enter);
+        QFETCH(bool, wrapped);
+        QFETCH(QTime, expected);
+        FakeClock clock;
+        WidgetTestWindow w(QSize(900, 700));
+        QApplication::setActiveWindow(w.window());
+        TimePickerBuilder builder;
+        if (wrapped) {
+            builder = [](QWidget*, QWidget* picker) {
+                auto* frame = new QWidget;
+                (new QVBoxLayout(frame))->addWidget(picker);
+                return frame;
+            };
+        }
+        auto picked = collect(showLocalizedTimePicker(w.window(), QTime(21, 5), LangEnum::DE, builder));
+        QWidget* typingInto = QApplication::focusWidget();
+        QVERIFY(typingInto);
+        QTest::keyClicks(typingInto, typed);
+        if (enter)
+            QTest::keyClick(typingInto, Qt::Key_Return);
+        else
+            WidgetTestWindow::click(w.find<QWidget>(QStringLiteral("global::ok")));
+        QTRY_VERIFY(picked->result.has_value());
+        QCOMPARE(*picked->result, std::optional<QTime>(expected));
+    }
+
+    // The picker reads as the program's times read in that language.
+    void theTimePickerRunsOnTheLanguagesClock_data()
+    {
+        QTest::addColumn<LangEnum>("language");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("English: twelve hours") << LangEnum::EN << "9:05 pm";
+        QTest::newRow("German: twenty-four hours") << LangEnum::DE << "21:05";
+    }
+    void theTimePickerRunsOnTheLanguagesClock()
+    {
+        QFETCH(LangEnum, language);
+        QFETCH(QString, shown);
+        FakeClock clock;
+        WidgetTestWindow w(QSize(900, 700));
+        auto picked = collect(showLocalizedTimePicker(w.window(), QTime(21, 5), language));
+        QCOMPARE(w.find<QTimeEdit>(QStringLiteral("time_picker_edit"))->text(), shown);
+        WidgetTestWindow::click(w.find<QWidget>(QStringLiteral("global::ok")));
+        QTRY_VERIFY(picked->result.has_value());
+        QCOMPARE(*picked->result, std::optional<QTime>(QTime(21, 5)));
     }
 
     void aBuilderWrapsTheTimePicker()

@@ -1,6 +1,22 @@
+#include "widgets/badges/status_badge.h"
+#include "widgets/buttons/progress_button.h"
+#include "widgets/dialogs/basic_dialog_headless.h"
+#include "widgets/dialogs/dialog_title_row.h"
+#include "widgets/overlay/dismissible_toast.h"
+#include "widgets/theme/get_started_styles.h"
+#include "widgets/theme/kit_scroll_style.h"
 #include "widgets/theme/theme.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
 
 using namespace zentavo;
 
@@ -15,6 +31,10 @@ private slots:
     void brandColoursAreOpaque();
     void packagedFaceIsTheOneDrawn_data();
     void packagedFaceIsTheOneDrawn();
+    void kitTextsAreDrawnInTheirOwnFaces_data();
+    void kitTextsAreDrawnInTheirOwnFaces();
+    void everyScrollBarOfTheApplicationIsThin_data();
+    void everyScrollBarOfTheApplicationIsThin();
 };
 
 void TestTheme::roleFont_data()
@@ -82,6 +102,112 @@ void TestTheme::brandColoursAreOpaque()
              scheme.onBackground, theme.timePicker().dialBackground, theme.timePicker().dialHand })
         QCOMPARE(colour.alpha(), 255);
     QCOMPARE(theme.palette().color(QPalette::Highlight), scheme.primary);
+}
+
+namespace {
+
+enum class KitText { toast, badge, dialogTitle, headlessTitle, providerButton };
+
+// The widget that draws the text, inside `owner`.
+QWidget* kitText(KitText kind, std::unique_ptr<QWidget>& owner)
+{
+    switch (kind) {
+    case KitText::toast:
+        owner = std::make_unique<DismissibleToast>(
+            QStringLiteral("Saved"), nullptr, ToastType::SUCCESS, std::function<void()> {}, false);
+        return owner->findChild<QLabel*>(QStringLiteral("toast_text"));
+    case KitText::badge:
+        owner = std::make_unique<StatusBadge>(StatusBadge::Params { .text = QStringLiteral("2 members") });
+        return owner.get();
+    case KitText::dialogTitle:
+        owner = std::make_unique<DialogTitleRow>(DialogTitleRow::Params { .title = QStringLiteral("Title") });
+        return static_cast<DialogTitleRow*>(owner.get())->titleLabel();
+    case KitText::headlessTitle:
+        owner = std::make_unique<BasicDialogHeadless>(
+            BasicDialogHeadless::Params { .title = QStringLiteral("Title"), .child = new QWidget });
+        return owner->findChild<QLabel*>(QStringLiteral("dialog_title"));
+    case KitText::providerButton: {
+        owner = std::make_unique<ProgressButton>(GetStartedStyles::providerButton(
+            QStringLiteral("google"), QStringLiteral("Continue with Google"), QString(), 40));
+        return owner.get();
+    }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(KitText)
+
+void TestTheme::kitTextsAreDrawnInTheirOwnFaces_data()
+{
+    // A face that is not installed falls back to the system's (DejaVu): each kit text names a
+    // face that is there. The provider buttons keep the provider's face.
+    QTest::addColumn<KitText>("kind");
+    QTest::addColumn<QString>("family");
+    QTest::newRow("toast") << KitText::toast << Theme::boldFamily;
+    QTest::newRow("status badge") << KitText::badge << Theme::boldFamily;
+    QTest::newRow("dialog title") << KitText::dialogTitle << Theme::boldFamily;
+    QTest::newRow("title of the headless dialog") << KitText::headlessTitle << Theme::boldFamily;
+    QTest::newRow("provider button") << KitText::providerButton << QStringLiteral("Roboto");
+}
+
+void TestTheme::kitTextsAreDrawnInTheirOwnFaces()
+{
+    QFETCH(KitText, kind);
+    QFETCH(QString, family);
+    std::unique_ptr<QWidget> owner;
+    QWidget* text = kitText(kind, owner);
+    QVERIFY(text);
+    text->ensurePolished();
+    QCOMPARE(QFontInfo(text->font()).family(), family);
+}
+
+void TestTheme::everyScrollBarOfTheApplicationIsThin_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("scroll area") << 0;
+    QTest::newRow("list") << 1;
+    QTest::newRow("text box") << 2;
+}
+
+void TestTheme::everyScrollBarOfTheApplicationIsThin()
+{
+    // What the program does at start: the bars of areas no screen styled are the kit's 6 px
+    // bar, not the platform's; an area styled for a dark ground keeps its handle; a palette a
+    // screen sets on a container still reaches the container's children.
+    QFETCH(int, kind);
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    KitScrollStyle::applyToApplication(application);
+    KitScrollStyle::applyToApplication(application);
+    QWidget page;
+    QPalette inked = page.palette();
+    inked.setColor(QPalette::WindowText, Qt::white);
+    page.setPalette(inked);
+    auto* column = new QVBoxLayout(&page);
+    QAbstractScrollArea* area = nullptr;
+    if (kind == 0)
+        area = new QScrollArea;
+    else if (kind == 1)
+        area = new QListView;
+    else
+        area = new QPlainTextEdit(QStringLiteral("many\nlines").repeated(200));
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    column->addWidget(area);
+    auto* dark = new QScrollArea;
+    KitScrollStyle::apply(dark, Qt::transparent, KitScrollStyle::onDarkHandle());
+    dark->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    column->addWidget(dark);
+    auto* label = new QLabel(QStringLiteral("ink"));
+    column->addWidget(label);
+    page.resize(200, 300);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    KitScrollStyle::removeFromApplication(application);
+    QCOMPARE(area->verticalScrollBar()->width(), 6);
+    QVERIFY(area->verticalScrollBar()->styleSheet().contains(QStringLiteral("QScrollBar")));
+    QVERIFY(dark->verticalScrollBar()->styleSheet().isEmpty());
+    QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::white));
 }
 
 QTEST_MAIN(TestTheme)
