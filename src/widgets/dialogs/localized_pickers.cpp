@@ -5,6 +5,7 @@
 #include "widgets/fields/month_grid.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/widget_extension.h"
+#include "widgets/text/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,7 +53,7 @@ QCoro::Task<std::optional<QDate>> showLocalizedDatePicker(
     auto* body = new QWidget;
     body->setLocale(locale);
     auto* column = new QVBoxLayout(body);
-    auto* heading = new QLabel(locale.toString(*chosen, QLocale::LongFormat), body);
+    auto* heading = new PlainLabel(locale.toString(*chosen, QLocale::LongFormat), body);
     heading->setObjectName(QStringLiteral("date_picker_heading"));
     column->addWidget(heading);
     auto* grid = new MonthGrid(body);
