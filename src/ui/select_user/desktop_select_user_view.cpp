@@ -38,6 +38,7 @@
 #include "widgets/pin/forgot_pin_view.h"
 #include "widgets/pin/mobile_pin_verify_view.h"
 #include "widgets/pin/pin_services.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_icons.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/material_icon_font.h"
@@ -89,7 +90,7 @@ void errorToast(const QString& message)
 QLabel* whiteTitle(const QString& title)
 {
     const Theme theme = baseTheme();
-    auto* label = new QLabel(title);
+    auto* label = new PlainLabel(title);
     label->setObjectName(QStringLiteral("select_user_title"));
     QFont font = theme.font(Theme::TextRole::headlineMedium);
     font.setPixelSize(DesktopSelectUserView::titlePixelSize);
@@ -592,8 +593,9 @@ QWidget* DesktopSelectUserView::buildContent()
     }
     case PageState::SETUP_PIN:
         pad_ = new MobilePinVerifyView(
+            // No avatar: the pad then asks for a new PIN and for its confirmation, not for
+            // the PIN the person has forgotten.
             MobilePinVerifyView::Params {
-                .avatar = selectedAvatar_,
                 .viewType = PinViewType::EMBEDDED,
                 .onPinCreated = [this](QString pin) { return savePin(std::move(pin)); },
                 .key = QStringLiteral("pin_creation"),
@@ -662,7 +664,7 @@ QWidget* DesktopSelectUserView::buildUserList()
 
     auto* logout = new QHBoxLayout;
     logout->addStretch(1);
-    auto* prefix = new QLabel(splashText("logout_prefix"));
+    auto* prefix = new PlainLabel(splashText("logout_prefix"));
     prefix->setFont(theme.font(Theme::TextRole::bodyLarge));
     prefix->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colorScheme().onPrimary.name()));
     logout->addWidget(prefix);
@@ -723,7 +725,7 @@ QWidget* DesktopSelectUserView::buildModeList()
         auto* line = new QHBoxLayout(note);
         line->addWidget(
             MaterialIconFont::label(MaterialGlyph::info, QColor::fromRgba(KitPalette::accentBlue), 22));
-        auto* message = new QLabel(text("switch_mode", "blocked_modes_available_to_use_tooltip"));
+        auto* message = new PlainLabel(text("switch_mode", "blocked_modes_available_to_use_tooltip"));
         message->setWordWrap(true);
         message->setFont(theme.font(Theme::TextRole::bodyMedium));
         line->addWidget(message, 1);

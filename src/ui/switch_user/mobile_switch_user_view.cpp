@@ -24,6 +24,8 @@
 #include "widgets/pin/forgot_pin_view.h"
 #include "widgets/pin/mobile_pin_verify_view.h"
 #include "widgets/pin/pin_services.h"
+#include "widgets/text/elided_label.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_icons.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/material_icon_font.h"
@@ -55,7 +57,8 @@ QString text(const char* page, const char* key)
 
 QLabel* label(const QString& shown, int pixelSize, bool bold)
 {
-    auto* result = new QLabel(shown);
+    auto* result = new PlainLabel(shown);
+    result->setTextFormat(Qt::PlainText);
     QFont font = baseTheme().font(Theme::TextRole::bodyLarge);
     font.setPixelSize(pixelSize);
     font.setBold(bold);
@@ -231,9 +234,9 @@ QCoro::Task<bool> MobileSwitchUserView::setFirstParentPin(Avatar avatar, QString
     UserService* users = &services_.users;
     LogService* log = &services_.log;
     const QString userId = avatar.userId();
+    // No avatar: the pad asks for a new PIN and its confirmation.
     auto* pad = new MobilePinVerifyView(
         MobilePinVerifyView::Params {
-            .avatar = avatar,
             .viewType = PinViewType::POPUP,
             .onPinCreated = [users, log, userId](QString pin) -> QCoro::Task<Outcome<void>> {
                 UserService& service = *users;
@@ -296,7 +299,12 @@ void MobileSwitchUserView::build()
     current->addWidget(new AvatarImageWidgetNew(
         AvatarImageWidgetNew::Params { .avatar = currentAvatar_, .size = avatarSize }));
     auto* names = new QVBoxLayout;
-    QLabel* name = label(currentAvatar_->name(), namePixelSize, true);
+    // A long name ends in "…": the switch-mode button beside it keeps its place.
+    auto* name = new ElidedLabel(currentAvatar_->name());
+    QFont nameFont = baseTheme().font(Theme::TextRole::bodyLarge);
+    nameFont.setPixelSize(namePixelSize);
+    nameFont.setBold(true);
+    name->setFont(nameFont);
     name->setObjectName(QStringLiteral("switch_user_current_name"));
     names->addWidget(name);
     names->addWidget(label(zentavo::title(currentAvatar_->userType()),

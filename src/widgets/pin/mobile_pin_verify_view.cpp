@@ -27,8 +27,10 @@
 #include "widgets/pin/pin_keypad.h"
 #include "widgets/pin/pin_services.h"
 #include "widgets/pin/pin_wrong_attempt_record.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/text/warning_label.h"
 #include "widgets/theme/kit_icons.h"
+#include "widgets/theme/kit_palette.h"
 #include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
@@ -112,7 +114,7 @@ QWidget* MobilePinVerifyView::buildPad()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
 
-    title_ = new QLabel;
+    title_ = new PlainLabel;
     title_->setObjectName(QStringLiteral("pin_title"));
     title_->setWordWrap(true);
     if (popup) {
@@ -136,8 +138,11 @@ QWidget* MobilePinVerifyView::buildPad()
 
     boxes_ = new PinBoxes;
     column->addWidget(boxes_);
+    // The embedded pad lies on the blue page, where the usual red cannot be read.
+    const QColor warningColour
+        = popup ? theme.colorScheme().error : KitPalette::color(KitPalette::errorOnDark);
     warning_ = new WarningLabel(
-        QString(), theme.colorScheme().error, std::nullopt, Qt::AlignCenter, QStringLiteral("pin_warning"));
+        QString(), warningColour, std::nullopt, Qt::AlignCenter, QStringLiteral("pin_warning"));
     column->addWidget(warning_);
 
     keypad_ = new PinKeypad(!popup);

@@ -1,4 +1,5 @@
 #include "foundation/json_codec.h"
+#include "foundation/loc_key.h"
 #include "foundation/log_service.h"
 #include "foundation/pin_verification_code.h"
 #include "foundation/secure_platform.h"
@@ -213,7 +214,15 @@ private Q_SLOTS:
             pad = rig_->window->window()->findChild<MobilePinVerifyView*>();
             return pad && pad->isVisible() && pad->isCreateMode();
         }));
+        const QLabel* title = pad->findChild<QLabel*>(QStringLiteral("pin_title"));
+        QVERIFY(title);
+        const QStringList titles {
+            LocKey(QStringLiteral("mobile_pin_verify"), QStringLiteral("enter_new_pin")).text(),
+            LocKey(QStringLiteral("mobile_pin_verify"), QStringLiteral("confirm_new_pin")).text()
+        };
         for (int round = 0; round < 2; ++round) {
+            // A new PIN, then its confirmation: never the PIN of the parent, who has none.
+            QCOMPARE(title->text(), titles.at(round));
             for (const QChar digit : QStringLiteral("9753"))
                 pad->enterDigit(digit.digitValue());
             pad->ok();
