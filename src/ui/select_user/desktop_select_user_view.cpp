@@ -41,6 +41,7 @@
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_icons.h"
 #include "widgets/theme/kit_palette.h"
+#include "widgets/theme/kit_scroll_style.h"
 #include "widgets/theme/material_icon_font.h"
 #include "widgets/theme/theme.h"
 #include "widgets/waiting/spinner_widget.h"
@@ -102,16 +103,28 @@ QLabel* whiteTitle(const QString& title)
     return label;
 }
 
-// A column of rows in a box that scrolls past its most height.
-QScrollArea* scrollingBox(QWidget* rows)
+// The most height of a list: a share of the screen's height (the window's while the screen
+// has not been laid out yet, so a list built early is not squeezed).
+int listHeight(const QWidget* view)
+{
+    const int room = std::max(view->height(), view->window() ? view->window()->height() : 0);
+    return static_cast<int>(room * listHeightShare);
+}
+
+// A column of rows in a box that scrolls past its most height: every row is shown while they
+// fit, the kit's thin handle beside them once they do not, and never a sideways bar (long
+// names end in "…").
+QScrollArea* scrollingBox(QWidget* rows, int mostHeight)
 {
     auto* box = new QScrollArea;
     box->setObjectName(QStringLiteral("select_user_box"));
     box->setWidgetResizable(true);
     box->setFrameShape(QFrame::NoFrame);
-    box->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    KitScrollStyle::apply(box, Qt::transparent, KitScrollStyle::onDarkHandle());
     box->setWidget(rows);
+    box->setMaximumHeight(mostHeight);
+    box->setMinimumHeight(std::min(rows->sizeHint().height(), mostHeight));
     return box;
 }
 
@@ -658,8 +671,7 @@ QWidget* DesktopSelectUserView::buildUserList()
         }));
     }
     rowColumn->addStretch(1);
-    auto* box = scrollingBox(rows);
-    box->setMaximumHeight(static_cast<int>(height() * listHeightShare));
+    auto* box = scrollingBox(rows, listHeight(this));
     column->addWidget(box);
 
     auto* logout = new QHBoxLayout;
@@ -711,8 +723,7 @@ QWidget* DesktopSelectUserView::buildModeList()
         rowColumn->addWidget(row);
     }
     rowColumn->addStretch(1);
-    auto* box = scrollingBox(rows);
-    box->setMaximumHeight(static_cast<int>(height() * listHeightShare));
+    auto* box = scrollingBox(rows, listHeight(this));
     column->addWidget(box);
 
     if (blockedNote_) {

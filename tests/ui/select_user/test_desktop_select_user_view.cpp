@@ -41,6 +41,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <cmath>
@@ -362,6 +363,11 @@ private Q_SLOTS:
         const int shownWidth = box->viewport()->width();
         QVERIFY(row->mapTo(box->viewport(), QPoint(row->width(), 0)).x() <= shownWidth);
         QVERIFY(label->mapTo(box->viewport(), QPoint(label->width(), 0)).x() <= shownWidth);
+        QVERIFY(!box->horizontalScrollBar()->isVisible());
+        // The four rows fit: none is cut off at the bottom of the box.
+        const QWidget* rows = rig_->pins.window->find(QStringLiteral("select_user_rows"));
+        QVERIFY(rows);
+        QVERIFY(box->viewport()->height() >= rows->sizeHint().height());
         if (cut) {
             QVERIFY(label->text().endsWith(QChar(0x2026)));
             QVERIFY(name.startsWith(label->text().chopped(1)));
