@@ -16,6 +16,7 @@
 #include "widgets/buttons/progress_button.h"
 #include "widgets/buttons/zt_icon_button.h"
 #include "widgets/chips/avatar_selector_row_widget.h"
+#include "widgets/dialogs/dialog_body.h"
 #include "widgets/images/avatar_image_widget_new.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/blurred_popup.h"
@@ -45,6 +46,7 @@ namespace zentavo {
 namespace {
 
 constexpr int avatarSize = 48;
+const QMargins formPadding(20, 16, 20, 20);
 constexpr int spinnerSize = 50;
 constexpr int rowGap = 16;
 constexpr int titlePixelSize = 24;
@@ -228,7 +230,10 @@ QCoro::Task<bool> MobileSwitchUserView::setFirstParentPin(Avatar avatar, QString
     QObject::connect(form, &ForgotPinView::finished, form, [form](bool accepted) {
         BlurredPopup::close(form, accepted ? std::optional<QVariant>(true) : std::nullopt);
     });
-    const std::optional<QVariant> proved = co_await WidgetExtension::showInPopup(this, form);
+    // The form has no ground of its own: on the white body of a dialog it covers this view
+    // whole, rather than its texts lying over the rows and buttons below.
+    const std::optional<QVariant> proved
+        = co_await WidgetExtension::showInPopup(this, new DialogBody(form, formPadding, this));
     if (!*alive || !proved || !proved->toBool())
         co_return false;
     UserService* users = &services_.users;

@@ -43,6 +43,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QWindow>
 
 #include <cmath>
 
@@ -374,6 +375,28 @@ private Q_SLOTS:
         } else {
             QCOMPARE(label->text(), name);
         }
+    }
+
+    // The pad takes the keyboard as soon as it shows: digits, Backspace and Enter reach it the
+    // way a person's keys do, through the window to the focused widget.
+    void theKeyboardTypesIntoThePad()
+    {
+        DesktopSelectUserView* shown = open();
+        QVERIFY(shown);
+        QVERIFY(tap(QStringLiteral("tid_user_") + PinFamily::kid));
+        QVERIFY(reaches(DesktopSelectUserView::PageState::PIN_VALIDATION));
+        QVERIFY(showsPad(shown, QStringLiteral("pin_validation")));
+        testing::WidgetTestWindow::settle();
+        QWindow* window = rig_->pins.window->window()->windowHandle();
+        QVERIFY(window);
+        QTest::keyClick(window, Qt::Key_9);
+        QTest::keyClick(window, Qt::Key_Backspace);
+        QCOMPARE(shown->pinPad()->typedCount(), 0);
+        for (const QChar digit : PinFamily::kidPin)
+            QTest::keyClick(window, Qt::Key(Qt::Key_0 + digit.digitValue()));
+        QCOMPARE(shown->pinPad()->typedCount(), PinFamily::kidPin.size());
+        QTest::keyClick(window, Qt::Key_Enter);
+        QVERIFY(reaches(DesktopSelectUserView::PageState::SELECT_MODE));
     }
 
     // The embedded pad lies on the blue page: its warnings are in the colour made for it.
