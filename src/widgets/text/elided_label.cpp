@@ -4,6 +4,8 @@
 #include <QFontMetrics>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace zentavo {
 
 ElidedLabel::ElidedLabel(const QString& text, QWidget* parent)
