@@ -37,6 +37,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace zentavo {
@@ -231,7 +232,8 @@ void MobilePinVerifyView::render()
 {
     const QString text = title();
     if (params_.viewType == PinViewType::EMBEDDED) {
-        title_->setToolTip(text);
+        // A tooltip guesses at rich text: the name goes in escaped.
+        title_->setToolTip(Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap));
         const int width = std::max(title_->width(), 280);
         const QString twoLines = title_->fontMetrics().elidedText(
             text, Qt::ElideRight, width * 2 - title_->fontMetrics().averageCharWidth());
