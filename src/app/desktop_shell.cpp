@@ -8,6 +8,7 @@
 #include "widgets/overlay/toast_presenter.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/pin/mobile_pin_verify_view.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/tour/guide_data_holder.h"
 
 #include <QCoro/QCoroSignal>
@@ -102,7 +103,7 @@ void DesktopShell::showBlockingProgress(const QString& text)
     card->setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(32, 24, 32, 24);
-    layout->addWidget(new QLabel(text, card));
+    layout->addWidget(new PlainLabel(text, card));
     progress_ = WidgetExtension::openPopup(nav, card);
     // Nothing but the next navigation removes it.
     progressRouteWatch_ = connect(nav, &Navigator::routeChanged, this, [this] { dropProgress(); });

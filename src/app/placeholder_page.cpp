@@ -1,5 +1,6 @@
 #include "app/placeholder_page.h"
 
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 
@@ -16,7 +17,7 @@ PlaceholderPage::PlaceholderPage(const QString& route, const QString& detail, QW
     setObjectName(route);
     // A quiet frame with the name of what comes here: it takes its place in the page
     // without looking like a part of the program.
-    auto* routeLabel = new QLabel(detail.isEmpty() ? route : route + QStringLiteral("  ") + detail, this);
+    auto* routeLabel = new PlainLabel(detail.isEmpty() ? route : route + QStringLiteral("  ") + detail, this);
     routeLabel->setObjectName(QStringLiteral("routeName"));
     routeLabel->setAlignment(Qt::AlignCenter);
     routeLabel->setWordWrap(true);

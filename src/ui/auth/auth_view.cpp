@@ -42,6 +42,7 @@
 #include "widgets/navigation/web_router.h"
 #include "widgets/overlay/toast_presenter.h"
 #include "widgets/text/markdown_text.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/get_started_styles.h"
 #include "widgets/theme/kit_icons.h"
 #include "widgets/theme/kit_palette.h"
@@ -89,7 +90,7 @@ QString testId(const char* page, const char* key)
 QLabel* authViewText(const QString& text, Theme::TextRole role)
 {
     const Theme theme = baseTheme();
-    auto* label = new QLabel(text);
+    auto* label = new PlainLabel(text);
     label->setFont(theme.font(role));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
@@ -121,7 +122,7 @@ QWidget* emailIcon()
 
 QWidget* lockIcon()
 {
-    auto* icon = new QLabel;
+    auto* icon = new PlainLabel;
     icon->setPixmap(
         KitIcons::icon(KitIcons::Kind::Lock, baseTheme().colorScheme().primary, 22).pixmap(22, 22));
     return icon;

@@ -15,6 +15,7 @@
 #include "widgets/layout/horizontal_or_line.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/overlay/toast_presenter.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/text/warning_label.h"
 #include "widgets/theme/get_started_styles.h"
 #include "widgets/theme/kit_palette.h"
@@ -49,7 +50,7 @@ QString panelTestId(const char* page, const char* key)
 QLabel* whiteText(const QString& text, Theme::TextRole role)
 {
     const Theme theme = baseTheme();
-    auto* label = new QLabel(text);
+    auto* label = new PlainLabel(text);
     label->setFont(theme.font(role));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);

@@ -24,6 +24,7 @@
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/toast_presenter.h"
 #include "widgets/state/testable_wrapper.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
@@ -237,7 +238,7 @@ QWidget* ChildGoalsScreenMobileWeb::content()
     auto* banner = new RoundedBox(KitPalette::color(KitPalette::brandBlue), std::nullopt, 24);
     auto* bannerColumn = new QVBoxLayout(banner);
     bannerColumn->setContentsMargins(24, 16, 24, 16);
-    auto* more = new QLabel(goalsText("page_goal", "more_gems"));
+    auto* more = new PlainLabel(goalsText("page_goal", "more_gems"));
     KitTextStyle::boldFace(28, KitPalette::color(KitPalette::white)).applyTo(more);
     bannerColumn->addWidget(more);
     bannerColumn->addWidget(
@@ -315,7 +316,7 @@ QWidget* ChildGoalsScreenMobileWeb::childTopBar()
         QStringLiteral("tid_avatar_settings")));
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
-    childName_ = new QLabel(child_->name());
+    childName_ = new PlainLabel(child_->name());
     childName_->setObjectName(QStringLiteral("tid_avatar_name"));
     childName_->setMinimumWidth(0);
     KitTextStyle::boldFace(20, KitPalette::color(KitPalette::darkText)).applyTo(childName_);
@@ -394,10 +395,10 @@ QWidget* ChildGoalsScreenMobileWeb::unlockedPage()
     empty->setObjectName(QStringLiteral("no_unlocked_goals_yet"));
     auto* emptyColumn = new QVBoxLayout(empty);
     emptyColumn->addStretch(1);
-    auto* picture = new QLabel;
+    auto* picture = new PlainLabel;
     picture->setPixmap(ImageU::pixmap(goalsEmptyPicture, ImageOptions { .width = goalsEmptyPictureWidth }));
     emptyColumn->addWidget(picture, 0, Qt::AlignCenter);
-    auto* emptyText = new QLabel(goalsText("page_goal", "no_unlocked_goals_yet"));
+    auto* emptyText = new PlainLabel(goalsText("page_goal", "no_unlocked_goals_yet"));
     emptyText->setAlignment(Qt::AlignCenter);
     KitTextStyle::regular(16, KitPalette::color(KitPalette::darkText)).applyTo(emptyText);
     emptyColumn->addWidget(emptyText);

@@ -6,6 +6,7 @@
 #include "widgets/buttons/progress_button.h"
 #include "widgets/images/activity_image_widget_new.h"
 #include "widgets/text/markdown_one_line.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 
@@ -38,13 +39,13 @@ QWidget* unlockLabel(qint64 cost)
     layout->setContentsMargins(12, 0, 12, 0);
     layout->setSpacing(6);
     const KitTextStyle style = KitTextStyle::boldFace(14, KitPalette::color(KitPalette::white));
-    auto* text = new QLabel(unlockKey().text());
+    auto* text = new PlainLabel(unlockKey().text());
     style.applyTo(text);
     layout->addStretch(1);
     layout->addWidget(text);
     layout->addWidget(
         new RewardGlyph(RewardGlyph::Kind::gem, KitPalette::color(KitPalette::white), goalGemSize));
-    auto* amount = new QLabel(QString::number(cost));
+    auto* amount = new PlainLabel(QString::number(cost));
     amount->setObjectName(QStringLiteral("goal_cost"));
     style.applyTo(amount);
     layout->addWidget(amount);

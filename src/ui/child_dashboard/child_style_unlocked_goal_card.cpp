@@ -5,6 +5,7 @@
 #include "widgets/activity/turning_glyph.h"
 #include "widgets/images/activity_image_widget_new.h"
 #include "widgets/text/markdown_one_line.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
@@ -81,7 +82,7 @@ ChildStyleUnlockedGoalCard::ChildStyleUnlockedGoalCard(UnlockedGoal goal, QWidge
     auto* price = new QHBoxLayout;
     price->setSpacing(4);
     price->addWidget(new RewardGlyph(RewardGlyph::Kind::gem, KitPalette::color(KitPalette::brandBlue), 16));
-    cost_ = new QLabel(QString::number(goal_.fields().cost));
+    cost_ = new PlainLabel(QString::number(goal_.fields().cost));
     cost_->setObjectName(QStringLiteral("cost"));
     KitTextStyle::boldFace(14, KitPalette::color(KitPalette::darkText)).applyTo(cost_);
     QFont font = cost_->font();
@@ -94,7 +95,7 @@ ChildStyleUnlockedGoalCard::ChildStyleUnlockedGoalCard(UnlockedGoal goal, QWidge
     auto* line = new QHBoxLayout;
     line->setSpacing(4);
     line->addWidget(statusIcon(status));
-    status_ = new QLabel(title(status));
+    status_ = new PlainLabel(title(status));
     status_->setObjectName(QStringLiteral("status_") + valueName(status));
     KitTextStyle::boldFace(13, statusColour(status)).applyTo(status_);
     line->addWidget(status_, 1);

@@ -19,6 +19,7 @@
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/state/testable_wrapper.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
@@ -46,7 +47,7 @@ MobileChildStyleActivities::MobileChildStyleActivities(
     column->setSpacing(12);
     auto* head = new QHBoxLayout;
     head->setContentsMargins(24, 0, 16, 0);
-    auto* title = new QLabel(
+    auto* title = new PlainLabel(
         LocKey(QStringLiteral("child_style_activities"), QStringLiteral("my_activities")).text());
     KitTextStyle::boldFace(20, KitPalette::color(KitPalette::darkText)).applyTo(title);
     head->addWidget(title, 1);
@@ -176,14 +177,14 @@ QWidget* MobileChildStyleActivities::header(
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(24, 8, 24, 8);
     layout->setSpacing(4);
-    auto* day = new QLabel(group.first);
+    auto* day = new PlainLabel(group.first);
     KitTextStyle::boldFace(14, KitPalette::label()).applyTo(day);
     layout->addWidget(day);
     layout->addStretch(1);
     const QString suffix = idSuffix(group.first);
     const auto sum = [&](RewardGlyph::Kind kind, QRgb colour, double value, const QString& id) {
         layout->addWidget(new RewardGlyph(kind, KitPalette::color(colour), 16));
-        auto* label = new QLabel(sumText(value));
+        auto* label = new PlainLabel(sumText(value));
         KitTextStyle::boldFace(14, KitPalette::color(colour)).applyTo(label);
         TestableWrapper::wrapTestable(label, id + suffix);
         layout->addWidget(label);

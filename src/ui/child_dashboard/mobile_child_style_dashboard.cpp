@@ -35,6 +35,7 @@
 #include "widgets/pin/mobile_pin_verify_view.h"
 #include "widgets/state/async_action.h"
 #include "widgets/state/testable_wrapper.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
@@ -398,7 +399,7 @@ QWidget* MobileChildStyleDashboard::topBar()
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(8);
-    auto* logo = new QLabel;
+    auto* logo = new PlainLabel;
     QSvgRenderer drawing(ImageFileName::getSVG(QStringLiteral("logo_vertical_white.svg")));
     const QSize logoSize = drawing.defaultSize().scaled(QSize(120, 40), Qt::KeepAspectRatio);
     QPixmap picture(logoSize * logo->devicePixelRatioF());
@@ -477,7 +478,7 @@ void MobileChildStyleDashboard::refreshTopBarSwitches()
         auto* box = new RoundedBox(selected ? QColor(Qt::white) : QColor(Qt::transparent), std::nullopt, 48);
         auto* layout = new QHBoxLayout(box);
         layout->setContentsMargins(12, 4, 12, 4);
-        auto* label = new QLabel(text(QStringLiteral("global"), key));
+        auto* label = new PlainLabel(text(QStringLiteral("global"), key));
         KitTextStyle::boldFace(14, selected ? KitPalette::color(KitPalette::badgeBlue) : QColor(Qt::white))
             .applyTo(label);
         layout->addWidget(label);
@@ -544,7 +545,7 @@ QWidget* MobileChildStyleDashboard::childPanel()
         QStringLiteral("tid_avatar_settings")));
 
     auto* names = new QVBoxLayout;
-    childName_ = new QLabel;
+    childName_ = new PlainLabel;
     KitTextStyle::boldFace(20, KitPalette::color(KitPalette::darkText)).applyTo(childName_);
     TestableWrapper::wrapTestable(childName_, QStringLiteral("tid_avatar_name"));
     names->addWidget(childName_);
@@ -592,7 +593,7 @@ QWidget* MobileChildStyleDashboard::moreTokensPanel()
     row->setSpacing(16);
     row->addWidget(new RewardGlyph(RewardGlyph::Kind::token, Qt::white, 72));
     auto* column = new QVBoxLayout;
-    auto* title = new QLabel(text(widgetPage, "more_tokens_title"));
+    auto* title = new PlainLabel(text(widgetPage, "more_tokens_title"));
     title->setWordWrap(true);
     KitTextStyle::boldFace(28, Qt::white).applyTo(title);
     column->addWidget(title);
@@ -624,10 +625,10 @@ QWidget* MobileChildStyleDashboard::emptyView()
     column->addWidget(
         MaterialIconFont::label(ActivityGlyph::event, KitPalette::color(KitPalette::badgeBlue), 96), 0,
         Qt::AlignHCenter);
-    auto* title = new QLabel(text(widgetPage, "no_activities_title"));
+    auto* title = new PlainLabel(text(widgetPage, "no_activities_title"));
     KitTextStyle::boldFace(22, KitPalette::color(KitPalette::darkText)).applyTo(title);
     column->addWidget(title, 0, Qt::AlignHCenter);
-    auto* subtitle = new QLabel(text(widgetPage, "no_activities_subtitle"));
+    auto* subtitle = new PlainLabel(text(widgetPage, "no_activities_subtitle"));
     KitTextStyle::regular(16, KitPalette::label()).applyTo(subtitle);
     column->addWidget(subtitle, 0, Qt::AlignHCenter);
     column->addWidget(new ProgressButton({ .id = keyId(widgetPage, "more_tokens_subtitle"),

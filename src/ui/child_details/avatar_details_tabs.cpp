@@ -29,6 +29,7 @@
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/navigation/screen_openers.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
@@ -336,7 +337,7 @@ QWidget* AvatarDetailsTabs::topBar()
         detailsArrowBackGlyph, detailsText("global", "back"), QStringLiteral("tid_back"), white);
     connect(back, &QToolButton::clicked, this, [] { NavigationService::instance().navigateToDashboard(); });
     row->addWidget(back);
-    auto* logoLabel = new QLabel;
+    auto* logoLabel = new PlainLabel;
     logoLabel->setPixmap(ImageU::pixmap(detailsLogo, ImageOptions { .width = 190 }));
     row->addWidget(new InkWellT(logoLabel, [] { NavigationService::instance().navigateToDashboard(); }));
     auto* divider = new QFrame;
@@ -357,7 +358,7 @@ QWidget* AvatarDetailsTabs::topBar()
             }(this, childId);
         },
         QStringLiteral("tid_avatar_settings")));
-    name_ = new QLabel(child.name());
+    name_ = new PlainLabel(child.name());
     name_->setObjectName(QStringLiteral("tid_avatar_name"));
     KitTextStyle::boldFace(20, white).applyTo(name_);
     row->addWidget(name_);

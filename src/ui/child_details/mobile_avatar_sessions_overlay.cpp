@@ -19,6 +19,7 @@
 #include "widgets/layout/rounded_box.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/blurred_popup.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 
@@ -55,7 +56,7 @@ void sessionsOpenNamed(QWidget* context, QString view, QVariantMap arguments)
 
 QLabel* sessionsPicture(const QString& path, std::optional<int> width)
 {
-    auto* label = new QLabel;
+    auto* label = new PlainLabel;
     label->setPixmap(ImageU::pixmap(path, ImageOptions { .width = width.value_or(16) }));
     return label;
 }
@@ -75,7 +76,7 @@ MobileAvatarSessionsOverlay::MobileAvatarSessionsOverlay(
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 0, 16, 16);
     auto* head = new QHBoxLayout;
-    title_ = new QLabel;
+    title_ = new PlainLabel;
     title_->setObjectName(QStringLiteral("sessions_title"));
     KitTextStyle::boldFace(20, KitPalette::color(KitPalette::darkText)).applyTo(title_);
     head->addWidget(title_, 1);
@@ -263,15 +264,15 @@ QWidget* MobileAvatarSessionsOverlay::header(const std::pair<QString, QList<Sess
     head->setObjectName(QStringLiteral("day_") + day.first);
     head->setAutoFillBackground(true);
     auto* row = new QHBoxLayout(head);
-    auto* label = new QLabel(day.first);
+    auto* label = new PlainLabel(day.first);
     KitTextStyle::boldFace(14, KitPalette::color(KitPalette::darkText)).applyTo(label);
     row->addWidget(label, 1);
     row->addWidget(sessionsPicture(sessionsTokenPicture, std::nullopt));
-    auto* tokenTotal = new QLabel(IntExtensions::formatSecondsToHm(tokens));
+    auto* tokenTotal = new PlainLabel(IntExtensions::formatSecondsToHm(tokens));
     tokenTotal->setObjectName(QStringLiteral("day_tokens"));
     row->addWidget(tokenTotal);
     row->addWidget(sessionsPicture(sessionsFreePicture, std::nullopt));
-    auto* freeTotal = new QLabel(IntExtensions::formatSecondsToHm(free));
+    auto* freeTotal = new PlainLabel(IntExtensions::formatSecondsToHm(free));
     freeTotal->setObjectName(QStringLiteral("day_free"));
     row->addWidget(freeTotal);
     return head;
@@ -292,12 +293,12 @@ QWidget* MobileAvatarSessionsOverlay::row(const Session& session, QWidget* paren
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(12, 8, 12, 8);
     auto* first = new QHBoxLayout;
-    auto* name = new QLabel(firstLine(session));
+    auto* name = new PlainLabel(firstLine(session));
     name->setObjectName(QStringLiteral("session_first_line"));
     KitTextStyle::boldFace(14, modeColour).applyTo(name);
     first->addWidget(name, 1);
     if (illegal) {
-        auto* limited = new QLabel(sessionsText("global", "limited"));
+        auto* limited = new PlainLabel(sessionsText("global", "limited"));
         limited->setObjectName(QStringLiteral("session_limited"));
         limited->setStyleSheet(QStringLiteral("color:white;background:%1;border-radius:6px;padding:2px 6px;")
                                    .arg(KitPalette::color(KitPalette::red).name()));
@@ -311,22 +312,23 @@ QWidget* MobileAvatarSessionsOverlay::row(const Session& session, QWidget* paren
 
     auto* second = new QHBoxLayout;
     const auto [statusText, statusColour] = statusLine(session, status);
-    auto* time = new QLabel(TZDateTimeExtensions::toFriendlyTime(TimestampExtensions::toDateTime(f.createdAt))
-        + QStringLiteral(" - ") + statusText);
+    auto* time
+        = new PlainLabel(TZDateTimeExtensions::toFriendlyTime(TimestampExtensions::toDateTime(f.createdAt))
+            + QStringLiteral(" - ") + statusText);
     time->setObjectName(QStringLiteral("session_status_line"));
     KitTextStyle::regular(13, statusColour).applyTo(time);
     second->addWidget(time, 1);
     if (!session.isFreeSession()) {
         second->addWidget(sessionsPicture(sessionsTokenPicture, sessionsRowIconWidth));
-        auto* tokens = new QLabel(IntExtensions::formatSecondsToHm(tokenSeconds(session)));
+        auto* tokens = new PlainLabel(IntExtensions::formatSecondsToHm(tokenSeconds(session)));
         tokens->setObjectName(QStringLiteral("session_tokens"));
         second->addWidget(tokens);
         second->addWidget(sessionsPicture(sessionsFreePicture, sessionsRowIconWidth));
-        auto* free = new QLabel(IntExtensions::formatSecondsToHm(freeSeconds(session)));
+        auto* free = new PlainLabel(IntExtensions::formatSecondsToHm(freeSeconds(session)));
         free->setObjectName(QStringLiteral("session_free"));
         second->addWidget(free);
     } else {
-        auto* free = new QLabel(
+        auto* free = new PlainLabel(
             illegal ? QStringLiteral("—") : sessionsText("child_style_sessions", "free_session_label"));
         free->setObjectName(QStringLiteral("session_free_label"));
         second->addWidget(free);
@@ -334,8 +336,8 @@ QWidget* MobileAvatarSessionsOverlay::row(const Session& session, QWidget* paren
     column->addLayout(second);
     const std::optional<QString>& note = f.info.note();
     if (note && !note->trimmed().isEmpty()) {
-        column->addWidget(new QLabel(sessionsText("sessions_page", "session_note")));
-        auto* noteLabel = new QLabel(*note);
+        column->addWidget(new PlainLabel(sessionsText("sessions_page", "session_note")));
+        auto* noteLabel = new PlainLabel(*note);
         noteLabel->setObjectName(QStringLiteral("tid_note_") + *note);
         column->addWidget(noteLabel);
     }

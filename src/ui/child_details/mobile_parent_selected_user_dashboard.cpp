@@ -28,6 +28,7 @@
 #include "widgets/layout/rounded_box.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/table/advanced_table_widget.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
@@ -309,7 +310,7 @@ QWidget* MobileParentSelectedUserDashboard::sideCell()
     panel->setFixedWidth(summaryCreatePanelWidth);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(24, 24, 24, 24);
-    auto* title = new QLabel(summaryText("mobile_dashboard", "create_an_activity"));
+    auto* title = new PlainLabel(summaryText("mobile_dashboard", "create_an_activity"));
     title->setWordWrap(true);
     KitTextStyle::boldFace(32, KitPalette::color(KitPalette::white)).applyTo(title);
     column->addWidget(title);
@@ -329,7 +330,7 @@ QWidget* MobileParentSelectedUserDashboard::sideCell()
                       }),
         0, Qt::AlignLeft);
     column->addStretch(1);
-    auto* picture = new QLabel;
+    auto* picture = new PlainLabel;
     picture->setPixmap(ImageU::pixmap(summaryCreatePicture, ImageOptions {}));
     column->addWidget(picture, 0, Qt::AlignRight | Qt::AlignBottom);
     return new InkWellT(panel, create, QStringLiteral("create_activity_panel_tap"));
@@ -417,7 +418,7 @@ QList<QWidget*> MobileParentSelectedUserDashboard::rowCells(const Activity& acti
     firstRow->addWidget(picture, 0, Qt::AlignVCenter);
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
-    auto* title = new QLabel(name);
+    auto* title = new PlainLabel(name);
     title->setObjectName(QStringLiteral("tid_activity_name_") + name);
     KitTextStyle::boldFace(16, KitPalette::color(KitPalette::darkText)).applyTo(title);
     names->addWidget(title);
@@ -425,22 +426,22 @@ QList<QWidget*> MobileParentSelectedUserDashboard::rowCells(const Activity& acti
         activity.fields().createdAt, ChildStyleActivityCard::hasConsequence(activity), s_.time);
     names->addWidget(due, 0, Qt::AlignLeft);
     if (!activity.fields().tags.isEmpty()) {
-        auto* tags = new QLabel(activity.getTagsAsString());
+        auto* tags = new PlainLabel(activity.getTagsAsString());
         tags->setObjectName(QStringLiteral("tid_activity_tags_") + name);
         KitTextStyle::regular(12, KitPalette::label()).applyTo(tags);
         names->addWidget(tags);
     }
     firstRow->addLayout(names, 1);
     if (activity.isManuallyCreatedByKid(avatars_)) {
-        auto* byChild = new QLabel(summaryText("child_style_activity_card", "label_created_by_child"));
+        auto* byChild = new PlainLabel(summaryText("child_style_activity_card", "label_created_by_child"));
         byChild->setObjectName(QStringLiteral("label_created_by_child"));
         byChild->setStyleSheet(QStringLiteral("color:white;background:%1;border-radius:6px;padding:2px 6px;")
                                    .arg(KitPalette::color(summaryCreateBlue).name()));
         firstRow->addWidget(byChild, 0, Qt::AlignTop);
     }
 
-    auto* assigned
-        = new QLabel(activity.getAssignedNamesList(avatars_, QString()).join(QStringLiteral(", ")), parent);
+    auto* assigned = new PlainLabel(
+        activity.getAssignedNamesList(avatars_, QString()).join(QStringLiteral(", ")), parent);
     assigned->setWordWrap(true);
 
     auto* rewardCell = new QWidget(parent);
@@ -455,7 +456,7 @@ QList<QWidget*> MobileParentSelectedUserDashboard::rowCells(const Activity& acti
     QLabel* icon = ActivityStatelessWidgets::label(activity.status());
     icon->setToolTip(summaryDateTooltip(activity));
     statusRow->addWidget(icon);
-    auto* statusText = new QLabel(zentavo::title(activity.status()));
+    auto* statusText = new PlainLabel(zentavo::title(activity.status()));
     statusText->setObjectName(QStringLiteral("tid_current_activity_status_") + name);
     statusRow->addWidget(statusText, 1);
 
@@ -525,7 +526,7 @@ QWidget* MobileParentSelectedUserDashboard::groupHeader(const QList<Activity>& r
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(12, 8, 12, 8);
     row->addWidget(ActivityStatelessWidgets::label(status));
-    auto* label = new QLabel(
+    auto* label = new PlainLabel(
         zentavo::title(status) + QStringLiteral(" (") + QString::number(same.size()) + QLatin1Char(')'));
     label->setObjectName(QStringLiteral("group_title_") + valueName(status));
     row->addWidget(label, 1);

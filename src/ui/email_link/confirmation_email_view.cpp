@@ -9,6 +9,7 @@
 #include "widgets/images/image_u.h"
 #include "widgets/layout/get_started_background_wrapper.h"
 #include "widgets/navigation/navigator.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
 #include "widgets/waiting/spinner_widget.h"
 
@@ -31,7 +32,7 @@ QString _loc(const char* key)
 
 QLabel* confirmationText(Theme::TextRole role, const QString& id)
 {
-    auto* label = new QLabel;
+    auto* label = new PlainLabel;
     label->setObjectName(id);
     label->setFont(baseTheme().font(role));
     label->setAlignment(Qt::AlignCenter);

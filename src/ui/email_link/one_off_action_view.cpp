@@ -6,6 +6,7 @@
 #include "ui/email_link/email_link_services.h"
 #include "widgets/images/image_u.h"
 #include "widgets/layout/get_started_background_wrapper.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
 #include "widgets/waiting/spinner_widget.h"
 
@@ -67,7 +68,7 @@ OneOffActionView::OneOffActionView(
     column->addWidget(ImageU::asset(oneOffTopLogo, ImageOptions { .height = 56 }), 0, Qt::AlignHCenter);
     spinner_ = ImageU::mediumWhiteSpinner();
     column->addWidget(spinner_, 0, Qt::AlignHCenter);
-    text_ = new QLabel;
+    text_ = new PlainLabel;
     text_->setObjectName(QStringLiteral("tid_one_off_action_message"));
     text_->setFont(baseTheme().font(Theme::TextRole::titleLarge));
     text_->setAlignment(Qt::AlignCenter);

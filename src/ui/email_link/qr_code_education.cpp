@@ -4,6 +4,7 @@
 #include "widgets/images/image_u.h"
 #include "widgets/layout/get_started_background_wrapper.h"
 #include "widgets/text/markdown_text.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/theme.h"
@@ -33,7 +34,7 @@ QRCodeEducation::QRCodeEducation(QWidget* parent)
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(24, 32, 24, 32);
     column->addWidget(ImageU::asset(educationTopLogo, ImageOptions { .height = 56 }), 0, Qt::AlignHCenter);
-    auto* title = new QLabel(_loc("page_title"));
+    auto* title = new PlainLabel(_loc("page_title"));
     title->setObjectName(QStringLiteral("qrcode_education::page_title"));
     title->setFont(baseTheme().font(Theme::TextRole::headlineMedium));
     title->setAlignment(Qt::AlignCenter);

@@ -5,6 +5,7 @@
 #include "widgets/dialogs/basic_dialog_headless.h"
 #include "widgets/fields/input_field.h"
 #include "widgets/overlay/blurred_popup.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 
@@ -35,7 +36,7 @@ ElaborateDialog::ElaborateDialog(QWidget* parent)
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     const LocKey fieldName = feedbackKey("feedback_elaborate_fieldname");
-    auto* label = new QLabel(fieldName.text());
+    auto* label = new PlainLabel(fieldName.text());
     KitTextStyle::boldFace(14, KitPalette::label()).applyTo(label);
     column->addWidget(label);
     field_ = new InputField(InputField::Params {

@@ -4,6 +4,7 @@
 #include "ui/learning_cards/rating_widget.h"
 #include "ui/learning_cards/steps_widget.h"
 #include "widgets/images/image_u.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
@@ -63,7 +64,7 @@ LearningCardWidget::LearningCardWidget(const LearningCardsServices& services, Pa
     auto* column = new QVBoxLayout(texts_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    auto* title = new QLabel(params_.card.title().text());
+    auto* title = new PlainLabel(params_.card.title().text());
     title->setObjectName(QStringLiteral("learning_card_title"));
     title->setWordWrap(true);
     KitTextStyle::boldFace(
@@ -71,7 +72,7 @@ LearningCardWidget::LearningCardWidget(const LearningCardsServices& services, Pa
         .applyTo(title);
     column->addWidget(title);
     if (params_.card.subtitle()) {
-        auto* subtitle = new QLabel(*params_.card.subtitle());
+        auto* subtitle = new PlainLabel(*params_.card.subtitle());
         subtitle->setWordWrap(true);
         KitTextStyle::regular(
             14, params_.card.gradient() ? KitPalette::color(KitPalette::white) : colourOf(params_.card))

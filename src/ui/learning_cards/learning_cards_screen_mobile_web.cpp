@@ -15,6 +15,7 @@
 #include "widgets/images/image_u.h"
 #include "widgets/layout/rounded_box.h"
 #include "widgets/text/markdown_text.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
@@ -294,7 +295,7 @@ QWidget* LearningCardsScreenMobileWeb::buildResults()
                 screenNoDataGlyph, KitPalette::color(KitPalette::mutedGrey), screenNoDataSize);
         image->setAlignment(Qt::AlignCenter);
         column->addWidget(image, 0, Qt::AlignHCenter);
-        auto* message = new QLabel(key("table_widget", "no_records_message").text());
+        auto* message = new PlainLabel(key("table_widget", "no_records_message").text());
         message->setObjectName(QStringLiteral("no_records_message"));
         message->setAlignment(Qt::AlignCenter);
         KitTextStyle::boldFace(16, KitPalette::label()).applyTo(message);
@@ -305,7 +306,7 @@ QWidget* LearningCardsScreenMobileWeb::buildResults()
     for (const LearningCardSearch::Result& result : std::as_const(results_)) {
         const LearningCard card = result.card;
         const QColor colour = QColor::fromRgba(card.color());
-        auto* title = new QLabel(card.title().text());
+        auto* title = new PlainLabel(card.title().text());
         title->setWordWrap(true);
         KitTextStyle::boldFace(18, colour).applyTo(title);
         auto* header = new RoundedBox(KitPalette::color(card.color(), screenHeaderTint), std::nullopt, 12);

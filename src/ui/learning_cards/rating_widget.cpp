@@ -4,6 +4,7 @@
 #include "services/learning_cards_service.h"
 #include "ui/learning_cards/elaborate_dialog.h"
 #include "widgets/overlay/widget_extension.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
@@ -39,8 +40,8 @@ RatingWidget::RatingWidget(OnRated onRated, QWidget* parent)
     row->setContentsMargins(16, 8, 16, 8);
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
-    auto* title
-        = new QLabel(LocKey(LearningCardsService::cardsPage, QStringLiteral("rate_overlay_title")).text());
+    auto* title = new PlainLabel(
+        LocKey(LearningCardsService::cardsPage, QStringLiteral("rate_overlay_title")).text());
     KitTextStyle::boldFace(13, KitPalette::color(KitPalette::darkText)).applyTo(title);
     column->addWidget(title);
     auto* starRow = new QHBoxLayout;

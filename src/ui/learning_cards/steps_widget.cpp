@@ -10,6 +10,7 @@
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/text/markdown_text.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
@@ -65,7 +66,7 @@ StepsWidget::StepsWidget(const LearningCardsServices& services, Account account,
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
     header->addWidget(MaterialIconFont::label(stepsRingGlyph, cardColour(card_), 24));
-    heading_ = new QLabel;
+    heading_ = new PlainLabel;
     heading_->setObjectName(QStringLiteral("learning_card_heading"));
     heading_->setWordWrap(true);
     KitTextStyle::boldFace(20, KitPalette::color(KitPalette::darkText)).applyTo(heading_);
@@ -146,7 +147,7 @@ void StepsWidget::rebuild()
     text->setContentsMargins(0, 0, 8, 0);
     text->setSpacing(12);
     if (card_.steps().size() > 1) {
-        auto* title = new QLabel(card_.title().text());
+        auto* title = new PlainLabel(card_.title().text());
         title->setObjectName(QStringLiteral("learning_card_title"));
         title->setWordWrap(true);
         KitTextStyle::boldFace(18, cardColour(card_)).applyTo(title);

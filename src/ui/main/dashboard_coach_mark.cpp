@@ -6,6 +6,7 @@
 #include "widgets/buttons/progress_button.h"
 #include "widgets/overlay/overlay_host.h"
 #include "widgets/overlay/toast_presenter.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
@@ -91,11 +92,11 @@ DashboardCoachMark::DashboardCoachMark(std::function<void()> onFinished, QWidget
     header->setSpacing(8);
     header->addWidget(
         MaterialIconFont::label(tourSparkleGlyph, KitPalette::color(KitPalette::brandBlue), 18));
-    label_ = new QLabel;
+    label_ = new PlainLabel;
     label_->setObjectName(QStringLiteral("coach_mark_label"));
     KitTextStyle::boldFace(12, KitPalette::color(KitPalette::brandBlue)).applyTo(label_);
     header->addWidget(label_, 1);
-    counter_ = new QLabel;
+    counter_ = new PlainLabel;
     counter_->setObjectName(QStringLiteral("coach_mark_counter"));
     KitTextStyle::boldFace(12, KitPalette::label()).applyTo(counter_);
     header->addWidget(counter_);
@@ -105,12 +106,12 @@ DashboardCoachMark::DashboardCoachMark(std::function<void()> onFinished, QWidget
     auto* textColumn = new QVBoxLayout(texts);
     textColumn->setContentsMargins(0, 0, 0, 0);
     textColumn->setSpacing(6);
-    title_ = new QLabel;
+    title_ = new PlainLabel;
     title_->setObjectName(QStringLiteral("coach_mark_title"));
     title_->setWordWrap(true);
     KitTextStyle::boldFace(18, KitPalette::color(KitPalette::darkText)).applyTo(title_);
     textColumn->addWidget(title_);
-    body_ = new QLabel;
+    body_ = new PlainLabel;
     body_->setObjectName(QStringLiteral("coach_mark_body"));
     body_->setWordWrap(true);
     KitTextStyle::regular(15, KitPalette::color(KitPalette::darkText)).applyTo(body_);

@@ -25,9 +25,11 @@
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/navigation/screen_openers.h"
+#include "widgets/overlay/popup_stack_manager.h"
 #include "widgets/overlay/toast_presenter.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/state/testable_wrapper.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/material_icon_font.h"
 #include "widgets/theme/theme.h"
@@ -41,6 +43,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace zentavo {
 
@@ -89,7 +93,7 @@ QToolButton* barButton(char32_t glyph, const QString& tooltip, const QString& id
 
 QLabel* whiteText(const QString& text, const QFont& font, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new PlainLabel(text, parent);
     label->setFont(font);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, QColor(KitPalette::white));
@@ -99,7 +103,7 @@ QLabel* whiteText(const QString& text, const QFont& font, QWidget* parent)
 
 PopupMenuEntry* menuEntry(const LocKey& key)
 {
-    auto* text = new QLabel(key.text());
+    auto* text = new PlainLabel(key.text());
     text->setFont(Theme::regularFont(15));
     return new PopupMenuEntry(key.joinedKey(), text);
 }
@@ -189,6 +193,7 @@ QCoro::Task<void> DashboardScreenNew::postInit()
     coachMarkReady_ = connect(&DashboardCoachMarkTargets::instance(),
         &DashboardCoachMarkTargets::learningCardReadyChanged, this,
         [this] { showDashboardCoachMarkIfReady(); });
+    popupsListener_ = PopupStackManager::instance().addListener([this] { showDashboardCoachMarkIfReady(); });
     if (SecurePlatform::isDesktopHost() && services_.tracking) {
         // Not awaited: the engine ignores the call while a session runs.
         static_cast<void>(services_.tracking->startSession());
@@ -202,6 +207,7 @@ void DashboardScreenNew::dispose()
         delete avatarCard_.data();
     // A tour left unfinished writes nothing, so it comes again in the next shell.
     disconnect(coachMarkReady_);
+    PopupStackManager::instance().removeListener(std::exchange(popupsListener_, 0));
     if (coachMark_)
         delete coachMark_.data();
     services_.holder.desktopSection().removeListener(sectionListener_);
@@ -496,40 +502,40 @@ QWidget* DashboardScreenNew::buildTopBar()
     row->addWidget(logout);
 
     QToolButton* powerIcon = barButton(powerGlyph, {}, QStringLiteral("tid_power_menu_icon"), nullptr);
-    auto* power
-        = new PopupMenuButton(PopupMenuButton::Params {
-                                  .trigger = powerIcon,
-                                  .tooltip = shellKey("drawer_mobile", "power_options_tooltip").text(),
-                                  .offset = QPoint(0, topBarHeight / 2 + balanceMenuOffset),
-                                  .entries =
-                                      [] {
-                                          QList<PopupMenuEntry*> entries;
-                                          const auto entry = [](const char* key, const char* id) {
-                                              auto* text = new QLabel(shellKey("drawer_mobile", key).text());
-                                              text->setFont(Theme::regularFont(15));
-                                              return new PopupMenuEntry(QString::fromLatin1(id), text);
-                                          };
-                                          entries.append(entry("power_shutdown", "tid_power_shutdown"));
-                                          entries.append(entry("power_restart", "tid_power_restart"));
-                                          if (SecurePlatform::isDesktopHost())
-                                              entries.append(entry("power_sleep", "tid_power_sleep"));
-                                          return entries;
-                                      },
-                                  .onSelected =
-                                      [this](PopupMenuEntry& chosen) {
-                                          DesktopNativeMethods* native = services_.native;
-                                          if (!native)
-                                              return;
-                                          const QString id = chosen.id().value_or(QString());
-                                          if (id == QLatin1String("tid_power_shutdown"))
-                                              native->shutdownDevice();
-                                          else if (id == QLatin1String("tid_power_restart"))
-                                              native->restartDevice();
-                                          else if (id == QLatin1String("tid_power_sleep"))
-                                              native->sleepDevice();
-                                      },
-                              },
-            bar);
+    auto* power = new PopupMenuButton(
+        PopupMenuButton::Params {
+            .trigger = powerIcon,
+            .tooltip = shellKey("drawer_mobile", "power_options_tooltip").text(),
+            .offset = QPoint(0, topBarHeight / 2 + balanceMenuOffset),
+            .entries =
+                [] {
+                    QList<PopupMenuEntry*> entries;
+                    const auto entry = [](const char* key, const char* id) {
+                        auto* text = new PlainLabel(shellKey("drawer_mobile", key).text());
+                        text->setFont(Theme::regularFont(15));
+                        return new PopupMenuEntry(QString::fromLatin1(id), text);
+                    };
+                    entries.append(entry("power_shutdown", "tid_power_shutdown"));
+                    entries.append(entry("power_restart", "tid_power_restart"));
+                    if (SecurePlatform::isDesktopHost())
+                        entries.append(entry("power_sleep", "tid_power_sleep"));
+                    return entries;
+                },
+            .onSelected =
+                [this](PopupMenuEntry& chosen) {
+                    DesktopNativeMethods* native = services_.native;
+                    if (!native)
+                        return;
+                    const QString id = chosen.id().value_or(QString());
+                    if (id == QLatin1String("tid_power_shutdown"))
+                        native->shutdownDevice();
+                    else if (id == QLatin1String("tid_power_restart"))
+                        native->restartDevice();
+                    else if (id == QLatin1String("tid_power_sleep"))
+                        native->sleepDevice();
+                },
+        },
+        bar);
     power->setObjectName(QStringLiteral("tid_power_menu"));
     row->addWidget(power);
     return bar;
@@ -829,6 +835,9 @@ void DashboardScreenNew::showDashboardCoachMarkIfReady()
     if (!avatar_->isAdmin() || user_->isDashboardCoachMarkShownDesktop())
         return;
     if (!areCoachMarkTargetsRendered())
+        return;
+    // One modal at a time: a dialog that is open keeps the tour back until it closes.
+    if (!PopupStackManager::instance().ids().isEmpty())
         return;
     coachMarkShown_ = true;
     // The finish action outlives the shell: it holds the service and the id, never the screen.

@@ -150,6 +150,8 @@ private:
     bool coachMarkShown_ = false;
     QPointer<DashboardCoachMark> coachMark_;
     QMetaObject::Connection coachMarkReady_;
+    // The popup stack's listener: a tour held back by an open dialog comes once it closes.
+    quint64 popupsListener_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

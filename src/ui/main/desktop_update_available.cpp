@@ -15,6 +15,7 @@
 #include "widgets/buttons/button_styles.h"
 #include "widgets/buttons/progress_button.h"
 #include "widgets/overlay/toast_presenter.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/material_icon_font.h"
 #include "widgets/theme/theme.h"
@@ -201,7 +202,7 @@ QWidget* DesktopUpdateAvailable::makeCard()
 
     auto* head = new QHBoxLayout;
     head->addWidget(MaterialIconFont::label(noticeBellIcon, QColor(KitPalette::brandBlue), 22, card));
-    auto* title = new QLabel(_loc(QStringLiteral("card_title")), card);
+    auto* title = new PlainLabel(_loc(QStringLiteral("card_title")), card);
     title->setObjectName(QStringLiteral("update_card_title"));
     title->setFont(Theme::boldFont(16));
     title->setWordWrap(true);
@@ -217,7 +218,7 @@ QWidget* DesktopUpdateAvailable::makeCard()
     closeButton_ = close;
     column->addLayout(head);
 
-    auto* text = new QLabel(_loc(QStringLiteral("card_description")), card);
+    auto* text = new PlainLabel(_loc(QStringLiteral("card_description")), card);
     text->setWordWrap(true);
     text->setFont(Theme::regularFont(14));
     column->addWidget(text);

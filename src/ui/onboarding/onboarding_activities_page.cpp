@@ -9,6 +9,7 @@
 #include "widgets/fields/input_dropdown_field.h"
 #include "widgets/images/activity_image_widget_new.h"
 #include "widgets/images/image_u.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/theme.h"
 
@@ -31,7 +32,7 @@ const QString gemPicture = QStringLiteral("assets/svgs/child_style/gem.svg");
 
 QLabel* explainerText(const QString& text, bool bold = false)
 {
-    auto* label = new QLabel(text);
+    auto* label = new PlainLabel(text);
     QFont font = baseTheme().font(Theme::TextRole::bodyMedium);
     font.setBold(bold);
     label->setFont(font);

@@ -11,6 +11,7 @@
 #include "widgets/fields/input_dropdown_field.h"
 #include "widgets/fields/input_field.h"
 #include "widgets/images/image_u.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/material_icon_font.h"
 #include "widgets/theme/theme.h"
@@ -37,7 +38,7 @@ QList<qint64> ageChoices()
 
 QLabel* darkText(const QString& text, bool dimmed = false)
 {
-    auto* label = new QLabel(text);
+    auto* label = new PlainLabel(text);
     label->setFont(baseTheme().font(Theme::TextRole::bodyMedium));
     label->setStyleSheet(
         QStringLiteral("color: %1;")

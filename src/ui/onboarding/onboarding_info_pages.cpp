@@ -4,6 +4,7 @@
 #include "ui/onboarding/onboarding_texts.h"
 #include "widgets/images/image_u.h"
 #include "widgets/layout/ui_extension.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/theme.h"
@@ -44,7 +45,7 @@ QWidget* drawLineContainer(int number, bool isRight)
     auto* row = new QHBoxLayout(pill);
     row->setContentsMargins(20, 6, 8, 6);
     const QString key = QStringLiteral("intro_details_%1").arg(number);
-    auto* text = new QLabel(LocKey(QStringLiteral("page_login"), key).text());
+    auto* text = new PlainLabel(LocKey(QStringLiteral("page_login"), key).text());
     QFont font = baseTheme().font(Theme::TextRole::titleMedium);
     font.setBold(true);
     text->setFont(font);
@@ -96,12 +97,18 @@ QWidget* testimonialsView(std::function<void()> openTestimonials)
     QVBoxLayout* column = infoColumn(page);
     column->addWidget(OnboardingTexts::title(OnboardingTexts::text("testimonials_title")));
     column->addWidget(OnboardingTexts::subtitle(OnboardingTexts::text("testimonials_subtitle")));
-    QWidget* picture = ImageU::asset(
+    QLabel* picture = ImageU::asset(
         pictures + QStringLiteral("testimonials_web_new.png"), ImageOptions { .height = 260 });
-    picture->setCursor(Qt::PointingHandCursor);
-    column->addWidget(UIExtension::wrapInkWell(
-                          picture, std::move(openTestimonials), QStringLiteral("tid_testimonials_picture")),
-        0, Qt::AlignHCenter);
+    // A picture this build does not ship would leave an invisible place that opens the
+    // browser: without the picture there is nothing to tap.
+    if (picture->pixmap().isNull()) {
+        delete picture;
+    } else {
+        picture->setCursor(Qt::PointingHandCursor);
+        column->addWidget(UIExtension::wrapInkWell(picture, std::move(openTestimonials),
+                              QStringLiteral("tid_testimonials_picture")),
+            0, Qt::AlignHCenter);
+    }
     column->addWidget(OnboardingTexts::subtitle(OnboardingTexts::text("futured_in")));
     for (const char* logos : { "testimonials_web_new_logos_1.png", "testimonials_web_new_logos_2.png" })
         column->addWidget(ImageU::asset(pictures + QString::fromLatin1(logos), ImageOptions { .height = 40 }),
@@ -126,14 +133,14 @@ QWidget* compareProductsView()
     grid->setColumnStretch(2, 1);
     // The theme's faces: a style sheet on a label leaves the platform's face otherwise.
     const QString white = QStringLiteral("color: white;") + KitTextStyle::regular(comparisonTextSize).css();
-    auto* product = new QLabel(productName);
+    auto* product = new PlainLabel(productName);
     product->setAlignment(Qt::AlignCenter);
     product->setStyleSheet(QStringLiteral("background: white; color: %1; border-top-left-radius: 12px; "
                                           "border-top-right-radius: 12px; padding: 8px; %2")
                                .arg(KitPalette::color(KitPalette::accentBlue).name(),
                                    KitTextStyle::boldFace(comparisonTextSize).css()));
     grid->addWidget(product, 0, 1);
-    auto* other = new QLabel(OnboardingTexts::text("compare_products_table_other"));
+    auto* other = new PlainLabel(OnboardingTexts::text("compare_products_table_other"));
     other->setAlignment(Qt::AlignCenter);
     other->setWordWrap(true);
     other->setStyleSheet(white);
@@ -143,7 +150,7 @@ QWidget* compareProductsView()
     int row = 1;
     QWidget* lastPlus = nullptr;
     for (const QString& entry : entries) {
-        auto* text = new QLabel(entry);
+        auto* text = new PlainLabel(entry);
         text->setWordWrap(true);
         text->setStyleSheet(
             white + QStringLiteral(" border-bottom: 1px solid rgba(255, 255, 255, 51); padding: 8px;"));

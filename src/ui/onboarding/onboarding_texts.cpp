@@ -1,6 +1,7 @@
 #include "ui/onboarding/onboarding_texts.h"
 
 #include "foundation/loc_key.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
 
 #include <QLabel>
@@ -12,7 +13,7 @@ namespace {
 QLabel* whiteLabel(const QString& text, Theme::TextRole role)
 {
     const Theme theme = baseTheme();
-    auto* label = new QLabel(text);
+    auto* label = new PlainLabel(text);
     label->setFont(theme.font(role));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);

@@ -2,6 +2,7 @@
 
 #include "widgets/buttons/ink_well_t.h"
 #include "widgets/layout/rounded_box.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 
@@ -37,18 +38,18 @@ AttentionCard::AttentionCard(Params params, QWidget* parent)
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(cardPadding, cardPadding, cardPadding, cardPadding);
     row->setSpacing(12);
-    auto* icon = new QLabel;
+    auto* icon = new PlainLabel;
     icon->setPixmap(params_.icon.pixmap(cardIconSize, cardIconSize));
     icon->setFixedSize(cardIconSize, cardIconSize);
     row->addWidget(icon, 0, Qt::AlignTop);
 
     auto* lines = new QVBoxLayout;
     lines->setSpacing(2);
-    title_ = new QLabel(params_.title);
+    title_ = new PlainLabel(params_.title);
     title_->setObjectName(params_.titleId);
     title_->setWordWrap(true);
     KitTextStyle::boldFace(cardTextSize, KitPalette::color(KitPalette::darkText)).applyTo(title_);
-    action_ = new QLabel(params_.action);
+    action_ = new PlainLabel(params_.action);
     action_->setObjectName(params_.titleId + QStringLiteral("_action"));
     action_->setWordWrap(!params_.elideAction);
     KitTextStyle::boldFace(cardTextSize, params_.colour).applyTo(action_);

@@ -18,6 +18,7 @@
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/navigation/screen_openers.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 
@@ -62,7 +63,7 @@ QWidget* homeMemberStandIn(const HubStreams& streams, const QString& avatarId)
         KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border), homeCardRadius);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(16, 16, 16, 16);
-    auto* label = new QLabel(name);
+    auto* label = new PlainLabel(name);
     KitTextStyle::boldFace(16, KitPalette::color(KitPalette::darkText)).applyTo(label);
     row->addWidget(label);
     return box;
@@ -116,7 +117,7 @@ QWidget* MobileParentHome::familyPanel()
     column->setSpacing(homeCardGap);
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
-    familyName_ = new QLabel;
+    familyName_ = new PlainLabel;
     familyName_->setObjectName(QStringLiteral("tid_family_name_dashboard"));
     KitTextStyle::boldFace(24, KitPalette::color(KitPalette::darkText)).applyTo(familyName_);
     header->addWidget(familyName_);

@@ -38,8 +38,10 @@
 #include "widgets/pin/forgot_pin_view.h"
 #include "widgets/pin/mobile_pin_verify_view.h"
 #include "widgets/pin/pin_services.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_icons.h"
 #include "widgets/theme/kit_palette.h"
+#include "widgets/theme/kit_scroll_style.h"
 #include "widgets/theme/material_icon_font.h"
 #include "widgets/theme/theme.h"
 #include "widgets/waiting/spinner_widget.h"
@@ -89,7 +91,7 @@ void errorToast(const QString& message)
 QLabel* whiteTitle(const QString& title)
 {
     const Theme theme = baseTheme();
-    auto* label = new QLabel(title);
+    auto* label = new PlainLabel(title);
     label->setObjectName(QStringLiteral("select_user_title"));
     QFont font = theme.font(Theme::TextRole::headlineMedium);
     font.setPixelSize(DesktopSelectUserView::titlePixelSize);
@@ -110,16 +112,28 @@ QWidget* onBlue(QWidget* pad)
     return pad;
 }
 
-// A column of rows in a box that scrolls past its most height.
-QScrollArea* scrollingBox(QWidget* rows)
+// The most height of a list: a share of the screen's height (the window's while the screen
+// has not been laid out yet, so a list built early is not squeezed).
+int listHeight(const QWidget* view)
+{
+    const int room = std::max(view->height(), view->window() ? view->window()->height() : 0);
+    return static_cast<int>(room * listHeightShare);
+}
+
+// A column of rows in a box that scrolls past its most height: every row is shown while they
+// fit, the kit's thin handle beside them once they do not, and never a sideways bar (long
+// names end in "…").
+QScrollArea* scrollingBox(QWidget* rows, int mostHeight)
 {
     auto* box = new QScrollArea;
     box->setObjectName(QStringLiteral("select_user_box"));
     box->setWidgetResizable(true);
     box->setFrameShape(QFrame::NoFrame);
-    box->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    KitScrollStyle::apply(box, Qt::transparent, KitScrollStyle::onDarkHandle());
     box->setWidget(rows);
+    box->setMaximumHeight(mostHeight);
+    box->setMinimumHeight(std::min(rows->sizeHint().height(), mostHeight));
     return box;
 }
 
@@ -601,8 +615,9 @@ QWidget* DesktopSelectUserView::buildContent()
     }
     case PageState::SETUP_PIN:
         pad_ = new MobilePinVerifyView(
+            // No avatar: the pad then asks for a new PIN and for its confirmation, not for
+            // the PIN the person has forgotten.
             MobilePinVerifyView::Params {
-                .avatar = selectedAvatar_,
                 .viewType = PinViewType::EMBEDDED,
                 .onPinCreated = [this](QString pin) { return savePin(std::move(pin)); },
                 .key = QStringLiteral("pin_creation"),
@@ -665,13 +680,12 @@ QWidget* DesktopSelectUserView::buildUserList()
         }));
     }
     rowColumn->addStretch(1);
-    auto* box = scrollingBox(rows);
-    box->setMaximumHeight(static_cast<int>(height() * listHeightShare));
+    auto* box = scrollingBox(rows, listHeight(this));
     column->addWidget(box);
 
     auto* logout = new QHBoxLayout;
     logout->addStretch(1);
-    auto* prefix = new QLabel(splashText("logout_prefix"));
+    auto* prefix = new PlainLabel(splashText("logout_prefix"));
     prefix->setFont(theme.font(Theme::TextRole::bodyLarge));
     prefix->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colorScheme().onPrimary.name()));
     logout->addWidget(prefix);
@@ -718,8 +732,7 @@ QWidget* DesktopSelectUserView::buildModeList()
         rowColumn->addWidget(row);
     }
     rowColumn->addStretch(1);
-    auto* box = scrollingBox(rows);
-    box->setMaximumHeight(static_cast<int>(height() * listHeightShare));
+    auto* box = scrollingBox(rows, listHeight(this));
     column->addWidget(box);
 
     if (blockedNote_) {
@@ -732,7 +745,7 @@ QWidget* DesktopSelectUserView::buildModeList()
         auto* line = new QHBoxLayout(note);
         line->addWidget(
             MaterialIconFont::label(MaterialGlyph::info, QColor::fromRgba(KitPalette::accentBlue), 22));
-        auto* message = new QLabel(text("switch_mode", "blocked_modes_available_to_use_tooltip"));
+        auto* message = new PlainLabel(text("switch_mode", "blocked_modes_available_to_use_tooltip"));
         message->setWordWrap(true);
         message->setFont(theme.font(Theme::TextRole::bodyMedium));
         line->addWidget(message, 1);

@@ -26,6 +26,7 @@
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/overlay/toast_presenter.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_icons.h"
 #include "widgets/theme/theme.h"
 
@@ -115,7 +116,7 @@ QWidget* SetupDeviceView::buildForm()
     fields->setContentsMargins(0, 0, 0, 0);
     fields->setSpacing(8);
     const QString onGradient = QStringLiteral("color: %1;").arg(theme.colorScheme().onPrimary.name());
-    auto* title = new QLabel(setupText("title"));
+    auto* title = new PlainLabel(setupText("title"));
     title->setObjectName(QStringLiteral("setup_device_title"));
     QFont titleFont = theme.font(Theme::TextRole::headlineMedium);
     titleFont.setPixelSize(titlePixelSize);
@@ -124,7 +125,7 @@ QWidget* SetupDeviceView::buildForm()
     title->setWordWrap(true);
     title->setStyleSheet(onGradient);
     fields->addWidget(title);
-    auto* subtitle = new QLabel(setupText("subtitle"));
+    auto* subtitle = new PlainLabel(setupText("subtitle"));
     subtitle->setFont(theme.font(Theme::TextRole::bodyLarge));
     subtitle->setAlignment(Qt::AlignCenter);
     subtitle->setWordWrap(true);
@@ -132,7 +133,7 @@ QWidget* SetupDeviceView::buildForm()
     fields->addWidget(subtitle);
     fields->addSpacing(8);
 
-    auto* laptop = new QLabel;
+    auto* laptop = new PlainLabel;
     laptop->setPixmap(KitIcons::icon(KitIcons::Kind::Laptop, theme.colorScheme().primary, 22).pixmap(22, 22));
     const QString emptyName = setupText("error_empty_name");
     const QString simpleName = pageText("page_post_login", "error_simple_name");

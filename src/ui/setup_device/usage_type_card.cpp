@@ -2,6 +2,7 @@
 
 #include "widgets/images/image_u.h"
 #include "widgets/text/markdown_text.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
 
 #include <QGraphicsOpacityEffect>
@@ -58,12 +59,12 @@ UsageTypeCard::UsageTypeCard(DeviceUsageType type, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 18, 20, 18);
     column->setSpacing(4);
-    auto* titleLabel = new QLabel(zentavo::title(type));
+    auto* titleLabel = new PlainLabel(zentavo::title(type));
     titleLabel->setFont(theme.font(Theme::TextRole::titleLarge));
     titleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
     titleLabel->setWordWrap(true);
     column->addWidget(titleLabel);
-    auto* subtitleLabel = new QLabel(zentavo::subtitle(type));
+    auto* subtitleLabel = new PlainLabel(zentavo::subtitle(type));
     subtitleLabel->setFont(theme.font(Theme::TextRole::titleSmall));
     subtitleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
     subtitleLabel->setWordWrap(true);

@@ -2,6 +2,7 @@
 
 #include "widgets/images/image_u.h"
 #include "widgets/layout/ui_extension.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
 #include "widgets/waiting/spinner_widget.h"
 
@@ -32,7 +33,7 @@ SplashFrame::SplashFrame(QWidget* parent)
     logo->setObjectName(QStringLiteral("splash_logo"));
     column->addWidget(logo, 0, Qt::AlignHCenter);
     column->addStretch(1);
-    statusLabel_ = new QLabel;
+    statusLabel_ = new PlainLabel;
     statusLabel_->setObjectName(QStringLiteral("splash_status"));
     statusLabel_->setAlignment(Qt::AlignCenter);
     statusLabel_->setWordWrap(true);

@@ -16,6 +16,7 @@
 #include "widgets/buttons/progress_button.h"
 #include "widgets/buttons/zt_icon_button.h"
 #include "widgets/chips/avatar_selector_row_widget.h"
+#include "widgets/dialogs/dialog_body.h"
 #include "widgets/images/avatar_image_widget_new.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/blurred_popup.h"
@@ -24,6 +25,8 @@
 #include "widgets/pin/forgot_pin_view.h"
 #include "widgets/pin/mobile_pin_verify_view.h"
 #include "widgets/pin/pin_services.h"
+#include "widgets/text/elided_label.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_icons.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/material_icon_font.h"
@@ -43,6 +46,7 @@ namespace zentavo {
 namespace {
 
 constexpr int avatarSize = 48;
+const QMargins formPadding(20, 16, 20, 20);
 constexpr int spinnerSize = 50;
 constexpr int rowGap = 16;
 constexpr int titlePixelSize = 24;
@@ -55,7 +59,8 @@ QString text(const char* page, const char* key)
 
 QLabel* label(const QString& shown, int pixelSize, bool bold)
 {
-    auto* result = new QLabel(shown);
+    auto* result = new PlainLabel(shown);
+    result->setTextFormat(Qt::PlainText);
     QFont font = baseTheme().font(Theme::TextRole::bodyLarge);
     font.setPixelSize(pixelSize);
     font.setBold(bold);
@@ -225,15 +230,18 @@ QCoro::Task<bool> MobileSwitchUserView::setFirstParentPin(Avatar avatar, QString
     QObject::connect(form, &ForgotPinView::finished, form, [form](bool accepted) {
         BlurredPopup::close(form, accepted ? std::optional<QVariant>(true) : std::nullopt);
     });
-    const std::optional<QVariant> proved = co_await WidgetExtension::showInPopup(this, form);
+    // The form has no ground of its own: on the white body of a dialog it covers this view
+    // whole, rather than its texts lying over the rows and buttons below.
+    const std::optional<QVariant> proved
+        = co_await WidgetExtension::showInPopup(this, new DialogBody(form, formPadding, this));
     if (!*alive || !proved || !proved->toBool())
         co_return false;
     UserService* users = &services_.users;
     LogService* log = &services_.log;
     const QString userId = avatar.userId();
+    // No avatar: the pad asks for a new PIN and its confirmation.
     auto* pad = new MobilePinVerifyView(
         MobilePinVerifyView::Params {
-            .avatar = avatar,
             .viewType = PinViewType::POPUP,
             .onPinCreated = [users, log, userId](QString pin) -> QCoro::Task<Outcome<void>> {
                 UserService& service = *users;
@@ -296,7 +304,12 @@ void MobileSwitchUserView::build()
     current->addWidget(new AvatarImageWidgetNew(
         AvatarImageWidgetNew::Params { .avatar = currentAvatar_, .size = avatarSize }));
     auto* names = new QVBoxLayout;
-    QLabel* name = label(currentAvatar_->name(), namePixelSize, true);
+    // A long name ends in "…": the switch-mode button beside it keeps its place.
+    auto* name = new ElidedLabel(currentAvatar_->name());
+    QFont nameFont = baseTheme().font(Theme::TextRole::bodyLarge);
+    nameFont.setPixelSize(namePixelSize);
+    nameFont.setBold(true);
+    name->setFont(nameFont);
     name->setObjectName(QStringLiteral("switch_user_current_name"));
     names->addWidget(name);
     names->addWidget(label(zentavo::title(currentAvatar_->userType()),

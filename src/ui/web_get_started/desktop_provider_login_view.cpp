@@ -8,6 +8,7 @@
 #include "widgets/images/image_u.h"
 #include "widgets/layout/get_started_background_wrapper.h"
 #include "widgets/navigation/navigator.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/text/text_t.h"
 #include "widgets/theme/get_started_styles.h"
 #include "widgets/theme/theme.h"
@@ -28,7 +29,7 @@ const QString providerTopLogo = QStringLiteral("assets/images/web_onboarding/top
 QLabel* providerPageText(const QString& text, Theme::TextRole role)
 {
     const Theme theme = baseTheme();
-    auto* label = new QLabel(text);
+    auto* label = new PlainLabel(text);
     label->setFont(theme.font(role));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);

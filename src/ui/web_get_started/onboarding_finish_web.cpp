@@ -20,6 +20,7 @@
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/navigation/web_router.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/theme.h"
 
@@ -53,7 +54,7 @@ QString _loc(const char* key)
 
 QLabel* finishText(const QString& text, Theme::TextRole role, const QColor& colour)
 {
-    auto* label = new QLabel(text);
+    auto* label = new PlainLabel(text);
     label->setFont(baseTheme().font(role));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);

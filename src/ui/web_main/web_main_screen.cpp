@@ -10,6 +10,7 @@
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/state/testable_wrapper.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/material_icon_font.h"
 #include "widgets/theme/theme.h"
@@ -152,7 +153,7 @@ void WebMainScreen::build()
         palette.setColor(QPalette::Window, QColor(KitPalette::white));
         page->setPalette(palette);
         auto* layout = new QVBoxLayout(page);
-        notice_ = new QLabel(childNotice, page);
+        notice_ = new PlainLabel(childNotice, page);
         notice_->setAlignment(Qt::AlignCenter);
         notice_->setFont(Theme::regularFont(18));
         layout->addWidget(notice_);
@@ -220,7 +221,7 @@ void WebMainScreen::buildFrame()
     divider->setStyleSheet(QStringLiteral("background: %1;")
                                .arg(KitPalette::withAlpha(KitPalette::white, 0.5).name(QColor::HexArgb)));
     barRow->addWidget(divider);
-    accountName_ = new QLabel(bar);
+    accountName_ = new PlainLabel(bar);
     accountName_->setObjectName(QStringLiteral("tid_account_name"));
     accountName_->setFont(Theme::boldFont(18));
     QPalette white = accountName_->palette();

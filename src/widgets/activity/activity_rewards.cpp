@@ -7,6 +7,7 @@
 #include "widgets/layout/rounded_box.h"
 #include "widgets/layout/ui_extension.h"
 #include "widgets/state/testable_wrapper.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 
@@ -125,7 +126,7 @@ void roomForTheStroke(QLabel* label, bool crossed)
 
 QWidget* ActivityRewards::amount(const QString& id, const QString& text, const QColor& colour, int size)
 {
-    auto* label = new QLabel(text);
+    auto* label = new PlainLabel(text);
     KitTextStyle::boldFace(size, colour).applyTo(label);
     label->setProperty("crossed", noRewards_);
     roomForTheStroke(label, noRewards_);
@@ -144,7 +145,7 @@ QWidget* ActivityRewards::bonusPill(
     auto* pill = new RoundedBox(fill, std::nullopt, 48);
     auto* layout = new QHBoxLayout(pill);
     layout->setContentsMargins(4, 2, 4, 2);
-    auto* label = new QLabel((bonus > 0 ? QStringLiteral("+") : QString()) + text);
+    auto* label = new PlainLabel((bonus > 0 ? QStringLiteral("+") : QString()) + text);
     KitTextStyle::boldFace(rewardSizes(size_).bonus, colour).applyTo(label);
     label->setProperty("crossed", noRewards_);
     roomForTheStroke(label, noRewards_);

@@ -1,6 +1,7 @@
 #include "widgets/activity/activity_stateless_widgets.h"
 
 #include "foundation/enum_traits.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/material_icon_font.h"
 
@@ -79,7 +80,7 @@ const QPixmap& ActivityStatelessWidgets::iconFor(ActivityStatusEnum status)
 
 QLabel* ActivityStatelessWidgets::label(ActivityStatusEnum status, QWidget* parent)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new PlainLabel(parent);
     label->setObjectName(QStringLiteral("status_icon_") + valueName(status));
     label->setPixmap(iconFor(status));
     label->setFixedSize(size, size);

@@ -9,6 +9,7 @@
 #include "hub/selected_dependencies_service.h"
 #include "widgets/images/image_u.h"
 #include "widgets/layout/rounded_box.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
@@ -166,7 +167,7 @@ void ConsequencesWidget::rebuild()
     case Look::bombNotYet: {
         const bool late = look_ == Look::bombOverdue;
         fill = KitPalette::color(late ? KitPalette::pink : KitPalette::orange, consequencesTint);
-        auto* bomb = new QLabel;
+        auto* bomb = new PlainLabel;
         bomb->setObjectName(late ? QStringLiteral("bomb_cerise") : QStringLiteral("bomb_orange"));
         bomb->setPixmap(ImageU::pixmap(late ? consequencesBombCerise : consequencesBombOrange,
             ImageOptions { .height = consequencesBombHeight }));

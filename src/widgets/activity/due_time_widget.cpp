@@ -8,6 +8,7 @@
 #include "foundation/tz_date_time_extensions.h"
 #include "widgets/activity/activity_glyph.h"
 #include "widgets/activity/reward_glyph.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
@@ -33,8 +34,8 @@ DueTimeWidget::DueTimeWidget(AppStyleEnum style, std::optional<CalendarTimeSlot>
     else
         row->setContentsMargins(child ? QMargins(8, 8, 8, 8) : QMargins(4, 2, 4, 2));
     row->setSpacing(4);
-    icon_ = new QLabel;
-    text_ = new QLabel;
+    icon_ = new PlainLabel;
+    text_ = new PlainLabel;
     text_->setObjectName(QStringLiteral("due_time_text"));
     row->addWidget(icon_);
     row->addWidget(text_);

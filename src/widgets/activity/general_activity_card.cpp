@@ -10,6 +10,7 @@
 #include "widgets/images/avatar_image_widget_new.h"
 #include "widgets/state/testable_wrapper.h"
 #include "widgets/text/markdown_one_line.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
@@ -59,12 +60,12 @@ QWidget* GeneralActivityCard::assigneeLine(const QList<Avatar>& assignees)
     row->setSpacing(4);
     const Avatar& first = assignees.first();
     row->addWidget(new AvatarImageWidgetNew({ .avatar = first, .size = 20 }));
-    auto* name = new QLabel(first.name());
+    auto* name = new PlainLabel(first.name());
     KitTextStyle::regular(12, KitPalette::label()).applyTo(name);
     TestableWrapper::wrapTestable(name, QStringLiteral("tid_activity_avatar_") + first.name());
     row->addWidget(name);
     if (assignees.size() > 1) {
-        auto* others = new QLabel(QStringLiteral("+%1 other").arg(assignees.size() - 1));
+        auto* others = new PlainLabel(QStringLiteral("+%1 other").arg(assignees.size() - 1));
         KitTextStyle::regular(12, KitPalette::label()).applyTo(others);
         TestableWrapper::wrapTestable(others, QStringLiteral("tid_activity_others_avatars"));
         row->addWidget(others);
@@ -132,7 +133,7 @@ GeneralActivityCard::GeneralActivityCard(const QList<Avatar>& avatars, Activity 
             bottom->addWidget(assigneeLine(assignees));
         bottom->addStretch(1);
         if (total > 0) {
-            auto* checklist = new QLabel(
+            auto* checklist = new PlainLabel(
                 cardText("checklist")
                     .replace(QStringLiteral("{}"), QStringLiteral("%1/%2").arg(done).arg(total)));
             KitTextStyle::regular(12, KitPalette::label()).applyTo(checklist);
@@ -145,7 +146,7 @@ GeneralActivityCard::GeneralActivityCard(const QList<Avatar>& avatars, Activity 
         column->addWidget(footer);
 
     if (createdByChild_) {
-        childLabel_ = new QLabel(cardText("label_created_by_child"), this);
+        childLabel_ = new PlainLabel(cardText("label_created_by_child"), this);
         childLabel_->setObjectName(QStringLiteral("label_created_by_child"));
         KitTextStyle::boldFace(11, Qt::white).applyTo(childLabel_);
         childLabel_->setContentsMargins(8, 2, 8, 2);

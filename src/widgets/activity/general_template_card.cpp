@@ -8,6 +8,7 @@
 #include "widgets/activity/picture_overlay.h"
 #include "widgets/state/testable_wrapper.h"
 #include "widgets/text/markdown_one_line.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
@@ -66,10 +67,10 @@ GeneralTemplateCard::GeneralTemplateCard(const QList<Avatar>& avatars, ActivityT
             bottom->addWidget(GeneralActivityCard::assigneeLine(assignees));
         bottom->addStretch(1);
         if (entries > 0) {
-            auto* checklist
-                = new QLabel(LocKey(QStringLiteral("child_style_activity_card"), QStringLiteral("checklist"))
-                                 .text()
-                                 .replace(QStringLiteral("{}"), QString::number(entries)));
+            auto* checklist = new PlainLabel(
+                LocKey(QStringLiteral("child_style_activity_card"), QStringLiteral("checklist"))
+                    .text()
+                    .replace(QStringLiteral("{}"), QString::number(entries)));
             KitTextStyle::regular(12, KitPalette::label()).applyTo(checklist);
             TestableWrapper::wrapTestable(checklist, QStringLiteral("tid_checklist_") + name);
             bottom->addWidget(checklist);

@@ -17,6 +17,7 @@
 #include "widgets/overlay/toast_presenter.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/state/testable_wrapper.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/material_icon_font.h"
 #include "widgets/theme/theme.h"
@@ -55,7 +56,7 @@ LocKey adminKey(const char* page, const char* key)
 
 QLabel* adminBarText(const QString& text, QWidget* parent, double opacity = 1.0, int size = 13)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new PlainLabel(text, parent);
     label->setFont(Theme::regularFont(size));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, KitPalette::withAlpha(KitPalette::white, opacity));

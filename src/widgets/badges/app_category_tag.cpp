@@ -2,6 +2,7 @@
 
 #include "model/os_image.h"
 #include "widgets/images/image_u.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_text_style.h"
 
 #include <QHBoxLayout>
@@ -41,7 +42,7 @@ AppCategoryTag::AppCategoryTag(PlatformEnum platform, int count, std::optional<Q
     }
     symbol_->setObjectName(QStringLiteral("app_category_tag_symbol"));
     row->addWidget(symbol_, 0, Qt::AlignVCenter);
-    count_ = new QLabel(QString::number(count), this);
+    count_ = new PlainLabel(QString::number(count), this);
     count_->setObjectName(QStringLiteral("app_category_tag_count"));
     KitTextStyle::boldFace(16, foreground_).applyTo(count_);
     row->addWidget(count_, 0, Qt::AlignVCenter);

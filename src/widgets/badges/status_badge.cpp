@@ -10,6 +10,7 @@ namespace zentavo {
 StatusBadge::StatusBadge(Params params, QWidget* parent)
     : QLabel(params.text, parent)
 {
+    setTextFormat(Qt::PlainText);
     fill_ = params.bgColor.value_or([&] {
         QColor c = params.color;
         c.setAlphaF(0.1f);

@@ -2,6 +2,7 @@
 
 #include "widgets/buttons/ink_well_t.h"
 #include "widgets/state/testable_wrapper.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_icons.h"
 
 #include <QEasingCurve>
@@ -60,10 +61,10 @@ FloatingMultiActionsButton::FloatingMultiActionsButton(
             auto* pill = new QWidget;
             auto* row = new QHBoxLayout(pill);
             row->setContentsMargins(12, 6, 14, 6);
-            auto* icon = new QLabel;
+            auto* icon = new PlainLabel;
             icon->setPixmap(action.icon.pixmap(20, 20));
             row->addWidget(icon);
-            auto* label = new QLabel(action.label);
+            auto* label = new PlainLabel(action.label);
             label->setStyleSheet(
                 QStringLiteral("color: %1; font-weight: bold;").arg(action.foreground.name()));
             row->addWidget(label);

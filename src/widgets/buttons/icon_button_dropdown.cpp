@@ -1,6 +1,7 @@
 #include "widgets/buttons/icon_button_dropdown.h"
 
 #include "widgets/buttons/popup_menu_button.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
 
@@ -20,7 +21,7 @@ QWidget* dropdownEntryRow(const IconButtonDropdownItem& item)
     layout->setSpacing(8);
     if (item.icon)
         layout->addWidget(MaterialIconFont::label(*item.icon, dropdownEntryText, 18, row));
-    auto* title = new QLabel(item.title, row);
+    auto* title = new PlainLabel(item.title, row);
     KitTextStyle::regular(14, dropdownEntryText).applyTo(title);
     layout->addWidget(title, 1);
     return row;

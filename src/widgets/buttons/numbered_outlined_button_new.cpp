@@ -1,6 +1,7 @@
 #include "widgets/buttons/numbered_outlined_button_new.h"
 
 #include "widgets/buttons/ink_well_t.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_text_style.h"
 
 #include <QHBoxLayout>
@@ -69,7 +70,7 @@ NumberedOutlinedButtonNew::NumberedOutlinedButtonNew(Params params, QWidget* par
     const bool padded = !params_.count && !params_.icon;
     if (padded)
         row->addSpacing(4);
-    label_ = new QLabel(params_.text, content);
+    label_ = new PlainLabel(params_.text, content);
     label_->setObjectName(QStringLiteral("numbered_button_label"));
     KitTextStyle::boldFace(16, params_.textColor.value_or(chipDarkText)).applyTo(label_);
     row->addWidget(label_, 0, Qt::AlignVCenter);

@@ -2,6 +2,7 @@
 
 #include "widgets/images/image_u.h"
 #include "widgets/state/testable_wrapper.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
 #include "widgets/waiting/spinner_widget.h"
 
@@ -183,7 +184,7 @@ void ProgressButton::rebuildContent()
         image->setFixedSize(iconSize, iconSize);
         leading = image;
     } else if (params_.icon) {
-        auto* icon = new QLabel(content_);
+        auto* icon = new PlainLabel(content_);
         icon->setObjectName(QStringLiteral("progress_button_icon"));
         icon->setFixedSize(iconSize, iconSize);
         icon->setAlignment(Qt::AlignCenter);
@@ -197,7 +198,7 @@ void ProgressButton::rebuildContent()
     row->addWidget(leading, 0, Qt::AlignVCenter);
     if (params_.text) {
         row->addSpacing(qRound(gap()));
-        auto* label = new QLabel(text(), content_);
+        auto* label = new PlainLabel(text(), content_);
         label->setObjectName(QStringLiteral("progress_button_label"));
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);

@@ -1,5 +1,6 @@
 #include "widgets/cards/card_outlined_button.h"
 
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 
@@ -22,13 +23,13 @@ CardOutlinedButton::CardOutlinedButton(
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 4, 8, 4);
     row->setSpacing(4);
-    count_ = new QLabel(QString::number(count), this);
+    count_ = new PlainLabel(QString::number(count), this);
     count_->setObjectName(QStringLiteral("tid_") + label + QLatin1Char('_') + QString::number(count));
     count_->setAlignment(Qt::AlignCenter);
     count_->setFixedSize(outlinedCountSize, outlinedCountSize);
     KitTextStyle::boldFace(12, KitPalette::color(KitPalette::white)).applyTo(count_);
     row->addWidget(count_);
-    label_ = new QLabel(label, this);
+    label_ = new PlainLabel(label, this);
     label_->setTextFormat(Qt::PlainText);
     label_->setContentsMargins(4, 0, 4, 0);
     KitTextStyle::boldFace(14, textColor).applyTo(label_);

@@ -14,6 +14,7 @@
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/toast_presenter.h"
 #include "widgets/state/guarded_task.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/animated_icon_widget.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
@@ -45,7 +46,7 @@ QString childCardText(const QString& page, const char* key)
 
 QLabel* childCardLabel(const QString& text, const KitTextStyle& style, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new PlainLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     style.applyTo(label);

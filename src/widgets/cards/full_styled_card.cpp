@@ -13,6 +13,7 @@
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/toast_presenter.h"
 #include "widgets/state/guarded_task.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
@@ -32,7 +33,7 @@ constexpr int fullCardSide = 16;
 
 QLabel* fullCardLabel(const QString& text, const KitTextStyle& style, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new PlainLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     style.applyTo(label);
     return label;
@@ -60,7 +61,7 @@ QWidget* fullCardMenuRow(const QString& text)
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* title = new QLabel(text, row);
+    auto* title = new PlainLabel(text, row);
     KitTextStyle::regular(14, KitPalette::color(KitPalette::darkText)).applyTo(title);
     layout->addWidget(title, 1);
     return row;

@@ -1,10 +1,12 @@
 #include "widgets/chat/ai_help_floating_button.h"
 
 #include "foundation/loc_key.h"
+#include "foundation/toast_type.h"
 #include "services/desktop_crisp_bridge.h"
 #include "widgets/chat/overlay_chat_window.h"
 #include "widgets/chat/unread_ai_help_messages_badge.h"
 #include "widgets/images/image_u.h"
+#include "widgets/overlay/toast_presenter.h"
 #include "widgets/state/testable_wrapper.h"
 
 #include <QEvent>
@@ -68,6 +70,15 @@ AIHelpFloatingButton::AIHelpFloatingButton(HelpTargetScreen target, QWidget* par
 
 void AIHelpFloatingButton::desktopView()
 {
+    // A build without the chat's settings has no chat to open: the press is answered, not
+    // swallowed.
+    if (!DesktopCrispBridge::isEnabled()) {
+        ToastPresenter::showTopStyledToast(ToastPresenter::Options {
+            .text = LocKey(QStringLiteral("global"), QStringLiteral("help_chat_unavailable")).text(),
+            .type = ToastType::INFO,
+        });
+        return;
+    }
     DesktopCrispBridge::setSessionString(helpTargetScreenName(target_));
     OverlayChatWindow window(this);
     DesktopCrispBridge::openChat(window);

@@ -6,6 +6,7 @@
 #include "widgets/chat/chat_web_view.h"
 #include "widgets/chat/chat_web_view_factory.h"
 #include "widgets/images/image_u.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_icons.h"
 #include "widgets/waiting/spinner_widget.h"
 
@@ -157,10 +158,10 @@ QFrame* DesktopCrispChatOverlay::buildHeader()
     auto* row = new QHBoxLayout(header_);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(8);
-    auto* handle = new QLabel;
+    auto* handle = new PlainLabel;
     handle->setPixmap(KitIcons::icon(KitIcons::Kind::More, Qt::white, 18).pixmap(18, 18));
     row->addWidget(handle);
-    auto* title = new QLabel(QStringLiteral("Support Chat"));
+    auto* title = new PlainLabel(QStringLiteral("Support Chat"));
     title->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 15px;"));
     row->addWidget(title);
     row->addStretch(1);
@@ -201,7 +202,7 @@ void DesktopCrispChatOverlay::initWindows()
     if (!view) {
         LogService::instance().warnN(QStringLiteral("Support chat browser unavailable: ")
             + (error.isEmpty() ? QStringLiteral("none was made") : error));
-        auto* note = new QLabel(QStringLiteral("The support chat cannot be shown on this computer."));
+        auto* note = new PlainLabel(QStringLiteral("The support chat cannot be shown on this computer."));
         note->setObjectName(QStringLiteral("support_chat_unavailable"));
         note->setWordWrap(true);
         note->setAlignment(Qt::AlignCenter);

@@ -8,6 +8,8 @@
 #include "widgets/layout/rounded_box.h"
 #include "widgets/layout/ui_extension.h"
 #include "widgets/state/testable_wrapper.h"
+#include "widgets/text/elided_label.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
 
@@ -32,13 +34,15 @@ AvatarSelectorRowWidget::AvatarSelectorRowWidget(Params params, QWidget* parent)
     auto* texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(0);
-    auto* name = new QLabel(avatar.name());
+    // A long name ends in "…" rather than widening the row past its list.
+    auto* name = new ElidedLabel(avatar.name());
     KitTextStyle::boldFace(18, QColor::fromRgba(ChipList::textColour)).applyTo(name);
     texts->addWidget(
         TestableWrapper::wrapTestable(name, QStringLiteral("user_selector_name_") + avatar.name()));
     showsRole_ = avatar.name() != LocKey(QStringLiteral("page_splash"), QStringLiteral("other")).text();
     if (showsRole_) {
-        auto* role = new QLabel(title(avatar.userType()));
+        auto* role = new PlainLabel(title(avatar.userType()));
+        role->setTextFormat(Qt::PlainText);
         QColor roleColour(55, 65, 81);
         roleColour.setAlphaF(0.7F);
         KitTextStyle::regular(14, roleColour).applyTo(role);

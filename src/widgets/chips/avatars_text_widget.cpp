@@ -4,6 +4,7 @@
 #include "widgets/images/avatar_image_widget_new.h"
 #include "widgets/layout/flow_layout.h"
 #include "widgets/navigation/screen_openers.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_text_style.h"
 
 #include <QLabel>
@@ -27,7 +28,7 @@ AvatarsTextWidget::AvatarsTextWidget(QList<Avatar> avatars, int index, QWidget* 
         if (!system)
             picture = new AvatarImageWidgetNew(
                 { .avatar = avatar, .size = ChipList::symbolSize, .borderWidth = 1 });
-        auto* name = new QLabel(avatar.name());
+        auto* name = new PlainLabel(avatar.name());
         KitTextStyle::boldFace(14, QColor::fromRgba(ChipList::textColour)).applyTo(name);
         std::function<void()> onTap;
         if (!system) {

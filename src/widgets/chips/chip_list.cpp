@@ -2,6 +2,7 @@
 
 #include "widgets/layout/flow_layout.h"
 #include "widgets/layout/ui_extension.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_text_style.h"
 
 #include <QHBoxLayout>
@@ -18,7 +19,7 @@ FlowLayout* makeFlow(QWidget* list, int horizontalSpacing, int verticalSpacing)
 
 QLabel* makeEmptyDash(bool bold, QWidget* parent)
 {
-    auto* dash = new QLabel(QStringLiteral("\u2014"), parent);
+    auto* dash = new PlainLabel(QStringLiteral("\u2014"), parent);
     dash->setObjectName(QStringLiteral("chip_list_empty"));
     const QColor colour = QColor::fromRgba(textColour);
     (bold ? KitTextStyle::boldFace(14, colour) : KitTextStyle::regular(14, colour)).applyTo(dash);

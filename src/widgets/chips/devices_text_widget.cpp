@@ -4,6 +4,7 @@
 #include "widgets/images/os_image_label.h"
 #include "widgets/layout/flow_layout.h"
 #include "widgets/navigation/screen_openers.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_text_style.h"
 
 #include <QLabel>
@@ -22,7 +23,7 @@ DevicesTextWidget::DevicesTextWidget(QList<Device> devices, QWidget* parent)
     }
     for (const Device& device : devices_) {
         QLabel* symbol = OsImageLabel::make(device.getOsImage(std::nullopt, ChipList::symbolSize));
-        auto* name = new QLabel(device.name());
+        auto* name = new PlainLabel(device.name());
         KitTextStyle::regular(14, QColor::fromRgba(ChipList::textColour)).applyTo(name);
         QPointer<DevicesTextWidget> self(this);
         flow->addWidget(ChipList::makeChip(symbol, name, [self, device] {

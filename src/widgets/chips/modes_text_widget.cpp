@@ -3,6 +3,7 @@
 #include "widgets/chips/chip_list.h"
 #include "widgets/layout/flow_layout.h"
 #include "widgets/navigation/screen_openers.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
 
@@ -25,7 +26,7 @@ ModesTextWidget::ModesTextWidget(QList<Profile> modes, QWidget* parent)
         QLabel* symbol = MaterialIconFont::label(
             static_cast<char32_t>(mode.fields().icon), colour, ChipList::symbolSize);
         symbol->setObjectName(QStringLiteral("mode_chip_symbol"));
-        auto* name = new QLabel(mode.displayName());
+        auto* name = new PlainLabel(mode.displayName());
         KitTextStyle::boldFace(14, colour).applyTo(name);
         QPointer<ModesTextWidget> self(this);
         flow->addWidget(ChipList::makeChip(symbol, name, [self, mode] {

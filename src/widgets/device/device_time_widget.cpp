@@ -11,6 +11,7 @@
 #include "widgets/fields/value_picker_field.h"
 #include "widgets/state/guarded_task.h"
 #include "widgets/state/testable_wrapper.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/animated_icon_widget.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
@@ -43,7 +44,7 @@ const QString deviceTimeNone = QStringLiteral("N/A");
 
 QLabel* deviceTimeLabel(const KitTextStyle& style, QWidget* parent)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new PlainLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     style.applyTo(label);

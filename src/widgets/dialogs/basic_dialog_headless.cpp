@@ -4,6 +4,7 @@
 #include "widgets/dialogs/dialog_metrics.h"
 #include "widgets/dialogs/dialog_texts.h"
 #include "widgets/overlay/blurred_popup.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_icons.h"
 #include "widgets/theme/kit_text_style.h"
 
@@ -26,7 +27,7 @@ BasicDialogHeadless::BasicDialogHeadless(Params params, QWidget* parent)
     column->setContentsMargins(16, 16, 16, 16);
     if (params_.title || params_.titleTrailing) {
         auto* row = new QHBoxLayout;
-        auto* title = new QLabel(params_.title.value_or(QString()));
+        auto* title = new PlainLabel(params_.title.value_or(QString()));
         title->setObjectName(QStringLiteral("dialog_title"));
         title->setStyleSheet(KitTextStyle::boldFace(18).css());
         row->addWidget(title, 1);
@@ -46,7 +47,7 @@ BasicDialogHeadless::BasicDialogHeadless(Params params, QWidget* parent)
     scroll->viewport()->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
     if (params_.isLoading.value_or(false)) {
-        auto* spinner = new QLabel;
+        auto* spinner = new PlainLabel;
         spinner->setObjectName(QStringLiteral("dialog_spinner"));
         spinner->setPixmap(KitIcons::spinner(QColor::fromRgba(0xFF008CEA), 50));
         spinner->setAlignment(Qt::AlignCenter);

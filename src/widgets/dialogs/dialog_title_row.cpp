@@ -4,6 +4,7 @@
 #include "widgets/buttons/zt_icon_button.h"
 #include "widgets/dialogs/dialog_texts.h"
 #include "widgets/overlay/blurred_popup.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_icons.h"
 #include "widgets/theme/kit_text_style.h"
 
@@ -35,7 +36,7 @@ QString actionId(const QString& label)
 
 DialogTitleRow::DialogTitleRow(Params params, QWidget* parent)
     : QWidget(parent)
-    , title_(new QLabel(params.title))
+    , title_(new PlainLabel(params.title))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -22,6 +22,7 @@
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/toast_presenter.h"
 #include "widgets/overlay/widget_extension.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_icons.h"
 #include "widgets/waiting/spinner_widget.h"
 
@@ -69,7 +70,7 @@ int dialogWidth()
 
 QLabel* heading(const QString& text, const QString& name)
 {
-    auto* label = new QLabel(text);
+    auto* label = new PlainLabel(text);
     label->setObjectName(name);
     label->setContentsMargins(ImagePickerDialog::sideMargin, 12, ImagePickerDialog::sideMargin, 0);
     label->setStyleSheet(QStringLiteral("font-weight: 600; font-size: 15px;"));
@@ -563,7 +564,7 @@ void ImagePickerDialog::buildLists()
 
     const bool hasResults = !searchResults_->isEmpty();
     if (!blankSearch && !hasResults) {
-        auto* none = new QLabel(pickerText("no_matching_images"));
+        auto* none = new PlainLabel(pickerText("no_matching_images"));
         none->setObjectName(QStringLiteral("image_picker_no_matching"));
         none->setAlignment(Qt::AlignCenter);
         none->setContentsMargins(sideMargin, 12, sideMargin, 0);

@@ -8,6 +8,7 @@
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
+#include "widgets/text/plain_label.h"
 
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -84,7 +85,7 @@ QCoro::Task<std::optional<QDate>> showLocalizedDatePicker(
     auto* body = new QWidget;
     body->setLocale(locale);
     auto* column = new QVBoxLayout(body);
-    auto* heading = new QLabel(locale.toString(*chosen, QLocale::LongFormat), body);
+    auto* heading = new PlainLabel(locale.toString(*chosen, QLocale::LongFormat), body);
     heading->setObjectName(QStringLiteral("date_picker_heading"));
     column->addWidget(heading);
     auto* grid = new MonthGrid(body);

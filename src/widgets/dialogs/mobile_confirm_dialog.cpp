@@ -6,6 +6,7 @@
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/state/testable_wrapper.h"
 #include "widgets/text/markdown_text.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_icons.h"
 #include "widgets/theme/kit_text_style.h"
 
@@ -31,7 +32,7 @@ MobileConfirmDialog::MobileConfirmDialog(Params params, QWidget* parent)
     column->setSpacing(12);
 
     auto* titleRow = new QHBoxLayout;
-    auto* title = new QLabel(params_.title);
+    auto* title = new PlainLabel(params_.title);
     title->setWordWrap(true);
     title->setStyleSheet(KitTextStyle::boldFace(18, KitPalette::color(KitPalette::darkText)).css());
     TestableWrapper::wrapTestable(title, QStringLiteral("dialog_title_") + params_.title);
@@ -47,7 +48,7 @@ MobileConfirmDialog::MobileConfirmDialog(Params params, QWidget* parent)
     column->addLayout(titleRow);
 
     if (look_.cannotUndo) {
-        auto* note = new QLabel(DialogTexts::global("action_cannot_be_undone"));
+        auto* note = new PlainLabel(DialogTexts::global("action_cannot_be_undone"));
         note->setObjectName(QStringLiteral("cannot_undo_note"));
         note->setWordWrap(true);
         note->setStyleSheet(

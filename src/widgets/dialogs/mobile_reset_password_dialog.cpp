@@ -10,6 +10,7 @@
 #include "widgets/fields/input_field.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/toast_presenter.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_icons.h"
 
 #include <QLabel>
@@ -53,7 +54,7 @@ MobileResetPasswordDialog::MobileResetPasswordDialog(
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    spinner_ = new QLabel(this);
+    spinner_ = new PlainLabel(this);
     spinner_->setObjectName(QStringLiteral("reset_password_spinner"));
     spinner_->setFixedSize(50, 50);
     spinner_->setPixmap(KitIcons::spinner(Qt::white, 50));
@@ -90,6 +91,15 @@ void MobileResetPasswordDialog::build()
         buildForm();
     emailLabel_->setVisible(email_.has_value());
     emailLabel_->setText(QStringLiteral("for ") + email_.value_or(QString()));
+    // Save stays off while the two differ; the person is told why once the repetition has
+    // left the password's road (not while it is still being typed).
+    const QString password = password_.value_or(QString());
+    const QString repeated = confirmPassword_.value_or(QString());
+    const bool mismatch = !repeated.isEmpty() && !password.startsWith(repeated);
+    confirmField_->setErrorText(mismatch ? std::optional<QString>(LocKey(QStringLiteral("app_constants"),
+                                    QStringLiteral("error_message_password_not_match"))
+                                                                      .text())
+                                         : std::nullopt);
     const QIcon eye = KitIcons::icon(obscure_ ? KitIcons::Kind::Eye : KitIcons::Kind::EyeOff, Qt::gray);
     for (InputField* field : { passwordField_, confirmField_ })
         field->setObscureText(obscure_);
@@ -106,7 +116,8 @@ void MobileResetPasswordDialog::buildForm()
     // The fields line up with the title, clear of the dialog's edges.
     column->setContentsMargins(formSideMargin, 0, formSideMargin, formSideMargin);
     column->setSpacing(12);
-    emailLabel_ = new QLabel(form);
+    emailLabel_ = new PlainLabel(form);
+    emailLabel_->setTextFormat(Qt::PlainText);
     emailLabel_->setObjectName(QStringLiteral("reset_password_email"));
     column->addWidget(emailLabel_);
     passwordField_ = passwordField("hint_password_text", &password_);
@@ -127,7 +138,7 @@ void MobileResetPasswordDialog::buildForm()
 
 InputField* MobileResetPasswordDialog::passwordField(const char* key, std::optional<QString>* target)
 {
-    auto* lock = new QLabel;
+    auto* lock = new PlainLabel;
     lock->setPixmap(KitIcons::icon(KitIcons::Kind::Lock, Qt::gray).pixmap(24, 24));
     ZtIconButton* eye = eyeToggle(key);
     (target == &password_ ? passwordEye_ : confirmEye_) = eye;

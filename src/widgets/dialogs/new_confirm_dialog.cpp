@@ -4,6 +4,7 @@
 #include "widgets/buttons/text_button_t.h"
 #include "widgets/dialogs/alert_frame.h"
 #include "widgets/overlay/widget_extension.h"
+#include "widgets/text/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,7 +39,7 @@ NewConfirmDialog::NewConfirmDialog(Params params, QWidget* parent)
     setMinimumWidth(280);
     setMaximumWidth(560);
     QVBoxLayout* column = AlertFrame::dress(this, params_.title);
-    auto* message = new QLabel(params_.message);
+    auto* message = new PlainLabel(params_.message);
     message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);
     column->addWidget(message);

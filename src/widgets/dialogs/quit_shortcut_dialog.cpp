@@ -10,6 +10,7 @@
 #include "widgets/dialogs/unlock_pin_dialog.h"
 #include "widgets/fields/input_field.h"
 #include "widgets/pin/pin_services.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
@@ -42,12 +43,12 @@ QuitShortcutDialog::QuitShortcutDialog(const PinServices* services, QWidget* par
         .inputFormatters = { TextInputFormatter(QStringLiteral("[0-9]+")) },
         .maxLength = maxCodeLength,
     });
-    lockout_ = new QLabel;
+    lockout_ = new PlainLabel;
     lockout_->setObjectName(QStringLiteral("quit_code_lockout"));
     lockout_->setWordWrap(true);
     lockout_->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colorScheme().error.name()));
     lockout_->hide();
-    auto* hint = new QLabel(QStringLiteral("Contact Zentavo support for\nyour one time quit code"));
+    auto* hint = new PlainLabel(QStringLiteral("Contact Zentavo support for\nyour one time quit code"));
     hint->setFont(theme.font(Theme::TextRole::bodyMedium));
     quit_ = new TextButtonT(
         QStringLiteral("tid_btn_quit"), QStringLiteral("Quit"), [this] { validateAndAct(); });

@@ -9,6 +9,7 @@
 #include "widgets/images/image_upload_utils.h"
 #include "widgets/images/network_image_source.h"
 #include "widgets/overlay/toast_presenter.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/material_icon_font.h"
 #include "widgets/waiting/spinner_widget.h"
@@ -57,7 +58,7 @@ std::optional<QByteArray> bitmapFormatOf(const QString& extension)
 
 QLabel* glyphLabel(char32_t glyph, const QColor& colour, int size)
 {
-    auto* label = new QLabel;
+    auto* label = new PlainLabel;
     label->setPixmap(MaterialIconFont::pixmap(glyph, colour, size, label->devicePixelRatioF()));
     label->setFixedSize(size, size);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -5,6 +5,7 @@
 #include "widgets/dialogs/dialog_metrics.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/toast_presenter.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_scroll_style.h"
 #include "widgets/theme/material_icon_font.h"
@@ -29,7 +30,7 @@ QWidget* sheetTitleRow(const QString& title, const QString& closeId, QWidget* sh
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(title);
+    auto* label = new PlainLabel(title);
     label->setFont(Theme::boldFont(24));
     label->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(KitPalette::darkText).name()));
     // One line: a wrapping label would make the sheet's height follow its width.

@@ -1,6 +1,7 @@
 #include "widgets/fields/checkbox_text_field.h"
 
 #include "widgets/fields/checkbox_field.h"
+#include "widgets/text/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,7 +32,7 @@ CheckboxTextField::CheckboxTextField(Params params, QWidget* parent)
         },
         this);
     row->addWidget(box_);
-    label_ = new QLabel(params_.text.value_or(QString()), this);
+    label_ = new PlainLabel(params_.text.value_or(QString()), this);
     label_->setWordWrap(true);
     params_.textStyle.applyTo(label_);
     label_->setMaximumHeight(label_->fontMetrics().lineSpacing() * 2 + 2);

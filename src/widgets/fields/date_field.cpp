@@ -6,6 +6,7 @@
 #include "foundation/tz_date_time_extensions.h"
 #include "widgets/dialogs/localized_pickers.h"
 #include "widgets/fields/input_field.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/awesome_icons.h"
 
 #include <QLabel>
@@ -50,7 +51,7 @@ DateField::DateField(Params params, const TimeService& timeService, QWidget* par
     , time_(timeService)
     , selected_(params_.value)
 {
-    auto* icon = new QLabel;
+    auto* icon = new PlainLabel;
     icon->setPixmap(AwesomeIcons::pixmap(AwesomeIcons::Calendar, KitPalette::label(), 20));
     if (params_.onClear) {
         clear_ = new QToolButton;

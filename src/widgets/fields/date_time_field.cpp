@@ -7,6 +7,7 @@
 #include "widgets/dialogs/localized_pickers.h"
 #include "widgets/fields/date_field.h"
 #include "widgets/fields/input_field.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/awesome_icons.h"
 
 #include <QLabel>
@@ -27,7 +28,7 @@ DateTimeField::DateTimeField(Params params, const TimeService& timeService, QWid
     , time_(timeService)
     , selected_(params_.value)
 {
-    auto* icon = new QLabel;
+    auto* icon = new PlainLabel;
     icon->setPixmap(AwesomeIcons::pixmap(AwesomeIcons::CalendarEmpty, KitPalette::label(), 20));
     InputField::Params field {
         .id = params_.id,

@@ -1,6 +1,7 @@
 #include "widgets/fields/input_dropdown_field.h"
 
 #include "widgets/state/testable_wrapper.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/awesome_icons.h"
 #include "widgets/theme/kit_text_style.h"
 
@@ -11,6 +12,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -26,6 +28,20 @@ constexpr double dropdownPopupRadius = 16;
 KitTextStyle dropdownLabelStyle()
 {
     return KitTextStyle::regular(16, KitPalette::label());
+}
+
+// A built row drawn at `at`. It is rendered into a picture of its own first: rendered straight
+// into the painter of a widget that is being painted, it lands where the window's origin is
+// (under the header) instead of in the row, so the chosen row stayed blank.
+void paintBuiltRow(QPainter& painter, QWidget* built, const QRect& row)
+{
+    built->resize(row.size());
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    QPixmap picture(row.size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    built->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter.drawPixmap(row.topLeft(), picture);
 }
 } // namespace input_dropdown_detail
 
@@ -48,9 +64,7 @@ protected:
         const int current = field_->current_;
         if (current >= 0) {
             if (field_->rows_.builder) {
-                QWidget* built = field_->rowWidget(current);
-                built->resize(row.width(), row.height());
-                built->render(&painter, row.topLeft(), QRegion(), QWidget::DrawChildren);
+                paintBuiltRow(painter, field_->rowWidget(current), row);
             } else {
                 const KitTextStyle style = dropdownLabelStyle();
                 painter.setFont(style.font());
@@ -179,9 +193,7 @@ public:
             painter->fillRect(option.rect, KitPalette::color(KitPalette::accentBlue, 0.1));
         const QRect row = option.rect.adjusted(12, 0, -12, 0);
         if (field_->rows_.builder) {
-            QWidget* built = field_->rowWidget(index.row());
-            built->resize(row.size());
-            built->render(painter, row.topLeft(), QRegion(), QWidget::DrawChildren);
+            paintBuiltRow(*painter, field_->rowWidget(index.row()), row);
         } else {
             const KitTextStyle style = dropdownLabelStyle();
             painter->setFont(style.font());
@@ -230,7 +242,7 @@ InputDropdownFieldBase::InputDropdownFieldBase(
     combo_->installEventFilter(this);
     connect(combo_, &QComboBox::activated, this, [this](int index) { choose(index); });
     if (look_.label) {
-        label_ = new QLabel(*look_.label, box_);
+        label_ = new PlainLabel(*look_.label, box_);
         label_->setObjectName(QStringLiteral("dropdown_label"));
         label_->setAttribute(Qt::WA_TransparentForMouseEvents);
         dropdownLabelStyle().applyTo(label_);

@@ -7,6 +7,7 @@
 #include "widgets/state/testable_wrapper.h"
 #include "widgets/text/advanced_tooltip.h"
 #include "widgets/text/help_icon.h"
+#include "widgets/text/plain_label.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QEasingCurve>
@@ -239,7 +240,7 @@ InputField::InputField(Params params, QWidget* parent)
         frame_->setCursor(*params_.mouseCursor);
 
     if (params_.label) {
-        label_ = new QLabel(*params_.label, frame_);
+        label_ = new PlainLabel(*params_.label, frame_);
         label_->setObjectName(QStringLiteral("input_label"));
         label_->setAttribute(Qt::WA_TransparentForMouseEvents);
         label_->setFont(KitTextStyle::regular(16, KitPalette::label()).font());
@@ -265,7 +266,7 @@ InputField::InputField(Params params, QWidget* parent)
         row->addWidget(params_.trailing, 0, Qt::AlignVCenter);
     column->addLayout(row);
 
-    errorLabel_ = new QLabel(this);
+    errorLabel_ = new PlainLabel(this);
     errorLabel_->setObjectName(QStringLiteral("input_error"));
     errorLabel_->setWordWrap(true);
     const QColor errorColour = params_.errorColor.value_or(KitPalette::color(KitPalette::errorRed));
@@ -378,8 +379,15 @@ void InputField::bindController()
 void InputField::controllerTextChanged()
 {
     if (params_.autovalidateMode == AutovalidateMode::always
-        || (params_.autovalidateMode == AutovalidateMode::onUserInteraction && interacted_))
+        || (params_.autovalidateMode == AutovalidateMode::onUserInteraction && interacted_)) {
         validate();
+    } else if (error_) {
+        // The message was about the text before this change: it goes with it, and the next
+        // validation says whether the new text is right. No new message appears while typing.
+        error_.reset();
+        showError();
+        return;
+    }
     refreshLook();
 }
 

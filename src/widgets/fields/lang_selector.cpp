@@ -10,6 +10,7 @@
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/state/guarded_task.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/awesome_icons.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/waiting/spinner_widget.h"
@@ -38,7 +39,7 @@ QWidget* loadingCard(LangEnum language)
     column->setSpacing(16);
     column->addWidget(
         new SpinnerWidget(KitPalette::color(KitPalette::accentBlue), 50, card), 0, Qt::AlignCenter);
-    auto* text = new QLabel(LangSelector::loadingText(language), card);
+    auto* text = new PlainLabel(LangSelector::loadingText(language), card);
     text->setObjectName(QStringLiteral("lang_loading_text"));
     text->setAlignment(Qt::AlignCenter);
     KitTextStyle::regular(16, KitPalette::color(KitPalette::darkText)).applyTo(text);
@@ -54,14 +55,14 @@ QWidget* menuRow(const LangSelector::MenuEntry& entry)
     line->setContentsMargins(16, 0, 16, 0);
     line->setSpacing(8);
     if (entry.current) {
-        auto* check = new QLabel(row);
+        auto* check = new PlainLabel(row);
         check->setObjectName(QStringLiteral("lang_menu_check"));
         check->setPixmap(
             AwesomeIcons::pixmap(AwesomeIcons::Check, KitPalette::color(KitPalette::switchGreen), 20));
         check->setFixedSize(20, 20);
         line->addWidget(check);
     }
-    auto* title = new QLabel(entry.title, row);
+    auto* title = new PlainLabel(entry.title, row);
     title->setObjectName(QStringLiteral("lang_menu_title"));
     const QColor colour = KitPalette::color(KitPalette::darkText);
     (entry.current ? KitTextStyle::boldFace(16, colour) : KitTextStyle::regular(16, colour)).applyTo(title);

@@ -5,6 +5,7 @@
 #include "widgets/fields/text_editing_controller.h"
 #include "widgets/state/testable_wrapper.h"
 #include "widgets/text/markdown_text.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/awesome_icons.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -153,12 +154,12 @@ MarkdownFormFieldNew::MarkdownFormFieldNew(Params params, QWidget* parent)
     auto* previewLayout = new QVBoxLayout(preview_);
     previewLayout->setContentsMargins(10, 20, 10, 20);
     if (params_.label) {
-        previewLabel_ = new QLabel(*params_.label, preview_);
+        previewLabel_ = new PlainLabel(*params_.label, preview_);
         previewLabel_->setObjectName(QStringLiteral("markdown_preview_label"));
         previewLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     if (!params_.readOnly) {
-        auto* pencil = new QLabel(preview_);
+        auto* pencil = new PlainLabel(preview_);
         pencil->setObjectName(QStringLiteral("markdown_preview_pencil"));
         pencil->setPixmap(
             AwesomeIcons::pixmap(AwesomeIcons::Pencil, KitPalette::color(KitPalette::pencilGrey), 18));
@@ -173,7 +174,7 @@ MarkdownFormFieldNew::MarkdownFormFieldNew(Params params, QWidget* parent)
     editorLayout->setContentsMargins(10, 8, 10, 8);
     editorLayout->setSpacing(2);
     if (params_.label) {
-        auto* label = new QLabel(*params_.label, editorFrame_);
+        auto* label = new PlainLabel(*params_.label, editorFrame_);
         label->setObjectName(QStringLiteral("markdown_editor_label"));
         KitTextStyle::regular(12, KitPalette::label()).applyTo(label);
         editorLayout->addWidget(label);
@@ -216,7 +217,7 @@ MarkdownFormFieldNew::MarkdownFormFieldNew(Params params, QWidget* parent)
     errorGap_ = new QWidget(this);
     errorGap_->setFixedHeight(5);
     column->addWidget(errorGap_);
-    error_ = new QLabel(this);
+    error_ = new PlainLabel(this);
     error_->setObjectName(QStringLiteral("markdown_error"));
     error_->setWordWrap(true);
     error_->setContentsMargins(10, 0, 0, 0);

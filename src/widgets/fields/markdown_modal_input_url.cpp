@@ -3,6 +3,7 @@
 #include "widgets/buttons/button_styles.h"
 #include "widgets/buttons/progress_button.h"
 #include "widgets/overlay/blurred_popup.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_text_style.h"
 
 #include <QLabel>
@@ -22,7 +23,7 @@ MarkdownModalInputUrl::MarkdownModalInputUrl(
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(30, 30, 30, 30);
     column->setSpacing(12);
-    auto* title = new QLabel(QStringLiteral("Please provide a URL here."), this);
+    auto* title = new PlainLabel(QStringLiteral("Please provide a URL here."), this);
     title->setObjectName(QStringLiteral("markdown_url_title"));
     title->setMargin(8);
     KitTextStyle::boldFace(18, KitPalette::color(KitPalette::darkText)).applyTo(title);
@@ -36,7 +37,7 @@ MarkdownModalInputUrl::MarkdownModalInputUrl(
     connect(field_, &QLineEdit::textChanged, this, [this](const QString& text) { address_ = text; });
     connect(field_, &QLineEdit::returnPressed, this, [this] { submit(); });
     column->addWidget(field_);
-    auto* example = new QLabel(QStringLiteral("For example: https://www.example.com"), this);
+    auto* example = new PlainLabel(QStringLiteral("For example: https://www.example.com"), this);
     example->setObjectName(QStringLiteral("markdown_url_example"));
     KitTextStyle::regular(12, KitPalette::label()).applyTo(example);
     column->addWidget(example);

@@ -4,6 +4,7 @@
 #include "widgets/layout/flow_layout.h"
 #include "widgets/overlay/overlay_host.h"
 #include "widgets/state/testable_wrapper.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/awesome_icons.h"
 #include "widgets/theme/kit_text_style.h"
 
@@ -173,18 +174,18 @@ MultiDropdownFieldBase::MultiDropdownFieldBase(Items items, QList<int> selected,
     chipLayout_ = new FlowLayout(chipsHost, 8, 8);
     chipsHost->setMinimumHeight(24);
     row->addWidget(chipsHost, 1);
-    arrow_ = new QLabel(header_);
+    arrow_ = new PlainLabel(header_);
     arrow_->setObjectName(QStringLiteral("multi_dropdown_arrow"));
     arrow_->setVisible(!look_.readOnly);
     row->addWidget(arrow_, 0, Qt::AlignVCenter);
     column->addWidget(header_);
     if (look_.label) {
-        label_ = new QLabel(*look_.label, this);
+        label_ = new PlainLabel(*look_.label, this);
         label_->setObjectName(QStringLiteral("multi_dropdown_label"));
         label_->setAttribute(Qt::WA_TransparentForMouseEvents);
         KitTextStyle::regular(16, KitPalette::label()).applyTo(label_);
     }
-    error_ = new QLabel(this);
+    error_ = new PlainLabel(this);
     error_->setObjectName(QStringLiteral("multi_dropdown_error"));
     error_->setWordWrap(true);
     KitTextStyle::regular(12, KitPalette::color(KitPalette::errorRed)).applyTo(error_);
@@ -268,7 +269,7 @@ void MultiDropdownFieldBase::rebuildChips()
     for (const int index : selection_) {
         QWidget* chip = items_.chip ? items_.chip(index) : nullptr;
         if (!chip)
-            chip = new QLabel(items_.labels.at(index));
+            chip = new PlainLabel(items_.labels.at(index));
         chip->setParent(chipLayout_->parentWidget());
         chipLayout_->addWidget(chip);
         chip->show();
@@ -319,7 +320,7 @@ void MultiDropdownFieldBase::rebuildRows()
             = selection_.contains(static_cast<int>(items_.labels.indexOf(items_.labels.at(i))));
         QWidget* content = items_.row ? items_.row(i, selected) : nullptr;
         if (!content)
-            content = new QLabel(items_.labels.at(i));
+            content = new PlainLabel(items_.labels.at(i));
         rows.append(new MultiDropdownListRow(content, [this, i] { toggle(i); }));
     }
     popup_->setRows(rows);

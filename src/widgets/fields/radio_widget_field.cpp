@@ -1,6 +1,7 @@
 #include "widgets/fields/radio_widget_field.h"
 
 #include "widgets/fields/radio_field.h"
+#include "widgets/text/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,7 +29,7 @@ RadioWidgetField::RadioWidgetField(Params params, QWidget* parent)
         },
         this);
     row->addWidget(radio_);
-    label_ = new QLabel(text, this);
+    label_ = new PlainLabel(text, this);
     label_->setObjectName(QStringLiteral("tid_radio_text_") + text);
     label_->setWordWrap(true);
     params_.textStyle.applyTo(label_);

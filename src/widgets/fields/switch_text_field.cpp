@@ -2,6 +2,7 @@
 
 #include "widgets/text/advanced_tooltip.h"
 #include "widgets/text/help_icon.h"
+#include "widgets/text/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,7 +27,7 @@ SwitchTextField::SwitchTextField(Params params, QWidget* parent)
     column->setSpacing(0);
     auto* titleLine = new QHBoxLayout;
     titleLine->setSpacing(4);
-    title_ = new QLabel(params_.title, this);
+    title_ = new PlainLabel(params_.title, this);
     title_->setObjectName(QStringLiteral("switch_title"));
     title_->setWordWrap(true);
     params_.titleStyle.applyTo(title_);
@@ -44,7 +45,7 @@ SwitchTextField::SwitchTextField(Params params, QWidget* parent)
     column->addLayout(titleLine);
     if (!params_.description.isEmpty()) {
         column->addSpacing(4);
-        description_ = new QLabel(params_.description, this);
+        description_ = new PlainLabel(params_.description, this);
         description_->setObjectName(QStringLiteral("switch_description"));
         description_->setWordWrap(true);
         KitTextStyle::regular(13, KitPalette::color(KitPalette::descriptionGrey)).applyTo(description_);

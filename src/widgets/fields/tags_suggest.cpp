@@ -4,6 +4,7 @@
 #include "widgets/layout/flow_layout.h"
 #include "widgets/overlay/overlay_host.h"
 #include "widgets/state/testable_wrapper.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/awesome_icons.h"
 
 #include <QHBoxLayout>
@@ -45,6 +46,7 @@ public:
         : QLabel(label)
         , onTap_(std::move(onTap))
     {
+        setTextFormat(Qt::PlainText);
         setObjectName(QStringLiteral("tid_") + label);
         setCursor(Qt::PointingHandCursor);
         setContentsMargins(12, 10, 12, 10);
@@ -88,7 +90,7 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(look.tagPadding);
         row->setSpacing(4);
-        auto* text = new QLabel(label, this);
+        auto* text = new PlainLabel(label, this);
         text->setObjectName(QStringLiteral("tid_") + label);
         (look.tagColor ? look.tagStyle.withColor(*look.tagColor) : look.tagStyle).applyTo(text);
         row->addWidget(text);

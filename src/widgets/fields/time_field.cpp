@@ -6,6 +6,7 @@
 #include "widgets/dialogs/localized_pickers.h"
 #include "widgets/fields/hours_minutes.h"
 #include "widgets/fields/input_field.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/awesome_icons.h"
 
 #include <QLabel>
@@ -34,7 +35,7 @@ TimeField::TimeField(Params params, const TimeService& timeService, QWidget* par
 {
     QLabel* icon = nullptr;
     if (params_.showIcon) {
-        icon = new QLabel;
+        icon = new PlainLabel;
         icon->setPixmap(AwesomeIcons::pixmap(AwesomeIcons::ClockOutline, KitPalette::label(), 20));
         icon->setAlignment(Qt::AlignCenter);
     }

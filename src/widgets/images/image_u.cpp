@@ -1,5 +1,6 @@
 #include "widgets/images/image_u.h"
 
+#include "widgets/text/plain_label.h"
 #include "widgets/waiting/spinner_widget.h"
 
 #include <QFile>
@@ -110,7 +111,7 @@ QPixmap ImageU::pixmap(const QString& path, const Options& options)
 
 QLabel* ImageU::asset(const QString& path, const Options& options, QWidget* parent)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new PlainLabel(parent);
     label->setAlignment(options.alignment);
     label->setPixmap(pixmap(path, options));
     if (options.width)

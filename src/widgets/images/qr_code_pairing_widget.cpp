@@ -5,6 +5,7 @@
 #include "widgets/buttons/button_styles.h"
 #include "widgets/buttons/progress_button.h"
 #include "widgets/images/image_u.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/waiting/spinner_widget.h"
 
 #include <QLabel>
@@ -53,12 +54,12 @@ QrCodePairingWidget::QrCodePairingWidget(PairingCodeService& service, Params par
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     column->addStretch();
-    auto* icon = new QLabel(failure_);
+    auto* icon = new PlainLabel(failure_);
     const int iconSide = int(params_.size * 0.3);
     icon->setPixmap(errorIcon(iconSide));
     icon->setFixedSize(iconSide, iconSide);
     column->addWidget(icon, 0, Qt::AlignHCenter);
-    auto* message = new QLabel(
+    auto* message = new PlainLabel(
         LocKey(QStringLiteral("page_login"), QStringLiteral("account_creation_failed_message")).text(),
         failure_);
     message->setObjectName(QStringLiteral("qr_code_failure_message"));
@@ -80,7 +81,7 @@ QrCodePairingWidget::QrCodePairingWidget(PairingCodeService& service, Params par
     column->addWidget(retry_, 0, Qt::AlignHCenter);
     column->addStretch();
 
-    badge_ = new QLabel(this);
+    badge_ = new PlainLabel(this);
     badge_->setObjectName(QStringLiteral("qr_code_seconds_badge"));
     badge_->setAlignment(Qt::AlignCenter);
 

@@ -3,6 +3,7 @@
 #include "foundation/clock_source.h"
 #include "foundation/loc_key.h"
 #include "widgets/buttons/ink_well_t.h"
+#include "widgets/text/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,7 +35,7 @@ CollapseWidget::CollapseWidget(QWidget* content, QWidget* parent)
     : QWidget(parent)
     , content_(content)
     , box_(new QScrollArea)
-    , linkLabel_(new QLabel)
+    , linkLabel_(new PlainLabel)
     , link_(new InkWellT(linkLabel_, [this] { onMoreLess(); }))
 {
     auto* column = new QVBoxLayout(this);

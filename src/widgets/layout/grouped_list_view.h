@@ -2,6 +2,7 @@
 
 #include "foundation/loc_key.h"
 #include "widgets/layout/pinned_sections_view.h"
+#include "widgets/text/plain_label.h"
 
 #include <QLabel>
 #include <QList>
@@ -44,7 +45,7 @@ public:
         auto* loadingLayout = new QVBoxLayout(loadingPage);
         loadingLayout->addWidget(loading, 0, Qt::AlignCenter);
         stack_->addWidget(loadingPage);
-        auto* empty = new QLabel(
+        auto* empty = new PlainLabel(
             LocKey(QStringLiteral("table_widget"), QStringLiteral("no_records_message")).text(), this);
         empty->setObjectName(QStringLiteral("no_records_message"));
         empty->setAlignment(Qt::AlignCenter);

@@ -1,5 +1,7 @@
 #include "widgets/layout/horizontal_or_line.h"
 
+#include "widgets/text/plain_label.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,7 +30,7 @@ HorizontalOrLine::HorizontalOrLine(
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     left_ = orLineSide(thickness, this);
-    label_ = new QLabel(label, this);
+    label_ = new PlainLabel(label, this);
     label_->setObjectName(QStringLiteral("horizontal_or_line_label"));
     const KitTextStyle shown = style.value_or(KitTextStyle::regular(14, QColor::fromRgba(0xFF6B7280)));
     shown.applyTo(label_);

@@ -1,5 +1,7 @@
 #include "widgets/layout/labeled_container.h"
 
+#include "widgets/text/plain_label.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -11,7 +13,7 @@ LabeledContainer::LabeledContainer(const QString& label, QWidget* child, QWidget
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    auto* caption = new QLabel(label, this);
+    auto* caption = new PlainLabel(label, this);
     caption->setStyleSheet(QStringLiteral("color:#6B7280;font-size:12px;"));
     column->addWidget(caption, 0, Qt::AlignLeft);
     column->addWidget(child, 0, Qt::AlignLeft);

@@ -1,6 +1,7 @@
 #include "widgets/layout/material_tab_bar.h"
 
 #include "widgets/state/testable_wrapper.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/tour/guide_wrapper.h"
 
 #include <QHBoxLayout>
@@ -39,7 +40,7 @@ MaterialTabBar::MaterialTabBar(
         auto* inner = new QHBoxLayout(tab);
         inner->setContentsMargins(innerSpacing, 0, innerSpacing, 0);
         inner->setSpacing(4);
-        auto* title = new QLabel(spec.title);
+        auto* title = new PlainLabel(spec.title);
         title->setAlignment(Qt::AlignCenter);
         title->setWordWrap(true);
         title->setMaximumHeight(2 * title->fontMetrics().lineSpacing() + 2);

@@ -7,6 +7,7 @@
 #include "services/time_bar_service.h"
 #include "widgets/buttons/ink_well_t.h"
 #include "widgets/state/testable_wrapper.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/text/warning_label.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
@@ -61,7 +62,7 @@ std::optional<std::pair<QString, QColor>> availabilityLabel(
 QLabel* modeRowText(
     const QString& text, const KitTextStyle& style, const std::optional<QString>& id, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new PlainLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     style.applyTo(label);
     TestableWrapper::wrapTestable(label, id);

@@ -11,6 +11,7 @@
 #include "widgets/mode/mode_details_row_widget.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/state/testable_wrapper.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
 
@@ -78,7 +79,7 @@ void ModeSelectorRowWidget::rebuild()
     header->addWidget(new ModeImageWidget(40, mode), 0, Qt::AlignTop);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
-    auto* title = new QLabel(StringExtensions::toCapitalize(name));
+    auto* title = new PlainLabel(StringExtensions::toCapitalize(name));
     title->setTextFormat(Qt::PlainText);
     KitTextStyle::boldFace(16, QColor::fromRgba(0xFF1F2A37)).applyTo(title);
     titles->addWidget(TestableWrapper::wrapTestable(title, QStringLiteral("tid_mode_name_") + name));
@@ -88,7 +89,7 @@ void ModeSelectorRowWidget::rebuild()
         editRow->setContentsMargins(0, 0, 0, 0);
         editRow->setSpacing(4);
         editRow->addWidget(MaterialIconFont::label(MaterialGlyph::edit, modeColour, 16));
-        auto* editText = new QLabel(LocKey(QStringLiteral("global"), QStringLiteral("edit")).text());
+        auto* editText = new PlainLabel(LocKey(QStringLiteral("global"), QStringLiteral("edit")).text());
         KitTextStyle::boldFace(14, modeColour).applyTo(editText);
         editRow->addWidget(editText);
         editRow->addStretch();
@@ -134,7 +135,7 @@ void ModeSelectorRowWidget::rebuild()
         auto* usedRow = new QHBoxLayout;
         usedRow->setSpacing(4);
         usedRow->addWidget(MaterialIconFont::label(MaterialGlyph::accessTime, modeSelectorGrey, 16));
-        auto* usedText = new QLabel(IntExtensions::formatSecondsToHm(used));
+        auto* usedText = new PlainLabel(IntExtensions::formatSecondsToHm(used));
         usedText->setObjectName(QStringLiteral("mode_selector_used_time"));
         KitTextStyle::regular(14, modeSelectorGrey).applyTo(usedText);
         usedRow->addWidget(usedText);

@@ -24,6 +24,7 @@
 #include "widgets/navigation/navigator.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/toast_presenter.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_icons.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/material_icon_font.h"
@@ -60,7 +61,7 @@ QString globalText(const char* key)
 QLabel* label(const QString& text, Theme::TextRole role, bool bold = false)
 {
     const Theme theme = baseTheme();
-    auto* shown = new QLabel(text);
+    auto* shown = new PlainLabel(text);
     QFont font = theme.font(role);
     if (bold)
         font.setBold(true);

@@ -1,6 +1,8 @@
 #include "widgets/overlay/dismissible_toast.h"
 #include "widgets/theme/kit_text_style.h"
 
+#include "widgets/text/plain_label.h"
+
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
@@ -68,7 +70,7 @@ DismissibleToast::DismissibleToast(const QString& text, QWidget* body, ToastType
     box_->setGraphicsEffect(shadow_);
     auto* row = new QHBoxLayout(box_);
     row->setContentsMargins(16, 10, 16, 10);
-    auto* label = new QLabel(text, box_);
+    auto* label = new PlainLabel(text, box_);
     label->setObjectName(QStringLiteral("toast_text"));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);

@@ -2,6 +2,7 @@
 
 #include "foundation/clock_source.h"
 #include "widgets/overlay/overlay_host.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_text_style.h"
 
 #include <QLabel>
@@ -32,7 +33,7 @@ QLabel* SnackBarService::showSnackBar(OverlayHost* host, const SnackBar& bar)
     if (!host)
         return nullptr;
     QWidget* window = host->window();
-    auto* view = new QLabel(bar.text);
+    auto* view = new PlainLabel(bar.text);
     view->setObjectName(QStringLiteral("snack_bar"));
     view->setWordWrap(true);
     view->setMargin(14);

@@ -17,7 +17,9 @@
 #include "widgets/fields/input_field.h"
 #include "widgets/overlay/toast_presenter.h"
 #include "widgets/pin/pin_services.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_icons.h"
+#include "widgets/theme/kit_palette.h"
 #include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
@@ -52,7 +54,7 @@ QString forgotId(const char* key)
 
 QLabel* paragraph(const Theme& theme, Theme::TextRole role)
 {
-    auto* label = new QLabel;
+    auto* label = new PlainLabel;
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignHCenter);
     label->setFont(theme.font(role));
@@ -102,6 +104,10 @@ ForgotPinView::ForgotPinView(
         .label = forgotText("enter_verification_code"),
         .onChanged = [this](const QString&) { setErrorText(std::nullopt); },
         .maxLength = embedded ? embeddedCodeLength : popupCodeLength,
+        // The embedded form lies on the blue page, where the usual red cannot be read.
+        .errorColor
+        = embedded ? std::optional<QColor>(KitPalette::color(KitPalette::errorOnDark)) : std::nullopt,
+        .boldError = embedded,
     });
     QLineEdit* edit = codeField_->lineEdit();
     if (embedded) {

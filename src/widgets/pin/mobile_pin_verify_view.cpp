@@ -27,8 +27,10 @@
 #include "widgets/pin/pin_keypad.h"
 #include "widgets/pin/pin_services.h"
 #include "widgets/pin/pin_wrong_attempt_record.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/text/warning_label.h"
 #include "widgets/theme/kit_icons.h"
+#include "widgets/theme/kit_palette.h"
 #include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
@@ -36,6 +38,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QStackedWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace zentavo {
@@ -113,7 +116,7 @@ QWidget* MobilePinVerifyView::buildPad()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
 
-    title_ = new QLabel;
+    title_ = new PlainLabel;
     title_->setObjectName(QStringLiteral("pin_title"));
     title_->setWordWrap(true);
     if (popup) {
@@ -140,8 +143,11 @@ QWidget* MobilePinVerifyView::buildPad()
 
     boxes_ = new PinBoxes;
     column->addWidget(boxes_);
+    // The embedded pad lies on the blue page, where the usual red cannot be read.
+    const QColor warningColour
+        = popup ? theme.colorScheme().error : KitPalette::color(KitPalette::errorOnDark);
     warning_ = new WarningLabel(
-        QString(), theme.colorScheme().error, std::nullopt, Qt::AlignCenter, QStringLiteral("pin_warning"));
+        QString(), warningColour, std::nullopt, Qt::AlignCenter, QStringLiteral("pin_warning"));
     column->addWidget(warning_);
 
     keypad_ = new PinKeypad(!popup);
@@ -230,7 +236,8 @@ void MobilePinVerifyView::render()
 {
     const QString text = title();
     if (params_.viewType == PinViewType::EMBEDDED) {
-        title_->setToolTip(text);
+        // A tooltip guesses at rich text: the name goes in escaped.
+        title_->setToolTip(Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap));
         const int width = std::max(title_->width(), 280);
         const QString twoLines = title_->fontMetrics().elidedText(
             text, Qt::ElideRight, width * 2 - title_->fontMetrics().averageCharWidth());

@@ -9,6 +9,7 @@
 #include "widgets/table/advanced_table_state.h"
 #include "widgets/table/mobile_filter_dialog.h"
 #include "widgets/table/search_bar_visibility_enum.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/text/warning_label.h"
 
 #include <QFrame>
@@ -105,7 +106,7 @@ public:
                 button->setGeometry(2, 2, 48, 48);
                 button->setStyleSheet(QStringLiteral(
                     "QToolButton{background:white;border:1px solid #F3F4F6;border-radius:12px;}"));
-                badge_ = new QLabel(filterButton_);
+                badge_ = new PlainLabel(filterButton_);
                 badge_->setObjectName(QStringLiteral("mobile_filter_badge"));
                 badge_->setAlignment(Qt::AlignCenter);
                 badge_->setGeometry(36, 0, 16, 16);
@@ -128,7 +129,7 @@ public:
         loading_->setTextVisible(false);
         loading_->setFixedSize(50, 50);
         column->addWidget(loading_, 1, Qt::AlignCenter);
-        empty_ = new QLabel(
+        empty_ = new PlainLabel(
             LocKey(QStringLiteral("table_widget"), QStringLiteral("no_records_message")).text(), this);
         empty_->setObjectName(QStringLiteral("no_records_message"));
         empty_->setAlignment(Qt::AlignCenter);
@@ -290,7 +291,7 @@ private:
                 }
             } else {
                 auto* text
-                    = new QLabel(QStringLiteral("Mobile view not supported for this data-grid"), frame);
+                    = new PlainLabel(QStringLiteral("Mobile view not supported for this data-grid"), frame);
                 text->setAlignment(Qt::AlignCenter);
                 text->setFixedHeight(100);
                 lines->addWidget(text);

@@ -13,6 +13,7 @@
 #include "widgets/table/table_filter_control.h"
 #include "widgets/table/table_filter_parts.h"
 #include "widgets/table/table_row_frame.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/text/warning_label.h"
 
 #include <QCheckBox>
@@ -164,7 +165,7 @@ private:
         loading_->setTextVisible(false);
         loading_->setFixedSize(50, 50);
         gridLayout->addWidget(loading_, 1, Qt::AlignCenter);
-        empty_ = new QLabel(text("no_records_message"), grid);
+        empty_ = new PlainLabel(text("no_records_message"), grid);
         empty_->setObjectName(QStringLiteral("no_records_message"));
         empty_->setAlignment(Qt::AlignCenter);
         empty_->setStyleSheet(QStringLiteral("font-weight:bold;font-size:18px;color:#1F2A37;"));
@@ -216,9 +217,9 @@ private:
                 row->setContentsMargins(16, 0, 4, 0);
                 row->setSpacing(4);
                 auto* label
-                    = new QLabel(QStringLiteral("<b>%1:</b> %2")
-                                     .arg(pair.first().toHtmlEscaped(),
-                                         TableFilterParts::filterToTagTitle(pair.last()).toHtmlEscaped()),
+                    = new PlainLabel(QStringLiteral("<b>%1:</b> %2")
+                                         .arg(pair.first().toHtmlEscaped(),
+                                             TableFilterParts::filterToTagTitle(pair.last()).toHtmlEscaped()),
                         tag);
                 row->addWidget(label);
                 if (isTagRemovable(pair)) {
@@ -289,7 +290,7 @@ private:
                 sort, &QToolButton::clicked, this, [this, name] { state_->desktopOnTapSort(name); });
             row->addWidget(sort);
         }
-        auto* label = new QLabel(name, cell);
+        auto* label = new PlainLabel(name, cell);
         label->setToolTip(name);
         label->setStyleSheet(QStringLiteral("font-weight:bold;font-size:14px;color:#1F2A37;"));
         row->addWidget(label);

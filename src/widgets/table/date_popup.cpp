@@ -6,6 +6,7 @@
 #include "widgets/fields/calendar_widget.h"
 #include "widgets/fields/radio_widget_field.h"
 #include "widgets/table/table_filter_parts.h"
+#include "widgets/text/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,7 +34,7 @@ DatePopup::DatePopup(Params params, CustomMenu& menu, const TimeService& timeSer
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* heading = new QLabel(params_.title.value_or(QString()), this);
+    auto* heading = new PlainLabel(params_.title.value_or(QString()), this);
     heading->setStyleSheet(QStringLiteral("font-weight:bold;font-size:16px;"));
     column->addWidget(heading);
     auto* scroll = new QScrollArea(this);

@@ -6,6 +6,7 @@
 #include "widgets/fields/input_field.h"
 #include "widgets/fields/radio_widget_field.h"
 #include "widgets/table/table_filter_parts.h"
+#include "widgets/text/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,7 +50,7 @@ DurationPopup::DurationPopup(Params params, CustomMenu& menu, QWidget* parent)
     setFixedWidth(360);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* heading = new QLabel(params_.title.value_or(QString()), this);
+    auto* heading = new PlainLabel(params_.title.value_or(QString()), this);
     heading->setStyleSheet(QStringLiteral("font-weight:bold;font-size:16px;"));
     column->addWidget(heading);
     auto* units = new QWidget(this);
@@ -74,11 +75,11 @@ DurationPopup::DurationPopup(Params params, CustomMenu& menu, QWidget* parent)
     boundRow->setContentsMargins(0, 0, 0, 0);
     boundRow->addWidget(boundField(
         "min", selected_.min(), [this](qint64 v) { changed(selected_.copyWith({ .min = v })); }, bounds_));
-    boundRow->addWidget(new QLabel(QStringLiteral("⇄"), bounds_));
+    boundRow->addWidget(new PlainLabel(QStringLiteral("⇄"), bounds_));
     boundRow->addWidget(boundField(
         "max", selected_.max(), [this](qint64 v) { changed(selected_.copyWith({ .max = v })); }, bounds_));
     column->addWidget(bounds_);
-    errorLabel_ = new QLabel(this);
+    errorLabel_ = new PlainLabel(this);
     errorLabel_->setObjectName(QStringLiteral("duration_popup_error"));
     errorLabel_->setStyleSheet(QStringLiteral("color:#E02424;"));
     column->addWidget(errorLabel_);

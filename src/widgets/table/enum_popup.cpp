@@ -6,6 +6,7 @@
 #include "widgets/fields/input_field.h"
 #include "widgets/state/testable_wrapper.h"
 #include "widgets/table/table_filter_parts.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_icons.h"
 
 #include <QHBoxLayout>
@@ -30,7 +31,7 @@ EnumPopup::EnumPopup(Params params, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     auto* header = new QHBoxLayout;
-    auto* heading = new QLabel(params_.title.value_or(QString()), this);
+    auto* heading = new PlainLabel(params_.title.value_or(QString()), this);
     heading->setStyleSheet(QStringLiteral("font-weight:bold;font-size:16px;"));
     header->addWidget(heading, 1);
     header->addWidget(new ZtIconButton(

@@ -6,6 +6,7 @@
 #include "widgets/buttons/zt_icon_button.h"
 #include "widgets/fields/calendar_widget.h"
 #include "widgets/overlay/blurred_popup.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_icons.h"
 
 #include <QFrame>
@@ -27,7 +28,7 @@ MobileDateDialog::MobileDateDialog(
     auto* column = new QVBoxLayout(this);
     auto* header = new QHBoxLayout;
     auto* heading
-        = new QLabel(LocKey(QStringLiteral("table_widget"), QStringLiteral("select_date")).text(), this);
+        = new PlainLabel(LocKey(QStringLiteral("table_widget"), QStringLiteral("select_date")).text(), this);
     heading->setStyleSheet(QStringLiteral("font-weight:bold;font-size:16px;"));
     header->addWidget(heading, 1);
     header->addWidget(new ZtIconButton(

@@ -14,6 +14,7 @@
 #include "widgets/table/date_popup.h"
 #include "widgets/table/mobile_date_dialog.h"
 #include "widgets/table/table_filter_parts.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_icons.h"
 
 #include <QHBoxLayout>
@@ -118,7 +119,7 @@ void MobileFilterDialog::rerender()
     auto* header = new QWidget(body_);
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
-    auto* title = new QLabel(
+    auto* title = new PlainLabel(
         StringExtensions::inject(tableText("mobile_filter_title"), qint64 { working_.size() }), header);
     title->setObjectName(QStringLiteral("mobile_filter_title"));
     title->setStyleSheet(QStringLiteral("font-weight:bold;font-size:18px;"));
@@ -174,7 +175,7 @@ QWidget* MobileFilterDialog::buildTags(QWidget* parent)
                 .arg(colour.name()));
         auto* row = new QHBoxLayout(tag);
         row->setContentsMargins(12, 4, 8, 4);
-        auto* text = new QLabel(TableFilterParts::filterToTagTitle(pair.last()), tag);
+        auto* text = new PlainLabel(TableFilterParts::filterToTagTitle(pair.last()), tag);
         text->setObjectName(QStringLiteral("mobile_filter_tag_text"));
         row->addWidget(text);
         if (isTagRemovable(pair)) {

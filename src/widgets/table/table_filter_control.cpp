@@ -5,6 +5,7 @@
 #include "widgets/table/duration_popup.h"
 #include "widgets/table/enum_popup.h"
 #include "widgets/table/table_filter_parts.h"
+#include "widgets/text/plain_label.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -39,7 +40,7 @@ CustomMenu::TriggerBuilder filterIcon(const Column& column)
     const bool filtered = !column.pairs.isEmpty();
     const QString name = column.name;
     return [filtered, name](QWidget* parent, const std::function<void()>&) -> QWidget* {
-        auto* icon = new QLabel(parent);
+        auto* icon = new PlainLabel(parent);
         icon->setObjectName(QStringLiteral("popup_table_filter_icon_") + name);
         icon->setPixmap(funnel(filtered, filtered ? QColor::fromRgba(0xFF008CEA) : QColor(33, 37, 55, 128)));
         icon->setContentsMargins(8, 0, 8, 0);

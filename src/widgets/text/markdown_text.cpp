@@ -2,6 +2,7 @@
 
 #include "widgets/images/network_image_source.h"
 #include "widgets/state/guarded_task.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/text/safe_link.h"
 #include "widgets/theme/kit_icons.h"
 #include "widgets/theme/theme.h"
@@ -253,7 +254,7 @@ MarkdownText::MarkdownText(Params params, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (!isMarkdown(params_.text)) {
-        label_ = new QLabel(this);
+        label_ = new PlainLabel(this);
         label_->setObjectName(QStringLiteral("markdown_label"));
         label_->setWordWrap(true);
         label_->setTextFormat(Qt::PlainText);

@@ -6,6 +6,7 @@ WarningLabel::WarningLabel(const QString& text, const QColor& color, std::option
     Qt::Alignment textAlign, const std::optional<QString>& id, QWidget* parent)
     : QLabel(text, parent)
 {
+    setTextFormat(Qt::PlainText);
     if (bgColor) {
         background_ = *bgColor;
     } else {

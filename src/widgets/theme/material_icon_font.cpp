@@ -1,6 +1,7 @@
 #include "widgets/theme/material_icon_font.h"
 
 #include "foundation/log_service.h"
+#include "widgets/text/plain_label.h"
 
 #include <QFontDatabase>
 #include <QLabel>
@@ -84,7 +85,7 @@ QIcon MaterialIconFont::icon(char32_t codePoint, const QColor& colour, int size)
 
 QLabel* MaterialIconFont::label(char32_t codePoint, const QColor& colour, int size, QWidget* parent)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new PlainLabel(parent);
     label->setFixedSize(size, size);
     label->setAlignment(Qt::AlignCenter);
     label->setPixmap(pixmap(codePoint, colour, size, label->devicePixelRatioF()));

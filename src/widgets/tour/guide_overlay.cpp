@@ -8,6 +8,7 @@
 #include "widgets/buttons/zt_icon_button.h"
 #include "widgets/overlay/overlay_host.h"
 #include "widgets/text/markdown_text.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_icons.h"
 #include "widgets/tour/guide_data_holder.h"
 
@@ -127,7 +128,7 @@ void GuideOverlay::drawPopup()
     column->setContentsMargins(16, 12, 12, 16);
 
     auto* titleRow = new QHBoxLayout;
-    auto* title = new QLabel(LocKey(guidePage, step_.titleKey()).text(), popup_);
+    auto* title = new PlainLabel(LocKey(guidePage, step_.titleKey()).text(), popup_);
     title->setObjectName(QStringLiteral("guide_title"));
     title->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
     title->setAlignment(Qt::AlignCenter);
@@ -189,7 +190,7 @@ QWidget* GuideOverlay::footer()
     }
     QString position = StringExtensions::inject(globalText("tid_tip"), step_.stepNumber());
     position = StringExtensions::inject(position, step_.stepCount());
-    auto* positionLabel = new QLabel(position, footer);
+    auto* positionLabel = new PlainLabel(position, footer);
     positionLabel->setObjectName(QStringLiteral("guide_position"));
     positionLabel->setStyleSheet(QStringLiteral("color: white;"));
     row->addWidget(positionLabel);

@@ -2,6 +2,7 @@
 
 #include "foundation/loc_key.h"
 #include "widgets/platform/online_status_source.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_icons.h"
 
 #include <QHBoxLayout>
@@ -33,15 +34,15 @@ OfflineWidget::OfflineWidget(const OnlineStatusSource& source, QWidget* parent)
     column->setContentsMargins(6, 6, 6, 6);
     column->setSpacing(0);
     auto* first = new QHBoxLayout;
-    auto* icon = new QLabel;
+    auto* icon = new PlainLabel;
     icon->setPixmap(KitIcons::icon(KitIcons::Kind::WifiOff, Qt::white, 16).pixmap(16, 16));
     first->addWidget(icon);
-    auto* title = new QLabel(_loc(QStringLiteral("title")).text());
+    auto* title = new PlainLabel(_loc(QStringLiteral("title")).text());
     title->setObjectName(QStringLiteral("offline_title"));
     title->setStyleSheet(QStringLiteral("font-weight: bold;"));
     first->addWidget(title, 1);
     column->addLayout(first);
-    auto* subtitle = new QLabel(_loc(QStringLiteral("subtitle")).text());
+    auto* subtitle = new PlainLabel(_loc(QStringLiteral("subtitle")).text());
     subtitle->setObjectName(QStringLiteral("offline_subtitle"));
     column->addWidget(subtitle);
     layout->addWidget(banner_);

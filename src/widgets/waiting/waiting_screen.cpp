@@ -11,6 +11,7 @@
 #include "widgets/layout/ui_extension.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/pin/pin_services.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
 #include "widgets/waiting/spinner_widget.h"
 
@@ -118,7 +119,7 @@ void WaitingScreen::showDiagnostics()
     const QColor text = background_ == DesktopBackgroundType::GRADIENT ? baseTheme().colorScheme().onPrimary
                                                                        : baseTheme().colorScheme().onSurface;
     for (const QString& line : diagnosticLines()) {
-        auto* label = new QLabel(line);
+        auto* label = new PlainLabel(line);
         label->setFont(logStyle());
         label->setStyleSheet(QStringLiteral("color: %1;").arg(text.name()));
         column->addWidget(label);

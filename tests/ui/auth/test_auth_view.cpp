@@ -6,6 +6,7 @@
 #include "hub/global_data_holder.h"
 #include "hub/selected_dependencies_service.h"
 #include "services/auth_service.h"
+#include "services/desktop_crisp_bridge.h"
 #include "support/ui/auth_rig.h"
 #include "ui/auth/auth_view.h"
 #include "ui/auth/sign_up_panel.h"
@@ -114,6 +115,23 @@ private Q_SLOTS:
         // Typing again clears it.
         QTest::keyClicks(view->passwordField()->lineEdit(), QStringLiteral("x"));
         QVERIFY(!view->signInError());
+    }
+
+    // Without the support chat's settings (this build's) there is no chat: Help says so
+    // rather than doing nothing.
+    void helpWithoutTheChatSaysSo()
+    {
+        AuthRig rig;
+        rig.open();
+        QVERIFY(rig.loaded());
+        QVERIFY(!DesktopCrispBridge::isEnabled());
+        QWidget* help = rig.find(QStringLiteral("fab_ai_help"));
+        QVERIFY(help);
+        testing::WidgetTestWindow::click(help);
+        const QString unavailable
+            = LocKey(QStringLiteral("global"), QStringLiteral("help_chat_unavailable")).text();
+        QVERIFY(rig.advanceUntil([&] { return rig.toastTexts().contains(unavailable); }));
+        QVERIFY(!DesktopCrispBridge::isChatShown());
     }
 
     void busyFlagsLockFieldsAndProviders()

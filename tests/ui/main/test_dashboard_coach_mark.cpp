@@ -9,9 +9,12 @@
 #include "ui/main/dashboard_screen_new.h"
 #include "widgets/buttons/floating_multi_actions_button.h"
 #include "widgets/buttons/progress_button.h"
+#include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/toast_presenter.h"
+#include "widgets/overlay/widget_extension.h"
 #include "widgets/tour/dashboard_coach_mark_targets.h"
 
+#include <QLabel>
 #include <QTest>
 
 using namespace zentavo;
@@ -152,6 +155,19 @@ private Q_SLOTS:
         }
         cardsReady();
         QCOMPARE(shell_->coachMark(), nullptr);
+    }
+
+    // One modal at a time: the tour waits for a dialog that is open, and comes when it closes.
+    void anOpenDialogHoldsTheTourBack()
+    {
+        showShell();
+        auto* content = new QLabel(QStringLiteral("A dialog"));
+        BlurredPopup* dialog = WidgetExtension::openPopup(shell_.get(), content);
+        WidgetTestWindow::settle();
+        cardsReady();
+        QCOMPARE(shell_->coachMark(), nullptr);
+        dialog->finish();
+        QTRY_VERIFY(shell_->coachMark() != nullptr);
     }
 
     void shownOnceAndTheSeenFlagWrittenAtTheEnd()

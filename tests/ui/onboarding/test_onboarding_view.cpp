@@ -189,6 +189,64 @@ private Q_SLOTS:
         QCOMPARE(rig.view()->step(), OnboardingStep::ACTIVITIES);
     }
 
+    // A refused field's message is about what it held then: once corrected, the message goes;
+    // a new one comes only with the next Next.
+    void aCorrectedNameLosesItsMessage()
+    {
+        OnboardingRig rig;
+        rig.store(detailsDone({ child("") }));
+        rig.open();
+        QVERIFY(rig.ready());
+        QVERIFY(pressNext(rig));
+        QCOMPARE(rig.view()->step(), OnboardingStep::KIDS);
+        QVERIFY(pressNext(rig));
+        QCOMPARE(rig.view()->step(), OnboardingStep::KIDS);
+        // The page may be drawn anew after each edit: the field is looked up each time.
+        const auto name = [&] {
+            return qobject_cast<OnboardingKidsPage*>(rig.view()->currentPage())->cards().first()->nameField();
+        };
+        const QString refused
+            = LocKey(QStringLiteral("onboarding_validation"), QStringLiteral("non_valid_childname_msg"))
+                  .text();
+        QVERIFY(name()->errorLabel()->isVisible());
+        QCOMPARE(name()->errorLabel()->text(), refused);
+        QTest::keyClicks(name()->lineEdit(), QStringLiteral("Mia"));
+        testing::WidgetTestWindow::settle();
+        QVERIFY(!name()->errorLabel()->isVisible());
+        QTest::keyClick(name()->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(name()->lineEdit(), Qt::Key_Delete);
+        testing::WidgetTestWindow::settle();
+        QVERIFY(!name()->errorLabel()->isVisible());
+        QVERIFY(pressNext(rig));
+        QCOMPARE(rig.view()->step(), OnboardingStep::KIDS);
+        QCOMPARE(name()->errorLabel()->text(), refused);
+        QVERIFY(name()->errorLabel()->isVisible());
+    }
+
+    // The testimonials picture opens the web site; where the build has no such picture there
+    // is no invisible place that does it.
+    void aMissingPictureTakesNoTap()
+    {
+        OnboardingRig rig;
+        rig.store(detailsDone({}));
+        rig.open();
+        QVERIFY(rig.ready());
+        QVERIFY(pressNext(rig));
+        QVERIFY(pressNext(rig));
+        QCOMPARE(rig.view()->step(), OnboardingStep::TESTIMONIALS);
+        QWidget* page = rig.view()->currentPage();
+        QVERIFY(page);
+        // Taps down the whole column, where the picture would lie.
+        for (int y = 5; y < page->height(); y += 20) {
+            const QPoint at(page->width() / 2, y);
+            QWidget* under = page->childAt(at);
+            QWidget* target = under ? under : page;
+            QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(page, at));
+        }
+        testing::WidgetTestWindow::settle();
+        QVERIFY(rig.screen.pins.urls.opened.isEmpty());
+    }
+
     void removingTheFirstOfThreeKeepsTheOthersFields()
     {
         OnboardingRig rig;

@@ -35,10 +35,15 @@
 #include "widgets/overlay/dismissible_toast.h"
 #include "widgets/pin/forgot_pin_view.h"
 #include "widgets/pin/mobile_pin_verify_view.h"
+#include "widgets/theme/kit_palette.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QWindow>
 
 #include <cmath>
 
@@ -187,6 +192,12 @@ class TestDesktopSelectUserView : public QObject {
         pad->ok();
     }
 
+    static QString padTitle(MobilePinVerifyView* pad)
+    {
+        const QLabel* title = pad->findChild<QLabel*>(QStringLiteral("pin_title"));
+        return title ? title->text() : QString();
+    }
+
     DocumentMap document(const QString& collection, const QString& id) const
     {
         return rig_->pins.hub.store.read(collection, id).value_or(DocumentMap {});
@@ -324,6 +335,84 @@ private Q_SLOTS:
         QCOMPARE(listed, afterOther);
         QVERIFY(!rig_->pins.window->find(QStringLiteral("tid_user_other")));
         QVERIFY(rig_->pins.window->find(QStringLiteral("tid_user_") + afterOther.first()));
+    }
+
+    // A name is shown as it was typed: never read as markup, and cut with "…" where it is
+    // longer than its row, which stays inside the list.
+    void namesAreShownAsTyped_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("markup") << QStringLiteral("M\u00fcller & <b>S\u00f6hne</b> \"Kim\"") << false;
+        QTest::newRow("long") << QStringLiteral("Kim ") + QString(120, QLatin1Char('x')) << true;
+    }
+    void namesAreShownAsTyped()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, cut);
+        putMember(secondKid, secondKidUser, UserType::CHILD, name, std::nullopt, std::nullopt);
+        DesktopSelectUserView* shown = open();
+        QVERIFY(shown);
+        QWidget* row = rig_->pins.window->find(QStringLiteral("tid_user_") + secondKid);
+        QVERIFY(row);
+        auto* label = rig_->pins.window->find<QLabel>(QStringLiteral("user_selector_name_") + name);
+        QVERIFY(label);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        // Inside what the list's box shows, not in a part one has to scroll sideways to.
+        auto* box = rig_->pins.window->find<QScrollArea>(QStringLiteral("select_user_box"));
+        QVERIFY(box);
+        const int shownWidth = box->viewport()->width();
+        QVERIFY(row->mapTo(box->viewport(), QPoint(row->width(), 0)).x() <= shownWidth);
+        QVERIFY(label->mapTo(box->viewport(), QPoint(label->width(), 0)).x() <= shownWidth);
+        QVERIFY(!box->horizontalScrollBar()->isVisible());
+        // The four rows fit: none is cut off at the bottom of the box.
+        const QWidget* rows = rig_->pins.window->find(QStringLiteral("select_user_rows"));
+        QVERIFY(rows);
+        QVERIFY(box->viewport()->height() >= rows->sizeHint().height());
+        if (cut) {
+            QVERIFY(label->text().endsWith(QChar(0x2026)));
+            QVERIFY(name.startsWith(label->text().chopped(1)));
+        } else {
+            QCOMPARE(label->text(), name);
+        }
+    }
+
+    // The pad takes the keyboard as soon as it shows: digits, Backspace and Enter reach it the
+    // way a person's keys do, through the window to the focused widget.
+    void theKeyboardTypesIntoThePad()
+    {
+        DesktopSelectUserView* shown = open();
+        QVERIFY(shown);
+        QVERIFY(tap(QStringLiteral("tid_user_") + PinFamily::kid));
+        QVERIFY(reaches(DesktopSelectUserView::PageState::PIN_VALIDATION));
+        QVERIFY(showsPad(shown, QStringLiteral("pin_validation")));
+        testing::WidgetTestWindow::settle();
+        QWindow* window = rig_->pins.window->window()->windowHandle();
+        QVERIFY(window);
+        QTest::keyClick(window, Qt::Key_9);
+        QTest::keyClick(window, Qt::Key_Backspace);
+        QCOMPARE(shown->pinPad()->typedCount(), 0);
+        for (const QChar digit : PinFamily::kidPin)
+            QTest::keyClick(window, Qt::Key(Qt::Key_0 + digit.digitValue()));
+        QCOMPARE(shown->pinPad()->typedCount(), PinFamily::kidPin.size());
+        QTest::keyClick(window, Qt::Key_Enter);
+        QVERIFY(reaches(DesktopSelectUserView::PageState::SELECT_MODE));
+    }
+
+    // The embedded pad lies on the blue page: its warnings are in the colour made for it.
+    void thePadsWarningIsReadableOnTheBluePage()
+    {
+        DesktopSelectUserView* shown = open();
+        QVERIFY(shown);
+        QVERIFY(tap(QStringLiteral("tid_user_") + PinFamily::kid));
+        QVERIFY(reaches(DesktopSelectUserView::PageState::PIN_VALIDATION));
+        QVERIFY(showsPad(shown, QStringLiteral("pin_validation")));
+        type(shown->pinPad(), QStringLiteral("1111"));
+        QVERIFY(rig_->advanceUntil([&] { return shown->pinPad()->wrongAttempts() == 1; }));
+        auto* warning = shown->pinPad()->findChild<QLabel*>(QStringLiteral("pin_warning"));
+        QVERIFY(warning && warning->isVisible());
+        warning->ensurePolished();
+        QCOMPARE(warning->palette().color(QPalette::WindowText), KitPalette::color(KitPalette::errorOnDark));
     }
 
     void rowsAreOrderedByLastSession_data()
@@ -487,7 +576,10 @@ private Q_SLOTS:
         QVERIFY(proveWithMailedCode(shown->forgotPinView()));
         QVERIFY(reaches(DesktopSelectUserView::PageState::SETUP_PIN));
         QVERIFY(showsPad(shown, QStringLiteral("pin_creation")));
+        // A new PIN is asked for, then its confirmation: never the PIN that was forgotten.
+        QCOMPARE(padTitle(shown->pinPad()), text("mobile_pin_verify", "enter_new_pin"));
         type(shown->pinPad(), QStringLiteral("1357"));
+        QCOMPARE(padTitle(shown->pinPad()), text("mobile_pin_verify", "confirm_new_pin"));
         type(shown->pinPad(), QStringLiteral("1357"));
         QVERIFY(reaches(DesktopSelectUserView::PageState::SELECT_MODE));
         const std::optional<QString> stored = User::fromDocumentSnapshot(

@@ -1,4 +1,5 @@
 #include "foundation/json_codec.h"
+#include "foundation/loc_key.h"
 #include "foundation/log_service.h"
 #include "foundation/pin_verification_code.h"
 #include "foundation/secure_platform.h"
@@ -17,12 +18,14 @@
 #include "ui/switch_user/switch_user_services.h"
 #include "widgets/buttons/progress_button.h"
 #include "widgets/fields/input_field.h"
+#include "widgets/overlay/blurred_popup.h"
 #include "widgets/pin/forgot_pin_view.h"
 #include "widgets/pin/mobile_pin_verify_view.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QWindow>
 
 using namespace zentavo;
 
@@ -195,6 +198,27 @@ private Q_SLOTS:
                 .arg(PinFamily::kid, PinFamily::parent));
     }
 
+    // The pad that opens over this view takes the keyboard: digits, Backspace and Enter
+    // reach it the way a person's keys do, through the window to the focused widget.
+    void theKeyboardTypesIntoThePad()
+    {
+        MobileSwitchUserView* view = open();
+        QVERIFY(view);
+        testing::WidgetTestWindow::click(rig_->window->find(QStringLiteral("tid_user_") + PinFamily::kid));
+        MobilePinVerifyView* pad = popupOf<MobilePinVerifyView>();
+        QVERIFY(pad);
+        QWindow* window = rig_->window->window()->windowHandle();
+        QVERIFY(window);
+        QTest::keyClick(window, Qt::Key_9);
+        QTest::keyClick(window, Qt::Key_Backspace);
+        QCOMPARE(pad->typedCount(), 0);
+        for (const QChar digit : PinFamily::kidPin)
+            QTest::keyClick(window, Qt::Key(Qt::Key_0 + digit.digitValue()));
+        QCOMPARE(pad->typedCount(), PinFamily::kidPin.size());
+        QTest::keyClick(window, Qt::Key_Return);
+        QVERIFY(rig_->advanceUntil([&] { return openers_->calls.size() == 1; }));
+    }
+
     void aParentWithoutPinProvesTheAddressFirst()
     {
         MobileSwitchUserView* view = open();
@@ -203,6 +227,10 @@ private Q_SLOTS:
         ForgotPinView* form = popupOf<ForgotPinView>();
         QVERIFY(form);
         QVERIFY(openers_->calls.isEmpty());
+        // One dialog at a time: the form lies on a ground of its own that hides this view.
+        const QImage shown = BlurredPopup::enclosing(form)->content()->grab().toImage();
+        QCOMPARE(shown.pixelColor(shown.width() / 2, 4), QColor(Qt::white));
+        QCOMPARE(shown.pixelColor(shown.width() / 2, shown.height() - 4), QColor(Qt::white));
         testing::WidgetTestWindow::click(form->sendButton());
         QVERIFY(
             rig_->advanceUntil([&] { return !sentNumbers_.isEmpty() && form->codeField()->isVisible(); }));
@@ -213,7 +241,15 @@ private Q_SLOTS:
             pad = rig_->window->window()->findChild<MobilePinVerifyView*>();
             return pad && pad->isVisible() && pad->isCreateMode();
         }));
+        const QLabel* title = pad->findChild<QLabel*>(QStringLiteral("pin_title"));
+        QVERIFY(title);
+        const QStringList titles {
+            LocKey(QStringLiteral("mobile_pin_verify"), QStringLiteral("enter_new_pin")).text(),
+            LocKey(QStringLiteral("mobile_pin_verify"), QStringLiteral("confirm_new_pin")).text()
+        };
         for (int round = 0; round < 2; ++round) {
+            // A new PIN, then its confirmation: never the PIN of the parent, who has none.
+            QCOMPARE(title->text(), titles.at(round));
             for (const QChar digit : QStringLiteral("9753"))
                 pad->enterDigit(digit.digitValue());
             pad->ok();

@@ -1,3 +1,4 @@
+#include "foundation/loc_key.h"
 #include "hub/global_data_holder.h"
 #include "support/foundation/clocked_preferences.h"
 #include "support/foundation/gate.h"
@@ -210,6 +211,38 @@ private Q_SLOTS:
         WidgetTestWindow::click(save());
         if (!enabled)
             QVERIFY(reset_.resets.isEmpty());
+    }
+
+    // A Save that stays off says why: the repetition that differs is marked as it is typed.
+    void aDifferentRepetitionSaysSo_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("confirmation");
+        QTest::addColumn<bool>("said");
+        QTest::newRow("different") << QStringLiteral("Abcdefg1") << QStringLiteral("Abcdefg2") << true;
+        QTest::newRow("longer") << QStringLiteral("Abcdefg1") << QStringLiteral("Abcdefg12") << true;
+        QTest::newRow("confirmation only") << QString() << QStringLiteral("Abcdefg1") << true;
+        QTest::newRow("still being typed") << QStringLiteral("Abcdefg1") << QStringLiteral("Abcd") << false;
+        QTest::newRow("equal") << QStringLiteral("Abcdefg1") << QStringLiteral("Abcdefg1") << false;
+    }
+    void aDifferentRepetitionSaysSo()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, confirmation);
+        QFETCH(bool, said);
+        open(QStringLiteral("oob-1"));
+        type(passwordId, password);
+        type(confirmId, confirmation);
+        const QString notMatching
+            = LocKey(QStringLiteral("app_constants"), QStringLiteral("error_message_password_not_match"))
+                  .text();
+        QCOMPARE(field(confirmId)->errorLabel()->isVisible(), said);
+        if (said)
+            QCOMPARE(field(confirmId)->errorLabel()->text(), notMatching);
+        // Mending the repetition takes the message away.
+        field(confirmId)->lineEdit()->clear();
+        type(confirmId, password);
+        QVERIFY(!field(confirmId)->errorLabel()->isVisible());
     }
 
     void equalShortPasswordsShowTheLengthMessageAndDoNotReset()

@@ -4,8 +4,10 @@
 #include "widgets/fields/multi_dropdown_field.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -101,6 +103,62 @@ private Q_SLOTS:
         InputDropdownField<QString> tall({ .items = { QStringLiteral("a") }, .itemHeight = 56 });
         QVERIFY(!tall.isDense());
         QCOMPARE(tall.itemHeight(), 56);
+    }
+
+    // A field whose rows are built (a picture and texts) shows the chosen row in its button, as
+    // the open list showed it; not an empty box under a floated label.
+    void theChosenBuiltRowIsShown_data()
+    {
+        QTest::addColumn<bool>("openedFirst");
+        QTest::newRow("chosen from the open list") << true;
+        QTest::newRow("given by the owner") << false;
+    }
+    void theChosenBuiltRowIsShown()
+    {
+        QFETCH(bool, openedFirst);
+        WidgetTestWindow w;
+        const QColor mark(200, 30, 40);
+        auto* field = new InputDropdownField<QString>({
+            .id = QStringLiteral("tid_dropdown_select_activity"),
+            .label = QStringLiteral("Choose an activity"),
+            .items = { QStringLiteral("Read"), QStringLiteral("Tidy") },
+            .value = openedFirst ? std::nullopt : std::optional<QString>(QStringLiteral("Tidy")),
+            .itemLabel = [](const QString& item) { return item; },
+            .itemBuilder = [mark](const QString& item) -> QWidget* {
+                auto* row = new QWidget;
+                auto* line = new QHBoxLayout(row);
+                line->setContentsMargins(0, 0, 0, 0);
+                auto* swatch = new QLabel;
+                swatch->setFixedSize(40, 40);
+                swatch->setAutoFillBackground(true);
+                QPalette palette = swatch->palette();
+                palette.setColor(QPalette::Window, mark);
+                swatch->setPalette(palette);
+                line->addWidget(swatch);
+                line->addWidget(new QLabel(item), 1);
+                return row;
+            },
+            .itemHeight = 56,
+        });
+        (new QVBoxLayout(w.page()))->addWidget(field);
+        WidgetTestWindow::settle();
+        if (openedFirst) {
+            field->comboBox()->showPopup();
+            WidgetTestWindow::settle();
+            field->comboBox()->hidePopup();
+            QVERIFY(field->setTestValue(QStringLiteral("Tidy")));
+        }
+        WidgetTestWindow::settle();
+        // What the window's backing store holds, as painted on screen.
+        QVERIFY(QTest::qWaitForWindowExposed(w.window()));
+        const QImage shown = w.window()->screen()->grabWindow(w.window()->winId()).toImage();
+        const QRect button(field->comboBox()->mapTo(w.window(), QPoint(0, 0)), field->comboBox()->size());
+        bool swatchShown = false;
+        for (int y = button.top(); y <= button.bottom() && !swatchShown; ++y) {
+            for (int x = button.left(); x <= button.right() && !swatchShown; ++x)
+                swatchShown = shown.pixelColor(x, y) == mark;
+        }
+        QVERIFY(swatchShown);
     }
 
     void theUsersChoiceSurvivesARebuildWithTheSameValue()
