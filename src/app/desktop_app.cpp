@@ -147,6 +147,9 @@ DesktopApp::DesktopApp(ServiceRegistry& services, DesktopPages pages, QWidget* p
 
 DesktopApp::~DesktopApp()
 {
+    // The pages read the services their makers keep in the router: they go first, not after the
+    // router as the window's children would.
+    delete navigator_.data();
     if (languageListener_)
         LanguageState::selectedLangStreamController().removeListener(*languageListener_);
     quitShortcut_.cancel();

@@ -21,6 +21,7 @@
 #include "ui/learning_cards/learning_cards_screen_mobile_web.h"
 #include "ui/learning_cards/learning_cards_services.h"
 #include "ui/learning_cards/parents_leaning_cards.h"
+#include "ui/learning_cards/steps_widget.h"
 #include "ui/parent_home/mobile_parent_home.h"
 #include "ui/parent_home/parent_home_services.h"
 #include "ui/switch_user/mobile_switch_user_view.h"
@@ -137,6 +138,10 @@ void registerFeatureViews(ServiceRegistry& services)
     });
     openers.setNamedView(QStringLiteral("LearningCardsScreenMobileWeb"),
         [learning](const QVariantMap&) { return std::make_unique<LearningCardsScreenMobileWeb>(*learning); });
+    // One learning card step by step, opened by the editors and dialogs that offer a card's help;
+    // the caller chooses popup or sheet.
+    openers.setNamedView(QStringLiteral("StepsWidget"),
+        [learning](const QVariantMap& arguments) { return StepsWidget::makeNamed(*learning, arguments); });
     openers.setNamedView(QStringLiteral("MobileParentHome"), [parentHome](const QVariantMap& arguments) {
         return std::make_unique<MobileParentHome>(
             *parentHome, optionalText(arguments, QStringLiteral("avatarId")));

@@ -78,20 +78,48 @@ QString mainTextOf(const DocumentValue& value)
     return value.isText() ? value.toText() : QString();
 }
 
+// The plain value of an argument: lists and maps hold plain values in turn (a status list, a
+// health filter); a value with no plain form (a timestamp, bytes, a place) is left out.
+QVariant mainVariantOf(const DocumentValue& value)
+{
+    if (value.isText())
+        return value.toText();
+    if (value.isBool())
+        return value.toBool();
+    if (value.isInteger())
+        return value.toInteger();
+    if (value.isDouble())
+        return value.toDouble();
+    if (value.isList()) {
+        QVariantList items;
+        for (const DocumentValue& item : value.toList()) {
+            const QVariant plain = mainVariantOf(item);
+            if (plain.isValid())
+                items.append(plain);
+        }
+        return items;
+    }
+    if (value.isMap()) {
+        QVariantMap entries;
+        const DocumentMap map = value.toMap();
+        for (const QString& key : map.keys()) {
+            const QVariant plain = mainVariantOf(map.value(key));
+            if (plain.isValid())
+                entries.insert(key, plain);
+        }
+        return entries;
+    }
+    return {};
+}
+
 // The plain values of a screen's arguments, for the views registered by name.
 QVariantMap mainVariantsOf(const DocumentMap& arguments)
 {
     QVariantMap variants;
     for (const QString& key : arguments.keys()) {
-        const DocumentValue value = arguments.value(key);
-        if (value.isText())
-            variants.insert(key, value.toText());
-        else if (value.isBool())
-            variants.insert(key, value.toBool());
-        else if (value.isInteger())
-            variants.insert(key, value.toInteger());
-        else if (value.isDouble())
-            variants.insert(key, value.toDouble());
+        const QVariant plain = mainVariantOf(arguments.value(key));
+        if (plain.isValid())
+            variants.insert(key, plain);
     }
     return variants;
 }
@@ -143,6 +171,8 @@ std::unique_ptr<QWidget> mainClosablePlaceholder(const QString& screen, const QS
     return page;
 }
 
+} // namespace
+
 ShellServices::View mainShellViews()
 {
     return [](const QString& screen, const DocumentMap& arguments, bool dialog) -> std::unique_ptr<QWidget> {
@@ -157,6 +187,8 @@ ShellServices::View mainShellViews()
         return std::make_unique<PlaceholderPage>(screen, mainDescribe(arguments));
     };
 }
+
+namespace {
 
 // The services of the main screen and its shell, kept as long as the pages.
 struct MainMadeServices {

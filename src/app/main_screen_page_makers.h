@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/main/shell_services.h"
 #include "widgets/navigation/desktop_pages.h"
 #include "widgets/navigation/web_pages.h"
 
@@ -10,6 +11,10 @@ class ServiceRegistry;
 // The desktop main screen over the program's services, with the parent's shell and the child's
 // dashboard it chooses between (a placeholder named after a screen still to come).
 DesktopPages::Page desktopMainScreenMaker(ServiceRegistry& services);
+// The views the parent's shells show by name: the few the app makes itself, then those the
+// features registered with the screen openers (their arguments as plain values, lists and maps
+// included), else a placeholder.
+ShellServices::View mainShellViews();
 // The web parent frame over the program's services.
 WebPages::Page webMainScreenMaker(ServiceRegistry& services);
 

@@ -110,6 +110,11 @@ WebApp::~WebApp()
     }
     if (NavigationService::instance().context() == navigator_)
         NavigationService::instance().mount(nullptr, {});
+    // The pages read the services their makers keep in the router: they go first, not after the
+    // router as the window's children would.
+    delete banner_;
+    banner_ = nullptr;
+    navigator_ = nullptr;
     store_->dispose();
 }
 

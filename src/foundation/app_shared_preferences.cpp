@@ -122,6 +122,14 @@ CachedPreferences& AppSharedPreferences::initialize(const QString& dataDirectory
     return *cached_;
 }
 
+void AppSharedPreferences::closeForTesting()
+{
+    async_.reset();
+    cached_.reset();
+    // Its destructor writes what is still pending.
+    store_.reset();
+}
+
 CachedPreferences& AppSharedPreferences::prefs() const
 {
     if (!cached_)

@@ -78,6 +78,9 @@ public:
 
     // Test hook: while set, writes are abandoned before they replace the file.
     void setFailWritesForTesting(bool fail);
+    // Test hook: writes what is pending and lets go of the folder, so that the next initialize()
+    // reads a folder afresh (a program started again in the same process, as after a restart).
+    void closeForTesting();
 
     // "<version> + <build number>"; a missing part is "".
     QString appVersion() const;

@@ -190,8 +190,10 @@ QCoro::Task<void> WindowsAppsBlockerService::superviseApps()
     if (rules_.isEmpty() && !syncPass)
         co_return;
     const AppsBlockerRules rules = rules_;
+    // The host may answer after the service is gone (the program quitting).
+    const std::shared_ptr<bool> alive = alive_;
     const std::optional<QStringList> running = co_await fetchRunning();
-    if (!running)
+    if (!*alive || !running)
         co_return;
     QStringList offending = rules.offending(*running);
     if (!offending.isEmpty())
@@ -216,11 +218,14 @@ QCoro::Task<void> WindowsAppsBlockerService::startSyncInstalledApps(QStringList 
             saved.insert(application.windowsInstalled()->processName());
     }
     const QString device = *deviceId;
+    const std::shared_ptr<bool> alive = alive_;
     QList<DesktopApplication> made;
     for (const QString& name : running) {
         if (saved.contains(name))
             continue;
         const Outcome<QString> displayName = co_await native_.getProcessDisplayName(name);
+        if (!*alive)
+            co_return;
         if (!displayName.ok()) {
             log_.error(QStringLiteral("Display name of ") + name + QStringLiteral(" failed: ")
                 + displayName.error().message());
@@ -232,13 +237,16 @@ QCoro::Task<void> WindowsAppsBlockerService::startSyncInstalledApps(QStringList 
     if (made.isEmpty())
         co_return;
     const Outcome<void> uploaded = co_await applications_.uploadDesktopApplicationsNew(made, device);
-    if (!uploaded.ok())
+    if (*alive && !uploaded.ok())
         log_.error(QStringLiteral("Desktop applications upload failed: ") + uploaded.error().message());
 }
 
 QCoro::Task<std::optional<QStringList>> WindowsAppsBlockerService::fetchRunning()
 {
+    const std::shared_ptr<bool> alive = alive_;
     const Outcome<DocumentValue> answer = co_await native_.fetchRunningApps();
+    if (!*alive)
+        co_return std::nullopt;
     if (!answer.ok()) {
         log_.error(QStringLiteral("Running apps could not be fetched: ") + answer.error().message());
         co_return std::nullopt;

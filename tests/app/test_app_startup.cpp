@@ -71,6 +71,8 @@ struct StartedProgram {
     ~StartedProgram()
     {
         startup.reset();
+        // The next program reads its own folder's preferences, not this one's sign-in.
+        AppSharedPreferences::instance().closeForTesting();
         AppSharedPreferences::setEnvForTesting(std::nullopt);
     }
     DesktopApp* app() const

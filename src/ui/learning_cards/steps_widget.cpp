@@ -1,8 +1,12 @@
 #include "ui/learning_cards/steps_widget.h"
 
+#include "foundation/enum_traits.h"
 #include "foundation/loc_key.h"
+#include "foundation/log_service.h"
 #include "foundation/string_extensions.h"
 #include "foundation/toast_sink.h"
+#include "hub/hub_streams.h"
+#include "hub/selected_dependencies_service.h"
 #include "services/learning_cards_service.h"
 #include "ui/learning_cards/learning_cards_services.h"
 #include "widgets/buttons/button_styles.h"
@@ -115,6 +119,30 @@ StepsWidget::StepsWidget(const LearningCardsServices& services, Account account,
 StepsWidget::~StepsWidget()
 {
     *alive_ = false;
+}
+
+std::unique_ptr<StepsWidget> StepsWidget::makeNamed(
+    const LearningCardsServices& services, const QVariantMap& arguments)
+{
+    const QString cardId = arguments.value(QStringLiteral("cardId")).toString();
+    const std::optional<Account>& account = services.hub.streams().selectedAccount.currentValue();
+    if (!account) {
+        services.log.warnN(QStringLiteral("StepsWidget: no account selected for card ") + cardId);
+        return nullptr;
+    }
+    const std::optional<LearningCard> card = LearningCardsService::getCardById(cardId);
+    if (!card || card->steps().isEmpty()) {
+        services.log.warnN(QStringLiteral("StepsWidget: no learning card ") + cardId);
+        return nullptr;
+    }
+    const QString statusName = arguments.value(QStringLiteral("status")).toString();
+    const LearningCardStatus status = findEnum<LearningCardStatus>([&statusName](LearningCardStatus value) {
+        return valueName(value) == statusName;
+    }).value_or(LearningCardStatus::ACTIVE);
+    // A step past either end would index outside the card's steps.
+    const int lastStep = static_cast<int>(card->steps().size()) - 1;
+    const int startStep = qBound(0, arguments.value(QStringLiteral("startStep"), 0).toInt(), lastStep);
+    return std::make_unique<StepsWidget>(services, *account, *card, status, startStep);
 }
 
 void StepsWidget::open(QWidget* context, const LearningCardsServices& services, const Account& account,

@@ -5,6 +5,7 @@
 #include "model/learning_card_status.h"
 
 #include <QCoro/QCoroTask>
+#include <QVariantMap>
 #include <QWidget>
 
 #include <memory>
@@ -30,6 +31,12 @@ public:
         LearningCardStatus status, int startStep, QWidget* parent = nullptr);
     ~StepsWidget() override;
 
+    // The view other features open by name ("StepsWidget"), with the arguments "cardId", "status"
+    // (a LearningCardStatus value's name; ACTIVE when absent) and "startStep" (kept within the
+    // card's steps), for the account the hub has selected. Without that account or a card of that
+    // id it makes nothing and logs why.
+    static std::unique_ptr<StepsWidget> makeNamed(
+        const LearningCardsServices& services, const QVariantMap& arguments);
     // Opens the view in a sheet over `context`'s window.
     static void open(QWidget* context, const LearningCardsServices& services, const Account& account,
         const LearningCard& card, LearningCardStatus status, int startStep);

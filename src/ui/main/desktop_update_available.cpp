@@ -125,14 +125,20 @@ QCoro::Task<void> DesktopUpdateAvailable::check()
 QCoro::Task<DesktopVersionStatus> DesktopUpdateAvailable::getLatestVersion()
 {
     const QString name = platform();
+    // The request may end after the notice is gone (the program quitting answers it with a
+    // failure): nothing of the notice is read after it unless the notice is still there.
+    const std::shared_ptr<bool> alive = alive_;
+    LogService& log = services_.log;
     HttpRequest request;
     request.url = versionsPage();
     try {
         const Outcome<HttpReply> reply = co_await services_.http.send(request);
+        if (!*alive)
+            co_return DesktopVersionStatus();
         if (!reply.ok())
             throw std::runtime_error(reply.error().toString().toStdString());
         if (reply.value().status != 200) {
-            services_.log.warnN(failedStatusLine + QString::number(reply.value().status));
+            log.warnN(failedStatusLine + QString::number(reply.value().status));
             co_return DesktopVersionStatus();
         }
         const std::optional<QHash<QString, QString>> element
@@ -141,7 +147,7 @@ QCoro::Task<DesktopVersionStatus> DesktopUpdateAvailable::getLatestVersion()
             co_return DesktopVersionStatus();
         co_return statusOf(*element);
     } catch (const std::exception& error) {
-        services_.log.error(parseErrorLine + name + QLatin1String(": ") + QString::fromUtf8(error.what()));
+        log.error(parseErrorLine + name + QLatin1String(": ") + QString::fromUtf8(error.what()));
     }
     co_return DesktopVersionStatus();
 }

@@ -2,16 +2,10 @@
 
 #include "foundation/app_shared_preferences.h"
 #include "foundation/firebase_analytics_service.h"
-#include "foundation/language_state.h"
-#include "foundation/localisation_payload.h"
-#include "foundation/log_service.h"
 #include "hub/hub_streams.h"
 #include "hub/selected_dependencies_service.h"
 #include "services/account_service.h"
 #include "services/learning_cards_service.h"
-
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 namespace zentavo {
 
@@ -27,18 +21,11 @@ QStringList listOf(const std::optional<Account>& account, QStringList Account::F
 LearningCardsRig::LearningCardsRig()
 {
     home.start();
-    if (const std::optional<LocalisationTable> english
-        = LocalisationPayload::parse(LocalisationPayload::bundledEnglishPayload(), LangEnum::EN))
-        LanguageState::replaceDefaultLocalisations(*english);
+    home.pinEnglish();
     AppSharedPreferences::setEnvForTesting(
         DocumentMap { { QStringLiteral("buildType"), QStringLiteral("prod") } });
     analytics = std::make_unique<FirebaseAnalyticsService>(nullptr, sink);
-    cards = std::make_unique<LearningCardsService>(*home.pins.hub.accounts, home.pins.preferences(), nullptr);
-    services = std::make_unique<LearningCardsServices>(LearningCardsServices {
-        .hub = *home.pins.hub.hub,
-        .cards = *cards,
-        .log = LogService::instance(),
-    });
+    services = std::make_unique<LearningCardsServices>(home.learningCardsServices());
 }
 
 LearningCardsRig::~LearningCardsRig()
@@ -107,17 +94,7 @@ void LearningCardsRig::addSecondDevice()
 
 void LearningCardsRig::show(QWidget* widget, int width)
 {
-    QWidget* page = home.pins.window->page();
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* row = new QHBoxLayout;
-    row->addWidget(widget);
-    widget->setFixedWidth(width);
-    row->addStretch(1);
-    layout->addLayout(row);
-    layout->addStretch(1);
-    home.pins.window->window()->show();
-    testing::WidgetTestWindow::settle();
+    home.show(widget, width);
 }
 
 QStringList LearningCardsRig::ratings() const

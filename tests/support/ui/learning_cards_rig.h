@@ -1,6 +1,5 @@
 #pragma once
 
-#include "support/foundation/scoped_localisations.h"
 #include "support/ui/auth_rig.h"
 #include "support/ui/parent_home_rig.h"
 #include "ui/learning_cards/learning_cards_services.h"
@@ -11,10 +10,10 @@
 namespace zentavo {
 
 class FirebaseAnalyticsService;
-class LearningCardsService;
 
 // The parent's family of the parent home rig with the learning-card services over its account,
-// the shipped English texts, and analytics recorded (a production build type while it lives).
+// the shipped English texts pinned, and analytics recorded (a production build type while it
+// lives).
 struct LearningCardsRig {
     LearningCardsRig();
     ~LearningCardsRig();
@@ -39,10 +38,8 @@ struct LearningCardsRig {
     QStringList ratings() const;
 
     ParentHomeRig home;
-    testing::ScopedLocalisations texts;
     std::shared_ptr<RecordingAnalyticsSink> sink = std::make_shared<RecordingAnalyticsSink>();
     std::unique_ptr<FirebaseAnalyticsService> analytics;
-    std::unique_ptr<LearningCardsService> cards;
     std::unique_ptr<LearningCardsServices> services;
 };
 

@@ -115,6 +115,11 @@ Avatar PinFamily::kidAvatar()
     return familyAvatar(kid, kidUser, UserType::CHILD, QStringLiteral("Sam"));
 }
 
+Avatar PinFamily::secondKidAvatar()
+{
+    return familyAvatar(secondKid, secondKidUser, UserType::CHILD, QStringLiteral("Robin"));
+}
+
 Device PinFamily::pcRecord()
 {
     Device::Fields fields;
@@ -126,24 +131,35 @@ Device PinFamily::pcRecord()
     return Device(pc, QStringLiteral("Family PC"), fields);
 }
 
+void PinServicesRig::putMember(const QString& id, const QString& avatarId, UserType type, const QString& pin,
+    std::optional<QString> email)
+{
+    User::Fields fields = User::getInstance(id, type).fields();
+    fields.name = id;
+    fields.accountsMap = DocumentMap { { PinFamily::account, QStringLiteral("member") } };
+    fields.avatarsMap = DocumentMap { { avatarId, true } };
+    // The sign-in's uid is the user's id.
+    fields.googleId = id;
+    fields.pin = SlowDigest::hashNow(pin);
+    fields.email = std::move(email);
+    hub.put(QStringLiteral("users/") + id, User(id, fields).forRequest());
+}
+
+void PinServicesRig::putSecondChild()
+{
+    putMember(PinFamily::secondKidUser, PinFamily::secondKid, UserType::CHILD, PinFamily::secondKidPin,
+        std::nullopt);
+    hub.put(
+        QStringLiteral("accounts/") + PinFamily::account + QStringLiteral("/avatars/") + PinFamily::secondKid,
+        PinFamily::secondKidAvatar().forRequest());
+}
+
 void PinServicesRig::putFamily(bool withPc)
 {
     putAccount(false);
-    const auto putUser = [this](const QString& id, const QString& avatarId, UserType type, const QString& pin,
-                             std::optional<QString> email) {
-        User::Fields fields = User::getInstance(id, type).fields();
-        fields.name = id;
-        fields.accountsMap = DocumentMap { { PinFamily::account, QStringLiteral("member") } };
-        fields.avatarsMap = DocumentMap { { avatarId, true } };
-        // The sign-in's uid is the user's id.
-        fields.googleId = id;
-        fields.pin = SlowDigest::hashNow(pin);
-        fields.email = std::move(email);
-        hub.put(QStringLiteral("users/") + id, User(id, fields).forRequest());
-    };
-    putUser(PinFamily::parentUser, PinFamily::parent, UserType::ACCOUNT_MANAGER, PinFamily::parentPin,
+    putMember(PinFamily::parentUser, PinFamily::parent, UserType::ACCOUNT_MANAGER, PinFamily::parentPin,
         PinFamily::parentEmail);
-    putUser(PinFamily::kidUser, PinFamily::kid, UserType::CHILD, PinFamily::kidPin, std::nullopt);
+    putMember(PinFamily::kidUser, PinFamily::kid, UserType::CHILD, PinFamily::kidPin, std::nullopt);
     const QString avatars = QStringLiteral("accounts/") + PinFamily::account + QStringLiteral("/avatars/");
     hub.put(avatars + PinFamily::parent, PinFamily::parentAvatar().forRequest());
     hub.put(avatars + PinFamily::kid, PinFamily::kidAvatar().forRequest());
@@ -182,10 +198,15 @@ SelectedDependenciesService& PinServicesRig::startWithChildOnPc()
 
 void PinServicesRig::selectChildOnPc()
 {
+    selectOnPc(PinFamily::kidUser, PinFamily::kid);
+}
+
+void PinServicesRig::selectOnPc(const QString& userId, const QString& avatarId)
+{
     GlobalDataHolder& ids = *hub.holder;
     ids.publishAccountId(PinFamily::account);
-    ids.userId().add(PinFamily::kidUser);
-    ids.avatarId().add(PinFamily::kid);
+    ids.userId().add(userId);
+    ids.avatarId().add(avatarId);
     ids.profileId().add(PinFamily::mode);
     ids.publishDeviceId(PinFamily::pc);
 }

@@ -4,6 +4,7 @@
 #include "support/widgets/widget_test_window.h"
 #include "ui/learning_cards/steps_widget.h"
 #include "widgets/buttons/progress_button.h"
+#include "widgets/navigation/page_screen_openers.h"
 
 #include <QTest>
 
@@ -34,6 +35,23 @@ class TestStepsWidget : public QObject {
             *LearningCardsService::getCardById(id), status, step);
         WidgetTestWindow::settle();
         return rig_->home.pins.window->find<StepsWidget>(QStringLiteral("StepsWidget"));
+    }
+    // Opens the view by name as another feature does, through openers that know it as the
+    // program registers it.
+    StepsWidget* openByName(const LearningCardsServices& services, const QVariantMap& arguments)
+    {
+        PageScreenOpeners openers { ScreenPages {} };
+        openers.setNamedView(QStringLiteral("StepsWidget"),
+            [&services](const QVariantMap& given) { return StepsWidget::makeNamed(services, given); });
+        ScreenOpeners* const before = ScreenOpeners::installed();
+        ScreenOpeners::setShared(&openers);
+        ScreenOpeners::shared()
+            .openView(rig_ ? rig_->home.pins.window->page() : nullptr, QStringLiteral("StepsWidget"),
+                arguments, ScreenOpeners::Presentation::modalSheet)
+            .then([](std::optional<QVariant>) {});
+        ScreenOpeners::setShared(before);
+        WidgetTestWindow::settle();
+        return rig_ ? rig_->home.pins.window->find<StepsWidget>(QStringLiteral("StepsWidget")) : nullptr;
     }
     bool closed()
     {
@@ -117,6 +135,56 @@ private Q_SLOTS:
         rig_->home.pins.hub.pump();
         QCOMPARE(rig_->completed(), completed);
         QCOMPARE(rig_->started(), started);
+    }
+
+    void aCardOpensByNameWithItsArguments_data()
+    {
+        QTest::addColumn<QVariantMap>("arguments");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("mainLabel");
+        const auto card = [](const char* id, const QVariant& status, const QVariant& step) {
+            QVariantMap arguments { { QStringLiteral("cardId"), QString::fromLatin1(id) } };
+            if (status.isValid())
+                arguments.insert(QStringLiteral("status"), status);
+            if (step.isValid())
+                arguments.insert(QStringLiteral("startStep"), step);
+            return arguments;
+        };
+        QTest::newRow("active, first step")
+            << card("0.1", QStringLiteral("ACTIVE"), 0) << 0 << QStringLiteral("global::tid_next");
+        QTest::newRow("history closes")
+            << card("4.1", QStringLiteral("HISTORY"), 0) << 0 << QStringLiteral("global::close");
+        QTest::newRow("no status or step: active from the start")
+            << card("0.1", {}, {}) << 0 << QStringLiteral("global::tid_next");
+        QTest::newRow("a step past the last opens the last") << card(
+            "0.1", QStringLiteral("ACTIVE"), 9) << 3 << QStringLiteral("parent_learning_cards::completed");
+        QTest::newRow("a step before the first opens the first")
+            << card("0.1", QStringLiteral("ACTIVE"), -2) << 0 << QStringLiteral("global::tid_next");
+    }
+    void aCardOpensByNameWithItsArguments()
+    {
+        QFETCH(QVariantMap, arguments);
+        QFETCH(int, step);
+        QFETCH(QString, mainLabel);
+        StepsWidget* steps = openByName(*rig_->services, arguments);
+        QVERIFY(steps);
+        QCOMPARE(steps->currentStep(), step);
+        const QStringList label = mainLabel.split(QStringLiteral("::"));
+        QCOMPARE(steps->mainLabel(), text(qPrintable(label.first()), qPrintable(label.last())));
+    }
+
+    void nothingOpensWithoutTheCardOrTheAccount()
+    {
+        QVERIFY(
+            !openByName(*rig_->services, { { QStringLiteral("cardId"), QStringLiteral("no-such-card") } }));
+        rig_.reset();
+        // The family's hub with nobody selected: no account.
+        FeatureScreenRig bare;
+        bare.pins.putFamily();
+        bare.pins.startHub();
+        bare.pins.hub.pump();
+        const LearningCardsServices services = bare.learningCardsServices();
+        QVERIFY(!StepsWidget::makeNamed(services, { { QStringLiteral("cardId"), QStringLiteral("0.1") } }));
     }
 
     void theCloseButtonWritesNothing()

@@ -1,0 +1,327 @@
+#include "support/app/program_rig.h"
+
+#include "app/app_startup.h"
+#include "app/desktop_app.h"
+#include "app/web_app.h"
+#include "backend/embedded_default.h"
+#include "backend/identity_registry.h"
+#include "backend/local_backend.h"
+#include "backend/outbox.h"
+#include "cloud/document_database.h"
+#include "cloud/document_reference.h"
+#include "cloud/document_snapshot.h"
+#include "foundation/app_shared_preferences.h"
+#include "foundation/slow_digest.h"
+#include "host/native_names.h"
+#include "support/foundation/finish_task.h"
+#include "widgets/navigation/navigator.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+namespace zentavo {
+
+namespace {
+
+// Passwords and PINs are digested with few rounds while a rig lives: a sign-up costs seconds of
+// CPU at the stored rounds under the sanitizers. The stored form names its rounds, so what one
+// start wrote the next one checks.
+constexpr int rigDigestIterations = 1000;
+constexpr int tickMs = 5;
+constexpr int startTimeoutMs = 60'000;
+
+bool visible(const QWidget* widget)
+{
+    return widget->isVisible() && widget->width() > 0 && widget->height() > 0;
+}
+
+} // namespace
+
+ProgramRig::ProgramRig(Build build, qint64 nowMs)
+    : build_(build)
+    , platform_(build == Build::desktop ? SecurePlatform::Kind::Linux : SecurePlatform::Kind::Web)
+    , clock_(nowMs)
+{
+    SlowDigest::setIterations(rigDigestIterations);
+    host_.setAnswer(NativeNames::getOrCreateDeviceId, NativeReply::value(deviceId));
+    host_.setAnswer(NativeNames::storeDeviceId, NativeReply::value(true));
+    ticker_.setTimerType(Qt::PreciseTimer);
+    ticker_.setInterval(tickMs);
+    QObject::connect(&ticker_, &QTimer::timeout, [this] { tick(); });
+    sinceTick_.start();
+    ticker_.start();
+}
+
+ProgramRig::~ProgramRig()
+{
+    stop();
+    ticker_.stop();
+    SlowDigest::setIterations(0);
+}
+
+void ProgramRig::tick()
+{
+    // A timer of the program may run the event loop; the ticker does not step in again then.
+    static bool ticking = false;
+    if (ticking)
+        return;
+    ticking = true;
+    clock_.advance(sinceTick_.restart());
+    ticking = false;
+}
+
+bool ProgramRig::start()
+{
+    if (startup_)
+        return true;
+    AppStartup::Options options { .dataFolder = folder_.path(), .host = &host_, .serveLoopback = false };
+    if (build_ == Build::web) {
+        options.desktop = false;
+        options.child = [](ServiceRegistry& services) -> std::unique_ptr<QWidget> {
+            return WebApp::fromServices(services);
+        };
+    }
+    startup_ = std::make_unique<AppStartup>(std::move(options));
+    const Outcome<void> started = finish(startup_->run(), startTimeoutMs);
+    if (!started.ok()) {
+        qWarning("The program did not start: %s", qPrintable(started.error().toString()));
+        startup_.reset();
+        return false;
+    }
+    return true;
+}
+
+void ProgramRig::stop()
+{
+    if (!startup_)
+        return;
+    startup_.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    // The next start reads its preferences from the folder, as a new process would.
+    AppSharedPreferences::instance().closeForTesting();
+}
+
+bool ProgramRig::restart()
+{
+    stop();
+    return start();
+}
+
+bool ProgramRig::waitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    return QTest::qWaitFor(condition, timeoutMs);
+}
+
+void ProgramRig::wait(int ms)
+{
+    QTest::qWait(ms);
+}
+
+QString ProgramRig::route() const
+{
+    if (!startup_ || !startup_->root())
+        return {};
+    QWidget* child = startup_->root()->child();
+    Navigator* navigator = nullptr;
+    if (auto* desktop = qobject_cast<DesktopApp*>(child))
+        navigator = desktop->navigator();
+    else if (auto* web = qobject_cast<WebApp*>(child))
+        navigator = web->navigator();
+    const std::optional<RouteSettings> settings
+        = navigator ? navigator->currentRouteSettings() : std::nullopt;
+    return settings ? settings->name : QString();
+}
+
+QWidget* ProgramRig::find(const QString& testId) const
+{
+    if (testId.isEmpty())
+        return nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!visible(window))
+            continue;
+        if (window->objectName() == testId)
+            return window;
+        for (QWidget* widget : window->findChildren<QWidget*>(testId)) {
+            if (visible(widget))
+                return widget;
+        }
+    }
+    return nullptr;
+}
+
+QWidget* ProgramRig::waitForControl(const QString& testId, int timeoutMs)
+{
+    QWidget* found = nullptr;
+    waitFor([&] { return (found = find(testId)) != nullptr; }, timeoutMs);
+    return found;
+}
+
+QString ProgramRig::testIdStartingWith(const QString& prefix, int timeoutMs)
+{
+    QString found;
+    waitFor(
+        [&] {
+            for (const QString& id : visibleTestIds()) {
+                if (id.startsWith(prefix)) {
+                    found = id;
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeoutMs);
+    return found;
+}
+
+QStringList ProgramRig::visibleTestIds() const
+{
+    QStringList ids;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!visible(window))
+            continue;
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            if (!widget->objectName().isEmpty() && visible(widget) && !ids.contains(widget->objectName()))
+                ids.append(widget->objectName());
+        }
+    }
+    return ids;
+}
+
+namespace {
+
+// Where a person's click at the centre of the control lands: the window to send it to, the
+// point in it and the widget there.
+struct ClickTarget {
+    QWidget* window = nullptr;
+    QPoint inWindow;
+    QWidget* hit = nullptr;
+    bool reaches = false;
+};
+
+ClickTarget targetOf(QWidget* control)
+{
+    // A person scrolls a control into view before clicking it.
+    for (QWidget* above = control->parentWidget(); above; above = above->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(above))
+            scroll->ensureWidgetVisible(control);
+    }
+    ClickTarget target;
+    const QPoint global = control->mapToGlobal(control->rect().center());
+    QWidget* under = QApplication::widgetAt(global);
+    target.window = under ? under->window() : control->window();
+    target.inWindow = target.window->mapFromGlobal(global);
+    target.hit = target.window->childAt(target.inWindow);
+    if (!target.hit)
+        target.hit = target.window;
+    target.reaches = target.hit == control || control->isAncestorOf(target.hit);
+    return target;
+}
+
+} // namespace
+
+bool ProgramRig::click(const QString& testId, int timeoutMs)
+{
+    // A person's click comes after the screen has drawn, not within the turn of the event loop
+    // that showed the control (while a list may still be building its rows anew), and a person
+    // waits for a layer that is still taking its shape over a screen just shown. Whatever lies
+    // over the control when the time is up gets the click.
+    QPointer<QWidget> control;
+    ClickTarget target;
+    waitFor(
+        [&] {
+            if (!find(testId))
+                return false;
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            control = find(testId);
+            if (!control)
+                return false;
+            target = targetOf(control);
+            return target.reaches;
+        },
+        timeoutMs);
+    if (!control) {
+        qWarning("No visible control %s; shown: %s", qPrintable(testId),
+            qPrintable(visibleTestIds().join(QLatin1Char(' '))));
+        return false;
+    }
+    target = targetOf(control);
+    if (!target.reaches) {
+        const QRect over(target.hit->mapTo(target.window, QPoint(0, 0)), target.hit->size());
+        const QRect under(control->mapTo(control->window(), QPoint(0, 0)), control->size());
+        qWarning("The click on %s at (%d, %d) landed on %s \"%s\" at (%d, %d %dx%d) over it (%d, %d %dx%d)",
+            qPrintable(testId), target.inWindow.x(), target.inWindow.y(),
+            target.hit->metaObject()->className(), qPrintable(target.hit->objectName()), over.x(), over.y(),
+            over.width(), over.height(), under.x(), under.y(), under.width(), under.height());
+    }
+    if (QWindow* handle = target.window->windowHandle()) {
+        QTest::mouseMove(handle, target.inWindow);
+        QTest::mouseClick(handle, Qt::LeftButton, {}, target.inWindow);
+    } else {
+        const QPoint global = target.window->mapToGlobal(target.inWindow);
+        QTest::mouseClick(target.hit, Qt::LeftButton, {}, target.hit->mapFromGlobal(global));
+    }
+    QCoreApplication::processEvents();
+    return target.reaches;
+}
+
+bool ProgramRig::type(const QString& testId, const QString& text, int timeoutMs)
+{
+    if (!click(testId, timeoutMs))
+        return false;
+    QWidget* control = find(testId);
+    QWidget* focus = control ? control->window()->focusWidget() : nullptr;
+    if (!focus || !(focus == control || control->isAncestorOf(focus))) {
+        qWarning("Typing into %s: the click gave it no focus", qPrintable(testId));
+        return false;
+    }
+    QTest::keyClicks(focus, text);
+    QCoreApplication::processEvents();
+    return true;
+}
+
+ServiceRegistry& ProgramRig::services() const
+{
+    return startup_->root()->services();
+}
+
+std::shared_ptr<DocumentDatabase> ProgramRig::store() const
+{
+    return startup_->cloud()->backend().store();
+}
+
+std::optional<DocumentMap> ProgramRig::document(const QString& path) const
+{
+    const Outcome<DocumentSnapshot> read = finish(store()->doc(path).get());
+    if (!read.ok() || !read.value().exists())
+        return std::nullopt;
+    return read.value().data();
+}
+
+Outbox& ProgramRig::outbox() const
+{
+    return startup_->cloud()->backend().outbox();
+}
+
+bool ProgramRig::makeStaff(const QString& email)
+{
+    IdentityRegistry& identities = startup_->cloud()->backend().identities();
+    std::optional<Identity> identity = identities.byEmail(email);
+    if (!identity)
+        return false;
+    identity->staff = true;
+    return identities.update(*identity).ok();
+}
+
+qsizetype ProgramRig::lockRequests() const
+{
+    return host_.count(NativeNames::forceLock);
+}
+
+} // namespace zentavo

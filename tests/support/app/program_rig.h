@@ -1,0 +1,115 @@
+#pragma once
+
+#include "foundation/document_map.h"
+#include "foundation/secure_platform.h"
+#include "support/foundation/fake_clock.h"
+#include "support/host/fake_native_host.h"
+
+#include <QElapsedTimer>
+#include <QPoint>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace zentavo {
+
+class AppStartup;
+class DocumentDatabase;
+class Outbox;
+class ServiceRegistry;
+
+// The whole program started in process as AppStartup runs it (the desktop program, or the web
+// build), on the embedded cloud in a temporary data folder, with a fake native host (this PC's
+// id fixed across restarts) and one fake clock that a ticker moves in step with real time, so
+// the program's own timers fire. A test drives it as a person would: it finds visible controls
+// by test id in every window, clicks at their centre (the click lands on whatever is really
+// there: a control under an overlay is not reached) and types into them; it reads the route,
+// the store through the backend's handle and the outbox, and restarts the program on the same
+// folder.
+//
+//     ProgramRig rig;
+//     QVERIFY(rig.start());
+//     QVERIFY(rig.waitFor([&] { return rig.route() == DesktopRouter::authRoute; }));
+//     QVERIFY(rig.click("tid_switch_to_sign_up"));
+//     QVERIFY(rig.type("mobile_tutorial::email", "parent@example.com"));
+class ProgramRig {
+public:
+    enum class Build { desktop, web };
+    static inline const QString deviceId = QStringLiteral("rig-pc");
+    // Friday 2 January 2026, 12:50:45 UTC.
+    static constexpr qint64 defaultNowMs = 1'767'358'245'000;
+
+    explicit ProgramRig(Build build = Build::desktop, qint64 nowMs = defaultNowMs);
+    ~ProgramRig();
+    ProgramRig(const ProgramRig&) = delete;
+    ProgramRig& operator=(const ProgramRig&) = delete;
+
+    // Starts the program; false (and a test failure) when the start fails.
+    bool start();
+    // Ends the program and starts it again on the same folder, host and clock.
+    bool restart();
+    void stop();
+    bool running() const { return startup_ != nullptr; }
+
+    // Runs the program (its timers moving with real time) until the condition holds.
+    bool waitFor(const std::function<bool()>& condition, int timeoutMs = 20'000);
+    // Runs the program this long.
+    void wait(int ms);
+
+    // The top route's name ("/auth", "/main", …), "" before the root has one.
+    QString route() const;
+    // The visible control of that test id (object name) in any window, or nullptr.
+    QWidget* find(const QString& testId) const;
+    // Waits until a control of that test id is visible.
+    QWidget* waitForControl(const QString& testId, int timeoutMs = 20'000);
+    // The first visible test id that starts with the prefix ("tid_user_", a generated id's
+    // control), waiting until one shows; "" when none does.
+    QString testIdStartingWith(const QString& prefix, int timeoutMs = 20'000);
+    // The test ids of the visible controls, in every window (for a test that got lost).
+    QStringList visibleTestIds() const;
+    // Clicks at the centre of the control, waiting (up to the timeout) for it to show and for
+    // nothing to lie over its centre: true when the click reached it; false when it never showed,
+    // or when something still lay over it at the end (which then got the click, as it would from
+    // a person).
+    bool click(const QString& testId, int timeoutMs = 20'000);
+    // Clicks the control, then types the text into what took the focus; false when the click
+    // did not reach it.
+    bool type(const QString& testId, const QString& text, int timeoutMs = 20'000);
+
+    // The program's services (the root's registry); only while running.
+    ServiceRegistry& services() const;
+    // The backend's own handle on the store (admin), and a document read through it.
+    std::shared_ptr<DocumentDatabase> store() const;
+    std::optional<DocumentMap> document(const QString& path) const;
+    // The backend's mail outbox.
+    Outbox& outbox() const;
+    // Gives the member with that e-mail address the staff role (from their next token).
+    bool makeStaff(const QString& email);
+    // How often the program asked the host to lock the screen, over every start.
+    qsizetype lockRequests() const;
+
+    AppStartup* startup() const { return startup_.get(); }
+    QString dataFolder() const { return folder_.path(); }
+    FakeNativeHost& host() { return host_; }
+    FakeClock& clock() { return clock_; }
+
+private:
+    void tick();
+
+    const Build build_;
+    SecurePlatform::ScopedOverride platform_;
+    QTemporaryDir folder_;
+    FakeClock clock_;
+    FakeNativeHost host_;
+    QTimer ticker_;
+    QElapsedTimer sinceTick_;
+    std::unique_ptr<AppStartup> startup_;
+};
+
+} // namespace zentavo

@@ -1,0 +1,126 @@
+#include "support/app/program_roads.h"
+
+#include "app/app_startup.h"
+#include "backend/embedded_default.h"
+#include "backend/identity_registry.h"
+#include "backend/local_backend.h"
+#include "cloud/collection_reference.h"
+#include "cloud/document_database.h"
+#include "cloud/query_snapshot.h"
+#include "support/app/program_rig.h"
+#include "support/foundation/finish_task.h"
+#include "ui/onboarding/onboarding_view.h"
+#include "widgets/navigation/desktop_router.h"
+
+#include <QPointer>
+#include <QtGlobal>
+
+namespace zentavo {
+
+namespace {
+
+const QString nextButton = QStringLiteral("page_login::next_button");
+
+bool onRoute(ProgramRig& rig, const QString& route)
+{
+    if (rig.waitFor([&] { return rig.route() == route; }))
+        return true;
+    qWarning("Not on %s but on %s; shown: %s", qPrintable(route), qPrintable(rig.route()),
+        qPrintable(rig.visibleTestIds().join(QLatin1Char(' '))));
+    return false;
+}
+
+// Presses the wizard's "next" and waits until it shows the following step (or has left).
+bool nextStep(ProgramRig& rig)
+{
+    const QPointer<OnboardingView> view
+        = qobject_cast<OnboardingView*>(rig.find(QStringLiteral("OnboardingView")));
+    if (!view) {
+        qWarning("No sign-up wizard on %s", qPrintable(rig.route()));
+        return false;
+    }
+    const OnboardingStep before = view->step();
+    if (!rig.click(nextButton))
+        return false;
+    if (rig.waitFor([&] { return !view || !view->isVisible() || view->step() != before; }))
+        return true;
+    qWarning(
+        "The wizard stayed on its step; shown: %s", qPrintable(rig.visibleTestIds().join(QLatin1Char(' '))));
+    return false;
+}
+
+} // namespace
+
+bool ProgramRoads::signUpByEmail(ProgramRig& rig, const QString& address)
+{
+    return onRoute(rig, DesktopRouter::authRoute) && rig.click(QStringLiteral("tid_switch_to_sign_up"))
+        && rig.type(QStringLiteral("page_login::hint_email_text"), address)
+        && rig.click(QStringLiteral("mobile_tutorial::account_sign_up"))
+        && onRoute(rig, DesktopRouter::onboardingRoute);
+}
+
+bool ProgramRoads::finishWizardWithOneChild(ProgramRig& rig, const QString& name)
+{
+    if (!onRoute(rig, DesktopRouter::onboardingRoute))
+        return false;
+    // The parent's names, then the children.
+    if (!nextStep(rig) || !rig.type(QStringLiteral("page_login::your_name_suggestion"), QStringLiteral("Ann"))
+        || !rig.type(QStringLiteral("page_login::your_surname_suggestion"), QStringLiteral("Lee"))
+        || !nextStep(rig) || !nextStep(rig))
+        return false;
+    if (rig.testIdStartingWith(QStringLiteral("child_name_"), 0).isEmpty()
+        && !rig.click(QStringLiteral("page_login::add_child_btn")))
+        return false;
+    const QString nameField = rig.testIdStartingWith(QStringLiteral("child_name_"));
+    if (nameField.isEmpty() || !rig.type(nameField, name) || !nextStep(rig))
+        return false;
+    // The child's activities as offered, the testimonials and the comparison.
+    return nextStep(rig) && nextStep(rig) && nextStep(rig) && onRoute(rig, DesktopRouter::setupDeviceRoute);
+}
+
+bool ProgramRoads::setUpThisPc(ProgramRig& rig)
+{
+    return onRoute(rig, DesktopRouter::setupDeviceRoute)
+        && rig.type(QStringLiteral("page_device_view::device_quit_pin"), unlockPin)
+        && rig.click(QStringLiteral("global::continue")) && onRoute(rig, DesktopRouter::selectUserRoute);
+}
+
+bool ProgramRoads::chooseChild(ProgramRig& rig, const QString& name)
+{
+    const QString avatarId = childAvatarId(rig, name);
+    QString mode;
+    return onRoute(rig, DesktopRouter::selectUserRoute) && !avatarId.isEmpty()
+        && rig.click(QStringLiteral("tid_user_") + avatarId)
+        && !(mode = rig.testIdStartingWith(QStringLiteral("tid_select_mode_"))).isEmpty() && rig.click(mode)
+        && onRoute(rig, DesktopRouter::mainRoute);
+}
+
+bool ProgramRoads::newFamilyToChildDashboard(ProgramRig& rig)
+{
+    return signUpByEmail(rig) && finishWizardWithOneChild(rig) && setUpThisPc(rig) && chooseChild(rig);
+}
+
+QString ProgramRoads::childAvatarId(ProgramRig& rig, const QString& name, const QString& address)
+{
+    const std::optional<Identity> identity = rig.startup()->cloud()->backend().identities().byEmail(address);
+    if (!identity)
+        return {};
+    const std::optional<DocumentMap> user = rig.document(QStringLiteral("users/") + identity->uid);
+    if (!user)
+        return {};
+    for (const QString& account : user->value(QStringLiteral("accountsMap")).toMap().keys()) {
+        const Outcome<QuerySnapshot> avatars
+            = finish(rig.store()
+                         ->collection(QStringLiteral("accounts/") + account + QStringLiteral("/avatars"))
+                         .get());
+        if (!avatars.ok())
+            continue;
+        for (const DocumentSnapshot& avatar : avatars.value().documents()) {
+            if (avatar.data().value(QStringLiteral("name")).toText() == name)
+                return avatar.id();
+        }
+    }
+    return {};
+}
+
+} // namespace zentavo

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+namespace zentavo {
+
+class ProgramRig;
+
+// Roads through the started program, each from the screen the one before ends on, driven as a
+// person would; each returns false (with a warning naming the control it missed) when the
+// program did not let it through. A screen that lands adds its own road here.
+class ProgramRoads {
+public:
+    static inline const QString email = QStringLiteral("parent@example.com");
+    static inline const QString childName = QStringLiteral("Mia");
+    static inline const QString unlockPin = QStringLiteral("4321");
+
+    // From the sign-in screen: the e-mail sign-up, to the wizard.
+    static bool signUpByEmail(ProgramRig& rig, const QString& address = email);
+    // Through the sign-up wizard with one child, to the registration of this PC.
+    static bool finishWizardWithOneChild(ProgramRig& rig, const QString& name = childName);
+    // The registration of this PC for the family's children, to the choice of user.
+    static bool setUpThisPc(ProgramRig& rig);
+    // The choice of the child and a mode on this PC, to the child's dashboard.
+    static bool chooseChild(ProgramRig& rig, const QString& name = childName);
+    // The road of a new family: sign-up, wizard, this PC, the child's dashboard.
+    static bool newFamilyToChildDashboard(ProgramRig& rig);
+    // The child's avatar id of that name in the family of `address`, or "".
+    static QString childAvatarId(
+        ProgramRig& rig, const QString& name = childName, const QString& address = email);
+};
+
+} // namespace zentavo
