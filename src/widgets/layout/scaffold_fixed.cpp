@@ -32,6 +32,8 @@ ScaffoldFixed::ScaffoldFixed(Params params, QWidget* parent)
         params_.floatingActionButton->raise();
         bodyArea_->installEventFilter(this);
         params_.floatingActionButton->installEventFilter(this);
+        // The layer covers the whole body: until its region is known it takes no clicks.
+        params_.floatingActionButton->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     }
 }
 

@@ -48,6 +48,24 @@ private Q_SLOTS:
         QCOMPARE(reached(w.window(), field), field);
     }
 
+    // The layer's region is worked out a turn after it is shown; until then it must not take
+    // the body's clicks (the sign-in page was dead for its first second).
+    void theLayerTakesNoClickBeforeItsRegionIsKnown()
+    {
+        WidgetTestWindow w;
+        auto* body = new QWidget;
+        auto* bodyLayout = new QVBoxLayout(body);
+        auto* field = new QPushButton(QStringLiteral("Sign in"));
+        bodyLayout->addWidget(field, 0, Qt::AlignCenter);
+        auto* holder = new QWidget;
+        auto* holderLayout = new QVBoxLayout(holder);
+        holderLayout->addWidget(new FloatingMultiActionsButton({}, new QPushButton(QStringLiteral("Help"))));
+        auto* page = new ScaffoldFixed({ .body = body, .floatingActionButton = holder }, w.page());
+        page->resize(w.page()->size());
+        page->show();
+        QCOMPARE(reached(w.window(), field), field);
+    }
+
     // An open list of actions darkens the whole body and a tap anywhere on it closes the list;
     // closed again, the body takes its clicks.
     void anOpenActionListCoversTheBody()
