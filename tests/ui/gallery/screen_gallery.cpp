@@ -216,7 +216,7 @@ void seedParentConsole(ParentHomeRig& home)
     den.lastSignedAccountId = PinFamily::account;
     home.pins.hub.put(QStringLiteral("devices/den"),
         Device(QStringLiteral("den"), QStringLiteral("Den laptop"), den).forRequest());
-    const auto activity = [&home, now](const QString& id, const QString& name, ActivityStatusEnum status) {
+    const auto activity = [&home](const QString& id, const QString& name, ActivityStatusEnum status) {
         ActivityInstance::Fields instance;
         instance.name = name;
         Activity::Fields fields;
