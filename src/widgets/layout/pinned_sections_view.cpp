@@ -346,7 +346,8 @@ void PinnedSectionsView::updatePinned()
         if (gap < headerHeight_)
             offset = static_cast<int>(gap) - headerHeight_;
     }
-    pinned_->setGeometry(0, offset, viewport()->width(), headerHeight_);
+    // Where the list's own headers lie, inside the list's side insets.
+    pinned_->setGeometry(insets_.left(), offset, contentWidth(), headerHeight_);
     pinned_->show();
     pinned_->raise();
 }

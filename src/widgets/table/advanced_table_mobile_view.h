@@ -130,8 +130,7 @@ public:
         if (view.scrollContainerId)
             list_->setProperty("testId", *view.scrollContainerId);
         list_->setMinimumHeight(100);
-        QObject::connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            [this](int value) { onScroll(value); });
+        QObject::connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { onScroll(); });
         column->addWidget(list_, 1);
     }
 
@@ -346,11 +345,18 @@ private:
         return headers.header(rows, shown, shownFilters_, parent);
     }
 
-    void onScroll(int value)
+    // Reads the scroll bar rather than the signal's value: the list may move the bar again
+    // while it answers a move, and the earlier value then arrives after the later one.
+    void onScroll()
     {
+        const int value = list_->verticalScrollBar()->value();
         const int delta = value - lastScroll_;
         lastScroll_ = value;
         if (!header_ || delta == 0)
+            return;
+        // A move up that lands on the end is the list growing under a viewport scrolled to its
+        // end (as when the header hides), not the user scrolling up: the header stays hidden.
+        if (delta < 0 && value == list_->verticalScrollBar()->maximum())
             return;
         if (delta > 0 && headerVisible_ && list_->verticalScrollBar()->maximum() > hideHeaderMinScroll)
             setHeaderVisible(false);

@@ -23,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -209,6 +210,11 @@ private:
         body_->viewport()->installEventFilter(this);
         summary_ = new QWidget(grid);
         summary_->setObjectName(QStringLiteral("table_summary_row"));
+        // The summary's ground runs under the body's scroll bar too.
+        summary_->setAutoFillBackground(true);
+        QPalette summaryGround = summary_->palette();
+        summaryGround.setColor(QPalette::Window, KitPalette::color(KitPalette::lightBorder));
+        summary_->setPalette(summaryGround);
         summaryLayout_ = new QHBoxLayout(summary_);
         summaryLayout_->setContentsMargins(0, 0, 0, 0);
         summary_->hide();
@@ -521,7 +527,6 @@ private:
             auto* frame = new TableRowFrame(summary_);
             frame->setObjectName(QStringLiteral("table_summary_cells"));
             frame->setMinimumHeight(view_.rowHeight);
-            frame->setTints({ KitPalette::color(KitPalette::lightBorder) });
             // The summary's cells stand under their columns.
             if (state_->isBulkSelectionEnabled())
                 frame->addFixedCell(new QWidget(frame), 48);

@@ -327,7 +327,11 @@ private Q_SLOTS:
 
         QScrollBar* bar = list.verticalScrollBar();
         QTest::keyClick(bar, Qt::Key_End);
-        WidgetTestWindow::settle();
+        // The search header hides as the list scrolls down, and the list grows into its place.
+        for (int i = 0; i < 5; ++i)
+            WidgetTestWindow::settle();
+        QVERIFY(!widget->mobileView()->isHeaderVisible());
+        QCOMPARE(bar->value(), bar->maximum());
         QVERIFY(list.builtItemCount() <= nearby);
         QWidget* last = list.itemWidget(99, 49);
         QVERIFY(last);
