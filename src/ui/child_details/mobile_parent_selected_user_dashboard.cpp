@@ -385,8 +385,12 @@ QWidget* MobileParentSelectedUserDashboard::activitiesDataGrid()
     view.searchBarVisibility = SearchBarVisibilityEnum::NONE;
     view.rowHeight = 88;
     view.mobile.cardBuilder = [this](const Activity& a, QWidget* parent) { return card(a, parent); };
-    view.mobile.groupHeaderBuilder = [this](const QList<Activity>& rows, int i, const QList<TableFilter>&,
-                                         QWidget* parent) { return groupHeader(rows, i, parent); };
+    view.mobile.groupHeaders.startsGroup = [](const QList<Activity>& rows, int i) {
+        return i == 0 || rows[i - 1].status() != rows[i].status();
+    };
+    view.mobile.groupHeaders.header
+        = [this](const QList<Activity>& rows, const TableGroup& group, const QList<TableFilter>&,
+              QWidget* parent) { return groupHeader(rows, group.start, parent); };
     view.mobile.mobileFooter = [this](QWidget* parent) { return footer(parent); };
     table_ = new AdvancedTableWidget<Activity>(std::move(params), std::move(view), s_.time);
     table_->setObjectName(QStringLiteral("today_activities_table"));

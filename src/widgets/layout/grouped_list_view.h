@@ -19,7 +19,7 @@ namespace zentavo {
 
 // A list of items in groups, each under its header, the header pinned while its group
 // scrolls (when asked); a busy indicator while the groups are none and the no-records text
-// when there are none.
+// when there are none. Headers and items are built only near the viewport.
 template <class K, class V> class GroupedListView : public QWidget {
 public:
     using Groups = QList<std::pair<K, QList<V>>>;
@@ -65,14 +65,17 @@ public:
             stack_->setCurrentIndex(1);
             return;
         }
-        QList<PinnedSectionsView::Section> sections;
-        for (const auto& group : *groups) {
-            PinnedSectionsView::Section section;
-            section.header = [this, group](QWidget* parent) { return headerBuilder_(group, parent); };
-            for (const V& item : group.second)
-                section.items.append([this, item](QWidget* parent) { return itemBuilder_(item, parent); });
-            sections.append(std::move(section));
-        }
+        groups_ = std::move(*groups);
+        // The list asks for headers and items by position as they come into view.
+        PinnedSectionsView::Sections sections;
+        sections.itemCounts.reserve(static_cast<size_t>(groups_.size()));
+        for (const auto& group : groups_)
+            sections.itemCounts.push_back(static_cast<int>(group.second.size()));
+        sections.header
+            = [this](int section, QWidget* parent) { return headerBuilder_(groups_.at(section), parent); };
+        sections.item = [this](int section, int item, QWidget* parent) {
+            return itemBuilder_(groups_.at(section).second.at(item), parent);
+        };
         list_->setSections(std::move(sections), headerHeight_, sticky_, insets_);
         stack_->setCurrentIndex(2);
     }
@@ -80,6 +83,7 @@ public:
     PinnedSectionsView& list() { return *list_; }
 
 private:
+    Groups groups_;
     HeaderBuilder headerBuilder_;
     ItemBuilder itemBuilder_;
     QMargins insets_;

@@ -7,9 +7,11 @@
 #include "widgets/layout/pinned_sections_view.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/table/advanced_table_state.h"
+#include "widgets/table/advanced_table_view_params.h"
 #include "widgets/table/mobile_filter_dialog.h"
 #include "widgets/table/search_bar_visibility_enum.h"
 #include "widgets/text/plain_label.h"
+#include "widgets/table/table_group_index.h"
 #include "widgets/text/warning_label.h"
 
 #include <QFrame>
@@ -41,40 +43,25 @@ template <class T> std::optional<QString> tableRowLimitNotice(const AdvancedTabl
         StringExtensions::inject(message, qint64 { shown }), qint64 { state.data().size() });
 }
 
-// What the narrow layout adds to a table's parameters: how a row becomes a card and how rows
-// are grouped.
-template <class T> struct AdvancedTableMobileParams {
-    // A card of one's own for a row; takes precedence over cardRowsBuilder.
-    std::function<QWidget*(const T&, QWidget* parent)> cardBuilder;
-    // The rows of labelled cells of a row's card.
-    std::function<QList<QList<CardCell>>(const T&)> cardRowsBuilder;
-    // The header starting a group at row i, or nullptr when row i continues the current group.
-    std::function<QWidget*(const QList<T>& rows, int i, const QList<TableFilter>& filters, QWidget* parent)>
-        groupHeaderBuilder;
-    // After the last group.
-    std::function<QWidget*(QWidget* parent)> mobileFooter;
-    QMargins mobileListPadding;
-};
-
 // The narrow layout of a table: a search header with the filter button (hidden while the user
 // scrolls down the list, back when they scroll up), the cards, grouped under pinned headers
-// when the screen groups them, and the no-records view. Filters are set in the filter dialog;
-// the sort stays the default one.
+// when the screen groups them, and the no-records view (or the screen's own empty view).
+// Filters are set in the filter dialog; the sort stays the default one. Cards and headers are
+// built only near the viewport, and the groups are found once per shown list.
 template <class T> class AdvancedTableMobileView : public QWidget {
 public:
     static constexpr int hideHeaderMinScroll = 100;
 
-    AdvancedTableMobileView(AdvancedTableState<T>& state, AdvancedTableMobileParams<T> params,
-        SearchBarVisibilityEnum searchBarVisibility, std::function<void(const T&)> onRowTap,
-        std::function<std::optional<QString>(const T&)> rowTestId, std::optional<QString> tableId,
+    AdvancedTableMobileView(AdvancedTableState<T>& state, const AdvancedTableViewParams<T>& view,
         const TimeService& timeService, QWidget* parent = nullptr)
         : QWidget(parent)
         , state_(&state)
-        , params_(std::move(params))
-        , onRowTap_(std::move(onRowTap))
-        , rowTestId_(std::move(rowTestId))
+        , params_(view.mobile)
+        , onRowTap_(view.onRowTap)
+        , rowTestId_(view.rowTestId)
         , timeService_(timeService)
     {
+        const SearchBarVisibilityEnum searchBarVisibility = view.searchBarVisibility;
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
@@ -129,17 +116,22 @@ public:
         loading_->setTextVisible(false);
         loading_->setFixedSize(50, 50);
         column->addWidget(loading_, 1, Qt::AlignCenter);
-        empty_ = new PlainLabel(
-            LocKey(QStringLiteral("table_widget"), QStringLiteral("no_records_message")).text(), this);
-        empty_->setObjectName(QStringLiteral("no_records_message"));
-        empty_->setAlignment(Qt::AlignCenter);
-        empty_->setStyleSheet(QStringLiteral("font-weight:bold;font-size:18px;color:#1F2A37;"));
+        empty_ = view.emptyView ? view.emptyView(this) : nullptr;
+        if (!empty_) {
+            auto* label = new PlainLabel(
+                LocKey(QStringLiteral("table_widget"), QStringLiteral("no_records_message")).text(), this);
+            label->setObjectName(QStringLiteral("no_records_message"));
+            label->setAlignment(Qt::AlignCenter);
+            label->setStyleSheet(QStringLiteral("font-weight:bold;font-size:18px;color:#1F2A37;"));
+            empty_ = label;
+        }
         column->addWidget(empty_, 1);
         list_ = new PinnedSectionsView(this);
-        list_->setObjectName(tableId.value_or(QStringLiteral("advanced_table")));
+        list_->setObjectName(view.tableId.value_or(QStringLiteral("advanced_table")));
+        if (view.scrollContainerId)
+            list_->setProperty("testId", *view.scrollContainerId);
         list_->setMinimumHeight(100);
-        QObject::connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            [this](int value) { onScroll(value); });
+        QObject::connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { onScroll(); });
         column->addWidget(list_, 1);
     }
 
@@ -176,29 +168,24 @@ public:
             return;
         shownRows_ = *rows;
         shownFilters_ = state_->filters();
-        buildRows(*rows);
+        buildRows();
     }
 
-    // The groups of the shown rows: (start, count) of each row that has a header and the rows up
-    // to the next one. Rows before the first header belong to no group.
-    QList<std::pair<int, int>> groupItemsByLabel(const QList<T>& rows)
+    // Builds the shown rows' cards again (a screen's builders read something that changed).
+    void refreshRows()
+    {
+        shownRows_.reset();
+        rebuild();
+    }
+
+    // The groups of the rows: (start, count) of each row that starts a group and the rows up
+    // to the next one. Rows before the first start belong to no group.
+    QList<std::pair<int, int>> groupItemsByLabel(const QList<T>& rows) const
     {
         QList<std::pair<int, int>> groups;
-        if (!params_.groupHeaderBuilder)
-            return groups;
-        QWidget scratch;
-        std::optional<int> open;
-        for (int i = 0; i < rows.size(); ++i) {
-            QWidget* header = params_.groupHeaderBuilder(rows, i, state_->filters(), &scratch);
-            if (!header)
-                continue;
-            delete header;
-            if (open)
-                groups.append({ *open, i - *open });
-            open = i;
-        }
-        if (open)
-            groups.append({ *open, static_cast<int>(rows.size()) - *open });
+        const TableGroupIndex index = findGroups(rows);
+        for (int g = 0; g < index.groupCount(); ++g)
+            groups.append({ index.group(g).start, index.group(g).count });
         return groups;
     }
 
@@ -310,39 +297,67 @@ private:
         return card;
     }
 
-    void buildRows(const QList<T>& rows)
+    TableGroupIndex findGroups(const QList<T>& rows) const
     {
-        QList<PinnedSectionsView::Section> sections;
-        const auto cardFactory = [this, rows](int index) {
-            return [this, rows, index](QWidget* parent) { return buildCard(rows, index, parent); };
-        };
-        if (!params_.groupHeaderBuilder) {
-            PinnedSectionsView::Section all;
-            for (int i = 0; i < rows.size(); ++i)
-                all.items.append(cardFactory(i));
-            sections.append(std::move(all));
-        } else {
-            const QList<TableFilter> filters = state_->filters();
-            for (const auto& [start, count] : groupItemsByLabel(rows)) {
-                PinnedSectionsView::Section section;
-                auto builder = params_.groupHeaderBuilder;
-                section.header = [builder, rows, start, filters](
-                                     QWidget* parent) { return builder(rows, start, filters, parent); };
-                for (int i = start; i < start + count; ++i)
-                    section.items.append(cardFactory(i));
-                sections.append(std::move(section));
-            }
+        const int count = static_cast<int>(rows.size());
+        if (!params_.groupHeaders.isSet())
+            return TableGroupIndex::ungrouped(count);
+        const auto& startsGroup = params_.groupHeaders.startsGroup;
+        return TableGroupIndex::find(count, [&rows, &startsGroup](int i) { return startsGroup(rows, i); });
+    }
+
+    // One section of the rows before the first group (without header, when there are any),
+    // then one per group under its header.
+    void buildRows()
+    {
+        // The sections keep their own copy (shared, not copied) of the rows they show.
+        const QList<T> rows = *shownRows_;
+        groups_ = findGroups(rows);
+        const int ungrouped = groups_.ungroupedRows();
+        const int leading = ungrouped > 0 || groups_.groupCount() == 0 ? 1 : 0;
+        PinnedSectionsView::Sections sections;
+        sections.itemCounts.reserve(static_cast<size_t>(groups_.groupCount() + leading));
+        if (leading)
+            sections.itemCounts.push_back(ungrouped);
+        for (int g = 0; g < groups_.groupCount(); ++g)
+            sections.itemCounts.push_back(groups_.group(g).count);
+        if (params_.groupHeaders.isSet()) {
+            sections.hasHeader = [leading](int section) { return section >= leading; };
+            sections.header = [this, rows, leading](int section, QWidget* parent) {
+                return buildHeader(rows, section - leading, parent);
+            };
         }
-        list_->setSections(std::move(sections), 48, true, params_.mobileListPadding);
+        sections.item = [this, rows, leading](int section, int item, QWidget* parent) {
+            const int start = section < leading ? 0 : groups_.group(section - leading).start;
+            return buildCard(rows, start + item, parent);
+        };
+        list_->setSections(std::move(sections), params_.groupHeaders.height, true, params_.mobileListPadding);
         if (params_.mobileFooter)
             list_->setFooter(params_.mobileFooter(nullptr));
     }
 
-    void onScroll(int value)
+    QWidget* buildHeader(const QList<T>& rows, int group, QWidget* parent)
     {
+        const TableGroupHeaders<T>& headers = params_.groupHeaders;
+        TableGroup shown = groups_.group(group);
+        if (headers.totals)
+            shown.totals = groups_.totals(group,
+                [&headers, &rows](int start, int count) { return headers.totals(rows, start, count); });
+        return headers.header(rows, shown, shownFilters_, parent);
+    }
+
+    // Reads the scroll bar rather than the signal's value: the list may move the bar again
+    // while it answers a move, and the earlier value then arrives after the later one.
+    void onScroll()
+    {
+        const int value = list_->verticalScrollBar()->value();
         const int delta = value - lastScroll_;
         lastScroll_ = value;
         if (!header_ || delta == 0)
+            return;
+        // A move up that lands on the end is the list growing under a viewport scrolled to its
+        // end (as when the header hides), not the user scrolling up: the header stays hidden.
+        if (delta < 0 && value == list_->verticalScrollBar()->maximum())
             return;
         if (delta > 0 && headerVisible_ && list_->verticalScrollBar()->maximum() > hideHeaderMinScroll)
             setHeaderVisible(false);
@@ -392,12 +407,13 @@ private:
     QLabel* badge_ = nullptr;
     WarningLabel* notice_ = nullptr;
     QProgressBar* loading_ = nullptr;
-    QLabel* empty_ = nullptr;
+    QWidget* empty_ = nullptr;
     PinnedSectionsView* list_ = nullptr;
     bool headerVisible_ = true;
     int lastScroll_ = 0;
     std::optional<QList<T>> shownRows_;
     QList<TableFilter> shownFilters_;
+    TableGroupIndex groups_;
 };
 
 } // namespace zentavo

@@ -8,18 +8,23 @@
 #include "widgets/platform/save_csv_bytes.h"
 #include "widgets/table/advanced_table_mobile_view.h"
 #include "widgets/table/advanced_table_state.h"
+#include "widgets/table/advanced_table_view_params.h"
 #include "widgets/table/search_bar_visibility_enum.h"
 #include "widgets/table/table_body_view.h"
 #include "widgets/table/table_filter_control.h"
 #include "widgets/table/table_filter_parts.h"
+#include "widgets/table/table_group_index.h"
 #include "widgets/table/table_row_frame.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/warning_label.h"
+#include "widgets/theme/kit_palette.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -27,37 +32,17 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
 namespace zentavo {
 
-// What the wide table view adds to the engine's parameters: how rows look and what a tap does.
-template <class T> struct AdvancedTableViewParams {
-    // The cells of a row, one per column, in column order.
-    std::function<QList<QWidget*>(const T&, QWidget* parent)> desktopRowBuilder;
-    std::function<void(const T&)> onRowTap;
-    std::function<bool(const T&)> isRowHighlighted;
-    std::function<std::optional<QString>(const T&)> rowTestId;
-    // The body's name; "advanced_table" when none.
-    std::optional<QString> tableId;
-    SearchBarVisibilityEnum searchBarVisibility = SearchBarVisibilityEnum::EVERYWHERE;
-    // The bar shown while rows are ticked: the ticked rows and a callback that clears them.
-    std::function<QWidget*(const QList<T>& selected, std::function<void()> clear, QWidget* parent)>
-        bulkActionsBuilder;
-    QMargins rowPadding { 8, 8, 0, 8 };
-    int rowHeight = 48;
-    // Where the CSV export is saved; the export button needs one.
-    FileChooser* fileChooser = nullptr;
-    // Tells the user that an export could not be written (the reason given).
-    std::function<void(const QString& reason)> onExportFailed;
-    // Cards and groups of the narrow layout.
-    AdvancedTableMobileParams<T> mobile;
-};
-
-// The wide layout of a table: the search row, the filter bar (tags, reset, bulk-action bar,
-// CSV export), the row-limit notice, the header with its sort controls and the lazily built
-// body. It follows the engine and rebuilds on every change; it keeps no state of its own.
+// The wide layout of a table: the search row (a leading view, the field and the screen's
+// actions), the filter bar (tags, reset, bulk-action bar, CSV export), the row-limit notice,
+// the header with its sort controls, the lazily built body (rows, and group headers where the
+// screen asks for them), the summary row and the footer. It follows the engine and rebuilds on
+// every change; what it keeps of its own is the shown list's groups and what was last built.
 template <class T> class AdvancedTableWidget : public QWidget {
 public:
     AdvancedTableWidget(AdvancedTableParams<T> params, AdvancedTableViewParams<T> view,
@@ -71,8 +56,7 @@ public:
         if (state_->isMobileStyle()) {
             auto* column = new QVBoxLayout(this);
             column->setContentsMargins(0, 0, 0, 0);
-            mobile_ = new AdvancedTableMobileView<T>(*state_, view_.mobile, view_.searchBarVisibility,
-                view_.onRowTap, view_.rowTestId, view_.tableId, timeService, this);
+            mobile_ = new AdvancedTableMobileView<T>(*state_, view_, timeService, this);
             column->addWidget(mobile_);
         } else {
             buildFrame();
@@ -88,10 +72,40 @@ public:
     TableBodyView& body() { return *body_; }
     // The narrow layout, or nullptr in the wide one.
     AdvancedTableMobileView<T>* mobileView() const { return mobile_; }
+    // The widget of a shown row of the wide layout, while it is built.
+    QWidget* rowWidget(int row) const
+    {
+        return body_ && row >= 0 && row < groups_.rowCount() ? body_->rowWidget(groups_.lineOfRow(row))
+                                                             : nullptr;
+    }
+    // The groups of the wide layout's shown rows.
+    const TableGroupIndex& groups() const { return groups_; }
+
+    // Builds the shown rows' widgets again, groups and totals included (a screen's builders
+    // read something that changed).
+    void refreshRows()
+    {
+        shownRows_.reset();
+        if (mobile_)
+            mobile_->refreshRows();
+        else
+            rebuild();
+    }
 
     static QString text(const char* key)
     {
         return LocKey(QStringLiteral("table_widget"), QString::fromLatin1(key)).text();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (body_ && summaryLayout_ && watched == body_->viewport() && event->type() == QEvent::Resize) {
+            const int gutter = std::max(0, body_->width() - body_->viewport()->width());
+            headerLayout_->setContentsMargins(0, 0, gutter, 0);
+            summaryLayout_->setContentsMargins(0, 0, gutter, 0);
+        }
+        return QWidget::eventFilter(watched, event);
     }
 
 private:
@@ -110,7 +124,20 @@ private:
             state_->onTextSearch(t);
             rebuild();
         });
-        column->addWidget(search_);
+        auto* searchRow = new QHBoxLayout;
+        searchRow->setSpacing(8);
+        if (QWidget* leading = view_.headerLeading ? view_.headerLeading(this) : nullptr)
+            searchRow->addWidget(leading);
+        searchRow->addWidget(search_, 1);
+        if (search_->isHidden())
+            searchRow->addStretch(1);
+        actions_ = new QWidget(this);
+        actions_->setObjectName(QStringLiteral("table_header_actions"));
+        actionsLayout_ = new QHBoxLayout(actions_);
+        actionsLayout_->setContentsMargins(0, 0, 0, 0);
+        actions_->hide();
+        searchRow->addWidget(actions_);
+        column->addLayout(searchRow);
 
         auto* bar = new QWidget(this);
         barLayout_ = new QHBoxLayout(bar);
@@ -165,15 +192,41 @@ private:
         loading_->setTextVisible(false);
         loading_->setFixedSize(50, 50);
         gridLayout->addWidget(loading_, 1, Qt::AlignCenter);
-        empty_ = new PlainLabel(text("no_records_message"), grid);
-        empty_->setObjectName(QStringLiteral("no_records_message"));
-        empty_->setAlignment(Qt::AlignCenter);
-        empty_->setStyleSheet(QStringLiteral("font-weight:bold;font-size:18px;color:#1F2A37;"));
+        empty_ = view_.emptyView ? view_.emptyView(grid) : nullptr;
+        if (!empty_) {
+            auto* label = new PlainLabel(text("no_records_message"), grid);
+            label->setObjectName(QStringLiteral("no_records_message"));
+            label->setAlignment(Qt::AlignCenter);
+            label->setStyleSheet(QStringLiteral("font-weight:bold;font-size:18px;color:#1F2A37;"));
+            empty_ = label;
+        }
         gridLayout->addWidget(empty_, 1);
         body_ = new TableBodyView(grid);
         body_->setObjectName(view_.tableId.value_or(QStringLiteral("advanced_table")));
+        if (view_.scrollContainerId)
+            body_->setProperty("testId", *view_.scrollContainerId);
         gridLayout->addWidget(body_, 1);
+        // The header and the summary row leave room for the body's scroll bar, so that their
+        // cells stand over and under the rows' cells.
+        body_->viewport()->installEventFilter(this);
+        summary_ = new QWidget(grid);
+        summary_->setObjectName(QStringLiteral("table_summary_row"));
+        // The summary's ground runs under the body's scroll bar too.
+        summary_->setAutoFillBackground(true);
+        QPalette summaryGround = summary_->palette();
+        summaryGround.setColor(QPalette::Window, KitPalette::color(KitPalette::lightBorder));
+        summary_->setPalette(summaryGround);
+        summaryLayout_ = new QHBoxLayout(summary_);
+        summaryLayout_->setContentsMargins(0, 0, 0, 0);
+        summary_->hide();
+        gridLayout->addWidget(summary_);
         column->addWidget(grid, 1);
+        footer_ = new QWidget(this);
+        footer_->setObjectName(QStringLiteral("table_footer"));
+        footerLayout_ = new QHBoxLayout(footer_);
+        footerLayout_->setContentsMargins(0, 8, 0, 0);
+        footer_->hide();
+        column->addWidget(footer_);
     }
 
     bool resetVisible() const
@@ -334,10 +387,36 @@ private:
             timeService_, parent, std::move(trigger));
     }
 
+    // A line of the body: a group's header or a row.
+    QWidget* buildLine(int line, QWidget* parent)
+    {
+        const TableGroupIndex::Line shown = groups_.line(line);
+        if (shown.isHeader())
+            return buildGroupHeader(shown.group, parent);
+        return buildRow(shown.row, parent);
+    }
+
+    QWidget* buildGroupHeader(int group, QWidget* parent)
+    {
+        const TableGroupHeaders<T>& headers = view_.groupHeaders;
+        const QList<T>& rows = *shownRows_;
+        TableGroup shown = groups_.group(group);
+        if (headers.totals)
+            shown.totals = groups_.totals(group,
+                [&headers, &rows](int start, int count) { return headers.totals(rows, start, count); });
+        QWidget* header = headers.header(rows, shown, state_->filters(), parent);
+        if (!header)
+            header = new QWidget(parent);
+        if (header->objectName().isEmpty())
+            header->setObjectName(QStringLiteral("group_header_") + QString::number(group));
+        return header;
+    }
+
     QWidget* buildRow(int index, QWidget* parent)
     {
-        const T& row = state_->rows()->at(index);
+        const T& row = shownRows_->at(index);
         auto* frame = new TableRowFrame(parent);
+        frame->setObjectName(QStringLiteral("item_") + QString::number(index));
         QList<QColor> tints;
         if (view_.isRowHighlighted && view_.isRowHighlighted(row))
             tints.append(QColor::fromRgba(0xFFF58F00));
@@ -354,6 +433,8 @@ private:
         }
         if (index % 2 == 0)
             tints.append(QColor(0, 140, 234, 26));
+        if (view_.rowTint)
+            tints.append(view_.rowTint(row));
         frame->setTints(tints);
         const QList<CellWidget<T>>& columns = state_->columns();
         const QList<QWidget*> cells
@@ -363,8 +444,8 @@ private:
                 cells.at(k), k < columns.size() ? columns.at(k).widthShare() : 100, view_.rowPadding);
         if (view_.onRowTap)
             frame->setTapAction([this, index] {
-                if (state_->rows() && index < state_->rows()->size())
-                    view_.onRowTap(state_->rows()->at(index));
+                if (shownRows_ && index < shownRows_->size())
+                    view_.onRowTap(shownRows_->at(index));
             });
         if (view_.rowTestId) {
             if (const std::optional<QString> id = view_.rowTestId(row))
@@ -407,11 +488,79 @@ private:
             rebuildHeader();
         }
         loading_->setVisible(loading);
-        const bool hasRows = !loading && rows && !rows->isEmpty();
+        const bool listed = !loading && rows.has_value();
+        const bool hasRows = listed && !rows->isEmpty();
+        bool newList = false;
+        if (listed) {
+            newList = !shownRows_ || shownRows_->constData() != rows->constData()
+                || shownRows_->size() != rows->size();
+            if (newList)
+                showList(*rows);
+        }
+        // From the first list on, the actions follow each list and each change of filters,
+        // also while a changed database filter loads.
+        if (shownRows_ && (newList || actionsFilters_ != filters))
+            rebuildActions();
         empty_->setVisible(!loading && !hasRows);
+        summary_->setVisible(listed && view_.summaryRowBuilder);
+        footer_->setVisible(listed && view_.footerBuilder);
         body_->setVisible(hasRows);
-        body_->setRows(hasRows ? static_cast<int>(rows->size()) : 0, view_.rowHeight,
-            [this](int index, QWidget* parent) { return buildRow(index, parent); });
+        body_->setRows(
+            hasRows ? groups_.lineCount() : 0, view_.rowHeight,
+            [this](int line, QWidget* parent) { return buildLine(line, parent); },
+            hasRows ? groups_.headerLines() : std::vector<int>(), view_.groupHeaders.height);
+    }
+
+    // A new shown list: its groups, its summary row and its footer.
+    void showList(const QList<T>& rows)
+    {
+        shownRows_ = rows;
+        const int count = static_cast<int>(rows.size());
+        if (view_.groupHeaders.isSet()) {
+            const auto& startsGroup = view_.groupHeaders.startsGroup;
+            groups_
+                = TableGroupIndex::find(count, [&rows, &startsGroup](int i) { return startsGroup(rows, i); });
+        } else {
+            groups_ = TableGroupIndex::ungrouped(count);
+        }
+        TableFilterParts::clearLayout(summaryLayout_);
+        if (view_.summaryRowBuilder) {
+            auto* frame = new TableRowFrame(summary_);
+            frame->setObjectName(QStringLiteral("table_summary_cells"));
+            frame->setMinimumHeight(view_.rowHeight);
+            // The summary's cells stand under their columns.
+            if (state_->isBulkSelectionEnabled())
+                frame->addFixedCell(new QWidget(frame), 48);
+            const QList<CellWidget<T>>& columns = state_->columns();
+            const QList<QWidget*> cells = view_.summaryRowBuilder(rows, frame);
+            for (qsizetype k = 0; k < cells.size(); ++k)
+                frame->addCell(
+                    cells.at(k), k < columns.size() ? columns.at(k).widthShare() : 100, view_.rowPadding);
+            summaryLayout_->addWidget(frame);
+        }
+        TableFilterParts::clearLayout(footerLayout_);
+        if (view_.footerBuilder) {
+            if (QWidget* footer = view_.footerBuilder(rows, footer_))
+                footerLayout_->addWidget(footer);
+        }
+    }
+
+    // The screen's actions beside the search field, from the first list on.
+    void rebuildActions()
+    {
+        actionsFilters_ = state_->filters();
+        if (!view_.headerActionsBuilder)
+            return;
+        TableFilterParts::clearLayout(actionsLayout_);
+        QPointer<AdvancedTableState<T>> state(state_);
+        const TableColumnFilterChange setFilters
+            = [state](const QString& columnName, std::optional<QList<TableFilter>> pairs) {
+                  if (state)
+                      state->setColumnFilters(columnName, pairs);
+              };
+        if (QWidget* actions = view_.headerActionsBuilder(*shownRows_, actionsFilters_, setFilters, actions_))
+            actionsLayout_->addWidget(actions);
+        actions_->show();
     }
 
     void downloadAsCsv()
@@ -451,8 +600,19 @@ private:
     QWidget* header_ = nullptr;
     QHBoxLayout* headerLayout_ = nullptr;
     QProgressBar* loading_ = nullptr;
-    QLabel* empty_ = nullptr;
+    QWidget* empty_ = nullptr;
     TableBodyView* body_ = nullptr;
+    QWidget* actions_ = nullptr;
+    QHBoxLayout* actionsLayout_ = nullptr;
+    QList<TableFilter> actionsFilters_;
+    QWidget* summary_ = nullptr;
+    QHBoxLayout* summaryLayout_ = nullptr;
+    QWidget* footer_ = nullptr;
+    QHBoxLayout* footerLayout_ = nullptr;
+    // The list the body, the groups, the summary and the footer show; kept (shared, not
+    // copied) so that their widgets never read a list the engine has replaced.
+    std::optional<QList<T>> shownRows_;
+    TableGroupIndex groups_;
     AdvancedTableMobileView<T>* mobile_ = nullptr;
 };
 

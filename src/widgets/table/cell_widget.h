@@ -25,6 +25,9 @@ using TableFilter = Pair<QString, FilterValue>;
 using TableSort = Pair<QString, SortTypeEnum>;
 // Replaces a column's filters; none removes them.
 using TableFilterChange = std::function<void(std::optional<QList<TableFilter>>)>;
+// Replaces the filters of the named column (none removes them) and runs the table's pass again.
+using TableColumnFilterChange
+    = std::function<void(const QString& columnName, std::optional<QList<TableFilter>>)>;
 
 // A table column of rows of type T, built with designated initialisers:
 //     CellWidget<Row> { .columnName = TableLabel::USER(), .filterType = FilterTypeEnum::ENUM,

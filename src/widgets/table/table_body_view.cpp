@@ -19,11 +19,14 @@ TableBodyView::TableBodyView(QWidget* parent)
 
 TableBodyView::~TableBodyView() = default;
 
-void TableBodyView::setRows(int rowCount, int rowHeight, RowFactory factory)
+void TableBodyView::setRows(
+    int rowCount, int rowHeight, RowFactory factory, std::vector<int> headerLines, int headerHeight)
 {
     clearRows();
     rowCount_ = std::max(0, rowCount);
     rowHeight_ = std::max(1, rowHeight);
+    headerLines_ = std::move(headerLines);
+    headerHeight_ = std::max(1, headerHeight);
     factory_ = std::move(factory);
     updateScrollRange();
     layoutRows();
@@ -33,6 +36,36 @@ QWidget* TableBodyView::rowWidget(int index) const
 {
     const auto it = built_.find(index);
     return it == built_.end() ? nullptr : it->second;
+}
+
+qint64 TableBodyView::lineTop(int line) const
+{
+    const auto headersBefore
+        = std::lower_bound(headerLines_.begin(), headerLines_.end(), line) - headerLines_.begin();
+    return static_cast<qint64>(line) * rowHeight_
+        + static_cast<qint64>(headersBefore) * (headerHeight_ - rowHeight_);
+}
+
+int TableBodyView::lineHeight(int line) const
+{
+    return std::binary_search(headerLines_.begin(), headerLines_.end(), line) ? headerHeight_ : rowHeight_;
+}
+
+int TableBodyView::lineAt(qint64 y) const
+{
+    if (headerLines_.empty())
+        return static_cast<int>(std::clamp<qint64>(y / rowHeight_, 0, std::max(0, rowCount_ - 1)));
+    // The last line starting at or above y.
+    int low = 0;
+    int high = rowCount_;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (lineTop(middle) <= y)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return std::max(0, low - 1);
 }
 
 void TableBodyView::resizeEvent(QResizeEvent* event)
@@ -54,7 +87,7 @@ QSize TableBodyView::viewportSizeHint() const
 
 void TableBodyView::updateScrollRange()
 {
-    const qint64 total = static_cast<qint64>(rowCount_) * rowHeight_;
+    const qint64 total = lineTop(rowCount_);
     const int page = viewport()->height();
     verticalScrollBar()->setPageStep(page);
     verticalScrollBar()->setSingleStep(rowHeight_);
@@ -66,8 +99,8 @@ void TableBodyView::layoutRows()
     const UiBusy::Scope busy;
     const int top = verticalScrollBar()->value();
     const int height = viewport()->height();
-    const int first = std::max(0, top / rowHeight_ - overscanRows);
-    const int last = std::min(rowCount_ - 1, (top + height) / rowHeight_ + overscanRows);
+    const int first = std::max(0, lineAt(top) - overscanRows);
+    const int last = std::min(rowCount_ - 1, lineAt(static_cast<qint64>(top) + height) + overscanRows);
     for (auto it = built_.begin(); it != built_.end();) {
         if (it->first < first || it->first > last) {
             it->second->deleteLater();
@@ -82,10 +115,11 @@ void TableBodyView::layoutRows()
         QWidget*& row = built_[i];
         if (!row) {
             row = factory_(i, viewport());
-            row->setObjectName(QStringLiteral("item_") + QString::number(i));
+            if (row->objectName().isEmpty())
+                row->setObjectName(QStringLiteral("item_") + QString::number(i));
             row->show();
         }
-        row->setGeometry(0, i * rowHeight_ - top, width, rowHeight_);
+        row->setGeometry(0, static_cast<int>(lineTop(i) - top), width, lineHeight(i));
     }
 }
 

@@ -4,12 +4,14 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace zentavo {
 
-// The scrolling body of the wide table, built lazily: a row's widget exists only while the
-// row is in or near the viewport, so a list of any length costs a screenful of widgets. Each
-// row widget is named "item_" + its index.
+// The scrolling body of the wide table, built lazily: a line's widget exists only while the
+// line is in or near the viewport, so a list of any length costs a screenful of widgets. Lines
+// are rows of one height, and group headers of another height at given lines. A line widget
+// the factory left unnamed is named "item_" + its line.
 class TableBodyView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -21,13 +23,18 @@ public:
     explicit TableBodyView(QWidget* parent = nullptr);
     ~TableBodyView() override;
 
-    // Replaces every row: the old widgets go, the visible new ones are built.
-    void setRows(int rowCount, int rowHeight, RowFactory factory);
+    // Replaces every line: the old widgets go, the visible new ones are built. The lines in
+    // `headerLines` (ascending) are `headerHeight` high, the others `rowHeight`.
+    void setRows(int rowCount, int rowHeight, RowFactory factory, std::vector<int> headerLines = {},
+        int headerHeight = 0);
     int rowCount() const { return rowCount_; }
-    // Row widgets that exist now.
+    // Line widgets that exist now.
     int builtRowCount() const { return static_cast<int>(built_.size()); }
-    // The widget of a row, when built.
+    // The widget of a line, when built.
     QWidget* rowWidget(int index) const;
+    // Where a line starts in the scrolled content, and how high it is.
+    qint64 lineTop(int line) const;
+    int lineHeight(int line) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -38,9 +45,13 @@ private:
     void updateScrollRange();
     void layoutRows();
     void clearRows();
+    // The line covering content position `y`.
+    int lineAt(qint64 y) const;
 
     int rowCount_ = 0;
     int rowHeight_ = 48;
+    std::vector<int> headerLines_;
+    int headerHeight_ = 48;
     RowFactory factory_;
     std::map<int, QWidget*> built_;
 };

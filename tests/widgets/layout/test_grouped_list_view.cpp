@@ -74,6 +74,40 @@ private Q_SLOTS:
         QCOMPARE(list.pinnedHeader()->y(), 0);
     }
 
+    void aThousandItemsBuildOnlyNearTheViewport()
+    {
+        View::Groups groups;
+        for (int g = 0; g < 20; ++g) {
+            QList<int> items;
+            for (int i = 0; i < 50; ++i)
+                items.append(g * 50 + i);
+            groups.append({ QStringLiteral("Day %1").arg(g), items });
+        }
+        int itemsBuilt = 0;
+        View view(groups, header, [&itemsBuilt](const int& value, QWidget* parent) {
+            ++itemsBuilt;
+            return item(value, parent);
+        });
+        view.resize(300, 400);
+        view.show();
+        QCoreApplication::processEvents();
+        PinnedSectionsView& list = view.list();
+        const int nearby = (list.viewport()->height() + 2 * PinnedSectionsView::overscanPixels) / 40 + 2;
+        QVERIFY2(list.builtItemCount() <= nearby, qPrintable(QString::number(list.builtItemCount())));
+        QVERIFY(itemsBuilt < 3 * nearby);
+
+        QTest::keyClick(list.verticalScrollBar(), Qt::Key_End);
+        QCoreApplication::processEvents();
+        QVERIFY(list.builtItemCount() <= nearby);
+        QWidget* last = list.itemWidget(19, 49);
+        QVERIFY(last);
+        QCOMPARE(qobject_cast<QLabel*>(last)->text(), QStringLiteral("999"));
+        const QRect lastInView(last->mapTo(list.viewport(), QPoint()), last->size());
+        QCOMPARE(lastInView.bottom(), list.viewport()->height() - 1);
+        QVERIFY(list.pinnedHeader() && list.pinnedHeader()->isVisible());
+        QCOMPARE(qobject_cast<QLabel*>(list.pinnedHeader())->text(), QStringLiteral("Day 19"));
+    }
+
     void withoutStickyHeadersNothingIsPinned()
     {
         View view(twoGroups(), header, item, {}, false);

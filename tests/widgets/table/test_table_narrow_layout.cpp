@@ -260,12 +260,13 @@ private Q_SLOTS:
     void groupedRowsShowPinnedHeadersOverTheirCards()
     {
         AdvancedTableViewParams<Task> view;
-        view.mobile.groupHeaderBuilder
-            = [](const QList<Task>& rows, int i, const QList<TableFilter>&, QWidget* parent) -> QWidget* {
-            if (i > 0 && rows.at(i - 1).group == rows.at(i).group)
-                return nullptr;
-            auto* header = new QLabel(rows.at(i).group, parent);
-            header->setObjectName(QStringLiteral("group_") + rows.at(i).group);
+        view.mobile.groupHeaders.startsGroup = [](const QList<Task>& rows, int i) {
+            return i == 0 || rows.at(i - 1).group != rows.at(i).group;
+        };
+        view.mobile.groupHeaders.header = [](const QList<Task>& rows, const TableGroup& group,
+                                              const QList<TableFilter>&, QWidget* parent) {
+            auto* header = new QLabel(rows.at(group.start).group, parent);
+            header->setObjectName(QStringLiteral("group_") + rows.at(group.start).group);
             return header;
         };
         auto* widget = table(filterColumns(), view);
@@ -281,6 +282,70 @@ private Q_SLOTS:
         QCOMPARE(window_->find(QStringLiteral("item_0"))->findChildren<QLabel*>().first()->text(),
             QStringLiteral("Mobile view not supported for this data-grid"));
         window_->window()->grab().save(QStringLiteral("/tmp/tk_narrow.png"));
+    }
+
+    void fiveThousandCardsBuildOnlyNearTheViewport()
+    {
+        int startsAsked = 0;
+        AdvancedTableViewParams<Task> view;
+        view.tableId = QStringLiteral("tasks_table");
+        view.scrollContainerId = QStringLiteral("tasks_scroll");
+        // Cards of three heights, in groups of 50.
+        view.mobile.cardBuilder = [](const Task& t, QWidget* parent) {
+            auto* card = new QLabel(t.title, parent);
+            card->setFixedHeight(60 + (t.title.section(QLatin1Char(' '), 1).toInt() % 3) * 30);
+            return card;
+        };
+        view.mobile.groupHeaders.startsGroup = [&startsAsked](const QList<Task>& rows, int i) {
+            ++startsAsked;
+            return i == 0 || rows.at(i - 1).group != rows.at(i).group;
+        };
+        view.mobile.groupHeaders.header
+            = [](const QList<Task>& rows, const TableGroup& group, const QList<TableFilter>&,
+                  QWidget* parent) { return new QLabel(rows.at(group.start).group, parent); };
+        view.mobile.mobileFooter = [](QWidget* parent) {
+            auto* footer = new QLabel(QStringLiteral("The end"), parent);
+            footer->setObjectName(QStringLiteral("tid_tasks_footer"));
+            footer->setFixedHeight(40);
+            return footer;
+        };
+        auto* widget = table({ CellWidget<Task> { .columnName = QStringLiteral("Note") } }, view);
+        QStringList groups;
+        for (int i = 0; i < 5'000; ++i)
+            groups.append(QStringLiteral("Group %1").arg(i / 50, 3, 10, QLatin1Char('0')));
+        source_->add(tasks(groups));
+        for (int i = 0; i < 100 && !widget->state().rows(); ++i)
+            WidgetTestWindow::settle();
+        WidgetTestWindow::settle();
+        PinnedSectionsView& list = widget->mobileView()->list();
+        QCOMPARE(list.objectName(), QStringLiteral("tasks_table"));
+        QCOMPARE(list.property("testId").toString(), QStringLiteral("tasks_scroll"));
+        QCOMPARE(list.sectionCount(), 100);
+        const int nearby = (list.viewport()->height() + 2 * PinnedSectionsView::overscanPixels) / 60 + 2;
+        QVERIFY2(list.builtItemCount() <= nearby, qPrintable(QString::number(list.builtItemCount())));
+        QCOMPARE(startsAsked, 5'000);
+
+        QScrollBar* bar = list.verticalScrollBar();
+        QTest::keyClick(bar, Qt::Key_End);
+        // The search header hides as the list scrolls down, and the list grows into its place.
+        for (int i = 0; i < 5; ++i)
+            WidgetTestWindow::settle();
+        QVERIFY(!widget->mobileView()->isHeaderVisible());
+        QCOMPARE(bar->value(), bar->maximum());
+        QVERIFY(list.builtItemCount() <= nearby);
+        QWidget* last = list.itemWidget(99, 49);
+        QVERIFY(last);
+        const QRect lastInView(last->mapTo(list.viewport(), QPoint()), last->size());
+        QCOMPARE(qobject_cast<QLabel*>(last)->text(), QStringLiteral("Task 4999"));
+        QVERIFY(lastInView.top() >= list.pinnedHeader()->geometry().bottom());
+        QVERIFY(list.pinnedHeader()->isVisible());
+        QCOMPARE(qobject_cast<QLabel*>(list.pinnedHeader())->text(), QStringLiteral("Group 099"));
+        QWidget* footer = window_->find(QStringLiteral("tid_tasks_footer"));
+        QVERIFY(footer);
+        const QRect footerInView(footer->mapTo(list.viewport(), QPoint()), footer->size());
+        QCOMPARE(footerInView.top(), lastInView.bottom() + 1);
+        QVERIFY(footerInView.bottom() < list.viewport()->height());
+        QCOMPARE(startsAsked, 5'000);
     }
 
     void openingExpandsTheFilteredSections()
