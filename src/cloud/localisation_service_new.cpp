@@ -262,12 +262,13 @@ QCoro::Task<void> LocalisationServiceNew::refreshFromExport()
 
 void LocalisationServiceNew::setSelectedLanguage(LangEnum language)
 {
-    // The locale and its tables first: the language's listeners build screens in it.
+    // The listeners hear the new language while the old locale still stands; the roots build
+    // their screens again on a later turn, when the locale and its tables are the new ones.
+    LanguageState::selectedLangStreamController().add(language);
     LanguageState::setSelectedAppLocale(language);
     LanguageState::replaceSelectedLocalisations(language == LanguageState::defaultAppLocale()
             ? LanguageState::defaultLocalisations()
             : LocalisationTable());
-    LanguageState::selectedLangStreamController().add(language);
 }
 
 QString LocalisationServiceNew::manifestPath()
