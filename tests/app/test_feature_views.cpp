@@ -191,10 +191,14 @@ private Q_SLOTS:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
-    // Each registered name makes its own view.
+    // Each registered name makes its own view; those that read a selected family's records make
+    // nothing without one (their own tests make them).
     void aRegisteredNameMakesItsView()
     {
+        const QSet<QString> needAFamily { QStringLiteral("StepsWidget") };
         for (const QString& name : openers().namedViews()) {
+            if (needAFamily.contains(name))
+                continue;
             std::unique_ptr<QWidget> view = openers().makeView(name, {});
             QVERIFY2(view, qPrintable(name));
             QCOMPARE(
