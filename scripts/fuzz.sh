@@ -46,7 +46,7 @@ export QT_QPA_PLATFORM=offscreen TZ=UTC LC_ALL=C.UTF-8
 # The store and backend targets make a folder per run and sync their files: in memory where
 # the machine has a memory-backed folder, three times as many runs a second.
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then
-  export TMPDIR="/dev/shm/zentavo-fuzz-$USER"
+  export TMPDIR="/dev/shm/zentavo-fuzz-$(id -un)"
   mkdir -p "$TMPDIR"
 fi
 
@@ -69,7 +69,7 @@ for name in "${names[@]}"; do
   code=0
   "$fuzzer" "${options[@]}" "$corpus" "${seeds[@]}" >"$corpus/last-run.log" 2>&1 || code=$?
   # The first and last progress lines (executions, coverage) and any report.
-  grep -E '^#[0-9]+ +(INITED|DONE)|ERROR|SUMMARY|^stat::' "$corpus/last-run.log" || true
+  grep -E '^#[0-9]+[[:space:]]+(INITED|DONE)|ERROR|SUMMARY|^stat::' "$corpus/last-run.log" || true
   if [ "$code" -ne 0 ]; then
     status=1
   fi
@@ -79,7 +79,11 @@ for name in "${names[@]}"; do
     [ -e "$found.min" ] && continue
     "$fuzzer" -minimize_crash=1 -runs=20000 -timeout=1 -exact_artifact_path="$found.min" "$found" \
       >/dev/null 2>&1 || true
-    echo "   finding: $found (minimised: $found.min)"
+    if [ -e "$found.min" ]; then
+      echo "   finding: $found (minimised: $found.min)"
+    else
+      echo "   finding: $found (it did not fail again when minimised: time it alone)"
+    fi
     status=1
   done
 done
