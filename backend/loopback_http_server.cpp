@@ -1,5 +1,7 @@
 #include "backend/loopback_http_server.h"
 
+#include "backend/http_request_reader.h"
+
 #include <QPointer>
 #include <QTcpSocket>
 
@@ -112,57 +114,19 @@ void LoopbackHttpServer::readFrom(QTcpSocket* socket)
     QByteArray buffer = socket->property(bufferProperty).toByteArray() + socket->readAll();
     // One request at a time per connection: pipelined ones wait in the buffer.
     while (!socket->property(busyProperty).toBool()) {
-        const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
-        if (headEnd < 0) {
-            if (buffer.size() > 64 * 1024) {
-                socket->write(serialize(HttpReply { 413, {}, {} }, false, false));
-                socket->disconnectFromHost();
-                buffer.clear();
-            }
+        HttpRequestReader::Read read = HttpRequestReader::read(buffer, baseUrl());
+        if (read.state == HttpRequestReader::State::Incomplete) {
             break;
         }
-        const QList<QByteArray> lines = buffer.left(headEnd).split('\n');
-        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
-        if (requestLine.size() != 3 || !requestLine.at(2).startsWith("HTTP/1.")) {
-            socket->write(serialize(HttpReply { 400, {}, {} }, false, false));
+        if (read.state == HttpRequestReader::State::Refused) {
+            socket->write(serialize(HttpReply { read.refusal, {}, {} }, false, false));
             socket->disconnectFromHost();
             buffer.clear();
             break;
         }
-        HttpRequest request;
-        request.method = requestLine.at(0);
-        request.url = QUrl(baseUrl().toString() + QString::fromLatin1(requestLine.at(1)));
-        qint64 length = 0;
-        bool keepAlive = requestLine.at(2) == "HTTP/1.1";
-        bool chunked = false;
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const QByteArray line = lines.at(i).trimmed();
-            const qsizetype colon = line.indexOf(':');
-            if (colon <= 0) {
-                continue;
-            }
-            const QByteArray name = line.left(colon).trimmed();
-            const QByteArray value = line.mid(colon + 1).trimmed();
-            request.headers.emplaceBack(name, value);
-            if (name.compare("Content-Length", Qt::CaseInsensitive) == 0) {
-                length = value.toLongLong();
-            } else if (name.compare("Connection", Qt::CaseInsensitive) == 0) {
-                keepAlive = value.compare("close", Qt::CaseInsensitive) != 0;
-            } else if (name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0) {
-                chunked = true;
-            }
-        }
-        if (chunked || length < 0 || length > maxRequestBytes) {
-            socket->write(serialize(HttpReply { chunked ? 501 : 413, {}, {} }, false, false));
-            socket->disconnectFromHost();
-            buffer.clear();
-            break;
-        }
-        if (buffer.size() < headEnd + 4 + length) {
-            break;
-        }
-        request.body = buffer.mid(headEnd + 4, length);
-        buffer.remove(0, headEnd + 4 + length);
+        HttpRequest request = std::move(read.request);
+        const bool keepAlive = read.keepAlive;
+        buffer.remove(0, read.consumed);
         ++m_requestCount;
         socket->setProperty(busyProperty, true);
         socket->setProperty(bufferProperty, buffer);

@@ -20,7 +20,6 @@ class LoopbackHttpServer : public QObject {
     Q_OBJECT
 public:
     using Handler = std::function<QCoro::Task<HttpReply>(HttpRequest)>;
-    static constexpr qint64 maxRequestBytes = 64LL * 1024 * 1024;
 
     explicit LoopbackHttpServer(Handler handler, QObject* parent = nullptr);
     ~LoopbackHttpServer() override;

@@ -1,7 +1,8 @@
 # Usage: cmake -DROOT=<tree> -P check_layering.cmake
 # Fails when a file of a layer includes a header of a layer it may not use.
-# <tree>/src/<layer>/... and <tree>/backend/... are scanned; includes are
-# written from src/ ("model/x.h") or from the root for the backend ("backend/x.h").
+# <tree>/src/<layer>/... and <tree>/backend/... are scanned, and the fuzz targets of each
+# layer (<tree>/fuzz/<layer>/...); includes are written from src/ ("model/x.h") or from the
+# root for the backend ("backend/x.h").
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT not set")
 endif()
@@ -14,10 +15,7 @@ foreach(layer IN LISTS ZENTAVO_LAYERS)
   else()
     set(dir "${ROOT}/src/${layer}")
   endif()
-  if(NOT IS_DIRECTORY "${dir}")
-    continue()
-  endif()
-  file(GLOB_RECURSE files "${dir}/*.h" "${dir}/*.cpp")
+  file(GLOB_RECURSE files "${dir}/*.h" "${dir}/*.cpp" "${ROOT}/fuzz/${layer}/*.h" "${ROOT}/fuzz/${layer}/*.cpp")
   foreach(f IN LISTS files)
     file(STRINGS "${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
     foreach(line IN LISTS lines)

@@ -474,3 +474,61 @@ function(zentavo_program target)
       VERBATIM)
   endif()
 endfunction()
+
+# Every fuzz/<layer>/fuzz_<name>.cpp is a libFuzzer target over one reader of outside input; it
+# links what its layer may use. With ZENTAVO_FUZZ each is a fuzzer of its own (fuzz_<name> in
+# <build>/fuzz, run by scripts/fuzz.sh). In the test tree they are all built into one replay
+# runner, fuzz_replay, which feeds a target's checked-in corpus (fuzz/<layer>/corpus/<name>)
+# and saved crashes (fuzz/<layer>/crashes/<name>) through it once, as ctest's fuzz_<name>.
+function(zentavo_add_fuzz_targets)
+  set(replay_sources "")
+  set(replay_libs "")
+  foreach(layer IN LISTS ZENTAVO_LAYERS)
+    file(GLOB targets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/${layer}/fuzz_*.cpp)
+    list(SORT targets)
+    foreach(src IN LISTS targets)
+      get_filename_component(target ${src} NAME_WE)
+      string(REGEX REPLACE "^fuzz_" "" name ${target})
+      set(libs "")
+      foreach(dep IN LISTS ZENTAVO_ALLOWED_${layer})
+        if(TARGET zentavo_${dep})
+          list(APPEND libs zentavo_${dep})
+        endif()
+      endforeach()
+      if(ZENTAVO_FUZZ)
+        add_executable(${target} ${src} ${CMAKE_SOURCE_DIR}/fuzz/fuzz_support.cpp)
+        set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz
+          UNITY_BUILD OFF)
+        target_link_libraries(${target} PRIVATE ${libs})
+        target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
+        target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+        zentavo_program(${target})
+      endif()
+      if(ZENTAVO_TESTS)
+        list(APPEND replay_sources ${src})
+        list(APPEND replay_libs ${libs})
+        add_test(NAME fuzz_${name} COMMAND fuzz_replay ${name}
+          ${CMAKE_SOURCE_DIR}/fuzz/${layer}/corpus/${name} ${CMAKE_SOURCE_DIR}/fuzz/${layer}/crashes/${name})
+        set(env "QT_QPA_PLATFORM=offscreen;TZ=UTC;LC_ALL=C.UTF-8")
+        if(ZENTAVO_SANITIZE)
+          list(APPEND env
+            "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
+            "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0"
+            "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+        endif()
+        set_tests_properties(fuzz_${name} PROPERTIES LABELS fuzz TIMEOUT 120 ENVIRONMENT "${env}")
+      endif()
+    endforeach()
+  endforeach()
+  if(ZENTAVO_TESTS AND replay_sources)
+    list(REMOVE_DUPLICATES replay_libs)
+    add_executable(fuzz_replay ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp
+      ${CMAKE_SOURCE_DIR}/fuzz/fuzz_support.cpp ${replay_sources})
+    set_target_properties(fuzz_replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+      UNITY_BUILD OFF)
+    target_compile_definitions(fuzz_replay PRIVATE ZENTAVO_FUZZ_REPLAY)
+    target_link_libraries(fuzz_replay PRIVATE ${replay_libs})
+    target_include_directories(fuzz_replay PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
+    zentavo_program(fuzz_replay)
+  endif()
+endfunction()

@@ -85,6 +85,7 @@ Outcome<qint64> StoreConnection::open()
     }
     const Error dataLoss = StoreError::make(QString::fromLatin1(StoreErrorCode::dataLoss),
         QStringLiteral("The store file cannot be set up and was left as it is"), filePath_);
+    StoreFileCheck::limitSqliteHeap();
     if (sqlite3_open_v2(
             filePath_.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
         != SQLITE_OK) {
@@ -92,12 +93,16 @@ Outcome<qint64> StoreConnection::open()
             QStringLiteral("The store file cannot be opened"), filePath_);
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, StoreFileCheck::maxValueBytes);
     try {
         // FULL: each commit syncs the log before it is acknowledged, so an acknowledged write
         // survives a power cut; writes queued together share one commit (CommitQueue).
-        if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=FULL")) {
+        if (!exec("PRAGMA synchronous=FULL")) {
             return error(QStringLiteral("The store file cannot be set up"));
         }
+        // The tables are made, or the file's checked, in one transaction that is rolled back
+        // when any part fails: a file that cannot be set up is left exactly as it was. The
+        // switch to the write-ahead log changes the file's header, so it comes after.
         const char* schema
             = "BEGIN IMMEDIATE;"
               "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
@@ -119,18 +124,29 @@ Outcome<qint64> StoreConnection::open()
               // Format 1 indexed every field: each field with index rows is complete.
               "INSERT OR IGNORE INTO indexed_fields(coll, field) SELECT DISTINCT coll, field FROM field_index"
               " WHERE (SELECT value FROM meta WHERE key = 'format') = '1';"
-              "UPDATE meta SET value = '2' WHERE key = 'format' AND value = '1';"
-              "COMMIT;";
-        if (!exec(schema)) {
+              "UPDATE meta SET value = '2' WHERE key = 'format' AND value = '1';";
+        bool shaped = exec(schema);
+        for (const char* probe : StoreFileCheck::shapeProbes()) {
+            shaped = shaped && exec(probe);
+        }
+        qint64 lastChange = 0;
+        if (shaped) {
+            SqliteStatement& last = statement("SELECT coalesce(max(seq), 0) FROM changes");
+            Use use(last);
+            check(last.step(), SQLITE_ROW);
+            lastChange = last.integer(0);
+        }
+        if (!shaped || !exec("COMMIT")) {
             const Error failed = error(QStringLiteral("The store file cannot be set up"));
             exec("ROLLBACK");
-            return failed;
+            return existed ? dataLoss : failed;
         }
-        SqliteStatement& last = statement("SELECT coalesce(max(seq), 0) FROM changes");
-        Use use(last);
-        check(last.step(), SQLITE_ROW);
-        return last.integer(0);
+        if (!exec("PRAGMA journal_mode=WAL")) {
+            return error(QStringLiteral("The store file cannot be set up"));
+        }
+        return lastChange;
     } catch (const Failure&) {
+        exec("ROLLBACK");
         return existed ? dataLoss : error(QStringLiteral("The store file cannot be set up"));
     }
 }

@@ -54,7 +54,75 @@ Error fileCheckRefused(const QString& filePath)
         left.join(QStringLiteral(", ")));
 }
 
+// The names of the store's tables, each with the probe of its columns, in shapeProbes()'s
+// order.
+const QList<std::pair<const char*, const char*>>& storeTables()
+{
+    static const QList<std::pair<const char*, const char*>> tables {
+        { "meta", "SELECT key, value FROM meta LIMIT 0" },
+        { "collections", "SELECT id, path FROM collections LIMIT 0" },
+        { "fields", "SELECT id, name FROM fields LIMIT 0" },
+        { "documents", "SELECT coll, id, version, data FROM documents LIMIT 0" },
+        { "field_index", "SELECT coll, field, key, id FROM field_index LIMIT 0" },
+        { "changes", "SELECT seq, coll, id, deleted FROM changes LIMIT 0" },
+        { "indexed_fields", "SELECT coll, field FROM indexed_fields LIMIT 0" },
+    };
+    return tables;
+}
+
+// Whether the store's tables that the file holds have the store's columns, nothing else goes
+// by their names, and the file holds no view or trigger. Tables the file lacks are made when
+// the store opens it (a file of an earlier format).
+bool hasStoreShape(sqlite3* db)
+{
+    SqliteStatement foreign(db, "SELECT count(*) FROM sqlite_master WHERE type IN ('view', 'trigger')");
+    if (!foreign.isValid() || foreign.step() != SQLITE_ROW || foreign.integer(0) != 0) {
+        return false;
+    }
+    for (const auto& [name, probe] : storeTables()) {
+        SqliteStatement kinds(db, "SELECT type FROM sqlite_master WHERE name = ?1 COLLATE NOCASE");
+        if (!kinds.isValid()) {
+            return false;
+        }
+        kinds.bindText(1, QString::fromLatin1(name));
+        bool isTable = false;
+        int rc = SQLITE_ROW;
+        while ((rc = kinds.step()) == SQLITE_ROW) {
+            if (kinds.text(0) != QLatin1String("table")) {
+                return false;
+            }
+            isTable = true;
+        }
+        if (rc != SQLITE_DONE) {
+            return false;
+        }
+        if (isTable && !SqliteStatement(db, probe).isValid()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+void StoreFileCheck::limitSqliteHeap()
+{
+    if (sqlite3_hard_heap_limit64(-1) == 0) {
+        sqlite3_hard_heap_limit64(maxSqliteHeapBytes);
+    }
+}
+
+const QList<const char*>& StoreFileCheck::shapeProbes()
+{
+    static const QList<const char*> probes = [] {
+        QList<const char*> all;
+        for (const auto& table : storeTables()) {
+            all.append(table.second);
+        }
+        return all;
+    }();
+    return probes;
+}
 
 bool StoreFileCheck::hasCompanions(const QString& filePath)
 {
@@ -68,11 +136,13 @@ bool StoreFileCheck::hasCompanions(const QString& filePath)
 
 bool StoreFileCheck::passes(const QString& filePath)
 {
+    limitSqliteHeap();
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(filePath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         return false;
     }
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, maxValueBytes);
     sqlite3_busy_timeout(db, 10000);
     bool ok = false;
     {
@@ -84,6 +154,7 @@ bool StoreFileCheck::passes(const QString& filePath)
             && tables.isValid() && format.isValid() && tables.step() == SQLITE_ROW
             && format.step() == SQLITE_ROW && !(tables.integer(0) > 0 && format.integer(0) == 0);
     }
+    ok = ok && hasStoreShape(db);
     sqlite3_close(db);
     return ok;
 }

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <system_error>
 
 namespace zentavo {
@@ -135,6 +136,14 @@ bool DocumentValue::operator==(const DocumentValue& other) const
         const double a = std::get<double>(data_);
         const double b = std::get<double>(other.data_);
         return a == b || (std::isnan(a) && std::isnan(b));
+    }
+    case DocumentValueKind::GeoPoint: {
+        // The parts by the doubles' rule, so a point read from a damaged or foreign file
+        // with a NaN part still equals itself.
+        const GeoPoint a = std::get<GeoPoint>(data_);
+        const GeoPoint b = std::get<GeoPoint>(other.data_);
+        const auto same = [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); };
+        return same(a.latitude, b.latitude) && same(a.longitude, b.longitude);
     }
     case DocumentValueKind::List: {
         const auto& a = std::get<std::shared_ptr<const DocumentList>>(data_);
@@ -316,8 +325,16 @@ size_t DocumentValue::hash(size_t seed) const
         return qHash(value.toTimestamp(), kindSeed);
     case DocumentValueKind::Bytes:
         return ::qHash(value.toBytes(), kindSeed);
-    case DocumentValueKind::GeoPoint:
-        return qHash(value.toGeoPoint(), kindSeed);
+    case DocumentValueKind::GeoPoint: {
+        GeoPoint point = value.toGeoPoint();
+        // Every NaN part alike, as == compares them.
+        for (double* part : { &point.latitude, &point.longitude }) {
+            if (std::isnan(*part)) {
+                *part = std::numeric_limits<double>::quiet_NaN();
+            }
+        }
+        return qHash(point, kindSeed);
+    }
     case DocumentValueKind::List: {
         size_t h = kindSeed;
         for (const DocumentValue& item : value.toList()) {

@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <sqlite3.h>
+
 #include <cstdio>
 
 using namespace zentavo;
@@ -109,6 +111,8 @@ private Q_SLOTS:
     void powerCutLosesNoAcknowledgedWrite();
     void damagedFileIsNeverOverwritten();
     void damagedFileWithLeftoverLogIsLeftAsItWas();
+    void fileOfAnotherShapeIsLeftAsItWas_data();
+    void fileOfAnotherShapeIsLeftAsItWas();
 
 private:
     static std::unique_ptr<QProcess> start(const QStringList& arguments);
@@ -371,6 +375,73 @@ void TestStoreProcesses::damagedFileWithLeftoverLogIsLeftAsItWas()
     // Nothing else was left beside them.
     QCOMPARE(
         QDir(crashed.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 3);
+}
+
+void TestStoreProcesses::fileOfAnotherShapeIsLeftAsItWas_data()
+{
+    // A store file of the first format, as an earlier program left it (no write-ahead log),
+    // then changed by each row.
+    QTest::addColumn<QByteArray>("change");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("unchanged: opens and is brought up to date") << QByteArray() << true;
+    // Found by fuzzing: the store switched the file to its log and moved it to format 2
+    // before it found the column missing.
+    QTest::newRow("change log without its sequence column") << QByteArray(
+        "DROP TABLE changes; CREATE TABLE changes(smq INTEGER PRIMARY KEY, coll TEXT,"
+        " id TEXT, deleted INTEGER);") << false;
+    QTest::newRow("documents without their data")
+        << QByteArray("DROP TABLE documents; CREATE TABLE documents(coll INTEGER, id TEXT, version INTEGER);")
+        << false;
+    QTest::newRow("a view in a store table's place") << QByteArray(
+        "DROP TABLE indexed_fields; CREATE VIEW indexed_fields AS SELECT 1 AS coll, 2 AS field;")
+                                                     << false;
+    QTest::newRow("an index in a store table's place")
+        << QByteArray("DROP TABLE indexed_fields; CREATE INDEX indexed_fields ON meta(value);") << false;
+    QTest::newRow("a trigger on the store's writes")
+        << QByteArray("CREATE TRIGGER quiet BEFORE INSERT ON documents BEGIN SELECT RAISE(IGNORE); END;")
+        << false;
+}
+
+void TestStoreProcesses::fileOfAnotherShapeIsLeftAsItWas()
+{
+    QFETCH(QByteArray, change);
+    QFETCH(bool, opens);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("store.sqlite");
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    const QByteArray made
+        = "CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+          "INSERT INTO meta VALUES('format', '1'), ('index_generation', '0');"
+          "CREATE TABLE collections(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE);"
+          "CREATE TABLE fields(id INTEGER PRIMARY KEY, name BLOB NOT NULL UNIQUE);"
+          "CREATE TABLE documents(coll INTEGER NOT NULL, id TEXT NOT NULL,"
+          " version INTEGER NOT NULL, data BLOB NOT NULL, PRIMARY KEY(coll, id));"
+          "CREATE TABLE field_index(coll INTEGER NOT NULL, field INTEGER NOT NULL,"
+          " key BLOB NOT NULL, id TEXT NOT NULL, PRIMARY KEY(coll, field, key, id)) WITHOUT ROWID;"
+          "CREATE TABLE changes(seq INTEGER PRIMARY KEY AUTOINCREMENT,"
+          " coll TEXT NOT NULL, id TEXT NOT NULL, deleted INTEGER NOT NULL);"
+          "CREATE TABLE indexed_fields(coll INTEGER NOT NULL, field INTEGER NOT NULL,"
+          " PRIMARY KEY(coll, field)) WITHOUT ROWID;"
+        + change;
+    QCOMPARE(sqlite3_exec(db, made.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    const Outcome<std::shared_ptr<SqliteDocumentStore>> opened = SqliteDocumentStore::open(path);
+    QCOMPARE(opened.ok(), opens);
+    if (opens) {
+        QVERIFY(opened.value()->integrityCheck());
+        return;
+    }
+    QCOMPARE(opened.error().code(), QStringLiteral("data-loss"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll() == before);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList { "store.sqlite" });
 }
 
 int main(int argc, char** argv)

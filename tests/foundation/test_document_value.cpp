@@ -126,6 +126,12 @@ void TestDocumentValue::equality_data()
     QTest::newRow("bytes are not text") << DocumentValue::fromBytes("ab") << DocumentValue("ab") << false;
     QTest::newRow("geo points") << DocumentValue(GeoPoint { 1, 2 }) << DocumentValue(GeoPoint { 1, 2 })
                                 << true;
+    // Found by fuzzing: a point with a NaN part, as a damaged stored row can hold, did not
+    // equal itself, so its document never read back as the one written.
+    QTest::newRow("geo points with NaN parts")
+        << DocumentValue(GeoPoint { nan, 2 }) << DocumentValue(GeoPoint { -nan, 2 }) << true;
+    QTest::newRow("geo points by each part")
+        << DocumentValue(GeoPoint { nan, 2 }) << DocumentValue(GeoPoint { nan, 3 }) << false;
 }
 
 void TestDocumentValue::equality()

@@ -1,0 +1,105 @@
+// The native host's method arguments as the program's other side could send them: the
+// input's first line names the method, the rest is its argument as JSON. Each run has a
+// host of its own over an empty data folder and a process table with nothing to end; the
+// methods that act on the window, the session or the machine are left out.
+//
+// What must hold: every call is answered, with a value or a failure that has a code, never
+// both; web rules that were written read back as the map that was sent; a device id that
+// was stored is the one given back.
+
+#include "fuzz/fuzz_target.h"
+
+#include "foundation/document_map.h"
+#include "foundation/format_error.h"
+#include "foundation/json_codec.h"
+#include "host/linux_native_host.h"
+#include "host/native_names.h"
+
+#include "fuzz/fuzz_finish.h"
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+using namespace zentavo;
+
+namespace {
+
+bool acceptedMethod(const QString& method)
+{
+    static const QStringList leftOut { NativeNames::forceLock, NativeNames::forceUnlock,
+        NativeNames::enableMinimizeButton, NativeNames::disableMinimizeButton,
+        NativeNames::moveWindowsToFront, NativeNames::quit, NativeNames::sleepDevice,
+        NativeNames::restartDevice, NativeNames::shutdownDevice };
+    return !leftOut.contains(method);
+}
+
+void checkReply(const NativeReply& reply)
+{
+    if (reply.isValue()) {
+        ZENTAVO_FUZZ_CHECK(reply.code().isEmpty());
+    } else {
+        ZENTAVO_FUZZ_CHECK(!reply.code().isEmpty() && reply.result().isNull());
+    }
+}
+
+} // namespace
+
+ZENTAVO_FUZZ_TARGET(native_host)
+{
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "zentavo-fuzz";
+        static char* argv[] = { name, nullptr };
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QGuiApplication(argc, argv);
+    }
+    const QByteArray input = fuzz::bytes(data, size);
+    const qsizetype newline = input.indexOf('\n');
+    const QString method = QString::fromUtf8(newline < 0 ? input : input.left(newline));
+    if (!acceptedMethod(method))
+        return 0;
+    DocumentValue argument;
+    if (newline >= 0) {
+        try {
+            argument = JsonCodec::parse(input.mid(newline + 1));
+        } catch (const FormatError&) {
+            return 0;
+        }
+    }
+
+    QTemporaryDir folder;
+    ZENTAVO_FUZZ_CHECK(folder.isValid());
+    LinuxNativeHost::Options options;
+    options.procRoot = folder.filePath(QStringLiteral("proc"));
+    options.configFolder = folder.filePath(QStringLiteral("config"));
+    options.dataFolder = folder.filePath(QStringLiteral("data"));
+    options.applicationFolders = QStringList { folder.filePath(QStringLiteral("applications")) };
+    options.userId = 1000;
+    options.selfPid = 1;
+    options.signaller = [](qint64, int) { return false; };
+    options.quit = [] {};
+    options.useDesktopBus = false;
+    options.trayQuitEntry = false;
+    LinuxNativeHost host(options);
+
+    const QString channel = method == NativeNames::showNotification ? NativeNames::notificationsChannel
+                                                                    : NativeNames::methodChannel;
+    const NativeReply reply = fuzz::finish(host.invoke(channel, method, argument));
+    checkReply(reply);
+
+    if (method == NativeNames::setWebRules && reply.isValue()) {
+        QFile written(host.webRulesPath());
+        ZENTAVO_FUZZ_CHECK(written.open(QIODevice::ReadOnly));
+        const DocumentValue read = JsonCodec::parse(written.readAll());
+        ZENTAVO_FUZZ_CHECK(read.isMap() && read.toMap().identical(argument.toMap()));
+    }
+    if (method == NativeNames::storeDeviceId && reply.isValue()) {
+        const NativeReply stored
+            = fuzz::finish(host.invoke(NativeNames::methodChannel, NativeNames::getOrCreateDeviceId));
+        checkReply(stored);
+        ZENTAVO_FUZZ_CHECK(stored.isValue()
+            && stored.result()
+                == DocumentValue(argument.toMap().value(NativeNames::deviceIdKey).toText().trimmed()));
+    }
+    return 0;
+}
