@@ -6,9 +6,9 @@
 #include "widgets/fields/month_grid.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/widget_extension.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
-#include "widgets/text/plain_label.h"
 
 #include <QFocusEvent>
 #include <QHBoxLayout>

@@ -10,8 +10,8 @@
 #include "widgets/table/advanced_table_view_params.h"
 #include "widgets/table/mobile_filter_dialog.h"
 #include "widgets/table/search_bar_visibility_enum.h"
-#include "widgets/text/plain_label.h"
 #include "widgets/table/table_group_index.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/text/warning_label.h"
 
 #include <QFrame>
