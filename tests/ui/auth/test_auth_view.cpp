@@ -125,8 +125,10 @@ private Q_SLOTS:
         rig.open();
         QVERIFY(rig.loaded());
         QVERIFY(!DesktopCrispBridge::isEnabled());
-        QWidget* help = rig.find(QStringLiteral("fab_ai_help"));
-        QVERIFY(help);
+        // The floating help button comes with the page's layer, a little after the form.
+        QWidget* help = nullptr;
+        QVERIFY(
+            rig.advanceUntil([&] { return (help = rig.find(QStringLiteral("fab_ai_help"))) != nullptr; }));
         testing::WidgetTestWindow::click(help);
         const QString unavailable
             = LocKey(QStringLiteral("global"), QStringLiteral("help_chat_unavailable")).text();
