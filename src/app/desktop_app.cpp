@@ -170,6 +170,12 @@ void DesktopApp::bindLateSeams()
     signOut.bindNativeMethods(&services_.get<DesktopService>().desktopNativeBridge());
     std::shared_ptr<FirebaseAuth> auth = services_.get<FirebaseAuthProvider>().auth();
     signOut.bindAuthSignOut([auth]() { return auth->signOut(); });
+    signOut.bindSignInCheck([auth]() -> QCoro::Task<void> {
+        // A refused renewal tells the sign-in service's refusal listeners on its own.
+        const std::shared_ptr<FirebaseAuth> held = auth;
+        const Outcome<IdTokenResult> renewed = co_await held->getIdTokenResult(true);
+        Q_UNUSED(renewed);
+    });
     AccountService& accounts = services_.get<AccountService>();
     signOut.bindAccountReader(
         [&accounts](QString accountId) { return accounts.accountFuture(std::move(accountId)); });

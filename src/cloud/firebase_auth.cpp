@@ -319,6 +319,7 @@ QCoro::Task<Outcome<IdTokenResult>> FirebaseAuth::renew()
         if (code == auth_error::userTokenExpired || code == auth_error::userDisabled
             || code == auth_error::invalidCredential) {
             // The backend no longer accepts this session: revoked, disabled or deleted.
+            refusals_.add(reply.error());
             endSession();
         }
         co_return reply.error();

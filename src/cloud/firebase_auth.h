@@ -52,6 +52,9 @@ public:
     // The current user, delivered on a later turn of the event loop, then every
     // sign-in and sign-out.
     Stream<std::optional<AuthUser>> userChanges() const;
+    // The backend's refusals of the signed-in session (revoked, disabled, deleted), each told
+    // just before the user changes to none.
+    Stream<Error> sessionRefusals() const { return refusals_.stream(); }
 
     [[nodiscard]] QCoro::Task<Outcome<AuthUser>> signInWithEmailAndPassword(QString email, QString password);
     [[nodiscard]] QCoro::Task<Outcome<AuthUser>> signInWithCustomToken(QString token);
@@ -101,6 +104,7 @@ private:
     AuthSessionFile file_;
     std::optional<Session> session_;
     StreamController<std::optional<AuthUser>> changes_;
+    StreamController<Error> refusals_;
     SingleFlight<Outcome<IdTokenResult>> renewing_;
     std::optional<Error> failNextSignOut_;
     // Counts sessions, so a renewal that ends after a sign-out or a new sign-in is dropped.

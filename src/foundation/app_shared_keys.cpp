@@ -4,7 +4,7 @@ namespace zentavo {
 
 namespace {
 
-constexpr std::array<std::string_view, 33> kKeyTexts {
+constexpr std::array<std::string_view, 34> kKeyTexts {
     "correction_time_offset",
     "correction_time_zone",
     "last_session_time",
@@ -38,6 +38,7 @@ constexpr std::array<std::string_view, 33> kKeyTexts {
     "avatar_breadcrumb_anchor_key",
     "webblock_manifest_cache",
     "startup_failed_count",
+    "sign_in_revoked",
 };
 
 static_assert(kKeyTexts.size() == EnumTraits<AppSharedKeys>::names.size());

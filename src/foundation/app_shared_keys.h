@@ -46,11 +46,12 @@ enum class AppSharedKeys {
     AVATAR_BREADCRUMB_ANCHOR,
     WEBBLOCK_MANIFEST,
     STARTUP_FAILED_COUNT,
+    SIGN_IN_REVOKED,
 };
 
 template <> struct EnumTraits<AppSharedKeys> {
     static constexpr std::string_view typeName = "_AppSharedKeys";
-    static constexpr std::array<std::string_view, 33> names {
+    static constexpr std::array<std::string_view, 34> names {
         "CORRECTION_TIME_OFFSET",
         "CORRECTION_TIME_ZONE",
         "LAST_SESSION_TIME",
@@ -84,6 +85,7 @@ template <> struct EnumTraits<AppSharedKeys> {
         "AVATAR_BREADCRUMB_ANCHOR",
         "WEBBLOCK_MANIFEST",
         "STARTUP_FAILED_COUNT",
+        "SIGN_IN_REVOKED",
     };
 };
 

@@ -373,6 +373,17 @@ QCoro::Task<bool> AppSharedPreferences::setStartupFailedCount(qint64 count)
     co_return co_await prefs().flushed();
 }
 
+std::optional<QString> AppSharedPreferences::getSignInRevoked() const
+{
+    return prefs().getString(key(K::SIGN_IN_REVOKED));
+}
+
+QCoro::Task<bool> AppSharedPreferences::setSignInRevoked(std::optional<QString> code)
+{
+    setOrRemove(key(K::SIGN_IN_REVOKED), code);
+    co_return co_await prefs().flushed();
+}
+
 // ---- Onboarding ----
 
 QCoro::Task<std::optional<DocumentMap>> AppSharedPreferences::getOnboard() const

@@ -117,6 +117,10 @@ public:
     void setLastLockTimeStamp(qint64 milliseconds);
     qint64 getStartupFailedCount() const;
     [[nodiscard]] QCoro::Task<bool> setStartupFailedCount(qint64 count);
+    // Why the sign-in service stopped accepting this PC's sign-in (its error code), kept until
+    // a parent signs in again: the PC stays locked and the sign-in page says why.
+    std::optional<QString> getSignInRevoked() const;
+    [[nodiscard]] QCoro::Task<bool> setSignInRevoked(std::optional<QString> code);
 
     // ---- Onboarding ----
     // The stored onboarding record's JSON map, or nothing; fails when the text is not a map.

@@ -63,6 +63,7 @@ void DesktopNativeBridge::sendPendingLockRequest()
     if (!request) {
         return;
     }
+    lastLockRequest_ = request;
     if (*request) {
         if (!AppSharedPreferences::isLocalDev()) {
             send(NativeNames::forceLock);

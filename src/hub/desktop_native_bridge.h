@@ -50,6 +50,9 @@ public:
 
     // The request waiting for the debounce timer: yes for lock, no for unlock.
     std::optional<bool> pendingLockRequest() const { return pendingLockRequest_; }
+    // The last request the debounce let through (yes for lock), also in a local-development
+    // build, which does not send a lock; nothing before the first.
+    std::optional<bool> lastLockRequest() const { return lastLockRequest_; }
 
 private:
     void send(const QString& method, DocumentValue argument = {});
@@ -58,6 +61,7 @@ private:
 
     NativeHost& host_;
     StreamController<QString> events_;
+    std::optional<bool> lastLockRequest_;
     QMetaObject::Connection eventConnection_;
     TimerHandle lockDebounceTimer_;
     std::optional<bool> pendingLockRequest_;

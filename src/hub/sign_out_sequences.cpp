@@ -31,32 +31,56 @@ SignOutSequences::SignOutSequences(GlobalDataHolder& holder)
 {
 }
 
+SignOutSequences::~SignOutSequences()
+{
+    *alive_ = false;
+}
+
+HubShell* SignOutSequences::liveShell(const std::shared_ptr<bool>& alive, SignOutSequences* self)
+{
+    if (!*alive)
+        return nullptr;
+    HubShell* shell = self->shell_;
+    return shell && shell->hasNavigator() ? shell : nullptr;
+}
+
 QCoro::Task<void> SignOutSequences::signOut(SignOutOptions options)
 {
     // The sequence ends on the splash route; without a navigator it cannot, so it starts not.
-    HubShell* shell = shell_;
-    if (!shell || !shell->hasNavigator())
+    const std::shared_ptr<bool> alive = alive_;
+    HubShell* shell = liveShell(alive, this);
+    if (!shell)
         co_return;
     if (options.showConfirm) {
         const bool confirmed = co_await shell->confirmSignOut();
+        if (!*alive)
+            co_return;
         if (options.confirmCallback)
             options.confirmCallback(confirmed);
         if (!confirmed)
             co_return;
     }
     const AsyncLock::Guard guard = co_await holder_.signOutLock().lock();
-    co_await signOutLocked(shell, std::move(options));
+    if (!liveShell(alive, this))
+        co_return;
+    co_await signOutLocked(std::move(options));
 }
 
-QCoro::Task<void> SignOutSequences::signOutLocked(HubShell* shell, SignOutOptions options)
+QCoro::Task<void> SignOutSequences::signOutLocked(SignOutOptions options)
 {
+    // Every step after a wait first asks whether the program is still there: at quit the
+    // holder, the shell and the seams go while a sign-out may still be waiting on one of them.
+    const std::shared_ptr<bool> alive = alive_;
     LogService& log = LogService::instance();
     const std::optional<QString> accountId = holder_.accountId().currentValue();
     if (accountId && options.doubleCheck && readAccount_) {
         const std::optional<Account> account = co_await readAccount_(*accountId);
-        if (account)
+        if (account || !liveShell(alive, this))
             co_return;
     }
+    HubShell* shell = liveShell(alive, this);
+    if (!shell)
+        co_return;
 
     const QString text = options.reason.value_or(
         LocKey(QStringLiteral("global"), QStringLiteral("signing_out_from_account")).text());
@@ -64,14 +88,24 @@ QCoro::Task<void> SignOutSequences::signOutLocked(HubShell* shell, SignOutOption
     if (desktop) {
         shell->showBlockingProgress(text);
         co_await ClockDelay { progressPauseMs };
+        if (!*alive)
+            co_return;
     }
     co_await holder_.preferences().cleanOnboard();
+    if (!*alive)
+        co_return;
     log.info(text, signOutInfo());
 
     if (desktop) {
         if (session_) {
             co_await session_->toggleSession(false, options.reason);
+            if (!*alive)
+                co_return;
+        }
+        if (session_) {
             const Outcome<void> cleared = co_await session_->clearWebRules();
+            if (!*alive)
+                co_return;
             if (!cleared.ok())
                 log.warnN(QStringLiteral("Web rules not cleared on sign-out: ") + cleared.error().message(),
                     signOutInfo());
@@ -79,26 +113,49 @@ QCoro::Task<void> SignOutSequences::signOutLocked(HubShell* shell, SignOutOption
         if (native_) {
             native_->stopMonitoringBackgroundProcess();
             const bool stillProtected = co_await native_->setUninstallProtection(false);
+            if (!*alive)
+                co_return;
             if (stillProtected)
                 log.warnN(QStringLiteral("Uninstall protection still on after sign-out"), signOutInfo());
         }
     }
 
-    if (!co_await holder_.preferences().removeUserClaims())
+    if (desktop && options.doubleCheck && checkSignIn_) {
+        // A sign-out nobody asked for: learn whether the sign-in itself was refused, which
+        // keeps the PC locked below.
+        co_await checkSignIn_();
+        if (!*alive)
+            co_return;
+    }
+    const bool claimsRemoved = co_await holder_.preferences().removeUserClaims();
+    if (!*alive)
+        co_return;
+    if (!claimsRemoved)
         log.warnN(QStringLiteral("Cached sign-in claims not removed"), signOutInfo());
     if (authSignOut_) {
         const Outcome<void> signedOut = co_await authSignOut_();
+        if (!*alive)
+            co_return;
         if (!signedOut.ok())
             log.error(signedOut.error().message(), signOutInfo());
     }
     holder_.clearIdsCache();
+    shell = liveShell(alive, this);
+    if (!shell)
+        co_return;
     shell->clearGuide();
 
     if (desktop) {
         if (resetChat_)
             resetChat_();
-        if (native_)
-            native_->forceUnlock();
+        if (native_) {
+            // A sign-in the backend refused leaves the PC locked on the sign-in page until a
+            // parent signs in again; any other sign-out hands the screen back.
+            if (holder_.preferences().getSignInRevoked())
+                native_->forceLock();
+            else
+                native_->forceUnlock();
+        }
         try {
             shell->popToFirstRoute();
         } catch (const std::exception&) {

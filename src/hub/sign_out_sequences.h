@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace zentavo {
@@ -37,14 +38,21 @@ public:
     // Reads the account document once; none when it cannot be read.
     using AccountReader = std::function<QCoro::Task<std::optional<Account>>(QString accountId)>;
     using AuthSignOut = std::function<QCoro::Task<Outcome<void>>()>;
+    // Asks the sign-in service whether it still accepts this PC's sign-in; a refusal is kept
+    // in the preferences (see AppSharedPreferences::getSignInRevoked).
+    using SignInCheck = std::function<QCoro::Task<void>()>;
 
     explicit SignOutSequences(GlobalDataHolder& holder);
+    ~SignOutSequences();
+    SignOutSequences(const SignOutSequences&) = delete;
+    SignOutSequences& operator=(const SignOutSequences&) = delete;
 
     void bindShell(HubShell* shell) { shell_ = shell; }
     void bindSessionControl(SessionControl* session) { session_ = session; }
     void bindNativeMethods(DesktopNativeMethods* native) { native_ = native; }
     void bindAuthSignOut(AuthSignOut signOut) { authSignOut_ = std::move(signOut); }
     void bindAccountReader(AccountReader reader) { readAccount_ = std::move(reader); }
+    void bindSignInCheck(SignInCheck check) { checkSignIn_ = std::move(check); }
     void bindChatReset(std::function<void()> reset) { resetChat_ = std::move(reset); }
 
     HubShell* shell() const { return shell_; }
@@ -59,7 +67,10 @@ public:
     QCoro::Task<void> avatarSignOut(std::optional<QString> reason);
 
 private:
-    QCoro::Task<void> signOutLocked(HubShell* shell, SignOutOptions options);
+    QCoro::Task<void> signOutLocked(SignOutOptions options);
+    // The shell bound now, when the sequences still exist: a step resuming after the program
+    // took them (or the shell) down stops there.
+    static HubShell* liveShell(const std::shared_ptr<bool>& alive, SignOutSequences* self);
 
     GlobalDataHolder& holder_;
     HubShell* shell_ = nullptr;
@@ -67,7 +78,9 @@ private:
     DesktopNativeMethods* native_ = nullptr;
     AuthSignOut authSignOut_;
     AccountReader readAccount_;
+    SignInCheck checkSignIn_;
     std::function<void()> resetChat_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace zentavo

@@ -108,10 +108,17 @@ AuthService::AuthService(Dependencies dependencies)
             return enabled ? database->enableNetwork() : database->disableNetwork();
         };
     }
+    // Cancelled in the destructor, so the listener never outlives the service.
+    refusals_ = d_.auth.sessionRefusals().listen([this](const Error& refusal) {
+        d_.log.warnN(
+            QStringLiteral("The sign-in was refused: ") + refusal.code(), logInfo(QStringLiteral("refused")));
+        d_.preferences.setSignInRevoked(refusal.code()).then([](bool) {});
+    });
 }
 
 AuthService::~AuthService()
 {
+    refusals_.cancel();
     if (subscription_)
         subscription_->remove();
 }
@@ -257,6 +264,8 @@ QCoro::Task<std::optional<AuthUser>> AuthService::handleUser(std::optional<AuthU
             if (known.contains(claimKey(ClaimNames::email))
                 && known.contains(claimKey(ClaimNames::accountId))) {
                 const DocumentValue role = known.value(claimKey(ClaimNames::role));
+                if (d_.preferences.getSignInRevoked())
+                    (void)co_await d_.preferences.setSignInRevoked(std::nullopt);
                 d_.writer.publishAuthUid(user->uid);
                 d_.writer.publishAccountId(accountId.toString());
                 d_.writer.publishIsSuperAdmin(

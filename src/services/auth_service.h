@@ -181,6 +181,8 @@ private:
     Dependencies d_;
     CollectionReference authCollection_;
     std::optional<ListenerRegistration> subscription_;
+    // Keeps the backend's refusals of this PC's sign-in until a parent signs in again.
+    StreamSubscription refusals_;
     std::optional<TimerHandle> webSessionTimer_;
     std::optional<QString> refreshedUid_;
     SingleFlight<Outcome<void>> networkRefresh_;

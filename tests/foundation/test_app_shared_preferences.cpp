@@ -202,8 +202,9 @@ private Q_SLOTS:
     void allowListHoldsEveryKeyAndTheTenHeaders()
     {
         const QSet<QString> allowed = AppSharedPreferences::allowList();
-        QCOMPARE(allowed.size(), 33 + 10);
+        QCOMPARE(allowed.size(), 34 + 10);
         QVERIFY(allowed.contains(QStringLiteral("webblock_manifest_cache")));
+        QVERIFY(allowed.contains(QStringLiteral("sign_in_revoked")));
         QVERIFY(allowed.contains(QStringLiteral("app_categories_header_dismiss_key")));
         QVERIFY(allowed.contains(QStringLiteral("actions_header_dismiss_key")));
         QCOMPARE(textForm(AppSharedKeys::ONBOARD_DATA), QStringLiteral("_AppSharedKeys.ONBOARD_DATA"));

@@ -224,6 +224,63 @@ private Q_SLOTS:
         QCOMPARE(f.shell.route(), QStringLiteral("/"));
     }
 
+    void aRefusedSignInKeepsThePcLocked_data()
+    {
+        QTest::addColumn<bool>("automatic");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<QString>("lastLockCall");
+        QTest::newRow("automatic, refused") << true << true << true << QStringLiteral("native.forceLock");
+        QTest::newRow("automatic, still accepted")
+            << true << false << true << QStringLiteral("native.forceUnlock");
+        // A person's sign-out asks the sign-in service nothing and hands the screen back.
+        QTest::newRow("asked by a person") << false << true << false << QStringLiteral("native.forceUnlock");
+    }
+
+    void aRefusedSignInKeepsThePcLocked()
+    {
+        QFETCH(bool, automatic);
+        QFETCH(bool, refused);
+        QFETCH(bool, checked);
+        QFETCH(QString, lastLockCall);
+        SignOutFixture f;
+        f.holder->signOutSequences().bindSignInCheck([&f, refused]() -> QCoro::Task<void> {
+            f.journal.record(QStringLiteral("auth.check"));
+            if (refused)
+                (void)co_await f.clocked.prefs.setSignInRevoked(QStringLiteral("auth/user-token-expired"));
+        });
+        f.drive(f.holder->signOut({ .doubleCheck = automatic, .reason = QStringLiteral("denied") }));
+
+        const QStringList& entries = f.journal.entries();
+        QCOMPARE(entries.contains(QStringLiteral("auth.check")), checked);
+        if (checked)
+            QVERIFY(entries.indexOf(QStringLiteral("auth.check"))
+                < entries.indexOf(QStringLiteral("auth.signOut")));
+        QStringList lockCalls = f.journal.withPrefix(QStringLiteral("native.force"));
+        QCOMPARE(lockCalls.size(), 1);
+        QCOMPARE(lockCalls.last(), lastLockCall);
+        QCOMPARE(f.shell.route(), QStringLiteral("/"));
+        // The refusal outlives the sign-out: the sign-in page reads it.
+        QCOMPARE(f.clocked.prefs.getSignInRevoked().has_value(), refused && automatic);
+    }
+
+    void aSignOutStopsWhenTheProgramGoesUnderIt()
+    {
+        // The holder (and with it the sequences) goes while the sequence waits on its progress
+        // pause: nothing after that wait runs, and nothing touches what went.
+        SignOutFixture f;
+        auto running = f.holder->signOut({ .reason = QStringLiteral("quit") });
+        QCoreApplication::processEvents();
+        QCOMPARE(f.journal.entries(), QStringList { QStringLiteral("shell.progress:quit") });
+        f.holder.reset();
+        for (int i = 0; i < 30; ++i) {
+            QCoreApplication::processEvents();
+            f.clocked.clock.advance(100);
+        }
+        QCOMPARE(f.journal.entries(), QStringList { QStringLiteral("shell.progress:quit") });
+        QVERIFY(f.keyStored(QStringLiteral("account_id")));
+    }
+
     void avatarSignOutStopsTheSessionFirstAndKeepsAccountAndDevice()
     {
         SignOutFixture f;

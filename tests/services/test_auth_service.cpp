@@ -333,6 +333,34 @@ private Q_SLOTS:
         QVERIFY(!auth_->currentUser().has_value());
     }
 
+    void aRefusedSignInIsKeptUntilTheNextAcceptedOne_data()
+    {
+        QTest::addColumn<QString>("renewal");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("revoked") << QString(auth_error::userTokenExpired) << true;
+        QTest::newRow("disabled") << QString(auth_error::userDisabled) << true;
+        QTest::newRow("deleted") << QString(auth_error::invalidCredential) << true;
+        // Not a refusal: the service could not be reached.
+        QTest::newRow("unreachable") << QString(auth_error::unavailable) << false;
+    }
+    void aRefusedSignInIsKeptUntilTheNextAcceptedOne()
+    {
+        QFETCH(QString, renewal);
+        QFETCH(bool, kept);
+        signIn();
+        QVERIFY(settle(service_->handleUser(auth_->currentUser())).has_value());
+        server_->renewal = renewal;
+        const AuthUser user = *auth_->currentUser();
+        (void)settle(service_->handleUser(user), 100, 500);
+        QCOMPARE(prefs_->getSignInRevoked(), kept ? std::optional<QString>(renewal) : std::nullopt);
+
+        // A parent signs in again: the refusal is forgotten.
+        server_->renewal.clear();
+        signIn();
+        QVERIFY(settle(service_->handleUser(auth_->currentUser())).has_value());
+        QVERIFY(!prefs_->getSignInRevoked());
+    }
+
     void concurrentCallsToggleTheNetworkOnce()
     {
         signIn();

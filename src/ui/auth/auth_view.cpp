@@ -13,6 +13,7 @@
 #include "foundation/string_extensions.h"
 #include "foundation/toast_type.h"
 #include "foundation/validators.h"
+#include "hub/desktop_native_methods.h"
 #include "hub/global_data_holder.h"
 #include "hub/selected_dependencies_service.h"
 #include "model/onboarding_entity.h"
@@ -43,6 +44,7 @@
 #include "widgets/overlay/toast_presenter.h"
 #include "widgets/text/markdown_text.h"
 #include "widgets/text/plain_label.h"
+#include "widgets/text/warning_label.h"
 #include "widgets/theme/get_started_styles.h"
 #include "widgets/theme/kit_icons.h"
 #include "widgets/theme/kit_palette.h"
@@ -205,6 +207,12 @@ bool AuthView::isOnAuthRoute() const
 
 void AuthView::start()
 {
+    // A PC whose sign-in was refused stays locked here until a parent signs in again (also after
+    // a restart: the refusal is kept until then).
+    if (SecurePlatform::isDesktopHost() && services_.preferences.getSignInRevoked()) {
+        if (DesktopNativeMethods* native = services_.holder.signOutSequences().nativeMethods())
+            native->forceLock();
+    }
     subscribeToAppLogin();
     if (services_.baseQuery)
         services_.preferences.saveUrlQueryParams(services_.baseQuery());
@@ -488,6 +496,12 @@ QWidget* AuthView::buildSignInForm()
     column->addWidget(
         authViewText(_loc(SecurePlatform::isDesktopHost() ? "link_device_account" : "sign_in_subtitle"),
             Theme::TextRole::bodyLarge));
+    if (SecurePlatform::isDesktopHost() && services_.preferences.getSignInRevoked()) {
+        // Why this PC is locked on the sign-in page: its family's sign-in was refused.
+        column->addWidget(new WarningLabel(_loc("sign_in_revoked_notice"),
+            QColor::fromRgba(KitPalette::white), KitPalette::withAlpha(KitPalette::red, 0.85),
+            Qt::AlignCenter, QStringLiteral("sign_in_revoked_notice")));
+    }
     const auto clearError = [this](const QString&) {
         if (signInError_) {
             signInError_.reset();

@@ -138,6 +138,14 @@ QList<Avatar> MobileSwitchUserView::others() const
     return shown;
 }
 
+ButtonStylePair MobileSwitchUserView::switchModeStyle() const
+{
+    // The outline keeps the kit's side padding clear of the icon and the label.
+    ButtonStylePair style = ButtonStyles::CUSTOM_OUTLINED(switchModeColour());
+    style.padding = baseTheme().buttonDefaults().padding;
+    return style;
+}
+
 QColor MobileSwitchUserView::switchModeColour() const
 {
     if (const std::optional<Profile>& mode = services_.hub.streams().selectedProfile.currentValue())
@@ -321,7 +329,7 @@ void MobileSwitchUserView::build()
             co_await openOwnModes();
             co_return Outcome<void>::success();
         },
-        .styles = ButtonStyles::CUSTOM_OUTLINED(switchModeColour()),
+        .styles = switchModeStyle(),
         .text = text("drawer_mobile", "menu_switch_mode"),
         .icon = MaterialIconFont::icon(MaterialGlyph::cached, switchModeColour()),
     });

@@ -4,6 +4,7 @@
 #include "model/avatar.h"
 #include "model/device.h"
 #include "model/profile.h"
+#include "widgets/buttons/button_styles.h"
 #include "widgets/state/base_state.h"
 
 #include <QCoro/QCoroTask>
@@ -40,6 +41,7 @@ public:
     QList<Avatar> others() const;
     // The outline of the switch-mode button: the selected mode's colour, else the default.
     QColor switchModeColour() const;
+    ButtonStylePair switchModeStyle() const;
     ProgressButton* switchModeButton() const { return switchMode_; }
     ProgressButton* logOutButton() const { return logOut_; }
 

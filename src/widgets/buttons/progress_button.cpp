@@ -244,7 +244,14 @@ QWidget* ProgressButton::emptyBox() const
 
 QSize ProgressButton::sizeHint() const
 {
-    const QSize content = layout() ? layout()->sizeHint() : QSize();
+    QSize content = layout() ? layout()->sizeHint() : QSize();
+    // A wrapping label hints at a width of its own choosing, often narrower than its text: the
+    // button asks for room to show it on one line.
+    if (QLabel* text = label()) {
+        text->ensurePolished();
+        const int oneLine = text->fontMetrics().horizontalAdvance(text->text()) + 1;
+        content.rwidth() += std::max(0, oneLine - text->sizeHint().width());
+    }
     const int minimum = baseTheme().buttonDefaults().minimumSize.width();
     return QSize(std::max(content.width(), minimum), size_);
 }

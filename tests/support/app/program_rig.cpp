@@ -2,6 +2,7 @@
 
 #include "app/app_startup.h"
 #include "app/desktop_app.h"
+#include "app/service_registry.h"
 #include "app/web_app.h"
 #include "backend/embedded_default.h"
 #include "backend/identity_registry.h"
@@ -13,6 +14,8 @@
 #include "foundation/app_shared_preferences.h"
 #include "foundation/slow_digest.h"
 #include "host/native_names.h"
+#include "hub/desktop_native_bridge.h"
+#include "hub/desktop_service.h"
 #include "support/foundation/finish_task.h"
 #include "widgets/navigation/navigator.h"
 
@@ -322,6 +325,20 @@ bool ProgramRig::makeStaff(const QString& email)
 qsizetype ProgramRig::lockRequests() const
 {
     return host_.count(NativeNames::forceLock);
+}
+
+bool ProgramRig::screenLocked() const
+{
+    // The bridge's own record: the program on the embedded default is a local-development
+    // build, which decides locks but never sends them to the host.
+    return running() && services().get<DesktopService>().desktopNativeBridge().lastLockRequest() == true;
+}
+
+bool ProgramRig::replacePassword(const QString& email, const QString& password)
+{
+    IdentityRegistry& identities = startup_->cloud()->backend().identities();
+    const std::optional<Identity> identity = identities.byEmail(email);
+    return identity && finish(identities.setPassword(identity->uid, password)).ok();
 }
 
 } // namespace zentavo

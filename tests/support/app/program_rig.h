@@ -93,6 +93,10 @@ public:
     bool makeStaff(const QString& email);
     // How often the program asked the host to lock the screen, over every start.
     qsizetype lockRequests() const;
+    // Whether the running program's last lock or unlock request was a lock.
+    bool screenLocked() const;
+    // Gives the member a new password, which ends every sign-in made with the old one.
+    bool replacePassword(const QString& email, const QString& password);
 
     AppStartup* startup() const { return startup_.get(); }
     QString dataFolder() const { return folder_.path(); }

@@ -7,6 +7,9 @@
 #include "hub/selected_dependencies_service.h"
 #include "services/auth_service.h"
 #include "services/desktop_crisp_bridge.h"
+#include "support/foundation/finish_task.h"
+#include "support/hub/call_journal.h"
+#include "support/hub/fake_desktop_native_methods.h"
 #include "support/ui/auth_rig.h"
 #include "ui/auth/auth_view.h"
 #include "ui/auth/sign_up_panel.h"
@@ -18,6 +21,7 @@
 #include "widgets/navigation/web_router.h"
 #include "widgets/waiting/waiting_screen.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStackedWidget>
@@ -79,6 +83,33 @@ private Q_SLOTS:
         QVERIFY(!view->signUpShown());
         QVERIFY(rig.find(QStringLiteral("mobile_tutorial::sign_in")));
         QVERIFY(!view->findChild<WaitingScreen*>()->isVisible());
+    }
+
+    void aRefusedSignInLocksThePcAndSaysWhy_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("refused") << true;
+        QTest::newRow("signed out by a person") << false;
+    }
+    void aRefusedSignInLocksThePcAndSaysWhy()
+    {
+        QFETCH(bool, refused);
+        AuthRig rig;
+        CallJournal journal;
+        FakeDesktopNativeMethods native { journal };
+        rig.screen.pins.holder().signOutSequences().bindNativeMethods(&native);
+        if (refused)
+            QVERIFY(
+                finish(rig.screen.pins.preferences().setSignInRevoked(QStringLiteral("auth/user-disabled"))));
+        rig.open();
+        QVERIFY(rig.loaded());
+        auto* notice = rig.find(QStringLiteral("sign_in_revoked_notice"));
+        QCOMPARE(notice != nullptr, refused);
+        if (notice)
+            QCOMPARE(qobject_cast<QLabel*>(notice)->text(), text("page_login", "sign_in_revoked_notice"));
+        QCOMPARE(journal.withPrefix(QStringLiteral("native.force")),
+            refused ? QStringList { QStringLiteral("native.forceLock") } : QStringList {});
+        rig.screen.pins.holder().signOutSequences().bindNativeMethods(nullptr);
     }
 
     void theWebSignUpFlagIsTheExactTextTrue_data()

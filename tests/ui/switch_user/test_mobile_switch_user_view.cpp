@@ -167,6 +167,21 @@ private Q_SLOTS:
         QVERIFY(rig_->window->find(QStringLiteral("choose_bonus_close")));
     }
 
+    void theSwitchModeLabelKeepsClearOfItsOutline()
+    {
+        MobileSwitchUserView* view = open();
+        QVERIFY(view);
+        ProgressButton* button = view->switchModeButton();
+        QLabel* label = button->label();
+        QVERIFY(label);
+        QVERIFY(rig_->advanceUntil([&] { return label->isVisible() && label->width() > 0; }));
+        // One line of text, with the outline's padding clear on the right.
+        QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
+        const int right = label->mapTo(button, QPoint(label->width(), 0)).x();
+        QVERIFY2(right <= button->width() - 8,
+            qPrintable(QStringLiteral("label ends at %1 of %2").arg(right).arg(button->width())));
+    }
+
     void aPinIsAskedOnlyOnTheDesktopHost()
     {
         MobileSwitchUserView* view = open();

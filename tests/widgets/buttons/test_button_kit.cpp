@@ -272,6 +272,45 @@ private Q_SLOTS:
         QVERIFY(!withoutText.label());
     }
 
+    void aButtonAsksForItsLabelOnOneLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("withIcon");
+        QTest::newRow("short, icon") << QStringLiteral("Go") << true;
+        QTest::newRow("two words, icon") << QStringLiteral("Switch mode") << true;
+        QTest::newRow("long, no icon") << QStringLiteral("Wechsle den Modus jetzt sofort") << false;
+    }
+
+    void aButtonAsksForItsLabelOnOneLine()
+    {
+        // A wrapping label hints at a width of its own choosing: laid out at the button's own
+        // hint, the label still fits on one line inside the button's padding.
+        QFETCH(QString, text);
+        QFETCH(bool, withIcon);
+        ButtonStylePair padded = ButtonStyles::CUSTOM_OUTLINED(argb(0xFF19B24A));
+        padded.padding = QMargins(12, 0, 12, 0);
+        ProgressButton button({
+            .onPressed = [] {},
+            .styles = padded,
+            .text = text,
+            .icon
+            = withIcon ? std::optional<QIcon>(KitIcons::icon(KitIcons::Kind::Add, Qt::white)) : std::nullopt,
+        });
+        button.setFixedWidth(button.sizeHint().width());
+        button.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&button));
+        QLabel* label = button.label();
+        QVERIFY(label);
+        const int oneLine = label->fontMetrics().horizontalAdvance(text);
+        QVERIFY2(label->width() >= oneLine,
+            qPrintable(QStringLiteral("label %1 px for %2 px of text").arg(label->width()).arg(oneLine)));
+        // And its padding stays clear on both sides.
+        const QRect inButton(label->mapTo(&button, QPoint()), label->size());
+        const QMargins padding = button.layout()->contentsMargins();
+        QVERIFY(inButton.left() >= padding.left());
+        QVERIFY(inButton.right() < button.width() - padding.right());
+    }
+
     void iconButtonVariantsWithColourAndPadding_data()
     {
         QTest::addColumn<int>("variant");
