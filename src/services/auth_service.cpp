@@ -367,9 +367,15 @@ void AuthService::onHandOff(const QString& id, const DocumentSnapshot& snapshot,
     }
     if (callback)
         callback(record, std::nullopt);
-    if (data.contains(kIdToken) || data.contains(kAccessToken))
+    // A field counts once it holds a token: the record a pairing code starts as carries them
+    // empty while it waits for the phone.
+    const auto holdsToken = [&data](const QString& key) {
+        const std::optional<QString> token = authServiceTextOf(data, key);
+        return token && !token->isEmpty();
+    };
+    if (holdsToken(kIdToken) || holdsToken(kAccessToken))
         (void)signInWithCredential(id, data);
-    if (data.contains(kCustomToken))
+    if (holdsToken(kCustomToken))
         (void)signInWithCustomToken(id, data);
     if (autoCancel && subscription_) {
         subscription_->remove();

@@ -455,6 +455,34 @@ private Q_SLOTS:
         QVERIFY(auth_->currentUser().has_value());
     }
 
+    // The record a pairing code starts as holds its token fields empty: it waits for the
+    // phone, it is neither signed in with nor removed.
+    void aPairingRecordWithoutTokensWaitsForThePhone()
+    {
+        done(service_->subscribeToAuthentication("pair-3", {}, false));
+        DocumentMap waiting
+            = Authentication(Authentication::Fields { .deviceName = QStringLiteral("Den PC") })
+                  .forRequest(Timestamp::fromMillisecondsSinceEpoch(kNow));
+        QVERIFY(waiting.contains("idToken") && waiting.contains("customToken"));
+        putHandOff("pair-3", waiting);
+        spin();
+        QVERIFY(handOff("pair-3"));
+        QVERIFY(!auth_->currentUser().has_value());
+        QCOMPARE(log_->count("invalid-credential"), 0);
+        QVERIFY(http_->requests().isEmpty()
+            || std::none_of(http_->requests().begin(), http_->requests().end(),
+                [](const HttpRequest& r) { return r.url.path().contains("signIn"); }));
+
+        // The phone then writes a token into it: the PC signs in and the record goes.
+        QVERIFY(finish(store_->admin->collection("authentication")
+                           .doc("pair-3")
+                           .set(DocumentMap { { "customToken", "ct-good" } }, SetOptions::Merge))
+                    .ok());
+        spin();
+        QVERIFY(auth_->currentUser().has_value());
+        QVERIFY(!handOff("pair-3"));
+    }
+
     void outsideIdsAreRefused_data()
     {
         QTest::addColumn<QString>("id");
