@@ -18,8 +18,10 @@
 #include "hub/desktop_service.h"
 #include "support/foundation/finish_task.h"
 #include "widgets/navigation/navigator.h"
+#include "widgets/overlay/blurred_popup.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QPointer>
 #include <QScrollArea>
 #include <QTest>
@@ -332,6 +334,66 @@ bool ProgramRig::screenLocked() const
     // The bridge's own record: the program on the embedded default is a local-development
     // build, which decides locks but never sends them to the host.
     return running() && services().get<DesktopService>().desktopNativeBridge().lastLockRequest() == true;
+}
+
+qsizetype ProgramRig::dialogsShown() const
+{
+    qsizetype shown = 0;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        for (BlurredPopup* popup : top->findChildren<BlurredPopup*>())
+            shown += popup->isVisible() && !popup->isFinished() ? 1 : 0;
+    }
+    return shown;
+}
+
+QStringList ProgramRig::dialogFaults() const
+{
+    constexpr int opaque = 250;
+    constexpr int cornerInset = 16;
+    constexpr int centreTolerance = 2;
+    QStringList faults;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        for (BlurredPopup* popup : top->findChildren<BlurredPopup*>()) {
+            if (!popup->isVisible() || popup->isFinished() || !popup->content())
+                continue;
+            QWidget* content = popup->content();
+            const QString name = content->objectName().isEmpty()
+                ? QString::fromLatin1(content->metaObject()->className())
+                : content->objectName();
+            const QImage image = content->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+            const qreal scale = image.devicePixelRatio();
+            // The drawn card: the bounding box of the opaque pixels.
+            QRect card;
+            for (int y = 0; y < image.height(); ++y) {
+                const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+                for (int x = 0; x < image.width(); ++x) {
+                    if (qAlpha(line[x]) >= opaque)
+                        card |= QRect(x, y, 1, 1);
+                }
+            }
+            if (card.isEmpty()) {
+                faults << name + QStringLiteral(": draws nothing opaque");
+                continue;
+            }
+            const QRect inPopup(
+                content->mapTo(popup, QPoint(qRound(card.x() / scale), qRound(card.y() / scale))),
+                QSize(qRound(card.width() / scale), qRound(card.height() / scale)));
+            const QPoint offset = inPopup.center() - popup->rect().center();
+            if (std::abs(offset.x()) > centreTolerance || std::abs(offset.y()) > centreTolerance)
+                faults << name + QStringLiteral(": off-centre by %1, %2").arg(offset.x()).arg(offset.y());
+            // Inside its rounded corners the card lets nothing through.
+            const QRect inside = card.adjusted(cornerInset, cornerInset, -cornerInset, -cornerInset);
+            int seeThrough = 0;
+            for (int y = inside.top(); y <= inside.bottom(); y += 4) {
+                const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+                for (int x = inside.left(); x <= inside.right(); x += 4)
+                    seeThrough += qAlpha(line[x]) < opaque ? 1 : 0;
+            }
+            if (seeThrough > 0)
+                faults << name + QStringLiteral(": %1 see-through points").arg(seeThrough);
+        }
+    }
+    return faults;
 }
 
 bool ProgramRig::replacePassword(const QString& email, const QString& password)

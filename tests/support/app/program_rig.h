@@ -95,6 +95,11 @@ public:
     qsizetype lockRequests() const;
     // Whether the running program's last lock or unlock request was a lock.
     bool screenLocked() const;
+    // What is wrong with the dialogs shown now, one line each ("" for none): a dialog's drawn
+    // card (its opaque part) is centred in the window and opaque inside its rounded corners.
+    QStringList dialogFaults() const;
+    // How many dialogs are shown now.
+    qsizetype dialogsShown() const;
     // Gives the member a new password, which ends every sign-in made with the old one.
     bool replacePassword(const QString& email, const QString& password);
 
