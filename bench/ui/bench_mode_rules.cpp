@@ -8,6 +8,7 @@
 #include "widgets/table/advanced_table_widget.h"
 
 #include <QApplication>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -84,10 +85,14 @@ void BM_FirstFrame(benchmark::State& state)
     fillFamily(streams);
     const QList<ModeRule> list = rules(int(state.range(0)));
     streams.listOfModeRules.add(list);
-    rig.screen.show(new QWidget, 1280);
+    auto* host = new QWidget;
+    auto* column = new QVBoxLayout(host);
+    column->setContentsMargins(0, 0, 0, 0);
+    host->setFixedHeight(800);
+    rig.screen.show(host, 1280);
     for (auto _ : state) {
         auto* view = new ModeRulesView(*rig.services);
-        rig.screen.show(view, 1280);
+        column->addWidget(view);
         render();
         while (!view->table()->state().rows())
             render();
