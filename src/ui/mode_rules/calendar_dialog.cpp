@@ -161,6 +161,10 @@ CalendarDialog::CalendarDialog(const ModeRulesServices& services, Calendar calen
     scroll->setWidget(body);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The body takes the dialog's width and scrolls only up and down, on the dialog's white.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    body->setAutoFillBackground(false);
     scroll->setMinimumWidth(520);
 
     frame_ = new BasicDialogHead(BasicDialogHead::Params {
@@ -539,8 +543,9 @@ QCoro::Task<void> CalendarDialog::pickTime(CalendarTimeSlot slot, bool start)
     QPointer<CalendarDialog> self(this);
     const qint64 seconds = start ? slot.startTime() : slot.endTime();
     const QTime initial(static_cast<int>(seconds / 3600) % 24, static_cast<int>(seconds % 3600) / 60);
-    const std::optional<QTime> picked
-        = co_await showLocalizedTimePicker(this, initial, LanguageState::selectedAppLocale());
+    QCoro::Task<std::optional<QTime>> picking
+        = showLocalizedTimePicker(this, initial, LanguageState::selectedAppLocale());
+    const std::optional<QTime> picked = co_await std::move(picking);
     if (!self || !picked)
         co_return;
     const qint64 chosen = picked->hour() * 3600LL + picked->minute() * 60LL;
@@ -555,8 +560,9 @@ QCoro::Task<void> CalendarDialog::pickDate()
     QPointer<CalendarDialog> self(this);
     const QDate today = s_.time.nowAtDayStart().date();
     const QDate systemToday = QDate::currentDate();
-    const std::optional<QDate> picked = co_await showLocalizedDatePicker(
+    QCoro::Task<std::optional<QDate>> picking = showLocalizedDatePicker(
         this, today, systemToday.addDays(-360), LanguageState::selectedAppLocale(), systemToday.addDays(360));
+    const std::optional<QDate> picked = co_await std::move(picking);
     if (!self || !picked)
         co_return;
     addToRecurrenceList(picked->toString(QStringLiteral("dd-MM-yyyy")));

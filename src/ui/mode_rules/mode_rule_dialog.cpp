@@ -147,6 +147,7 @@ ModeRuleDialog::ModeRuleDialog(const ModeRulesServices& services, ModeRule rule,
         .styles = ButtonStyles::PRIMARY(),
         .text = DialogTitle::CALENDAR_ADD(),
         .icon = KitIcons::icon(KitIcons::Kind::Add, Qt::white),
+        .width = 230,
     }));
     column->addLayout(calendarRow);
     auto* calendars = new QWidget;
@@ -215,7 +216,11 @@ ModeRuleDialog::ModeRuleDialog(const ModeRulesServices& services, ModeRule rule,
     scroll->setWidget(body);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setMinimumWidth(640);
+    // The body takes the dialog's width and scrolls only up and down, on the dialog's white.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    body->setAutoFillBackground(false);
+    scroll->setMinimumWidth(600);
 
     frame_ = new BasicDialogHeadlessNew(BasicDialogHeadlessNew::Params {
         .title = ruleDialogText("page_mode_rule", rule_.id() ? "edit_mode_rule" : "add_mode_rule"),
@@ -454,7 +459,8 @@ QCoro::Task<void> ModeRuleDialog::showCalendarDialog(std::optional<Calendar> cal
     auto* dialog = new CalendarDialog(s_, start);
     auto result = std::make_shared<std::optional<Calendar>>();
     connect(dialog, &CalendarDialog::saved, dialog, [result](const Calendar& saved) { *result = saved; });
-    co_await WidgetExtension::showInPopup(this, dialog);
+    QCoro::Task<std::optional<QVariant>> showing = WidgetExtension::showInPopup(this, dialog);
+    co_await std::move(showing);
     if (!self || !*result)
         co_return;
     if ((*result)->id())
@@ -490,7 +496,8 @@ void ModeRuleDialog::deleteModeRule()
             if (!yes || !self)
                 co_return;
             if (id) {
-                const Outcome<void> removed = co_await rules->remove(id);
+                QCoro::Task<Outcome<void>> removing = rules->remove(id);
+                const Outcome<void> removed = co_await std::move(removing);
                 if (!removed.ok()) {
                     // The rule is still there: say so and leave the dialog open.
                     ToastSink::show(removed.error().message(), ToastType::ERROR);

@@ -127,6 +127,7 @@ ModeRulesView::ModeRulesView(const ModeRulesServices& services, QWidget* parent)
                 .styles = ButtonStyles::PRIMARY_OUTLINED(),
                 .text = LocKey(QStringLiteral("page_mode_rule"), QStringLiteral("add_mode_rule")).text(),
                 .icon = KitIcons::icon(KitIcons::Kind::Add, KitPalette::color(KitPalette::brandBlue)),
+                .width = 200,
             },
             parent);
     };
@@ -264,12 +265,15 @@ DocumentMap ModeRulesView::editedKeys(const ModeRule& rule)
 QCoro::Task<Outcome<void>> ModeRulesView::save(ModeRule rule)
 {
     Outcome<void> outcome;
+    // The tasks are named first: GCC 12 mishandles some co_await expressions.
     if (!rule.id()) {
-        const Outcome<QString> added = co_await s_.modeRules.add(rule);
+        QCoro::Task<Outcome<QString>> adding = s_.modeRules.add(rule);
+        const Outcome<QString> added = co_await std::move(adding);
         if (!added.ok())
             outcome = Outcome<void>(added.error());
     } else {
-        outcome = co_await s_.modeRules.update(rule.id(), editedKeys(rule));
+        QCoro::Task<Outcome<void>> updating = s_.modeRules.update(rule.id(), editedKeys(rule));
+        outcome = co_await std::move(updating);
     }
     reportFailure(outcome);
     co_return outcome;
@@ -277,8 +281,10 @@ QCoro::Task<Outcome<void>> ModeRulesView::save(ModeRule rule)
 
 QCoro::Task<Outcome<void>> ModeRulesView::setEnabled(ModeRule rule, bool enabled)
 {
-    const Outcome<void> outcome
-        = co_await s_.modeRules.update(rule.id(), DocumentMap { { QStringLiteral("enabled"), enabled } });
+    DocumentMap change;
+    change.insert(QString::fromLatin1("enabled"), enabled);
+    QCoro::Task<Outcome<void>> updating = s_.modeRules.update(rule.id(), std::move(change));
+    const Outcome<void> outcome = co_await std::move(updating);
     reportFailure(outcome);
     co_return outcome;
 }
@@ -289,11 +295,12 @@ QCoro::Task<void> ModeRulesView::showModeRuleDialog(std::optional<ModeRule> rule
     auto* dialog = new ModeRuleDialog(s_, rule.value_or(ModeRule::instance()));
     auto result = std::make_shared<std::optional<ModeRule>>();
     connect(dialog, &ModeRuleDialog::saved, dialog, [result](const ModeRule& saved) { *result = saved; });
-    co_await WidgetExtension::showInPopup(this, dialog);
+    QCoro::Task<std::optional<QVariant>> showing = WidgetExtension::showInPopup(this, dialog);
+    co_await std::move(showing);
     if (!self || !*result)
         co_return;
-    // The screen's own reference may be gone by the time the write answers; the services live on.
-    static_cast<void>(co_await self->save(**result));
+    QCoro::Task<Outcome<void>> saving = self->save(**result);
+    static_cast<void>(co_await std::move(saving));
 }
 
 } // namespace zentavo

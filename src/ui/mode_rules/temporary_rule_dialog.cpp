@@ -411,22 +411,28 @@ QCoro::Task<Outcome<void>> TemporaryRuleDialog::submit()
     const QString removed = replaced ? removedText(replacedNames) : QString();
 
     // The new rule first: the child is never left without the block or pass the log tells of.
-    const Outcome<QString> made = co_await create(modeIds, Timestamp::fromDateTime(end));
+    // The tasks are named first: GCC 12 mishandles some co_await expressions.
+    QCoro::Task<Outcome<QString>> creating = create(modeIds, Timestamp::fromDateTime(end));
+    const Outcome<QString> made = co_await std::move(creating);
     if (!made.ok()) {
         ToastSink::show(made.error().message(), ToastType::ERROR);
         co_return made.error();
     }
     if (replaced) {
-        const Outcome<void> gone = co_await TemporaryRuleRemoval::removeAndRecord(
+        QCoro::Task<Outcome<void>> removing = TemporaryRuleRemoval::removeAndRecord(
             s.modeRules, s.actions, *replaced, removed, child.userId());
+        const Outcome<void> gone = co_await std::move(removing);
         if (!gone.ok()) {
             ToastSink::show(gone.error().message(), ToastType::ERROR);
             co_return gone;
         }
     }
-    if (const std::optional<Account> account = s.hub.streams().selectedAccount.currentValue())
-        static_cast<void>(co_await s.learningCards.readyForReviewByAction(*account, learningAction));
-    static_cast<void>(co_await s.actions.modeRuleAction(created, std::nullopt, child.userId()));
+    if (const std::optional<Account> account = s.hub.streams().selectedAccount.currentValue()) {
+        QCoro::Task<Outcome<void>> marking = s.learningCards.readyForReviewByAction(*account, learningAction);
+        static_cast<void>(co_await std::move(marking));
+    }
+    QCoro::Task<Outcome<void>> recording = s.actions.modeRuleAction(created, std::nullopt, child.userId());
+    static_cast<void>(co_await std::move(recording));
     ToastSink::show(success);
     if (self)
         BlurredPopup::close(self);
