@@ -22,6 +22,10 @@
 #include "ui/learning_cards/learning_cards_services.h"
 #include "ui/learning_cards/parents_leaning_cards.h"
 #include "ui/learning_cards/steps_widget.h"
+#include "ui/mode_rules/access_pass_user_dialog.h"
+#include "ui/mode_rules/block_user_dialog.h"
+#include "ui/mode_rules/mode_rules_services.h"
+#include "ui/mode_rules/mode_rules_view.h"
 #include "ui/parent_home/mobile_parent_home.h"
 #include "ui/parent_home/parent_home_services.h"
 #include "ui/switch_user/mobile_switch_user_view.h"
@@ -84,6 +88,7 @@ WebPages::OneOffAction oneOffAction(const QVariantMap& arguments)
         .hash = optionalText(arguments, QStringLiteral("h")),
     };
 }
+
 } // namespace
 
 void registerFeatureViews(ServiceRegistry& services)
@@ -142,6 +147,16 @@ void registerFeatureViews(ServiceRegistry& services)
     // the caller chooses popup or sheet.
     openers.setNamedView(QStringLiteral("StepsWidget"),
         [learning](const QVariantMap& arguments) { return StepsWidget::makeNamed(*learning, arguments); });
+    // The mode rules section and the quick block and access pass the child's details open.
+    const ModeRulesServices* modeRules = &services.get<ModeRulesServices>();
+    openers.setNamedView(QStringLiteral("ModeRulesView"),
+        [modeRules](const QVariantMap&) { return std::make_unique<ModeRulesView>(*modeRules); });
+    openers.setNamedView(QStringLiteral("BlockUserDialog"), [modeRules](const QVariantMap& arguments) {
+        return BlockUserDialog::makeNamed(*modeRules, arguments);
+    });
+    openers.setNamedView(QStringLiteral("AccessPassUserDialog"), [modeRules](const QVariantMap& arguments) {
+        return AccessPassUserDialog::makeNamed(*modeRules, arguments);
+    });
     openers.setNamedView(QStringLiteral("MobileParentHome"), [parentHome](const QVariantMap& arguments) {
         return std::make_unique<MobileParentHome>(
             *parentHome, optionalText(arguments, QStringLiteral("avatarId")));

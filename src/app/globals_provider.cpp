@@ -9,6 +9,9 @@
 #include "ui/child_details/mobile_avatar_sessions_overlay.h"
 #include "ui/email_link/email_link_services.h"
 #include "ui/learning_cards/learning_cards_services.h"
+#include "ui/mode_rules/access_pass_user_dialog.h"
+#include "ui/mode_rules/block_user_dialog.h"
+#include "ui/mode_rules/mode_rules_services.h"
 #include "ui/onboarding/onboarding_services.h"
 #include "ui/parent_home/parent_home_services.h"
 #include "ui/select_user/select_user_services.h"
@@ -544,6 +547,17 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .log = s.get<LogService>(),
         });
     });
+    r.add<ModeRulesServices>([](const Scope& s) {
+        return std::make_unique<ModeRulesServices>(ModeRulesServices {
+            .hub = s.get<SelectedDependenciesService>(),
+            .time = s.get<TimeService>(),
+            .modeRules = s.get<ModeRuleService>(),
+            .actions = s.get<ActionService>(),
+            .learningCards = s.get<LearningCardsService>(),
+            .uuids = s.get<UUIDService>(),
+            .log = s.get<LogService>(),
+        });
+    });
     r.add<ChildGoalsServices>([](const Scope& s) {
         return std::make_unique<ChildGoalsServices>(ChildGoalsServices {
             .hub = s.get<SelectedDependenciesService>(),
@@ -701,6 +715,15 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             pages.mobileAvatarSessionsOverlay = [details](const QString& avatarId) {
                 return std::make_unique<MobileAvatarSessionsOverlay>(*details, avatarId);
             };
+            // The child cards' and details' quick block and access pass.
+            const ModeRulesServices* modeRules = &s.get<ModeRulesServices>();
+            pages.blockUserDialog = [modeRules](const Avatar& avatar, const std::optional<ModeRule>& rule) {
+                return std::make_unique<BlockUserDialog>(*modeRules, avatar, rule);
+            };
+            pages.accessPassUserDialog
+                = [modeRules](const Avatar& avatar, const std::optional<ModeRule>& rule) {
+                      return std::make_unique<AccessPassUserDialog>(*modeRules, avatar, rule);
+                  };
             auto openers = std::make_unique<PageScreenOpeners>(std::move(pages));
             ScreenOpeners::setShared(openers.get());
             return openers;

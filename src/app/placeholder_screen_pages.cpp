@@ -60,18 +60,6 @@ ScreenPages placeholderScreenPages()
             QStringLiteral("avatar %1, %2")
                 .arg(avatarId, flag ? QStringLiteral("true") : QStringLiteral("false")));
     };
-    pages.blockUserDialog = [](const Avatar& avatar, const std::optional<ModeRule>& rule) {
-        return closablePlaceholder(QStringLiteral("BlockUserDialog"),
-            QStringLiteral("avatar %1%2")
-                .arg(avatar.id(),
-                    rule ? QStringLiteral(", rule ") + rule->id().value_or(QString()) : QString()));
-    };
-    pages.accessPassUserDialog = [](const Avatar& avatar, const std::optional<ModeRule>& rule) {
-        return closablePlaceholder(QStringLiteral("AccessPassUserDialog"),
-            QStringLiteral("avatar %1%2")
-                .arg(avatar.id(),
-                    rule ? QStringLiteral(", rule ") + rule->id().value_or(QString()) : QString()));
-    };
     return pages;
 }
 

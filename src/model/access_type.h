@@ -2,6 +2,8 @@
 
 #include "foundation/enum_traits.h"
 
+#include <QString>
+
 #include <array>
 #include <string_view>
 
@@ -15,5 +17,13 @@ template <> struct EnumTraits<AccessType> {
     static constexpr std::array<std::string_view, 3> names { "FREE_PASS", "DISCOUNT_50_PERCENT_PASS",
         "ACCESS_PASS" };
 };
+
+namespace AccessTypeExtension {
+// The pass's name for the parent (page "access_pass_user_dialog").
+QString label(AccessType type);
+// The kind an existing pass's multiplier stands for: 1 a normal pass, 0.5 half price, anything
+// else free.
+AccessType fromMultiplier(double multiplier);
+} // namespace AccessTypeExtension
 
 } // namespace zentavo

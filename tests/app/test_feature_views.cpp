@@ -23,12 +23,10 @@ namespace {
 // Views the screens open by name that are not built yet: the openers show a placeholder for
 // them. A view that lands is registered in feature_views.cpp and leaves this list.
 const QSet<QString> knownPlaceholders {
-    QStringLiteral("AccessPassUserDialog"),
     QStringLiteral("ActivitiesScreenMobileWeb"),
     QStringLiteral("AddManualSessionDialog"),
     QStringLiteral("AvatarMapView"),
     QStringLiteral("AvatarProfilesTab"),
-    QStringLiteral("BlockUserDialog"),
     QStringLiteral("ChooseBonusesView"),
     QStringLiteral("CreateActivityChildStyleDialog"),
     QStringLiteral("CreateActivityDialog"),
@@ -195,7 +193,8 @@ private Q_SLOTS:
     // nothing without one (their own tests make them).
     void aRegisteredNameMakesItsView()
     {
-        const QSet<QString> needAFamily { QStringLiteral("StepsWidget") };
+        const QSet<QString> needAFamily { QStringLiteral("StepsWidget"), QStringLiteral("BlockUserDialog"),
+            QStringLiteral("AccessPassUserDialog") };
         for (const QString& name : openers().namedViews()) {
             if (needAFamily.contains(name))
                 continue;

@@ -9,6 +9,7 @@
 #include "services/mode_rule_service.h"
 #include "services/temporary_rule_names.h"
 #include "widgets/cards/child_card_model.h"
+#include "widgets/cards/temporary_rule_removal.h"
 
 namespace zentavo {
 
@@ -148,30 +149,20 @@ QCoro::Task<Outcome<void>> ParentHomeCardModel::removeAndRecord(ModeRule rule, Q
     // The card may be gone when the delete answers: nothing of it is read after the wait.
     const std::optional<QString> targetUser
         = avatar_ ? std::optional<QString>(avatar_->userId()) : std::optional<QString>();
-    ActionService& actions = s_.actions;
-    QCoro::Task<Outcome<void>> removing = s_.modeRules.remove(rule.id());
-    const Outcome<void> removed = co_await std::move(removing);
-    if (!removed.ok())
-        co_return removed;
-    QCoro::Task<Outcome<void>> recording = actions.modeRuleAction(reason, std::nullopt, targetUser);
-    // The rule is gone either way; a record that did not reach the store is no reason to say
-    // otherwise.
-    static_cast<void>(co_await std::move(recording));
-    co_return removed;
+    return TemporaryRuleRemoval::removeAndRecord(
+        s_.modeRules, s_.actions, std::move(rule), std::move(reason), targetUser);
 }
 
 QCoro::Task<Outcome<void>> ParentHomeCardModel::unblockUser(ModeRule rule)
 {
     const QString name = avatar_ ? avatar_->name() : QString();
-    return removeAndRecord(
-        std::move(rule), QStringLiteral("All modes for ") + name + QStringLiteral(" have been unblocked"));
+    return removeAndRecord(std::move(rule), TemporaryRuleRemoval::unblockedText(name));
 }
 
 QCoro::Task<Outcome<void>> ParentHomeCardModel::revokeAccessPass(ModeRule rule)
 {
     const QString name = avatar_ ? avatar_->name() : QString();
-    return removeAndRecord(
-        std::move(rule), QStringLiteral("Access pass for ") + name + QStringLiteral(" have been revoken"));
+    return removeAndRecord(std::move(rule), TemporaryRuleRemoval::revokedText(name));
 }
 
 } // namespace zentavo

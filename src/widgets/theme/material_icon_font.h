@@ -78,6 +78,7 @@ inline constexpr char32_t group = 0xe7ef;
 inline constexpr char32_t add = 0xe145;
 inline constexpr char32_t infoOutline = 0xe88f;
 inline constexpr char32_t school = 0xe80c;
+inline constexpr char32_t deleteBin = 0xe872;
 } // namespace MaterialGlyph
 
 } // namespace zentavo

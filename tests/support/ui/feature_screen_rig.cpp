@@ -8,9 +8,12 @@
 #include "foundation/log_service.h"
 #include "hub/hub_streams.h"
 #include "hub/selected_dependencies_service.h"
+#include "services/action_service.h"
 #include "services/learning_cards_service.h"
 #include "services/mobile_app_rating_service.h"
+#include "services/mode_rule_service.h"
 #include "services/user_service.h"
+#include "services/uuid_service.h"
 #include "widgets/navigation/navigation_service.h"
 
 #include <QHBoxLayout>
@@ -200,6 +203,20 @@ LearningCardsServices FeatureScreenRig::learningCardsServices()
     if (!cards_)
         cards_ = std::make_unique<LearningCardsService>(*pins.hub.accounts, pins.preferences(), nullptr);
     return LearningCardsServices { .hub = hub(), .cards = *cards_, .log = LogService::instance() };
+}
+
+ModeRulesServices FeatureScreenRig::modeRulesServices()
+{
+    learningCardsServices();
+    return ModeRulesServices {
+        .hub = hub(),
+        .time = pins.time(),
+        .modeRules = *pins.hub.modeRules,
+        .actions = *pins.hub.actions,
+        .learningCards = *cards_,
+        .uuids = UUIDService::instance(),
+        .log = LogService::instance(),
+    };
 }
 
 } // namespace zentavo

@@ -9,6 +9,7 @@
 #include "ui/child_dashboard/child_goals_services.h"
 #include "ui/child_details/child_details_services.h"
 #include "ui/learning_cards/learning_cards_services.h"
+#include "ui/mode_rules/mode_rules_services.h"
 #include "ui/parent_home/parent_home_services.h"
 #include "widgets/navigation/desktop_pages.h"
 #include "widgets/navigation/desktop_router.h"
@@ -84,6 +85,7 @@ struct FeatureScreenRig {
     ChildDetailsServices childDetailsServices();
     ChildGoalsServices childGoalsServices();
     LearningCardsServices learningCardsServices();
+    ModeRulesServices modeRulesServices();
 
     PinServicesRig pins;
     testing::ScopedLocalisations texts;
