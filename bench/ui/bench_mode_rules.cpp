@@ -111,20 +111,28 @@ void BM_OneSwitchChanged(benchmark::State& state)
     HubStreams& streams = rig.screen.hub().streams();
     fillFamily(streams);
     const int count = int(state.range(0));
-    const QList<ModeRule> lists[2] = { rules(count), rules(count, count / 2) };
-    streams.listOfModeRules.add(lists[0]);
+    const QList<ModeRule> first = rules(count);
+    streams.listOfModeRules.add(first);
     auto* view = new ModeRulesView(*rig.services);
     rig.screen.show(view, 1280);
     while (!view->table()->state().rows())
         render();
     render();
+    // The switch of a rule on the screen changes: its row is built again, the others are not.
+    const std::optional<QString> shownId = view->table()->state().rows()->at(2).id();
+    int changed = 0;
+    while (first.at(changed).id() != shownId)
+        ++changed;
+    const QList<ModeRule> lists[2] = { first, rules(count, changed) };
     int turn = 1;
     for (auto _ : state) {
         const bool enabled = turn % 2 == 0;
         streams.listOfModeRules.add(lists[turn++ % 2]);
-        while (view->table()->state().data().at(count / 2).enabled() != enabled)
+        while (view->table()->state().data().at(changed).enabled() != enabled)
             render();
         render();
+        if (view->table()->rowWidget(2) == nullptr)
+            state.SkipWithError("the changed rule's row is not shown");
         benchmark::DoNotOptimize(view->table()->rowWidget(0));
     }
 }

@@ -117,6 +117,8 @@ ModeRulesView::ModeRulesView(const ModeRulesServices& services, QWidget* parent)
     view.rowTestId
         = [](const ModeRule& rule) { return std::optional<QString>(QStringLiteral("tid_") + rule.name()); };
     view.tableId = QStringLiteral("mode_rules_table");
+    // A switched rule rebuilds its own row only; the names the cells look up refresh every row.
+    view.keepUnchangedRows = true;
     view.searchBarVisibility = SearchBarVisibilityEnum::EVERYWHERE;
     view.headerActionsBuilder = [this](const QList<ModeRule>&, const QList<TableFilter>&,
                                     TableColumnFilterChange, QWidget* parent) {

@@ -56,6 +56,10 @@ template <class T> struct AdvancedTableViewParams {
         bulkActionsBuilder;
     QMargins rowPadding { 8, 8, 0, 8 };
     int rowHeight = 48;
+    // On a live update a row whose record equals the one it was built from keeps its widgets
+    // (the record type needs ==). A screen whose cells read more than the record calls
+    // refreshRows() when that changes, which builds every row again.
+    bool keepUnchangedRows = false;
     // Where the CSV export is saved; the export button needs one.
     FileChooser* fileChooser = nullptr;
     // Tells the user that an export could not be written (the reason given).

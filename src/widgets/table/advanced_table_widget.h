@@ -33,6 +33,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <concepts>
 #include <functional>
 #include <optional>
 
@@ -491,6 +492,9 @@ private:
         const bool listed = !loading && rows.has_value();
         const bool hasRows = listed && !rows->isEmpty();
         bool newList = false;
+        // What the built rows were made from, for the rows that stay as they were.
+        std::optional<QList<T>> before = shownRows_;
+        const TableGroupIndex beforeGroups = groups_;
         if (listed) {
             newList = !shownRows_ || shownRows_->constData() != rows->constData()
                 || shownRows_->size() != rows->size();
@@ -505,10 +509,33 @@ private:
         summary_->setVisible(listed && view_.summaryRowBuilder);
         footer_->setVisible(listed && view_.footerBuilder);
         body_->setVisible(hasRows);
+        const RowContext context { state_->isBulkSelectionEnabled(), state_->selectedIds(),
+            state_->columns().constData(), state_->columns().size() };
+        TableBodyView::KeepLine keep;
+        if constexpr (std::equality_comparable<T>) {
+            if (view_.keepUnchangedRows && hasRows && before && builtContext_ == context)
+                keep = [this, &before, &beforeGroups](
+                           int line) { return keepsLine(*before, beforeGroups, line); };
+        }
+        builtContext_ = context;
         body_->setRows(
             hasRows ? groups_.lineCount() : 0, view_.rowHeight,
             [this](int line, QWidget* parent) { return buildLine(line, parent); },
-            hasRows ? groups_.headerLines() : std::vector<int>(), view_.groupHeaders.height);
+            hasRows ? groups_.headerLines() : std::vector<int>(), view_.groupHeaders.height, keep);
+    }
+
+    // A row line showing the same row, equal to the one its widgets were built from.
+    bool keepsLine(const QList<T>& before, const TableGroupIndex& beforeGroups, int line) const
+    {
+        if (line >= beforeGroups.lineCount() || line >= groups_.lineCount())
+            return false;
+        const TableGroupIndex::Line was = beforeGroups.line(line);
+        const TableGroupIndex::Line now = groups_.line(line);
+        if (was.isHeader() || now.isHeader() || was.row != now.row || was.row >= before.size())
+            return false;
+        if constexpr (std::equality_comparable<T>)
+            return before.at(was.row) == shownRows_->at(now.row);
+        return false;
     }
 
     // A new shown list: its groups, its summary row and its footer.
@@ -575,6 +602,15 @@ private:
             });
     }
 
+    // What every built row reads besides its record.
+    struct RowContext {
+        bool bulk = false;
+        QSet<QString> selected;
+        const void* columns = nullptr;
+        qsizetype columnCount = 0;
+        bool operator==(const RowContext&) const = default;
+    };
+
     struct HeaderKey {
         QList<TableFilter> filters;
         QList<TableSort> sorts;
@@ -613,6 +649,7 @@ private:
     // copied) so that their widgets never read a list the engine has replaced.
     std::optional<QList<T>> shownRows_;
     TableGroupIndex groups_;
+    std::optional<RowContext> builtContext_;
     AdvancedTableMobileView<T>* mobile_ = nullptr;
 };
 

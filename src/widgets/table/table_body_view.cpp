@@ -19,14 +19,31 @@ TableBodyView::TableBodyView(QWidget* parent)
 
 TableBodyView::~TableBodyView() = default;
 
-void TableBodyView::setRows(
-    int rowCount, int rowHeight, RowFactory factory, std::vector<int> headerLines, int headerHeight)
+void TableBodyView::setRows(int rowCount, int rowHeight, RowFactory factory, std::vector<int> headerLines,
+    int headerHeight, const KeepLine& keep)
 {
-    clearRows();
+    std::map<int, int> keptHeights;
+    if (keep) {
+        for (const auto& [line, row] : built_) {
+            if (line < rowCount && keep(line))
+                keptHeights.emplace(line, lineHeight(line));
+        }
+    }
     rowCount_ = std::max(0, rowCount);
     rowHeight_ = std::max(1, rowHeight);
     headerLines_ = std::move(headerLines);
     headerHeight_ = std::max(1, headerHeight);
+    // A kept widget keeps its line only at the height it was laid out for.
+    for (auto it = built_.begin(); it != built_.end();) {
+        const auto kept = keptHeights.find(it->first);
+        if (kept != keptHeights.end() && kept->second == lineHeight(it->first)) {
+            ++it;
+            continue;
+        }
+        it->second->hide();
+        it->second->deleteLater();
+        it = built_.erase(it);
+    }
     factory_ = std::move(factory);
     updateScrollRange();
     layoutRows();

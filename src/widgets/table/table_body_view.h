@@ -16,6 +16,8 @@ class TableBodyView : public QAbstractScrollArea {
     Q_OBJECT
 public:
     using RowFactory = std::function<QWidget*(int index, QWidget* parent)>;
+    // Whether a line's built widget still shows what the new lines show there.
+    using KeepLine = std::function<bool(int line)>;
 
     // Rows kept beyond each edge of the viewport.
     static constexpr int overscanRows = 4;
@@ -23,10 +25,11 @@ public:
     explicit TableBodyView(QWidget* parent = nullptr);
     ~TableBodyView() override;
 
-    // Replaces every line: the old widgets go, the visible new ones are built. The lines in
+    // Replaces every line: the old widgets go (except those `keep` answers true for, on a line
+    // that still exists at the same height), the visible new ones are built. The lines in
     // `headerLines` (ascending) are `headerHeight` high, the others `rowHeight`.
     void setRows(int rowCount, int rowHeight, RowFactory factory, std::vector<int> headerLines = {},
-        int headerHeight = 0);
+        int headerHeight = 0, const KeepLine& keep = {});
     int rowCount() const { return rowCount_; }
     // Line widgets that exist now.
     int builtRowCount() const { return static_cast<int>(built_.size()); }

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -228,6 +229,77 @@ private Q_SLOTS:
 
         const QImage shot = table.grab().toImage();
         QVERIFY(shot.save(dir_->filePath(QStringLiteral("wide_table.png"))));
+    }
+
+    void aLiveUpdateRebuildsOnlyTheChangedRow_data()
+    {
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("rows kept") << true;
+        QTest::newRow("every row built again (the default)") << false;
+    }
+    void aLiveUpdateRebuildsOnlyTheChangedRow()
+    {
+        QFETCH(bool, keep);
+        AdvancedTableViewParams<Child> v = view();
+        v.keepUnchangedRows = keep;
+        AdvancedTableWidget<Child> table(params(), std::move(v), *time_);
+        table.resize(800, 600);
+        table.show();
+        // The engine's passes wait for the clock's timers.
+        const auto deliver = [this] {
+            for (int i = 0; i < 20; ++i) {
+                settle();
+                clock_->advance(100);
+            }
+        };
+        QList<Child> rows = makeChildren(8);
+        source_->add(rows);
+        deliver();
+        const auto built = [&table] {
+            QList<QPointer<QWidget>> widgets;
+            for (int i = 0; i < table.body().rowCount(); ++i)
+                widgets.append(table.body().rowWidget(i));
+            return widgets;
+        };
+        const auto tokensShown = [&table](int line) {
+            return table.body().rowWidget(line)->findChildren<QLabel*>().at(1)->text();
+        };
+
+        QList<QPointer<QWidget>> before = built();
+        rows[3].tokens += 100;
+        source_->add(rows);
+        deliver();
+        for (int i = 0; i < rows.size(); ++i) {
+            const bool same = before.at(i) && before.at(i) == table.body().rowWidget(i);
+            QCOMPARE(same, keep && i != 3);
+        }
+        QCOMPARE(tokensShown(3), QString::number(rows.at(3).tokens));
+
+        // Ticking a row changes how every row is drawn: all are built again.
+        before = built();
+        QTest::mouseClick(named<QCheckBox>(table, "bulk_select_row_c1"), Qt::LeftButton);
+        deliver();
+        for (int i = 0; i < rows.size(); ++i)
+            QVERIFY(!before.at(i) || before.at(i) != table.body().rowWidget(i));
+
+        // A removed row shifts the ones after it: those are built again, the ones before kept.
+        before = built();
+        rows.removeAt(5);
+        source_->add(rows);
+        deliver();
+        QCOMPARE(table.body().rowCount(), 7);
+        for (int i = 0; i < rows.size(); ++i) {
+            const bool same = before.at(i) && before.at(i) == table.body().rowWidget(i);
+            QCOMPARE(same, keep && i < 5);
+            QCOMPARE(tokensShown(i), QString::number(rows.at(i).tokens));
+        }
+
+        // What the cells read besides the record changed: the screen refreshes every row.
+        before = built();
+        table.refreshRows();
+        deliver();
+        for (int i = 0; i < rows.size(); ++i)
+            QVERIFY(!before.at(i) || before.at(i) != table.body().rowWidget(i));
     }
 
     void aRowTapReachesTheScreen()
