@@ -12,6 +12,8 @@
 #include "ui/onboarding/onboarding_services.h"
 #include "ui/parent_home/parent_home_services.h"
 #include "ui/select_user/select_user_services.h"
+#include "ui/sessions/session_detail_dialog.h"
+#include "ui/sessions/sessions_services.h"
 #include "ui/settings_redirect/settings_redirect_services.h"
 #include "ui/setup_device/setup_device_services.h"
 #include "ui/splash/splash_services.h"
@@ -572,6 +574,18 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .online = &s.get<OnlineStatusBannerSource>(),
         });
     });
+    r.add<SessionsServices>([](const Scope& s) {
+        return std::make_unique<SessionsServices>(SessionsServices {
+            .hub = s.get<SelectedDependenciesService>(),
+            .holder = s.get<GlobalDataHolder>(),
+            .time = s.get<TimeService>(),
+            .sessions = s.get<SessionService>(),
+            .actions = s.get<ActionService>(),
+            .uuids = s.get<UUIDService>(),
+            .log = s.get<LogService>(),
+            .files = &s.get<FileChooser>(),
+        });
+    });
     // The sign-in screen; the desktop root binds the sign-in state's follower once it has one.
     r.add<AuthServices>([](const Scope& s) {
         return std::make_unique<AuthServices>(AuthServices {
@@ -700,6 +714,10 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             const ChildDetailsServices* details = &s.get<ChildDetailsServices>();
             pages.mobileAvatarSessionsOverlay = [details](const QString& avatarId) {
                 return std::make_unique<MobileAvatarSessionsOverlay>(*details, avatarId);
+            };
+            const SessionsServices* sessions = &s.get<SessionsServices>();
+            pages.sessionDetailDialog = [sessions](const QString& sessionId) {
+                return std::make_unique<SessionDetailDialog>(*sessions, sessionId);
             };
             auto openers = std::make_unique<PageScreenOpeners>(std::move(pages));
             ScreenOpeners::setShared(openers.get());
