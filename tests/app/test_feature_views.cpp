@@ -25,14 +25,12 @@ namespace {
 const QSet<QString> knownPlaceholders {
     QStringLiteral("AccessPassUserDialog"),
     QStringLiteral("ActivitiesScreenMobileWeb"),
-    QStringLiteral("AddManualSessionDialog"),
     QStringLiteral("AvatarMapView"),
     QStringLiteral("AvatarProfilesTab"),
     QStringLiteral("BlockUserDialog"),
     QStringLiteral("ChooseBonusesView"),
     QStringLiteral("CreateActivityChildStyleDialog"),
     QStringLiteral("CreateActivityDialog"),
-    QStringLiteral("DeviceStatusIcon"),
     QStringLiteral("FamilyMapView"),
     QStringLiteral("FollowUpAppRatingPrompt"),
     QStringLiteral("GoalPreview"),
@@ -43,8 +41,6 @@ const QSet<QString> knownPlaceholders {
     QStringLiteral("MobileNewTopBarBalance"),
     QStringLiteral("MobilePreviewActivity"),
     QStringLiteral("PlayQuizDialog"),
-    QStringLiteral("SessionDetailDialog"),
-    QStringLiteral("SessionsScreenMobileWeb"),
     QStringLiteral("TransactionsScreenMobileWeb"),
     QStringLiteral("UnlockedGoalCard"),
 };

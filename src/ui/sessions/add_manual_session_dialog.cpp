@@ -5,6 +5,7 @@
 #include "foundation/string_extensions.h"
 #include "foundation/time_service.h"
 #include "foundation/timestamp_extensions.h"
+#include "foundation/toast_sink.h"
 #include "hub/global_data_holder.h"
 #include "hub/selected_dependencies_service.h"
 #include "services/session_service.h"
@@ -18,7 +19,6 @@
 #include "widgets/fields/input_dropdown_field.h"
 #include "widgets/fields/input_field.h"
 #include "widgets/overlay/blurred_popup.h"
-#include "widgets/overlay/toast_presenter.h"
 #include "widgets/text/markdown_text.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
@@ -266,14 +266,12 @@ QCoro::Task<Outcome<void>> AddManualSessionDialog::save()
     const Outcome<void> written = co_await sessions->set(session.id(), session);
     if (!written) {
         if (self)
-            ToastPresenter::showTopStyledToast(
-                { .text = written.error().message(), .type = ToastType::ERROR });
+            ToastSink::show(written.error().message(), ToastType::ERROR);
         co_return written;
     }
     if (!self)
         co_return written;
-    ToastPresenter::showTopStyledToast(
-        { .text = sessionsPage("session_created_toast"), .type = ToastType::SUCCESS });
+    ToastSink::show(sessionsPage("session_created_toast"), ToastType::SUCCESS);
     Q_EMIT saved(session.id());
     BlurredPopup::close(this);
     co_return written;

@@ -5,6 +5,7 @@
 #include "foundation/string_extensions.h"
 #include "foundation/time_service.h"
 #include "foundation/timestamp_extensions.h"
+#include "foundation/toast_sink.h"
 #include "foundation/tz_date_time_extensions.h"
 #include "hub/global_data_holder.h"
 #include "hub/selected_dependencies_service.h"
@@ -20,7 +21,6 @@
 #include "widgets/dialogs/basic_dialog_headless_new.h"
 #include "widgets/layout/swapping_expandable_panel.h"
 #include "widgets/overlay/blurred_popup.h"
-#include "widgets/overlay/toast_presenter.h"
 #include "widgets/sessions/device_status_icon.h"
 #include "widgets/sessions/session_row_card.h"
 #include "widgets/sessions/session_status_look.h"
@@ -166,7 +166,13 @@ void SessionDetailDialog::rebuild()
         next = new BasicDialogHeadlessNew(BasicDialogHeadlessNew::Params { .child = content }, this);
     }
     if (details_) {
+        // The old view may hold the button being pressed: it goes once control is back in the
+        // event loop, nameless and hidden until then.
         stack_->removeWidget(details_);
+        details_->setObjectName(QString());
+        for (QWidget* child : details_->findChildren<QWidget*>())
+            child->setObjectName(QString());
+        details_->hide();
         details_->deleteLater();
     }
     details_ = next;
@@ -387,7 +393,7 @@ QWidget* SessionDetailDialog::multipliers(const Session& session, QWidget* paren
         fullColumn->addWidget(entryRow(i, full));
     }
     const bool expandable = entries.size() > 1;
-    return new SwappingExpandablePanel(
+    auto* panel = new SwappingExpandablePanel(
         SwappingExpandablePanel::Params {
             .id = QStringLiteral("tid_history_multipliers"),
             .header = [page](bool expanded) -> QWidget* {
@@ -415,6 +421,8 @@ QWidget* SessionDetailDialog::multipliers(const Session& session, QWidget* paren
             .expandable = expandable,
         },
         parent);
+    panel->setObjectName(QStringLiteral("tid_history_multipliers"));
+    return panel;
 }
 
 QWidget* SessionDetailDialog::notFound(QWidget* parent)
@@ -470,7 +478,7 @@ QCoro::Task<void> SessionDetailDialog::stop()
         co_return;
     stopping_ = false;
     if (!outcome)
-        ToastPresenter::showTopStyledToast({ .text = outcome.error().message(), .type = ToastType::ERROR });
+        ToastSink::show(outcome.error().message(), ToastType::ERROR);
     rebuild();
     Q_EMIT stopped(static_cast<bool>(outcome));
 }

@@ -10,6 +10,7 @@
 #include "ui/child_details/child_details_services.h"
 #include "ui/learning_cards/learning_cards_services.h"
 #include "ui/parent_home/parent_home_services.h"
+#include "ui/sessions/sessions_services.h"
 #include "widgets/navigation/desktop_pages.h"
 #include "widgets/navigation/desktop_router.h"
 #include "widgets/navigation/navigator.h"
@@ -84,6 +85,8 @@ struct FeatureScreenRig {
     ChildDetailsServices childDetailsServices();
     ChildGoalsServices childGoalsServices();
     LearningCardsServices learningCardsServices();
+    // The sessions views' services; the CSV export goes to the fake file chooser.
+    SessionsServices sessionsServices();
 
     PinServicesRig pins;
     testing::ScopedLocalisations texts;
