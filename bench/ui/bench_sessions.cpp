@@ -65,8 +65,7 @@ void BM_SessionsScreenFirstFrame(benchmark::State& state)
     rig.start();
     addModes(rig);
     const qint64 sinceMidnight = rig.nowMs() - rig.todayStartMs();
-    for (const Session& s : sessions(rig, int(state.range(0)), sinceMidnight - 1000))
-        rig.put(s);
+    rig.putAll(sessions(rig, int(state.range(0)), sinceMidnight - 1000));
     QWidget* page = rig.pins.window->page();
     auto* column = new QVBoxLayout(page);
     rig.pins.window->window()->resize(1280, 800);

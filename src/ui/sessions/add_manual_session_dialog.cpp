@@ -26,6 +26,7 @@
 #include "widgets/waiting/waiting_screen.h"
 
 #include <QPointer>
+#include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -46,6 +47,18 @@ QString sessionsPage(const char* key)
 QString fieldId(const char* key)
 {
     return QStringLiteral("sessions_page::") + QString::fromLatin1(key);
+}
+
+// The form scrolls inside the dialog's height instead of squeezing its fields.
+QWidget* scrolling(QWidget* content)
+{
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    scroll->setMinimumHeight(std::min(content->sizeHint().height(), 520));
+    return scroll;
 }
 
 QCoro::Task<bool> confirmInPopup(QWidget* context, QString title, QString message)
@@ -286,7 +299,7 @@ void AddManualSessionDialog::build()
         auto* content = form();
         frame_ = new BasicDialogHead(BasicDialogHead::Params {
                                          .title = manualText("child_style_sessions", "add_manual_session"),
-                                         .child = content,
+                                         .child = scrolling(content),
                                          .onSave = [this] { return save(); },
                                          .validation = [this] { return isValid(); },
                                      },

@@ -163,7 +163,8 @@ void SessionDetailDialog::rebuild()
         scroll->setWidgetResizable(true);
         scroll->setWidget(body(**session_, scroll));
         column->addWidget(scroll, 1);
-        next = new BasicDialogHeadlessNew(BasicDialogHeadlessNew::Params { .child = content }, this);
+        next = new BasicDialogHeadlessNew(
+            BasicDialogHeadlessNew::Params { .child = content, .dialogPadding = QMargins() }, this);
     }
     if (details_) {
         // The old view may hold the button being pressed: it goes once control is back in the

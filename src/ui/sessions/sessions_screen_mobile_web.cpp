@@ -113,6 +113,7 @@ SessionsScreenMobileWeb::SessionsScreenMobileWeb(
     , totals_(std::make_unique<DayTotals>())
 {
     setObjectName(QStringLiteral("SessionsScreenMobileWeb"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     mobileContext_ = SessionRowCard::Context {
         .modes = &modes_, .devices = &devices_, .time = &s_.time, .tappable = true
     };

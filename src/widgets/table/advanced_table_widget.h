@@ -291,6 +291,8 @@ private:
                                          .arg(pair.first().toHtmlEscaped(),
                                              TableFilterParts::filterToTagTitle(pair.last()).toHtmlEscaped()),
                         tag);
+                // The column's name in bold: both parts are escaped above.
+                label->setTextFormat(Qt::RichText);
                 row->addWidget(label);
                 if (isTagRemovable(pair)) {
                     auto* close = new QToolButton(tag);

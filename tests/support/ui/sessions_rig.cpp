@@ -1,5 +1,7 @@
 #include "support/ui/sessions_rig.h"
 
+#include "cloud/document_database.h"
+#include "cloud/write_batch.h"
 #include "hub/hub_streams.h"
 #include "hub/selected_dependencies_service.h"
 #include "model/allowances.h"
@@ -7,6 +9,8 @@
 #include "model/day.h"
 #include "model/device.h"
 #include "model/profile.h"
+
+#include "support/cloud/store_fixture.h"
 
 #include <QDateTime>
 
@@ -95,6 +99,19 @@ Session SessionsRig::session(const QString& id, qint64 createdMs, qint64 silentS
 void SessionsRig::put(const Session& session)
 {
     putInAccount(QStringLiteral("sessions/") + session.id(), session.forRequest());
+}
+
+void SessionsRig::putAll(const QList<Session>& sessions)
+{
+    constexpr qsizetype batchSize = 500;
+    for (qsizetype from = 0; from < sessions.size(); from += batchSize) {
+        WriteBatch batch = pins.hub.store.admin->batch();
+        for (const Session& session : sessions.mid(from, batchSize))
+            batch.set(pins.hub.store.admin->doc(accountPath(QStringLiteral("sessions/") + session.id())),
+                session.forRequest());
+        if (!StoreFixture::await(batch.commit()).ok())
+            qFatal("the sessions could not be written");
+    }
 }
 
 qint64 SessionsRig::todayStartMs() const

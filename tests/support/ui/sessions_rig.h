@@ -36,6 +36,8 @@ struct SessionsRig : FeatureScreenRig {
         return Session(id, fields);
     }
     void put(const Session& session);
+    // Many sessions in batches of the store's largest size.
+    void putAll(const QList<Session>& sessions);
     qint64 nowMs() const { return nowMs_; }
     qint64 todayStartMs() const;
 

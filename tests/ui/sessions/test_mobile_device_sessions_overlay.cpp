@@ -79,9 +79,11 @@ private Q_SLOTS:
     // push them out of the limit.
     void aBusyFamilyStillShowsAllOfTheDevicesSessions()
     {
+        QList<Session> others;
         for (int i = 0; i < 1200; ++i)
-            rig_->put(rig_->session(
+            others.append(rig_->session(
                 QStringLiteral("o%1").arg(i, 4, 10, QLatin1Char('0')), rig_->nowMs() - 60'000 - i * 1000));
+        rig_->putAll(others);
         for (int i = 0; i < 5; ++i)
             rig_->put(rig_->session(QStringLiteral("mine%1").arg(i), rig_->nowMs() - 3'600'000 * (i + 1),
                 3600, [](Session::Fields& f) { f.deviceId = SessionsRig::studyPc; }));

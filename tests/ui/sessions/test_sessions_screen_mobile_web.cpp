@@ -146,9 +146,11 @@ private Q_SLOTS:
 
     void theLimitNoticeShowsAtExactlyTheLimit()
     {
+        QList<Session> day;
         for (int i = 0; i < SessionsScreenMobileWeb::rowLimit; ++i)
-            rig_->put(rig_->session(
+            day.append(rig_->session(
                 QStringLiteral("s%1").arg(i, 3, 10, QLatin1Char('0')), rig_->todayStartMs() + i * 1000));
+        rig_->putAll(day);
         open();
         QCOMPARE(screen_->limit(), 500);
         QVERIFY(rig_->advanceUntil([this] { return state().data().size() == 500; }));
