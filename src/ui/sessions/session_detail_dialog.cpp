@@ -51,6 +51,12 @@ QString detailText(const char* page, const char* key)
     return LocKey(QString::fromLatin1(page), QString::fromLatin1(key)).text();
 }
 
+// Built outside the coroutine: GCC cannot hold a string literal's storage in its frame.
+DocumentMap finishedMark()
+{
+    return DocumentMap { { QStringLiteral("finished"), true } };
+}
+
 QString seconds(double value)
 {
     return IntExtensions::formatSecondsToHm(qint64(std::trunc(value)));
@@ -473,8 +479,7 @@ QCoro::Task<void> SessionDetailDialog::stop()
     Outcome<void> outcome = co_await s_.actions.avatarLogoutAction(
         selected ? &*selected : nullptr, thisDevice, session.fields().deviceId);
     if (outcome)
-        outcome
-            = co_await s_.sessions.update(session.id(), DocumentMap { { QStringLiteral("finished"), true } });
+        outcome = co_await s_.sessions.update(session.id(), finishedMark());
     if (!self)
         co_return;
     stopping_ = false;

@@ -489,11 +489,10 @@ void SessionsScreenMobileWeb::makeTable()
                         QVariantMap arguments;
                         if (manualAvatar)
                             arguments.insert(QStringLiteral("avatarId"), *manualAvatar);
-                        [](QWidget* on, QVariantMap args) -> QCoro::Task<void> {
-                            co_await ScreenOpeners::shared().openView(on,
-                                QStringLiteral("AddManualSessionDialog"), args,
-                                ScreenOpeners::Presentation::popup);
-                        }(this, arguments);
+                        [](QWidget* on, QString view, QVariantMap args) -> QCoro::Task<void> {
+                            co_await ScreenOpeners::shared().openView(
+                                on, view, args, ScreenOpeners::Presentation::popup);
+                        }(this, QStringLiteral("AddManualSessionDialog"), arguments);
                     },
                 .styles = ButtonStyles::PRIMARY_OUTLINED(),
                 .text = sessionsText("sessions_page", "add_session_manually"),
