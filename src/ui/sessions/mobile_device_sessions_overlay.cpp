@@ -14,7 +14,7 @@
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/sessions/session_day_list_view.h"
 #include "widgets/sessions/session_day_model.h"
-#include "widgets/text/plain_label.h"
+#include "widgets/text/elided_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
@@ -37,11 +37,10 @@ MobileDeviceSessionsOverlay::MobileDeviceSessionsOverlay(
     column->setContentsMargins(0, 8, 0, 16);
     auto* head = new QHBoxLayout;
     head->setContentsMargins(24, 0, 16, 0);
-    title_ = new PlainLabel(this);
+    // The device's name is cut with an ellipsis rather than widening the sheet.
+    title_ = new ElidedLabel(QString(), this);
     title_->setObjectName(QStringLiteral("sessions_title"));
-    title_->setTextFormat(Qt::PlainText);
     KitTextStyle::boldFace(20, KitPalette::color(KitPalette::darkText)).applyTo(title_);
-    title_->setMinimumWidth(1);
     head->addWidget(title_, 1);
     head->addWidget(new ZtIconButton(ZtIconButton::Params {
         .icon = MaterialIconFont::icon(MaterialGlyph::close, KitPalette::color(KitPalette::darkText), 24),
@@ -130,7 +129,7 @@ QString MobileDeviceSessionsOverlay::title() const
 
 void MobileDeviceSessionsOverlay::build()
 {
-    title_->setText(title());
+    title_->setFullText(title());
     list_->setTappable(isManager());
 }
 

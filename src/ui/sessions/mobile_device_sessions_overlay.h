@@ -8,10 +8,9 @@
 
 #include <optional>
 
-class QLabel;
-
 namespace zentavo {
 
+class ElidedLabel;
 class SessionDayListView;
 class SessionDayModel;
 struct SessionsServices;
@@ -45,7 +44,7 @@ private:
     std::optional<Device> device_;
     SessionDayModel* model_ = nullptr;
     SessionDayListView* list_ = nullptr;
-    QLabel* title_ = nullptr;
+    ElidedLabel* title_ = nullptr;
     std::optional<StreamSubscription> subscription_;
     ValueStreamController<QList<Profile>>::Handle modesListener_;
     ValueStreamController<QList<Device>>::Handle devicesListener_;

@@ -99,6 +99,9 @@ QWidget* amounts(const Session& session, QWidget* parent)
 
 // The day labels and the day totals of one shown list, worked out once for the whole list.
 struct SessionsScreenMobileWeb::DayTotals {
+    // The list itself (shared, not copied): while it is held its storage cannot be reused by
+    // another list, so the storage's address tells the list apart.
+    QList<Session> list;
     const Session* data = nullptr;
     qsizetype size = -1;
     QStringList labels;
@@ -236,7 +239,7 @@ const SessionsScreenMobileWeb::DayTotals& SessionsScreenMobileWeb::totalsOf(cons
 {
     if (totals_->data == rows.constData() && totals_->size == rows.size())
         return *totals_;
-    DayTotals totals { rows.constData(), rows.size(), {}, {} };
+    DayTotals totals { rows, rows.constData(), rows.size(), {}, {} };
     totals.labels.reserve(rows.size());
     for (const Session& session : rows) {
         const QString label = dayLabel(session);
