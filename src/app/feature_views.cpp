@@ -28,6 +28,11 @@
 #include "ui/mode_rules/mode_rules_view.h"
 #include "ui/parent_home/mobile_parent_home.h"
 #include "ui/parent_home/parent_home_services.h"
+#include "ui/sessions/add_manual_session_dialog.h"
+#include "ui/sessions/mobile_device_sessions_overlay.h"
+#include "ui/sessions/session_detail_dialog.h"
+#include "ui/sessions/sessions_screen_mobile_web.h"
+#include "ui/sessions/sessions_services.h"
 #include "ui/switch_user/mobile_switch_user_view.h"
 #include "ui/switch_user/switch_user_services.h"
 #include "widgets/admin/super_admin_top_bar.h"
@@ -38,6 +43,7 @@
 #include "widgets/mode/switch_profile_services.h"
 #include "widgets/mode/switch_profile_view.h"
 #include "widgets/navigation/page_screen_openers.h"
+#include "widgets/sessions/device_status_icon.h"
 
 namespace zentavo {
 
@@ -89,6 +95,16 @@ WebPages::OneOffAction oneOffAction(const QVariantMap& arguments)
     };
 }
 
+// The sessions screen's filter: none for the section, else the avatar and how it filters.
+std::optional<SessionsScreenMobileWeb::AvatarFilter> sessionsFilter(const QVariantMap& arguments)
+{
+    const std::optional<QString> avatar = optionalText(arguments, QStringLiteral("avatarId"));
+    const std::optional<QString> type = optionalText(arguments, QStringLiteral("filterType"));
+    if (!avatar && !type)
+        return std::nullopt;
+    return SessionsScreenMobileWeb::AvatarFilter { avatar,
+        type == QStringLiteral("DB") ? DataFilterTypeEnum::DB : DataFilterTypeEnum::DATA_GRID };
+}
 } // namespace
 
 void registerFeatureViews(ServiceRegistry& services)
@@ -106,6 +122,30 @@ void registerFeatureViews(ServiceRegistry& services)
             return std::make_unique<MobileAvatarSessionsOverlay>(
                 *details, arguments.value(QStringLiteral("avatarId")).toString());
         });
+    // The sessions section, a session's details, the manual session and a device's sessions.
+    const SessionsServices* sessions = &services.get<SessionsServices>();
+    openers.setNamedView(QStringLiteral("SessionDetailDialog"), [sessions](const QVariantMap& arguments) {
+        return std::make_unique<SessionDetailDialog>(
+            *sessions, arguments.value(QStringLiteral("sessionId")).toString());
+    });
+    openers.setNamedView(QStringLiteral("AddManualSessionDialog"), [sessions](const QVariantMap& arguments) {
+        return std::make_unique<AddManualSessionDialog>(
+            *sessions, optionalText(arguments, QStringLiteral("avatarId")));
+    });
+    openers.setNamedView(QStringLiteral("SessionsScreenMobileWeb"), [sessions](const QVariantMap& arguments) {
+        return std::make_unique<SessionsScreenMobileWeb>(*sessions, sessionsFilter(arguments));
+    });
+    openers.setNamedView(
+        QStringLiteral("MobileDeviceSessionsOverlay"), [sessions](const QVariantMap& arguments) {
+            return std::make_unique<MobileDeviceSessionsOverlay>(
+                *sessions, arguments.value(QStringLiteral("deviceId")).toString());
+        });
+    openers.setNamedView(QStringLiteral("DeviceStatusIcon"), [](const QVariantMap& arguments) {
+        return std::make_unique<DeviceStatusIcon>(findEnum<SessionStatusEnum>(
+            [name = arguments.value(QStringLiteral("status")).toString()](SessionStatusEnum status) {
+                return valueName(status) == name;
+            }).value_or(SessionStatusEnum::FINISHED_NORMAL));
+    });
     // The family's cards the parent home, the child summary and the shell place.
     ServiceRegistry* registry = &services;
     const auto childCardServices = [registry] {

@@ -15,6 +15,8 @@
 #include "ui/onboarding/onboarding_services.h"
 #include "ui/parent_home/parent_home_services.h"
 #include "ui/select_user/select_user_services.h"
+#include "ui/sessions/session_detail_dialog.h"
+#include "ui/sessions/sessions_services.h"
 #include "ui/settings_redirect/settings_redirect_services.h"
 #include "ui/setup_device/setup_device_services.h"
 #include "ui/splash/splash_services.h"
@@ -586,6 +588,18 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .online = &s.get<OnlineStatusBannerSource>(),
         });
     });
+    r.add<SessionsServices>([](const Scope& s) {
+        return std::make_unique<SessionsServices>(SessionsServices {
+            .hub = s.get<SelectedDependenciesService>(),
+            .holder = s.get<GlobalDataHolder>(),
+            .time = s.get<TimeService>(),
+            .sessions = s.get<SessionService>(),
+            .actions = s.get<ActionService>(),
+            .uuids = s.get<UUIDService>(),
+            .log = s.get<LogService>(),
+            .files = &s.get<FileChooser>(),
+        });
+    });
     // The sign-in screen; the desktop root binds the sign-in state's follower once it has one.
     r.add<AuthServices>([](const Scope& s) {
         return std::make_unique<AuthServices>(AuthServices {
@@ -724,6 +738,10 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
                 = [modeRules](const Avatar& avatar, const std::optional<ModeRule>& rule) {
                       return std::make_unique<AccessPassUserDialog>(*modeRules, avatar, rule);
                   };
+            const SessionsServices* sessions = &s.get<SessionsServices>();
+            pages.sessionDetailDialog = [sessions](const QString& sessionId) {
+                return std::make_unique<SessionDetailDialog>(*sessions, sessionId);
+            };
             auto openers = std::make_unique<PageScreenOpeners>(std::move(pages));
             ScreenOpeners::setShared(openers.get());
             return openers;

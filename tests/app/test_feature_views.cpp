@@ -7,6 +7,7 @@
 #include "support/host/fake_native_host.h"
 #include "widgets/navigation/page_screen_openers.h"
 
+#include <QApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -24,13 +25,11 @@ namespace {
 // them. A view that lands is registered in feature_views.cpp and leaves this list.
 const QSet<QString> knownPlaceholders {
     QStringLiteral("ActivitiesScreenMobileWeb"),
-    QStringLiteral("AddManualSessionDialog"),
     QStringLiteral("AvatarMapView"),
     QStringLiteral("AvatarProfilesTab"),
     QStringLiteral("ChooseBonusesView"),
     QStringLiteral("CreateActivityChildStyleDialog"),
     QStringLiteral("CreateActivityDialog"),
-    QStringLiteral("DeviceStatusIcon"),
     QStringLiteral("FamilyMapView"),
     QStringLiteral("FollowUpAppRatingPrompt"),
     QStringLiteral("GoalPreview"),
@@ -41,8 +40,6 @@ const QSet<QString> knownPlaceholders {
     QStringLiteral("MobileNewTopBarBalance"),
     QStringLiteral("MobilePreviewActivity"),
     QStringLiteral("PlayQuizDialog"),
-    QStringLiteral("SessionDetailDialog"),
-    QStringLiteral("SessionsScreenMobileWeb"),
     QStringLiteral("TransactionsScreenMobileWeb"),
     QStringLiteral("UnlockedGoalCard"),
 };
@@ -203,6 +200,50 @@ private Q_SLOTS:
             QCOMPARE(
                 QString::fromLatin1(view->metaObject()->className()).section(QStringLiteral("::"), -1), name);
         }
+    }
+
+    // The sessions views with the arguments their callers give (the section's none, a child's
+    // tab, the child's sheet, a row, the device health panel, a card's status).
+    void theSessionsViewsOpenWithTheirCallersArguments_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariantMap>("arguments");
+        QTest::newRow("section") << QStringLiteral("SessionsScreenMobileWeb") << QVariantMap {};
+        QTest::newRow("child's tab") << QStringLiteral("SessionsScreenMobileWeb")
+                                     << QVariantMap { { "avatarId", "c1" }, { "filterType", "DATA_GRID" } };
+        QTest::newRow("manual for a child")
+            << QStringLiteral("AddManualSessionDialog") << QVariantMap { { "avatarId", "c1" } };
+        QTest::newRow("manual") << QStringLiteral("AddManualSessionDialog") << QVariantMap {};
+        QTest::newRow("detail") << QStringLiteral("SessionDetailDialog")
+                                << QVariantMap { { "sessionId", "s1" } };
+        QTest::newRow("device sheet")
+            << QStringLiteral("MobileDeviceSessionsOverlay") << QVariantMap { { "deviceId", "pc" } };
+        QTest::newRow("status") << QStringLiteral("DeviceStatusIcon") << QVariantMap { { "status", "LIVE" } };
+    }
+    void theSessionsViewsOpenWithTheirCallersArguments()
+    {
+        QFETCH(QString, name);
+        QFETCH(QVariantMap, arguments);
+        std::unique_ptr<QWidget> view = openers().makeView(name, arguments);
+        QVERIFY(view);
+        QCOMPARE(
+            QString::fromLatin1(view->metaObject()->className()).section(QStringLiteral("::"), -1), name);
+    }
+
+    // The child card opens a session's details through the typed opener: the real dialog.
+    void theTypedSessionDetailOpensTheDialog()
+    {
+        QWidget context;
+        context.show();
+        [](PageScreenOpeners& openers, QWidget* on) -> QCoro::Task<void> {
+            co_await openers.openSessionDetailDialog(on, QStringLiteral("s1"));
+        }(openers(), &context);
+        bool found = false;
+        for (QWidget* widget : QApplication::allWidgets())
+            found = found
+                || QString::fromLatin1(widget->metaObject()->className())
+                       .endsWith(QLatin1String("SessionDetailDialog"));
+        QVERIFY(found);
     }
 };
 

@@ -250,6 +250,23 @@ private:
     void rebuildTags()
     {
         TableFilterParts::clearLayout(tagsLayout_);
+        // A column's own filter view meant for the wide layout leads the filter bar.
+        for (const CellWidget<T>& column : state_->columns()) {
+            if (!column.customFilterWidget
+                || !(column.customFilterVisibilityEnum == CustomFilterVisibilityEnum::DESKTOP
+                    || column.customFilterVisibilityEnum == CustomFilterVisibilityEnum::BOTH))
+                continue;
+            const QString name = column.columnName.value_or(QString());
+            QPointer<AdvancedTableState<T>> state(state_);
+            if (QWidget* custom = column.customFilterWidget(
+                    state_->filters(),
+                    [state, name](std::optional<QList<TableFilter>> pairs) {
+                        if (state)
+                            state->setColumnFilters(name, pairs);
+                    },
+                    tags_))
+                tagsLayout_->addWidget(custom);
+        }
         for (const TableFilter& pair : state_->filters()) {
             const CellWidget<T>* column = state_->columnNamed(pair.first());
             if (column && !column->showTagsInBarFilter)
@@ -275,6 +292,8 @@ private:
                                          .arg(pair.first().toHtmlEscaped(),
                                              TableFilterParts::filterToTagTitle(pair.last()).toHtmlEscaped()),
                         tag);
+                // The column's name in bold: both parts are escaped above.
+                label->setTextFormat(Qt::RichText);
                 row->addWidget(label);
                 if (isTagRemovable(pair)) {
                     auto* close = new QToolButton(tag);

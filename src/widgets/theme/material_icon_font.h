@@ -79,6 +79,10 @@ inline constexpr char32_t add = 0xe145;
 inline constexpr char32_t infoOutline = 0xe88f;
 inline constexpr char32_t school = 0xe80c;
 inline constexpr char32_t deleteBin = 0xe872;
+inline constexpr char32_t lockClock = 0xef57;
+inline constexpr char32_t stopCircle = 0xef71;
+inline constexpr char32_t expandMore = 0xe5cf;
+inline constexpr char32_t expandLess = 0xe5ce;
 } // namespace MaterialGlyph
 
 } // namespace zentavo

@@ -1,5 +1,7 @@
 #include "support/ui/feature_screen_rig.h"
 
+#include "services/uuid_service.h"
+
 #include "cloud/document_store.h"
 #include "cloud/sqlite_document_store.h"
 #include "foundation/current_time_zone.h"
@@ -188,6 +190,20 @@ ChildDetailsServices FeatureScreenRig::childDetailsServices()
         .sessions = *pins.hub.sessions,
         .log = LogService::instance(),
         .rating = rating_.get(),
+    };
+}
+
+SessionsServices FeatureScreenRig::sessionsServices()
+{
+    return SessionsServices {
+        .hub = hub(),
+        .holder = pins.holder(),
+        .time = pins.time(),
+        .sessions = *pins.hub.sessions,
+        .actions = *pins.hub.actions,
+        .uuids = UUIDService::instance(),
+        .log = LogService::instance(),
+        .files = &files,
     };
 }
 

@@ -11,6 +11,7 @@
 #include "ui/learning_cards/learning_cards_services.h"
 #include "ui/mode_rules/mode_rules_services.h"
 #include "ui/parent_home/parent_home_services.h"
+#include "ui/sessions/sessions_services.h"
 #include "widgets/navigation/desktop_pages.h"
 #include "widgets/navigation/desktop_router.h"
 #include "widgets/navigation/navigator.h"
@@ -86,6 +87,8 @@ struct FeatureScreenRig {
     ChildGoalsServices childGoalsServices();
     LearningCardsServices learningCardsServices();
     ModeRulesServices modeRulesServices();
+    // The sessions views' services; the CSV export goes to the fake file chooser.
+    SessionsServices sessionsServices();
 
     PinServicesRig pins;
     testing::ScopedLocalisations texts;

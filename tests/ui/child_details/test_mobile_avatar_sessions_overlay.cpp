@@ -5,8 +5,9 @@
 #include "model/session.h"
 #include "support/ui/parent_home_rig.h"
 #include "ui/child_details/mobile_avatar_sessions_overlay.h"
-#include "widgets/buttons/ink_well_t.h"
-#include "widgets/theme/kit_palette.h"
+#include "widgets/sessions/session_day_list_view.h"
+#include "widgets/sessions/session_day_model.h"
+#include "widgets/sessions/session_row_card.h"
 
 #include <QLabel>
 #include <QTest>
@@ -65,9 +66,8 @@ class TestMobileAvatarSessionsOverlay : public QObject {
     QStringList shownIds() const
     {
         QStringList ids;
-        for (const auto& day : overlay_->days().value_or(MobileAvatarSessionsOverlay::Days {}))
-            for (const Session& s : day.second)
-                ids.append(s.id());
+        for (const Session& s : overlay_->sessions().sessions())
+            ids.append(s.id());
         return ids;
     }
 
@@ -77,7 +77,7 @@ class TestMobileAvatarSessionsOverlay : public QObject {
         overlay_ = new MobileAvatarSessionsOverlay(*rig_->childDetails, kid, page);
         (new QVBoxLayout(page))->addWidget(overlay_);
         rig_->pins.window->window()->show();
-        QVERIFY(rig_->settle([this] { return overlay_->days().has_value(); }));
+        QVERIFY(rig_->settle([this] { return overlay_->sessions().loaded(); }));
     }
 
 private Q_SLOTS:
@@ -103,60 +103,6 @@ private Q_SLOTS:
         QCOMPARE(shownIds(), (QStringList { "today", "in" }));
     }
 
-    void daysRunNewestFirst()
-    {
-        const qint64 today = todayStart();
-        const MobileAvatarSessionsOverlay::Days days = MobileAvatarSessionsOverlay::groupByDay(
-            { session("a", today - 86'400'000 + 1000), session("b", today + 1000), session("c", today + 5000),
-                session("d", today - 86'400'000 + 9000) },
-            QDateTime::fromMSecsSinceEpoch(nowMs));
-        QCOMPARE(days.size(), 2);
-        QStringList order;
-        for (const auto& day : days)
-            for (const Session& s : day.second)
-                order.append(s.id());
-        QCOMPARE(order, (QStringList { "c", "b", "d", "a" }));
-    }
-
-    void durationsAreWholeSeconds()
-    {
-        const Session s = session("s", nowMs);
-        QCOMPARE(MobileAvatarSessionsOverlay::tokenSeconds(s), qint64(600));
-        // trunc(1500.7 + 300.6) - trunc(600.9) = 1801 - 600
-        QCOMPARE(MobileAvatarSessionsOverlay::freeSeconds(s), qint64(1201));
-    }
-
-    void statusLines_data()
-    {
-        QTest::addColumn<qint64>("silent");
-        QTest::addColumn<bool>("finished");
-        QTest::addColumn<bool>("illegal");
-        QTest::addColumn<QString>("status");
-        QTest::addColumn<quint32>("colour");
-        QTest::newRow("live 59 s") << qint64(59) << false << false << text("session_status", "live")
-                                   << quint32(KitPalette::switchGreen);
-        QTest::newRow("offline 61 s") << qint64(61) << false << false << text("session_status", "offline")
-                                      << quint32(KitPalette::orange);
-        QTest::newRow("live and illegal")
-            << qint64(10) << false << true << text("session_status", "live") << quint32(KitPalette::red);
-        QTest::newRow("finished illegal")
-            << qint64(600) << true << true << QString() << quint32(KitPalette::red);
-    }
-    void statusLines()
-    {
-        QFETCH(qint64, silent);
-        QFETCH(bool, finished);
-        QFETCH(bool, illegal);
-        QFETCH(QString, status);
-        QFETCH(quint32, colour);
-        const Session s = session("s", nowMs - 3'600'000, silent, finished, illegal);
-        const auto [line, shown] = MobileAvatarSessionsOverlay::statusLine(
-            s, s.getSessionStatus(Timestamp::fromMillisecondsSinceEpoch(nowMs)));
-        if (!status.isEmpty())
-            QCOMPARE(line, status);
-        QCOMPARE(shown.rgba(), QRgb(colour));
-    }
-
     void aParentSeesTheChildsTitleAndMayOpenRows()
     {
         putSession(session("s1", nowMs - 60'000));
@@ -164,11 +110,8 @@ private Q_SLOTS:
         QCOMPARE(overlay_->title(),
             StringExtensions::inject(
                 text("child_style_sessions", "someone_sessions"), QStringLiteral("Sam")));
-        QVERIFY(rig_->settle([this] {
-            return overlay_->findChild<InkWellT*>(QStringLiteral("tappable_session_s1")) != nullptr;
-        }));
-        QTest::mouseClick(
-            overlay_->findChild<InkWellT*>(QStringLiteral("tappable_session_s1")), Qt::LeftButton);
+        QVERIFY(rig_->settle([this] { return overlay_->list().card(0) != nullptr; }));
+        QTest::mouseClick(overlay_->list().card(0), Qt::LeftButton);
         QCOMPARE(rig_->openers.calls, QStringList { QStringLiteral("SessionDetailDialog sessionId=s1") });
     }
 
@@ -182,7 +125,8 @@ private Q_SLOTS:
             [this] { return overlay_->title() == text("child_style_sessions", "my_sessions"); }));
         QVERIFY(rig_->settle(
             [this] { return overlay_->findChild<QWidget*>(QStringLiteral("session_s1")) != nullptr; }));
-        QVERIFY(!overlay_->findChild<InkWellT*>(QStringLiteral("tappable_session_s1")));
+        QTest::mouseClick(overlay_->findChild<QWidget*>(QStringLiteral("session_s1")), Qt::LeftButton);
+        QVERIFY(rig_->openers.calls.isEmpty());
     }
 
     void unknownModeAndDeviceStillShow()
@@ -190,7 +134,9 @@ private Q_SLOTS:
         putSession(session(
             "s1", nowMs - 60'000, 3600, true, false, QStringLiteral("gone-mode"), QStringLiteral("gone-pc")));
         show();
-        QCOMPARE(overlay_->firstLine(overlay_->days()->first().second.first()), QStringLiteral("?????"));
+        QVERIFY(rig_->settle([this] { return overlay_->list().card(0) != nullptr; }));
+        QCOMPARE(overlay_->list().card(0)->findChild<QLabel*>(QStringLiteral("session_first_line"))->text(),
+            QStringLiteral("?????"));
     }
 };
 

@@ -1,0 +1,105 @@
+#include "app/app_startup.h"
+#include "backend/embedded_default.h"
+#include "backend/identity_registry.h"
+#include "backend/local_backend.h"
+#include "cloud/collection_reference.h"
+#include "cloud/document_database.h"
+#include "foundation/loc_key.h"
+#include "model/session.h"
+#include "support/app/program_rig.h"
+#include "support/app/program_roads.h"
+#include "support/foundation/finish_task.h"
+#include "widgets/navigation/desktop_router.h"
+
+#include <QLabel>
+#include <QTest>
+
+using namespace zentavo;
+
+namespace {
+
+bool clickOrTell(ProgramRig& rig, const QString& id)
+{
+    if (rig.click(id))
+        return true;
+    qWarning("missed %s; visible: %s", qPrintable(id),
+        qPrintable(rig.visibleTestIds().join(QStringLiteral(", "))));
+    return false;
+}
+
+} // namespace
+
+// From the parent's home to the family's sessions: the child's running session, opened and
+// stopped.
+class TestSessionsRoad : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void theParentStopsTheChildsRunningSession()
+    {
+        ProgramRig rig;
+        QVERIFY(rig.start());
+        QVERIFY(ProgramRoads::newFamilyToChildDashboard(rig));
+        QVERIFY(clickOrTell(rig, QStringLiteral("global::change_user")));
+        const QString parentRow = rig.testIdStartingWith(QStringLiteral("tid_user_"));
+        QVERIFY2(!parentRow.isEmpty(), qPrintable(rig.visibleTestIds().join(QStringLiteral(", "))));
+        QVERIFY(clickOrTell(rig, parentRow));
+        // The parent's home, the switch closed; the sessions section from the side menu.
+        QVERIFY(rig.waitFor([&rig] { return rig.find(QStringLiteral("MobileParentHome")) != nullptr; }));
+        // The switch stays open over the parent's home until closed.
+        if (rig.waitForControl(QStringLiteral("choose_bonus_close"), 5000))
+            QVERIFY(clickOrTell(rig, QStringLiteral("choose_bonus_close")));
+        QVERIFY(rig.waitFor([&rig] { return !rig.find(QStringLiteral("MobileSwitchUserView")); }));
+        // The dashboard's tour, step by step to its end.
+        for (int step = 0; step < 12 && rig.waitForControl(QStringLiteral("tid_coach_mark_next"), 3000);
+             ++step) {
+            rig.click(QStringLiteral("tid_coach_mark_next"), 3000);
+            rig.wait(400);
+        }
+        QVERIFY(clickOrTell(rig, QStringLiteral("section_entry_sessions")));
+        QVERIFY(rig.waitForControl(QStringLiteral("SessionsScreenMobileWeb")));
+        // One program shows the child's or the parent's screens: the child now plays on another
+        // PC of the family, whose session the store brings here.
+        const QString child = ProgramRoads::childAvatarId(rig);
+        const std::optional<Identity> identity
+            = rig.startup()->cloud()->backend().identities().byEmail(ProgramRoads::email);
+        QVERIFY(identity);
+        const std::optional<DocumentMap> user = rig.document(QStringLiteral("users/") + identity->uid);
+        QVERIFY(user);
+        const QString account = user->value(QStringLiteral("accountsMap")).toMap().keys().value(0);
+        QVERIFY(!account.isEmpty());
+        Session::Fields fields;
+        fields.avatarId = child;
+        fields.deviceId = QStringLiteral("other-pc");
+        fields.createdAt = Timestamp::fromMillisecondsSinceEpoch(rig.clock().nowMs() - 600'000);
+        fields.updatedAt = Timestamp::fromMillisecondsSinceEpoch(rig.clock().nowMs());
+        fields.secondsOnline = 600;
+        QVERIFY(
+            finish(rig.store()
+                       ->doc(QStringLiteral("accounts/") + account + QStringLiteral("/sessions/elsewhere"))
+                       .set(Session(QStringLiteral("elsewhere"), fields).forRequest()))
+                .ok());
+        // The live session sorts first.
+        QVERIFY(rig.waitForControl(QStringLiteral("item_0")));
+        auto* line = qobject_cast<QLabel*>(rig.find(QStringLiteral("session_status_line")));
+        QVERIFY(line);
+        const QString live = LocKey(QStringLiteral("session_status"), QStringLiteral("live")).text();
+        QVERIFY2(line->text().endsWith(live), qPrintable(line->text()));
+        QVERIFY(clickOrTell(rig, QStringLiteral("item_0")));
+        QVERIFY(rig.waitForControl(QStringLiteral("SessionDetailDialog")));
+        QVERIFY(clickOrTell(rig, QStringLiteral("session_detail_dialog::stop_session")));
+        QVERIFY(
+            rig.waitFor([&rig] { return !rig.find(QStringLiteral("session_detail_dialog::stop_session")); }));
+        QVERIFY(rig.waitFor([&rig, &live] {
+            const QList<QLabel*> lines = rig.find(QStringLiteral("SessionDetailDialog"))
+                                             ->findChildren<QLabel*>(QStringLiteral("session_status_line"));
+            return !lines.isEmpty() && !lines.last()->text().endsWith(live);
+        }));
+        QVERIFY(rig.document(QStringLiteral("accounts/") + account + QStringLiteral("/sessions/elsewhere"))
+                    ->value(QStringLiteral("finished"))
+                    .toBool());
+    }
+};
+
+QTEST_MAIN(TestSessionsRoad)
+#include "test_sessions_road.moc"
