@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QCoro/QCoroFuture>
+#include <QPromise>
 #include <QStringList>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -13,6 +14,7 @@
 #include <openssl/rand.h>
 
 #include <atomic>
+#include <memory>
 #include <optional>
 
 namespace zentavo {
@@ -150,6 +152,39 @@ QCoro::Task<bool> SlowDigest::verify(QString secret, QString stored)
         return matches;
     });
     const bool matches = co_await work;
+    co_return matches;
+}
+
+QCoro::Task<bool> SlowDigest::verifyAny(QString secret, QStringList stored)
+{
+    if (stored.isEmpty())
+        co_return false;
+    // Shared by the checks: the first match, or the last check to end, gives the answer.
+    struct Race {
+        std::atomic<bool> found { false };
+        std::atomic<qsizetype> left { 0 };
+        std::atomic<bool> answered { false };
+        QPromise<bool> answer;
+    };
+    auto race = std::make_shared<Race>();
+    race->left = stored.size();
+    race->answer.start();
+    const QFuture<bool> answer = race->answer.future();
+    for (const QString& form : std::as_const(stored)) {
+        // Each check answers through the race; its own future is not needed.
+        static_cast<void>(QtConcurrent::run([race, secret, form] {
+            const bool matches = !race->found.load() && verifyWith(secret, form);
+            OPENSSL_thread_stop();
+            if (matches)
+                race->found = true;
+            const bool last = --race->left == 0;
+            if ((matches || last) && !race->answered.exchange(true)) {
+                race->answer.addResult(matches);
+                race->answer.finish();
+            }
+        }));
+    }
+    const bool matches = co_await answer;
     co_return matches;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <QStringList>
 
 namespace zentavo {
 
@@ -12,10 +13,10 @@ namespace zentavo {
 // stored text that cannot be read (wrong form, bad base64, a count out of range) is simply
 // not a match.
 //
-// hash() and verify() derive on a worker thread (the program's one worker) and complete
-// on the event loop. hashNow() and verifyNow() do the same work on the calling thread and
-// block it for the whole derivation (about half a second at the default count): they are
-// for code that must answer synchronously and runs off the event loop, and for tests.
+// hash(), verify() and verifyAny() derive on the worker pool and complete on the event loop. hashNow() and
+// verifyNow() do the same work on the calling thread and block it for the whole derivation (about half a
+// second at the default count): they are for code that must answer synchronously and runs off the event loop,
+// and for tests.
 class SlowDigest {
 public:
     static constexpr int defaultIterations = 600000;
@@ -25,6 +26,10 @@ public:
 
     [[nodiscard]] static QCoro::Task<QString> hash(QString secret);
     [[nodiscard]] static QCoro::Task<bool> verify(QString secret, QString stored);
+    // Whether the secret matches any of the stored texts. The forms are checked side by side,
+    // one per worker of the pool (as many as the machine has cores), and the answer comes at
+    // the first match: checks not started by then are skipped.
+    [[nodiscard]] static QCoro::Task<bool> verifyAny(QString secret, QStringList stored);
 
     [[nodiscard]] static QString hashNow(const QString& secret);
     [[nodiscard]] static bool verifyNow(const QString& secret, const QString& stored);

@@ -132,6 +132,12 @@ QCoro::Task<bool> User::verifyPin(QString typed, QString stored)
     co_return co_await SlowDigest::verify(std::move(typed), std::move(stored));
 }
 
+QCoro::Task<bool> User::verifyAnyPin(QString typed, QStringList stored)
+{
+    stored.removeAll(QString());
+    co_return co_await SlowDigest::verifyAny(std::move(typed), std::move(stored));
+}
+
 bool User::hasPin() const
 {
     return fields_.pin && !fields_.pin->isEmpty();

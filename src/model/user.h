@@ -9,6 +9,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -71,6 +72,8 @@ public:
     [[nodiscard]] QCoro::Task<bool> verifyPin(QString typed) const;
     // The same against a stored form held apart from its user (the PIN pad's accepted PINs).
     [[nodiscard]] static QCoro::Task<bool> verifyPin(QString typed, QString stored);
+    // Whether typed matches any of the stored PINs; they are checked side by side.
+    [[nodiscard]] static QCoro::Task<bool> verifyAnyPin(QString typed, QStringList stored);
     bool hasPin() const;
 
     User copyWith(Changes changes) const;

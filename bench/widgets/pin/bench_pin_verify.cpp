@@ -1,7 +1,7 @@
 // The PIN pad checking a typed PIN at the production digest cost, against one stored form and
 // against four (the parents' PINs of a family), the right one last so every form is checked.
 // Besides the time per verification it reports the longest pause of the event loop meanwhile
-// (the digests run on the worker, so the window keeps answering).
+// (the digests run on the worker pool, side by side, so the window keeps answering).
 
 #include "foundation/slow_digest.h"
 #include "support/widgets/pin_services_rig.h"
@@ -63,9 +63,40 @@ void BM_PinVerify(benchmark::State& state)
     state.counters["stored_forms"] = forms;
 }
 
+// The same forms checked one after another on the worker, as the pad once did: the side by
+// side checks above are measured against it under the same load.
+void BM_OneAfterAnother(benchmark::State& state)
+{
+    PinServicesRig rig;
+    SlowDigest::setIterations(0);
+    const int forms = static_cast<int>(state.range(0));
+    QStringList pins;
+    for (int i = 0; i < forms; ++i)
+        pins.append(SlowDigest::hashNow(QStringLiteral("90%1%1").arg(i)));
+    const QString right = QStringLiteral("90%1%1").arg(forms - 1);
+    for (auto _ : state) {
+        bool matched = false;
+        bool done = false;
+        [](QString typed, QStringList stored, bool& matched, bool& done) -> QCoro::Task<void> {
+            for (const QString& form : stored) {
+                matched = co_await SlowDigest::verify(typed, form);
+                if (matched)
+                    break;
+            }
+            done = true;
+        }(right, pins, matched, done)
+                                                                                .then([] {});
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        if (!matched)
+            state.SkipWithError("the right PIN was not accepted");
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_PinVerify)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OneAfterAnother)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {

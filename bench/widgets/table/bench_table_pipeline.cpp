@@ -45,6 +45,8 @@ struct Row {
     qint64 tokens;
     bool approved;
     QList<qint64> datesMs;
+
+    bool operator==(const Row&) const = default;
 };
 
 QList<Row> makeRows(int count)
@@ -176,12 +178,24 @@ void runPass(Fixture& f, const QString& search, benchmark::State& state, double&
         state.SkipWithError("the pass did not publish");
 }
 
+// Each pass is a fresh one: before it (not timed), a delivery changing every row, so the
+// search makes every row's text anew as after the table's first delivery.
 void BM_FullPass(benchmark::State& state)
 {
     Fixture f(static_cast<int>(state.range(0)));
+    QList<Row> changed = f.rows;
+    for (Row& row : changed)
+        row.tokens += 1;
+    bool odd = false;
     double longestStep = 0;
     int steps = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        f.clock.advance(f.table->throttleMs());
+        f.source.add(odd ? f.rows : changed);
+        odd = !odd;
+        f.drain();
+        state.ResumeTiming();
         runPass(f, QStringLiteral("min"), state, longestStep);
         steps = f.steps;
         // Grouping by day as the narrow list does.
@@ -200,7 +214,7 @@ void BM_FullPass(benchmark::State& state)
 }
 
 // A pass right after new rows arrive (one fewer or one more each time, so the throttle lets
-// every delivery through): the search reads every row's cells once more.
+// every delivery through): the search reads the cells of the rows the delivery changed.
 void BM_FirstPassAfterDelivery(benchmark::State& state)
 {
     Fixture f(static_cast<int>(state.range(0)));
@@ -219,19 +233,24 @@ void BM_FirstPassAfterDelivery(benchmark::State& state)
     state.counters["shown"] = static_cast<double>(f.table->rows()->size());
 }
 
-// The same work without the event-loop steps: what the stepping adds is the difference.
+// The same work without the event-loop steps (each row's text made as the search makes it):
+// what the stepping adds is the difference.
 void BM_FullPassUnstepped(benchmark::State& state)
 {
     Fixture f(static_cast<int>(state.range(0)));
     const QList<CellWidget<Row>> cols = columns();
     const QList<FilterValue> kinds { FilterValue(kindValue(Kind::app)), FilterValue(kindValue(Kind::game)) };
     const QList<FilterValue> dates { f.table->filters().first().last() };
+    QString text;
     for (auto _ : state) {
         QList<Row> kept;
         for (const Row& row : f.rows) {
-            bool found = false;
-            for (const CellWidget<Row>& c : cols)
-                found = found || c.getValue(row).toString().toLower().contains(QStringLiteral("min"));
+            text.truncate(0);
+            for (const CellWidget<Row>& c : cols) {
+                c.getValue(row).appendLowerText(text);
+                text += QChar(0);
+            }
+            const bool found = QString(text.constData(), text.size()).contains(QStringLiteral("min"));
             if (found && TableValueCompare::filterCompareValues(cols.at(1).getValue(row), kinds)
                 && TableValueCompare::filterCompareValues(cols.at(2).getValue(row), dates))
                 kept.append(row);

@@ -18,6 +18,17 @@ ChildCardBar::ChildCardBar(int total, int tokenPart, QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
+void ChildCardBar::setParts(int total, int tokenPart)
+{
+    total = std::clamp(total, 0, 100);
+    tokenPart = std::clamp(tokenPart, 0, 100);
+    if (total == total_ && tokenPart == tokenPart_)
+        return;
+    total_ = total;
+    tokenPart_ = tokenPart;
+    update();
+}
+
 QSize ChildCardBar::sizeHint() const
 {
     return QSize(200, barHeight);

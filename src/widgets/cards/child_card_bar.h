@@ -16,6 +16,8 @@ public:
 
     int total() const { return total_; }
     int tokenPart() const { return tokenPart_; }
+    // New parts of 100, drawn on the next paint.
+    void setParts(int total, int tokenPart);
     QSize sizeHint() const override;
 
 protected:

@@ -28,6 +28,8 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace zentavo {
 
 namespace {
@@ -109,35 +111,125 @@ void ChildStyleCard::scheduleRender()
     QMetaObject::invokeMethod(this, &ChildStyleCard::render, Qt::QueuedConnection);
 }
 
+// The inputs of the header and details rows besides the view's session texts: the rows keep
+// their widgets while these stay the same.
+struct ChildStyleCard::CoreInputs {
+    ChildCardModel::Rows rows;
+    UserCardHeaderType state;
+    QString lastActive;
+    QString modeHeaderText;
+    std::optional<std::tuple<DeviceHealth, bool, QString, QString>> warning;
+    ChildCardModel::RightEnd rightEnd;
+    std::optional<Profile> mode;
+    // The header is tappable while there is a session.
+    bool hasSession;
+    // The mode's details row, updated in place.
+    bool hasAllowance;
+    std::optional<Action> pendingModeChange;
+    bool isManager;
+    QString childName;
+    QString thisDeviceId;
+
+    bool operator==(const CoreInputs&) const = default;
+};
+
+std::optional<ChildStyleCard::CoreInputs> ChildStyleCard::coreInputs(
+    const ChildCardModel::CardView& view) const
+{
+    std::optional<std::tuple<DeviceHealth, bool, QString, QString>> warning;
+    if (view.warning)
+        warning
+            = std::tuple(view.warning->health, view.warning->location, view.warning->text, view.warning->id);
+    return CoreInputs { view.rows, view.state, view.lastActive, view.modeHeaderText, std::move(warning),
+        view.rightEnd, model_->mode(), model_->session().has_value(), view.allowance.has_value(),
+        model_->pendingModeChange(), model_->isManager(), childName(), thisDeviceId() };
+}
+
 void ChildStyleCard::render()
 {
     renderScheduled_ = false;
     ++renderCount_;
-    if (content_) {
-        content_->hide();
-        content_->deleteLater();
-        content_ = nullptr;
-    }
-    turning_ = nullptr;
     if (!model_->isReady()) {
+        if (content_) {
+            content_->hide();
+            content_->deleteLater();
+            content_ = nullptr;
+        }
+        core_ = nullptr;
+        detailsRow_ = nullptr;
+        coreDrawnFrom_.reset();
+        sessionsArea_ = nullptr;
+        turning_ = nullptr;
         update();
         return;
     }
     const ChildCardModel::CardView view = model_->view();
-    content_ = new QWidget(this);
-    auto* column = new QVBoxLayout(content_);
-    column->setContentsMargins(0, childCardSide, 0, 0);
-    column->setSpacing(0);
-    if (QWidget* core = buildCore(view, content_)) {
-        auto* padded = new QWidget(content_);
-        auto* sides = new QVBoxLayout(padded);
-        sides->setContentsMargins(childCardSide, 0, childCardSide, 0);
-        sides->addWidget(core);
-        column->addWidget(padded);
+    if (!content_) {
+        content_ = new QWidget(this);
+        auto* column = new QVBoxLayout(content_);
+        column->setContentsMargins(0, childCardSide, 0, 0);
+        column->setSpacing(0);
+        column_->addWidget(content_);
     }
-    column->addWidget(buildSessionsArea(view, content_));
-    column_->addWidget(content_);
+    placeCore(view);
+    placeSessionsArea(view);
     update();
+}
+
+// The header and details rows, drawn anew only when what they show changed.
+void ChildStyleCard::placeCore(const ChildCardModel::CardView& view)
+{
+    std::optional<CoreInputs> inputs = coreInputs(view);
+    if (core_ && inputs && coreDrawnFrom_ && *coreDrawnFrom_ == *inputs) {
+        if (detailsRow_ && view.allowance)
+            detailsRow_->setParams(detailsRowParams(view));
+        return;
+    }
+    coreDrawnFrom_ = inputs ? std::make_shared<const CoreInputs>(std::move(*inputs)) : nullptr;
+    detailsRow_ = nullptr;
+    if (core_) {
+        // It may be running one of its own actions: it goes once the event has returned.
+        core_->hide();
+        core_->deleteLater();
+        core_ = nullptr;
+    }
+    turning_ = nullptr;
+    auto* padded = new QWidget(content_);
+    QWidget* core = buildCore(view, padded);
+    if (!core) {
+        delete padded;
+        return;
+    }
+    auto* sides = new QVBoxLayout(padded);
+    sides->setContentsMargins(childCardSide, 0, childCardSide, 0);
+    sides->addWidget(core);
+    static_cast<QVBoxLayout*>(content_->layout())->insertWidget(0, padded);
+    core_ = padded;
+}
+
+// The bar and its texts: updated in place, the area drawn anew when the multiplier changed.
+void ChildStyleCard::placeSessionsArea(const ChildCardModel::CardView& view)
+{
+    const auto sameMultiplier = [&] {
+        if (view.multiplier.has_value() != multiplierShown_.has_value())
+            return false;
+        return !view.multiplier
+            || (view.multiplier->text == multiplierShown_->text
+                && view.multiplier->explainer == multiplierShown_->explainer);
+    };
+    if (sessionsArea_ && sameMultiplier()) {
+        bar_->setParts(view.bar.total, view.bar.tokenPart);
+        tokenText_->setText(view.tokenLine);
+        freeText_->setText(view.freeLine);
+        return;
+    }
+    if (sessionsArea_) {
+        sessionsArea_->hide();
+        sessionsArea_->deleteLater();
+    }
+    multiplierShown_ = view.multiplier;
+    sessionsArea_ = buildSessionsArea(view, content_);
+    content_->layout()->addWidget(sessionsArea_);
 }
 
 QWidget* ChildStyleCard::buildCore(const ChildCardModel::CardView& view, QWidget* parent)
@@ -147,7 +239,7 @@ QWidget* ChildStyleCard::buildCore(const ChildCardModel::CardView& view, QWidget
     case ChildCardModel::Rows::none:
         return nullptr;
     case ChildCardModel::Rows::detailsOnly:
-        return buildDetailsRow(view, false, parent);
+        return buildDetailsRow(view, parent);
     case ChildCardModel::Rows::noPreviousUsage: {
         QWidget* box = buildHeaderBox(KitPalette::color(KitPalette::brandBlue, 0.1), parent);
         auto* row = static_cast<QHBoxLayout*>(box->layout());
@@ -187,7 +279,7 @@ QWidget* ChildStyleCard::buildCore(const ChildCardModel::CardView& view, QWidget
         column->addWidget(buildModeHeader(view, core));
         if (view.allowance) {
             column->addSpacing(8);
-            column->addWidget(buildDetailsRow(view, view.isEndingSoon, core));
+            column->addWidget(buildDetailsRow(view, core));
         }
         return core;
     }
@@ -233,8 +325,10 @@ QWidget* ChildStyleCard::buildModeHeader(const ChildCardModel::CardView& view, Q
     if (model_->isManager() && session) {
         auto* tappable = new InkWellT(
             text,
-            [this, id = session->id()] {
-                ScreenOpeners::shared().openSessionDetailDialog(this, id).then([] {});
+            // The session shown when tapped: the header stays while only its session changes.
+            [this] {
+                if (const std::optional<Session>& now = model_->session())
+                    ScreenOpeners::shared().openSessionDetailDialog(this, now->id()).then([] {});
             },
             QStringLiteral("tid_mode_header_session"), title);
         tappable->setCursor(Qt::PointingHandCursor);
@@ -344,11 +438,12 @@ QWidget* ChildStyleCard::buildWarning(const ChildCardModel::Warning& warning, QW
     row->addWidget(childCardAsset(icon, 16, line), 0, Qt::AlignVCenter);
     QLabel* text = childCardLabel(warning.text, KitTextStyle::boldFace(12, colour), line);
     row->addWidget(text, 1, Qt::AlignVCenter);
-    const std::optional<Device>& device = model_->device();
     auto* tappable = new InkWellT(
         line,
-        [this, id = device ? std::optional<QString>(device->id()) : std::nullopt] {
-            openDeviceDetail(id).then([] {});
+        // The device shown when tapped: the warning stays while only its device changes.
+        [this] {
+            const std::optional<Device>& now = model_->device();
+            openDeviceDetail(now ? std::optional<QString>(now->id()) : std::nullopt).then([] {});
         },
         warning.id, parent);
     tappable->setCursor(Qt::PointingHandCursor);
@@ -356,19 +451,22 @@ QWidget* ChildStyleCard::buildWarning(const ChildCardModel::Warning& warning, QW
     return tappable;
 }
 
-QWidget* ChildStyleCard::buildDetailsRow(
-    const ChildCardModel::CardView& view, bool isEndingSoon, QWidget* parent)
+ModeDetailsRowWidget::Params ChildStyleCard::detailsRowParams(const ChildCardModel::CardView& view) const
 {
     const std::optional<Profile>& mode = model_->mode();
-    auto* row = new ModeDetailsRowWidget(
-        ModeDetailsRowWidget::Params {
-            .modeAllowance = *view.allowance,
-            .currentModeId = mode ? std::optional<QString>(mode->id()) : std::nullopt,
-            .timeLeftToday = view.timeLeft,
-            .isEndingSoon = isEndingSoon,
-        },
-        services_.time, &services_.holder, parent);
-    return row;
+    return ModeDetailsRowWidget::Params {
+        .modeAllowance = *view.allowance,
+        .currentModeId = mode ? std::optional<QString>(mode->id()) : std::nullopt,
+        .timeLeftToday = view.timeLeft,
+        // Only the mode header's row warns that time ends soon.
+        .isEndingSoon = view.rows == ChildCardModel::Rows::modeHeader && view.isEndingSoon,
+    };
+}
+
+QWidget* ChildStyleCard::buildDetailsRow(const ChildCardModel::CardView& view, QWidget* parent)
+{
+    detailsRow_ = new ModeDetailsRowWidget(detailsRowParams(view), services_.time, &services_.holder, parent);
+    return detailsRow_;
 }
 
 QWidget* ChildStyleCard::buildSessionsArea(const ChildCardModel::CardView& view, QWidget* parent)
@@ -379,6 +477,7 @@ QWidget* ChildStyleCard::buildSessionsArea(const ChildCardModel::CardView& view,
     column->setSpacing(8);
     auto* bar = new ChildCardBar(view.bar.total, view.bar.tokenPart, area);
     bar->setObjectName(QStringLiteral("tid_sessions_bar"));
+    bar_ = bar;
     column->addWidget(bar);
 
     auto* texts = new QWidget(area);
@@ -387,9 +486,11 @@ QWidget* ChildStyleCard::buildSessionsArea(const ChildCardModel::CardView& view,
     const QColor dark = KitPalette::color(KitPalette::darkText);
     QLabel* token = childCardLabel(view.tokenLine, KitTextStyle::regular(14, dark), nullptr);
     token->setObjectName(QStringLiteral("tid_token_time"));
+    tokenText_ = token;
     wrap->addWidget(childCardInline(childCardAsset("child_style/token.svg", 20, nullptr), token, texts));
     QLabel* free = childCardLabel(view.freeLine, KitTextStyle::regular(14, dark), nullptr);
     free->setObjectName(QStringLiteral("tid_free_time"));
+    freeText_ = free;
     wrap->addWidget(
         childCardInline(childCardAsset("child_style/blue_ellipse.svg", 20, nullptr), free, texts));
     if (view.multiplier) {

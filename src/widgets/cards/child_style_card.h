@@ -1,17 +1,21 @@
 #pragma once
 
 #include "widgets/cards/child_card_model.h"
+#include "widgets/mode/mode_details_row_widget.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
+class QLabel;
 class QVBoxLayout;
 
 namespace zentavo {
 
 class AnimatedIconWidget;
+class ChildCardBar;
 
 // One child's card: the mode and device the child is in now (or since when the child is not
 // active), the device's warning, the mode's details, today's free and token time as a
@@ -50,8 +54,15 @@ private:
     QWidget* buildRightEnd(const ChildCardModel::CardView& view, QWidget* parent);
     QWidget* buildViewModesButton(QWidget* parent);
     QWidget* buildWarning(const ChildCardModel::Warning& warning, QWidget* parent);
-    QWidget* buildDetailsRow(const ChildCardModel::CardView& view, bool isEndingSoon, QWidget* parent);
+    QWidget* buildDetailsRow(const ChildCardModel::CardView& view, QWidget* parent);
+    ModeDetailsRowWidget::Params detailsRowParams(const ChildCardModel::CardView& view) const;
     QWidget* buildSessionsArea(const ChildCardModel::CardView& view, QWidget* parent);
+    // What the header and details rows are drawn from besides the mode's allowance and time
+    // left, which the details row takes in place.
+    struct CoreInputs;
+    std::optional<CoreInputs> coreInputs(const ChildCardModel::CardView& view) const;
+    void placeCore(const ChildCardModel::CardView& view);
+    void placeSessionsArea(const ChildCardModel::CardView& view);
     QString childName() const;
     QString thisDeviceId() const;
     void cancelPendingModeChange();
@@ -63,6 +74,16 @@ private:
     int renderCount_ = 0;
     QVBoxLayout* column_;
     QWidget* content_ = nullptr;
+    // The content's two parts, kept while what they show stays the same; the sessions area's
+    // bar and texts are updated in place.
+    QWidget* core_ = nullptr;
+    ModeDetailsRowWidget* detailsRow_ = nullptr;
+    std::shared_ptr<const CoreInputs> coreDrawnFrom_;
+    QWidget* sessionsArea_ = nullptr;
+    ChildCardBar* bar_ = nullptr;
+    QLabel* tokenText_ = nullptr;
+    QLabel* freeText_ = nullptr;
+    std::optional<ChildCardModel::Multiplier> multiplierShown_;
     AnimatedIconWidget* turning_ = nullptr;
 };
 

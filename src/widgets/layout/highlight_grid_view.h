@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <functional>
+#include <utility>
 
 namespace zentavo {
 
@@ -86,11 +87,7 @@ private:
             content_->setAutoFillBackground(false);
             viewport()->setAutoFillBackground(false);
         }
-        while (QLayoutItem* item = grid_->takeAt(0))
-            delete item;
-        for (int row = 0; row < grid_->rowCount(); ++row)
-            grid_->setRowStretch(row, 0);
-        cells_.clear();
+        const QList<QWidget*> before = std::exchange(cells_, QList<QWidget*>());
         QHash<QString, Kept> previous;
         previous.swap(kept_);
         QSet<QWidget*> taken;
@@ -121,11 +118,29 @@ private:
                 new HighlightShine(
                     view, params_.highlightDurationMs, params_.cornerRadius, params_.highlightColour);
             }
-            grid_->addWidget(view, i / params_.columns, i % params_.columns);
-            view->show();
             cells_.append(view);
         }
-        grid_->setRowStretch(static_cast<int>((items.size() + params_.columns - 1) / params_.columns), 1);
+        // Only cells that are new or stand elsewhere now are placed again: the others keep
+        // their place in the layout, and the sizes it measured for them.
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            if (i >= cells_.size() || cells_.at(i) != before.at(i))
+                grid_->removeWidget(before.at(i));
+        }
+        for (qsizetype i = 0; i < cells_.size(); ++i) {
+            if (i < before.size() && cells_.at(i) == before.at(i))
+                continue;
+            QWidget* view = cells_.at(i);
+            grid_->addWidget(
+                view, static_cast<int>(i / params_.columns), static_cast<int>(i % params_.columns));
+            view->show();
+        }
+        const int stretchRow = static_cast<int>((cells_.size() + params_.columns - 1) / params_.columns);
+        if (stretchRow != stretchRow_) {
+            if (stretchRow_ >= 0)
+                grid_->setRowStretch(stretchRow_, 0);
+            grid_->setRowStretch(stretchRow, 1);
+            stretchRow_ = stretchRow;
+        }
         // The cells not kept go once the event that delivered the list has returned: one of
         // them may be running its own action.
         const QSet<QWidget*> shown(cells_.cbegin(), cells_.cend());
@@ -154,6 +169,8 @@ private:
     QList<QPointer<QWidget>> lastCells_;
     QWidget* content_ = nullptr;
     QGridLayout* grid_ = nullptr;
+    // The empty row below the cells that takes the spare height.
+    int stretchRow_ = -1;
 };
 
 } // namespace zentavo

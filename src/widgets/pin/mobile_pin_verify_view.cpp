@@ -337,16 +337,10 @@ QCoro::Task<void> MobilePinVerifyView::verify()
     busy_ = true;
     QString typed = std::exchange(digits_, QString());
     render();
-    bool matched = false;
-    // One stored form at a time: each check is a slow digest on the worker.
-    const QStringList pins = params_.pins;
-    for (const QString& pin : pins) {
-        matched = co_await User::verifyPin(typed, pin);
-        if (!*alive)
-            co_return;
-        if (matched)
-            break;
-    }
+    // The stored forms side by side on the worker pool; the answer comes at the first match.
+    const bool matched = co_await User::verifyAnyPin(typed, params_.pins);
+    if (!*alive)
+        co_return;
     typed.clear();
     busy_ = false;
     if (matched) {

@@ -9,6 +9,7 @@
 #include "widgets/table/table_csv.h"
 #include "widgets/table/table_value_compare.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -16,9 +17,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <concepts>
 #include <memory>
 #include <numeric>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -193,6 +196,7 @@ public:
         auto pass = std::make_shared<Pass>();
         pass->generation = generation;
         pass->search = searchText;
+        pass->searchUtf8 = searchText.toUtf8();
         pass->source = data_;
         pass->searchTexts = searchTexts_;
         pass->working.resize(static_cast<size_t>(data_.size()));
@@ -359,16 +363,95 @@ private:
     using FilterGroup = std::pair<std::function<CellValue(const T&)>, QList<FilterValue>>;
 
     // The lower-cased texts the search looks through, one per delivered row, each made the
-    // first time a search reaches its row and kept until the rows or the columns change: a
-    // changed search text walks the rows again without reading their cells.
+    // first time a search reaches its row and kept until the columns change or the row does:
+    // a changed search text walks the rows again without reading their cells, and a new
+    // delivery keeps the texts of the rows it did not change. The texts are kept as UTF-8 (a
+    // UTF-8 text holds the UTF-8 of a search exactly when the text holds the search), one
+    // after another in blocks that never move; a delivery's texts share the blocks of the
+    // texts it kept.
     struct SearchTexts {
+        static constexpr qsizetype blockSize = 64 * 1024;
+
         explicit SearchTexts(size_t count)
-            : texts(count)
-            , made(count, false)
+            : spans(count)
         {
         }
-        std::vector<QString> texts;
-        std::vector<bool> made;
+        // A row's text: its block and place there; `block` is -1 while the row has none.
+        struct Span {
+            qint32 block = -1;
+            qint32 length = 0;
+            qsizetype start = 0;
+        };
+        std::vector<Span> spans;
+        std::vector<std::shared_ptr<QByteArray>> blocks;
+        // The bytes of the texts the spans point at, and the bytes the blocks hold.
+        qsizetype liveBytes = 0;
+        qsizetype heldBytes = 0;
+        // Where a row's text is put together before it is added.
+        QString scratch;
+
+        bool made(size_t row) const { return spans[row].block >= 0; }
+        std::string_view text(size_t row) const
+        {
+            const Span& span = spans[row];
+            return std::string_view(blocks[static_cast<size_t>(span.block)]->constData() + span.start,
+                static_cast<size_t>(span.length));
+        }
+        // Room for `length` more bytes in the last block, which this table alone writes to.
+        QByteArray& roomFor(qsizetype length)
+        {
+            if (blocks.empty() || blocks.back().use_count() > 1
+                || blocks.back()->size() + length > blocks.back()->capacity()) {
+                auto block = std::make_shared<QByteArray>();
+                block->reserve(std::max(length, blockSize));
+                heldBytes += block->capacity();
+                blocks.push_back(std::move(block));
+            }
+            return *blocks.back();
+        }
+        void add(size_t row, QStringView text)
+        {
+            bool ascii = true;
+            for (const QChar c : text)
+                ascii = ascii && c.unicode() < 0x80;
+            if (!ascii) {
+                const QByteArray utf8 = text.toUtf8();
+                add(row, std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+                return;
+            }
+            QByteArray& block = roomFor(text.size());
+            const qsizetype start = block.size();
+            block.resize(start + text.size());
+            char* out = block.data() + start;
+            for (qsizetype i = 0; i < text.size(); ++i)
+                out[i] = static_cast<char>(text[i].unicode());
+            spans[row]
+                = Span { static_cast<qint32>(blocks.size() - 1), static_cast<qint32>(text.size()), start };
+            liveBytes += text.size();
+        }
+        void add(size_t row, std::string_view text)
+        {
+            const auto length = static_cast<qsizetype>(text.size());
+            QByteArray& block = roomFor(length);
+            const qsizetype start = block.size();
+            block.append(text.data(), length);
+            spans[row] = Span { static_cast<qint32>(blocks.size() - 1), static_cast<qint32>(length), start };
+            liveBytes += length;
+        }
+        // Keeps `other`'s text of row `from` as this one's text of row `row`, in the same block.
+        // `mapped` turns the other's block numbers into this one's.
+        void share(size_t row, const SearchTexts& other, size_t from, std::vector<qint32>& mapped)
+        {
+            const Span& span = other.spans[from];
+            qint32& block = mapped[static_cast<size_t>(span.block)];
+            if (block < 0) {
+                block = static_cast<qint32>(blocks.size());
+                blocks.push_back(other.blocks[static_cast<size_t>(span.block)]);
+                heldBytes += blocks.back()->capacity();
+            }
+            spans[row] = Span { block, span.length, span.start };
+            liveBytes += span.length;
+        }
     };
 
     // A pass works on positions in the delivered rows it started from, so rows are copied
@@ -376,6 +459,7 @@ private:
     struct Pass {
         quint64 generation = 0;
         QString search;
+        QByteArray searchUtf8;
         QList<T> source;
         std::shared_ptr<SearchTexts> searchTexts;
         std::vector<qsizetype> working;
@@ -470,21 +554,19 @@ private:
     // column by column instead.
     static constexpr QChar searchSeparator = QChar(0);
 
-    // A row's lower-cased cell texts, one after another.
-    QString searchTextOf(const T& row) const
+    // A row's lower-cased cell texts, one after another, put together in `scratch`.
+    void makeSearchText(const T& row, QString& scratch) const
     {
-        QString text;
+        scratch.truncate(0);
         for (const CellWidget<T>& column : params_.columns) {
             if (!column.getValue)
                 continue;
             const CellValue value = column.getValue(row);
             if (value.isNone())
                 continue;
-            text += value.toString().toLower();
-            text += searchSeparator;
+            value.appendLowerText(scratch);
+            scratch += searchSeparator;
         }
-        text.squeeze();
-        return text;
     }
 
     bool matchesSearch(Pass& pass, qsizetype at) const
@@ -502,11 +584,13 @@ private:
         }
         SearchTexts& texts = *pass.searchTexts;
         const size_t index = static_cast<size_t>(at);
-        if (!texts.made[index]) {
-            texts.texts[index] = searchTextOf(row);
-            texts.made[index] = true;
+        if (!texts.made(index)) {
+            makeSearchText(row, texts.scratch);
+            texts.add(index, QStringView(texts.scratch));
         }
-        return texts.texts[index].contains(pass.search);
+        return texts.text(index).find(
+                   std::string_view(pass.searchUtf8.constData(), static_cast<size_t>(pass.searchUtf8.size())))
+            != std::string_view::npos;
     }
 
     // Runs the stages one after another; each stage walks its rows in chunks, each chunk in
@@ -587,8 +671,48 @@ private:
 
     void setData(const QList<T>& rows)
     {
-        data_ = rows;
-        searchTexts_.reset();
+        const QList<T> before = std::exchange(data_, rows);
+        const std::shared_ptr<SearchTexts> previous = std::exchange(searchTexts_, nullptr);
+        if constexpr (std::equality_comparable<T>) {
+            if (previous)
+                searchTexts_ = keptSearchTexts(before, *previous);
+        }
+    }
+
+    // The texts of the rows a delivery left as they were: a row is looked for at its old
+    // place, then at the place it has if rows were added or removed in front of it. The kept
+    // texts stay in their blocks unless those came to hold more than twice what is kept.
+    std::shared_ptr<SearchTexts> keptSearchTexts(const QList<T>& before, const SearchTexts& previous) const
+    {
+        const qsizetype count = data_.size();
+        const qsizetype shift = count - before.size();
+        std::vector<qsizetype> from(static_cast<size_t>(count), -1);
+        qsizetype kept = 0;
+        const auto same = [&](qsizetype at, qsizetype old) {
+            if (old < 0 || old >= before.size() || !previous.made(static_cast<size_t>(old))
+                || !(before.at(old) == data_.at(at)))
+                return false;
+            from[static_cast<size_t>(at)] = old;
+            kept += previous.spans[static_cast<size_t>(old)].length;
+            return true;
+        };
+        for (qsizetype at = 0; at < count; ++at) {
+            if (!same(at, at) && shift != 0)
+                same(at, at - shift);
+        }
+        auto texts = std::make_shared<SearchTexts>(static_cast<size_t>(count));
+        const bool copy = previous.heldBytes > 2 * kept + SearchTexts::blockSize;
+        std::vector<qint32> mapped(previous.blocks.size(), -1);
+        for (qsizetype at = 0; at < count; ++at) {
+            const qsizetype old = from[static_cast<size_t>(at)];
+            if (old < 0)
+                continue;
+            if (copy)
+                texts->add(static_cast<size_t>(at), previous.text(static_cast<size_t>(old)));
+            else
+                texts->share(static_cast<size_t>(at), previous, static_cast<size_t>(old), mapped);
+        }
+        return texts;
     }
 
     void onDataEvent(const QList<T>& rows)

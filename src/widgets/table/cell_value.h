@@ -113,6 +113,9 @@ public:
     // The text form: "null" for none, numbers as digits (reals with ".0" kept), "true"/"false",
     // a duration as "H:MM:SS.ffffff", an enumeration value as "Type.value", "[a, b]" for lists.
     QString toString() const;
+    // Appends toString().toLower() to `out`, without the temporaries: the search's row texts
+    // are made of these.
+    void appendLowerText(QString& out) const;
 
     bool operator==(const CellValue& other) const;
 

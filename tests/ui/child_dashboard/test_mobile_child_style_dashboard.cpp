@@ -415,6 +415,40 @@ private Q_SLOTS:
         QVERIFY(dashboard->grid()->cell(0) == oldCard || dashboard->grid()->cell(1) == oldCard);
     }
 
+    // A delivery keeps the cards of the activities it left as they were: a changed one is
+    // built again, a removed one goes, a new one appears in its place in the order.
+    void aDeliveryRebuildsOnlyTheCardsOfChangedActivities()
+    {
+        MobileChildStyleDashboard* dashboard = openReady();
+        QVERIFY(dashboard);
+        HubStreams& streams = rig_->pins.hub.hub->streams();
+        const auto due = [this](const QString& id, const QString& name, qint64 slotEnd) {
+            return rig_->activity(id, name, Status::due, slotEnd);
+        };
+        streams.todaysActivities.add(QList<Activity> {
+            due("a", "A", 36'000), due("b", "B", 37'000), due("c", "C", 38'000), due("d", "D", 39'000) });
+        QVERIFY(rig_->settle([dashboard] { return dashboard->grid()->count() == 4; }));
+        QCOMPARE(names(dashboard->shownActivities()), QStringList({ "A", "B", "C", "D" }));
+        const QList<QWidget*> first { dashboard->grid()->cell(0), dashboard->grid()->cell(1),
+            dashboard->grid()->cell(2), dashboard->grid()->cell(3) };
+        const QPointer<QWidget> removed = first.at(1);
+        const QPointer<QWidget> changed = first.at(2);
+
+        streams.todaysActivities.add(QList<Activity> { due("a", "A", 36'000), due("c", "C changed", 38'000),
+            due("d", "D", 39'000), due("e", "E", 40'000) });
+        // The grid follows on the next turn of the event loop.
+        QVERIFY(rig_->settle([&] { return !first.contains(dashboard->grid()->cell(3)); }));
+        QCOMPARE(names(dashboard->shownActivities()), QStringList({ "A", "C changed", "D", "E" }));
+        QCOMPARE(dashboard->grid()->count(), 4);
+        QCOMPARE(dashboard->grid()->cell(0), first.at(0));
+        QVERIFY(dashboard->grid()->cell(1) != changed.data());
+        QCOMPARE(dashboard->grid()->cell(2), first.at(3));
+        QVERIFY(!first.contains(dashboard->grid()->cell(3)));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!removed);
+        QVERIFY(!changed);
+    }
+
     void moreTokensToastsOnlyForAReturnedActivity()
     {
         MobileChildStyleDashboard* dashboard = openReady();

@@ -133,6 +133,37 @@ private Q_SLOTS:
         QCOMPARE(card->renderCount(), before + 1);
     }
 
+    // An update that leaves the header as it was keeps its widgets and updates the bar, its
+    // texts and the details in place; a header that changes is drawn anew.
+    void anUpdateKeepsTheWidgetsOfWhatStayedTheSame()
+    {
+        rig_->publishFamily(40);
+        ChildStyleCard* card = showCard();
+        publishSessions({ styleCardLiveSession(2) });
+        const QPointer<QWidget> header = shown(QStringLiteral("tid_mode_header"));
+        const QPointer<ChildCardBar> bar = shown<ChildCardBar>(QStringLiteral("tid_sessions_bar"));
+        QVERIFY(header && bar);
+
+        const int before = card->renderCount();
+        publishSessions({ styleCardLiveSession(50) });
+        QCOMPARE(card->renderCount(), before + 1);
+        QCOMPARE(shown(QStringLiteral("tid_mode_header")), header.data());
+        QCOMPARE(shown<ChildCardBar>(QStringLiteral("tid_sessions_bar")), bar.data());
+        const ChildCardModel::CardView view = card->model().view();
+        QCOMPARE(bar->total(), view.bar.total);
+        QCOMPARE(labelText(QStringLiteral("tid_free_time")), view.freeLine);
+
+        // The child renamed: the header (whose taps name the child) is drawn anew.
+        rig_->streams().listOfAvatars.add(
+            QList<Avatar> { CardRig::child(styleCardKid, QStringLiteral("Noa")) });
+        rig_->rig.pump(3);
+        WidgetTestWindow::settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!header);
+        QVERIFY(shown(QStringLiteral("tid_mode_header")));
+        QCOMPARE(shown<ChildCardBar>(QStringLiteral("tid_sessions_bar")), bar.data());
+    }
+
     void theRowsFollowTheState_data()
     {
         QTest::addColumn<bool>("hasSession");

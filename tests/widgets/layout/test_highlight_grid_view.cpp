@@ -26,9 +26,10 @@ class TestHighlightGridView : public QObject {
     std::unique_ptr<FakeClock> clock_;
     std::unique_ptr<TimeService> time_;
 
-    std::unique_ptr<HighlightGridView<Item>> grid()
+    std::unique_ptr<HighlightGridView<Item>> grid(std::function<bool(const Item&, const Item&)> sameItem = {})
     {
         typename HighlightGridView<Item>::Params params;
+        params.sameItem = std::move(sameItem);
         params.itemBuilder = [](const Item& item, QWidget* parent) { return new QLabel(item.id, parent); };
         params.idOf = [](const Item& item) { return item.id; };
         params.timeOf
@@ -98,6 +99,37 @@ private Q_SLOTS:
         auto view = grid();
         view->setItems({ { "a", 1'000 }, { "a", 2'000 } });
         QCOMPARE(shining(*view, 2), QList<bool>({ true, false }));
+    }
+
+    // A new list keeps the cells of unchanged items (also where they moved up), builds the
+    // changed and new ones, lays them out in the list's order, and lets the removed go.
+    void aNewListKeepsTheCellsOfUnchangedItems()
+    {
+        auto view = grid([](const Item& a, const Item& b) { return a.id == b.id && a.ageMs == b.ageMs; });
+        view->setItems({ { "a", 60'000 }, { "b", 60'000 }, { "c", 60'000 }, { "d", 60'000 } });
+        const QList<QWidget*> first { view->cell(0), view->cell(1), view->cell(2), view->cell(3) };
+        const QPointer<QWidget> removed = first.at(1);
+        const QPointer<QWidget> changed = first.at(2);
+        view->setItems({ { "a", 60'000 }, { "c", 70'000 }, { "d", 60'000 }, { "e", 60'000 } });
+        QCOMPARE(view->count(), 4);
+        QCOMPARE(view->cell(0), first.at(0));
+        QVERIFY(view->cell(1) != changed.data());
+        QCOMPARE(qobject_cast<QLabel*>(view->cell(1))->text(), QStringLiteral("c"));
+        QCOMPARE(view->cell(2), first.at(3));
+        QCOMPARE(qobject_cast<QLabel*>(view->cell(3))->text(), QStringLiteral("e"));
+        view->widget()->layout()->activate();
+        QCOMPARE(view->cell(2)->x(), view->cell(0)->x());
+        QVERIFY(view->cell(2)->y() > view->cell(1)->y());
+        QCOMPARE(view->cell(3)->y(), view->cell(2)->y());
+        QVERIFY(view->cell(3)->x() > view->cell(2)->x());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!removed);
+        QVERIFY(!changed);
+
+        // The same list again keeps every cell.
+        view->setItems({ { "a", 60'000 }, { "c", 70'000 }, { "d", 60'000 }, { "e", 60'000 } });
+        QCOMPARE(view->cell(2), first.at(3));
+        QCOMPARE(view->count(), 4);
     }
 
     void theShineSweepsThenFadesAndEnds()

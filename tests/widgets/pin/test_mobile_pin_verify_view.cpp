@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 using namespace zentavo;
 
@@ -277,6 +278,61 @@ private Q_SLOTS:
         typeAndConfirm(open.pad, PinFamily::kidPin);
         QTRY_VERIFY(open.closedWithTrue());
         QVERIFY(!rig_->preferences().getPinWrongAttemptTime());
+    }
+
+    // The pad checks the stored forms side by side: a right PIN passes wherever its form
+    // stands among four, a wrong one is refused (after every form was checked) and counted once.
+    void aPinIsCheckedAgainstEveryStoredForm_data()
+    {
+        QTest::addColumn<int>("rightAt");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("the first of four") << 0 << PinFamily::kidPin << true;
+        QTest::newRow("the last of four") << 3 << PinFamily::kidPin << true;
+        QTest::newRow("none of four") << 2 << QStringLiteral("0000") << false;
+    }
+    void aPinIsCheckedAgainstEveryStoredForm()
+    {
+        QFETCH(int, rightAt);
+        QFETCH(QString, typed);
+        QFETCH(bool, passes);
+        MobilePinVerifyView::Params params = kidPad();
+        params.pins = { SlowDigest::hashNow(QStringLiteral("1111")),
+            SlowDigest::hashNow(QStringLiteral("2222")), QStringLiteral("not a stored form") };
+        params.pins.insert(rightAt, kidVerifier_);
+        OpenPad open = openPad(*rig_, params);
+        typeAndConfirm(open.pad, QStringLiteral("9999"));
+        QCOMPARE(open.pad->wrongAttempts(), 1);
+        typeAndConfirm(open.pad, typed);
+        if (passes) {
+            QTRY_VERIFY(open.closedWithTrue());
+            QVERIFY(!rig_->preferences().getPinWrongAttemptTime());
+            return;
+        }
+        QVERIFY(!open.closed());
+        QCOMPARE(open.pad->wrongAttempts(), 2);
+        QCOMPARE(open.pad->errorText(), pinPadText("incorrect_pin"));
+    }
+
+    // The digests run on the worker pool: while they do, the window answers a click.
+    void thePadAnswersClicksWhileChecking()
+    {
+        waitForFamily();
+        // The program's digest cost, so the check lasts a while.
+        SlowDigest::setIterations(0);
+        MobilePinVerifyView::Params params = parentPad();
+        params.pins = QStringList(4, SlowDigest::hashNow(QStringLiteral("1111")));
+        OpenPad open = openPad(*rig_, params);
+        auto* forgot = rig_->window->find<TextButtonT>(QStringLiteral("mobile_pin_verify::forgot_pin"));
+        QVERIFY(forgot && forgot->isVisible());
+        typeDigits(open.pad, QStringLiteral("0000"));
+        open.pad->ok();
+        QVERIFY(open.pad->isBusy());
+        QTimer::singleShot(1, forgot, [forgot] { testing::WidgetTestWindow::click(forgot); });
+        QTRY_VERIFY(open.pad->forgotPinView());
+        QVERIFY(open.pad->isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(!open.pad->isBusy(), 30'000);
+        QCOMPARE(open.pad->wrongAttempts(), 1);
     }
 
     void aRightPinAfterARestoredLockEndsTheCount()

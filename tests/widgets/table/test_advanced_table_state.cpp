@@ -459,6 +459,73 @@ private Q_SLOTS:
         QVERIFY(table->rows()->isEmpty());
     }
 
+    // A delivery keeps the search texts of the rows it left as they were (in place, or moved by
+    // rows added or removed in front) and reads the cells of new and changed rows only.
+    void aDeliveryReadsTheCellsOfNewAndChangedRowsOnly_data()
+    {
+        QTest::addColumn<QString>("search");
+        // Each row as "number=tag".
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<int>("reads");
+        const QStringList blue { "0=blue", "1=blue", "2=blue", "3=blue" };
+        QTest::newRow("one changed") << "green" << blue
+                                     << QStringList { "0=blue", "1=blue", "2=Green", "3=blue" }
+                                     << QStringList { "Name 2" } << 1;
+        QTest::newRow("one added in front")
+            << "green" << blue << (QStringList { "9=green" } + blue) << QStringList { "Name 9" } << 1;
+        QTest::newRow("one added at the end")
+            << "green" << blue << (blue + QStringList { "9=green" }) << QStringList { "Name 9" } << 1;
+        QTest::newRow("two removed in front")
+            << "green" << QStringList { "0=blue", "1=blue", "2=blue", "3=green" }
+            << QStringList { "2=blue", "3=green" } << QStringList { "Name 3" } << 0;
+        QTest::newRow("nothing changed")
+            << "blue" << blue << blue << QStringList { "Name 0", "Name 1", "Name 2", "Name 3" } << 0;
+        QTest::newRow("letters beyond ASCII")
+            << QStringLiteral("gr\u00FCn \u03C3\u03BF\u03C6\u03AF\u03B1") << blue
+            << QStringList { "0=blue", QStringLiteral("1=GR\u00DCN \u03A3\u039F\u03A6\u038A\u0391"), "2=blue",
+                   QStringLiteral("3=gr\u00FCn \u03C3\u03BF\u03C6") }
+            << QStringList { "Name 1" } << 2;
+    }
+    void aDeliveryReadsTheCellsOfNewAndChangedRowsOnly()
+    {
+        QFETCH(QString, search);
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        QFETCH(QStringList, shown);
+        QFETCH(int, reads);
+        const auto rows = [](const QStringList& entries) {
+            QList<Row> out;
+            for (const QString& entry : entries) {
+                const QString number = entry.section(QLatin1Char('='), 0, 0);
+                out.append(Row { QStringLiteral("r") + number, QStringLiteral("Name ") + number,
+                    number.toLongLong(), std::nullopt, entry.section(QLatin1Char('='), 1) });
+            }
+            return out;
+        };
+        int tagReads = 0;
+        const CellWidget<Row> tagColumn { .columnName = QStringLiteral("Tag"),
+            .getValue = [&tagReads](const Row& r) {
+                ++tagReads;
+                return CellValue(r.tag);
+            } };
+        auto table = started(params({ tagColumn }));
+        source_->add(rows(before));
+        settle();
+        table->onTextSearch(search);
+        clock_->advance(300);
+        settle();
+        QCOMPARE(tagReads, before.size());
+
+        tagReads = 0;
+        clock_->advance(AdvancedTableCore::defaultThrottleMs);
+        source_->add(rows(after));
+        settle();
+        QCOMPARE(tagReads, reads);
+        QCOMPARE(names(*table), shown);
+    }
+
     void aSearchEqualAfterNormalisingRunsNoPass()
     {
         auto table = started(params({ nameColumn() }));
