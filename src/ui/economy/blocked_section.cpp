@@ -43,6 +43,7 @@ void BlockedSection::setBlocked(bool blocked)
     wrapper_ = wrapped;
     layout_->addWidget(wrapped);
     element_->show();
+    wrapped->show();
 }
 
 } // namespace zentavo

@@ -17,12 +17,13 @@ namespace zentavo {
 
 namespace {
 
-constexpr int cardIconSize = 22;
+constexpr int cardIconSize = 20;
 
 QLabel* cardText(const QString& text)
 {
     auto* label = new PlainLabel(text);
-    KitTextStyle::boldFace(14, KitPalette::color(KitPalette::darkText)).applyTo(label);
+    label->setWordWrap(true);
+    KitTextStyle::boldFace(13, KitPalette::color(KitPalette::darkText)).applyTo(label);
     return label;
 }
 
@@ -58,7 +59,7 @@ QWidget* ExchangeActionCards::card(TransactionAction action, const QString& id)
         = new RoundedBox(KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border), 12);
     boxes_.emplace_back(action, box);
     auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(10, 12, 10, 12);
+    row->setContentsMargins(8, 10, 8, 10);
     row->setSpacing(4);
     if (childStyle_)
         row->addStretch(1);

@@ -46,6 +46,7 @@ QWidget* amountColumn(QWidget* link, InputField* field)
     auto* row = new QHBoxLayout;
     row->setSpacing(4);
     auto* title = new PlainLabel(ExchangeRule::text("maximum_label"));
+    title->setWordWrap(true);
     KitTextStyle::regular(13, KitPalette::color(KitPalette::darkText)).applyTo(title);
     row->addWidget(title);
     row->addWidget(link);
@@ -66,6 +67,8 @@ ExchangeAmountPanel::ExchangeAmountPanel(ExchangeState& state, bool childStyle, 
         return new InputField(InputField::Params {
             .id = id,
             .label = label,
+            // The field would otherwise empty a text the state already holds (an edit's).
+            .value = controller.text(),
             .controller = &controller,
             .keyboardType = InputField::KeyboardType::signedDecimal,
         });

@@ -148,6 +148,7 @@ void MobileChangeBalance::build()
                             QStringLiteral("Map<String, ActivityReward>"), avatarsBalances_),
                     },
                     DesktopBackgroundType::TRANSPARENT));
+        waiting_->show();
         return;
     }
     if (!head_)
@@ -218,6 +219,8 @@ void MobileChangeBalance::buildForm()
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The form takes the dialog's width; long texts wrap instead.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(form);
 
     QList<DialogRightAction> actions;
@@ -241,6 +244,8 @@ void MobileChangeBalance::buildForm()
         .rightActions = actions,
     });
     layout()->addWidget(head_);
+    // Made after the dialog was shown.
+    head_->show();
 }
 
 QCoro::Task<Outcome<void>> MobileChangeBalance::tryChangeBalance()

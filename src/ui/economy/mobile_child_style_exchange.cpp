@@ -164,6 +164,7 @@ void MobileChildStyleExchange::buildForm()
     column->addWidget(description_ = new InputField(InputField::Params {
                           .id = LocKey(page, QStringLiteral("description")).joinedKey(),
                           .label = childText("description"),
+                          .value = state_->description().text(),
                           .controller = &state_->description(),
                       }));
     head_ = new BasicDialogHead(BasicDialogHead::Params {
@@ -175,6 +176,8 @@ void MobileChildStyleExchange::buildForm()
         .appStyle = AppStyleEnum::CHILD_STYLE,
     });
     layout()->addWidget(head_);
+    // Made after the dialog was shown.
+    head_->show();
 }
 
 QCoro::Task<Outcome<void>> MobileChildStyleExchange::tryExchange()

@@ -147,6 +147,7 @@ void MobileExchange::build()
                             QStringLiteral("Map<String, ActivityReward>"), avatarsBalances_),
                     },
                     DesktopBackgroundType::TRANSPARENT));
+        waiting_->show();
         return;
     }
     if (!head_)
@@ -189,12 +190,15 @@ void MobileExchange::buildForm()
     blocked(description_ = new InputField(InputField::Params {
                 .id = LocKey(page, QStringLiteral("description")).joinedKey(),
                 .label = exchangeText("description"),
+                .value = state_->description().text(),
                 .controller = &state_->description(),
             }));
     column->addStretch(1);
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The form takes the dialog's width; long texts wrap instead.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(form);
 
     QList<DialogRightAction> actions;
@@ -214,6 +218,8 @@ void MobileExchange::buildForm()
         .rightActions = actions,
     });
     layout()->addWidget(head_);
+    // Made after the dialog was shown.
+    head_->show();
 }
 
 void MobileExchange::warnNoChild()
