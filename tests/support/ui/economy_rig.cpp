@@ -8,8 +8,15 @@
 #include "model/rate_options.h"
 #include "services/transaction_service.h"
 #include "ui/economy/exchange_toast.h"
+#include "widgets/fields/input_field.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/dismissible_toast.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTest>
 
 namespace zentavo {
 
@@ -132,6 +139,53 @@ QList<LedgerTransaction> EconomyRig::transactions() const
 void EconomyRig::putTransaction(const LedgerTransaction& entry)
 {
     putInAccount(QStringLiteral("transactions/") + entry.id(), entry.forRequest());
+}
+
+QWidget* EconomyRig::find(const QString& id) const
+{
+    return pins.window->find<QWidget>(id);
+}
+
+bool EconomyRig::tap(const QString& id)
+{
+    QWidget* widget = find(id);
+    if (!widget)
+        return false;
+    for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(up))
+            scroll->ensureWidgetVisible(widget);
+    testing::WidgetTestWindow::settle();
+    QWidget* window = pins.window->window();
+    const QPoint at = widget->mapTo(window, widget->rect().center());
+    QWidget* top = window->childAt(at);
+    if (!top)
+        return false;
+    testing::WidgetTestWindow::click(top, top->mapFrom(window, at));
+    return true;
+}
+
+bool EconomyRig::type(const QString& id, const QString& text)
+{
+    auto* field = qobject_cast<InputField*>(find(id));
+    QLineEdit* line = field ? field->lineEdit() : nullptr;
+    if (!line)
+        return false;
+    line->clear();
+    QTest::keyClicks(line, text);
+    testing::WidgetTestWindow::settle();
+    return true;
+}
+
+QString EconomyRig::textOf(const QString& id) const
+{
+    QWidget* widget = find(id);
+    if (auto* field = qobject_cast<InputField*>(widget))
+        return field->text();
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        return button->text();
+    return QStringLiteral("<none>");
 }
 
 QList<BlurredPopup*> EconomyRig::popups() const

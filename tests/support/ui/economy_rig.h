@@ -48,6 +48,16 @@ struct EconomyRig : FeatureScreenRig {
     QList<LedgerTransaction> transactions() const;
     void putTransaction(const LedgerTransaction& entry);
 
+    // The visible widget of that test id in the test window, or nullptr.
+    QWidget* find(const QString& id) const;
+    // A click where the control is drawn (scrolled into view first): whatever lies on top
+    // there takes it, as under a person's pointer. False when the control is not shown.
+    [[nodiscard]] bool tap(const QString& id);
+    // Replaces the text of the input field with that test id by typing.
+    [[nodiscard]] bool type(const QString& id, const QString& text);
+    // The text of an input field, or of a label or link ("<none>" when not shown).
+    QString textOf(const QString& id) const;
+
     // The popups open over the test window, the newest last.
     QList<BlurredPopup*> popups() const;
     // The toasts with a widget body shown, as "<type> <texts>" (ExchangeToast::textOf).

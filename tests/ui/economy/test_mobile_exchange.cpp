@@ -13,8 +13,6 @@
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/widget_extension.h"
 
-#include <QLineEdit>
-#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 
@@ -68,44 +66,10 @@ class TestMobileExchange : public QObject {
     }
 
     template <class T = QWidget> T* find(const QString& id) const { return rig_->pins.window->find<T>(id); }
-    // A click where the widget is drawn: whatever lies on top there takes it, as under a
-    // person's pointer.
-    void click(const QString& id)
-    {
-        QWidget* widget = find(id);
-        QVERIFY2(widget, qPrintable(id));
-        for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
-            if (auto* scroll = qobject_cast<QScrollArea*>(up))
-                scroll->ensureWidgetVisible(widget);
-        testing::WidgetTestWindow::settle();
-        QWidget* window = rig_->pins.window->window();
-        const QPoint at = widget->mapTo(window, widget->rect().center());
-        QWidget* top = window->childAt(at);
-        QVERIFY2(top, qPrintable(id));
-        testing::WidgetTestWindow::click(top, top->mapFrom(window, at));
-    }
-    QLineEdit* edit(const QString& id) const
-    {
-        InputField* field = find<InputField>(id);
-        return field ? field->lineEdit() : nullptr;
-    }
-    void type(const QString& id, const QString& text)
-    {
-        QLineEdit* line = edit(id);
-        QVERIFY2(line, qPrintable(id));
-        line->clear();
-        QTest::keyClicks(line, text);
-        testing::WidgetTestWindow::settle();
-    }
-    QString fieldText(const QString& id) const { return edit(id)->text(); }
-    QString shown(const QString& id) const
-    {
-        QLabel* label = find<QLabel>(id);
-        if (label)
-            return label->text();
-        auto* button = find<QToolButton>(id);
-        return button ? button->text() : QStringLiteral("<none>");
-    }
+    void click(const QString& id) { QVERIFY2(rig_->tap(id), qPrintable(id)); }
+    void type(const QString& id, const QString& text) { QVERIFY2(rig_->type(id, text), qPrintable(id)); }
+    QString fieldText(const QString& id) const { return rig_->textOf(id); }
+    QString shown(const QString& id) const { return rig_->textOf(id); }
     void choose(const QString& name)
     {
         auto* picker
