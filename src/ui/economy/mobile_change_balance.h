@@ -51,6 +51,8 @@ public:
     ~MobileChangeBalance() override;
 
     DialogType type() const { return type_; }
+    // The child the dialog was opened for, if any.
+    const std::optional<QString>& avatarId() const { return avatarId_; }
     const std::optional<Avatar>& selectedAvatar() const { return selectedAvatar_; }
     const QList<Calendar>& recurringCalendars() const { return recurringCalendars_; }
     BasicDialogHead* head() const { return head_; }

@@ -41,6 +41,8 @@ public:
         std::optional<LedgerTransaction> transaction = std::nullopt, QWidget* parent = nullptr);
     ~MobileExchange() override;
 
+    // The child the dialog was opened for, if any.
+    const std::optional<QString>& avatarId() const { return avatarId_; }
     const std::optional<Avatar>& selectedAvatar() const { return selectedAvatar_; }
     const std::optional<Account>& account() const { return account_; }
     const QList<Calendar>& recurringCalendars() const { return recurringCalendars_; }
