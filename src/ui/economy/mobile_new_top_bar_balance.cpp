@@ -55,6 +55,8 @@ MobileNewTopBarBalance::MobileNewTopBarBalance(
     , style_(style)
 {
     setObjectName(QStringLiteral("MobileNewTopBarBalance"));
+    // A pill around its figures: it never stretches with its bar.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     const Look look = lookOf(style_);
     row_ = new QWidget(this);
     auto* row = new QHBoxLayout(row_);

@@ -324,6 +324,10 @@ private Q_SLOTS:
         QCOMPARE(rig_->bodyToasts(), QStringList { toast });
         QCOMPARE(rig_->transactions().first().fields().createdByAvatarId,
             std::optional(signedIn ? PinFamily::parent : kid));
+        const QString action = card == QLatin1String("tid_gems_money") ? QStringLiteral("gems-to-money")
+            : card == QLatin1String("tid_money_gifts")                 ? QStringLiteral("money-remove")
+                                                                       : QStringLiteral("tokens-to-gems");
+        QCOMPARE(rig_->transactions().first().action(), action);
     }
 
     // A stored rate of 0 converts at the balance's own rates, 10 and 3.
