@@ -22,7 +22,6 @@ constexpr int cardIconSize = 20;
 QLabel* cardText(const QString& text)
 {
     auto* label = new PlainLabel(text);
-    label->setWordWrap(true);
     KitTextStyle::boldFace(13, KitPalette::color(KitPalette::darkText)).applyTo(label);
     return label;
 }

@@ -32,13 +32,13 @@ QWidget* ExchangeToast::body(const QString& prefix, TransactionAction action, co
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
+    layout->addStretch(1);
     layout->addWidget(toastPart(prefix));
     const bool gems = action == TransactionAction::TOKENS_TO_GEMS;
     QLabel* icon = gems ? EconomyPictures::gem(toastIconSize) : EconomyPictures::piggy(toastIconSize);
     icon->setProperty(iconProperty, gems ? QStringLiteral("[gem]") : QStringLiteral("[piggy]"));
     layout->addWidget(icon);
-    layout->addWidget(toastPart(figure));
-    layout->addWidget(toastPart(QStringLiteral("!")));
+    layout->addWidget(toastPart(figure + QStringLiteral("!")));
     layout->addStretch(1);
     return row;
 }

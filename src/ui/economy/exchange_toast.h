@@ -9,8 +9,8 @@ class QWidget;
 
 namespace zentavo {
 
-// The toast after an instant exchange: one row of a prefix, the received currency's icon, the
-// figure and "!" ("You got [gem] 3.3 Gems!").
+// The toast after an instant exchange: one centred row of a prefix, the received currency's
+// icon and the figure ending in "!" ("You got [gem] 3.3 Gems!").
 class ExchangeToast {
 public:
     ExchangeToast() = delete;

@@ -103,7 +103,7 @@ private Q_SLOTS:
         save();
         QCOMPARE(rig_->bodyToasts(),
             QStringList { QStringLiteral(
-                "SUCCESS mobile_child_style_exchange::success_exchange_prefix [gem] 6.7 Gems !") });
+                "SUCCESS mobile_child_style_exchange::success_exchange_prefix [gem] 6.7 Gems!") });
         QVERIFY(dialog_);
         QCOMPARE(rig_->textOf(QStringLiteral("tid_given_input")), QString());
         QCOMPARE(rig_->textOf(QStringLiteral("tid_res_input")), QString());
@@ -133,8 +133,8 @@ private Q_SLOTS:
         save();
         QCOMPARE(rig_->transactions().first().fields().description, QString());
         QCOMPARE(rig_->bodyToasts(),
-            QStringList { QStringLiteral(
-                "SUCCESS mobile_child_style_exchange::success_exchange_prefix [piggy] $1 !") });
+            QStringList {
+                QStringLiteral("SUCCESS mobile_child_style_exchange::success_exchange_prefix [piggy] $1!") });
 
         click(QStringLiteral("tid_money_gifts"));
         type(description, QStringLiteral("ice cream"));

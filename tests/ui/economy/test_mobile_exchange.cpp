@@ -281,7 +281,7 @@ private Q_SLOTS:
         QCOMPARE(entry.fields().createdByAvatarId, std::optional(PinFamily::parent));
         QCOMPARE(entry.fields().createdAt.toMillisecondsSinceEpoch(), PinServicesRig::defaultNowMs);
         QVERIFY(entry.fields().recurringCalendars.isEmpty());
-        QCOMPARE(rig_->bodyToasts(), QStringList { QStringLiteral("SUCCESS Robin got [gem] 20 Gems !") });
+        QCOMPARE(rig_->bodyToasts(), QStringList { QStringLiteral("SUCCESS Robin got [gem] 20 Gems!") });
         QVERIFY(rig_->settle([this] { return rig_->balanceOf(secondKid)->tokens() == -50; }));
         QCOMPARE(rig_->balanceOf(secondKid)->gems(), 25.0);
     }
@@ -296,18 +296,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("toast");
         QTest::newRow("parent, gems to money") << true << "tid_gems_money"
                                                << "3"
-                                               << "SUCCESS Sam got [piggy] $1 !";
+                                               << "SUCCESS Sam got [piggy] $1!";
         QTest::newRow("parent, spending") << true << "tid_money_gifts"
                                           << "2.5"
-                                          << "SUCCESS Sam global::spent [piggy] $2.5 !";
+                                          << "SUCCESS Sam global::spent [piggy] $2.5!";
         QTest::newRow("child itself, tokens")
             << false << "tid_tokens_gems"
             << "9"
-            << "SUCCESS mobile_child_style_exchange::success_exchange_prefix [gem] 3 Gems !";
+            << "SUCCESS mobile_child_style_exchange::success_exchange_prefix [gem] 3 Gems!";
         QTest::newRow("child itself, spending")
             << false << "tid_money_gifts"
             << "1"
-            << "SUCCESS mobile_child_style_exchange::success_spend_prefix [piggy] $1 !";
+            << "SUCCESS mobile_child_style_exchange::success_spend_prefix [piggy] $1!";
     }
     void theToastByCreatorAndAction()
     {
