@@ -60,11 +60,6 @@ ChildDashboardPages childDashboardPlaceholderPages()
     pages.childGoalsScreen = [](const QString& avatarId) {
         return shown(QStringLiteral("ChildGoalsScreenMobileWeb"), avatarId);
     };
-    pages.topBarBalance
-        = [](const QString& avatarId) { return shown(QStringLiteral("MobileNewTopBarBalance"), avatarId); };
-    pages.childStyleExchange = [](const QString& avatarId) {
-        return closable(QStringLiteral("MobileChildStyleExchange"), avatarId);
-    };
     pages.childStyleCard
         = [](const QString& avatarId) { return shown(QStringLiteral("ChildStyleCard"), avatarId); };
     pages.switchProfileView = [](const MobileSwitchProfileArgs& args) {

@@ -16,6 +16,11 @@
 #include "ui/child_details/child_details_services.h"
 #include "ui/child_details/mobile_avatar_sessions_overlay.h"
 #include "ui/child_details/mobile_parent_selected_user_dashboard.h"
+#include "ui/economy/economy_services.h"
+#include "ui/economy/mobile_change_balance.h"
+#include "ui/economy/mobile_child_style_exchange.h"
+#include "ui/economy/mobile_exchange.h"
+#include "ui/economy/mobile_new_top_bar_balance.h"
 #include "ui/email_link/email_link_services.h"
 #include "ui/email_link/one_off_action_view.h"
 #include "ui/learning_cards/learning_cards_screen_mobile_web.h"
@@ -237,6 +242,32 @@ void registerFeatureViews(ServiceRegistry& services)
     const SwitchProfileServices* switchProfile = &services.get<SwitchProfileServices>();
     openers.setNamedView(QStringLiteral("SwitchProfileView"), [switchProfile](const QVariantMap& arguments) {
         return std::make_unique<SwitchProfileView>(switchProfileArgs(arguments), switchProfile);
+    });
+    // The balance header the top bars place and the balance dialogs their menus open.
+    const EconomyServices* economy = &services.get<EconomyServices>();
+    openers.setNamedView(QStringLiteral("MobileNewTopBarBalance"), [economy](const QVariantMap& arguments) {
+        const QString style = arguments.value(QStringLiteral("style")).toString();
+        return std::make_unique<MobileNewTopBarBalance>(economy->hub,
+            arguments.value(QStringLiteral("avatarId")).toString(),
+            findEnum<TopBarStyle>([&style](TopBarStyle value) {
+                return valueName(value) == style;
+            }).value_or(TopBarStyle::PARENT));
+    });
+    openers.setNamedView(QStringLiteral("MobileExchange"), [economy](const QVariantMap& arguments) {
+        return std::make_unique<MobileExchange>(
+            *economy, optionalText(arguments, QStringLiteral("avatarId")));
+    });
+    openers.setNamedView(QStringLiteral("MobileChangeBalance"), [economy](const QVariantMap& arguments) {
+        const QString type = arguments.value(QStringLiteral("type")).toString();
+        return std::make_unique<MobileChangeBalance>(*economy,
+            optionalText(arguments, QStringLiteral("avatarId")), std::nullopt,
+            findEnum<DialogType>([&type](DialogType value) {
+                return valueName(value) == type;
+            }).value_or(DialogType::DEFAULT));
+    });
+    openers.setNamedView(QStringLiteral("MobileChildStyleExchange"), [economy](const QVariantMap& arguments) {
+        return std::make_unique<MobileChildStyleExchange>(
+            *economy, arguments.value(QStringLiteral("avatarId")).toString());
     });
     const EmailLinkServices* links = &services.get<EmailLinkServices>();
     openers.setNamedView(QStringLiteral("OneOffActionView"), [links](const QVariantMap& arguments) {

@@ -7,6 +7,9 @@
 #include "ui/child_dashboard/child_goals_services.h"
 #include "ui/child_details/child_details_services.h"
 #include "ui/child_details/mobile_avatar_sessions_overlay.h"
+#include "ui/economy/economy_services.h"
+#include "ui/economy/mobile_child_style_exchange.h"
+#include "ui/economy/mobile_new_top_bar_balance.h"
 #include "ui/email_link/email_link_services.h"
 #include "ui/learning_cards/learning_cards_services.h"
 #include "ui/mode_rules/access_pass_user_dialog.h"
@@ -568,6 +571,14 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .time = s.get<TimeService>(),
         });
     });
+    r.add<EconomyServices>([](const Scope& s) {
+        return std::make_unique<EconomyServices>(EconomyServices {
+            .hub = s.get<SelectedDependenciesService>(),
+            .holder = s.get<GlobalDataHolder>(),
+            .transactions = s.get<TransactionService>(),
+            .time = s.get<TimeService>(),
+        });
+    });
     r.add<OnlineStatusBannerSource>([](const Scope& s) {
         return std::make_unique<OnlineStatusBannerSource>(s.get<OnlineStatusService>());
     });
@@ -776,6 +787,14 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
         };
         pages.childStyleCard = [card](const QString& avatarId) {
             return std::make_unique<ChildStyleCard>(card, avatarId, true);
+        };
+        const EconomyServices* economy = &s.get<EconomyServices>();
+        pages.topBarBalance = [economy](const QString& avatarId) {
+            return std::make_unique<MobileNewTopBarBalance>(
+                economy->hub, avatarId, TopBarStyle::DESKTOP_CHILD);
+        };
+        pages.childStyleExchange = [economy](const QString& avatarId) {
+            return std::make_unique<MobileChildStyleExchange>(*economy, avatarId);
         };
         return std::make_unique<ChildDashboardServices>(ChildDashboardServices {
             .holder = s.get<GlobalDataHolder>(),

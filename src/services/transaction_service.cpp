@@ -116,6 +116,13 @@ QCoro::Task<Outcome<void>> TransactionService::update(const LedgerTransaction& t
     return ServiceWrites::logged(batch.commit(), log_, transactionServiceClassName, QStringLiteral("update"));
 }
 
+QCoro::Task<Outcome<void>> TransactionService::remove(const QString& id)
+{
+    return ServiceWrites::onCollection(collection_.current(), log_, transactionServiceClassName,
+        QStringLiteral("remove"),
+        [&](const CollectionReference& transactions) { return transactions.doc(id).remove(); });
+}
+
 std::optional<Stream<QList<LedgerTransaction>>> TransactionService::records(
     const QString& methodName, const std::optional<Query>& query) const
 {

@@ -40,6 +40,8 @@ public:
     template <class Writes>
     [[nodiscard]] Outcome<void> update(
         const LedgerTransaction& transaction, StagedWrites<Writes>& writes) const;
+    // Deletes the entry with the id; refused without an account.
+    [[nodiscard]] QCoro::Task<Outcome<void>> remove(const QString& id);
 
     // One-time entries the backend has not applied yet: a stored null "doneAt" and a stored
     // empty "recurringCalendars", at most unprocessedLimit.

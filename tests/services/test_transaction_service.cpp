@@ -87,6 +87,7 @@ private Q_SLOTS:
     void withoutAccountNothingIsWrittenOrListed();
     void followsTheSelectedAccount();
     void writeFailureIsReportedAndLogged();
+    void removeDeletesTheEntryAndReportsItsOutcome();
     void pendingEntriesNeedStoredNullAndEmptyCalendars();
     void pendingListStopsAtTheLimitWithAWarning();
     void unreadableEntryIsSkippedAndLogged();
@@ -175,6 +176,30 @@ void TestTransactionService::writeFailureIsReportedAndLogged()
     QVERIFY(documents().isEmpty());
     QCOMPARE(log.count(QStringLiteral("TransactionService")), 1);
     QCOMPARE(log.count(QStringLiteral("add")), 1);
+}
+
+void TestTransactionService::removeDeletesTheEntryAndReportsItsOutcome()
+{
+    put(QStringLiteral("t1"), stored(QStringLiteral("t1"), {}));
+    put(QStringLiteral("t2"), stored(QStringLiteral("t2"), {}));
+    QVERIFY(finish(service_->remove(QStringLiteral("t1"))).ok());
+    QStringList left;
+    for (const DocumentSnapshot& document : documents())
+        left.append(document.id());
+    QCOMPARE(left, QStringList { QStringLiteral("t2") });
+
+    testing::CapturedLog log;
+    f_->store.store->faults().failNext(FaultInjector::Operation::Write,
+        QStringLiteral("accounts/a1/transactions/t2"), QStringLiteral("unavailable"));
+    const Outcome<void> failed = finish(service_->remove(QStringLiteral("t2")));
+    QVERIFY(!failed.ok());
+    QCOMPARE(failed.error().code(), QStringLiteral("unavailable"));
+    QCOMPARE(documents().size(), 1);
+    QCOMPARE(log.count(QStringLiteral("remove")), 1);
+
+    f_->ids.accountId().add(std::nullopt);
+    const Outcome<void> refused = finish(service_->remove(QStringLiteral("t2")));
+    QCOMPARE(refused.error().code(), QStringLiteral("failed-precondition"));
 }
 
 void TestTransactionService::pendingEntriesNeedStoredNullAndEmptyCalendars()

@@ -185,9 +185,106 @@ bool ProgramRoads::blockChildFromHomeCard(ProgramRig& rig, const QString& name)
         && rig.waitForControl(QStringLiteral("BlockUserDialog"))
         && rig.click(QStringLiteral("block_dialog_30_min")) && rig.click(QStringLiteral("tid_dialog_submit"))
         && rig.waitFor([&rig] { return !rig.find(QStringLiteral("BlockUserDialog")); });
+QString ProgramRoads::mailedCode(ProgramRig& rig, const QString& address)
+{
+    static const QRegularExpression code(QStringLiteral(R"(\b(\d{4,8})\b)"));
+    const std::optional<Outbox::Mail> mail = rig.outbox().latestTo(address);
+    if (!mail)
+        return {};
+    const QRegularExpressionMatch found = code.match(mail->subject + QLatin1Char(' ') + mail->text);
+    return found.hasMatch() ? found.captured(1) : QString();
+}
+
+namespace {
+
+// Taps the PIN on the pad's keys, then its OK key when it has one.
+bool tapPin(ProgramRig& rig, const QString& pin)
+{
+    for (const QChar digit : pin) {
+        if (!rig.click(QStringLiteral("tid_pin_btn_") + digit))
+            return false;
+    }
+    rig.wait(200);
+    if (QWidget* ok = rig.find(QStringLiteral("tid_pin_btn_ok")); ok && ok->isEnabled())
+        rig.click(QStringLiteral("tid_pin_btn_ok"), 1000);
+    rig.wait(300);
+    return true;
+}
+
+} // namespace
+
+bool ProgramRoads::chooseParent(ProgramRig& rig)
+{
+    if (!onRoute(rig, DesktopRouter::selectUserRoute))
+        return false;
+    // The parent's row: the user row that is not the child's (behind "other" where children
+    // use the PC).
+    const QString childRow = QStringLiteral("tid_user_") + childAvatarId(rig);
+    const auto parentRow = [&rig, &childRow] {
+        for (const QString& id : rig.visibleTestIds())
+            if (id.startsWith(QLatin1String("tid_user_av")) && id != childRow)
+                return id;
+        return QString();
+    };
+    if (!rig.waitForControl(childRow))
+        return false;
+    if (parentRow().isEmpty() && !rig.click(QStringLiteral("tid_user_other")))
+        return false;
+    if (!rig.click(parentRow()))
+        return false;
+    // A parent without a PIN yet comes in at once; one who must prove it first is mailed a
+    // code and sets a PIN.
+    const QString sendCode = QStringLiteral("mobile_pin_verify::send_verification_code");
+    rig.waitFor([&] { return rig.route() == DesktopRouter::mainRoute || rig.find(sendCode); });
+    if (rig.route() != DesktopRouter::mainRoute) {
+        QString code;
+        if (!rig.click(sendCode) || !rig.waitFor([&] { return !(code = mailedCode(rig)).isEmpty(); })
+            || !rig.type(QStringLiteral("mobile_pin_verify::enter_verification_code"), code)
+            || !rig.click(QStringLiteral("mobile_pin_verify::verify_code"))
+            || !rig.waitForControl(QStringLiteral("tid_pin_btn_1")) || !tapPin(rig, parentPin)
+            || !tapPin(rig, parentPin))
+            return false;
+    }
+    return onRoute(rig, DesktopRouter::mainRoute);
+}
+
+bool ProgramRoads::finishCoachTour(ProgramRig& rig)
+{
+    const QString mark = QStringLiteral("dashboard_coach_mark");
+    const QString next = QStringLiteral("tid_coach_mark_next");
+    rig.waitForControl(next, 2000);
+    for (int step = 0; step < 20 && rig.find(next); ++step) {
+        if (!rig.click(next))
+            return false;
+        rig.wait(200);
+    }
+    if (rig.waitFor([&] { return !rig.find(mark); }, 3000))
+        return true;
+    qWarning("The coach tour did not end");
+    return false;
+}
+
+bool ProgramRoads::newFamilyToParentHome(ProgramRig& rig)
+{
+    return signUpByEmail(rig) && finishWizardWithOneChild(rig) && setUpThisPc(rig) && chooseParent(rig)
+        && finishCoachTour(rig);
 }
 
 QString ProgramRoads::childAvatarId(ProgramRig& rig, const QString& name, const QString& address)
+{
+    return avatarWhere(rig, address,
+        [&name](const DocumentMap& avatar) { return avatar.value(QStringLiteral("name")).toText() == name; });
+}
+
+QString ProgramRoads::parentAvatarId(ProgramRig& rig, const QString& address)
+{
+    return avatarWhere(rig, address, [](const DocumentMap& avatar) {
+        return avatar.value(QStringLiteral("userType")).toText() == QLatin1String("ACCOUNT_MANAGER");
+    });
+}
+
+QString ProgramRoads::avatarWhere(
+    ProgramRig& rig, const QString& address, const std::function<bool(const DocumentMap&)>& matches)
 {
     const std::optional<Identity> identity = rig.startup()->cloud()->backend().identities().byEmail(address);
     if (!identity)
@@ -203,7 +300,7 @@ QString ProgramRoads::childAvatarId(ProgramRig& rig, const QString& name, const 
         if (!avatars.ok())
             continue;
         for (const DocumentSnapshot& avatar : avatars.value().documents()) {
-            if (avatar.data().value(QStringLiteral("name")).toText() == name)
+            if (matches(avatar.data()))
                 return avatar.id();
         }
     }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "foundation/document_map.h"
+
 #include <QString>
+#include <functional>
 
 namespace zentavo {
 
@@ -14,6 +17,7 @@ public:
     static inline const QString email = QStringLiteral("parent@example.com");
     static inline const QString childName = QStringLiteral("Mia");
     static inline const QString unlockPin = QStringLiteral("4321");
+    static inline const QString parentPin = QStringLiteral("2580");
 
     // From the sign-in screen: the e-mail sign-up, to the wizard.
     static bool signUpByEmail(ProgramRig& rig, const QString& address = email);
@@ -30,9 +34,24 @@ public:
     static bool chooseParentSettingPin(ProgramRig& rig, const QString& pin = QStringLiteral("1357"));
     // From the parent's home: the child card's menu blocks the child for 30 minutes.
     static bool blockChildFromHomeCard(ProgramRig& rig, const QString& name = childName);
+    // The choice of the parent on this PC, to the parent's home (through the code mailed to
+    // the parent and a new PIN, where the PC asks the parent to prove it first).
+    static bool chooseParent(ProgramRig& rig);
+    // Through the parent's home's coach tour, when it shows, to its end.
+    static bool finishCoachTour(ProgramRig& rig);
+    // The road of a new family to the parent's home, its coach tour done.
+    static bool newFamilyToParentHome(ProgramRig& rig);
+    // The code in the newest mail to the address, or "".
+    static QString mailedCode(ProgramRig& rig, const QString& address = email);
     // The child's avatar id of that name in the family of `address`, or "".
     static QString childAvatarId(
         ProgramRig& rig, const QString& name = childName, const QString& address = email);
+    // The parent's avatar id in the family of `address`, or "".
+    static QString parentAvatarId(ProgramRig& rig, const QString& address = email);
+
+private:
+    static QString avatarWhere(
+        ProgramRig& rig, const QString& address, const std::function<bool(const DocumentMap&)>& matches);
 };
 
 } // namespace zentavo

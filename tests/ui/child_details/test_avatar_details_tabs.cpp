@@ -8,6 +8,9 @@
 #include "services/temporary_rule_names.h"
 #include "support/ui/parent_home_rig.h"
 #include "ui/child_details/avatar_details_tabs.h"
+#include "widgets/buttons/icon_button_dropdown.h"
+#include "widgets/buttons/popup_menu_button.h"
+#include "widgets/buttons/popup_menu_entry.h"
 #include "widgets/layout/lazy_indexed_stack.h"
 #include "widgets/platform/online_status_source.h"
 #include "widgets/waiting/offline_widget.h"
@@ -105,6 +108,42 @@ private Q_SLOTS:
         rig_->start();
     }
     void cleanup() { rig_.reset(); }
+
+    // The child's balance header is the face of the balance menu, whose entries open the
+    // exchange and change-balance dialogs for this child.
+    void balanceMenuOpensTheDialogsForTheChild_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("call");
+        QTest::newRow("exchange") << "global::exchange"
+                                  << "MobileExchange avatarId=" + kid;
+        QTest::newRow("withdraw") << "global::withdraw"
+                                  << "MobileChangeBalance avatarId=" + kid + " type=WITHDRAW";
+        QTest::newRow("deposit") << "global::deposit"
+                                 << "MobileChangeBalance avatarId=" + kid + " type=DEPOSIT";
+    }
+    void balanceMenuOpensTheDialogsForTheChild()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, call);
+        AvatarDetailsTabs* shown = open();
+        QVERIFY(shown);
+        QVERIFY(rig_->openers.made.contains(
+            RecordingScreenOpeners::entry(QStringLiteral("MobileNewTopBarBalance"),
+                QVariantMap { { QStringLiteral("avatarId"), kid },
+                    { QStringLiteral("style"), QStringLiteral("USER_DETAIL") } })));
+        auto* dropdown = shown->findChild<IconButtonDropdown*>();
+        QVERIFY(dropdown);
+        dropdown->menu()->open();
+        testing::WidgetTestWindow::settle();
+        PopupMenuEntry* chosen = nullptr;
+        for (PopupMenuEntry* item : dropdown->menu()->entries())
+            if (item->id() == entry)
+                chosen = item;
+        QVERIFY(chosen);
+        testing::WidgetTestWindow::click(chosen);
+        QTRY_VERIFY(rig_->openers.calls.contains(call));
+    }
 
     void theOfflineBannerFollowsTheNetwork()
     {

@@ -301,6 +301,47 @@ private Q_SLOTS:
         QCOMPARE(rig_->pins.hub.journal.withPrefix(QStringLiteral("native.power")), QStringList { call });
     }
 
+    // The balance header is the face of the bar's balance menu; its entries open the exchange
+    // and the change-balance dialog without a child.
+    void balanceMenuOpensTheBalanceDialogs_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<DocumentMap>("given");
+        QTest::newRow("exchange") << "global::exchange"
+                                  << "MobileExchange" << DocumentMap {};
+        QTest::newRow("withdraw") << "global::withdraw"
+                                  << "MobileChangeBalance" << DocumentMap { { "type", "WITHDRAW" } };
+        QTest::newRow("deposit") << "global::deposit"
+                                 << "MobileChangeBalance" << DocumentMap { { "type", "DEPOSIT" } };
+    }
+    void balanceMenuOpensTheBalanceDialogs()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, screen);
+        QFETCH(DocumentMap, given);
+        rig_->selectParentOnPc();
+        QVERIFY(rig_->pins.hub.settle([this] { return rig_->familyReady(); }));
+        auto shell = showShell();
+        QTRY_VERIFY(!shell->isWaiting());
+        const QList<MainScreenRig::ShownView> faces = rig_->shown(QStringLiteral("MobileNewTopBarBalance"));
+        QVERIFY(!faces.isEmpty());
+        QCOMPARE(faces.last().arguments,
+            (DocumentMap { { "avatarId", PinFamily::parent }, { "style", "PARENT" } }));
+        auto* menu = shell->findChild<PopupMenuButton*>(QStringLiteral("tid_balance_menu"));
+        menu->open();
+        testing::WidgetTestWindow::settle();
+        PopupMenuEntry* chosen = nullptr;
+        for (PopupMenuEntry* shown : menu->entries())
+            if (shown->id() == entry)
+                chosen = shown;
+        QVERIFY(chosen);
+        testing::WidgetTestWindow::click(chosen);
+        QTRY_VERIFY(!rig_->shown(screen).isEmpty());
+        QCOMPARE(rig_->shown(screen).last().arguments, given);
+        QVERIFY(rig_->shown(screen).last().dialog);
+    }
+
     void logOutSignsTheAvatarOut()
     {
         rig_->selectParentOnPc();

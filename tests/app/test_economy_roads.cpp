@@ -1,0 +1,132 @@
+#include "app/app_startup.h"
+#include "app/globals_provider.h"
+#include "app/service_registry.h"
+#include "cloud/collection_reference.h"
+#include "cloud/document_database.h"
+#include "cloud/query_snapshot.h"
+#include "hub/hub_streams.h"
+#include "hub/selected_dependencies_service.h"
+#include "model/balance_action_table.h"
+#include "model/friendly_token_gems.h"
+#include "support/app/program_rig.h"
+#include "support/app/program_roads.h"
+#include "support/foundation/finish_task.h"
+#include "ui/economy/mobile_new_top_bar_balance.h"
+#include "widgets/navigation/desktop_router.h"
+#include "widgets/navigation/page_screen_openers.h"
+#include "widgets/state/testable.h"
+
+#include <QTest>
+#include <QWidget>
+
+using namespace zentavo;
+
+namespace {
+
+// The family's ledger as stored.
+QList<DocumentMap> ledger(ProgramRig& rig, const QString& childId)
+{
+    QList<DocumentMap> entries;
+    const std::optional<Account>& account
+        = rig.services().get<SelectedDependenciesService>().streams().selectedAccount.currentValue();
+    if (!account)
+        return entries;
+    const Outcome<QuerySnapshot> all = finish(
+        rig.store()
+            ->collection(QStringLiteral("accounts/") + account->id() + QStringLiteral("/transactions"))
+            .get());
+    if (!all.ok())
+        return entries;
+    for (const DocumentSnapshot& entry : all.value().documents())
+        if (entry.data().value(QStringLiteral("avatarId")).toText() == childId)
+            entries.append(entry.data());
+    return entries;
+}
+
+// The child's stored balance.
+ActivityReward storedBalance(ProgramRig& rig, const QString& childId)
+{
+    const std::optional<Account>& account
+        = rig.services().get<SelectedDependenciesService>().streams().selectedAccount.currentValue();
+    if (!account)
+        return {};
+    const std::optional<DocumentMap> avatar
+        = rig.document(QStringLiteral("accounts/") + account->id() + QStringLiteral("/avatars/") + childId);
+    return avatar ? ActivityReward::fromJson(avatar->value(QStringLiteral("pointsObj")).toMap())
+                  : ActivityReward();
+}
+
+// Picks the child in a balance dialog's picker, by name as a test driver finds an item.
+bool pick(ProgramRig& rig, const QString& picker, const QString& name)
+{
+    QWidget* field = rig.waitForControl(picker);
+    auto* testable = dynamic_cast<Testable*>(field);
+    return testable && testable->setTestValue(name);
+}
+
+} // namespace
+
+// The balance dialogs on the whole program, from the parent's home.
+class TestEconomyRoads : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The top bar's balance menu deposits 5 tokens to the child; the backend settles the entry
+    // into the stored balance, and the child's header shows them. An exchange then shows at
+    // once (counted while pending) and stays after it is settled.
+    void theParentDepositsAndExchangesFromTheTopBar()
+    {
+        ProgramRig rig;
+        QVERIFY(rig.start());
+        QVERIFY(ProgramRoads::newFamilyToParentHome(rig));
+        const QString child = ProgramRoads::childAvatarId(rig);
+        QVERIFY(!child.isEmpty());
+        std::unique_ptr<QWidget> header
+            = rig.services().get<PageScreenOpeners>().makeView(QStringLiteral("MobileNewTopBarBalance"),
+                QVariantMap { { QStringLiteral("avatarId"), child },
+                    { QStringLiteral("style"), QStringLiteral("USER_DETAIL") } });
+        auto* balance = qobject_cast<MobileNewTopBarBalance*>(header.get());
+        QVERIFY(balance);
+        const double before = balance->balance() ? balance->balance()->tokens() : 0;
+
+        QVERIFY(rig.click(QStringLiteral("tid_balance_menu")));
+        QVERIFY(rig.click(QStringLiteral("global::deposit")));
+        QVERIFY(pick(rig, QStringLiteral("mobile_change_balance::assigned_to"), ProgramRoads::childName));
+        QVERIFY(rig.type(QStringLiteral("tid_desire_tokens_balance"), QStringLiteral("5")));
+        QVERIFY(rig.click(QStringLiteral("DEPOSIT_dialog_submit")));
+        QVERIFY(rig.waitFor([&] { return !rig.find(QStringLiteral("DEPOSIT_dialog_submit")); }));
+        QVERIFY(
+            rig.waitFor([&] { return balance->balance() && balance->balance()->tokens() == before + 5; }));
+        QVERIFY(rig.waitFor([&] {
+            const QList<DocumentMap> entries = ledger(rig, child);
+            return entries.size() == 1 && !entries.first().value(QStringLiteral("doneAt")).isNull();
+        }));
+        QCOMPARE(ledger(rig, child).first().value(QStringLiteral("action")).toText(),
+            QStringLiteral("change-balance"));
+        QVERIFY(rig.waitFor([&] { return storedBalance(rig, child).tokens() == before + 5; }));
+        QCOMPARE(balance->tokensText(), FriendlyTokenGems::toFriendlyPoints(before + 5));
+
+        // The 5 tokens exchanged into gems at the family's rate.
+        const Account family = rig.services()
+                                   .get<SelectedDependenciesService>()
+                                   .streams()
+                                   .selectedAccount.currentValue()
+                                   .value();
+        const double gems = 5 / BalanceActionTable::Rates::of(family.rateOptions()).tokensIntoOneGem;
+        const double gemsBefore = storedBalance(rig, child).gems();
+        QVERIFY(rig.click(QStringLiteral("tid_balance_menu")));
+        QVERIFY(rig.click(QStringLiteral("global::exchange")));
+        QVERIFY(
+            pick(rig, QStringLiteral("mobile_child_style_exchange::assigned_to"), ProgramRoads::childName));
+        QVERIFY(rig.type(QStringLiteral("tid_given_input"), QStringLiteral("5")));
+        QVERIFY(rig.click(QStringLiteral("tid_dialog_submit")));
+        QVERIFY(rig.waitFor([&] { return balance->balance() && balance->balance()->tokens() == before; }));
+        QCOMPARE(balance->gemsText(), FriendlyTokenGems::toFriendlyPoints(gemsBefore + gems));
+        QVERIFY(rig.waitFor([&] { return storedBalance(rig, child).tokens() == before; }));
+        QCOMPARE(storedBalance(rig, child).gems(), gemsBefore + gems);
+        QCOMPARE(balance->tokensText(), FriendlyTokenGems::toFriendlyPoints(before));
+    }
+};
+
+QTEST_MAIN(TestEconomyRoads)
+#include "test_economy_roads.moc"
