@@ -185,6 +185,8 @@ bool ProgramRoads::blockChildFromHomeCard(ProgramRig& rig, const QString& name)
         && rig.waitForControl(QStringLiteral("BlockUserDialog"))
         && rig.click(QStringLiteral("block_dialog_30_min")) && rig.click(QStringLiteral("tid_dialog_submit"))
         && rig.waitFor([&rig] { return !rig.find(QStringLiteral("BlockUserDialog")); });
+}
+
 QString ProgramRoads::mailedCode(ProgramRig& rig, const QString& address)
 {
     static const QRegularExpression code(QStringLiteral(R"(\b(\d{4,8})\b)"));
