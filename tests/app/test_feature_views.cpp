@@ -29,7 +29,6 @@ const QSet<QString> knownPlaceholders {
     QStringLiteral("AvatarMapView"),
     QStringLiteral("AvatarProfilesTab"),
     QStringLiteral("BlockUserDialog"),
-    QStringLiteral("ChooseBonusesView"),
     QStringLiteral("CreateActivityChildStyleDialog"),
     QStringLiteral("CreateActivityDialog"),
     QStringLiteral("DeviceStatusIcon"),

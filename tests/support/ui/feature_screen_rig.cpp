@@ -11,6 +11,7 @@
 #include "services/learning_cards_service.h"
 #include "services/mobile_app_rating_service.h"
 #include "services/user_service.h"
+#include "services/uuid_service.h"
 #include "widgets/navigation/navigation_service.h"
 
 #include <QHBoxLayout>
@@ -192,6 +193,22 @@ ChildGoalsServices FeatureScreenRig::childGoalsServices()
 {
     return ChildGoalsServices {
         .hub = hub(), .holder = pins.holder(), .unlockedGoals = *pins.hub.unlockedGoals, .time = pins.time()
+    };
+}
+
+ActivityDialogsServices FeatureScreenRig::activityDialogsServices()
+{
+    // The rating service is the child summary's: both count approvals on the same person.
+    const ChildDetailsServices details = childDetailsServices();
+    return ActivityDialogsServices {
+        .hub = hub(),
+        .holder = pins.holder(),
+        .time = pins.time(),
+        .activities = *pins.hub.activities,
+        .bonuses = *pins.hub.bonuses,
+        .rewards = *pins.hub.rewards,
+        .uuids = UUIDService::instance(),
+        .rating = details.rating,
     };
 }
 
