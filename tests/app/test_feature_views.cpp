@@ -29,6 +29,7 @@ const QSet<QString> knownPlaceholders {
     QStringLiteral("AvatarMapView"),
     QStringLiteral("AvatarProfilesTab"),
     QStringLiteral("BlockUserDialog"),
+    QStringLiteral("BonusDialog"),
     QStringLiteral("CreateActivityChildStyleDialog"),
     QStringLiteral("CreateActivityDialog"),
     QStringLiteral("DeviceStatusIcon"),
