@@ -435,6 +435,26 @@ private Q_SLOTS:
         QCOMPARE(rig_->stored(QStringLiteral("s1"))->fields().excludeCalendars.size(), 1);
     }
 
+    void closingRemovesItsThreeListeners()
+    {
+        start();
+        const HubStreams& streams = rig_->hub().streams();
+        const auto counts = [&streams] {
+            return QList<int> { streams.listOfBonuses.listenerCount(), streams.listOfAvatars.listenerCount(),
+                streams.selectedAvatar.listenerCount(), streams.listOfBonuses.oneTimeListenerCount(),
+                streams.listOfAvatars.oneTimeListenerCount(), streams.selectedAvatar.oneTimeListenerCount() };
+        };
+        const QList<int> before = counts();
+        open(Rig::activity(QStringLiteral("a1"), QStringLiteral("Read")), true);
+        QVERIFY(choiceShown());
+        QCOMPARE(counts().mid(0, 3), (QList<int> { before[0] + 1, before[1] + 1, before[2] + 1 }));
+        delete view_;
+        QCOMPARE(counts(), before);
+        // Later deliveries touch nothing.
+        rig_->putBonus(QStringLiteral("b-new"), QStringLiteral("New"), 10, 10);
+        QVERIFY(rig_->settle([&streams] { return streams.listOfBonuses.currentValue()->size() == 4; }));
+    }
+
     void openedByName_data()
     {
         QTest::addColumn<QString>("given");

@@ -270,6 +270,7 @@ QWidget* ChooseBonusesView::buildChoice()
         .icon = MaterialIconFont::icon(MaterialGlyph::add, KitPalette::color(KitPalette::brandBlue)),
     });
     add->setObjectName(QStringLiteral("tid_bonus_dialog_add"));
+    add->setMinimumWidth(add->sizeHint().width() + 24);
     addBonus_ = add;
     row->addWidget(add, 0, Qt::AlignVCenter);
     column->addLayout(row);
@@ -292,6 +293,9 @@ QWidget* ChooseBonusesView::buildChoice()
     holderColumn->addWidget(grid_);
     holderColumn->addStretch(1);
     scroll_->setWidget(holder);
+    // On the sheet's white, not the window's grey.
+    scroll_->viewport()->setAutoFillBackground(false);
+    holder->setAutoFillBackground(false);
     column->addWidget(scroll_, 1);
 
     // The bottom panel, floating over the grid's end.

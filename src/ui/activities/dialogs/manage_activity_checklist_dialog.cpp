@@ -73,6 +73,7 @@ ManageActivityChecklistDialog::ManageActivityChecklistDialog(
     column->addLayout(head);
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color: %1;").arg(KitPalette::color(KitPalette::border).name()));
     column->addWidget(divider);
     scroll_ = new QScrollArea;
     scroll_->setObjectName(QStringLiteral("manage_checklist_rows"));
@@ -87,6 +88,12 @@ ManageActivityChecklistDialog::ManageActivityChecklistDialog(
     rowsColumn_->setSpacing(4);
     rowsColumn_->addStretch(1);
     scroll_->setWidget(rowsHost_);
+    // Room for the given rows from the start: the sheet takes its height when it opens.
+    constexpr int rowHeight = 44;
+    const int given = static_cast<int>(activity_.instance().checklist().size());
+    scroll_->setMinimumHeight(std::min(std::max(given, 1) * rowHeight + 8, scroll_->maximumHeight()));
+    scroll_->viewport()->setAutoFillBackground(false);
+    rowsHost_->setAutoFillBackground(false);
     column->addWidget(scroll_, 1);
     auto* addRow = new QHBoxLayout;
     addRow->setSpacing(4);
@@ -247,6 +254,7 @@ QWidget* ManageActivityChecklistDialog::rowWidget(int row, bool readOnly)
     text->setProperty("key", QStringLiteral("checklist_text_") + key);
     text->setPlaceholderText(checklistText(checklistPage, "add_item"));
     text->setFrame(false);
+    text->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     text->setReadOnly(readOnly);
     KitTextStyle::regular(15, KitPalette::color(KitPalette::darkText)).applyTo(text);
     connect(text, &QLineEdit::textEdited, this,

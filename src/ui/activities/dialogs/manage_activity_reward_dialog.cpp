@@ -105,6 +105,7 @@ ManageActivityRewardDialog::ManageActivityRewardDialog(
     column->addLayout(head);
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color: %1;").arg(KitPalette::color(KitPalette::border).name()));
     column->addWidget(divider);
     stack_ = new QStackedWidget;
     auto* waiting = new QWidget;
@@ -275,6 +276,10 @@ void ManageActivityRewardDialog::buildForm()
     column->addWidget(laterRow_);
     column->addStretch(1);
     scroll->setWidget(body);
+    // On the dialog's white, and tall enough for the whole form where the window allows.
+    scroll->viewport()->setAutoFillBackground(false);
+    body->setAutoFillBackground(false);
+    scroll->setMinimumHeight(std::min(body->sizeHint().height() + 120, 600));
 
     auto* page = new QWidget;
     auto* pageColumn = new QVBoxLayout(page);

@@ -67,6 +67,7 @@ ManageActivityTagsDialog::ManageActivityTagsDialog(
     column->addLayout(head);
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color: %1;").arg(KitPalette::color(KitPalette::border).name()));
     column->addWidget(divider);
     auto* host = new QWidget;
     fieldHost_ = new QVBoxLayout(host);
