@@ -509,7 +509,7 @@ void snapActivityDialogs()
     rig->pinEnglish();
     rig->start();
     testing::WidgetTestWindow& window = *rig->pins.window;
-    window.window()->resize(1100, 860);
+    window.window()->resize(1100, 800);
     window.window()->show();
     const auto snapNow = [&rig, &window](const QString& name) {
         for (int i = 0; i < 20; ++i) {

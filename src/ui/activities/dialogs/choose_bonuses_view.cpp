@@ -198,7 +198,8 @@ void ChooseBonusesView::buildFrame()
     setObjectName(QStringLiteral("ChooseBonusesView"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#ChooseBonusesView { background: white; border-radius: 16px; }"));
-    setMinimumSize(560, 640);
+    // Fits the sheet of an 800-pixel window; the grid takes what is left.
+    setMinimumSize(560, 480);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 8, 16, 16);
     auto* head = new QHBoxLayout;
