@@ -11,6 +11,8 @@
 #include "services/mode_rule_service.h"
 #include "services/session_service.h"
 #include "services/time_bar_service.h"
+#include "ui/activities/activity_dialogs_services.h"
+#include "ui/activities/dialogs/choose_bonuses_view.h"
 #include "ui/child_dashboard/child_goals_screen_mobile_web.h"
 #include "ui/child_dashboard/child_goals_services.h"
 #include "ui/child_details/child_details_services.h"
@@ -120,6 +122,12 @@ void registerFeatureViews(ServiceRegistry& services)
     openers.setNamedView(QStringLiteral("ChildGoalsScreenMobileWeb"), [goals](const QVariantMap& arguments) {
         return std::make_unique<ChildGoalsScreenMobileWeb>(
             *goals, arguments.value(QStringLiteral("avatarId")).toString());
+    });
+    // The bonus chooser, as a sheet: {"approveAtOnce", "activity" (the record, which may be an
+    // unsaved occurrence of a schedule) or "activityId"}.
+    const ActivityDialogsServices* dialogs = &services.get<ActivityDialogsServices>();
+    openers.setNamedView(QStringLiteral("ChooseBonusesView"), [dialogs](const QVariantMap& arguments) {
+        return ChooseBonusesView::makeNamed(*dialogs, arguments);
     });
     const ChildDetailsServices* details = &services.get<ChildDetailsServices>();
     openers.setNamedView(

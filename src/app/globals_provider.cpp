@@ -1,6 +1,8 @@
 #include "app/globals_provider.h"
 
 #include "app/child_dashboard_placeholder_pages.h"
+#include "ui/activities/activity_dialogs_services.h"
+#include "ui/activities/dialogs/choose_bonuses_view.h"
 #include "ui/auth/auth_services.h"
 #include "ui/child_dashboard/child_dashboard_services.h"
 #include "ui/child_dashboard/child_goals_screen_mobile_web.h"
@@ -611,6 +613,18 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .files = &s.get<FileChooser>(),
         });
     });
+    r.add<ActivityDialogsServices>([](const Scope& s) {
+        return std::make_unique<ActivityDialogsServices>(ActivityDialogsServices {
+            .hub = s.get<SelectedDependenciesService>(),
+            .holder = s.get<GlobalDataHolder>(),
+            .time = s.get<TimeService>(),
+            .activities = s.get<ActivityService>(),
+            .bonuses = s.get<BonusService>(),
+            .rewards = s.get<RewardService>(),
+            .uuids = s.get<UUIDService>(),
+            .rating = &s.get<MobileAppRatingService>(),
+        });
+    });
     // The sign-in screen; the desktop root binds the sign-in state's follower once it has one.
     r.add<AuthServices>([](const Scope& s) {
         return std::make_unique<AuthServices>(AuthServices {
@@ -766,6 +780,11 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
     r.add<ChildDashboardServices>([](const Scope& s) {
         // The other features' views that exist; the rest stay placeholders.
         ChildDashboardPages pages = childDashboardPlaceholderPages();
+        const ActivityDialogsServices* dialogs = &s.get<ActivityDialogsServices>();
+        pages.chooseBonusesView = [dialogs](const Activity& activity) {
+            return std::make_unique<ChooseBonusesView>(
+                *dialogs, ChooseBonusesDialogArguments { .approveMode = true, .activity = activity });
+        };
         s.get<SwitchProfileServices>();
         pages.switchProfileView
             = [](const MobileSwitchProfileArgs& args) { return std::make_unique<SwitchProfileView>(args); };

@@ -17,6 +17,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -193,3 +194,6 @@ private:
 bool streamEquals(const Activity& a, const Activity& b);
 
 } // namespace zentavo
+
+// Carried in a QVariant by the views that take or return an activity record by name.
+Q_DECLARE_METATYPE(zentavo::Activity)

@@ -2,6 +2,7 @@
 
 #include "foundation/document_map.h"
 
+#include <QMetaType>
 #include <QString>
 #include <optional>
 
@@ -50,3 +51,6 @@ private:
 bool streamEquals(const Reward& a, const Reward& b);
 
 } // namespace zentavo
+
+// Carried in a QVariant as the reward chooser's result.
+Q_DECLARE_METATYPE(zentavo::Reward)

@@ -27,7 +27,7 @@ const QSet<QString> knownPlaceholders {
     QStringLiteral("ActivitiesScreenMobileWeb"),
     QStringLiteral("AvatarMapView"),
     QStringLiteral("AvatarProfilesTab"),
-    QStringLiteral("ChooseBonusesView"),
+    QStringLiteral("BonusDialog"),
     QStringLiteral("CreateActivityChildStyleDialog"),
     QStringLiteral("CreateActivityDialog"),
     QStringLiteral("FamilyMapView"),

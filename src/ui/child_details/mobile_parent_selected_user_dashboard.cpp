@@ -628,7 +628,10 @@ QCoro::Task<Outcome<void>> MobileParentSelectedUserDashboard::onCompleteWithBonu
 QCoro::Task<Outcome<void>> MobileParentSelectedUserDashboard::onApproveWithBonus(Activity activity)
 {
     const QString view = QStringLiteral("ChooseBonusesView");
-    const QVariantMap arguments { { QStringLiteral("activityId"), activity.id().value_or(QString()) },
+    // The record itself: today's occurrence of a schedule has no id and no document until it is
+    // completed.
+    const QVariantMap arguments { { QStringLiteral("activity"), QVariant::fromValue(activity) },
+        { QStringLiteral("activityId"), activity.id().value_or(QString()) },
         { QStringLiteral("approveAtOnce"), true } };
     const std::optional<QVariant> result = co_await ScreenOpeners::shared().openView(
         this, view, arguments, ScreenOpeners::Presentation::modalSheet);

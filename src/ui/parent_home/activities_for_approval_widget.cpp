@@ -180,7 +180,10 @@ QCoro::Task<Outcome<void>> ActivitiesForApprovalWidget::approve(Activity activit
 {
     // Named outside the awaited expression (GCC keeps literal arrays of such temporaries badly).
     const QString view = QStringLiteral("ChooseBonusesView");
-    const QVariantMap arguments { { QStringLiteral("activityId"), activity.id().value_or(QString()) },
+    // The record itself: today's occurrence of a schedule has no id and no document until it is
+    // completed.
+    const QVariantMap arguments { { QStringLiteral("activity"), QVariant::fromValue(activity) },
+        { QStringLiteral("activityId"), activity.id().value_or(QString()) },
         { QStringLiteral("approveAtOnce"), true } };
     const std::optional<QVariant> result = co_await ScreenOpeners::shared().openView(
         this, view, arguments, ScreenOpeners::Presentation::modalSheet);

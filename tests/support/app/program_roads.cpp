@@ -272,6 +272,37 @@ bool ProgramRoads::newFamilyToParentHome(ProgramRig& rig)
         && finishCoachTour(rig);
 }
 
+QString ProgramRoads::completeFirstActivity(ProgramRig& rig, int times)
+{
+    const QString prefix = QStringLiteral("tid_complete_");
+    QString button;
+    // A card whose checklist is not ticked opens its preview instead: take a plain one.
+    for (int attempt = 0; attempt < 50 && button.isEmpty(); ++attempt) {
+        for (const QString& id : rig.visibleTestIds()) {
+            if (id.startsWith(prefix) && !id.startsWith(QStringLiteral("tid_complete_checklist_"))
+                && id != QStringLiteral("tid_complete_with_selected_bonuses")) {
+                button = id;
+                break;
+            }
+        }
+        if (button.isEmpty())
+            rig.wait(200);
+    }
+    if (button.isEmpty() || !rig.click(button))
+        return {};
+    if (!rig.waitForControl(QStringLiteral("ChooseBonusesView")))
+        return {};
+    for (int i = 1; i < times; ++i) {
+        if (!rig.click(QStringLiteral("tid_arrow_up")))
+            return {};
+    }
+    if (!rig.click(QStringLiteral("tid_complete_with_selected_bonuses")))
+        return {};
+    if (!rig.waitFor([&rig] { return !rig.find(QStringLiteral("ChooseBonusesView")); }))
+        return {};
+    return button.mid(prefix.size());
+}
+
 QString ProgramRoads::childAvatarId(ProgramRig& rig, const QString& name, const QString& address)
 {
     return avatarWhere(rig, address,

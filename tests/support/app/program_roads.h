@@ -43,6 +43,10 @@ public:
     static bool newFamilyToParentHome(ProgramRig& rig);
     // The code in the newest mail to the address, or "".
     static QString mailedCode(ProgramRig& rig, const QString& address = email);
+    // From the child's dashboard: the first activity offered to complete, through the bonus
+    // chooser with the count stepped up to `times`, until the chooser has closed. Gives the
+    // activity's name, or "" when the road was blocked.
+    static QString completeFirstActivity(ProgramRig& rig, int times = 1);
     // The child's avatar id of that name in the family of `address`, or "".
     static QString childAvatarId(
         ProgramRig& rig, const QString& name = childName, const QString& address = email);

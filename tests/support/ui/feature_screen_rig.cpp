@@ -214,6 +214,22 @@ ChildGoalsServices FeatureScreenRig::childGoalsServices()
     };
 }
 
+ActivityDialogsServices FeatureScreenRig::activityDialogsServices()
+{
+    // The rating service is the child summary's: both count approvals on the same person.
+    const ChildDetailsServices details = childDetailsServices();
+    return ActivityDialogsServices {
+        .hub = hub(),
+        .holder = pins.holder(),
+        .time = pins.time(),
+        .activities = *pins.hub.activities,
+        .bonuses = *pins.hub.bonuses,
+        .rewards = *pins.hub.rewards,
+        .uuids = UUIDService::instance(),
+        .rating = details.rating,
+    };
+}
+
 LearningCardsServices FeatureScreenRig::learningCardsServices()
 {
     if (!cards_)

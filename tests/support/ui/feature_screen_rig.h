@@ -6,6 +6,7 @@
 #include "support/widgets/pin_services_rig.h"
 #include "support/widgets/recording_screen_openers.h"
 #include "support/widgets/recording_toasts.h"
+#include "ui/activities/activity_dialogs_services.h"
 #include "ui/child_dashboard/child_goals_services.h"
 #include "ui/child_details/child_details_services.h"
 #include "ui/learning_cards/learning_cards_services.h"
@@ -89,6 +90,7 @@ struct FeatureScreenRig {
     ModeRulesServices modeRulesServices();
     // The sessions views' services; the CSV export goes to the fake file chooser.
     SessionsServices sessionsServices();
+    ActivityDialogsServices activityDialogsServices();
 
     PinServicesRig pins;
     testing::ScopedLocalisations texts;

@@ -1,5 +1,7 @@
 #include "support/widgets/recording_screen_openers.h"
 
+#include "model/activity.h"
+
 #include <QLabel>
 
 namespace zentavo {
@@ -123,8 +125,11 @@ QString RecordingScreenOpeners::entry(const QString& view, const QVariantMap& ar
     QStringList parts { view };
     for (auto it = arguments.constBegin(); it != arguments.constEnd(); ++it) {
         const QVariant& value = it.value();
-        const QString text = value.typeId() == QMetaType::QStringList
-            ? value.toStringList().join(QLatin1Char(','))
+        // An activity record by its id, or by its name when it has none (an occurrence).
+        const QString text = value.metaType() == QMetaType::fromType<Activity>()
+            ? value.value<Activity>().id().value_or(
+                QStringLiteral("(") + value.value<Activity>().instance().displayName() + QLatin1Char(')'))
+            : value.typeId() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char(','))
             : value.typeId() == QMetaType::Bool
             ? (value.toBool() ? QStringLiteral("true") : QStringLiteral("false"))
             : value.toString();

@@ -35,7 +35,8 @@ public:
     QCoro::Task<void> openAccessPassUserDialog(
         QWidget* context, Avatar avatar, std::optional<ModeRule> rule) override;
     QCoro::Task<void> openMobileSwitchUserView(QWidget* context) override;
-    // Named views are written down as "<view> <name>=<value> …" (arguments in name order);
+    // Named views are written down as "<view> <name>=<value> …" (arguments in name order; an
+    // activity record by its id, or "(name)" without one);
     // a view opened completes at once with its entry of `results`, else with nothing.
     QCoro::Task<std::optional<QVariant>> openView(
         QWidget* context, QString view, QVariantMap arguments, Presentation presentation) override;

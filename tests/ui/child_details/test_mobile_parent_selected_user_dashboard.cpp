@@ -198,6 +198,21 @@ private Q_SLOTS:
         QVERIFY(rig_->openers.calls.isEmpty());
     }
 
+    void completingAnOccurrenceHandsTheChooserItsRecord()
+    {
+        // Today's occurrence of a schedule has no id and no document until it is completed.
+        show();
+        Activity::Fields f = activity("x", ActivityStatusEnum::due, { kid }).fields();
+        f.parentScheduleId = QStringLiteral("schedule-1");
+        f.instance = f.instance.copyWith({ .name = QStringLiteral("Water") });
+        const Outcome<void> outcome
+            = StoreFixture::await(summary_->onCompleteWithBonus(Activity(std::nullopt, f)));
+        QVERIFY(outcome.ok());
+        QCOMPARE(rig_->openers.calls,
+            QStringList {
+                QStringLiteral("ChooseBonusesView activity=(Water) activityId= approveAtOnce=true") });
+    }
+
     void approveAllReportsWhatWasApproved()
     {
         show(true);

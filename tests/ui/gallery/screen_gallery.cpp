@@ -25,12 +25,17 @@
 #include "services/time_bar_service.h"
 #include "services/user_service.h"
 #include "support/foundation/scoped_localisations.h"
+#include "support/ui/activity_dialogs_rig.h"
 #include "support/ui/auth_rig.h"
 #include "support/ui/learning_cards_rig.h"
 #include "support/ui/main_screen_rig.h"
 #include "support/ui/onboarding_rig.h"
 #include "support/ui/parent_home_rig.h"
 #include "support/ui/screen_rig.h"
+#include "ui/activities/dialogs/choose_bonuses_view.h"
+#include "ui/activities/dialogs/manage_activity_checklist_dialog.h"
+#include "ui/activities/dialogs/manage_activity_reward_dialog.h"
+#include "ui/activities/dialogs/manage_activity_tags_dialog.h"
 #include "ui/auth/auth_view.h"
 #include "ui/child_dashboard/child_goals_screen_mobile_web.h"
 #include "ui/child_details/mobile_avatar_sessions_overlay.h"
@@ -495,6 +500,59 @@ void snapLearningCards()
     delete shell;
 }
 
+// The bonus chooser and the activity editor's reward, checklist and tags editors, each in its
+// popup over the family of the activity dialogs' rig (the editors cannot be reached in the
+// program before the activity editor is built).
+void snapActivityDialogs()
+{
+    auto rig = std::make_unique<ActivityDialogsRig>();
+    rig->pinEnglish();
+    rig->start();
+    testing::WidgetTestWindow& window = *rig->pins.window;
+    window.window()->resize(1100, 800);
+    window.window()->show();
+    const auto snapNow = [&rig, &window](const QString& name) {
+        for (int i = 0; i < 20; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            rig->clock().advance(50);
+            QTest::qWait(5);
+        }
+        window.window()->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    };
+    Activity activity = ActivityDialogsRig::activity(
+        QStringLiteral("a1"), QStringLiteral("Tidy your room"), 10, 2, ActivityStatusEnum::approval_required);
+    Activity::Fields fields = activity.fields();
+    fields.applyBonuses = DocumentMap { { ActivityDialogsRig::doubleBonus, true } };
+    fields.instance = fields.instance.copyWith(
+        { .checklist = QList<ActivityInstance::CheckEntry> { { QStringLiteral("Make the bed"), true },
+              { QStringLiteral("Books on the shelf"), false },
+              { QStringLiteral("Toys in the box"), std::nullopt } },
+            .multiply = 2 });
+    fields.tags = { QStringLiteral("chore"), QStringLiteral("bedroom") };
+    activity = Activity(activity.id(), fields);
+    const ActivityDialogsServices& services = *rig->services;
+    auto* chooser = new ChooseBonusesView(services, { .approveMode = true, .activity = activity });
+    WidgetExtension::showInModalBottomSheet(window.page(), chooser).then([](std::optional<QVariant>) {});
+    snapNow(QStringLiteral("45_choose_bonuses"));
+    BlurredPopup::close(chooser);
+    auto* reward = new ManageActivityRewardDialog(services, activity);
+    WidgetExtension::showInModalBottomSheet(window.page(), reward).then([](std::optional<QVariant>) {});
+    snapNow(QStringLiteral("46_reward"));
+    if (auto* later = reward->findChild<QWidget*>(QStringLiteral("tid_save_as_reward_switch")))
+        testing::WidgetTestWindow::click(later);
+    snapNow(QStringLiteral("46b_reward_saved_for_later"));
+    BlurredPopup::close(reward);
+    auto* checklist = new ManageActivityChecklistDialog(services, activity);
+    WidgetExtension::showInModalBottomSheet(window.page(), checklist).then([](std::optional<QVariant>) {});
+    snapNow(QStringLiteral("47_checklist"));
+    BlurredPopup::close(checklist);
+    auto* tags = new ManageActivityTagsDialog(services, activity);
+    WidgetExtension::showInModalBottomSheet(window.page(), tags).then([](std::optional<QVariant>) {});
+    snapNow(QStringLiteral("48_tags"));
+    BlurredPopup::close(tags);
+    snapNow(QStringLiteral("49_closed"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -502,6 +560,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QDir().mkpath(folder);
+    // A second argument "activities" shows only the activity dialogs.
+    if (argc > 2 && QString::fromLocal8Bit(argv[2]) == QStringLiteral("activities")) {
+        snapActivityDialogs();
+        return 0;
+    }
     testing::ScopedLocalisations texts(englishRows());
     auto rig = std::make_unique<ScreenRig>();
     rig->pins.putFamily(false);
@@ -693,5 +756,6 @@ int main(int argc, char** argv)
     parentConsole();
     snapSignInScreens();
     snapLearningCards();
+    snapActivityDialogs();
     return 0;
 }

@@ -195,7 +195,7 @@ private Q_SLOTS:
             activity(QStringLiteral("a1"), QStringLiteral("Read"), ActivityStatusEnum::approval_required) });
         QVERIFY(press(button("approve")));
         QCOMPARE(rig_->openers.calls,
-            QStringList { QStringLiteral("ChooseBonusesView activityId=a1 approveAtOnce=true") });
+            QStringList { QStringLiteral("ChooseBonusesView activity=a1 activityId=a1 approveAtOnce=true") });
     }
 
     void goalsCardFollowsTheWaitingCount()

@@ -1,0 +1,89 @@
+#include "app/app_startup.h"
+#include "backend/embedded_default.h"
+#include "backend/identity_registry.h"
+#include "backend/local_backend.h"
+#include "cloud/collection_reference.h"
+#include "cloud/document_database.h"
+#include "cloud/query_snapshot.h"
+#include "foundation/document_value.h"
+#include "model/activity.h"
+#include "support/app/program_rig.h"
+#include "support/app/program_roads.h"
+#include "support/foundation/finish_task.h"
+
+#include <QTest>
+
+using namespace zentavo;
+
+namespace {
+
+// The family's account id, or "".
+QString accountOf(ProgramRig& rig)
+{
+    const std::optional<Identity> identity
+        = rig.startup()->cloud()->backend().identities().byEmail(ProgramRoads::email);
+    const std::optional<DocumentMap> user
+        = identity ? rig.document(QStringLiteral("users/") + identity->uid) : std::nullopt;
+    const QStringList accounts
+        = user ? user->value(QStringLiteral("accountsMap")).toMap().keys() : QStringList {};
+    return accounts.isEmpty() ? QString() : accounts.first();
+}
+
+// A due activity of the child for today, worth 10 tokens and 2 gems, as a parent would save it.
+bool putActivity(ProgramRig& rig, const QString& name)
+{
+    const QString child = ProgramRoads::childAvatarId(rig);
+    const QString account = accountOf(rig);
+    if (child.isEmpty() || account.isEmpty())
+        return false;
+    ActivityInstance::Fields instance;
+    instance.name = name;
+    Activity::Fields fields;
+    fields.instance = ActivityInstance(instance);
+    fields.belongSmartIds = { QStringLiteral("avat_") + child };
+    fields.avatarMap = DocumentMap { { QStringLiteral("avat_") + child, ProgramRoads::childName } };
+    fields.initialAvatarMap = fields.avatarMap;
+    fields.createdAt = Timestamp::fromMillisecondsSinceEpoch(rig.clock().nowMs());
+    fields.reward = ActivityReward(0, 2, 0, 10);
+    const Outcome<void> written
+        = finish(rig.store()
+                     ->collection(QStringLiteral("accounts/") + account + QStringLiteral("/activities"))
+                     .doc(QStringLiteral("road-1"))
+                     .set(Activity(QStringLiteral("road-1"), fields).forRequest()));
+    return written.ok();
+}
+
+} // namespace
+
+// The bonus chooser in the whole program: the child completes an activity from the dashboard.
+class TestActivityDialogsRoad : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void theChildCompletesAnActivityDoneTwice()
+    {
+        ProgramRig rig;
+        QVERIFY(rig.start());
+        QVERIFY(ProgramRoads::newFamilyToChildDashboard(rig));
+        // The wizard offers no templates on the embedded backend, so it makes no activity: the
+        // parent's activity is written as the editor would save it.
+        QVERIFY(putActivity(rig, QStringLiteral("Feed the cat")));
+        const QString name = ProgramRoads::completeFirstActivity(rig, 2);
+        QCOMPARE(name, QStringLiteral("Feed the cat"));
+        const QString path
+            = QStringLiteral("accounts/") + accountOf(rig) + QStringLiteral("/activities/road-1");
+        const auto stored = [&rig, &path] {
+            const std::optional<DocumentMap> data = rig.document(path);
+            return data
+                ? std::optional<Activity>(Activity::fromDocumentSnapshot(QStringLiteral("road-1"), *data))
+                : std::nullopt;
+        };
+        QVERIFY(rig.waitFor([&] { return stored() && stored()->isComplete(); }));
+        QCOMPARE(stored()->instance().multiply(), 2);
+        // Shown done: the card no longer offers to complete it.
+        QVERIFY(rig.waitFor([&] { return !rig.find(QStringLiteral("tid_complete_") + name); }));
+    }
+};
+
+QTEST_MAIN(TestActivityDialogsRoad)
+#include "test_activity_dialogs_road.moc"

@@ -1,0 +1,83 @@
+#include "support/ui/activity_dialogs_rig.h"
+
+#include "hub/selected_dependencies_service.h"
+#include "model/bonus.h"
+#include "model/reward.h"
+
+namespace zentavo {
+
+ActivityDialogsRig::ActivityDialogsRig(qint64 nowMs)
+    : FeatureScreenRig(nowMs)
+{
+    addSecondChild();
+}
+
+ActivityDialogsRig::~ActivityDialogsRig() = default;
+
+SelectedDependenciesService& ActivityDialogsRig::start(bool asParent)
+{
+    putBonus(doubleBonus, QStringLiteral("Double"), 100, 50);
+    putBonus(minusBonus, QStringLiteral("Late"), -50, -50);
+    putBonus(zeroBonus, QStringLiteral("Thanks"), 0, 0);
+    putReward(bigReward, QStringLiteral("Big"), 20, 3);
+    putReward(smallReward, QStringLiteral("Small"), 5, 0);
+    SelectedDependenciesService& started = asParent ? startWithParent() : startWithChild();
+    services = std::make_unique<ActivityDialogsServices>(activityDialogsServices());
+    const bool ready = settle([&started] {
+        const HubStreams& streams = started.streams();
+        return streams.listOfBonuses.currentValue().value_or(QList<Bonus> {}).size() == 3
+            && streams.listOfRewards.currentValue().value_or(QList<Reward> {}).size() == 2;
+    });
+    if (!ready)
+        qFatal("the hub did not deliver the bonuses and rewards");
+    return started;
+}
+
+void ActivityDialogsRig::putBonus(
+    const QString& id, const QString& name, qint64 tokensPercent, qint64 gemsPercent)
+{
+    Bonus::Fields fields;
+    fields.name = name;
+    fields.multiplierTokens = tokensPercent;
+    fields.multiplierGems = gemsPercent;
+    putInAccount(QStringLiteral("bonuses/") + id, Bonus(id, fields).forRequest());
+}
+
+void ActivityDialogsRig::putReward(const QString& id, const QString& name, qint64 tokens, qint64 gems)
+{
+    putInAccount(QStringLiteral("rewards/") + id, Reward(id, gems, name, tokens).forRequest());
+}
+
+void ActivityDialogsRig::putActivity(const Activity& activity)
+{
+    putInAccount(QStringLiteral("activities/") + activity.id().value_or(QString()), activity.forRequest());
+}
+
+std::optional<Activity> ActivityDialogsRig::stored(const QString& id) const
+{
+    const std::optional<DocumentMap> data
+        = pins.hub.store.read(accountPath(QStringLiteral("activities")), id);
+    return data ? std::optional<Activity>(Activity::fromDocumentSnapshot(id, *data)) : std::nullopt;
+}
+
+Activity ActivityDialogsRig::activity(const QString& id, const QString& name, std::optional<double> tokens,
+    std::optional<double> gems, ActivityStatusEnum status)
+{
+    ActivityInstance::Fields instance;
+    instance.name = name;
+    Activity::Fields fields;
+    fields.instance = ActivityInstance(instance);
+    fields.status = status;
+    fields.belongSmartIds = { QStringLiteral("avat_") + PinFamily::kid };
+    fields.avatarMap = DocumentMap { { QStringLiteral("avat_") + PinFamily::kid, QStringLiteral("Sam") } };
+    fields.initialAvatarMap = fields.avatarMap;
+    fields.createdAt = Timestamp::fromMillisecondsSinceEpoch(PinServicesRig::defaultNowMs - 3'600'000);
+    fields.createdBy = PinFamily::parent;
+    if (tokens || gems)
+        fields.reward = ActivityReward(0, gems.value_or(0), 0, tokens.value_or(0));
+    if (status == ActivityStatusEnum::approval_required)
+        fields.completedAt = Timestamp::fromMillisecondsSinceEpoch(PinServicesRig::defaultNowMs - 60'000);
+    return Activity(id.isEmpty() ? std::nullopt : std::optional<QString>(id), fields);
+}
+
+} // namespace zentavo
