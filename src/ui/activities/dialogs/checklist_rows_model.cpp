@@ -96,8 +96,11 @@ void ChecklistRowsModel::mark(const QString& rowKey, bool up)
     if (row < 0)
         return;
     const std::optional<bool> current = rows_.at(row).value();
-    const std::optional<bool> next = current == up ? std::nullopt : std::optional<bool>(up);
-    rows_[row] = rows_.at(row).copyWith([next] { return next; });
+    // The same mark again clears it; carried as two plain flags (GCC misreads a captured
+    // optional as uninitialised).
+    const bool clears = current == up;
+    rows_[row] = rows_.at(row).copyWith(
+        [clears, up]() -> std::optional<bool> { return clears ? std::nullopt : std::optional<bool>(up); });
     const QModelIndex changed = index(row);
     Q_EMIT dataChanged(changed, changed, { MarkRole });
 }
