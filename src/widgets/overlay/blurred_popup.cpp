@@ -142,7 +142,9 @@ void BlurredPopup::rerender()
 
 void BlurredPopup::placeContent()
 {
-    QSize size = content_->sizeHint().expandedTo(content_->minimumSizeHint());
+    // A fixed or minimum size counts too: the content is centred at the size it will take.
+    QSize size
+        = content_->sizeHint().expandedTo(content_->minimumSizeHint()).expandedTo(content_->minimumSize());
     size = size.boundedTo(content_->maximumSize()).boundedTo(this->size());
     content_->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
 }

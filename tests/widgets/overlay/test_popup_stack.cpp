@@ -30,6 +30,34 @@ class TestPopupStack : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void contentIsCentredAtTheSizeItTakes_data()
+    {
+        QTest::addColumn<int>("fixedWidth");
+        QTest::addColumn<int>("minimumHeight");
+        QTest::newRow("its hint") << 0 << 0;
+        QTest::newRow("a fixed width beyond its hint") << 380 << 0;
+        QTest::newRow("a minimum height beyond its hint") << 0 << 260;
+    }
+    void contentIsCentredAtTheSizeItTakes()
+    {
+        QFETCH(int, fixedWidth);
+        QFETCH(int, minimumHeight);
+        FakeClock clock;
+        WidgetTestWindow w;
+        auto* body = new QLabel(QStringLiteral("body"));
+        if (fixedWidth > 0)
+            body->setFixedWidth(fixedWidth);
+        if (minimumHeight > 0)
+            body->setMinimumHeight(minimumHeight);
+        BlurredPopup* popup = WidgetExtension::openPopup(w.window(), body);
+        WidgetTestWindow::settle();
+        const QPoint offset = body->geometry().center() - popup->rect().center();
+        QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
+            qPrintable(QStringLiteral("off by %1, %2").arg(offset.x()).arg(offset.y())));
+        popup->finish();
+        WidgetTestWindow::settle();
+    }
+
     void stackedPopupsShareBlurAndDimming()
     {
         FakeClock clock;
