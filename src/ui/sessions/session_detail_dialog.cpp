@@ -167,7 +167,12 @@ void SessionDetailDialog::rebuild()
         auto* scroll = new QScrollArea(content);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
-        scroll->setWidget(body(**session_, scroll));
+        QWidget* details = body(**session_, scroll);
+        scroll->setWidget(details);
+        // On the dialog's white with its rounded corners, not the window's grey.
+        scroll->setAutoFillBackground(false);
+        scroll->viewport()->setAutoFillBackground(false);
+        details->setAutoFillBackground(false);
         column->addWidget(scroll, 1);
         next = new BasicDialogHeadlessNew(
             BasicDialogHeadlessNew::Params { .child = content, .dialogPadding = QMargins() }, this);
