@@ -85,6 +85,55 @@ void BM_SessionsScreenFirstFrame(benchmark::State& state)
     }
 }
 
+// One live session of the day changes in the store: the screen's table takes the new list
+// and builds again only the row of that session (the others are kept).
+void BM_SessionsScreenOneLiveChanged(benchmark::State& state)
+{
+    SessionsRig rig;
+    rig.start();
+    addModes(rig);
+    const qint64 sinceMidnight = rig.nowMs() - rig.todayStartMs();
+    const int count = int(state.range(0));
+    const QList<Session> first = sessions(rig, count, sinceMidnight - 1000);
+    rig.putAll(first);
+    QWidget* page = rig.pins.window->page();
+    auto* column = new QVBoxLayout(page);
+    rig.pins.window->window()->resize(1280, 800);
+    rig.pins.window->window()->show();
+    auto* screen = new SessionsScreenMobileWeb(*rig.services);
+    column->addWidget(screen);
+    rig.settle([screen] {
+        return screen->table() && screen->table()->state().rows().has_value()
+            && screen->table()->state().rows()->size() > 2;
+    });
+    render();
+    // A session shown near the top of the screen.
+    const QString shownId = screen->table()->state().rows()->at(1).id();
+    int index = 0;
+    while (first.at(index).id() != shownId)
+        ++index;
+    const Session variants[2]
+        = { first.at(index), sessions(rig, count, sinceMidnight - 1000, index).at(index) };
+    const auto shows = [screen](const Session& wanted) {
+        for (const Session& row : *screen->table()->state().rows()) {
+            if (row.id() == wanted.id())
+                return row.fields().secondsOnline == wanted.fields().secondsOnline;
+        }
+        return false;
+    };
+    int turn = 1;
+    for (auto _ : state) {
+        const Session& next = variants[turn++ % 2];
+        rig.putAll({ next });
+        rig.settle([&] { return shows(next); });
+        render();
+        benchmark::DoNotOptimize(screen->table()->rowWidget(0));
+    }
+    // The screen goes before the family it listens to.
+    delete screen;
+    render();
+}
+
 void BM_DeviceSheetFirstFrame(benchmark::State& state)
 {
     SessionsRig rig;
@@ -129,6 +178,7 @@ void BM_DeviceSheetOneLiveChanged(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_SessionsScreenFirstFrame)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SessionsScreenOneLiveChanged)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeviceSheetFirstFrame)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeviceSheetOneLiveChanged)->Arg(1000)->Unit(benchmark::kMillisecond);
 
