@@ -3,6 +3,7 @@
 #include "foundation/loc_key.h"
 #include "hub/selected_dependencies_service.h"
 #include "ui/activities/activity_dialogs_services.h"
+#include "ui/activities/dialogs/activity_dialog_head.h"
 #include "ui/activities/dialogs/checklist_rows_model.h"
 #include "widgets/buttons/button_styles.h"
 #include "widgets/buttons/ink_well_t.h"
@@ -58,23 +59,8 @@ ManageActivityChecklistDialog::ManageActivityChecklistDialog(
     setMinimumWidth(520);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 12, 20, 16);
-    auto* head = new QHBoxLayout;
-    auto* title = new PlainLabel(checklistText(checklistPage, "title"));
-    KitTextStyle::boldFace(24, KitPalette::color(KitPalette::darkText)).applyTo(title);
-    head->addWidget(title, 1);
-    auto* close = new ZtIconButton(ZtIconButton::Params {
-        .icon = MaterialIconFont::icon(MaterialGlyph::close, KitPalette::color(KitPalette::darkText)),
-        .onPressed = [this] { finish(std::nullopt); },
-        .tooltip = checklistText(QStringLiteral("global"), "close"),
-        .id = QStringLiteral("manage_checklist_close"),
-    });
-    close->setObjectName(QStringLiteral("manage_checklist_close"));
-    head->addWidget(close);
-    column->addLayout(head);
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(KitPalette::color(KitPalette::border).name()));
-    column->addWidget(divider);
+    ActivityDialogHead::addTo(column, checklistText(checklistPage, "title"),
+        QStringLiteral("manage_checklist_close"), [this] { finish(std::nullopt); });
     scroll_ = new QScrollArea;
     scroll_->setObjectName(QStringLiteral("manage_checklist_rows"));
     scroll_->setWidgetResizable(true);

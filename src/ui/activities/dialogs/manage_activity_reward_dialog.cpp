@@ -12,6 +12,7 @@
 #include "services/reward_service.h"
 #include "services/uuid_service.h"
 #include "ui/activities/activity_dialogs_services.h"
+#include "ui/activities/dialogs/activity_dialog_head.h"
 #include "widgets/buttons/button_styles.h"
 #include "widgets/buttons/progress_button.h"
 #include "widgets/buttons/zt_icon_button.h"
@@ -90,23 +91,8 @@ ManageActivityRewardDialog::ManageActivityRewardDialog(
     setMinimumSize(480, 520);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 12, 20, 16);
-    auto* head = new QHBoxLayout;
-    auto* title = new PlainLabel(rewardText(rewardPage, "title"));
-    KitTextStyle::boldFace(24, KitPalette::color(KitPalette::darkText)).applyTo(title);
-    head->addWidget(title, 1);
-    auto* close = new ZtIconButton(ZtIconButton::Params {
-        .icon = MaterialIconFont::icon(MaterialGlyph::close, KitPalette::color(KitPalette::darkText)),
-        .onPressed = [this] { finish(std::nullopt); },
-        .tooltip = rewardText(QStringLiteral("global"), "close"),
-        .id = QStringLiteral("manage_rewards_close"),
-    });
-    close->setObjectName(QStringLiteral("manage_rewards_close"));
-    head->addWidget(close);
-    column->addLayout(head);
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(KitPalette::color(KitPalette::border).name()));
-    column->addWidget(divider);
+    ActivityDialogHead::addTo(column, rewardText(rewardPage, "title"), QStringLiteral("manage_rewards_close"),
+        [this] { finish(std::nullopt); });
     stack_ = new QStackedWidget;
     auto* waiting = new QWidget;
     auto* waitingColumn = new QVBoxLayout(waiting);

@@ -5,6 +5,7 @@
 #include "hub/selected_dependencies_service.h"
 #include "services/activity_service.h"
 #include "ui/activities/activity_dialogs_services.h"
+#include "ui/activities/dialogs/activity_dialog_head.h"
 #include "widgets/buttons/button_styles.h"
 #include "widgets/buttons/progress_button.h"
 #include "widgets/buttons/zt_icon_button.h"
@@ -52,23 +53,8 @@ ManageActivityTagsDialog::ManageActivityTagsDialog(
     setMinimumWidth(480);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 12, 20, 16);
-    auto* head = new QHBoxLayout;
-    auto* title = new PlainLabel(tagsText(tagsPage, "title"));
-    KitTextStyle::boldFace(24, KitPalette::color(KitPalette::darkText)).applyTo(title);
-    head->addWidget(title, 1);
-    auto* close = new ZtIconButton(ZtIconButton::Params {
-        .icon = MaterialIconFont::icon(MaterialGlyph::close, KitPalette::color(KitPalette::darkText)),
-        .onPressed = [this] { finish(std::nullopt); },
-        .tooltip = tagsText(QStringLiteral("global"), "close"),
-        .id = QStringLiteral("manage_tags_close"),
-    });
-    close->setObjectName(QStringLiteral("manage_tags_close"));
-    head->addWidget(close);
-    column->addLayout(head);
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(KitPalette::color(KitPalette::border).name()));
-    column->addWidget(divider);
+    ActivityDialogHead::addTo(column, tagsText(tagsPage, "title"), QStringLiteral("manage_tags_close"),
+        [this] { finish(std::nullopt); });
     auto* host = new QWidget;
     fieldHost_ = new QVBoxLayout(host);
     fieldHost_->setContentsMargins(24, 24, 24, 24);
