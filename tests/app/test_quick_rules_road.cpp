@@ -55,7 +55,7 @@ private Q_SLOTS:
         QVERIFY(ProgramRoads::signUpByEmail(rig));
         QVERIFY(ProgramRoads::finishWizardWithOneChild(rig));
         QVERIFY(ProgramRoads::setUpThisPc(rig));
-        QVERIFY(ProgramRoads::chooseParentSettingPin(rig));
+        QVERIFY(ProgramRoads::chooseParent(rig));
         const QString child = ProgramRoads::childAvatarId(rig);
         QVERIFY(rig.waitForControl(QStringLiteral("full_styled_card_") + child));
         QVERIFY(ProgramRoads::blockChildFromHomeCard(rig));

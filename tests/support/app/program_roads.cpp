@@ -15,7 +15,6 @@
 
 #include <QPointer>
 #include <QRegularExpression>
-#include <QTest>
 #include <QtGlobal>
 
 namespace zentavo {
@@ -101,74 +100,6 @@ bool ProgramRoads::chooseChild(ProgramRig& rig, const QString& name)
 bool ProgramRoads::newFamilyToChildDashboard(ProgramRig& rig)
 {
     return signUpByEmail(rig) && finishWizardWithOneChild(rig) && setUpThisPc(rig) && chooseChild(rig);
-}
-
-bool ProgramRoads::chooseParentSettingPin(ProgramRig& rig, const QString& pin)
-{
-    const auto missed = [](const char* step) {
-        qWarning("The parent's road stopped at: %s", step);
-        return false;
-    };
-    if (!onRoute(rig, DesktopRouter::selectUserRoute)
-        || rig.testIdStartingWith(QStringLiteral("tid_user_")).isEmpty())
-        return missed("the choice of user");
-    // The row that is neither the child's nor "other".
-    const QString childRow = QStringLiteral("tid_user_") + childAvatarId(rig);
-    QString parentId;
-    for (const QString& id : rig.visibleTestIds()) {
-        if (id.startsWith(QLatin1String("tid_user_")) && id != childRow
-            && id != QLatin1String("tid_user_other"))
-            parentId = id.mid(9);
-    }
-    if (parentId.isEmpty())
-        return missed("the parent's avatar");
-    const qsizetype mailsBefore = rig.outbox().all().size();
-    if (!rig.click(QStringLiteral("tid_user_") + parentId))
-        return missed("the parent's row");
-    // A PC set up for the whole family asks a parent without a PIN to prove the address first.
-    rig.waitFor([&rig] {
-        return rig.route() == DesktopRouter::mainRoute
-            || rig.find(QStringLiteral("mobile_pin_verify::send_verification_code"));
-    });
-    if (rig.route() == DesktopRouter::mainRoute)
-        return true;
-    if (!rig.click(QStringLiteral("mobile_pin_verify::send_verification_code")))
-        return missed("sending the code");
-    static const QRegularExpression sixDigits(QStringLiteral("\\b(\\d{4,8})\\b"));
-    QString code;
-    rig.waitFor([&] {
-        if (rig.outbox().all().size() == mailsBefore)
-            return false;
-        const std::optional<Outbox::Mail> mail = rig.outbox().latestTo(email);
-        const QRegularExpressionMatch match = mail
-            ? sixDigits.match(mail->subject + QLatin1Char(' ') + mail->text)
-            : QRegularExpressionMatch();
-        if (match.hasMatch())
-            code = match.captured(1);
-        return !code.isEmpty();
-    });
-    if (code.isEmpty())
-        return missed("the mailed code");
-    if (!rig.type(QStringLiteral("mobile_pin_verify::enter_verification_code"), code)
-        || !rig.click(QStringLiteral("mobile_pin_verify::verify_code"))
-        || !rig.waitForControl(QStringLiteral("pin_creation")))
-        return missed("the code's check");
-    // The new PIN, then its confirmation.
-    for (int round = 0; round < 2; ++round) {
-        QWidget* pad = rig.find(QStringLiteral("pin_creation"));
-        if (!pad)
-            return missed("the PIN pad");
-        QTest::keyClicks(pad, pin);
-        rig.wait(300);
-    }
-    const QString mode = rig.testIdStartingWith(QStringLiteral("tid_select_mode_"), 3'000);
-    if (!mode.isEmpty() && !rig.click(mode))
-        return missed("the mode");
-    if (!onRoute(rig, DesktopRouter::mainRoute)) {
-        qWarning("shown: %s", qPrintable(rig.visibleTestIds().join(QLatin1Char(' '))));
-        return missed("the main screen");
-    }
-    return true;
 }
 
 bool ProgramRoads::blockChildFromHomeCard(ProgramRig& rig, const QString& name)

@@ -29,9 +29,6 @@ public:
     static bool chooseChild(ProgramRig& rig, const QString& name = childName);
     // The road of a new family: sign-up, wizard, this PC, the child's dashboard.
     static bool newFamilyToChildDashboard(ProgramRig& rig);
-    // From the choice of user: the parent (who, where this PC asks it, proves the e-mail address
-    // with the mailed code and sets a PIN), to the parent's home.
-    static bool chooseParentSettingPin(ProgramRig& rig, const QString& pin = QStringLiteral("1357"));
     // From the parent's home: the child card's menu blocks the child for 30 minutes.
     static bool blockChildFromHomeCard(ProgramRig& rig, const QString& name = childName);
     // The choice of the parent on this PC, to the parent's home (through the code mailed to
