@@ -1,12 +1,12 @@
 #include "backend/action_code_registry.h"
 
-#include "backend/private_file.h"
 #include "cloud/auth_error_codes.h"
 #include "foundation/clock_source.h"
 #include "foundation/document_map.h"
 #include "foundation/exception.h"
 #include "foundation/json_codec.h"
 
+#include <QLockFile>
 #include <QRandomGenerator>
 
 namespace zentavo {
@@ -22,10 +22,22 @@ Error invalidCode()
 } // namespace
 
 ActionCodeRegistry::ActionCodeRegistry(QString filePath)
-    : m_path(std::move(filePath))
+    : m_file(std::move(filePath))
 {
-    auto read = PrivateFile::read(m_path);
-    if (!read.ok() || !read.value()) {
+    refresh();
+}
+
+void ActionCodeRegistry::refresh() const
+{
+    if (!m_file.changed()) {
+        return;
+    }
+    auto read = m_file.read();
+    if (!read.ok()) {
+        return;
+    }
+    m_codes.clear();
+    if (!read.value()) {
         return;
     }
     try {
@@ -62,6 +74,11 @@ ActionCodeRegistry::ActionCodeRegistry(QString filePath)
 
 Outcome<ActionCodeRegistry::Code> ActionCodeRegistry::issue(const QString& mode, const QString& email)
 {
+    const auto lock = m_file.lock();
+    if (!lock.ok()) {
+        return lock.error();
+    }
+    refresh();
     const qint64 now = ClockSource::instance().nowMs();
     // Used-up and expired codes are dropped when the next one is made.
     for (auto it = m_codes.begin(); it != m_codes.end();) {
@@ -84,6 +101,7 @@ Outcome<ActionCodeRegistry::Code> ActionCodeRegistry::issue(const QString& mode,
 
 Outcome<ActionCodeRegistry::Code> ActionCodeRegistry::check(const QString& code) const
 {
+    refresh();
     const auto found = m_codes.constFind(code);
     if (found == m_codes.constEnd() || found->expiresAtMs <= ClockSource::instance().nowMs()) {
         return invalidCode();
@@ -93,6 +111,11 @@ Outcome<ActionCodeRegistry::Code> ActionCodeRegistry::check(const QString& code)
 
 Outcome<ActionCodeRegistry::Code> ActionCodeRegistry::consume(const QString& code, const QString& mode)
 {
+    // Under the lock, so that two programs cannot both use one code.
+    const auto lock = m_file.lock();
+    if (!lock.ok()) {
+        return lock.error();
+    }
     auto checked = check(code);
     if (!checked.ok() || checked.value().mode != mode) {
         return invalidCode();
@@ -113,7 +136,7 @@ Outcome<void> ActionCodeRegistry::save() const
             { QStringLiteral("mode"), code.mode }, { QStringLiteral("email"), code.email },
             { QStringLiteral("expiresAtMs"), code.expiresAtMs } });
     }
-    return PrivateFile::write(m_path, JsonCodec::serialize(DocumentValue(list)));
+    return m_file.write(JsonCodec::serialize(DocumentValue(list)));
 }
 
 } // namespace zentavo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backend/shared_private_file.h"
 #include "foundation/outcome.h"
 
 #include <QHash>
@@ -8,7 +9,8 @@
 namespace zentavo {
 
 // Single-use e-mail action codes (sign-in links, password resets), valid one
-// hour on the clock source and kept in an owner-only file.
+// hour on the clock source and kept in an owner-only file, which the backends of several
+// programs on one family folder share: a code one issued another accepts, once.
 class ActionCodeRegistry {
 public:
     static constexpr qint64 lifetimeMs = 3'600'000;
@@ -30,10 +32,12 @@ public:
     [[nodiscard]] Outcome<Code> consume(const QString& code, const QString& mode);
 
 private:
+    // Reads the file again when another program changed it.
+    void refresh() const;
     [[nodiscard]] Outcome<void> save() const;
 
-    QString m_path;
-    QHash<QString, Code> m_codes;
+    mutable SharedPrivateFile m_file;
+    mutable QHash<QString, Code> m_codes;
 };
 
 } // namespace zentavo

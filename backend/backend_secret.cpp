@@ -1,14 +1,21 @@
 #include "backend/backend_secret.h"
 
 #include "backend/private_file.h"
+#include "backend/shared_private_file.h"
 
 #include <QFile>
+#include <QLockFile>
 #include <QRandomGenerator>
 
 namespace zentavo {
 
 Outcome<QByteArray> BackendSecret::loadOrCreate(const QString& path)
 {
+    // Two programs starting at once on one family folder make one secret between them.
+    const auto lock = SharedPrivateFile(path).lock();
+    if (!lock.ok()) {
+        return lock.error();
+    }
     auto existing = PrivateFile::read(path);
     if (!existing.ok()) {
         return existing.error();

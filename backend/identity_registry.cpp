@@ -1,13 +1,14 @@
 #include "backend/identity_registry.h"
 
-#include "backend/private_file.h"
 #include "backend/token_service.h"
 #include "cloud/auth_error_codes.h"
 #include "foundation/clock_source.h"
+#include "foundation/exception.h"
 #include "foundation/format_error.h"
 #include "foundation/json_codec.h"
 #include "foundation/slow_digest.h"
 
+#include <QLockFile>
 #include <QUuid>
 
 namespace zentavo {
@@ -34,31 +35,75 @@ Error alreadyInUse()
     return Error(auth_error::emailAlreadyInUse, QStringLiteral("The e-mail address is already in use"));
 }
 
-} // namespace
-
-IdentityRegistry::IdentityRegistry(QString filePath)
-    : m_path(std::move(filePath))
+// The identities in the file's bytes; a broken file throws FormatError.
+QHash<QString, Identity> parseIdentities(const QByteArray& bytes)
 {
-    auto read = PrivateFile::read(m_path);
-    if (!read.ok() || !read.value()) {
-        return;
-    }
-    const DocumentValue parsed = JsonCodec::parse(*read.value());
+    const DocumentValue parsed = JsonCodec::parse(bytes);
     if (!parsed.isList()) {
         throw FormatError(QStringLiteral("The identities file is not a list"));
     }
+    QHash<QString, Identity> byUid;
     for (const DocumentValue& entry : parsed.toList()) {
         if (entry.isMap()) {
             Identity identity = Identity::fromMap(entry.toMap());
             if (!identity.uid.isEmpty()) {
-                m_byUid.insert(identity.uid, identity);
+                byUid.insert(identity.uid, identity);
             }
+        }
+    }
+    return byUid;
+}
+
+} // namespace
+
+IdentityRegistry::IdentityRegistry(QString filePath)
+    : m_file(std::move(filePath))
+{
+    auto read = m_file.read();
+    if (!read.ok() || !read.value()) {
+        return;
+    }
+    m_byUid = parseIdentities(*read.value());
+}
+
+void IdentityRegistry::refresh() const
+{
+    if (!m_file.changed()) {
+        return;
+    }
+    auto read = m_file.read();
+    if (!read.ok()) {
+        return;
+    }
+    QHash<QString, Identity> now;
+    if (read.value()) {
+        try {
+            now = parseIdentities(*read.value());
+        } catch (const Exception& broken) {
+            // Another program's file cannot be broken by a whole-file replace; whatever did it,
+            // what was known stays, and the next change is read again.
+            qWarning("The identities file cannot be read: %s", qPrintable(broken.message()));
+            m_file.forget();
+            return;
+        }
+    }
+    QStringList made;
+    for (auto it = now.constBegin(); it != now.constEnd(); ++it) {
+        if (!m_byUid.contains(it.key())) {
+            made.append(it.key());
+        }
+    }
+    m_byUid = std::move(now);
+    if (m_onCreated) {
+        for (const QString& uid : made) {
+            m_onCreated(uid);
         }
     }
 }
 
 std::optional<Identity> IdentityRegistry::byUid(const QString& uid) const
 {
+    refresh();
     const auto found = m_byUid.constFind(uid);
     return found == m_byUid.constEnd() ? std::nullopt : std::optional<Identity>(*found);
 }
@@ -69,6 +114,7 @@ std::optional<Identity> IdentityRegistry::byEmail(const QString& email) const
     if (wanted.isEmpty()) {
         return std::nullopt;
     }
+    refresh();
     for (const Identity& identity : m_byUid) {
         if (identity.email == wanted) {
             return identity;
@@ -96,6 +142,14 @@ QCoro::Task<Outcome<Identity>> IdentityRegistry::create(
     identity.email = address;
     identity.providers = { provider };
     identity.createdAtMs = ClockSource::instance().nowMs();
+    // Checked again under the lock, on what every program wrote so far.
+    const auto lock = m_file.lock();
+    if (!lock.ok()) {
+        co_return lock.error();
+    }
+    if (byEmail(address) || byUid(identity.uid)) {
+        co_return alreadyInUse();
+    }
     m_byUid.insert(identity.uid, identity);
     if (auto saved = save(); !saved.ok()) {
         m_byUid.remove(identity.uid);
@@ -166,6 +220,10 @@ Outcome<Identity> IdentityRegistry::addProvider(const QString& uid, const QStrin
 
 Outcome<Identity> IdentityRegistry::update(const Identity& identity)
 {
+    const auto lock = m_file.lock();
+    if (!lock.ok()) {
+        return lock.error();
+    }
     const std::optional<Identity> before = byUid(identity.uid);
     if (!before) {
         return invalidCredential();
@@ -185,6 +243,10 @@ Outcome<Identity> IdentityRegistry::update(const Identity& identity)
 
 Outcome<void> IdentityRegistry::remove(const QString& uid)
 {
+    const auto lock = m_file.lock();
+    if (!lock.ok()) {
+        return lock.error();
+    }
     const std::optional<Identity> before = byUid(uid);
     if (!before) {
         return {};
@@ -207,7 +269,7 @@ Outcome<void> IdentityRegistry::save() const
     for (const Identity& identity : ordered) {
         list.append(identity.toMap());
     }
-    return PrivateFile::write(m_path, JsonCodec::serialize(DocumentValue(list), true));
+    return m_file.write(JsonCodec::serialize(DocumentValue(list), true));
 }
 
 } // namespace zentavo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backend/identity.h"
+#include "backend/shared_private_file.h"
 #include "foundation/outcome.h"
 
 #include <QCoro/QCoroTask>
@@ -12,7 +13,9 @@
 namespace zentavo {
 
 // The backend's sign-in identities, kept in one owner-only file that no
-// document query reaches. Every change is written before it is reported.
+// document query reaches. Every change is written before it is reported. Programs whose
+// backends share the file see each other's changes at their next look, and an identity another
+// program made is told to `setOnCreated` as one made here.
 // Passwords are digested and checked on the slow-digest worker, so a sign-in
 // never holds the event loop.
 class IdentityRegistry {
@@ -20,15 +23,23 @@ public:
     // Reads the file when it exists; a broken file throws FormatError.
     explicit IdentityRegistry(QString filePath);
 
-    // Told the uid of each identity made, once it is saved.
+    // Told the uid of each identity made, once it is saved (here or by another program).
     void setOnCreated(std::function<void(const QString& uid)> onCreated)
     {
         m_onCreated = std::move(onCreated);
     }
 
+    const QString& path() const { return m_file.path(); }
+    // Reads the file again when another program changed it.
+    void refresh() const;
+
     std::optional<Identity> byUid(const QString& uid) const;
     std::optional<Identity> byEmail(const QString& email) const;
-    QList<Identity> all() const { return m_byUid.values(); }
+    QList<Identity> all() const
+    {
+        refresh();
+        return m_byUid.values();
+    }
 
     // "email-already-in-use" when the address is taken. An empty password makes
     // an identity that signs in only by link or token. A uid is drawn unless one is
@@ -50,8 +61,8 @@ public:
 private:
     [[nodiscard]] Outcome<void> save() const;
 
-    QString m_path;
-    QHash<QString, Identity> m_byUid;
+    mutable SharedPrivateFile m_file;
+    mutable QHash<QString, Identity> m_byUid;
     std::function<void(const QString&)> m_onCreated;
 };
 

@@ -1,20 +1,33 @@
 #include "backend/send_rate_limit.h"
 
-#include "backend/private_file.h"
 #include "foundation/clock_source.h"
 #include "foundation/document_map.h"
 #include "foundation/exception.h"
 #include "foundation/json_codec.h"
 
+#include <QLockFile>
+
 namespace zentavo {
 
 SendRateLimit::SendRateLimit(QString filePath, int perWindow, qint64 windowMs)
-    : path_(std::move(filePath))
+    : file_(std::move(filePath))
     , perWindow_(perWindow)
     , windowMs_(windowMs)
 {
-    const Outcome<std::optional<QByteArray>> read = PrivateFile::read(path_);
-    if (!read.ok() || !read.value()) {
+    refresh();
+}
+
+void SendRateLimit::refresh()
+{
+    if (!file_.changed()) {
+        return;
+    }
+    const Outcome<std::optional<QByteArray>> read = file_.read();
+    if (!read.ok()) {
+        return;
+    }
+    sent_.clear();
+    if (!read.value()) {
         return;
     }
     try {
@@ -53,12 +66,18 @@ void SendRateLimit::prune(const QString& key, qint64 now)
 
 bool SendRateLimit::allows(const QString& key)
 {
+    refresh();
     prune(key, ClockSource::instance().nowMs());
     return sent_.value(key).size() < perWindow_;
 }
 
 Outcome<void> SendRateLimit::record(const QString& key)
 {
+    const auto lock = file_.lock();
+    if (!lock.ok()) {
+        return lock.error();
+    }
+    refresh();
     const qint64 now = ClockSource::instance().nowMs();
     prune(key, now);
     sent_[key].append(now);
@@ -72,6 +91,11 @@ Outcome<void> SendRateLimit::record(const QString& key)
 
 Outcome<void> SendRateLimit::forget(const QString& key)
 {
+    const auto lock = file_.lock();
+    if (!lock.ok()) {
+        return lock.error();
+    }
+    refresh();
     const auto it = sent_.find(key);
     if (it == sent_.end() || it->isEmpty()) {
         return {};
@@ -83,7 +107,7 @@ Outcome<void> SendRateLimit::forget(const QString& key)
     return save();
 }
 
-Outcome<void> SendRateLimit::save() const
+Outcome<void> SendRateLimit::save()
 {
     DocumentMap map;
     for (auto it = sent_.constBegin(); it != sent_.constEnd(); ++it) {
@@ -93,7 +117,7 @@ Outcome<void> SendRateLimit::save() const
         }
         map.insert(it.key(), DocumentValue(std::move(times)));
     }
-    return PrivateFile::write(path_, JsonCodec::serialize(DocumentValue(map)));
+    return file_.write(JsonCodec::serialize(DocumentValue(map)));
 }
 
 } // namespace zentavo

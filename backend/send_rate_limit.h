@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backend/shared_private_file.h"
 #include "foundation/outcome.h"
 
 #include <QHash>
@@ -10,7 +11,7 @@ namespace zentavo {
 
 // How often something went to one key (an account and an address) within a window on the
 // clock source, kept in an owner-only file: a restart of the backend or of the program that
-// runs it does not reset the count.
+// runs it does not reset the count, and the programs sharing a family folder count together.
 class SendRateLimit {
 public:
     SendRateLimit(QString filePath, int perWindow, qint64 windowMs);
@@ -23,10 +24,12 @@ public:
     [[nodiscard]] Outcome<void> forget(const QString& key);
 
 private:
+    // Reads the file again when another program changed it.
+    void refresh();
     void prune(const QString& key, qint64 now);
-    [[nodiscard]] Outcome<void> save() const;
+    [[nodiscard]] Outcome<void> save();
 
-    QString path_;
+    SharedPrivateFile file_;
     int perWindow_;
     qint64 windowMs_;
     QHash<QString, QList<qint64>> sent_;
