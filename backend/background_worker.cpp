@@ -17,11 +17,22 @@
 #include "foundation/timer_handle.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QHash>
 #include <QSet>
 #include <QUuid>
 
 namespace zentavo {
+
+namespace {
+
+// A program that ends cleanly is gone within a few hundred milliseconds of saying so.
+constexpr qint64 takeOverRetryMs = 200;
+constexpr int takeOverRetries = 25;
+
+} // namespace
 
 struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::Core> {
     explicit Core(Context c)
@@ -48,6 +59,12 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
     QSet<QString> dirtyNotifications;
     TimerHandle renewTimer;
     TimerHandle passTimer;
+    // After the serving program said it ends, the lease is asked for again shortly until its
+    // process is gone (a bounded number of times).
+    TimerHandle takeOverTimer;
+    int takeOverTries = 0;
+    std::unique_ptr<QFileSystemWatcher> watcher;
+    std::function<void(bool)> onLeaseChanged;
     QList<ListenerRegistration> listeners;
     QHash<QString, QList<ListenerRegistration>> accountListeners;
 
@@ -61,6 +78,8 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
         stopped = true;
         renewTimer = TimerHandle();
         passTimer = TimerHandle();
+        takeOverTimer = TimerHandle();
+        watcher.reset();
         for (const ListenerRegistration& listener : listeners) {
             listener.remove();
         }
@@ -382,6 +401,9 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
         };
         QCoro::Task<Outcome<bool>> run = store->runTransaction<bool>(body);
         const Outcome<bool> held = co_await std::move(run);
+        if (self->stopped) {
+            co_return held;
+        }
         const bool before = self->holds;
         self->holds = held.ok() && held.value();
         if (self->holds && !before) {
@@ -389,7 +411,33 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
             self->passWanted = true;
             self->wake();
         }
+        if (self->holds != before && self->onLeaseChanged) {
+            self->onLeaseChanged(self->holds);
+        }
         co_return held;
+    }
+
+    // The shared folder changed: identities another program made, or the serving program gone.
+    void folderChanged()
+    {
+        context.identities->refresh();
+        if (holds || takeOverTimer.isActive()
+            || QFileInfo::exists(QDir(context.sharedFolder).filePath(servingFile))) {
+            return;
+        }
+        takeOverTries = 0;
+        takeOverTimer = ClockSource::periodic(takeOverRetryMs, nullptr, [weak = weak_from_this()] {
+            const auto self = weak.lock();
+            if (!self) {
+                return;
+            }
+            if (self->holds || ++self->takeOverTries > takeOverRetries) {
+                self->takeOverTimer = TimerHandle();
+                return;
+            }
+            renew(self).then([](const Outcome<bool>&) {});
+        });
+        renew(shared_from_this()).then([](const Outcome<bool>&) {});
     }
 };
 
@@ -417,6 +465,11 @@ const QString& BackgroundWorker::holderId() const
 bool BackgroundWorker::holdsLease() const
 {
     return m_core->holds;
+}
+
+void BackgroundWorker::setOnLeaseChanged(std::function<void(bool holds)> onChanged)
+{
+    m_core->onLeaseChanged = std::move(onChanged);
 }
 
 void BackgroundWorker::start()
@@ -452,6 +505,14 @@ void BackgroundWorker::start()
         }
     };
     core.renewTimer = ClockSource::periodic(renewMs, nullptr, renewNow);
+    if (!core.context.sharedFolder.isEmpty()) {
+        core.watcher = std::make_unique<QFileSystemWatcher>(QStringList { core.context.sharedFolder });
+        QObject::connect(core.watcher.get(), &QFileSystemWatcher::directoryChanged, [weak](const QString&) {
+            if (const auto self = weak.lock()) {
+                self->folderChanged();
+            }
+        });
+    }
     core.passTimer = ClockSource::periodic(passMs, nullptr, [weak] {
         if (const auto self = weak.lock()) {
             self->timedPassWanted = true;

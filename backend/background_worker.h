@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 namespace zentavo {
@@ -34,7 +35,13 @@ public:
         std::shared_ptr<Outbox> outbox;
         std::shared_ptr<const TokenService> tokens;
         QUrl webBase;
+        // Set when several programs share the backend's folder: its files are watched, so that
+        // an identity another program made is set up, and the lease is asked for at once when
+        // the program serving the family says it ends (its `servingFile` removed).
+        QString sharedFolder;
     };
+    // In a shared folder, the file the lease holder keeps while it serves.
+    static inline const QString servingFile = QStringLiteral("serving.json");
 
     static constexpr qint64 leaseMs = 90'000;
     static constexpr qint64 renewMs = 30'000;
@@ -56,6 +63,8 @@ public:
     void start();
     const QString& holderId() const;
     bool holdsLease() const;
+    // Told true when this backend takes the lease and false when it loses it.
+    void setOnLeaseChanged(std::function<void(bool holds)> onChanged);
 
     // Takes or renews the lease; true while this backend holds it.
     [[nodiscard]] QCoro::Task<Outcome<bool>> renewLease();

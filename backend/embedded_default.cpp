@@ -6,6 +6,7 @@
 #include "backend/local_backend.h"
 #include "backend/local_backend_route.h"
 #include "backend/loopback_http_server.h"
+#include "backend/private_file.h"
 #include "backend/web_block_manifest_seeder.h"
 #include "cloud/document_database.h"
 #include "cloud/firebase_auth.h"
@@ -18,12 +19,21 @@
 #include "cloud/public_ip_lookup.h"
 #include "cloud/sqlite_document_store.h"
 #include "cloud/storage_buckets.h"
+#include "foundation/json_codec.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 namespace zentavo {
 
-EmbeddedDefault::~EmbeddedDefault() = default;
+EmbeddedDefault::~EmbeddedDefault()
+{
+    // The others of the family take the lease over as soon as they see this go.
+    if (!servingFile_.isEmpty()) {
+        QFile::remove(servingFile_);
+    }
+}
 
 HttpClient& EmbeddedDefault::http() const
 {
@@ -81,11 +91,17 @@ Outcome<std::unique_ptr<EmbeddedDefault>> EmbeddedDefault::open(Settings setting
         return Error(
             QStringLiteral("io"), QStringLiteral("The data folder cannot be made"), settings.dataFolder);
     }
+    const bool family = !settings.familyFolder.isEmpty();
+    const QDir shared(family ? settings.familyFolder : settings.dataFolder);
+    if (family && !QDir().mkpath(settings.familyFolder)) {
+        return Error(
+            QStringLiteral("io"), QStringLiteral("The family folder cannot be made"), settings.familyFolder);
+    }
     std::unique_ptr<EmbeddedDefault> made(new EmbeddedDefault());
     made->endpoints_ = CloudEndpoints::fromSettings(settings.settings);
     const auto buckets = std::make_shared<StorageBuckets>(StorageBuckets::fromSettings(settings.settings));
 
-    auto store = SqliteDocumentStore::open(folder.filePath(QStringLiteral("store.sqlite")));
+    auto store = SqliteDocumentStore::open(shared.filePath(QStringLiteral("store.sqlite")));
     if (!store.ok()) {
         return store.error();
     }
@@ -94,9 +110,9 @@ Outcome<std::unique_ptr<EmbeddedDefault>> EmbeddedDefault::open(Settings setting
 
     const CloudEndpoints& endpoints = made->endpoints_;
     const DocumentValue* automationReset = settings.settings.find(QStringLiteral("backendAutomationReset"));
-    auto backend = LocalBackend::open({ folder.filePath(QStringLiteral("backend")), endpoints.functionsBase,
+    auto backend = LocalBackend::open({ shared.filePath(QStringLiteral("backend")), endpoints.functionsBase,
         endpoints.webBase, endpoints.authEndpoint, endpoints.storageEndpoint, *buckets,
-        automationReset != nullptr && automationReset->isBool() && automationReset->toBool() });
+        automationReset != nullptr && automationReset->isBool() && automationReset->toBool(), family });
     if (!backend.ok()) {
         return backend.error();
     }
@@ -106,6 +122,7 @@ Outcome<std::unique_ptr<EmbeddedDefault>> EmbeddedDefault::open(Settings setting
 
     made->network_ = std::make_unique<NetworkHttpClient>();
     made->route_ = std::make_unique<LocalBackendRoute>(*made->backend_, made->network_.get());
+    // The sign-in is each program's own, in its own folder.
     made->authClient_ = std::make_shared<FirebaseAuth>(*made->route_,
         FirebaseAuth::Settings { endpoints.authEndpoint, folder.filePath(QStringLiteral("session.json")) },
         made->database_);
@@ -136,18 +153,56 @@ Outcome<std::unique_ptr<EmbeddedDefault>> EmbeddedDefault::open(Settings setting
     made->publicIp_ = std::make_unique<PublicIpLookup>(
         *made->route_, endpoints.publicIpAddress, endpoints.publicIpLookup);
 
-    if (settings.serveLoopback) {
-        LocalBackend* served = made->backend_.get();
-        made->server_ = std::make_unique<LoopbackHttpServer>(
-            [served](HttpRequest request) { return served->serve(std::move(request)); });
-        const int port = endpoints.functionsBase.port(-1);
-        if (port <= 0 || !made->server_->listen(static_cast<quint16>(port))) {
-            // Another program may serve this port already; in process everything still works.
-            qWarning("The loopback port %d cannot be taken; the backend is reachable in process only", port);
-            made->server_.reset();
+    made->serveLoopback_ = settings.serveLoopback;
+    if (family) {
+        made->familyBackendFolder_ = shared.filePath(QStringLiteral("backend"));
+        EmbeddedDefault* self = made.get();
+        BackgroundWorker* worker = made->backend_->worker();
+        worker->setOnLeaseChanged([self](bool holds) { self->followLease(holds); });
+        if (worker->holdsLease()) {
+            made->followLease(true);
         }
+    } else if (settings.serveLoopback) {
+        made->serve();
     }
     return made;
+}
+
+void EmbeddedDefault::serve()
+{
+    LocalBackend* served = backend_.get();
+    server_ = std::make_unique<LoopbackHttpServer>(
+        [served](HttpRequest request) { return served->serve(std::move(request)); });
+    const int port = endpoints_.functionsBase.port(-1);
+    if (port <= 0 || !server_->listen(static_cast<quint16>(port))) {
+        // Another program may serve this port already; in process everything still works.
+        qWarning("The loopback port %d cannot be taken; the backend is reachable in process only", port);
+        server_.reset();
+    }
+}
+
+void EmbeddedDefault::followLease(bool holds)
+{
+    if (!holds) {
+        server_.reset();
+        servingFile_.clear();
+        return;
+    }
+    if (serveLoopback_ && !server_) {
+        serve();
+    }
+    // Written whether or not the port could be had: the others learn who serves, and see it go.
+    const QString path = QDir(familyBackendFolder_).filePath(BackgroundWorker::servingFile);
+    DocumentMap serving { { QStringLiteral("pid"), QCoreApplication::applicationPid() } };
+    if (server_) {
+        serving.insert(QStringLiteral("address"), endpoints_.functionsBase.toString());
+    }
+    if (const Outcome<void> written = PrivateFile::write(path, JsonCodec::serialize(DocumentValue(serving)));
+        written.ok()) {
+        servingFile_ = path;
+    } else {
+        qWarning("The serving file cannot be written: %s", qPrintable(written.error().toString()));
+    }
 }
 
 } // namespace zentavo

@@ -32,6 +32,14 @@ class SqliteDocumentStore;
 //
 // Folder layout: "store.sqlite", "backend/" (secret, identities, codes, outbox,
 // storage) and "session.json" (the signed-in user's refresh token).
+//
+// Several programs of one family on this machine (a child's PC, a second PC, the parent's web
+// console, each with its own data folder) share a family folder: its "store.sqlite" and
+// "backend/" take the place of the data folder's, and "session.json" stays in each program's
+// own folder. Every program answers its own requests with a backend on the shared files (see
+// SharedPrivateFile); the one whose worker holds the lease does the background work and serves
+// the loopback port, with its address in "backend/serving.json", and the next one takes both
+// over when it ends.
 class EmbeddedDefault {
 public:
     struct Settings {
@@ -40,6 +48,8 @@ public:
         DocumentMap settings;
         // Serve on the functions' port; a port already taken only leaves the server out.
         bool serveLoopback = true;
+        // The family folder shared with other programs; empty: the data folder alone.
+        QString familyFolder = {};
     };
 
     [[nodiscard]] static Outcome<std::unique_ptr<EmbeddedDefault>> open(Settings settings);
@@ -55,11 +65,15 @@ public:
     FirebaseStorageProviderImpl& storage() const { return *storage_; }
     FunctionClient& functions() const { return *functions_; }
     PublicIpLookup& publicIp() const { return *publicIp_; }
-    // None when the loopback port could not be taken.
+    // None when the loopback port could not be taken (or, in a family folder, while another
+    // program serves).
     LoopbackHttpServer* server() const { return server_.get(); }
 
 private:
     EmbeddedDefault() = default;
+    // In a family folder: serve while the lease is held, and say so in the serving file.
+    void followLease(bool holds);
+    void serve();
 
     // In the order of need: members go in reverse, so the server and the clients go
     // before the backend and the store they use.
@@ -76,6 +90,10 @@ private:
     std::unique_ptr<FunctionClient> functions_;
     std::unique_ptr<PublicIpLookup> publicIp_;
     std::unique_ptr<LoopbackHttpServer> server_;
+    bool serveLoopback_ = true;
+    // The serving file while this program serves a family folder; empty otherwise.
+    QString servingFile_;
+    QString familyBackendFolder_;
 };
 
 } // namespace zentavo

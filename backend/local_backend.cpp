@@ -82,8 +82,8 @@ void LocalBackend::attachStore(std::shared_ptr<DocumentDatabase> admin)
         m_dispatcher, EmailActionFunctionHandler::Context { m_store, *m_tokens });
     AutomationResetFunctionHandler::registerWith(
         m_dispatcher, AutomationResetFunctionHandler::Context { m_store, m_settings.automationReset });
-    m_worker = std::make_unique<BackgroundWorker>(
-        BackgroundWorker::Context { m_store, m_identities, m_outbox, m_tokens, m_settings.webBase });
+    m_worker = std::make_unique<BackgroundWorker>(BackgroundWorker::Context { m_store, m_identities, m_outbox,
+        m_tokens, m_settings.webBase, m_settings.shared ? m_settings.dataFolder : QString() });
 }
 
 bool LocalBackend::handles(const QUrl& url) const

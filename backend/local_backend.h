@@ -36,6 +36,9 @@ public:
         StorageBuckets buckets;
         // "resetAutomation" works only when this is set (setting "backendAutomationReset").
         bool automationReset = false;
+        // Several programs' backends share dataFolder (one family on this machine): the
+        // background worker watches it (see BackgroundWorker::Context::sharedFolder).
+        bool shared = false;
     };
 
     [[nodiscard]] static Outcome<std::unique_ptr<LocalBackend>> open(Settings settings);

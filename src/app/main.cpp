@@ -1,8 +1,10 @@
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QStandardPaths>
 
 #include "app/app_startup.h"
 #include "app/first_frame_reporter.h"
+#include "app/program_folders.h"
 #include "foundation/build_config.h"
 
 int main(int argc, char* argv[])
@@ -15,7 +17,16 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationVersion(zentavo::build_config::version());
     zentavo::FirstFrameReporter::installIfAsked(&app);
 
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const zentavo::ProgramFolders folders(
+        QStringLiteral("The data folder to open; by default the program's own."));
+    folders.addTo(parser);
+    parser.process(app);
+
     zentavo::AppStartup::Options options;
-    options.dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    options.dataFolder
+        = folders.dataFolder(parser, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    options.familyFolder = folders.familyFolder(parser);
     return zentavo::AppStartup::exec(std::move(options));
 }

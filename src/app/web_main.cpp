@@ -3,6 +3,7 @@
 #include <QStandardPaths>
 
 #include "app/app_startup.h"
+#include "app/program_folders.h"
 #include "app/web_app.h"
 #include "foundation/build_config.h"
 #include "foundation/secure_platform.h"
@@ -23,20 +24,18 @@ int main(int argc, char* argv[])
 
     // Mailed links name codes the backend of the program that sent them keeps: to follow a link
     // the desktop program mailed, the web build opens that program's data folder (while the
-    // desktop program is not running, as each program keeps its backend's sign-ins in memory).
+    // desktop program is not running), or the family folder both were started on.
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption dataOption(QStringLiteral("data"),
-        QStringLiteral(
-            "The data folder to open, e.g. the desktop program's; by default the web build's own."),
-        QStringLiteral("folder"));
-    parser.addOption(dataOption);
+    const zentavo::ProgramFolders folders(QStringLiteral(
+        "The data folder to open, e.g. the desktop program's; by default the web build's own."));
+    folders.addTo(parser);
     parser.process(app);
 
     zentavo::AppStartup::Options options;
-    options.dataFolder = parser.isSet(dataOption)
-        ? parser.value(dataOption)
-        : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    options.dataFolder
+        = folders.dataFolder(parser, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    options.familyFolder = folders.familyFolder(parser);
     options.desktop = false;
     options.child = [](zentavo::ServiceRegistry& services) -> std::unique_ptr<QWidget> {
         return zentavo::WebApp::fromServices(services);

@@ -83,7 +83,9 @@ bool ProgramRig::start()
 {
     if (startup_)
         return true;
-    AppStartup::Options options { .dataFolder = folder_.path(), .host = &host_, .serveLoopback = false };
+    AppStartup::Options options {
+        .dataFolder = folder_.path(), .familyFolder = familyFolder_, .host = &host_, .serveLoopback = false
+    };
     if (build_ == Build::web) {
         options.desktop = false;
         options.child = [](ServiceRegistry& services) -> std::unique_ptr<QWidget> {

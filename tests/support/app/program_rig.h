@@ -50,6 +50,8 @@ public:
     ProgramRig(const ProgramRig&) = delete;
     ProgramRig& operator=(const ProgramRig&) = delete;
 
+    // Opens a family folder shared with other programs (before start).
+    void setFamilyFolder(const QString& folder) { familyFolder_ = folder; }
     // Starts the program; false (and a test failure) when the start fails.
     bool start();
     // Ends the program and starts it again on the same folder, host and clock.
@@ -114,6 +116,7 @@ private:
     const Build build_;
     SecurePlatform::ScopedOverride platform_;
     QTemporaryDir folder_;
+    QString familyFolder_;
     FakeClock clock_;
     FakeNativeHost host_;
     QTimer ticker_;
