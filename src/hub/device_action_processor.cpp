@@ -395,7 +395,10 @@ std::optional<QString> DeviceActionProcessor::senderRefusal(
     const bool familyDevice = action.deviceId()
         && std::any_of(
             devices.begin(), devices.end(), [&](const Device& d) { return d.id() == *action.deviceId(); });
-    if (!familyDevice)
+    // A parent's web console is no device: its commands name none, and count only from a
+    // manager.
+    const bool fromConsole = action.deviceId().value_or(QString()).isEmpty() && needsManager(kind);
+    if (!familyDevice && !fromConsole)
         return unknownSenderDeviceReason;
     if (!needsManager(kind))
         return std::nullopt;

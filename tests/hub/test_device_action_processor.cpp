@@ -284,6 +284,18 @@ void TestDeviceActionProcessor::commandTable_data()
     QTest::newRow("parent's change of mode")
         << "Change mode request" << kPhone << kParent << kPc << toKid2 << false << "done"
         << "ids.avatar:av-kid2";
+    QTest::newRow("parent's change of mode from a console, which has no device")
+        << "Change mode request"
+        << "" << kParent << kPc << toKid2 << false << "done"
+        << "ids.avatar:av-kid2";
+    QTest::newRow("child's change of mode without a device")
+        << "Change mode request"
+        << "" << kKid1 << kPc << toKid2 << false << refused + DeviceActionProcessor::senderNotManagerReason
+        << "";
+    QTest::newRow("time correction without a device")
+        << "Time correction"
+        << "" << kParent << kPc << DocumentValue() << false
+        << refused + DeviceActionProcessor::unknownSenderDeviceReason << "";
     QTest::newRow("child sender from another device")
         << "Avatar logout" << kPhone << kKid1 << kPc << DocumentValue() << false
         << refused + DeviceActionProcessor::senderNotManagerReason << "";

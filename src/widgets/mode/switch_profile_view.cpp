@@ -276,7 +276,16 @@ QCoro::Task<Outcome<void>> SwitchProfileView::onTapMode(std::optional<QString> m
         updState();
         co_return Error(QStringLiteral("incomplete"), QStringLiteral("No device, avatar or mode to change"));
     }
-    const std::optional<Avatar> actor = services_.hub.streams().selectedAvatar.currentValue();
+    // On a parent's web console nobody is selected: the person signed in acts.
+    std::optional<Avatar> actor = services_.hub.streams().selectedAvatar.currentValue();
+    if (!actor) {
+        const std::optional<User>& user = services_.hub.streams().selectedUser.currentValue();
+        for (const Avatar& avatar :
+            services_.hub.streams().listOfAvatars.currentValue().value_or(QList<Avatar>())) {
+            if (user && avatar.userId() == user->id())
+                actor = avatar;
+        }
+    }
     QCoro::Task<Outcome<QString>> write = services_.actions.changeModeAction(
         actor ? &*actor : nullptr, args_.currentDeviceId, *targetAvatar_, *args_.deviceId, *mode);
     const Outcome<QString> written = co_await std::move(write);

@@ -177,6 +177,13 @@ struct Peer {
             const Outcome<void> written = finish(store()->doc(words[1]).set(data.toMap()));
             return written.ok() ? ok() : err(written.error().toString());
         }
+        if (verb == QLatin1String("get") && words.size() == 2) {
+            const Outcome<DocumentSnapshot> read = finish(store()->doc(words[1]).get());
+            if (!read.ok() || !read.value().exists()) {
+                return err(read.ok() ? QStringLiteral("no such document") : read.error().toString());
+            }
+            return ok(QString::fromUtf8(JsonCodec::serialize(DocumentValue(read.value().data()))));
+        }
         if (verb == QLatin1String("writes") && words.size() == 4) {
             const int count = words[2].toInt();
             int acknowledged = 0;

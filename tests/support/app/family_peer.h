@@ -13,6 +13,7 @@ namespace zentavo {
 // one command a line on its standard input with one line, "ok …" or "err …":
 //   open <data folder> <family folder>     the cloud as its program opens it
 //   signup|signin <e-mail> <password>      "ok <uid>"
+//   get <path>                             "ok <json map>" of a document
 //   set <path> <json map>                  a document written through the backend's handle
 //   writes <collection> <count> <tag>      that many documents "<collection>/doc-<i>" written
 //                                          at once, each {"tag", "i"}; "ok <acknowledged>"

@@ -9,6 +9,7 @@
 #include "model/profile.h"
 #include "model/session.h"
 #include "model/time_slot.h"
+#include "model/user.h"
 #include "services/action_service.h"
 #include "services/mode_rule_service.h"
 #include "services/profile_service.h"
@@ -350,6 +351,24 @@ private Q_SLOTS:
         QCOMPARE(written.first().deviceId(), pc);
         QCOMPARE(written.first().targetDeviceId(), QStringLiteral("tablet"));
         QCOMPARE(written.first().payload().toMap().value("targetModeId").toText(), QStringLiteral("b"));
+    }
+
+    // A parent's web console selects nobody and is no device: the person signed in sends it.
+    void aConsoleSendsInTheNameOfItsSignedInParent()
+    {
+        family({ mode("a", "Art"), mode("b", "Books") });
+        streams().selectedUser.add(User::getInstance(PinFamily::parentUser, UserType::ACCOUNT_MANAGER));
+        MobileSwitchProfileArgs args = forKid();
+        args.currentDeviceId = QString();
+        args.deviceId = QStringLiteral("tablet");
+        auto* sheet = new SwitchProfileView(args, services_.get());
+        WidgetExtension::showInModalBottomSheet(rig_->window->page(), sheet);
+        QVERIFY(rig_->advanceUntil([&] { return sheet->allowances().has_value(); }));
+        QVERIFY(StoreFixture::await(sheet->onTapMode(QStringLiteral("b"))).ok());
+        const QList<Action> written = commands();
+        QCOMPARE(written.size(), 1);
+        QCOMPARE(written.first().userId(), PinFamily::parentUser);
+        QCOMPARE(written.first().deviceId().value_or(QString()), QString());
     }
 
     void usedTodayCutsEachSessionToWholeSeconds()
