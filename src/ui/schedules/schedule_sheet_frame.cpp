@@ -10,9 +10,12 @@
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zentavo {
 
@@ -37,6 +40,8 @@ ScheduleSheetFrame::ScheduleSheetFrame(Params params, QWidget* parent)
     }));
     column->addLayout(head);
 
+    body_ = params.body;
+    body_->installEventFilter(this);
     scroll_ = new QScrollArea;
     scroll_->setWidget(params.body);
     scroll_->setWidgetResizable(true);
@@ -67,8 +72,22 @@ ScheduleSheetFrame::ScheduleSheetFrame(Params params, QWidget* parent)
 void ScheduleSheetFrame::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // No taller than the popup's content may be, whatever the body holds.
-    scroll_->setMaximumHeight(DialogMetrics::maxDesktopPopupContentHeight(this));
+    fitBody();
+}
+
+bool ScheduleSheetFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    // The body's sections come and go as the schedule changes.
+    if (watched == body_ && event->type() == QEvent::LayoutRequest)
+        fitBody();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ScheduleSheetFrame::fitBody()
+{
+    const int most = DialogMetrics::maxDesktopPopupContentHeight(this);
+    scroll_->setMaximumHeight(most);
+    scroll_->setMinimumHeight(std::min(body_->sizeHint().height(), most));
 }
 
 } // namespace zentavo

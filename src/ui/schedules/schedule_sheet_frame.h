@@ -32,8 +32,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // As tall as the body, up to the popup's content height; taller bodies scroll.
+    void fitBody();
+
+    QWidget* body_ = nullptr;
     QScrollArea* scroll_ = nullptr;
 };
 
