@@ -154,7 +154,7 @@ QCoro::Task<void> DeleteScheduledActivityDialog::onDelete()
 
 QCoro::Task<Outcome<void>> DeleteScheduledActivityDialog::writeDeletion()
 {
-    // Copies: the dialog may close while a write is awaited.
+    // Everything is read before the first write: the dialog may close while one is awaited.
     const Activity occurrence = occurrence_;
     const Activity schedule = schedule_;
     const QString avatarId = avatar_.id();
@@ -162,27 +162,28 @@ QCoro::Task<Outcome<void>> DeleteScheduledActivityDialog::writeDeletion()
     const QString scheduleId = schedule.id().value_or(QString());
     ActivityService& activities = s_.activities;
     const ModeRuleService& rules = s_.modeRules;
+    const _DeleteType type = getOptions().size() == 1 ? _DeleteType::ONLY_THIS : chosen_;
     if (occurrence.id()) {
         const Outcome<void> removed = co_await activities.remove(*occurrence.id());
         if (!removed.ok())
             co_return removed;
     }
-    const _DeleteType type = getOptions().size() == 1 ? _DeleteType::ONLY_THIS : chosen_;
     const bool oneDay = type == _DeleteType::ONLY_THIS && !schedule.isOneOffActivity();
     const bool oneChild = type == _DeleteType::ALL_FOR_AVATAR && !schedule.isOneAvatarActivity();
     if (oneDay || oneChild) {
         const std::optional<QString> day = oneDay ? excludedDay(occurrence) : std::nullopt;
         const std::optional<Timestamp> date = oneDay ? occurrence.fields().createdAt : std::nullopt;
+        // The lists are named first: GCC 12 mishandles a braced list inside a co_await.
+        const QList<ModeRule::Exclusion> ruleEntries { ModeRule::Exclusion(avatarId, day) };
+        const QList<Activity::Exclusion> scheduleEntries { Activity::Exclusion(avatarId, date, day) };
         // A schedule without a consequence rule has no rule to exclude from.
         if (ruleId) {
-            const Outcome<void> excluded
-                = co_await rules.addExcludedCalendars(ruleId, { ModeRule::Exclusion(avatarId, day) });
+            const Outcome<void> excluded = co_await rules.addExcludedCalendars(ruleId, ruleEntries);
             if (!excluded.ok())
                 co_return excluded;
         }
         // Added to what is stored, so that an exclusion written meanwhile stays.
-        co_return co_await activities.addExcludedDates(
-            scheduleId, { Activity::Exclusion(avatarId, date, day) });
+        co_return co_await activities.addExcludedDates(scheduleId, scheduleEntries);
     }
     if (ruleId) {
         const Outcome<void> removed = co_await rules.remove(ruleId);
