@@ -35,6 +35,10 @@
 #include "ui/mode_rules/mode_rules_view.h"
 #include "ui/parent_home/mobile_parent_home.h"
 #include "ui/parent_home/parent_home_services.h"
+#include "ui/schedules/delete_scheduled_activity_dialog.h"
+#include "ui/schedules/manage_activity_schedule_dialog.h"
+#include "ui/schedules/manage_transaction_schedule_dialog.h"
+#include "ui/schedules/schedules_services.h"
 #include "ui/sessions/add_manual_session_dialog.h"
 #include "ui/sessions/mobile_device_sessions_overlay.h"
 #include "ui/sessions/session_detail_dialog.h"
@@ -277,6 +281,22 @@ void registerFeatureViews(ServiceRegistry& services)
         return std::make_unique<MobileChildStyleExchange>(
             *economy, arguments.value(QStringLiteral("avatarId")).toString());
     });
+    // The schedule dialogs take records, not ids: the activity being edited may not be stored
+    // yet. The activity editors open the first as a sheet and the second as a popup, the
+    // balance dialogs the third as a sheet.
+    const SchedulesServices* schedules = &services.get<SchedulesServices>();
+    openers.setNamedView(
+        QStringLiteral("ManageActivityScheduleDialog"), [schedules](const QVariantMap& arguments) {
+            return ManageActivityScheduleDialog::makeNamed(*schedules, arguments);
+        });
+    openers.setNamedView(
+        QStringLiteral("DeleteScheduledActivityDialog"), [schedules](const QVariantMap& arguments) {
+            return DeleteScheduledActivityDialog::makeNamed(*schedules, arguments);
+        });
+    openers.setNamedView(
+        QStringLiteral("ManageTransactionScheduleDialog"), [schedules](const QVariantMap& arguments) {
+            return ManageTransactionScheduleDialog::makeNamed(*schedules, arguments);
+        });
     const EmailLinkServices* links = &services.get<EmailLinkServices>();
     openers.setNamedView(QStringLiteral("OneOffActionView"), [links](const QVariantMap& arguments) {
         return std::make_unique<OneOffActionView>(*links, oneOffAction(arguments));

@@ -19,6 +19,7 @@
 #include "ui/mode_rules/mode_rules_services.h"
 #include "ui/onboarding/onboarding_services.h"
 #include "ui/parent_home/parent_home_services.h"
+#include "ui/schedules/schedules_services.h"
 #include "ui/select_user/select_user_services.h"
 #include "ui/sessions/session_detail_dialog.h"
 #include "ui/sessions/sessions_services.h"
@@ -623,6 +624,15 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .rewards = s.get<RewardService>(),
             .uuids = s.get<UUIDService>(),
             .rating = &s.get<MobileAppRatingService>(),
+        });
+    });
+    r.add<SchedulesServices>([](const Scope& s) {
+        return std::make_unique<SchedulesServices>(SchedulesServices {
+            .hub = s.get<SelectedDependenciesService>(),
+            .time = s.get<TimeService>(),
+            .uuids = s.get<UUIDService>(),
+            .activities = s.get<ActivityService>(),
+            .modeRules = s.get<ModeRuleService>(),
         });
     });
     // The sign-in screen; the desktop root binds the sign-in state's follower once it has one.

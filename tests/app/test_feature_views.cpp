@@ -34,7 +34,6 @@ const QSet<QString> knownPlaceholders {
     QStringLiteral("FollowUpAppRatingPrompt"),
     QStringLiteral("GoalPreview"),
     QStringLiteral("InitialAppRatingPrompt"),
-    QStringLiteral("ManageTransactionScheduleDialog"),
     QStringLiteral("MobileChildStyleTransactions"),
     QStringLiteral("MobilePreviewActivity"),
     QStringLiteral("PlayQuizDialog"),
@@ -184,12 +183,13 @@ private Q_SLOTS:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
-    // Each registered name makes its own view; those that read a selected family's records make
-    // nothing without one (their own tests make them).
+    // Each registered name makes its own view; those that read a selected family's records, or
+    // are handed the records they work on, make nothing without them (their own tests make them).
     void aRegisteredNameMakesItsView()
     {
         const QSet<QString> needAFamily { QStringLiteral("StepsWidget"), QStringLiteral("BlockUserDialog"),
-            QStringLiteral("AccessPassUserDialog") };
+            QStringLiteral("AccessPassUserDialog"), QStringLiteral("ManageActivityScheduleDialog"),
+            QStringLiteral("DeleteScheduledActivityDialog") };
         for (const QString& name : openers().namedViews()) {
             if (needAFamily.contains(name))
                 continue;
