@@ -97,7 +97,10 @@ void StoreChangeWatch::wake()
 {
     checkForExternalChanges();
     if (!followUp_.isActive()) {
+        // A writer descheduled between its log write and the commit's publication (a busy
+        // machine) is found by the middle look rather than the last.
         followUp_ = ClockSource::singleShot(3, this, [this]() { checkForExternalChanges(); });
+        middleFollowUp_ = ClockSource::singleShot(9, this, [this]() { checkForExternalChanges(); });
         secondFollowUp_ = ClockSource::singleShot(20, this, [this]() { checkForExternalChanges(); });
     }
 }

@@ -20,7 +20,7 @@ class StoreTables;
 
 // Finds the commits other processes make on the store file and tells the listeners of
 // them: file-change notices on the file, its log and their folder (each checking at once and
-// twice shortly after), a slow poll as the fallback, and the change log read from the last
+// three times shortly after), a slow poll as the fallback, and the change log read from the last
 // number this process has seen, skipping its own commits.
 class StoreChangeWatch : public QObject {
 public:
@@ -34,8 +34,8 @@ public:
 
     // Looks for commits of other processes now (the watcher and the poll call this).
     void checkForExternalChanges();
-    // A file-change notice may come before the commit is complete: check now and twice more
-    // shortly after.
+    // A file-change notice may come before the commit is complete: check now and three more
+    // times shortly after.
     void wake();
     // A notice about a store file that is as this connection's last commit left it (same size
     // and time) tells of that commit only, and wakes nothing.
@@ -57,6 +57,7 @@ private:
     QHash<QString, std::pair<qint64, qint64>> ownMarks_;
     TimerHandle poll_;
     TimerHandle followUp_;
+    TimerHandle middleFollowUp_;
     TimerHandle secondFollowUp_;
 };
 
