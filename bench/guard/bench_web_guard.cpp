@@ -38,6 +38,8 @@ constexpr int ownDomains = 1'000;
 constexpr quint16 upstreamPort = 5353;
 constexpr quint16 resolverPort = 5380;
 const uint account = 4242;
+// ctest's smoke run: one round of each.
+const bool smoke = qEnvironmentVariableIsSet("ZENTAVO_BENCH_SMOKE");
 
 QTemporaryDir& folder()
 {
@@ -52,9 +54,10 @@ void writeCategory(int round)
         domains.append(QStringLiteral("site%1-%2.example").arg(i).arg(round));
     QFile file(folder().filePath(QStringLiteral("adult.json")));
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(QJsonDocument(QJsonObject { { QStringLiteral("id"), QStringLiteral("adult") },
-                                 { QStringLiteral("version"), round }, { QStringLiteral("domains"), domains } })
-                   .toJson(QJsonDocument::Compact));
+    file.write(
+        QJsonDocument(QJsonObject { { QStringLiteral("id"), QStringLiteral("adult") },
+                          { QStringLiteral("version"), round }, { QStringLiteral("domains"), domains } })
+            .toJson(QJsonDocument::Compact));
 }
 
 QVariantMap rules(int round)
@@ -63,7 +66,8 @@ QVariantMap rules(int round)
     for (int i = 0; i < ownDomains; ++i)
         own.append(QStringLiteral("https://WWW.Own%1-%2.example/path").arg(i).arg(round));
     return { { QStringLiteral("manageMode"), QStringLiteral("RESTRICT_SOME_WEBSITES") },
-        { QStringLiteral("blockedDomains"), own }, { QStringLiteral("blockedCategories"), QStringList { QStringLiteral("adult") } } };
+        { QStringLiteral("blockedDomains"), own },
+        { QStringLiteral("blockedCategories"), QStringList { QStringLiteral("adult") } } };
 }
 
 ResolverConfig::Settings resolverSettings()
@@ -90,11 +94,12 @@ QByteArray question(const QString& name)
     return packet;
 }
 
-// A UDP socket with a 1 s receive limit.
-int udpSocket()
+// A UDP socket with a receive limit (an unconnected socket hears of no port unreachable, so
+// a question to a resolver not yet listening waits the whole limit).
+int udpSocket(suseconds_t limitUs = 1'000'000)
 {
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    const timeval limit { 1, 0 };
+    const timeval limit { limitUs / 1'000'000, limitUs % 1'000'000 };
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
     return fd;
 }
@@ -107,7 +112,8 @@ int ask(int fd, const char* address, quint16 port, const QString& name)
     to.sin_port = htons(port);
     ::inet_pton(AF_INET, address, &to.sin_addr);
     const QByteArray packet = question(name);
-    ::sendto(fd, packet.constData(), size_t(packet.size()), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    ::sendto(
+        fd, packet.constData(), size_t(packet.size()), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
     char reply[512];
     const ssize_t n = ::recv(fd, reply, sizeof reply, 0);
     return n > 3 ? (reply[3] & 0x0F) : -1;
@@ -119,8 +125,9 @@ bool ownNamespace()
     static const bool made = [] {
         if (::getuid() != 0 || ::unshare(CLONE_NEWNET | CLONE_NEWNS) != 0)
             return false;
-        return QProcess::execute(QStringLiteral("ip"), { QStringLiteral("link"), QStringLiteral("set"),
-                                                          QStringLiteral("lo"), QStringLiteral("up") })
+        return QProcess::execute(QStringLiteral("ip"),
+                   { QStringLiteral("link"), QStringLiteral("set"), QStringLiteral("lo"),
+                       QStringLiteral("up") })
             == 0;
     }();
     return made;
@@ -134,7 +141,8 @@ void BM_CompileAndRender10kDomains(benchmark::State& state)
     for (auto _ : state) {
         const WebRulesCompiler::Compilation compiled = WebRulesCompiler(lists).compile(arguments);
         benchmark::DoNotOptimize(ResolverConfig::render(*compiled.rules, resolverSettings()));
-        benchmark::DoNotOptimize(FirewallRuleset::render({ { account, resolverPort, compiled.rules->mode } }));
+        benchmark::DoNotOptimize(
+            FirewallRuleset::render({ { account, resolverPort, compiled.rules->mode } }));
         state.counters["domains"] = double(compiled.rules->domains.size());
     }
 }
@@ -146,12 +154,13 @@ void BM_ApplyUntilEnforced10kDomains(benchmark::State& state)
         state.SkipWithError("needs root and a network namespace");
         return;
     }
-    SystemEnforcement enforcement(SystemEnforcement::Settings { .runtimeFolder = folder().filePath(QStringLiteral("run")),
-        .upstreams = { QStringLiteral("127.0.0.2#%1").arg(upstreamPort) },
-        .basePort = resolverPort,
-        .browserPolicyRoot = QString() });
+    SystemEnforcement enforcement(
+        SystemEnforcement::Settings { .runtimeFolder = folder().filePath(QStringLiteral("run")),
+            .upstreams = { QStringLiteral("127.0.0.2#%1").arg(upstreamPort) },
+            .basePort = resolverPort,
+            .browserPolicyRoot = QString() });
     const CategoryLists lists(folder().path());
-    const int socket = udpSocket();
+    const int socket = udpSocket(2'000);
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -173,7 +182,7 @@ void BM_ApplyUntilEnforced10kDomains(benchmark::State& state)
     ::close(socket);
     enforcement.removeAll();
 }
-BENCHMARK(BM_ApplyUntilEnforced10kDomains)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ApplyUntilEnforced10kDomains)->Unit(benchmark::kMillisecond)->Iterations(smoke ? 1 : 5);
 
 double percentile95(std::vector<double> samples)
 {
@@ -193,10 +202,11 @@ void BM_LookupThroughResolver(benchmark::State& state)
             QStringLiteral("--bind-interfaces"), QStringLiteral("--listen-address=127.0.0.2"),
             QStringLiteral("--port=%1").arg(upstreamPort), QStringLiteral("--user=root"),
             QStringLiteral("--address=/test/10.9.0.10") });
-    SystemEnforcement enforcement(SystemEnforcement::Settings { .runtimeFolder = folder().filePath(QStringLiteral("run2")),
-        .upstreams = { QStringLiteral("127.0.0.2#%1").arg(upstreamPort) },
-        .basePort = resolverPort,
-        .browserPolicyRoot = QString() });
+    SystemEnforcement enforcement(
+        SystemEnforcement::Settings { .runtimeFolder = folder().filePath(QStringLiteral("run2")),
+            .upstreams = { QStringLiteral("127.0.0.2#%1").arg(upstreamPort) },
+            .basePort = resolverPort,
+            .browserPolicyRoot = QString() });
     enforcement.apply({ { account, CompiledWebRules {} } });
     const int socket = udpSocket();
     while (ask(socket, "127.0.0.1", resolverPort, QStringLiteral("warm.test")) != 0)
@@ -224,7 +234,7 @@ void BM_LookupThroughResolver(benchmark::State& state)
     state.counters["resolver_p95_ms"] = percentile95(through);
     state.counters["added_p95_ms"] = percentile95(through) - percentile95(straight);
 }
-BENCHMARK(BM_LookupThroughResolver)->Iterations(2'000);
+BENCHMARK(BM_LookupThroughResolver)->Iterations(smoke ? 20 : 2'000);
 
 } // namespace
 
