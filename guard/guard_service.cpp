@@ -34,7 +34,8 @@ bool GuardService::restore()
     }
     state_ = std::move(*kept);
     const QString failure = enforcement_.apply(state_.accounts);
-    if (!failure.isEmpty())
+    inForce_ = failure.isEmpty();
+    if (!inForce_)
         qWarning("Applying the kept rules failed: %s", qPrintable(failure));
     return true;
 }
@@ -49,6 +50,7 @@ bool GuardService::registerOn(QDBusConnection bus, bool ownName)
 QString GuardService::applyAndKeep()
 {
     const QString failure = enforcement_.apply(state_.accounts);
+    inForce_ = failure.isEmpty();
     if (!settings_.stateFile.isEmpty() && !state_.save(settings_.stateFile))
         qWarning("The guard's state could not be written to %s", qPrintable(settings_.stateFile));
     return failure;
@@ -93,7 +95,8 @@ void GuardService::SetWebRules(const QVariantMap& arguments)
         return;
     }
     std::optional<CompiledWebRules>& current = state_.accounts[*uid];
-    if (current && current->enforcesLike(*compiled.rules)) {
+    // Alike rules change nothing, unless the last apply failed: then the resend tries again.
+    if (inForce_ && current && current->enforcesLike(*compiled.rules)) {
         if (current->ids != compiled.rules->ids) {
             current = compiled.rules;
             if (!settings_.stateFile.isEmpty())

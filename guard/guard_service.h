@@ -78,6 +78,8 @@ private:
     Watchdog& watchdog_;
     CategoryLists categories_;
     GuardState state_;
+    // Whether the last apply succeeded.
+    bool inForce_ = true;
 };
 
 } // namespace zentavo

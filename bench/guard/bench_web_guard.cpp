@@ -33,13 +33,14 @@ using namespace zentavo;
 // and mount namespace of their own; elsewhere they are skipped.
 namespace {
 
-constexpr int categoryDomains = 9'000;
-constexpr int ownDomains = 1'000;
 constexpr quint16 upstreamPort = 5353;
 constexpr quint16 resolverPort = 5380;
 const uint account = 4242;
 // ctest's smoke run: one round of each.
 const bool smoke = qEnvironmentVariableIsSet("ZENTAVO_BENCH_SMOKE");
+// A tenth of the domains in a smoke run.
+const int categoryDomains = smoke ? 900 : 9'000;
+const int ownDomains = smoke ? 100 : 1'000;
 
 QTemporaryDir& folder()
 {
@@ -175,7 +176,7 @@ void BM_ApplyUntilEnforced10kDomains(benchmark::State& state)
             state.SkipWithError(failure.toUtf8().constData());
             return;
         }
-        const QString probe = QStringLiteral("site8999-%1.example").arg(round);
+        const QString probe = QStringLiteral("site%1-%2.example").arg(categoryDomains - 1).arg(round);
         while (ask(socket, "127.0.0.1", resolverPort, probe) != 3)
             QCoreApplication::processEvents();
     }

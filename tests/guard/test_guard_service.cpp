@@ -18,10 +18,11 @@ namespace {
 
 struct RecordingEnforcement : Enforcement {
     QList<Accounts> applied;
+    QString failure;
     QString apply(const Accounts& accounts) override
     {
         applied.append(accounts);
-        return {};
+        return failure;
     }
     void removeAll() override { }
 };
@@ -135,6 +136,7 @@ private Q_SLOTS:
     {
         QFile::remove(folder_.filePath(QStringLiteral("state.json")));
         enforcement_.applied.clear();
+        enforcement_.failure.clear();
         authority_.allow = true;
         sessions_.locks = 0;
     }
@@ -203,6 +205,23 @@ private Q_SLOTS:
         QCOMPARE(enforcement_.applied.size(), 2);
         QVERIFY(!enforcement_.applied.last().value(self));
         QVERIFY(enforcement_.applied.last().contains(self));
+    }
+
+    void rulesThatCouldNotBeAppliedAreAnErrorAndTriedAgain()
+    {
+        startService({ ownExecutable() });
+        QCOMPARE(call(QStringLiteral("Enroll"), { uint(getuid()) }).type(), QDBusMessage::ReplyMessage);
+        enforcement_.failure = QStringLiteral("nft failed: no such table");
+        const QVariantList rules { blocking({ QStringLiteral("a.com") }) };
+        QCOMPARE(call(QStringLiteral("SetWebRules"), rules).errorName(), GuardService::failedError);
+        // The program's resend of the same rules applies them again, and says whether it worked.
+        QCOMPARE(call(QStringLiteral("SetWebRules"), rules).errorName(), GuardService::failedError);
+        enforcement_.failure.clear();
+        const qsizetype before = enforcement_.applied.size();
+        QCOMPARE(call(QStringLiteral("SetWebRules"), rules).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(enforcement_.applied.size(), before + 1);
+        QCOMPARE(call(QStringLiteral("SetWebRules"), rules).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(enforcement_.applied.size(), before + 1);
     }
 
     void anotherExecutableIsRefused()
