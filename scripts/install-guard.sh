@@ -6,7 +6,8 @@
 # program the guard trusts, the service unit, the bus policy and the polkit action, installs
 # dnsmasq-base and nftables when missing, and starts the service (under systemd). Running it
 # again changes nothing that is already in place. ZENTAVO_GUARD_ROOT installs under another
-# root folder (for trying it out); nothing is started then.
+# root folder (for trying it out; nothing is started then), ZENTAVO_GUARD_BUILD takes the
+# programs from another build folder than build/.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/common.sh"
@@ -68,17 +69,19 @@ done
 if [ -z "$dest" ]; then
   ZENTAVO_PACKAGE_LIST=<(printf 'dnsmasq-base\nnftables\n') "$here/install-deps.sh"
 fi
-if [ ! -x "$root/build/zentavo-guard" ] || [ ! -x "$root/build/src/app/zentavo-desktop" ]; then
+build="${ZENTAVO_GUARD_BUILD:-$root/build}"
+if [ ! -x "$build/zentavo-guard" ] || [ ! -x "$build/src/app/zentavo-desktop" ]; then
   configure build RelWithDebInfo -DZENTAVO_TESTS=OFF -DZENTAVO_BENCHMARKS=OFF
   cmake --build "$root/build" --target zentavo-guard zentavo-desktop -j"$jobs"
+  build="$root/build"
 fi
 
 install -d -m 0755 "$libdir" "$(dirname "$launcher")" "$(dirname "$settings")" "$(dirname "$unit")" \
   "$(dirname "$bus_policy")" "$(dirname "$polkit_action")"
-install -m 0755 "$root/build/zentavo-guard" "$libdir/zentavo-guard"
+install -m 0755 "$build/zentavo-guard" "$libdir/zentavo-guard"
 # The desktop program with the modules it loads from beside itself.
-install -m 0755 "$root/build/src/app/zentavo-desktop" "$libdir/zentavo-desktop"
-for module in "$root"/build/src/app/*.so; do
+install -m 0755 "$build/src/app/zentavo-desktop" "$libdir/zentavo-desktop"
+for module in "$build"/src/app/*.so; do
   [ -e "$module" ] && install -m 0644 "$module" "$libdir/"
 done
 ln -sfn /usr/local/lib/zentavo/zentavo-desktop "$launcher"
