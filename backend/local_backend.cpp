@@ -54,6 +54,7 @@ Outcome<std::unique_ptr<LocalBackend>> LocalBackend::open(Settings settings)
         backend->m_settings.authEndpoint);
     backend->m_storageRoute = std::make_unique<StorageDownloadRoute>(
         backend->m_storageFolder, backend->m_settings.buckets, backend->m_settings.storageEndpoint);
+    backend->m_siteRoute = std::make_unique<SiteRoute>(backend->m_settings.functionsBase);
 
     TokenFunctionHandlers::registerWith(backend->m_dispatcher, *backend->m_authority);
     MailFunctionHandlers::registerWith(backend->m_dispatcher,
@@ -89,7 +90,7 @@ void LocalBackend::attachStore(std::shared_ptr<DocumentDatabase> admin)
 bool LocalBackend::handles(const QUrl& url) const
 {
     return FunctionDispatcher::functionName(m_settings.functionsBase, url).has_value()
-        || m_authRoute->handles(url) || m_storageRoute->handles(url);
+        || m_authRoute->handles(url) || m_storageRoute->handles(url) || m_siteRoute->handles(url);
 }
 
 QCoro::Task<HttpReply> LocalBackend::serve(HttpRequest request)
@@ -102,6 +103,9 @@ QCoro::Task<HttpReply> LocalBackend::serve(HttpRequest request)
     }
     if (m_storageRoute->handles(request.url)) {
         co_return m_storageRoute->serve(request);
+    }
+    if (m_siteRoute->handles(request.url)) {
+        co_return m_siteRoute->serve(request);
     }
     co_return FunctionCall::reply(404, "Not found");
 }

@@ -6,6 +6,7 @@
 #include "backend/function_dispatcher.h"
 #include "backend/identity_registry.h"
 #include "backend/outbox.h"
+#include "backend/site_route.h"
 #include "backend/storage_download_route.h"
 #include "backend/token_service.h"
 #include "foundation/outcome.h"
@@ -83,6 +84,7 @@ private:
     std::shared_ptr<StorageFolder> m_storageFolder;
     std::unique_ptr<StorageDownloadRoute> m_storageRoute;
     std::unique_ptr<AuthRoute> m_authRoute;
+    std::unique_ptr<SiteRoute> m_siteRoute;
     std::shared_ptr<DocumentDatabase> m_store;
     FunctionDispatcher m_dispatcher;
     // Last: it holds references to the members above.

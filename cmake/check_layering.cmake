@@ -1,8 +1,8 @@
 # Usage: cmake -DROOT=<tree> -P check_layering.cmake
 # Fails when a file of a layer includes a header of a layer it may not use.
-# <tree>/src/<layer>/... and <tree>/backend/... are scanned, and the fuzz targets of each
+# <tree>/src/<layer>/..., <tree>/backend/... and <tree>/guard/... are scanned, and the fuzz targets of each
 # layer (<tree>/fuzz/<layer>/...); includes are written from src/ ("model/x.h") or from the
-# root for the backend ("backend/x.h").
+# root for the backend and the guard ("backend/x.h").
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT not set")
 endif()
@@ -10,8 +10,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/layers.cmake)
 
 set(violations "")
 foreach(layer IN LISTS ZENTAVO_LAYERS)
-  if(layer STREQUAL "backend")
-    set(dir "${ROOT}/backend")
+  if(layer STREQUAL "backend" OR layer STREQUAL "guard")
+    set(dir "${ROOT}/${layer}")
   else()
     set(dir "${ROOT}/src/${layer}")
   endif()

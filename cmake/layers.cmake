@@ -1,6 +1,6 @@
 # The layer table: each layer and the layers its code may include.
 # Both the build (target links) and the `layering` test read this table.
-set(ZENTAVO_LAYERS foundation model cloud host services hub widgets ui app backend)
+set(ZENTAVO_LAYERS foundation model cloud host services hub widgets ui app backend guard)
 
 set(ZENTAVO_ALLOWED_foundation foundation)
 set(ZENTAVO_ALLOWED_model      foundation model)
@@ -12,3 +12,5 @@ set(ZENTAVO_ALLOWED_widgets    foundation model cloud services hub widgets)
 set(ZENTAVO_ALLOWED_ui         foundation model cloud services hub widgets ui)
 set(ZENTAVO_ALLOWED_app        foundation model cloud host services hub widgets ui app backend)
 set(ZENTAVO_ALLOWED_backend    foundation model cloud backend)
+# The system service that enforces web rules (guard/): it stands apart from the program.
+set(ZENTAVO_ALLOWED_guard      foundation model guard)

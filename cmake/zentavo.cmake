@@ -160,6 +160,10 @@ function(zentavo_add_backend)
   zentavo_add_library(zentavo_backend backend ${CMAKE_SOURCE_DIR}/backend QT Qt6::Sql Qt6::Network)
 endfunction()
 
+function(zentavo_add_guard)
+  zentavo_add_library(zentavo_guard guard ${CMAKE_SOURCE_DIR}/guard QT Qt6::Core Qt6::DBus)
+endfunction()
+
 # tests/support/<layer>/ holds the shared helpers and fakes of that layer.
 function(zentavo_add_test_support)
   set(made "")

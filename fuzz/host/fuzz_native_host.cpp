@@ -4,8 +4,8 @@
 // methods that act on the window, the session or the machine are left out.
 //
 // What must hold: every call is answered, with a value or a failure that has a code, never
-// both; web rules that were written read back as the map that was sent; a device id that
-// was stored is the one given back.
+// both; web rules are never answered as applied without the web guard (none runs here); a
+// device id that was stored is the one given back.
 
 #include "fuzz/fuzz_target.h"
 
@@ -80,6 +80,7 @@ ZENTAVO_FUZZ_TARGET(native_host)
     options.quit = [] {};
     options.useDesktopBus = false;
     options.trayQuitEntry = false;
+    options.guardBus = QStringLiteral("unix:path=") + folder.filePath(QStringLiteral("no-bus"));
     LinuxNativeHost host(options);
 
     const QString channel = method == NativeNames::showNotification ? NativeNames::notificationsChannel
@@ -87,12 +88,8 @@ ZENTAVO_FUZZ_TARGET(native_host)
     const NativeReply reply = fuzz::finish(host.invoke(channel, method, argument));
     checkReply(reply);
 
-    if (method == NativeNames::setWebRules && reply.isValue()) {
-        QFile written(host.webRulesPath());
-        ZENTAVO_FUZZ_CHECK(written.open(QIODevice::ReadOnly));
-        const DocumentValue read = JsonCodec::parse(written.readAll());
-        ZENTAVO_FUZZ_CHECK(read.isMap() && read.toMap().identical(argument.toMap()));
-    }
+    if (method == NativeNames::setWebRules || method == NativeNames::clearWebRules)
+        ZENTAVO_FUZZ_CHECK(!reply.isValue());
     if (method == NativeNames::storeDeviceId && reply.isValue()) {
         const NativeReply stored
             = fuzz::finish(host.invoke(NativeNames::methodChannel, NativeNames::getOrCreateDeviceId));

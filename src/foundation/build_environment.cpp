@@ -24,6 +24,12 @@ EnvState& envState()
     return state;
 }
 
+std::optional<DocumentMap>& compiledOverride()
+{
+    static std::optional<DocumentMap> map;
+    return map;
+}
+
 bool buildTypeIs(const QString& type)
 {
     const DocumentValue* value = BuildEnvironment::env().find(QStringLiteral("buildType"));
@@ -60,6 +66,8 @@ QString optionalSetting(const DocumentMap& map, const QString& key)
 const DocumentMap& BuildEnvironment::env()
 {
     EnvState& state = envState();
+    if (!state.map && compiledOverride())
+        state.map = *compiledOverride();
     if (!state.map) {
         const DocumentValue settings = JsonCodec::parse(build_config::settingsJson());
         if (!settings.isMap())
@@ -74,6 +82,12 @@ void BuildEnvironment::setEnvForTesting(std::optional<DocumentMap> map)
     EnvState& state = envState();
     state = EnvState {};
     state.map = std::move(map);
+}
+
+void BuildEnvironment::setCompiledForTesting(std::optional<DocumentMap> map)
+{
+    compiledOverride() = std::move(map);
+    setEnvForTesting(std::nullopt);
 }
 
 bool BuildEnvironment::isProd()

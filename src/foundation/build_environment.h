@@ -31,9 +31,12 @@ public:
     static QString googleGeocodingApiKey();
     static QString googleMapsTileApiKey();
 
-    // Test hook: replaces the settings map (nothing restores the compiled one) and forgets
-    // the build-type answers.
+    // Test hook: replaces the settings map (none: back to the compiled one) and forgets the
+    // build-type answers.
     static void setEnvForTesting(std::optional<DocumentMap> map);
+    // Test hook: the map that stands for the compiled one for the rest of the process (none:
+    // the compiled one again); a test runner chooses its build's settings with it.
+    static void setCompiledForTesting(std::optional<DocumentMap> map);
 };
 
 } // namespace zentavo

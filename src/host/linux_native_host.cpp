@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QStandardPaths>
 
@@ -102,12 +103,12 @@ LinuxNativeHost::LinuxNativeHost(Options options, QObject* parent)
     , listing_(options_.procRoot, options_.userId)
     , terminator_(listing_, options_.selfPid, options_.signaller, protectedNames(listing_, options_.selfPid))
     , entries_(options_.applicationFolders)
-    , webRules_(QDir(options_.dataFolder).filePath(webRulesFileName))
     , deviceId_(QDir(options_.dataFolder).filePath(deviceIdFileName))
     , guard_(new MainWindowGuard(this))
     , notifier_(new DesktopNotifier(this))
     , watcher_(new SessionEventWatcher(this))
 {
+    guardClient_ = new GuardClient(options_.guardBus, this);
     guard_->setQuitShortcut(QKeySequence(settings_.quitShortcut));
     // Once the program quits, the closes of its teardown ask for nothing more.
     connect(guard_, &MainWindowGuard::closeRequested, this, [this] {
@@ -163,6 +164,13 @@ void LinuxNativeHost::handleMethod(const Call& call, const Responder& responder)
     NativeReply reply;
     if (method == NativeNames::forceLock) {
         guard_->lock();
+        // No program holds the input of a Wayland session: the guard locks the session.
+        if (QGuiApplication::platformName() == QStringLiteral("wayland"))
+            guardClient_->lockSession([](const NativeReply& reply) {
+                if (reply.isFailure())
+                    LogService::instance().warnN(
+                        QStringLiteral("The session could not be locked: ") + reply.message());
+            });
     } else if (method == NativeNames::forceUnlock) {
         guard_->unlock();
     } else if (method == NativeNames::enableMinimizeButton || method == NativeNames::disableMinimizeButton) {
@@ -176,15 +184,18 @@ void LinuxNativeHost::handleMethod(const Call& call, const Responder& responder)
         log.info(QStringLiteral("Uninstall protection is not available on this system"),
             DocumentMap { { QStringLiteral("requested"), call.argument } });
         reply = NativeReply::value(false);
-    } else if (method == NativeNames::createMonitoringBackgroundProcess
-        || method == NativeNames::stopMonitoringBackgroundProcess) {
-        log.info(QStringLiteral("No watchdog process on this system"),
-            DocumentMap {
-                { QStringLiteral("methodName"), method }, { QStringLiteral("name"), call.argument } });
+    } else if (method == NativeNames::createMonitoringBackgroundProcess) {
+        guardClient_->startWatch(answerFromGuard(responder));
+        return;
+    } else if (method == NativeNames::stopMonitoringBackgroundProcess) {
+        guardClient_->stopWatch(answerFromGuard(responder));
+        return;
     } else if (method == NativeNames::setWebRules) {
-        reply = setWebRules(call.argument);
+        setWebRules(call.argument, responder);
+        return;
     } else if (method == NativeNames::clearWebRules) {
-        reply = fromOutcome(webRules_.remove());
+        guardClient_->clearWebRules(answerFromGuard(responder));
+        return;
     } else if (method == NativeNames::getRunningApps) {
         reply = runningApps();
     } else if (method == NativeNames::terminateApps) {
@@ -242,18 +253,30 @@ void LinuxNativeHost::terminateApps(const DocumentValue& argument, const Respond
         names, [responder](bool allEnded) { responder.answer(NativeReply::value(allEnded)); });
 }
 
-NativeReply LinuxNativeHost::setWebRules(const DocumentValue& argument) const
+void LinuxNativeHost::setWebRules(const DocumentValue& argument, const Responder& responder)
 {
     if (!argument.isMap()) {
-        return badArguments(NativeNames::setWebRules);
+        responder.answer(badArguments(NativeNames::setWebRules));
+        return;
     }
-    QByteArray json;
-    try {
-        json = JsonCodec::serialize(argument, true);
-    } catch (const FormatError& error) {
-        return NativeReply::hostError(badArgumentsCode, error.message());
-    }
-    return fromOutcome(webRules_.write(json));
+    guardClient_->setWebRules(argument.toMap(), answerFromGuard(responder));
+}
+
+GuardClient::Answer LinuxNativeHost::answerFromGuard(const Responder& responder)
+{
+    return [this, responder](NativeReply reply) {
+        if (reply.code() == GuardClient::absentCode && !guardAbsenceLogged_) {
+            guardAbsenceLogged_ = true;
+            LogService::instance().warnN(
+                QStringLiteral(
+                    "The web guard is not installed or not running: web rules and the watchdog are "
+                    "not enforced on this PC (scripts/install-guard.sh installs it)"),
+                DocumentMap { { QStringLiteral("reason"), reply.message() } });
+        } else if (reply.isFailure()) {
+            LogService::instance().warnN(QStringLiteral("The web guard: ") + reply.message());
+        }
+        responder.answer(std::move(reply));
+    };
 }
 
 NativeReply LinuxNativeHost::getOrCreateDeviceId() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/desktop_entry_names.h"
+#include "host/guard_client.h"
 #include "host/host_settings.h"
 #include "host/native_host.h"
 #include "host/owner_only_file.h"
@@ -23,10 +24,12 @@ class TrayQuitEntry;
 
 // The native host on Linux, inside the program's own process. It lists and ends the user's
 // programs from /proc (ending only when the host settings allow it), keeps the program's
-// window locked over the screen, writes the web rules and the device id to owner-only files
-// in the data folder, shows notifications and reports the desktop's lock and power-off
-// events over the message buses. What Linux has no counterpart for here (uninstall
-// protection, the watchdog, the companion browser) is logged and answered no or nothing.
+// window locked over the screen (holding the keyboard and pointer under X11), hands the web
+// rules and the watchdog to the web guard, the system service that enforces them (answering
+// an error when it is absent or refuses), writes the device id to an owner-only file in the
+// data folder, shows notifications and reports the desktop's lock and power-off events over
+// the message buses. What Linux has no counterpart for here (uninstall protection, the
+// companion browser) is logged and answered no or nothing.
 class LinuxNativeHost : public NativeHost {
     Q_OBJECT
 public:
@@ -50,9 +53,10 @@ public:
         bool useDesktopBus = true;
         // The tray icon with its quit entry, where the desktop has a tray.
         bool trayQuitEntry = true;
+        // The bus the web guard is reached on; none for the system bus.
+        std::optional<QString> guardBus;
     };
 
-    static inline const QString webRulesFileName = QStringLiteral("web-rules.json");
     static inline const QString deviceIdFileName = QStringLiteral("device-id");
     static inline const QString badArgumentsCode = QStringLiteral("bad_args");
 
@@ -71,7 +75,7 @@ public:
     const HostSettings& settings() const { return settings_; }
     const ProcessTerminator& terminator() const { return terminator_; }
     MainWindowGuard& windowGuard() { return *guard_; }
-    QString webRulesPath() const { return webRules_.path(); }
+    GuardClient& guardClient() { return *guardClient_; }
     QString deviceIdPath() const { return deviceId_.path(); }
 
 protected:
@@ -81,7 +85,9 @@ private:
     void handleMethod(const Call& call, const Responder& responder);
     NativeReply runningApps() const;
     void terminateApps(const DocumentValue& argument, const Responder& responder);
-    NativeReply setWebRules(const DocumentValue& argument) const;
+    void setWebRules(const DocumentValue& argument, const Responder& responder);
+    // Answers with the guard's reply, logging once that it is absent.
+    GuardClient::Answer answerFromGuard(const Responder& responder);
     NativeReply getOrCreateDeviceId() const;
     NativeReply storeDeviceId(const DocumentValue& argument) const;
     void powerAction(const QString& method);
@@ -92,10 +98,11 @@ private:
     ProcessListing listing_;
     ProcessTerminator terminator_;
     DesktopEntryNames entries_;
-    OwnerOnlyFile webRules_;
     OwnerOnlyFile deviceId_;
     MainWindowGuard* guard_ = nullptr;
     DesktopNotifier* notifier_ = nullptr;
+    GuardClient* guardClient_ = nullptr;
+    bool guardAbsenceLogged_ = false;
     SessionEventWatcher* watcher_ = nullptr;
     TrayQuitEntry* quitEntry_ = nullptr;
     bool quitting_ = false;

@@ -1,5 +1,7 @@
 #include "host/main_window_guard.h"
 
+#include "foundation/clock_source.h"
+#include "foundation/log_service.h"
 #include "host/blank_cover_window.h"
 
 #include <QGuiApplication>
@@ -62,6 +64,7 @@ void MainWindowGuard::unlock()
         return;
     }
     locked_ = false;
+    releaseInput();
     covers_.clear();
     if (!window_) {
         return;
@@ -112,6 +115,42 @@ void MainWindowGuard::assertLock()
     window_->requestActivate();
     showCovers();
     asserting_ = false;
+    grabInput();
+}
+
+void MainWindowGuard::grabInput()
+{
+    // Only an X11 display lets a program hold the input; elsewhere the lock is the window.
+    if (!locked_ || !window_ || QGuiApplication::platformName() != QStringLiteral("xcb"))
+        return;
+    const bool keyboard = window_->setKeyboardGrabEnabled(true);
+    const bool pointer = window_->setMouseGrabEnabled(true);
+    holdsInput_ = keyboard && pointer;
+    if (holdsInput_) {
+        grabRetry_.cancel();
+        grabFailureLogged_ = false;
+        return;
+    }
+    if (!grabFailureLogged_) {
+        grabFailureLogged_ = true;
+        LogService::instance().warnN(
+            QStringLiteral("The lock cannot hold the keyboard and pointer yet (another "
+                           "program holds them, or the window is not shown); trying again"),
+            DocumentMap { { QStringLiteral("keyboard"), keyboard }, { QStringLiteral("pointer"), pointer } });
+    }
+    if (!grabRetry_.isActive())
+        grabRetry_ = ClockSource::singleShot(grabRetryMs, this, [this] { grabInput(); });
+}
+
+void MainWindowGuard::releaseInput()
+{
+    grabRetry_.cancel();
+    grabFailureLogged_ = false;
+    if (window_ && holdsInput_) {
+        window_->setKeyboardGrabEnabled(false);
+        window_->setMouseGrabEnabled(false);
+    }
+    holdsInput_ = false;
 }
 
 void MainWindowGuard::assertLockSoon()

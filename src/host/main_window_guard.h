@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/timer_handle.h"
+
 #include <QKeySequence>
 #include <QObject>
 #include <QPointer>
@@ -16,8 +18,10 @@ class BlankCoverWindow;
 // Watches over the program's main window, which the desktop root hands over. Closing it never
 // closes it: the request is reported instead. While locked it is full screen, frameless, on
 // top and without a minimise button, with blank covers on the other screens; minimising or
-// hiding it is undone at once and every bring-to-front re-asserts all of it. Unlocking gives
-// back the window as it was.
+// hiding it is undone at once and every bring-to-front re-asserts all of it. Under X11 it also
+// holds the keyboard and pointer (a grab), so no key (a window or desktop switch) and no click
+// reaches another window; a grab another program holds is tried again until it is taken.
+// Unlocking lets go of the input and gives back the window as it was.
 class MainWindowGuard : public QObject {
     Q_OBJECT
 public:
@@ -39,6 +43,9 @@ public:
     void bringToFront();
 
     qsizetype coverCount() const { return static_cast<qsizetype>(covers_.size()); }
+    // Whether the lock holds the keyboard and pointer now.
+    bool holdsInput() const { return holdsInput_; }
+    static constexpr qint64 grabRetryMs = 250;
 
 Q_SIGNALS:
     void closeRequested();
@@ -51,6 +58,8 @@ private:
     void assertLock();
     void assertLockSoon();
     void showCovers();
+    void grabInput();
+    void releaseInput();
 
     QPointer<QWindow> window_;
     QKeySequence quitShortcut_;
@@ -61,6 +70,9 @@ private:
     Qt::WindowStates savedStates_;
     QRect savedGeometry_;
     std::vector<std::unique_ptr<BlankCoverWindow>> covers_;
+    bool holdsInput_ = false;
+    bool grabFailureLogged_ = false;
+    TimerHandle grabRetry_;
 };
 
 } // namespace zentavo

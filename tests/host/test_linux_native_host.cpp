@@ -7,10 +7,15 @@
 #include "support/foundation/fake_clock.h"
 #include "support/foundation/finish_task.h"
 
+#include <QDBusConnection>
+#include <QDBusContext>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -86,6 +91,48 @@ QStringList decodeNames(const NativeReply& reply)
     return names;
 }
 
+// A message bus of the test's own (dbus-daemon), ended with the object.
+class PrivateBus {
+public:
+    explicit PrivateBus(QString folder)
+        : folder_(std::move(folder))
+    {
+    }
+    ~PrivateBus()
+    {
+        daemon_.terminate();
+        daemon_.waitForFinished();
+    }
+    bool start()
+    {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        QDir().mkpath(folder_);
+        QFile config(folder_ + QStringLiteral("/bus.conf"));
+        if (program.isEmpty() || !config.open(QIODevice::WriteOnly))
+            return false;
+        config.write(QStringLiteral("<busconfig><type>custom</type><listen>unix:path=%1/socket</listen>"
+                                    "<auth>EXTERNAL</auth><policy context=\"default\"><allow user=\"*\"/>"
+                                    "<allow own=\"*\"/><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                                    "<allow eavesdrop=\"true\"/></policy></busconfig>")
+                         .arg(folder_)
+                         .toUtf8());
+        config.close();
+        daemon_.start(program,
+            { QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
+                QStringLiteral("--print-address=1") });
+        if (!daemon_.waitForStarted() || !QTest::qWaitFor([this] { return daemon_.canReadLine(); }, 10'000))
+            return false;
+        address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
+        return true;
+    }
+    QString address() const { return address_; }
+
+private:
+    QString folder_;
+    QProcess daemon_;
+    QString address_;
+};
+
 struct Signal {
     qint64 pid;
     int signal;
@@ -95,6 +142,31 @@ struct Signal {
 } // namespace
 
 Q_DECLARE_METATYPE(NativeReply)
+
+// The web guard's bus object as the host sees it: records what it is sent.
+class FakeGuard : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "com.zentavo.Guard1")
+public:
+    QList<QVariantMap> received;
+    QStringList calls;
+    bool refuse = false;
+
+public Q_SLOTS:
+    Q_SCRIPTABLE void SetWebRules(const QVariantMap& rules)
+    {
+        if (refuse) {
+            sendErrorReply(QStringLiteral("com.zentavo.Guard1.Error.NotEnrolled"),
+                QStringLiteral("Account 1000 is not enrolled"));
+            return;
+        }
+        received.append(rules);
+    }
+    Q_SCRIPTABLE void ClearWebRules() { calls.append(QStringLiteral("ClearWebRules")); }
+    Q_SCRIPTABLE void StartWatch() { calls.append(QStringLiteral("StartWatch")); }
+    Q_SCRIPTABLE void Ping() { calls.append(QStringLiteral("Ping")); }
+    Q_SCRIPTABLE void StopWatch() { calls.append(QStringLiteral("StopWatch")); }
+};
 
 class TestLinuxNativeHost : public QObject {
     Q_OBJECT
@@ -119,6 +191,8 @@ class TestLinuxNativeHost : public QObject {
         options.userId = kUser;
         options.selfPid = kSelf;
         options.useDesktopBus = false;
+        // No web guard unless a test starts one.
+        options.guardBus = QStringLiteral("unix:path=") + folder(QStringLiteral("no-bus"));
         options.quit = [] {};
         options.signaller = [this](qint64 pid, int signal) {
             signals_.append({ pid, signal });
@@ -293,44 +367,101 @@ private Q_SLOTS:
         QCOMPARE(terminate(host, { QStringLiteral("game") }), NativeReply::value(false));
     }
 
-    void webRulesFileIsReplacedAndRemoved()
+    void withoutTheWebGuardRulesAndTheWatchAreHostErrors_data()
     {
-        LinuxNativeHost host(options());
-        const DocumentMap first { { QStringLiteral("blockedDomains"),
-            DocumentList { QStringLiteral("a.example") } } };
-        const DocumentMap second { { QStringLiteral("allowedDomains"),
-                                       DocumentList { QStringLiteral("b.example") } },
-            { QStringLiteral("mode"), QStringLiteral("allow") } };
-        const QString path = host.webRulesPath();
-
-        QCOMPARE(call(host, NativeNames::setWebRules, first), NativeReply());
-        QCOMPARE(call(host, NativeNames::setWebRules, second), NativeReply());
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(JsonCodec::parse(file.readAll()), DocumentValue(second));
-        QCOMPARE(file.permissions()
-                & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
-                    | QFileDevice::WriteOther),
-            QFileDevice::Permissions());
-        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files),
-            QStringList { QFileInfo(path).fileName() });
-
-        QCOMPARE(call(host, NativeNames::clearWebRules), NativeReply());
-        QVERIFY(!QFile::exists(path));
-        QCOMPARE(call(host, NativeNames::clearWebRules), NativeReply());
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<DocumentValue>("argument");
+        QTest::addColumn<QString>("code");
+        const DocumentValue rules(
+            DocumentMap { { QStringLiteral("manageMode"), QStringLiteral("ALLOW_SOME_WEBSITES") },
+                { QStringLiteral("allowedDomains"), DocumentList { QStringLiteral("school.example") } } });
+        QTest::newRow("set rules") << NativeNames::setWebRules << rules << GuardClient::absentCode;
+        QTest::newRow("clear rules") << NativeNames::clearWebRules << DocumentValue()
+                                     << GuardClient::absentCode;
+        QTest::newRow("watchdog start")
+            << NativeNames::createMonitoringBackgroundProcess << DocumentValue(NativeNames::watchdogName)
+            << GuardClient::absentCode;
+        QTest::newRow("watchdog stop") << NativeNames::stopMonitoringBackgroundProcess
+                                       << DocumentValue(NativeNames::watchdogName) << GuardClient::absentCode;
+        QTest::newRow("rules that are not a map")
+            << NativeNames::setWebRules << DocumentValue(QStringLiteral("not a map"))
+            << LinuxNativeHost::badArgumentsCode;
     }
 
-    void webRulesThatCannotBeWrittenAreAHostError()
+    void withoutTheWebGuardRulesAndTheWatchAreHostErrors()
     {
-        // The data folder is a file, so nothing can be written under it.
-        QFile blocker(folder(QStringLiteral("data")));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
+        QFETCH(QString, method);
+        QFETCH(DocumentValue, argument);
+        QFETCH(QString, code);
         LinuxNativeHost host(options());
-        const NativeReply reply = call(host, NativeNames::setWebRules, DocumentMap {});
+        const NativeReply reply = call(host, method, argument);
         QCOMPARE(reply.kind(), NativeReply::Kind::HostError);
-        QCOMPARE(call(host, NativeNames::setWebRules, QStringLiteral("not a map")).code(),
-            LinuxNativeHost::badArgumentsCode);
+        QCOMPARE(reply.code(), code);
+        // Nothing is left behind in the child's own folder for anything to trust.
+        QVERIFY(QDir(folder(QStringLiteral("data"))).entryList(QDir::Files).isEmpty());
+    }
+
+    void theWebGuardGetsTheRulesUnchanged()
+    {
+        PrivateBus bus(folder(QStringLiteral("bus")));
+        QVERIFY2(bus.start(), "no dbus-daemon");
+        FakeGuard guard;
+        QDBusConnection guardSide
+            = QDBusConnection::connectToBus(bus.address(), QStringLiteral("fake-guard"));
+        QVERIFY(guardSide.registerObject(
+            GuardClient::objectPath, &guard, QDBusConnection::ExportScriptableSlots));
+        QVERIFY(guardSide.registerService(GuardClient::serviceName));
+        {
+            LinuxNativeHost::Options withGuard = options();
+            withGuard.guardBus = bus.address();
+            LinuxNativeHost host(withGuard);
+            const DocumentMap rules { { QStringLiteral("manageMode"),
+                                          QStringLiteral("RESTRICT_SOME_WEBSITES") },
+                { QStringLiteral("blockedDomains"),
+                    DocumentList { QStringLiteral("a.example"), QStringLiteral("b.example") } },
+                { QStringLiteral("allowedDomains"), DocumentList {} },
+                { QStringLiteral("blockedCategories"), DocumentList { QStringLiteral("adult") } },
+                { QStringLiteral("allowedCategories"), DocumentList {} },
+                { QStringLiteral("sessionId"), QStringLiteral("session-1") } };
+            QCOMPARE(call(host, NativeNames::setWebRules, rules).kind(), NativeReply::Kind::Value);
+            QCOMPARE(guard.received.size(), 1);
+            const QVariantMap received = guard.received.first();
+            QCOMPARE(sorted(received.keys()), sorted(rules.keys()));
+            QCOMPARE(received.value(QStringLiteral("manageMode")).toString(),
+                QStringLiteral("RESTRICT_SOME_WEBSITES"));
+            QCOMPARE(received.value(QStringLiteral("blockedDomains")).toStringList(),
+                (QStringList { QStringLiteral("a.example"), QStringLiteral("b.example") }));
+            QCOMPARE(received.value(QStringLiteral("allowedDomains")).toStringList(), QStringList {});
+            QCOMPARE(received.value(QStringLiteral("blockedCategories")).toStringList(),
+                QStringList { QStringLiteral("adult") });
+            QCOMPARE(received.value(QStringLiteral("sessionId")).toString(), QStringLiteral("session-1"));
+
+            // A refusal (the account not enrolled) is a host error too, never a success.
+            guard.refuse = true;
+            const NativeReply refused = call(host, NativeNames::setWebRules, rules);
+            QCOMPARE(refused.code(), GuardClient::refusedCode);
+            QVERIFY(refused.message().contains(QStringLiteral("not enrolled")));
+            guard.refuse = false;
+
+            // The watch: started, pinged on the clock, stopped.
+            QCOMPARE(
+                call(host, NativeNames::createMonitoringBackgroundProcess, NativeNames::watchdogName).kind(),
+                NativeReply::Kind::Value);
+            QCOMPARE(guard.calls, QStringList { QStringLiteral("StartWatch") });
+            clock_->advance(GuardClient::pingIntervalMs);
+            QVERIFY(QTest::qWaitFor([&] { return guard.calls.size() == 2; }));
+            QCOMPARE(guard.calls.last(), QStringLiteral("Ping"));
+            QCOMPARE(
+                call(host, NativeNames::stopMonitoringBackgroundProcess, NativeNames::watchdogName).kind(),
+                NativeReply::Kind::Value);
+            clock_->advance(GuardClient::pingIntervalMs * 3);
+            QTest::qWait(50);
+            QCOMPARE(guard.calls,
+                (QStringList {
+                    QStringLiteral("StartWatch"), QStringLiteral("Ping"), QStringLiteral("StopWatch") }));
+            QCOMPARE(call(host, NativeNames::clearWebRules).kind(), NativeReply::Kind::Value);
+        }
+        QDBusConnection::disconnectFromBus(QStringLiteral("fake-guard"));
     }
 
     void deviceIdIsCreatedOnceThenStable()
@@ -366,8 +497,6 @@ private Q_SLOTS:
         const QString methods = NativeNames::methodChannel;
         QTest::newRow("uninstall protection") << methods << NativeNames::setUninstallProtection
                                               << DocumentValue(true) << NativeReply::value(false);
-        QTest::newRow("watchdog start") << methods << NativeNames::createMonitoringBackgroundProcess
-                                        << DocumentValue(NativeNames::watchdogName) << NativeReply();
         QTest::newRow("companion browser")
             << methods << NativeNames::isOrvaneInstalled << DocumentValue(QStringLiteral("prod"))
             << NativeReply::value(false);
@@ -453,6 +582,69 @@ private Q_SLOTS:
         settings = HostSettings::load(folder(QStringLiteral("config")), &problem);
         QVERIFY(!settings.enableTermination);
         QVERIFY(!problem.isEmpty());
+    }
+
+    // Run under an X display (ctest's host_lock_holds_input_x11, through xvfb-run): while
+    // locked, keys and clicks reach the lock, not a second program's window; after the unlock
+    // they reach it again.
+    void theLockHoldsTheInputUnderX11()
+    {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            QSKIP("needs an X display (QT_QPA_PLATFORM=xcb)");
+        const QString xev = QStandardPaths::findExecutable(QStringLiteral("xev"));
+        const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        if (xev.isEmpty() || xdotool.isEmpty())
+            QSKIP("needs xev and xdotool");
+        // The second program: a window in the bottom right corner that prints what reaches it.
+        QProcess second;
+        second.start(xev, { QStringLiteral("-geometry"), QStringLiteral("200x200+1000+500"), QStringLiteral("-name"),
+                              QStringLiteral("zentavo-second"), QStringLiteral("-event"), QStringLiteral("keyboard"),
+                              QStringLiteral("-event"), QStringLiteral("button") });
+        QVERIFY(second.waitForStarted());
+        const auto xdo = [&xdotool](const QStringList& arguments) {
+            QProcess run;
+            run.start(xdotool, arguments);
+            run.waitForFinished();
+            return QString::fromUtf8(run.readAllStandardOutput()).trimmed();
+        };
+        QString secondId;
+        QVERIFY(QTest::qWaitFor([&] {
+            secondId = xdo({ QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("zentavo-second") });
+            return !secondId.isEmpty();
+        }));
+        secondId = secondId.split(u'\n').first();
+        QString seen;
+        const auto reached = [&](const char* kind) {
+            seen += QString::fromUtf8(second.readAllStandardOutput());
+            return seen.contains(QLatin1String(kind));
+        };
+        const auto pressAndClick = [&] {
+            xdo({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), secondId });
+            xdo({ QStringLiteral("key"), QStringLiteral("a") });
+            xdo({ QStringLiteral("mousemove"), QStringLiteral("1100"), QStringLiteral("600"), QStringLiteral("click"),
+                QStringLiteral("1") });
+        };
+
+        LinuxNativeHost host(options());
+        QWindow window;
+        window.setGeometry(100, 100, 400, 300);
+        host.setMainWindow(&window);
+        window.show();
+        call(host, NativeNames::forceLock);
+        QVERIFY(QTest::qWaitFor([&] {
+            clock_->advance(MainWindowGuard::grabRetryMs);
+            return host.windowGuard().holdsInput();
+        }));
+        pressAndClick();
+        QTest::qWait(300);
+        QVERIFY2(!reached("KeyPress") && !reached("ButtonPress"), qPrintable(seen));
+
+        call(host, NativeNames::forceUnlock);
+        QVERIFY(!host.windowGuard().holdsInput());
+        pressAndClick();
+        QVERIFY2(QTest::qWaitFor([&] { return reached("KeyPress") && reached("ButtonPress"); }), qPrintable(seen));
+        second.terminate();
+        second.waitForFinished();
     }
 
     void lockWindowHoldsTheScreen()

@@ -2,6 +2,7 @@
 // QtTest options that follow the name.
 
 #include "runner/test_registry.h"
+#include "support/foundation/build_settings_choice.h"
 
 #include <cstdio>
 #include <cstring>
@@ -32,6 +33,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: no test named %s\n", argv[0], asked);
         return 2;
     }
+    // Tests run on the local-development settings unless they choose others.
+    zentavo::BuildSettingsChoice::useDevelopment();
     // The test sees the runner as its program and only the options after the name.
     argv[1] = argv[0];
     return found->main(argc - 1, argv + 1);

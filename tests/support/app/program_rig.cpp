@@ -16,6 +16,7 @@
 #include "host/native_names.h"
 #include "hub/desktop_native_bridge.h"
 #include "hub/desktop_service.h"
+#include "support/foundation/build_settings_choice.h"
 #include "support/foundation/finish_task.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/overlay/blurred_popup.h"
@@ -46,11 +47,14 @@ bool visible(const QWidget* widget)
 
 } // namespace
 
-ProgramRig::ProgramRig(Build build, qint64 nowMs)
+ProgramRig::ProgramRig(Build build, qint64 nowMs, Settings settings)
     : build_(build)
+    , settings_(settings)
     , platform_(build == Build::desktop ? SecurePlatform::Kind::Linux : SecurePlatform::Kind::Web)
     , clock_(nowMs)
 {
+    if (settings_ == Settings::production)
+        BuildSettingsChoice::useProduction();
     SlowDigest::setIterations(rigDigestIterations);
     host_.setAnswer(NativeNames::getOrCreateDeviceId, NativeReply::value(deviceId));
     host_.setAnswer(NativeNames::storeDeviceId, NativeReply::value(true));
@@ -66,6 +70,8 @@ ProgramRig::~ProgramRig()
     stop();
     ticker_.stop();
     SlowDigest::setIterations(0);
+    if (settings_ == Settings::production)
+        BuildSettingsChoice::useDevelopment();
 }
 
 void ProgramRig::tick()
@@ -333,8 +339,8 @@ qsizetype ProgramRig::lockRequests() const
 
 bool ProgramRig::screenLocked() const
 {
-    // The bridge's own record: the program on the embedded default is a local-development
-    // build, which decides locks but never sends them to the host.
+    // The bridge's own record: a local-development build decides locks but never sends them to
+    // the host.
     return running() && services().get<DesktopService>().desktopNativeBridge().lastLockRequest() == true;
 }
 

@@ -41,11 +41,15 @@ class ServiceRegistry;
 class ProgramRig {
 public:
     enum class Build { desktop, web };
+    // The settings map the program runs on: the local-development one, or the production one
+    // a family's program is built with (which sends locks and the watchdog to the host).
+    enum class Settings { development, production };
     static inline const QString deviceId = QStringLiteral("rig-pc");
     // Friday 2 January 2026, 12:50:45 UTC.
     static constexpr qint64 defaultNowMs = 1'767'358'245'000;
 
-    explicit ProgramRig(Build build = Build::desktop, qint64 nowMs = defaultNowMs);
+    explicit ProgramRig(
+        Build build = Build::desktop, qint64 nowMs = defaultNowMs, Settings settings = Settings::development);
     ~ProgramRig();
     ProgramRig(const ProgramRig&) = delete;
     ProgramRig& operator=(const ProgramRig&) = delete;
@@ -95,7 +99,8 @@ public:
     bool makeStaff(const QString& email);
     // How often the program asked the host to lock the screen, over every start.
     qsizetype lockRequests() const;
-    // Whether the running program's last lock or unlock request was a lock.
+    // Whether the running program's last lock or unlock request was a lock (decided by the
+    // program; a development build does not send it to the host).
     bool screenLocked() const;
     // What is wrong with the dialogs shown now, one line each ("" for none): a dialog's drawn
     // card (its opaque part) is centred in the window and opaque inside its rounded corners.
@@ -114,6 +119,7 @@ private:
     void tick();
 
     const Build build_;
+    const Settings settings_;
     SecurePlatform::ScopedOverride platform_;
     QTemporaryDir folder_;
     QString familyFolder_;

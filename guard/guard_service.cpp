@@ -1,0 +1,225 @@
+#include "guard/guard_service.h"
+
+#include "guard/web_rules_compiler.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace zentavo {
+
+GuardService::GuardService(Settings settings, Enforcement& enforcement, AdminAuthority& authority,
+    Watchdog& watchdog, QObject* parent)
+    : QObject(parent)
+    , settings_(std::move(settings))
+    , enforcement_(enforcement)
+    , authority_(authority)
+    , watchdog_(watchdog)
+    , categories_(settings_.categoryFolder)
+{
+}
+
+bool GuardService::restore()
+{
+    if (settings_.stateFile.isEmpty())
+        return true;
+    std::optional<GuardState> kept = GuardState::load(settings_.stateFile);
+    if (!kept) {
+        // Fail closed: nothing is forgotten silently; the file stays for an administrator.
+        qWarning("The guard's state in %s cannot be read", qPrintable(settings_.stateFile));
+        return false;
+    }
+    state_ = std::move(*kept);
+    const QString failure = enforcement_.apply(state_.accounts);
+    inForce_ = failure.isEmpty();
+    if (!inForce_)
+        qWarning("Applying the kept rules failed: %s", qPrintable(failure));
+    return true;
+}
+
+bool GuardService::registerOn(QDBusConnection bus, bool ownName)
+{
+    if (!bus.registerObject(objectPath, this, QDBusConnection::ExportScriptableSlots))
+        return false;
+    return !ownName || bus.registerService(serviceName);
+}
+
+QString GuardService::applyAndKeep()
+{
+    const QString failure = enforcement_.apply(state_.accounts);
+    inForce_ = failure.isEmpty();
+    if (!settings_.stateFile.isEmpty() && !state_.save(settings_.stateFile))
+        qWarning("The guard's state could not be written to %s", qPrintable(settings_.stateFile));
+    return failure;
+}
+
+std::optional<uint> GuardService::enrolledProgramCaller()
+{
+    if (!calledFromDBus())
+        return std::nullopt;
+    QDBusConnectionInterface* bus = connection().interface();
+    const QString sender = message().service();
+    const QDBusReply<uint> uid = bus->serviceUid(sender);
+    const QDBusReply<uint> pid = bus->servicePid(sender);
+    if (!uid.isValid() || !pid.isValid()) {
+        sendErrorReply(failedError, QStringLiteral("The caller cannot be identified"));
+        return std::nullopt;
+    }
+    if (!state_.accounts.contains(uid.value())) {
+        sendErrorReply(notEnrolledError, QStringLiteral("Account %1 is not enrolled").arg(uid.value()));
+        return std::nullopt;
+    }
+    const QString executable
+        = QFileInfo(QStringLiteral("%1/%2/exe").arg(settings_.procRoot).arg(pid.value())).symLinkTarget();
+    if (executable.isEmpty() || !settings_.programs.contains(executable)) {
+        sendErrorReply(
+            notTheProgramError, QStringLiteral("Only the installed desktop program may call this"));
+        return std::nullopt;
+    }
+    return uid.value();
+}
+
+void GuardService::SetWebRules(const QVariantMap& arguments)
+{
+    const std::optional<uint> uid = enrolledProgramCaller();
+    if (!uid)
+        return;
+    const WebRulesCompiler::Compilation compiled = WebRulesCompiler(categories_).compile(arguments);
+    if (!compiled.problems.isEmpty())
+        qWarning("Rules of account %u: %s", *uid, qPrintable(compiled.problems.join(QStringLiteral("; "))));
+    if (!compiled.rules) {
+        sendErrorReply(badRulesError, compiled.problems.join(QStringLiteral("; ")));
+        return;
+    }
+    std::optional<CompiledWebRules>& current = state_.accounts[*uid];
+    // Alike rules change nothing, unless the last apply failed: then the resend tries again.
+    if (inForce_ && current && current->enforcesLike(*compiled.rules)) {
+        if (current->ids != compiled.rules->ids) {
+            current = compiled.rules;
+            if (!settings_.stateFile.isEmpty())
+                state_.save(settings_.stateFile);
+        }
+        return;
+    }
+    current = compiled.rules;
+    if (const QString failure = applyAndKeep(); !failure.isEmpty())
+        sendErrorReply(failedError, failure);
+}
+
+void GuardService::ClearWebRules()
+{
+    const std::optional<uint> uid = enrolledProgramCaller();
+    if (!uid)
+        return;
+    std::optional<CompiledWebRules>& current = state_.accounts[*uid];
+    if (!current)
+        return;
+    current.reset();
+    if (const QString failure = applyAndKeep(); !failure.isEmpty())
+        sendErrorReply(failedError, failure);
+}
+
+void GuardService::StartWatch()
+{
+    if (const std::optional<uint> uid = enrolledProgramCaller())
+        watchdog_.watch(*uid);
+}
+
+void GuardService::Ping()
+{
+    if (const std::optional<uint> uid = enrolledProgramCaller())
+        watchdog_.ping(*uid);
+}
+
+void GuardService::StopWatch()
+{
+    if (const std::optional<uint> uid = enrolledProgramCaller())
+        watchdog_.stop(*uid);
+}
+
+void GuardService::LockSession()
+{
+    if (const std::optional<uint> uid = enrolledProgramCaller()) {
+        if (!watchdog_.lockSessions(*uid))
+            sendErrorReply(failedError, QStringLiteral("No session of account %1 could be locked").arg(*uid));
+    }
+}
+
+void GuardService::asAdministrator(std::function<QVariantList()> action)
+{
+    if (!calledFromDBus()) {
+        action();
+        return;
+    }
+    const QString sender = message().service();
+    const QDBusReply<uint> uid = connection().interface()->serviceUid(sender);
+    if (!uid.isValid()) {
+        sendErrorReply(failedError, QStringLiteral("The caller cannot be identified"));
+        return;
+    }
+    setDelayedReply(true);
+    const QDBusMessage request = message();
+    QDBusConnection bus = connection();
+    authority_.check(sender, uid.value(), [request, bus, action = std::move(action)](bool allowed) mutable {
+        if (!allowed) {
+            bus.send(request.createErrorReply(
+                notAuthorisedError, QStringLiteral("An administrator must do this")));
+            return;
+        }
+        bus.send(request.createReply(action()));
+    });
+}
+
+void GuardService::Enroll(uint uid)
+{
+    asAdministrator([this, uid] {
+        if (!state_.accounts.contains(uid)) {
+            state_.accounts.insert(uid, std::nullopt);
+            if (const QString failure = applyAndKeep(); !failure.isEmpty())
+                qWarning("Enrolling account %u: %s", uid, qPrintable(failure));
+        }
+        return QVariantList {};
+    });
+}
+
+void GuardService::Unenroll(uint uid)
+{
+    asAdministrator([this, uid] {
+        if (state_.accounts.remove(uid)) {
+            watchdog_.stop(uid);
+            if (const QString failure = applyAndKeep(); !failure.isEmpty())
+                qWarning("Removing account %u: %s", uid, qPrintable(failure));
+        }
+        return QVariantList {};
+    });
+}
+
+QString GuardService::Status()
+{
+    if (!calledFromDBus())
+        return statusText();
+    asAdministrator([this] { return QVariantList { statusText() }; });
+    return {};
+}
+
+QString GuardService::statusText() const
+{
+    QJsonArray accounts;
+    for (auto it = state_.accounts.begin(); it != state_.accounts.end(); ++it) {
+        QJsonObject account { { QStringLiteral("uid"), static_cast<qint64>(it.key()) },
+            { QStringLiteral("watched"), watchdog_.watching(it.key()) } };
+        if (it.value()) {
+            account.insert(QStringLiteral("mode"), CompiledWebRules::modeName(it.value()->mode));
+            account.insert(QStringLiteral("domains"), it.value()->domains.size());
+        }
+        accounts.append(account);
+    }
+    return QString::fromUtf8(QJsonDocument(
+        QJsonObject { { QStringLiteral("accounts"),
+            accounts } }).toJson(QJsonDocument::Compact));
+}
+
+} // namespace zentavo

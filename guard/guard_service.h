@@ -1,0 +1,85 @@
+#pragma once
+
+#include "guard/admin_authority.h"
+#include "guard/category_lists.h"
+#include "guard/enforcement.h"
+#include "guard/guard_state.h"
+#include "guard/watchdog.h"
+
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QObject>
+#include <QStringList>
+#include <QVariantMap>
+
+namespace zentavo {
+
+// The guard's object on the system bus. An enrolled account's desktop program (the installed
+// executable, checked through the caller's process) sets and clears that account's web rules,
+// pings the watchdog and asks for its session's lock; an administrator (root, or through the
+// authority) enrols and removes accounts and reads the status. Rules are compiled, applied and
+// kept; a resend that compiles to what is in force changes nothing.
+class GuardService : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "com.zentavo.Guard1")
+public:
+    static inline const QString serviceName = QStringLiteral("com.zentavo.Guard");
+    static inline const QString objectPath = QStringLiteral("/com/zentavo/Guard");
+    static inline const QString interfaceName = QStringLiteral("com.zentavo.Guard1");
+    static inline const QString notEnrolledError = QStringLiteral("com.zentavo.Guard1.Error.NotEnrolled");
+    static inline const QString notTheProgramError = QStringLiteral("com.zentavo.Guard1.Error.NotTheProgram");
+    static inline const QString notAuthorisedError = QStringLiteral("com.zentavo.Guard1.Error.NotAuthorised");
+    static inline const QString badRulesError = QStringLiteral("com.zentavo.Guard1.Error.BadRules");
+    static inline const QString failedError = QStringLiteral("com.zentavo.Guard1.Error.Failed");
+
+    struct Settings {
+        // The executables allowed to act for an enrolled account.
+        QStringList programs;
+        QString procRoot = QStringLiteral("/proc");
+        // Where the state is kept; "" keeps it in memory only.
+        QString stateFile;
+        QString categoryFolder;
+    };
+
+    GuardService(Settings settings, Enforcement& enforcement, AdminAuthority& authority, Watchdog& watchdog,
+        QObject* parent = nullptr);
+
+    // Reads the kept state and applies it; false (and a warning) when it cannot be read.
+    bool restore();
+    // Registers the object (and, when asked, the name) on the bus.
+    bool registerOn(QDBusConnection bus, bool ownName = true);
+
+    const GuardState& state() const { return state_; }
+    // The accounts, their modes, domain counts and watches, as a JSON text.
+    QString statusText() const;
+
+public Q_SLOTS:
+    Q_SCRIPTABLE void SetWebRules(const QVariantMap& arguments);
+    Q_SCRIPTABLE void ClearWebRules();
+    Q_SCRIPTABLE void StartWatch();
+    Q_SCRIPTABLE void Ping();
+    Q_SCRIPTABLE void StopWatch();
+    Q_SCRIPTABLE void LockSession();
+    Q_SCRIPTABLE void Enroll(uint uid);
+    Q_SCRIPTABLE void Unenroll(uint uid);
+    Q_SCRIPTABLE QString Status();
+
+private:
+    // The calling program's account when it is enrolled and the installed program; otherwise
+    // an error reply is sent and none given.
+    std::optional<uint> enrolledProgramCaller();
+    // Runs the action for an administrator and replies with what it gives; refuses others.
+    void asAdministrator(std::function<QVariantList()> action);
+    QString applyAndKeep();
+
+    Settings settings_;
+    Enforcement& enforcement_;
+    AdminAuthority& authority_;
+    Watchdog& watchdog_;
+    CategoryLists categories_;
+    GuardState state_;
+    // Whether the last apply succeeded.
+    bool inForce_ = true;
+};
+
+} // namespace zentavo

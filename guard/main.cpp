@@ -1,0 +1,151 @@
+// The guard: the system service that enforces the web rules of enrolled child accounts and
+// watches their desktop program. Runs as root under systemd, owns its name on the system bus.
+#include "guard/guard_service.h"
+#include "guard/guard_state.h"
+#include "guard/loginctl_session_control.h"
+#include "guard/polkit_authority.h"
+#include "guard/system_enforcement.h"
+#include "guard/watchdog.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace zentavo;
+
+namespace {
+
+QJsonObject readSettings(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QStringList textsOf(const QJsonValue& value)
+{
+    QStringList texts;
+    for (const QJsonValue& item : value.toArray())
+        texts.append(item.toString());
+    return texts;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("zentavo-guard"));
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption settingsOption(QStringLiteral("settings"),
+        QStringLiteral("The settings file (default /etc/zentavo-guard/settings.json)."),
+        QStringLiteral("file"), QStringLiteral("/etc/zentavo-guard/settings.json"));
+    const QCommandLineOption stateOption(QStringLiteral("state"),
+        QStringLiteral("The folder of the kept state (default /var/lib/zentavo-guard)."),
+        QStringLiteral("folder"), QStringLiteral("/var/lib/zentavo-guard"));
+    const QCommandLineOption runtimeOption(QStringLiteral("runtime"),
+        QStringLiteral("The folder of the resolvers' files (default /run/zentavo-guard)."),
+        QStringLiteral("folder"), QStringLiteral("/run/zentavo-guard"));
+    const QCommandLineOption busOption(QStringLiteral("bus"),
+        QStringLiteral("The bus address (default: the system bus)."), QStringLiteral("address"));
+    const QCommandLineOption basePortOption(QStringLiteral("base-port"),
+        QStringLiteral("The first resolver's loopback port."), QStringLiteral("port"));
+    const QCommandLineOption noAuthorityOption(
+        QStringLiteral("root-only"), QStringLiteral("Only root may enrol accounts (no polkit)."));
+    const QCommandLineOption enrollOption(QStringLiteral("enroll"),
+        QStringLiteral(
+            "Enrols the account in the kept state and quits (the service applies it at its start)."),
+        QStringLiteral("uid"));
+    const QCommandLineOption unenrollOption(QStringLiteral("unenroll"),
+        QStringLiteral("Removes the account from the kept state and quits."), QStringLiteral("uid"));
+    const QCommandLineOption policyRootOption(QStringLiteral("browser-policy-root"),
+        QStringLiteral("Where the browsers' policy files go (default /; empty for none)."),
+        QStringLiteral("folder"), QStringLiteral("/"));
+    parser.addOptions({ settingsOption, stateOption, runtimeOption, busOption, basePortOption,
+        noAuthorityOption, enrollOption, unenrollOption, policyRootOption });
+    parser.process(application);
+
+    const QString stateFile = QDir(parser.value(stateOption)).filePath(QStringLiteral("state.json"));
+    if (parser.isSet(enrollOption) || parser.isSet(unenrollOption)) {
+        std::optional<GuardState> state = GuardState::load(stateFile);
+        bool number = false;
+        const uint uid
+            = (parser.isSet(enrollOption) ? parser.value(enrollOption) : parser.value(unenrollOption))
+                  .toUInt(&number);
+        if (!state || !number) {
+            qCritical("The kept state cannot be read, or the uid is not a number");
+            return 1;
+        }
+        if (parser.isSet(enrollOption) && !state->accounts.contains(uid))
+            state->accounts.insert(uid, std::nullopt);
+        if (parser.isSet(unenrollOption))
+            state->accounts.remove(uid);
+        QDir().mkpath(parser.value(stateOption));
+        return state->save(stateFile) ? 0 : 1;
+    }
+
+    const QJsonObject settings = readSettings(parser.value(settingsOption));
+    SystemEnforcement::Settings enforcementSettings;
+    enforcementSettings.runtimeFolder = parser.value(runtimeOption);
+    enforcementSettings.upstreams = textsOf(settings.value(QStringLiteral("upstreams")));
+    if (enforcementSettings.upstreams.isEmpty()) {
+        QFile resolvConf(QStringLiteral("/etc/resolv.conf"));
+        if (resolvConf.open(QIODevice::ReadOnly))
+            enforcementSettings.upstreams
+                = SystemEnforcement::nameserversOf(QString::fromUtf8(resolvConf.readAll()));
+    }
+    if (settings.contains(QStringLiteral("resolverUser")))
+        enforcementSettings.resolverUser = settings.value(QStringLiteral("resolverUser")).toString();
+    if (settings.contains(QStringLiteral("resolverGroup")))
+        enforcementSettings.resolverGroup = settings.value(QStringLiteral("resolverGroup")).toString();
+    enforcementSettings.browserPolicyRoot = parser.value(policyRootOption);
+    if (parser.isSet(basePortOption))
+        enforcementSettings.basePort = static_cast<quint16>(parser.value(basePortOption).toUInt());
+    else if (settings.contains(QStringLiteral("basePort")))
+        enforcementSettings.basePort
+            = static_cast<quint16>(settings.value(QStringLiteral("basePort")).toInt());
+
+    const QString stateFolder = parser.value(stateOption);
+    QDir().mkpath(stateFolder);
+    QDBusConnection bus = parser.isSet(busOption)
+        ? QDBusConnection::connectToBus(parser.value(busOption), QStringLiteral("guard"))
+        : QDBusConnection::systemBus();
+    if (!bus.isConnected()) {
+        qCritical("No message bus: %s", qPrintable(bus.lastError().message()));
+        return 1;
+    }
+
+    SystemEnforcement enforcement(enforcementSettings);
+    PolkitAuthority polkit(bus);
+    struct RootOnly : AdminAuthority {
+        void check(const QString&, uint uid, std::function<void(bool)> done) override { done(uid == 0); }
+    } rootOnly;
+    AdminAuthority& authority
+        = parser.isSet(noAuthorityOption) ? static_cast<AdminAuthority&>(rootOnly) : polkit;
+    LoginctlSessionControl sessions;
+    Watchdog watchdog(sessions);
+    GuardService service(
+        GuardService::Settings { .programs = textsOf(settings.value(QStringLiteral("programs"))),
+            .procRoot = QStringLiteral("/proc"),
+            .stateFile = stateFile,
+            .categoryFolder = QDir(stateFolder).filePath(QStringLiteral("categories")) },
+        enforcement, authority, watchdog);
+    if (!service.restore())
+        return 1;
+    if (!service.registerOn(bus)) {
+        qCritical("The name %s cannot be owned: %s", qPrintable(GuardService::serviceName),
+            qPrintable(bus.lastError().message()));
+        return 1;
+    }
+    // Stopped or crashed, the service leaves its firewall table in place: the accounts'
+    // lookups fail until it runs again (systemd ends its resolvers with it and starts it anew).
+    qInfo("The guard is running for %lld accounts", static_cast<long long>(service.state().accounts.size()));
+    return QCoreApplication::exec();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "foundation/clock_source.h"
+#include "foundation/document_map.h"
+#include "host/native_reply.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+namespace zentavo {
+
+// The program's side of the web guard, the system service that enforces an enrolled account's
+// web rules and watches its desktop program (docs/design.md). Every call goes over the system
+// bus without blocking; the answer is a host error when the guard is not installed, not
+// running, or refuses (the account not enrolled, another program).
+class GuardClient : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString serviceName = QStringLiteral("com.zentavo.Guard");
+    static inline const QString objectPath = QStringLiteral("/com/zentavo/Guard");
+    static inline const QString interfaceName = QStringLiteral("com.zentavo.Guard1");
+    static inline const QString absentCode = QStringLiteral("guard_absent");
+    static inline const QString refusedCode = QStringLiteral("guard_refused");
+    // How often the watched program tells the guard it runs (the guard waits 15 s).
+    static constexpr qint64 pingIntervalMs = 5'000;
+
+    using Answer = std::function<void(NativeReply)>;
+
+    // The bus address; none for the system bus.
+    explicit GuardClient(std::optional<QString> busAddress = std::nullopt, QObject* parent = nullptr);
+    ~GuardClient() override;
+
+    // The argument map as the program built it, each value as it came.
+    void setWebRules(const DocumentMap& rules, Answer answer);
+    void clearWebRules(Answer answer);
+    // Starts the watch and the pings; stopWatch ends both.
+    void startWatch(Answer answer);
+    void stopWatch(Answer answer);
+    void lockSession(Answer answer);
+    bool watching() const { return pings_.isActive(); }
+
+    // The bus form of a document value: texts, numbers, booleans, lists of texts as string
+    // lists, other lists and maps as variant lists and maps.
+    static QVariant busValue(const DocumentValue& value);
+
+private:
+    void call(const QString& method, const QVariantList& arguments, Answer answer);
+
+    QString connectionName_;
+    TimerHandle pings_;
+};
+
+} // namespace zentavo

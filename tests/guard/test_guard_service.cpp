@@ -1,0 +1,279 @@
+#include "guard/guard_service.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+using namespace zentavo;
+
+namespace {
+
+struct RecordingEnforcement : Enforcement {
+    QList<Accounts> applied;
+    QString failure;
+    QString apply(const Accounts& accounts) override
+    {
+        applied.append(accounts);
+        return failure;
+    }
+    void removeAll() override { }
+};
+
+struct FixedAuthority : AdminAuthority {
+    bool allow = true;
+    void check(const QString&, uint, std::function<void(bool)> done) override { done(allow); }
+};
+
+struct CountingSessions : SessionControl {
+    int locks = 0;
+    bool hasGraphicalSession(uint) override { return true; }
+    bool lockSessions(uint) override
+    {
+        ++locks;
+        return true;
+    }
+};
+
+QVariantMap blocking(const QStringList& domains, const QString& session = QStringLiteral("s1"))
+{
+    return { { QStringLiteral("manageMode"), QStringLiteral("RESTRICT_SOME_WEBSITES") },
+        { QStringLiteral("blockedDomains"), domains }, { QStringLiteral("allowedDomains"), QStringList {} },
+        { QStringLiteral("blockedCategories"), QStringList {} },
+        { QStringLiteral("allowedCategories"), QStringList {} }, { QStringLiteral("sessionId"), session } };
+}
+
+const uint otherAccount = 4242;
+
+} // namespace
+
+// The guard's bus object on a private bus: who may set rules for which account, who may enrol.
+class TestGuardService : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir folder_;
+    QProcess daemon_;
+    QString address_;
+    int connections_ = 0;
+
+    RecordingEnforcement enforcement_;
+    FixedAuthority authority_;
+    CountingSessions sessions_;
+    std::unique_ptr<Watchdog> watchdog_;
+    std::unique_ptr<GuardService> service_;
+    QString serviceConnection_;
+    QString callerConnection_;
+
+    static QString ownExecutable() { return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(); }
+
+    void startService(const QStringList& programs)
+    {
+        watchdog_ = std::make_unique<Watchdog>(sessions_, 200);
+        service_ = std::make_unique<GuardService>(
+            GuardService::Settings { .programs = programs,
+                .procRoot = QStringLiteral("/proc"),
+                .stateFile = folder_.filePath(QStringLiteral("state.json")),
+                .categoryFolder = folder_.filePath(QStringLiteral("categories")) },
+            enforcement_, authority_, *watchdog_);
+        serviceConnection_ = QStringLiteral("guard-%1").arg(++connections_);
+        QDBusConnection bus = QDBusConnection::connectToBus(address_, serviceConnection_);
+        QVERIFY(bus.isConnected());
+        QVERIFY(service_->registerOn(bus));
+        callerConnection_ = QStringLiteral("caller-%1").arg(connections_);
+        QVERIFY(QDBusConnection::connectToBus(address_, callerConnection_).isConnected());
+    }
+
+    // Calls the guard as the program would, without blocking the loop that serves it.
+    QDBusMessage call(const QString& method, const QVariantList& arguments = {})
+    {
+        QDBusMessage message = QDBusMessage::createMethodCall(
+            GuardService::serviceName, GuardService::objectPath, GuardService::interfaceName, method);
+        message.setArguments(arguments);
+        QDBusPendingCallWatcher watcher(QDBusConnection(callerConnection_).asyncCall(message));
+        if (!QTest::qWaitFor([&] { return watcher.isFinished(); }, 10'000))
+            return {};
+        return watcher.reply();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (daemon.isEmpty())
+            QSKIP("dbus-daemon is not installed (Debian package dbus-daemon)");
+        QFile config(folder_.filePath(QStringLiteral("bus.conf")));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write(QStringLiteral("<busconfig><type>custom</type><listen>unix:path=%1</listen>"
+                                    "<auth>EXTERNAL</auth><policy context=\"default\"><allow user=\"*\"/>"
+                                    "<allow own=\"*\"/><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                                    "<allow eavesdrop=\"true\"/></policy></busconfig>")
+                         .arg(folder_.filePath(QStringLiteral("bus")))
+                         .toUtf8());
+        config.close();
+        daemon_.start(daemon,
+            { QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
+                QStringLiteral("--print-address=1") });
+        QVERIFY(daemon_.waitForStarted());
+        QVERIFY(QTest::qWaitFor([&] { return daemon_.canReadLine(); }, 10'000));
+        address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
+    }
+
+    void cleanupTestCase()
+    {
+        daemon_.terminate();
+        daemon_.waitForFinished();
+    }
+
+    void init()
+    {
+        QFile::remove(folder_.filePath(QStringLiteral("state.json")));
+        enforcement_.applied.clear();
+        enforcement_.failure.clear();
+        authority_.allow = true;
+        sessions_.locks = 0;
+    }
+
+    void cleanup()
+    {
+        QDBusConnection::disconnectFromBus(callerConnection_);
+        QDBusConnection::disconnectFromBus(serviceConnection_);
+        service_.reset();
+        watchdog_.reset();
+    }
+
+    void anAccountNotEnrolledIsRefused()
+    {
+        startService({ ownExecutable() });
+        const QDBusMessage reply
+            = call(QStringLiteral("SetWebRules"), { blocking({ QStringLiteral("a.com") }) });
+        QCOMPARE(reply.errorName(), GuardService::notEnrolledError);
+        QVERIFY(enforcement_.applied.isEmpty());
+    }
+
+    void anEnrolledAccountsRulesApplyToItOnly()
+    {
+        startService({ ownExecutable() });
+        const uint self = getuid();
+        QCOMPARE(call(QStringLiteral("Enroll"), { self }).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(call(QStringLiteral("Enroll"), { otherAccount }).type(), QDBusMessage::ReplyMessage);
+        enforcement_.applied.clear();
+
+        QCOMPARE(call(QStringLiteral("SetWebRules"),
+                     { blocking({ QStringLiteral("WWW.A.com"), QStringLiteral("b.org") }) })
+                     .type(),
+            QDBusMessage::ReplyMessage);
+        QCOMPARE(enforcement_.applied.size(), 1);
+        const Enforcement::Accounts applied = enforcement_.applied.last();
+        QCOMPARE(applied.keys(), (QList<uint> { self, otherAccount }));
+        QVERIFY(applied.value(self));
+        QCOMPARE(applied.value(self)->domains,
+            (QStringList { QStringLiteral("b.org"), QStringLiteral("www.a.com") }));
+        QVERIFY(!applied.value(otherAccount));
+
+        // The resend of the same rules in another session applies nothing again.
+        QCOMPARE(
+            call(QStringLiteral("SetWebRules"),
+                { blocking({ QStringLiteral("b.org"), QStringLiteral("www.a.com") }, QStringLiteral("s2")) })
+                .type(),
+            QDBusMessage::ReplyMessage);
+        QCOMPARE(enforcement_.applied.size(), 1);
+        QCOMPARE(service_->state().accounts.value(self)->ids.value(QStringLiteral("sessionId")),
+            QStringLiteral("s2"));
+
+        // Rules naming a category without a list keep those in force, and say why.
+        QVariantMap broken = blocking({ QStringLiteral("c.net") });
+        broken.insert(QStringLiteral("blockedCategories"), QStringList { QStringLiteral("gambling") });
+        QCOMPARE(call(QStringLiteral("SetWebRules"), { broken }).errorName(), GuardService::badRulesError);
+        QCOMPARE(enforcement_.applied.size(), 1);
+        QCOMPARE(service_->state().accounts.value(self)->domains.size(), 2);
+
+        // The kept state is what a restarted guard applies.
+        const std::optional<GuardState> kept
+            = GuardState::load(folder_.filePath(QStringLiteral("state.json")));
+        QVERIFY(kept);
+        QCOMPARE(kept->accounts.value(self)->domains, service_->state().accounts.value(self)->domains);
+
+        QCOMPARE(call(QStringLiteral("ClearWebRules")).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(enforcement_.applied.size(), 2);
+        QVERIFY(!enforcement_.applied.last().value(self));
+        QVERIFY(enforcement_.applied.last().contains(self));
+    }
+
+    void rulesThatCouldNotBeAppliedAreAnErrorAndTriedAgain()
+    {
+        startService({ ownExecutable() });
+        QCOMPARE(call(QStringLiteral("Enroll"), { uint(getuid()) }).type(), QDBusMessage::ReplyMessage);
+        enforcement_.failure = QStringLiteral("nft failed: no such table");
+        const QVariantList rules { blocking({ QStringLiteral("a.com") }) };
+        QCOMPARE(call(QStringLiteral("SetWebRules"), rules).errorName(), GuardService::failedError);
+        // The program's resend of the same rules applies them again, and says whether it worked.
+        QCOMPARE(call(QStringLiteral("SetWebRules"), rules).errorName(), GuardService::failedError);
+        enforcement_.failure.clear();
+        const qsizetype before = enforcement_.applied.size();
+        QCOMPARE(call(QStringLiteral("SetWebRules"), rules).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(enforcement_.applied.size(), before + 1);
+        QCOMPARE(call(QStringLiteral("SetWebRules"), rules).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(enforcement_.applied.size(), before + 1);
+    }
+
+    void anotherExecutableIsRefused()
+    {
+        startService({ QStringLiteral("/usr/local/lib/zentavo/zentavo-desktop") });
+        QCOMPARE(call(QStringLiteral("Enroll"), { uint(getuid()) }).type(), QDBusMessage::ReplyMessage);
+        enforcement_.applied.clear();
+        for (const QString& method : { QStringLiteral("SetWebRules"), QStringLiteral("StartWatch") }) {
+            const QVariantList arguments
+                = method == QStringLiteral("SetWebRules") ? QVariantList { blocking({}) } : QVariantList {};
+            QCOMPARE(call(method, arguments).errorName(), GuardService::notTheProgramError);
+        }
+        QVERIFY(enforcement_.applied.isEmpty());
+        QVERIFY(!watchdog_->watching(getuid()));
+    }
+
+    void enrollingNeedsAnAdministrator()
+    {
+        startService({ ownExecutable() });
+        authority_.allow = false;
+        for (const QString& method : { QStringLiteral("Enroll"), QStringLiteral("Unenroll") })
+            QCOMPARE(call(method, { otherAccount }).errorName(), GuardService::notAuthorisedError);
+        QCOMPARE(call(QStringLiteral("Status")).errorName(), GuardService::notAuthorisedError);
+        QVERIFY(service_->state().accounts.isEmpty());
+        QVERIFY(enforcement_.applied.isEmpty());
+
+        authority_.allow = true;
+        QCOMPARE(call(QStringLiteral("Enroll"), { otherAccount }).type(), QDBusMessage::ReplyMessage);
+        const QDBusMessage status = call(QStringLiteral("Status"));
+        QCOMPARE(status.type(), QDBusMessage::ReplyMessage);
+        QVERIFY(status.arguments().value(0).toString().contains(QStringLiteral("\"uid\":4242")));
+    }
+
+    void theWatchLocksWhenThePingsStop()
+    {
+        startService({ ownExecutable() });
+        QCOMPARE(call(QStringLiteral("Enroll"), { uint(getuid()) }).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(call(QStringLiteral("StartWatch")).type(), QDBusMessage::ReplyMessage);
+        // Pings within the wait keep the session open.
+        for (int i = 0; i < 4; ++i) {
+            QTest::qWait(100);
+            QCOMPARE(call(QStringLiteral("Ping")).type(), QDBusMessage::ReplyMessage);
+        }
+        QCOMPARE(sessions_.locks, 0);
+        QVERIFY(QTest::qWaitFor([&] { return sessions_.locks == 1; }, 5'000));
+        // The sign-out ends the watch: nothing more happens.
+        QCOMPARE(call(QStringLiteral("StopWatch")).type(), QDBusMessage::ReplyMessage);
+        QVERIFY(!watchdog_->watching(getuid()));
+        QTest::qWait(400);
+        QCOMPARE(sessions_.locks, 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGuardService)
+#include "test_guard_service.moc"
