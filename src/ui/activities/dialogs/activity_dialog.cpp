@@ -278,6 +278,9 @@ void ActivityDialog::build()
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(content);
+    // The dialog's white shows through: a scroll area fills its content with the window's grey.
+    content->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
     scroll->setMinimumHeight(420);
 
     const bool approved = activity_.status() == ActivityStatusEnum::approved;
@@ -454,6 +457,7 @@ QWidget* ActivityDialog::rewardsWidget()
             .title = editorText(QStringLiteral("app_constants"), "bonuses"),
             .grey = approved,
             .lines = lines,
+            .inBox = true,
             .onTap = approved ? std::function<void()> {} : [this] { onPressedChooseBonuses(); },
         }));
     }
@@ -731,9 +735,13 @@ Activity ActivityDialog::prepared(const QString& id) const
 
 QCoro::Task<void> ActivityDialog::saveTemplate(const Activity& preparedActivity)
 {
-    const std::optional<ActivityTemplate> entry = preparedActivity.getActivityTemplate(templates_);
+    std::optional<ActivityTemplate> entry = preparedActivity.getActivityTemplate(templates_);
     if (!entry)
         co_return;
+    // A widened entry gains only the smart ids it did not link: each one once.
+    QStringList linked = entry->linkedSmartIds();
+    linked.removeDuplicates();
+    entry = entry->copyWith({ .id = [id = entry->id()] { return id; }, .linkedSmartIds = linked });
     ActivityTemplateService& templates = s_.templates;
     const Outcome<void> written = co_await templates.set(entry->id().value_or(IdMaker::uuidV1()), *entry);
     if (!written.ok())

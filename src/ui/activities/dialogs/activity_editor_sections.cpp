@@ -294,6 +294,9 @@ QWidget* ActivityEditorSections::section(SectionParams params)
         .children = { content },
         .footer = footer,
         .onTap = std::move(params.onTap),
+        .decoration = params.inBox
+            ? std::optional(StyledSectionButton::Decoration { .border = QColor(Qt::transparent) })
+            : std::nullopt,
     });
     button->setObjectName(params.id);
     return button;

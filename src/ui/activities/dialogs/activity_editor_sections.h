@@ -89,6 +89,8 @@ public:
         // Further lines under the title.
         QStringList lines {};
         QString footer {};
+        // Inside the reward box: no border of its own.
+        bool inBox = false;
         std::function<void()> onTap {};
     };
     static QWidget* section(SectionParams params);

@@ -23,6 +23,9 @@ namespace {
 
 const QString timePage = QStringLiteral("data_time_extensions");
 const QString reminderPage = QStringLiteral("reminder_dialog");
+constexpr int reminderMinimumWidth = 360;
+constexpr int reminderFramePadding = 40;
+constexpr int reminderButtonsHeight = 64;
 
 QString timeText(const char* key)
 {
@@ -75,6 +78,9 @@ ReminderDialog::ReminderDialog(QList<Reminder> existingReminders, QWidget* paren
         LocKey(reminderPage, QStringLiteral("custom")).text(), customValue, QStringLiteral("tid_custom")));
     column->addWidget(customRow());
     column->addStretch();
+    // Room for every line and the custom row, so the list never scrolls.
+    const QSize room(reminderMinimumWidth, content->sizeHint().height());
+    content->setMinimumSize(room);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -88,6 +94,9 @@ ReminderDialog::ReminderDialog(QList<Reminder> existingReminders, QWidget* paren
         .showCancel = true,
         .maxWidth = 420,
     }));
+    // The frame's scroll area asks for little room of its own: the dialog asks for the lines'
+    // room, the frame's padding and its buttons.
+    setMinimumSize(room + QSize(reminderFramePadding, reminderFramePadding + reminderButtonsHeight));
     rerender();
 }
 

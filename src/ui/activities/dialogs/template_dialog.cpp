@@ -213,6 +213,9 @@ void TemplateDialog::build()
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(content);
+    // The dialog's white shows through: a scroll area fills its content with the window's grey.
+    content->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
     scroll->setMinimumHeight(420);
 
     QList<DialogRightAction> actions;
