@@ -356,6 +356,185 @@ private Q_SLOTS:
         QVERIFY(!result_);
         QCOMPARE(storedActivities().size(), 1);
     }
+
+    void saveAndCompleteFollowsTheTrustLevel_data()
+    {
+        QTest::addColumn<double>("tokens");
+        QTest::addColumn<qint64>("times");
+        QTest::addColumn<int>("status");
+        QTest::newRow("within") << 4.0 << qint64(1) << int(ActivityStatusEnum::approved);
+        QTest::newRow("beyond") << 10.0 << qint64(2) << int(ActivityStatusEnum::approval_required);
+    }
+    void saveAndCompleteFollowsTheTrustLevel()
+    {
+        QFETCH(double, tokens);
+        QFETCH(qint64, times);
+        QFETCH(int, status);
+        start(false);
+        Avatar::Fields trusted;
+        trusted.name = PinFamily::kidAvatar().name();
+        trusted.userId = PinFamily::kidAvatar().userId();
+        trusted.userType = UserType::TRUSTED_CHILD;
+        trusted.trustLevel = 10;
+        rig_->putInAccount(
+            QStringLiteral("avatars/") + PinFamily::kid, Avatar(PinFamily::kid, trusted).forRequest());
+        QVERIFY(rig_->settle([this] {
+            const std::optional<Avatar> avatar = rig_->hub().streams().selectedAvatar.currentValue();
+            return avatar && avatar->isTrusted();
+        }));
+        Activity activity = Rig::activity(QString(), QStringLiteral("Feed the cat"), tokens, 0);
+        activity = activity.copyWith({ .id = std::nullopt,
+            .instance = activity.instance().copyWith({ .autoApproval = true }),
+            .createdBy = std::optional<QString>(PinFamily::kid) });
+        QVERIFY(open(activity));
+        QVERIFY(dialog_->currentAvatar()->isTrusted());
+        QVERIFY(dialog_->allowsInstantComplete());
+        QVERIFY(find(QStringLiteral("tid_activity_dialog_dialog_cancel")));
+        const Activity chosen = dialog_->activity().copyWith({ .id = std::nullopt,
+            .instance = dialog_->activity().instance().copyWith({ .multiply = times }) });
+        rig_->openers.results.insert(QStringLiteral("ChooseBonusesView"), QVariant::fromValue(chosen));
+        testing::WidgetTestWindow::click(find(QStringLiteral("tid_activity_dialog_dialog_cancel")));
+        QVERIFY(rig_->settle([this] { return result_.has_value(); }));
+        QCOMPARE(*result_, std::optional<bool>(true));
+        const QList<Activity> stored = storedActivities();
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(int(stored.first().status()), status);
+        QCOMPARE(stored.first().instance().multiply(), times);
+        // Its action entry went in the same batch.
+        QCOMPARE(rig_->pins.hub.store.readAll(Rig::accountPath(QStringLiteral("actions"))).size(), 1);
+    }
+
+    void saveAndCompleteWritesNothingWhenRefused_data()
+    {
+        QTest::addColumn<bool>("evidence");
+        QTest::newRow("evidence on the phone only") << true;
+        QTest::newRow("chooser dismissed") << false;
+    }
+    void saveAndCompleteWritesNothingWhenRefused()
+    {
+        QFETCH(bool, evidence);
+        start(false);
+        Activity activity = Rig::activity(QString(), QStringLiteral("Feed the cat"));
+        activity = activity.copyWith({ .id = std::nullopt,
+            .instance = activity.instance().copyWith({ .requireEvidence = evidence }) });
+        QVERIFY(open(activity));
+        bool done = false;
+        dialog_->onPressedSaveAndComplete().then([&done] { done = true; });
+        QVERIFY(rig_->settle([&done] { return done; }));
+        QCOMPARE(rig_->openers.calls.size(), evidence ? 0 : 1);
+        QCOMPARE(rig_->toasts.shown.size(), evidence ? 1 : 0);
+        QVERIFY(storedActivities().isEmpty());
+        QVERIFY(!result_);
+    }
+
+    void theCatalogueIsWidenedOrMade_data()
+    {
+        QTest::addColumn<bool>("fromTemplate");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("linked");
+        QTest::addColumn<int>("templates");
+        QTest::newRow("a missing child appended")
+            << false << QStringLiteral(" rake LEAVES")
+            << QStringList { smart(PinFamily::kid), smart(PinFamily::secondKid) } << 1;
+        QTest::newRow("a copy of a template writes none")
+            << true << QStringLiteral("Rake leaves") << QStringList { smart(PinFamily::kid) } << 1;
+        QTest::newRow("a new one under the parent template's id")
+            << false << QStringLiteral("Sweep")
+            << QStringList { smart(PinFamily::kid), smart(PinFamily::secondKid) } << 2;
+    }
+    void theCatalogueIsWidenedOrMade()
+    {
+        QFETCH(bool, fromTemplate);
+        QFETCH(QString, name);
+        QFETCH(QStringList, linked);
+        QFETCH(int, templates);
+        start();
+        ActivityTemplate::Fields fields;
+        fields.templateInstance
+            = ActivityInstance(ActivityInstance::Fields { .name = QStringLiteral("Rake leaves") });
+        fields.reward = ActivityReward(0, 2, 0, 10);
+        fields.linkedSmartIds = { smart(PinFamily::kid) };
+        rig_->putInAccount(QStringLiteral("activity_templates/t1"),
+            ActivityTemplate(QStringLiteral("t1"), fields).forRequest());
+        QVERIFY(rig_->settle([this] {
+            return !rig_->hub()
+                        .streams()
+                        .listOfActivityTemplates.currentValue()
+                        .value_or(QList<ActivityTemplate> {})
+                        .isEmpty();
+        }));
+        Activity activity = Rig::activity(QString(), name);
+        activity = activity.copyWith({ .id = std::nullopt,
+            .belongSmartIds = QStringList { smart(PinFamily::kid), smart(PinFamily::secondKid) },
+            .copyFromActivityTemplate = fromTemplate,
+            .parentActivityTemplate
+            = std::optional<QString>(fromTemplate ? QStringLiteral("t1") : QStringLiteral("t-new")) });
+        QVERIFY(open(activity));
+        QVERIFY(save());
+        const QString path = Rig::accountPath(QStringLiteral("activity_templates"));
+        QCOMPARE(rig_->pins.hub.store.readAll(path).size(), templates);
+        const QString written = templates == 2 ? QStringLiteral("t-new") : QStringLiteral("t1");
+        const std::optional<DocumentMap> data = rig_->pins.hub.store.read(path, written);
+        QVERIFY(data);
+        QCOMPARE(ActivityTemplate::fromDocumentSnapshot(written, *data).linkedSmartIds(), linked);
+    }
+
+    void aReplacedOrRemovedRuleIsDeleted_data()
+    {
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("removed") << false;
+        QTest::newRow("replaced") << true;
+    }
+    void aReplacedOrRemovedRuleIsDeleted()
+    {
+        QFETCH(bool, replaced);
+        start();
+        rig_->putInAccount(
+            QStringLiteral("mode_rule/r-old"), consequence(QStringLiteral("r-old")).forRequest());
+        Activity activity = Rig::activity(QStringLiteral("a1"), QStringLiteral("Tidy"));
+        activity = activity.copyWith({ .id = activity.id(),
+            .consequencesModeRuleId = [] { return std::optional<QString>(QStringLiteral("r-old")); } });
+        rig_->putActivity(activity);
+        QVERIFY(open(activity));
+        QVERIFY(rig_->settle([this] { return dialog_->consequenceRule().has_value(); }));
+        QVariantMap answer { { QStringLiteral("activity"), QVariant::fromValue(dialog_->activity()) } };
+        if (replaced)
+            answer.insert(
+                QStringLiteral("modeRule"), QVariant::fromValue(consequence(QStringLiteral("r-new"))));
+        rig_->openers.results.insert(QStringLiteral("ManageActivityScheduleDialog"), answer);
+        bool scheduled = false;
+        dialog_->onPressedManageSchedule().then([&scheduled] { scheduled = true; });
+        QVERIFY(rig_->settle([&scheduled] { return scheduled; }));
+        QVERIFY(save());
+        const QString rules = Rig::accountPath(QStringLiteral("mode_rule"));
+        QVERIFY(!rig_->pins.hub.store.read(rules, QStringLiteral("r-old")));
+        QCOMPARE(rig_->pins.hub.store.read(rules, QStringLiteral("r-new")).has_value(), replaced);
+        QCOMPARE(storedActivities().first().consequencesModeRuleId(),
+            replaced ? std::optional<QString>(QStringLiteral("r-new")) : std::nullopt);
+    }
+
+    void deleteIsOfferedOnlyOnceTheParentScheduleIsKnown()
+    {
+        start();
+        const Activity activity = Rig::activity(QStringLiteral("a1"), QStringLiteral("Tidy"));
+        rig_->putActivity(activity);
+        const Activity occurrence
+            = activity.copyWith({ .id = activity.id(), .parentScheduleId = QStringLiteral("s1") });
+        rig_->faults().failNext(FaultInjector::Operation::Get, Rig::accountPath(QStringLiteral("activities")),
+            QStringLiteral("unavailable"), 1000);
+        dialog_ = new ActivityDialog(*rig_->editors, occurrence);
+        rig_->show(dialog_, 620);
+        QVERIFY(rig_->settle([this] { return dialog_->initialised() && dialog_->currentAvatar(); }));
+        QVERIFY(!dialog_->parentScheduleRead());
+        QVERIFY(!dialog_->canDelete());
+        const QString action = QStringLiteral("bar_right_side_action_")
+            + LocKey(QStringLiteral("global"), QStringLiteral("delete")).text();
+        QVERIFY(!find(action));
+        QVERIFY(rig_->advanceUntil([this] { return dialog_->parentScheduleRead(); }));
+        testing::WidgetTestWindow::settle();
+        QVERIFY(dialog_->canDelete());
+        QVERIFY(find(action));
+    }
 };
 
 QTEST_MAIN(TestActivityDialog)
