@@ -268,10 +268,11 @@ QWidget* ActivityEditorSections::section(SectionParams params)
         badge->setObjectName(params.id + QStringLiteral("_count"));
         badge->setAlignment(Qt::AlignCenter);
         badge->setMinimumWidth(22);
+        badge->setFixedHeight(20);
         badge->setStyleSheet(
             QStringLiteral("background: %1; color: white; border-radius: 10px; padding: 1px 6px;")
                 .arg(KitPalette::color(KitPalette::badgeBlue).name()));
-        head->addWidget(badge);
+        head->addWidget(badge, 0, Qt::AlignVCenter);
     }
     head->addStretch();
     column->addLayout(head);
