@@ -628,6 +628,15 @@ void snapEditors()
     snapNow(QStringLiteral("57_activity_per_child_saved"));
     BlurredPopup::close(perChild);
 
+    // One for a single child, completed at once (the bonus chooser answers with its choice).
+    const Activity once = ActivityDialogsRig::activity(QString(), QStringLiteral("Water the plants"), 5, 1);
+    auto* completing = new ActivityDialog(editors, once);
+    openEditor(completing);
+    snapNow(QStringLiteral("57b_activity_save_and_complete"));
+    rig->openers.results.insert(QStringLiteral("ChooseBonusesView"), QVariant::fromValue(once));
+    completing->onPressedSaveAndComplete().then([] {});
+    snapNow(QStringLiteral("57c_activity_completed"));
+
     // A stored shared one and an approved one.
     QList<Activity> stored;
     for (const DocumentSnapshot& document :
