@@ -9,6 +9,7 @@
 #include "ui/activities/dialogs/activity_dialog.h"
 #include "ui/activities/dialogs/activity_editor_sections.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QTest>
 
@@ -534,6 +535,32 @@ private Q_SLOTS:
         testing::WidgetTestWindow::settle();
         QVERIFY(dialog_->canDelete());
         QVERIFY(find(action));
+    }
+
+    // Awaiting approval, done three times, with the halving bonus: the extra and the red pill.
+    void aCompletedActivityShowsItsBonuses()
+    {
+        start();
+        Activity activity = Rig::activity(
+            QStringLiteral("a1"), QStringLiteral("Tidy"), 10, 0, ActivityStatusEnum::approval_required);
+        activity = activity.copyWith({ .id = activity.id(),
+            .applyBonuses = DocumentMap { { Rig::minusBonus, true }, { Rig::zeroBonus, false } },
+            .instance = activity.instance().copyWith({ .multiply = 3 }) });
+        rig_->putActivity(activity);
+        QVERIFY(open(activity));
+        auto* extra = qobject_cast<QLabel*>(find(QStringLiteral("tid_tokens_multiply_bonus_Tidy")));
+        QVERIFY(extra);
+        QCOMPARE(extra->text(), QStringLiteral("+20 tokens"));
+        QVERIFY(find(QStringLiteral("btn-add-bonuses")));
+        // Only the bonus switched on has a row.
+        QList<QLabel*> names;
+        for (QLabel* label : dialog_->findChildren<QLabel*>()) {
+            if (label->isVisible()
+                && (label->text() == QStringLiteral("Late") || label->text() == QStringLiteral("Thanks")))
+                names.append(label);
+        }
+        QCOMPARE(names.size(), 1);
+        QCOMPARE(names.first()->text(), QStringLiteral("Late"));
     }
 };
 

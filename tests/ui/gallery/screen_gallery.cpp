@@ -92,6 +92,8 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -661,6 +663,18 @@ void snapEditors()
     openEditor(approved);
     snapNow(QStringLiteral("61_activity_approved"));
     BlurredPopup::close(approved);
+    Activity awaiting = ActivityDialogsRig::activity(
+        QStringLiteral("a8"), QStringLiteral("Wash the car"), 10, 2, ActivityStatusEnum::approval_required);
+    awaiting = awaiting.copyWith({ .id = awaiting.id(),
+        .applyBonuses
+        = DocumentMap { { ActivityDialogsRig::doubleBonus, true }, { ActivityDialogsRig::minusBonus, true } },
+        .instance = awaiting.instance().copyWith({ .multiply = 3 }) });
+    auto* withBonuses = new ActivityDialog(editors, awaiting);
+    openEditor(withBonuses);
+    if (auto* scroll = withBonuses->findChild<QScrollArea*>(QStringLiteral("activity_dialog_scroll")))
+        scroll->verticalScrollBar()->setValue(140);
+    snapNow(QStringLiteral("61b_activity_awaiting_with_bonuses"));
+    BlurredPopup::close(withBonuses);
 
     // The template editor: new, saved, its duplicate.
     ActivityTemplate::Fields fields;

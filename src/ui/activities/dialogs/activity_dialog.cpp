@@ -15,6 +15,7 @@
 #include "foundation/tz_date_time_extensions.h"
 #include "hub/selected_dependencies_service.h"
 #include "model/avatar_meta_type.h"
+#include "model/friendly_token_gems.h"
 #include "model/mode_rule_meta_type.h"
 #include "services/action_service.h"
 #include "services/activity_service.h"
@@ -29,6 +30,8 @@
 #include "ui/activities/dialogs/manage_activity_checklist_dialog.h"
 #include "ui/activities/dialogs/manage_activity_reward_dialog.h"
 #include "ui/activities/dialogs/manage_activity_tags_dialog.h"
+#include "widgets/activity/activity_picture.h"
+#include "widgets/activity/activity_rewards.h"
 #include "widgets/dialogs/basic_dialog_head.h"
 #include "widgets/dialogs/image_picker_dialog.h"
 #include "widgets/dialogs/mobile_confirm_dialog.h"
@@ -41,6 +44,7 @@
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/material_icon_font.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
@@ -57,6 +61,28 @@ const QString activitiesPage = QStringLiteral("page_activities");
 QString editorText(const QString& page, const char* key)
 {
     return LocKey(page, QString::fromLatin1(key)).text();
+}
+
+// A rounded amount pill: white text on the colour, or red on light red for a negative amount.
+QWidget* editorPill(const QString& id, const QString& text, QRgb colour, bool negative)
+{
+    auto* pill = new PlainLabel(text);
+    if (!id.isEmpty())
+        pill->setObjectName(id);
+    pill->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 10px; padding: 2px 8px;")
+                            .arg(negative ? KitPalette::withAlpha(KitPalette::red, 0.12).name(QColor::HexArgb)
+                                          : KitPalette::color(colour).name(),
+                                negative ? KitPalette::color(KitPalette::red).name()
+                                         : KitPalette::color(KitPalette::white).name()));
+    return pill;
+}
+
+QWidget* editorDivider()
+{
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setStyleSheet(QStringLiteral("color: %1;").arg(KitPalette::color(KitPalette::border).name()));
+    return line;
 }
 
 QString editorKeyId(const QString& page, const char* key)
@@ -441,25 +467,71 @@ QWidget* ActivityDialog::rewardsWidget()
         activity_.reward(), readOnly,
         readOnly ? std::function<void()> {} : [this] { onPressedManageReward(); }));
     if (activity_.isComplete() && !activity_.instance().fields().noBonus) {
-        QStringList lines;
-        for (const Bonus& bonus : bonuses_) {
-            const DocumentValue* chosen = activity_.fields().applyBonuses.find(*bonus.id());
-            if (chosen && chosen->isBool() && chosen->toBool())
-                lines.append(bonus.displayName() + QStringLiteral("  ") + bonus.tokensAsString(&activity_)
-                    + QStringLiteral("  ") + bonus.gemsAsString(&activity_));
+        const QString name = activity_.instance().displayName();
+        const qint64 times = activity_.instance().multiply();
+        if (times > 1) {
+            auto* line = new QWidget;
+            auto* row = new QHBoxLayout(line);
+            row->setContentsMargins(12, 4, 12, 4);
+            row->addWidget(new PlainLabel(QString::number(times) + QStringLiteral(" times")));
+            row->addWidget(editorPill(QStringLiteral("tid_tokens_multiply_bonus_") + name,
+                QStringLiteral("+") + FriendlyTokenGems::toFriendlyPoints(activity_.onlyExtraTokens())
+                    + QStringLiteral(" tokens"),
+                KitPalette::green, false));
+            row->addWidget(editorPill(QStringLiteral("tid_gems_multiply_bonus_") + name,
+                QStringLiteral("+") + FriendlyTokenGems::toFriendlyPoints(activity_.onlyExtraGems())
+                    + QStringLiteral(" gems"),
+                KitPalette::badgeBlue, false));
+            row->addStretch();
+            rows.append(line);
         }
-        if (activity_.instance().multiply() > 1)
-            lines.prepend(QString::number(activity_.instance().multiply()) + QStringLiteral(" times"));
+        rows.append(editorDivider());
         const bool approved = activity_.status() == ActivityStatusEnum::approved;
         rows.append(ActivityEditorSections::section(ActivityEditorSections::SectionParams {
             .id = QStringLiteral("btn-add-bonuses"),
             .glyph = MaterialGlyph::cardGiftcard,
             .title = editorText(QStringLiteral("app_constants"), "bonuses"),
             .grey = approved,
-            .lines = lines,
             .inBox = true,
             .onTap = approved ? std::function<void()> {} : [this] { onPressedChooseBonuses(); },
         }));
+        bool anyOn = false;
+        const double rewardTokens = activity_.reward() ? activity_.reward()->tokens() : 0;
+        const double rewardGems = activity_.reward() ? activity_.reward()->gems() : 0;
+        for (const Bonus& bonus : bonuses_) {
+            const DocumentValue* chosen
+                = bonus.id() ? activity_.fields().applyBonuses.find(*bonus.id()) : nullptr;
+            if (!chosen || *chosen != DocumentValue(true))
+                continue;
+            anyOn = true;
+            auto* line = new QWidget;
+            auto* row = new QHBoxLayout(line);
+            row->setContentsMargins(12, 2, 12, 2);
+            auto* tile = new ActivityPicture(
+                ActivityPicture::Params { .image = bonus.fields().img, .placeholderHeight = 18 });
+            tile->setFixedSize(32, 32);
+            row->addWidget(tile);
+            row->addWidget(new PlainLabel(bonus.displayName()), 1);
+            const double tokens = double(bonus.multiplierTokens()) / 100 * rewardTokens;
+            const double gems = double(bonus.multiplierGems()) / 100 * rewardGems;
+            if (tokens != 0)
+                row->addWidget(
+                    editorPill(QString(), bonus.tokensAsString(&activity_), KitPalette::green, tokens < 0));
+            if (gems != 0)
+                row->addWidget(
+                    editorPill(QString(), bonus.gemsAsString(&activity_), KitPalette::badgeBlue, gems < 0));
+            rows.append(line);
+        }
+        if (anyOn || times > 1) {
+            rows.append(editorDivider());
+            auto* line = new QWidget;
+            auto* row = new QHBoxLayout(line);
+            row->setContentsMargins(12, 4, 12, 4);
+            row->addWidget(new PlainLabel(editorText(editorPage, "summary")));
+            row->addStretch();
+            row->addWidget(new ActivityRewards(activity_, RewardSizeEnum::NORMAL, false, s_.dialogs.time));
+            rows.append(line);
+        }
     }
     auto* holder = new QWidget;
     auto* column = new QVBoxLayout(holder);
