@@ -12,7 +12,11 @@
 #include "services/session_service.h"
 #include "services/time_bar_service.h"
 #include "ui/activities/activity_dialogs_services.h"
+#include "ui/activities/activity_editor_services.h"
+#include "ui/activities/dialogs/activity_dialog.h"
 #include "ui/activities/dialogs/choose_bonuses_view.h"
+#include "ui/activities/dialogs/reminder_dialog.h"
+#include "ui/activities/dialogs/template_dialog.h"
 #include "ui/child_dashboard/child_goals_screen_mobile_web.h"
 #include "ui/child_dashboard/child_goals_services.h"
 #include "ui/child_details/child_details_services.h"
@@ -133,6 +137,15 @@ void registerFeatureViews(ServiceRegistry& services)
     openers.setNamedView(QStringLiteral("ChooseBonusesView"), [dialogs](const QVariantMap& arguments) {
         return ChooseBonusesView::makeNamed(*dialogs, arguments);
     });
+    // The activity and template editors ({"activity"}, {"activityTemplate"}, records that may be
+    // unsaved) and the reminder picker ({"reminders"}).
+    const ActivityEditorServices* editors = &services.get<ActivityEditorServices>();
+    openers.setNamedView(QStringLiteral("ActivityDialog"),
+        [editors](const QVariantMap& arguments) { return ActivityDialog::makeNamed(*editors, arguments); });
+    openers.setNamedView(QStringLiteral("TemplateDialog"),
+        [editors](const QVariantMap& arguments) { return TemplateDialog::makeNamed(*editors, arguments); });
+    openers.setNamedView(QStringLiteral("ReminderDialog"),
+        [](const QVariantMap& arguments) { return ReminderDialog::makeNamed(arguments); });
     const ChildDetailsServices* details = &services.get<ChildDetailsServices>();
     openers.setNamedView(
         QStringLiteral("MobileAvatarSessionsOverlay"), [details](const QVariantMap& arguments) {

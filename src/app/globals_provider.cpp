@@ -2,6 +2,7 @@
 
 #include "app/child_dashboard_placeholder_pages.h"
 #include "ui/activities/activity_dialogs_services.h"
+#include "ui/activities/activity_editor_services.h"
 #include "ui/activities/dialogs/choose_bonuses_view.h"
 #include "ui/auth/auth_services.h"
 #include "ui/child_dashboard/child_dashboard_services.h"
@@ -30,6 +31,7 @@
 #include "ui/switch_user/switch_user_services.h"
 #include "ui/web_get_started/web_get_started_services.h"
 #include "widgets/cards/child_style_card.h"
+#include "widgets/dialogs/image_picker_dialog.h"
 #include "widgets/mode/switch_profile_services.h"
 #include "widgets/mode/switch_profile_view.h"
 #include "widgets/pin/pin_services.h"
@@ -633,6 +635,30 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .uuids = s.get<UUIDService>(),
             .activities = s.get<ActivityService>(),
             .modeRules = s.get<ModeRuleService>(),
+        });
+    });
+    // The activity and template editors: the catalogue, the action log, the rules, one store
+    // batch per save, picture matching and the picture picker.
+    r.add<ActivityEditorServices>([](const Scope& s) {
+        ImagePickerDialog::Services picture {
+            .gallery = s.get<ImageGalleryService>(),
+            .translate = s.get<TranslateService>(),
+            .time = s.get<TimeService>(),
+            .uploads = s.get<ImageUploadUtils>(),
+        };
+        GlobalDataHolder* holder = &s.get<GlobalDataHolder>();
+        return std::make_unique<ActivityEditorServices>(ActivityEditorServices {
+            .dialogs = s.get<ActivityDialogsServices>(),
+            .templates = s.get<ActivityTemplateService>(),
+            .actions = s.get<ActionService>(),
+            .modeRules = s.get<ModeRuleService>(),
+            .gallery = s.get<ImageGalleryService>(),
+            .stemmer = StemmerService::instance(),
+            .learningCards = s.get<LearningCardsService>(),
+            .store = s.get<FirestoreProvider>(),
+            .picker
+            = [picture, holder](const std::optional<QString>& current,
+                  const QString& search) { return new ImagePickerDialog(picture, current, search, holder); },
         });
     });
     // The sign-in screen; the desktop root binds the sign-in state's follower once it has one.

@@ -2,6 +2,7 @@
 
 #include "cloud/document_database.h"
 #include "cloud/firestore_provider.h"
+#include "cloud/write_batch.h"
 #include "foundation/action_type.h"
 #include "foundation/custom_date_range.h"
 #include "foundation/log_service.h"
@@ -29,6 +30,23 @@ std::optional<DocumentValue> actionServiceOptionalTime(const std::optional<Times
 QString quotedName(const Activity& activity)
 {
     return QStringLiteral("The activity '") + activity.instance().displayName() + QStringLiteral("' was ");
+}
+
+QString approvedReason(const Activity& activity, const QString& actorName)
+{
+    return quotedName(activity) + QStringLiteral("approved by ") + actorName
+        + QStringLiteral(". Received rewards: ") + activity.rewardsInString();
+}
+
+QString approvalRequiredReason(const Activity& activity, const QString& actorName)
+{
+    return quotedName(activity) + QStringLiteral("sent for approval by ") + actorName
+        + QStringLiteral(". Requested rewards: ") + activity.rewardsInString();
+}
+
+QString rejectedReason(const Activity& activity, const QString& actorName)
+{
+    return quotedName(activity) + QStringLiteral("rejected by ") + actorName;
 }
 
 std::optional<QString> userIdOf(const Avatar* avatar)
@@ -88,12 +106,12 @@ QString ActionService::thisDevice() const
     return ids_.deviceId().currentValue().value_or(QString());
 }
 
-QCoro::Task<Outcome<void>> ActionService::activityEntry(const QString& action, const QString& userId,
-    const std::optional<QString>& targetUserId, const QString& reason)
+Action ActionService::entryRecord(const QString& action, const QString& userId,
+    const std::optional<QString>& targetUserId, const QString& reason) const
 {
     const QString device = thisDevice();
     const Timestamp createdAt = time_.now();
-    return set(Action({
+    return Action({
         .userId = userId,
         .targetUserId = targetUserId,
         .action = action,
@@ -102,7 +120,13 @@ QCoro::Task<Outcome<void>> ActionService::activityEntry(const QString& action, c
         .doneAt = time_.now(),
         .reason = reason,
         .targetDeviceId = device,
-    }));
+    });
+}
+
+QCoro::Task<Outcome<void>> ActionService::activityEntry(const QString& action, const QString& userId,
+    const std::optional<QString>& targetUserId, const QString& reason)
+{
+    return set(entryRecord(action, userId, targetUserId, reason));
 }
 
 Action ActionService::commandRecord(const std::optional<QString>& id, const QString& action,
@@ -149,9 +173,8 @@ QCoro::Task<Outcome<void>> ActionService::approveActivity(
     const Activity& activity, const Avatar* actor, const Avatar* owner)
 {
     const Actor who = actorOf(actor);
-    return activityEntry(wireValue(ActionType::activity), who.userId, userIdOf(owner),
-        quotedName(activity) + QStringLiteral("approved by ") + who.name
-            + QStringLiteral(". Received rewards: ") + activity.rewardsInString());
+    return activityEntry(
+        wireValue(ActionType::activity), who.userId, userIdOf(owner), approvedReason(activity, who.name));
 }
 
 QCoro::Task<Outcome<void>> ActionService::approvalRequiredActivity(
@@ -159,16 +182,15 @@ QCoro::Task<Outcome<void>> ActionService::approvalRequiredActivity(
 {
     const Actor who = actorOf(actor);
     return activityEntry(wireValue(ActionType::activity), who.userId, userIdOf(owner),
-        quotedName(activity) + QStringLiteral("sent for approval by ") + who.name
-            + QStringLiteral(". Requested rewards: ") + activity.rewardsInString());
+        approvalRequiredReason(activity, who.name));
 }
 
 QCoro::Task<Outcome<void>> ActionService::rejectActivity(
     const Activity& activity, const Avatar* actor, const Avatar* owner)
 {
     const Actor who = actorOf(actor);
-    return activityEntry(wireValue(ActionType::activity), who.userId, userIdOf(owner),
-        quotedName(activity) + QStringLiteral("rejected by ") + who.name);
+    return activityEntry(
+        wireValue(ActionType::activity), who.userId, userIdOf(owner), rejectedReason(activity, who.name));
 }
 
 QCoro::Task<Outcome<void>> ActionService::undoActivity(const Activity& activity, const Avatar* actor)
@@ -259,11 +281,11 @@ QCoro::Task<Outcome<void>> ActionService::timeCorrectionAction(
         targetDeviceId, QStringLiteral("Auto time correction requested"));
 }
 
-QCoro::Task<Outcome<void>> ActionService::setActivity(
-    const Activity& activity, const Avatar* actor, const QList<Avatar>& avatars, const Activity& previous)
+std::optional<Action> ActionService::activityRecord(const Activity& activity, const Avatar* actor,
+    const QList<Avatar>& avatars, const Activity& previous) const
 {
     if (activity.status() == previous.status()) {
-        return ServiceWrites::ready({});
+        return std::nullopt;
     }
     const Avatar* owner = nullptr;
     for (const Avatar& avatar : avatars) {
@@ -272,17 +294,45 @@ QCoro::Task<Outcome<void>> ActionService::setActivity(
             break;
         }
     }
+    const Actor who = actorOf(actor);
     switch (activity.status()) {
     case ActivityStatusEnum::approval_required:
-        return approvalRequiredActivity(activity, actor, owner);
+        return entryRecord(wireValue(ActionType::activity), who.userId, userIdOf(owner),
+            approvalRequiredReason(activity, who.name));
     case ActivityStatusEnum::approved:
-        return approveActivity(activity, actor, owner);
+        return entryRecord(
+            wireValue(ActionType::activity), who.userId, userIdOf(owner), approvedReason(activity, who.name));
     case ActivityStatusEnum::rejected:
-        return rejectActivity(activity, actor, owner);
+        return entryRecord(
+            wireValue(ActionType::activity), who.userId, userIdOf(owner), rejectedReason(activity, who.name));
     default:
-        return ServiceWrites::ready({});
+        return std::nullopt;
     }
 }
+
+QCoro::Task<Outcome<void>> ActionService::setActivity(
+    const Activity& activity, const Avatar* actor, const QList<Avatar>& avatars, const Activity& previous)
+{
+    const std::optional<Action> record = activityRecord(activity, actor, avatars, previous);
+    if (!record) {
+        return ServiceWrites::ready({});
+    }
+    return set(*record);
+}
+
+template <class Writes>
+Outcome<void> ActionService::setActivity(const Activity& activity, const Avatar* actor,
+    const QList<Avatar>& avatars, const Activity& previous, StagedWrites<Writes>& writes) const
+{
+    const std::optional<Action> record = activityRecord(activity, actor, avatars, previous);
+    if (!record) {
+        return {};
+    }
+    return set(*record, writes);
+}
+
+template Outcome<void> ActionService::setActivity(
+    const Activity&, const Avatar*, const QList<Avatar>&, const Activity&, StagedWrites<WriteBatch>&) const;
 
 std::optional<Stream<QList<Action>>> ActionService::records(
     const QString& methodName, const std::optional<Query>& query, bool dropErrors) const

@@ -73,6 +73,10 @@ public:
     // nothing (an already successful outcome) for an unchanged status or any other one.
     [[nodiscard]] QCoro::Task<Outcome<void>> setActivity(const Activity& activity, const Avatar* actor,
         const QList<Avatar>& avatars, const Activity& previous);
+    // The same entry joined to a caller's batch.
+    template <class Writes>
+    [[nodiscard]] Outcome<void> setActivity(const Activity& activity, const Avatar* actor,
+        const QList<Avatar>& avatars, const Activity& previous, StagedWrites<Writes>& writes) const;
 
     // Every device's pending commands: created in the last 24 hours (from the moment of the
     // request), neither done nor failed, newest first. Errors are logged, not passed on.
@@ -90,6 +94,12 @@ private:
     };
 
     Actor actorOf(const Avatar* actor) const;
+    // A done entry about an activity, from this device.
+    Action entryRecord(const QString& action, const QString& userId,
+        const std::optional<QString>& targetUserId, const QString& reason) const;
+    // The entry a status change calls for, or nothing.
+    std::optional<Action> activityRecord(const Activity& activity, const Avatar* actor,
+        const QList<Avatar>& avatars, const Activity& previous) const;
     QString thisDevice() const;
     // An already done entry about an activity, written from this device.
     QCoro::Task<Outcome<void>> activityEntry(const QString& action, const QString& userId,

@@ -9,6 +9,7 @@
 #include "cloud/firestore_provider.h"
 #include "cloud/query_snapshot.h"
 #include "cloud/store_error.h"
+#include "cloud/write_batch.h"
 #include "foundation/document_value.h"
 #include "foundation/log_service.h"
 #include "foundation/time_service.h"
@@ -148,6 +149,42 @@ QCoro::Task<Outcome<QString>> ModeRuleService::set(
     }
     co_return document.id();
 }
+
+template <class Writes>
+Outcome<QString> ModeRuleService::set(
+    const std::optional<QString>& id, const std::optional<ModeRule>& rule, StagedWrites<Writes>& writes) const
+{
+    if (!rule) {
+        return Error(QString::fromLatin1(StoreErrorCode::invalidArgument), nullRuleMessage);
+    }
+    const std::optional<CollectionReference> collection = modeRuleCollection();
+    if (!collection) {
+        return ServiceWrites::noAccount();
+    }
+    const DocumentReference document = id ? collection->doc(*id) : collection->doc();
+    writes.set(document, rule->forRequest());
+    return document.id();
+}
+
+template Outcome<QString> ModeRuleService::set(
+    const std::optional<QString>&, const std::optional<ModeRule>&, StagedWrites<WriteBatch>&) const;
+
+template <class Writes>
+Outcome<void> ModeRuleService::remove(const std::optional<QString>& id, StagedWrites<Writes>& writes) const
+{
+    if (!id) {
+        return missingId(QStringLiteral("The rule to delete"));
+    }
+    const std::optional<CollectionReference> collection = modeRuleCollection();
+    if (!collection) {
+        return ServiceWrites::noAccount();
+    }
+    writes.remove(collection->doc(*id));
+    return {};
+}
+
+template Outcome<void> ModeRuleService::remove(
+    const std::optional<QString>&, StagedWrites<WriteBatch>&) const;
 
 QCoro::Task<Outcome<void>> ModeRuleService::update(std::optional<QString> id, DocumentMap fields) const
 {

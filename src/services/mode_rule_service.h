@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cloud/collection_reference.h"
+#include "cloud/staged_writes.h"
 #include "foundation/outcome.h"
 #include "foundation/result.h"
 #include "foundation/stream.h"
@@ -109,9 +110,16 @@ public:
     // No rule: nullRuleMessage; a store failure: setErrorPrefix + its text.
     [[nodiscard]] QCoro::Task<Outcome<QString>> set(
         std::optional<QString> id, std::optional<ModeRule> rule) const;
+    // The same write joined to a caller's batch; gives the id the rule is written under.
+    template <class Writes>
+    [[nodiscard]] Outcome<QString> set(const std::optional<QString>& id, const std::optional<ModeRule>& rule,
+        StagedWrites<Writes>& writes) const;
     // Keys may be dotted paths; values may be the store's sentinels.
     [[nodiscard]] QCoro::Task<Outcome<void>> update(std::optional<QString> id, DocumentMap fields) const;
     [[nodiscard]] QCoro::Task<Outcome<void>> remove(std::optional<QString> id) const;
+    // The same deletion joined to a caller's batch.
+    template <class Writes>
+    [[nodiscard]] Outcome<void> remove(const std::optional<QString>& id, StagedWrites<Writes>& writes) const;
     // Array union of {"avatarId", "dateString": date or null}: a stored pair is not added again.
     [[nodiscard]] QCoro::Task<Outcome<void>> addExcludedCalendars(
         std::optional<QString> ruleId, QList<ModeRule::Exclusion> exclusions) const;

@@ -30,6 +30,7 @@ const QSet<QString> knownPlaceholders {
     QStringLiteral("BonusDialog"),
     QStringLiteral("CreateActivityChildStyleDialog"),
     QStringLiteral("CreateActivityDialog"),
+    QStringLiteral("DeleteScheduledActivityDialog"),
     QStringLiteral("FamilyMapView"),
     QStringLiteral("FollowUpAppRatingPrompt"),
     QStringLiteral("GoalPreview"),

@@ -83,6 +83,13 @@ inline constexpr char32_t lockClock = 0xef57;
 inline constexpr char32_t stopCircle = 0xef71;
 inline constexpr char32_t expandMore = 0xe5cf;
 inline constexpr char32_t expandLess = 0xe5ce;
+inline constexpr char32_t autoFixHigh = 0xe663;
+inline constexpr char32_t emojiEvents = 0xea23;
+inline constexpr char32_t cardGiftcard = 0xe8f6;
+inline constexpr char32_t event = 0xe878;
+inline constexpr char32_t label = 0xe892;
+inline constexpr char32_t contentCopy = 0xe14d;
+inline constexpr char32_t notifications = 0xe7f4;
 } // namespace MaterialGlyph
 
 } // namespace zentavo

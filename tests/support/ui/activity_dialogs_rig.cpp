@@ -1,8 +1,14 @@
 #include "support/ui/activity_dialogs_rig.h"
 
+#include "foundation/log_service.h"
 #include "hub/selected_dependencies_service.h"
+#include "services/image_gallery_service.h"
+#include "services/stemmer_service.h"
+#include "widgets/overlay/blurred_popup.h"
+
 #include "model/bonus.h"
 #include "model/reward.h"
+#include <QPointer>
 
 namespace zentavo {
 
@@ -12,7 +18,17 @@ ActivityDialogsRig::ActivityDialogsRig(qint64 nowMs)
     addSecondChild();
 }
 
-ActivityDialogsRig::~ActivityDialogsRig() = default;
+ActivityDialogsRig::~ActivityDialogsRig()
+{
+    // Dialogs still open in popups (an editor handed over to the next) read these services.
+    QList<QPointer<BlurredPopup>> open;
+    for (BlurredPopup* popup : pins.window->window()->findChildren<BlurredPopup*>())
+        open.append(popup);
+    for (const QPointer<BlurredPopup>& popup : open)
+        delete popup.data();
+    editors.reset();
+    gallery.reset();
+}
 
 SelectedDependenciesService& ActivityDialogsRig::start(bool asParent)
 {
@@ -23,6 +39,17 @@ SelectedDependenciesService& ActivityDialogsRig::start(bool asParent)
     putReward(smallReward, QStringLiteral("Small"), 5, 0);
     SelectedDependenciesService& started = asParent ? startWithParent() : startWithChild();
     services = std::make_unique<ActivityDialogsServices>(activityDialogsServices());
+    gallery = std::make_unique<ImageGalleryService>(pins.hub.provider, LogService::instance());
+    editors = std::make_unique<ActivityEditorServices>(ActivityEditorServices {
+        .dialogs = *services,
+        .templates = *pins.hub.templates,
+        .actions = *pins.hub.actions,
+        .modeRules = *pins.hub.modeRules,
+        .gallery = *gallery,
+        .stemmer = StemmerService::instance(),
+        .learningCards = learningCardsServices().cards,
+        .store = pins.hub.provider,
+    });
     const bool ready = settle([&started] {
         const HubStreams& streams = started.streams();
         return streams.listOfBonuses.currentValue().value_or(QList<Bonus> {}).size() == 3

@@ -2,11 +2,14 @@
 
 #include "model/activity.h"
 #include "support/ui/feature_screen_rig.h"
+#include "ui/activities/activity_editor_services.h"
 
 #include <memory>
 #include <optional>
 
 namespace zentavo {
+
+class ImageGalleryService;
 
 // The feature screen rig for the activity dialogs: the family with its second child, three
 // bonuses (+100 % tokens and +50 % gems, −50 % of both, 0 %) and two saved rewards on the store,
@@ -35,6 +38,10 @@ struct ActivityDialogsRig : FeatureScreenRig {
         std::optional<double> gems = 2, ActivityStatusEnum status = ActivityStatusEnum::due);
 
     std::unique_ptr<ActivityDialogsServices> services;
+    // The activity and template editors' services, over a gallery on the same store; no picture
+    // picker.
+    std::unique_ptr<ImageGalleryService> gallery;
+    std::unique_ptr<ActivityEditorServices> editors;
 };
 
 } // namespace zentavo

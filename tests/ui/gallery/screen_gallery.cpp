@@ -3,6 +3,7 @@
 // given as the first argument. For looking at them; not a test. Build the target
 // "ui_screen_gallery" and run it under a display (xvfb-run will do).
 
+#include "cloud/document_snapshot.h"
 #include "foundation/enum_traits.h"
 #include "foundation/log_service.h"
 #include "foundation/slow_digest.h"
@@ -32,10 +33,14 @@
 #include "support/ui/onboarding_rig.h"
 #include "support/ui/parent_home_rig.h"
 #include "support/ui/screen_rig.h"
+#include "ui/activities/dialogs/activity_dialog.h"
+#include "ui/activities/dialogs/activity_editor_sections.h"
 #include "ui/activities/dialogs/choose_bonuses_view.h"
 #include "ui/activities/dialogs/manage_activity_checklist_dialog.h"
 #include "ui/activities/dialogs/manage_activity_reward_dialog.h"
 #include "ui/activities/dialogs/manage_activity_tags_dialog.h"
+#include "ui/activities/dialogs/reminder_dialog.h"
+#include "ui/activities/dialogs/template_dialog.h"
 #include "ui/auth/auth_view.h"
 #include "ui/child_dashboard/child_goals_screen_mobile_web.h"
 #include "ui/child_details/mobile_avatar_sessions_overlay.h"
@@ -87,6 +92,8 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -553,6 +560,172 @@ void snapActivityDialogs()
     snapNow(QStringLiteral("49_closed"));
 }
 
+// The activity and template editors and the reminder picker over the activity dialogs' family:
+// a shared and a per-child activity saved, one completed at once, one deleted; a template edited,
+// duplicated and deleted. Nothing in the program opens the editors before the new-activity
+// chooser and the activities section land.
+void snapEditors()
+{
+    auto rig = std::make_unique<ActivityDialogsRig>();
+    rig->pinEnglish();
+    rig->start();
+    testing::WidgetTestWindow& window = *rig->pins.window;
+    window.window()->resize(1100, 860);
+    window.window()->show();
+    const auto snapNow = [&rig, &window](const QString& name) {
+        for (int i = 0; i < 20; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            rig->clock().advance(50);
+            QTest::qWait(5);
+        }
+        window.window()->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    };
+    const ActivityEditorServices& editors = *rig->editors;
+    const auto openEditor = [&window](QWidget* editor) {
+        WidgetExtension::showInPopup(window.page(), editor).then([](std::optional<QVariant>) {});
+    };
+    const QList<Avatar> avatars
+        = rig->hub().streams().listOfAvatars.currentValue().value_or(QList<Avatar> {});
+    QList<Avatar> children;
+    for (const Avatar& avatar : avatars) {
+        if (!avatar.isAdmin())
+            children.append(avatar);
+    }
+
+    // A new activity, then its errors.
+    auto* fresh = new ActivityDialog(editors, Activity(std::nullopt, Activity::Fields {}));
+    openEditor(fresh);
+    snapNow(QStringLiteral("50_activity_new"));
+    fresh->isValidForm();
+    snapNow(QStringLiteral("51_activity_errors"));
+
+    // Shared between the children, saved.
+    fresh->setName(QStringLiteral("Rake the leaves"));
+    fresh->setAssignees(children);
+    snapNow(QStringLiteral("52_activity_shared_choice"));
+    BlurredPopup::close(fresh);
+    snapNow(QStringLiteral("52b_closed"));
+
+    Activity shared = ActivityDialogsRig::activity(QString(), QStringLiteral("Rake the leaves"), 10, 2);
+    shared = shared.copyWith(
+        { .id = std::nullopt, .belongSmartIds = ActivityEditorSections::smartIdsOf(children) });
+    auto* sharedEditor = new ActivityDialog(editors, shared);
+    openEditor(sharedEditor);
+    snapNow(QStringLiteral("53_activity_shared_ready"));
+    bool saved = false;
+    sharedEditor->onPressedSaveActivity().then(
+        [&saved](const Outcome<QList<Activity>>& outcome) { saved = outcome.ok(); });
+    snapNow(QStringLiteral("54_activity_shared_saved"));
+    BlurredPopup::close(sharedEditor);
+
+    // One per child.
+    auto* perChild = new ActivityDialog(editors,
+        shared.copyWith({ .id = std::nullopt,
+            .instance = shared.instance().copyWith({ .name = QStringLiteral("Read for 20 minutes") }) }));
+    openEditor(perChild);
+    snapNow(QStringLiteral("55_activity_per_child"));
+    perChild->setNewForEachUser(true);
+    snapNow(QStringLiteral("56_activity_per_child_chosen"));
+    perChild->onPressedSaveActivity().then([](const Outcome<QList<Activity>>&) {});
+    snapNow(QStringLiteral("57_activity_per_child_saved"));
+    BlurredPopup::close(perChild);
+
+    // One for a single child, completed at once (the bonus chooser answers with its choice).
+    const Activity once = ActivityDialogsRig::activity(QString(), QStringLiteral("Water the plants"), 5, 1);
+    auto* completing = new ActivityDialog(editors, once);
+    openEditor(completing);
+    snapNow(QStringLiteral("57b_activity_save_and_complete"));
+    rig->openers.results.insert(QStringLiteral("ChooseBonusesView"), QVariant::fromValue(once));
+    completing->onPressedSaveAndComplete().then([] {});
+    snapNow(QStringLiteral("57c_activity_completed"));
+
+    // A stored shared one and an approved one.
+    QList<Activity> stored;
+    for (const DocumentSnapshot& document :
+        rig->pins.hub.store.readAll(ActivityDialogsRig::accountPath(QStringLiteral("activities"))))
+        stored.append(Activity::fromDocumentSnapshot(document.id(), document.data()));
+    for (const Activity& activity : stored) {
+        if (activity.belongSmartIds().size() > 1) {
+            auto* again = new ActivityDialog(editors, activity);
+            openEditor(again);
+            snapNow(QStringLiteral("58_activity_stored_shared"));
+            again->onDeleteActivity().then([] {});
+            snapNow(QStringLiteral("59_activity_delete_confirmation"));
+            if (QWidget* submit = window.find(QStringLiteral("tid_dialog_submit")))
+                testing::WidgetTestWindow::click(submit);
+            snapNow(QStringLiteral("60_activity_deleted"));
+            break;
+        }
+    }
+    auto* approved = new ActivityDialog(editors,
+        ActivityDialogsRig::activity(
+            QStringLiteral("a9"), QStringLiteral("Tidy your room"), 10, 2, ActivityStatusEnum::approved));
+    openEditor(approved);
+    snapNow(QStringLiteral("61_activity_approved"));
+    BlurredPopup::close(approved);
+    Activity awaiting = ActivityDialogsRig::activity(
+        QStringLiteral("a8"), QStringLiteral("Wash the car"), 10, 2, ActivityStatusEnum::approval_required);
+    awaiting = awaiting.copyWith({ .id = awaiting.id(),
+        .applyBonuses
+        = DocumentMap { { ActivityDialogsRig::doubleBonus, true }, { ActivityDialogsRig::minusBonus, true } },
+        .instance = awaiting.instance().copyWith({ .multiply = 3 }) });
+    auto* withBonuses = new ActivityDialog(editors, awaiting);
+    openEditor(withBonuses);
+    if (auto* scroll = withBonuses->findChild<QScrollArea*>(QStringLiteral("activity_dialog_scroll")))
+        scroll->verticalScrollBar()->setValue(140);
+    snapNow(QStringLiteral("61b_activity_awaiting_with_bonuses"));
+    BlurredPopup::close(withBonuses);
+
+    // The template editor: new, saved, its duplicate.
+    ActivityTemplate::Fields fields;
+    fields.templateInstance = ActivityInstance(
+        ActivityInstance::Fields { .checklist = { { QStringLiteral("Fill the bowl"), std::nullopt } },
+            .name = QStringLiteral("Feed the cat") });
+    fields.reward = ActivityReward(0, 1, 0, 5);
+    fields.linkedSmartIds = { QStringLiteral("avat_") + PinFamily::kid };
+    fields.tags = { QStringLiteral("chore") };
+    const ActivityTemplate catalogued(QStringLiteral("t1"), fields);
+    rig->putInAccount(QStringLiteral("activity_templates/t1"), catalogued.forRequest());
+    auto* newTemplate = new TemplateDialog(editors, TemplateDialog::emptyTemplate());
+    openEditor(newTemplate);
+    snapNow(QStringLiteral("62_template_new"));
+    BlurredPopup::close(newTemplate);
+    auto* templateEditor = new TemplateDialog(editors, catalogued);
+    openEditor(templateEditor);
+    snapNow(QStringLiteral("63_template_saved"));
+    templateEditor->onDuplicateTemplate();
+    snapNow(QStringLiteral("64_template_duplicate"));
+    if (auto* copy = window.find<TemplateDialog>(QStringLiteral("TemplateDialog")))
+        BlurredPopup::close(copy);
+    auto* deleting = new TemplateDialog(editors, catalogued);
+    openEditor(deleting);
+    deleting->onDeleteTemplate().then([] {});
+    snapNow(QStringLiteral("65_template_delete_confirmation"));
+    if (QWidget* submit = window.find(QStringLiteral("tid_dialog_submit")))
+        testing::WidgetTestWindow::click(submit);
+    snapNow(QStringLiteral("66_template_deleted"));
+
+    // The reminder picker, then its custom line.
+    auto* reminder = new ReminderDialog({ Reminder(QStringLiteral("15 minutes before"), 15) });
+    openEditor(reminder);
+    snapNow(QStringLiteral("67_reminder"));
+    reminder->select(ReminderDialog::customValue);
+    snapNow(QStringLiteral("68_reminder_custom"));
+    BlurredPopup::close(reminder);
+
+    // The super admin's localisation keys.
+    rig->pins.holder().publishIsSuperAdmin(true);
+    auto* admin = new ActivityDialog(editors,
+        ActivityDialogsRig::activity(QString(), QString())
+            .copyWith({ .id = std::nullopt,
+                .instance = ActivityInstance(ActivityInstance::Fields {
+                    .localizedName = QStringLiteral("page_activity::whole_family") }) }));
+    openEditor(admin);
+    snapNow(QStringLiteral("69_activity_super_admin"));
+    BlurredPopup::close(admin);
+    snapNow(QStringLiteral("70_closed"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -563,6 +736,11 @@ int main(int argc, char** argv)
     // A second argument "activities" shows only the activity dialogs.
     if (argc > 2 && QString::fromLocal8Bit(argv[2]) == QStringLiteral("activities")) {
         snapActivityDialogs();
+        return 0;
+    }
+    // "editors" shows only the activity and template editors and the reminder picker.
+    if (argc > 2 && QString::fromLocal8Bit(argv[2]) == QStringLiteral("editors")) {
+        snapEditors();
         return 0;
     }
     testing::ScopedLocalisations texts(englishRows());
