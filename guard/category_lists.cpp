@@ -26,7 +26,7 @@ CategoryLists::Read CategoryLists::read(const QString& id) const
         return { std::nullopt, QStringLiteral("malformed: the id \"%1\" names no list").arg(id) };
     QFile file(QDir(folder_).filePath(id + QStringLiteral(".json")));
     if (!file.open(QIODevice::ReadOnly))
-        return { std::nullopt, QStringLiteral("missing: no list of the category \"%1\"").arg(id) };
+        return { std::nullopt, QStringLiteral("missing: no list of the category \"%1\"").arg(id), true };
     return parse(id, file.readAll());
 }
 

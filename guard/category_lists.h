@@ -20,6 +20,8 @@ public:
     struct Read {
         std::optional<List> list;
         QString problem;
+        // No file for the category at all (none was ever given), rather than a broken one.
+        bool missing = false;
     };
 
     explicit CategoryLists(QString folder);

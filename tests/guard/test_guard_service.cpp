@@ -188,9 +188,9 @@ private Q_SLOTS:
         QCOMPARE(service_->state().accounts.value(self)->ids.value(QStringLiteral("sessionId")),
             QStringLiteral("s2"));
 
-        // Rules naming a category without a list keep those in force, and say why.
+        // Rules naming a category whose list is unusable keep those in force, and say why.
         QVariantMap broken = blocking({ QStringLiteral("c.net") });
-        broken.insert(QStringLiteral("blockedCategories"), QStringList { QStringLiteral("gambling") });
+        broken.insert(QStringLiteral("blockedCategories"), QStringList { QStringLiteral("../gambling") });
         QCOMPARE(call(QStringLiteral("SetWebRules"), { broken }).errorName(), GuardService::badRulesError);
         QCOMPARE(enforcement_.applied.size(), 1);
         QCOMPARE(service_->state().accounts.value(self)->domains.size(), 2);

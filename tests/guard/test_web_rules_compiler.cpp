@@ -150,10 +150,14 @@ private Q_SLOTS:
             << rulesOf(QStringLiteral("RESTRICT_SOME_WEBSITES"),
                    { QStringLiteral("a.com"), QStringLiteral("a b") })
             << true << int(Mode::blockSome) << QStringList { QStringLiteral("a.com") } << 1;
-        QTest::newRow("a missing category list gives no rules")
+        QTest::newRow("a category with no list adds nothing, the rest is enforced, it is reported")
             << rulesOf(QStringLiteral("RESTRICT_SOME_WEBSITES"), { QStringLiteral("a.com") }, {},
                    { QStringLiteral("gambling") })
-            << false << 0 << QStringList {} << 1;
+            << true << int(Mode::blockSome) << QStringList { QStringLiteral("a.com") } << 1;
+        QTest::newRow("allow-only with a category that has no list allows only the rest")
+            << rulesOf(QStringLiteral("ALLOW_SOME_WEBSITES"), {}, { QStringLiteral("school.example") }, {},
+                   { QStringLiteral("gambling") })
+            << true << int(Mode::allowSome) << QStringList { QStringLiteral("school.example") } << 1;
         QTest::newRow("a malformed category list gives no rules")
             << rulesOf(QStringLiteral("ALLOW_SOME_WEBSITES"), {}, {}, {}, { QStringLiteral("broken") })
             << false << 0 << QStringList {} << 1;
