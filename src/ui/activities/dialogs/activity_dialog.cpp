@@ -710,11 +710,13 @@ QCoro::Task<void> ActivityDialog::onPressedChooseBonuses()
         co_return;
     }
     QPointer<ActivityDialog> self(this);
-    const std::optional<QVariant> answer
-        = co_await ScreenOpeners::shared().openView(this, QStringLiteral("ChooseBonusesView"),
-            { { QStringLiteral("approveAtOnce"), false },
-                { QStringLiteral("activity"), QVariant::fromValue(activity_) } },
-            ScreenOpeners::Presentation::modalSheet);
+    // Made before the await: GCC 12 cannot build a braced list of literals inside one.
+    const QString view = QStringLiteral("ChooseBonusesView");
+    QVariantMap arguments;
+    arguments.insert(QStringLiteral("approveAtOnce"), false);
+    arguments.insert(QStringLiteral("activity"), QVariant::fromValue(activity_));
+    const std::optional<QVariant> answer = co_await ScreenOpeners::shared().openView(
+        this, view, arguments, ScreenOpeners::Presentation::modalSheet);
     if (!self || !isMounted() || !answer || answer->metaType() != QMetaType::fromType<Activity>())
         co_return;
     change(answer->value<Activity>());
@@ -943,11 +945,13 @@ QCoro::Task<void> ActivityDialog::onPressedSaveAndComplete()
         co_return;
     }
     QPointer<ActivityDialog> self(this);
-    const std::optional<QVariant> answer
-        = co_await ScreenOpeners::shared().openView(this, QStringLiteral("ChooseBonusesView"),
-            { { QStringLiteral("approveAtOnce"), false },
-                { QStringLiteral("activity"), QVariant::fromValue(activity_) } },
-            ScreenOpeners::Presentation::modalSheet);
+    // Made before the await: GCC 12 cannot build a braced list of literals inside one.
+    const QString view = QStringLiteral("ChooseBonusesView");
+    QVariantMap arguments;
+    arguments.insert(QStringLiteral("approveAtOnce"), false);
+    arguments.insert(QStringLiteral("activity"), QVariant::fromValue(activity_));
+    const std::optional<QVariant> answer = co_await ScreenOpeners::shared().openView(
+        this, view, arguments, ScreenOpeners::Presentation::modalSheet);
     if (!self || !isMounted() || !answer || answer->metaType() != QMetaType::fromType<Activity>())
         co_return;
     const Activity chosen = answer->value<Activity>();
