@@ -6,7 +6,6 @@
 #include "foundation/confirmation_message.h"
 #include "foundation/confirmation_title.h"
 #include "foundation/error_messages.h"
-#include "foundation/variant_record.h"
 #include "foundation/id_maker.h"
 #include "foundation/loc_key.h"
 #include "foundation/log_service.h"
@@ -14,6 +13,7 @@
 #include "foundation/time_service.h"
 #include "foundation/toast_sink.h"
 #include "foundation/tz_date_time_extensions.h"
+#include "foundation/variant_record.h"
 #include "hub/selected_dependencies_service.h"
 #include "model/avatar_meta_type.h"
 #include "model/friendly_token_gems.h"
@@ -1052,12 +1052,14 @@ QCoro::Task<void> ActivityDialog::onDeleteActivity()
         const std::optional<QVariant> answer = co_await WidgetExtension::showInPopup(this, confirm);
         deleted = answer && answer->toBool();
     } else {
-        const std::optional<QVariant> answer
-            = co_await ScreenOpeners::shared().openView(this, QStringLiteral("DeleteScheduledActivityDialog"),
-                { { QStringLiteral("occurrence"), QVariant::fromValue(activity) },
-                    { QStringLiteral("schedule"), QVariant::fromValue(*parentSchedule_) },
-                    { QStringLiteral("avatar"), QVariant::fromValue(*assignee) } },
-                ScreenOpeners::Presentation::popup);
+        // Made before the await: GCC 12 cannot build a braced list of literals inside one.
+        const QString view = QStringLiteral("DeleteScheduledActivityDialog");
+        QVariantMap arguments;
+        arguments.insert(QStringLiteral("occurrence"), QVariant::fromValue(activity));
+        arguments.insert(QStringLiteral("schedule"), QVariant::fromValue(*parentSchedule_));
+        arguments.insert(QStringLiteral("avatar"), QVariant::fromValue(*assignee));
+        const std::optional<QVariant> answer = co_await ScreenOpeners::shared().openView(
+            this, view, arguments, ScreenOpeners::Presentation::popup);
         deleted = answer && answer->typeId() == QMetaType::Bool && answer->toBool();
         if (deleted) {
             const Outcome<void> recorded

@@ -8,9 +8,9 @@
 #include "foundation/time_service.h"
 #include "foundation/toast_sink.h"
 #include "foundation/tz_date_time_extensions.h"
+#include "foundation/variant_record.h"
 #include "hub/selected_dependencies_service.h"
 #include "model/learning_card.h"
-#include "foundation/variant_record.h"
 #include "model/reward.h"
 #include "services/activity_template_service.h"
 #include "services/image_gallery_service.h"
@@ -623,10 +623,12 @@ QCoro::Task<void> TemplateDialog::onPressedManageSchedule()
     QPointer<TemplateDialog> self(this);
     const Activity working(std::nullopt,
         Activity::Fields { .isActivityTemplate = true, .calendars = template_.fields().calendars });
-    const std::optional<QVariant> answer
-        = co_await ScreenOpeners::shared().openView(this, QStringLiteral("ManageActivityScheduleDialog"),
-            { { QStringLiteral("activity"), QVariant::fromValue(working) } },
-            ScreenOpeners::Presentation::modalSheet);
+    // Made before the await: GCC 12 cannot build a braced list of literals inside one.
+    const QString view = QStringLiteral("ManageActivityScheduleDialog");
+    QVariantMap arguments;
+    arguments.insert(QStringLiteral("activity"), QVariant::fromValue(working));
+    const std::optional<QVariant> answer = co_await ScreenOpeners::shared().openView(
+        this, view, arguments, ScreenOpeners::Presentation::modalSheet);
     if (!self || !isMounted() || !answer)
         co_return;
     const QVariant returned = answer->toMap().value(QStringLiteral("activity"));
