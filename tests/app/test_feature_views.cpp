@@ -35,10 +35,8 @@ const QSet<QString> knownPlaceholders {
     QStringLiteral("GoalPreview"),
     QStringLiteral("InitialAppRatingPrompt"),
     QStringLiteral("ManageTransactionScheduleDialog"),
-    QStringLiteral("MobileChildStyleTransactions"),
     QStringLiteral("MobilePreviewActivity"),
     QStringLiteral("PlayQuizDialog"),
-    QStringLiteral("TransactionsScreenMobileWeb"),
     QStringLiteral("UnlockedGoalCard"),
 };
 
