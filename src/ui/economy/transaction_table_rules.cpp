@@ -201,7 +201,11 @@ CellWidget<LedgerTransaction> TransactionTableRules::typeColumn(bool everywhere)
 
 QWidget* TransactionTableRules::actionCell(const LedgerTransaction& transaction, QWidget* parent)
 {
-    return rulesLabel(actionTitle(transaction), rowPrefix(transaction) + QStringLiteral("_action"), parent);
+    QLabel* label
+        = rulesLabel(actionTitle(transaction), rowPrefix(transaction) + QStringLiteral("_action"), parent);
+    // A title longer than the narrow column takes a second line.
+    label->setWordWrap(true);
+    return label;
 }
 
 QWidget* TransactionTableRules::userCell(
@@ -265,8 +269,10 @@ QWidget* TransactionTableRules::rewardsCell(const LedgerTransaction& transaction
 
 QWidget* TransactionTableRules::typeCell(const LedgerTransaction& transaction, QWidget* parent)
 {
-    return rulesLabel(typeNames(transaction, QStringLiteral(", ")),
+    QLabel* label = rulesLabel(typeNames(transaction, QStringLiteral(", ")),
         rowPrefix(transaction) + QStringLiteral("_type"), parent);
+    label->setWordWrap(true);
+    return label;
 }
 
 } // namespace zentavo

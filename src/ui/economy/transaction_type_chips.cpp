@@ -17,6 +17,9 @@ TransactionTypeChips::TransactionTypeChips(
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
+    // The chips lie on the ground of the bar they sit in.
+    setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+    viewport()->setAutoFillBackground(false);
     auto* strip = new QWidget(this);
     strip->setObjectName(QStringLiteral("transaction_type_chips_strip"));
     auto* row = new QHBoxLayout(strip);
@@ -49,6 +52,8 @@ TransactionTypeChips::TransactionTypeChips(
     }
     row->addStretch(1);
     setWidget(strip);
+    // setWidget fills the strip's ground; the chips lie on the bar's.
+    strip->setAutoFillBackground(false);
     setFixedHeight(strip->sizeHint().height() + 4);
 }
 

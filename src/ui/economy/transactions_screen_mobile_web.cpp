@@ -16,7 +16,10 @@
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/table/advanced_table_widget.h"
 #include "widgets/theme/kit_palette.h"
+#include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
+
+#include <QFontMetrics>
 
 #include <QHBoxLayout>
 #include <QProgressBar>
@@ -31,6 +34,9 @@ constexpr char32_t screenExchangeGlyph = 0xe263;
 constexpr char32_t screenWithdrawGlyph = 0xef63;
 constexpr char32_t screenDepositGlyph = 0xeb86;
 constexpr int screenSpinnerSize = 50;
+// The label's size on the outlined buttons, and what the icon, the gaps and the border add.
+constexpr double screenButtonTextSize = 15;
+constexpr int screenButtonExtraWidth = 64;
 
 QString screenKeyId(const char* page, const char* key)
 {
@@ -185,6 +191,10 @@ QWidget* TransactionsScreenMobileWeb::headerActions(QWidget* parent)
                 .isLoading = busy_.contains(id),
                 .icon = MaterialIconFont::icon(glyph, colour),
                 .height = 36,
+                // The search field takes the rest of the row; a button keeps its whole label.
+                .width
+                = QFontMetrics(KitTextStyle::boldFace(screenButtonTextSize).font()).horizontalAdvance(text)
+                    + screenButtonExtraWidth,
             },
             box);
         pressed->setObjectName(id);
