@@ -25,8 +25,11 @@
 #include "ui/economy/economy_services.h"
 #include "ui/economy/mobile_change_balance.h"
 #include "ui/economy/mobile_child_style_exchange.h"
+#include "ui/economy/mobile_child_style_transactions.h"
 #include "ui/economy/mobile_exchange.h"
 #include "ui/economy/mobile_new_top_bar_balance.h"
+#include "ui/economy/transactions_screen_mobile_web.h"
+#include "ui/economy/transactions_services.h"
 #include "ui/email_link/email_link_services.h"
 #include "ui/email_link/one_off_action_view.h"
 #include "ui/learning_cards/learning_cards_screen_mobile_web.h"
@@ -118,6 +121,17 @@ std::optional<SessionsScreenMobileWeb::AvatarFilter> sessionsFilter(const QVaria
     if (!avatar && !type)
         return std::nullopt;
     return SessionsScreenMobileWeb::AvatarFilter { avatar,
+        type == QStringLiteral("DB") ? DataFilterTypeEnum::DB : DataFilterTypeEnum::DATA_GRID };
+}
+// The transactions screen's filter: none for the section, else the child and how it filters
+// ("DATA_GRID" from the child's details, "DB" in the queries).
+std::optional<TransactionsScreenMobileWeb::AvatarFilter> transactionsFilter(const QVariantMap& arguments)
+{
+    const std::optional<QString> avatar = optionalText(arguments, QStringLiteral("avatarId"));
+    const std::optional<QString> type = optionalText(arguments, QStringLiteral("filterType"));
+    if (!avatar && !type)
+        return std::nullopt;
+    return TransactionsScreenMobileWeb::AvatarFilter { avatar,
         type == QStringLiteral("DB") ? DataFilterTypeEnum::DB : DataFilterTypeEnum::DATA_GRID };
 }
 } // namespace
@@ -309,6 +323,17 @@ void registerFeatureViews(ServiceRegistry& services)
     openers.setNamedView(
         QStringLiteral("ManageTransactionScheduleDialog"), [schedules](const QVariantMap& arguments) {
             return ManageTransactionScheduleDialog::makeNamed(*schedules, arguments);
+        });
+    // The ledger: the section and a child's details tab, and the child's history its exchange opens.
+    const TransactionsServices* ledger = &services.get<TransactionsServices>();
+    openers.setNamedView(
+        QStringLiteral("TransactionsScreenMobileWeb"), [ledger](const QVariantMap& arguments) {
+            return std::make_unique<TransactionsScreenMobileWeb>(*ledger, transactionsFilter(arguments));
+        });
+    openers.setNamedView(
+        QStringLiteral("MobileChildStyleTransactions"), [ledger](const QVariantMap& arguments) {
+            return std::make_unique<MobileChildStyleTransactions>(
+                *ledger, optionalText(arguments, QStringLiteral("avatarId")));
         });
     const EmailLinkServices* links = &services.get<EmailLinkServices>();
     openers.setNamedView(QStringLiteral("OneOffActionView"), [links](const QVariantMap& arguments) {

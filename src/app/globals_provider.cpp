@@ -13,6 +13,7 @@
 #include "ui/economy/economy_services.h"
 #include "ui/economy/mobile_child_style_exchange.h"
 #include "ui/economy/mobile_new_top_bar_balance.h"
+#include "ui/economy/transactions_services.h"
 #include "ui/email_link/email_link_services.h"
 #include "ui/learning_cards/learning_cards_services.h"
 #include "ui/mode_rules/access_pass_user_dialog.h"
@@ -582,6 +583,13 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .holder = s.get<GlobalDataHolder>(),
             .transactions = s.get<TransactionService>(),
             .time = s.get<TimeService>(),
+        });
+    });
+    r.add<TransactionsServices>([](const Scope& s) {
+        return std::make_unique<TransactionsServices>(TransactionsServices {
+            .economy = s.get<EconomyServices>(),
+            .time = s.get<TimeService>(),
+            .files = &s.get<FileChooser>(),
         });
     });
     r.add<OnlineStatusBannerSource>([](const Scope& s) {

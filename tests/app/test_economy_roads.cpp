@@ -4,6 +4,7 @@
 #include "cloud/collection_reference.h"
 #include "cloud/document_database.h"
 #include "cloud/query_snapshot.h"
+#include "foundation/loc_key.h"
 #include "hub/hub_streams.h"
 #include "hub/selected_dependencies_service.h"
 #include "model/balance_action_table.h"
@@ -16,6 +17,7 @@
 #include "widgets/navigation/page_screen_openers.h"
 #include "widgets/state/testable.h"
 
+#include <QLabel>
 #include <QTest>
 #include <QWidget>
 
@@ -72,7 +74,8 @@ class TestEconomyRoads : public QObject {
 
 private Q_SLOTS:
     // The top bar's balance menu deposits 5 tokens to the child; the backend settles the entry
-    // into the stored balance, and the child's header shows them. An exchange then shows at
+    // into the stored balance, the child's header shows them and the transactions section lists
+    // the entry as applied. An exchange from there then shows at
     // once (counted while pending) and stays after it is settled.
     void theParentDepositsAndExchangesFromTheTopBar()
     {
@@ -106,7 +109,20 @@ private Q_SLOTS:
         QVERIFY(rig.waitFor([&] { return storedBalance(rig, child).tokens() == before + 5; }));
         QCOMPARE(balance->tokensText(), FriendlyTokenGems::toFriendlyPoints(before + 5));
 
-        // The 5 tokens exchanged into gems at the family's rate.
+        // The transactions section's history lists the deposit, applied.
+        QVERIFY(rig.click(QStringLiteral("section_entry_transactions")));
+        QVERIFY(rig.waitForControl(QStringLiteral("TransactionsScreenMobileWeb")));
+        const QString row = QStringLiteral("tid_transaction_") + child + QStringLiteral("_change-balance");
+        const QString applied = LocKey(QStringLiteral("global"), QStringLiteral("label_success")).text();
+        QVERIFY(rig.waitFor([&] {
+            auto* status = qobject_cast<QLabel*>(rig.find(row + QStringLiteral("_status")));
+            return status && status->text() == applied;
+        }));
+        QCOMPARE(
+            qobject_cast<QLabel*>(rig.find(QStringLiteral("tid_tokens_5")))->text(), QStringLiteral("+5"));
+
+        // The 5 tokens exchanged into gems at the family's rate, from the section's own button (the
+        // balance menu's item carries the same id).
         const Account family = rig.services()
                                    .get<SelectedDependenciesService>()
                                    .streams()
@@ -114,7 +130,6 @@ private Q_SLOTS:
                                    .value();
         const double gems = 5 / BalanceActionTable::Rates::of(family.rateOptions()).tokensIntoOneGem;
         const double gemsBefore = storedBalance(rig, child).gems();
-        QVERIFY(rig.click(QStringLiteral("tid_balance_menu")));
         QVERIFY(rig.click(QStringLiteral("global::exchange")));
         QVERIFY(
             pick(rig, QStringLiteral("mobile_child_style_exchange::assigned_to"), ProgramRoads::childName));

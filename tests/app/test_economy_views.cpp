@@ -8,8 +8,10 @@
 #include "ui/child_dashboard/child_dashboard_services.h"
 #include "ui/economy/mobile_change_balance.h"
 #include "ui/economy/mobile_child_style_exchange.h"
+#include "ui/economy/mobile_child_style_transactions.h"
 #include "ui/economy/mobile_exchange.h"
 #include "ui/economy/mobile_new_top_bar_balance.h"
+#include "ui/economy/transactions_screen_mobile_web.h"
 #include "widgets/navigation/page_screen_openers.h"
 
 #include <QTemporaryDir>
@@ -45,6 +47,16 @@ class TestEconomyViews : public QObject {
                 + valueName(change->type());
         if (const auto* child = qobject_cast<const MobileChildStyleExchange*>(view))
             return QStringLiteral("MobileChildStyleExchange ") + child->avatarId();
+        if (const auto* ledger = qobject_cast<const TransactionsScreenMobileWeb*>(view)) {
+            const auto& filter = ledger->avatarFilter();
+            return QStringLiteral("TransactionsScreenMobileWeb ")
+                + (filter ? filter->first.value_or(QStringLiteral("none")) + QLatin1Char(' ')
+                            + valueName(filter->second)
+                          : QStringLiteral("all"));
+        }
+        if (const auto* history = qobject_cast<const MobileChildStyleTransactions*>(view))
+            return QStringLiteral("MobileChildStyleTransactions ")
+                + history->avatarId().value_or(QStringLiteral("all"));
         return view ? QString::fromLatin1(view->metaObject()->className()) : QStringLiteral("nothing");
     }
 
@@ -92,6 +104,18 @@ private Q_SLOTS:
         QTest::newRow("child's goals' exchange")
             << "MobileChildStyleExchange" << QVariantMap { { "avatarId", "c1" } }
             << "MobileChildStyleExchange c1";
+        QTest::newRow("the transactions section")
+            << "TransactionsScreenMobileWeb" << QVariantMap {} << "TransactionsScreenMobileWeb all";
+        QTest::newRow("child details' transactions tab")
+            << "TransactionsScreenMobileWeb"
+            << QVariantMap { { "avatarId", "c1" }, { "filterType", "DATA_GRID" } }
+            << "TransactionsScreenMobileWeb c1 DATA_GRID";
+        QTest::newRow("transactions of one child in the queries")
+            << "TransactionsScreenMobileWeb" << QVariantMap { { "avatarId", "c1" }, { "filterType", "DB" } }
+            << "TransactionsScreenMobileWeb c1 DB";
+        QTest::newRow("child's history from its exchange")
+            << "MobileChildStyleTransactions" << QVariantMap { { "avatarId", "c1" } }
+            << "MobileChildStyleTransactions c1";
     }
     void namedViewsReadTheirHostsArguments()
     {

@@ -35,10 +35,8 @@ const QSet<QString> knownPlaceholders {
     QStringLiteral("FollowUpAppRatingPrompt"),
     QStringLiteral("GoalPreview"),
     QStringLiteral("InitialAppRatingPrompt"),
-    QStringLiteral("MobileChildStyleTransactions"),
     QStringLiteral("MobilePreviewActivity"),
     QStringLiteral("PlayQuizDialog"),
-    QStringLiteral("TransactionsScreenMobileWeb"),
     QStringLiteral("UnlockedGoalCard"),
 };
 

@@ -28,7 +28,8 @@ QString encodeField(const QString& field)
     const bool formulaStart = first == QLatin1Char('=') || first == QLatin1Char('+')
         || first == QLatin1Char('-') || first == QLatin1Char('@') || first == QLatin1Char('\t')
         || first == QLatin1Char('\r');
-    if (formulaStart && !isPlainNumber(text))
+    // A lone "-" (the ledger's zero) is no formula.
+    if (formulaStart && !isPlainNumber(text) && text != QStringLiteral("-"))
         text.prepend(QLatin1Char('\''));
     const bool quote = text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('\n'))
         || text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('"')) || isBlank(text.front())

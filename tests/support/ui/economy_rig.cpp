@@ -1,5 +1,7 @@
 #include "support/ui/economy_rig.h"
 
+#include "cloud/document_database.h"
+#include "cloud/write_batch.h"
 #include "foundation/enum_traits.h"
 #include "foundation/toast_type.h"
 #include "hub/global_data_holder.h"
@@ -7,6 +9,7 @@
 #include "model/avatar.h"
 #include "model/rate_options.h"
 #include "services/transaction_service.h"
+#include "support/cloud/store_fixture.h"
 #include "ui/economy/exchange_toast.h"
 #include "widgets/fields/input_field.h"
 #include "widgets/overlay/blurred_popup.h"
@@ -35,6 +38,23 @@ Avatar withBalance(const Avatar& avatar, const ActivityReward& balance, qint64 d
     return Avatar(avatar.id(), fields);
 }
 
+// The entry as the backend leaves it.
+DocumentMap asBackendLeavesIt(const LedgerTransaction& entry)
+{
+    const LedgerTransaction::Fields& f = entry.fields();
+    DocumentMap data = entry.forRequest();
+    if (f.success)
+        data.insert(QStringLiteral("success"), DocumentValue(*f.success));
+    if (f.result && !f.result->isEmpty())
+        data.insert(QStringLiteral("result"), DocumentValue(*f.result));
+    data.insert(QStringLiteral("resultPoints"), DocumentValue(f.resultPoints.forRequest()));
+    DocumentList types;
+    for (const ConcreteType type : f.concreteTypes)
+        types.append(DocumentValue(valueName(type)));
+    data.insert(QStringLiteral("concreteTypes"), DocumentValue(types));
+    return data;
+}
+
 } // namespace
 
 EconomyRig::EconomyRig(qint64 nowMs)
@@ -55,6 +75,8 @@ SelectedDependenciesService& EconomyRig::start(bool parent)
         .transactions = *pins.hub.transactions,
         .time = pins.time(),
     });
+    ledger = std::make_unique<TransactionsServices>(
+        TransactionsServices { .economy = *economy, .time = pins.time(), .files = &files });
     return started;
 }
 
@@ -139,6 +161,19 @@ QList<LedgerTransaction> EconomyRig::transactions() const
 void EconomyRig::putTransaction(const LedgerTransaction& entry)
 {
     putInAccount(QStringLiteral("transactions/") + entry.id(), entry.forRequest());
+}
+
+void EconomyRig::putAsBackend(const QList<LedgerTransaction>& entries)
+{
+    constexpr qsizetype batchSize = 500;
+    for (qsizetype from = 0; from < entries.size(); from += batchSize) {
+        WriteBatch batch = pins.hub.store.admin->batch();
+        for (const LedgerTransaction& entry : entries.mid(from, batchSize))
+            batch.set(pins.hub.store.admin->doc(accountPath(QStringLiteral("transactions/") + entry.id())),
+                asBackendLeavesIt(entry));
+        if (!StoreFixture::await(batch.commit()).ok())
+            qFatal("the entries could not be written");
+    }
 }
 
 QWidget* EconomyRig::find(const QString& id) const

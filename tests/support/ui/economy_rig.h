@@ -4,6 +4,7 @@
 #include "model/ledger_transaction.h"
 #include "support/ui/feature_screen_rig.h"
 #include "ui/economy/economy_services.h"
+#include "ui/economy/transactions_services.h"
 
 #include <QList>
 #include <functional>
@@ -17,7 +18,7 @@ class DismissibleToast;
 // The feature screen rig with a family economy: rates of 3 tokens a gem and 3 gems a unit of
 // money, the child with stored balances of 30 tokens, 5 gems and $12.50 and no borrowing, the
 // second child with 10 tokens, 5 gems and $2 and borrowing limits of 50 tokens and $20; and
-// the services of the balance header and dialogs.
+// the services of the balance header and dialogs and of the ledger screens.
 struct EconomyRig : FeatureScreenRig {
     static inline const ActivityReward kidBalance { 0, 5, 12.5, 30 };
     static inline const ActivityReward secondKidBalance { 0, 5, 2, 10 };
@@ -47,6 +48,10 @@ struct EconomyRig : FeatureScreenRig {
     // The family's ledger as stored.
     QList<LedgerTransaction> transactions() const;
     void putTransaction(const LedgerTransaction& entry);
+    // The entries as the backend leaves them: the request form with the backend's own keys
+    // ("success", "result", "resultPoints", "concreteTypes") as each entry holds them, written
+    // in batches.
+    void putAsBackend(const QList<LedgerTransaction>& entries);
 
     // The visible widget of that test id in the test window, or nullptr.
     QWidget* find(const QString& id) const;
@@ -64,6 +69,8 @@ struct EconomyRig : FeatureScreenRig {
     QStringList bodyToasts() const;
 
     std::unique_ptr<EconomyServices> economy;
+    // The ledger screens' services over the same family; the export goes to the fake chooser.
+    std::unique_ptr<TransactionsServices> ledger;
 };
 
 } // namespace zentavo

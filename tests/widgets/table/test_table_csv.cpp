@@ -72,6 +72,14 @@ private Q_SLOTS:
                                        << "-3.5";
         QTest::newRow("plus number") << "+7"
                                      << "+7";
+        // The ledger writes an amount of exactly 0 as a lone hyphen, which no spreadsheet reads
+        // as a formula.
+        QTest::newRow("lone hyphen") << "-"
+                                     << "-";
+        QTest::newRow("two hyphens") << "--"
+                                     << "'--";
+        QTest::newRow("hyphen and blank") << "- "
+                                          << "\"'- \"";
     }
     void fields()
     {
