@@ -30,7 +30,6 @@ const QSet<QString> knownPlaceholders {
     QStringLiteral("BonusDialog"),
     QStringLiteral("CreateActivityChildStyleDialog"),
     QStringLiteral("CreateActivityDialog"),
-    QStringLiteral("DeleteScheduledActivityDialog"),
     QStringLiteral("FamilyMapView"),
     QStringLiteral("FollowUpAppRatingPrompt"),
     QStringLiteral("GoalPreview"),
