@@ -314,8 +314,11 @@ void AccountSettingsScreenMobileWeb::makeForm()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
     form_ = new QWidget(scroll);
     form_->setObjectName(QStringLiteral("account_settings_form"));
+    form_->setAttribute(Qt::WA_StyledBackground);
+    form_->setStyleSheet(QStringLiteral("#account_settings_form{background:white;}"));
     auto* formColumn = new QVBoxLayout(form_);
     formColumn->setContentsMargins(20, 0, 20, 0);
     formColumn->setSpacing(20);
@@ -331,6 +334,7 @@ void AccountSettingsScreenMobileWeb::makeForm()
             .styles = ButtonStyles::SYSTEM_ERROR(),
             .text = _loc(QStringLiteral("tid_delete_account"), QStringLiteral("page_settings")),
             .height = 40,
+            .width = 200,
         },
         form_);
     formColumn->addWidget(deleteButton, 0, Qt::AlignLeft);
@@ -454,6 +458,7 @@ QWidget* AccountSettingsScreenMobileWeb::managersSection(QWidget* parent)
             .styles = ButtonStyles::PRIMARY(),
             .text = _loc(QStringLiteral("label_all_users"), QStringLiteral("filter")),
             .height = 36,
+            .width = 140,
         },
         section));
     column->addLayout(head);

@@ -86,6 +86,7 @@ DailySummaryPreview::DailySummaryPreview(
     , summary_(std::move(summary))
 {
     setObjectName(QStringLiteral("DailySummaryPreview"));
+    setMinimumWidth(preferredWidth);
     HubStreams& streams = s_.hub.streams();
     const QList<Avatar> avatars = streams.listOfAvatars.currentValue().value_or(QList<Avatar> {});
     const QList<Avatar> mine = summary_.getAvatar(avatars);
@@ -119,7 +120,11 @@ DailySummaryPreview::DailySummaryPreview(
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
     auto* body = new QWidget(scroll);
+    body->setObjectName(QStringLiteral("preview_body"));
+    body->setAttribute(Qt::WA_StyledBackground);
+    body->setStyleSheet(QStringLiteral("#preview_body{background:white;}"));
     auto* bodyColumn = new QVBoxLayout(body);
     bodyColumn->setContentsMargins(0, 12, 0, 0);
     bodyColumn->setSpacing(16);

@@ -30,6 +30,8 @@ public:
         qint64 seconds = 0;
     };
 
+    static constexpr int preferredWidth = 560;
+
     DailySummaryPreview(
         const DailySummariesServices& services, DailySummary summary, QWidget* parent = nullptr);
 

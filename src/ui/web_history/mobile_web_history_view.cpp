@@ -19,6 +19,7 @@
 #include "widgets/chips/modes_text_widget.h"
 #include "widgets/dialogs/basic_dialog_headless_new.h"
 #include "widgets/layout/styled_expandable_panel.h"
+#include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/table/advanced_table_widget.h"
 #include "widgets/text/elided_label.h"
@@ -333,9 +334,10 @@ QWidget* MobileWebHistoryView::visitContent(const WebHistoryRecord& record) cons
     const WebHistoryRecord::Fields& f = record.fields();
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("web_history_visit"));
-    content->setMinimumWidth(520);
+    content->setAttribute(Qt::WA_StyledBackground);
+    content->setStyleSheet(QStringLiteral("#web_history_visit{background:white;}"));
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(0, 0, 8, 0);
     column->setSpacing(12);
     auto* band = new QWidget(content);
     band->setObjectName(QStringLiteral("visit_band"));
@@ -399,14 +401,20 @@ QWidget* MobileWebHistoryView::visitContent(const WebHistoryRecord& record) cons
 void MobileWebHistoryView::openVisit(const WebHistoryRecord& record)
 {
     Q_EMIT visitOpened(record.fields().domain);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(visitContent(record));
-    scroll->setMinimumSize(560, 420);
-    auto* dialog
-        = new BasicDialogHeadlessNew(BasicDialogHeadlessNew::Params { .child = scroll, .showCancel = true });
+    // The pages scroll inside a box that leaves the cancel button room in the popup.
+    auto* content = new QScrollArea;
+    content->setFrameShape(QFrame::NoFrame);
+    content->setWidgetResizable(true);
+    content->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    content->setAutoFillBackground(false);
+    content->viewport()->setAutoFillBackground(false);
+    content->setWidget(visitContent(record));
+    content->setFixedSize(visitWidth, visitHeight);
+    auto* dialog = new BasicDialogHeadlessNew(BasicDialogHeadlessNew::Params { .child = content,
+        // The kit draws its button bar only with a handler.
+        .onCancel = [](QWidget* shown) { BlurredPopup::close(shown); },
+        .showCancel = true,
+        .dialogPadding = QMargins(16, 16, 16, 0) });
     dialog->setObjectName(QStringLiteral("web_history_visit_dialog"));
     [](QWidget* on, QWidget* content) -> QCoro::Task<void> {
         co_await WidgetExtension::showInPopup(on, content);

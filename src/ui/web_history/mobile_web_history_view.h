@@ -24,6 +24,9 @@ class MobileWebHistoryView : public BaseState {
     Q_OBJECT
 
 public:
+    static constexpr int visitWidth = 560;
+    static constexpr int visitHeight = 320;
+
     explicit MobileWebHistoryView(const WebHistoryServices& services, QWidget* parent = nullptr);
     ~MobileWebHistoryView() override;
 
