@@ -4,6 +4,7 @@
 #include "backend/sample_data_seeder.h"
 #include "cloud/cloud_endpoints.h"
 #include "cloud/document_database.h"
+#include "cloud/firebase_storage.h"
 #include "cloud/principal.h"
 #include "cloud/sqlite_document_store.h"
 #include "cloud/storage_buckets.h"
@@ -21,6 +22,24 @@
 #include <cstdio>
 
 using namespace zentavo;
+
+namespace {
+
+// The family's sample records in the store, then its web history in the backend's storage.
+// Gives the number of web-history chunks written.
+QCoro::Task<Outcome<int>> seedSamples(
+    SampleDataSeeder& seeder, QString account, qint64 nowMs, std::shared_ptr<FirebaseStorage> storage)
+{
+    const Outcome<void> seeded = co_await seeder.seedAll(account, nowMs);
+    if (!seeded.ok())
+        co_return seeded.error();
+    const Outcome<SampleDataSeeder::Family> family = co_await seeder.readFamily(account);
+    if (!family.ok())
+        co_return family.error();
+    co_return SampleDataSeeder::seedWebHistory(family.value(), nowMs, *storage);
+}
+
+} // namespace
 
 // The local backend on its own: serves the backend functions on the loopback
 // interface for a second program or for trying the wire by hand.
@@ -45,8 +64,9 @@ int main(int argc, char** argv)
     const QCommandLineOption automationOption(QStringLiteral("enable-automation-reset"),
         QStringLiteral("Let \"resetAutomation\" clear the test-automation families."));
     const QCommandLineOption samplesOption(QStringLiteral("seed-samples"),
-        QStringLiteral("With --store: write sample daily summaries, reports, location stays, heartbeats and "
-                       "Android catalogue entries for the family of this account, then quit."),
+        QStringLiteral("With --store: write sample daily summaries, reports, location stays, heartbeats, "
+                       "Android catalogue entries and the last days' web history for the family of this "
+                       "account, then quit."),
         QStringLiteral("account"));
     parser.addOptions({ dataOption, portOption, staffOption, storeOption, automationOption, samplesOption });
     parser.process(app);
@@ -107,15 +127,24 @@ int main(int argc, char** argv)
                 QMetaObject::invokeMethod(
                     &app, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
             };
-            seeder.seedAll(account, ClockSource::instance().nowMs())
-                .then([account, quit](const Outcome<void>& seeded) {
+            // The web history goes where the program's storage client reads it: the backend's
+            // folder, in the default bucket.
+            const StorageBuckets buckets = StorageBuckets::fromSettings(settings);
+            FirebaseStorage::Context context;
+            context.folder = backend->storageFolder();
+            context.buckets = std::make_shared<StorageBuckets>(buckets);
+            context.endpoint = endpoints.storageEndpoint;
+            auto storage = std::make_shared<FirebaseStorage>(context, buckets.defaultBucket);
+            seedSamples(seeder, account, ClockSource::instance().nowMs(), storage)
+                .then([account, quit](const Outcome<int>& seeded) {
                     if (!seeded.ok()) {
                         std::fprintf(
                             stderr, "No samples written: %s\n", qPrintable(seeded.error().toString()));
                         quit(1);
                         return;
                     }
-                    std::printf("Sample records written for account %s.\n", qPrintable(account));
+                    std::printf("Sample records written for account %s, with %d web-history chunks.\n",
+                        qPrintable(account), seeded.value());
                     quit(0);
                 });
             return app.exec();

@@ -11,6 +11,8 @@
 #include "services/mode_rule_service.h"
 #include "services/session_service.h"
 #include "services/time_bar_service.h"
+#include "ui/account_settings/account_settings_screen_mobile_web.h"
+#include "ui/account_settings/account_settings_services.h"
 #include "ui/activities/activity_dialogs_services.h"
 #include "ui/activities/activity_editor_services.h"
 #include "ui/activities/dialogs/activity_dialog.h"
@@ -22,6 +24,8 @@
 #include "ui/child_details/child_details_services.h"
 #include "ui/child_details/mobile_avatar_sessions_overlay.h"
 #include "ui/child_details/mobile_parent_selected_user_dashboard.h"
+#include "ui/daily_summaries/daily_summaries_screen_mobile_web.h"
+#include "ui/daily_summaries/daily_summaries_services.h"
 #include "ui/economy/economy_services.h"
 #include "ui/economy/mobile_change_balance.h"
 #include "ui/economy/mobile_child_style_exchange.h"
@@ -32,6 +36,8 @@
 #include "ui/economy/transactions_services.h"
 #include "ui/email_link/email_link_services.h"
 #include "ui/email_link/one_off_action_view.h"
+#include "ui/events/events_screen_mobile_web.h"
+#include "ui/events/events_services.h"
 #include "ui/learning_cards/learning_cards_screen_mobile_web.h"
 #include "ui/learning_cards/learning_cards_services.h"
 #include "ui/learning_cards/parents_leaning_cards.h"
@@ -46,6 +52,8 @@
 #include "ui/schedules/manage_activity_schedule_dialog.h"
 #include "ui/schedules/manage_transaction_schedule_dialog.h"
 #include "ui/schedules/schedules_services.h"
+#include "ui/parent_menu/mobile_parent_settings_view.h"
+#include "ui/parent_menu/parent_menu_services.h"
 #include "ui/sessions/add_manual_session_dialog.h"
 #include "ui/sessions/mobile_device_sessions_overlay.h"
 #include "ui/sessions/session_detail_dialog.h"
@@ -53,6 +61,8 @@
 #include "ui/sessions/sessions_services.h"
 #include "ui/switch_user/mobile_switch_user_view.h"
 #include "ui/switch_user/switch_user_services.h"
+#include "ui/web_history/mobile_web_history_view.h"
+#include "ui/web_history/web_history_services.h"
 #include "widgets/admin/super_admin_top_bar.h"
 #include "widgets/cards/child_style_card.h"
 #include "widgets/cards/full_styled_card.h"
@@ -335,6 +345,34 @@ void registerFeatureViews(ServiceRegistry& services)
             return std::make_unique<MobileChildStyleTransactions>(
                 *ledger, optionalText(arguments, QStringLiteral("avatarId")));
         });
+    // The parent console's side menu, made anew at each build of a shell with its values.
+    const ParentMenuServices* menu = &services.get<ParentMenuServices>();
+    openers.setNamedView(QStringLiteral("MobileParentSettingsView"), [menu](const QVariantMap& arguments) {
+        return std::make_unique<MobileParentSettingsView>(*menu,
+            optionalText(arguments, QStringLiteral("accountId")),
+            arguments.value(QStringLiteral("isSuperAdmin")).toBool(),
+            arguments.value(QStringLiteral("collapsed")).toBool(),
+            arguments.value(QStringLiteral("currentRoute")).toString());
+    });
+    // The console's sections the menu leads to.
+    const AccountSettingsServices* settings = &services.get<AccountSettingsServices>();
+    openers.setNamedView(
+        QStringLiteral("AccountSettingsScreenMobileWeb"), [settings](const QVariantMap& arguments) {
+            return std::make_unique<AccountSettingsScreenMobileWeb>(
+                *settings, settingsViewFromName(arguments.value(QStringLiteral("settingsView")).toString()));
+        });
+    const EventsServices* events = &services.get<EventsServices>();
+    openers.setNamedView(QStringLiteral("EventsScreenMobileWeb"), [events](const QVariantMap& arguments) {
+        return std::make_unique<EventsScreenMobileWeb>(
+            *events, EventsScreenArguments::fromRoutingData(arguments));
+    });
+    const DailySummariesServices* summaries = &services.get<DailySummariesServices>();
+    openers.setNamedView(QStringLiteral("DailySummariesScreenMobileWeb"), [summaries](const QVariantMap&) {
+        return std::make_unique<DailySummariesScreenMobileWeb>(*summaries);
+    });
+    const WebHistoryServices* history = &services.get<WebHistoryServices>();
+    openers.setNamedView(QStringLiteral("MobileWebHistoryView"),
+        [history](const QVariantMap&) { return std::make_unique<MobileWebHistoryView>(*history); });
     const EmailLinkServices* links = &services.get<EmailLinkServices>();
     openers.setNamedView(QStringLiteral("OneOffActionView"), [links](const QVariantMap& arguments) {
         return std::make_unique<OneOffActionView>(*links, oneOffAction(arguments));

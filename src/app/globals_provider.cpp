@@ -1,6 +1,7 @@
 #include "app/globals_provider.h"
 
 #include "app/child_dashboard_placeholder_pages.h"
+#include "ui/account_settings/account_settings_services.h"
 #include "ui/activities/activity_dialogs_services.h"
 #include "ui/activities/activity_editor_services.h"
 #include "ui/activities/dialogs/choose_bonuses_view.h"
@@ -10,17 +11,20 @@
 #include "ui/child_dashboard/child_goals_services.h"
 #include "ui/child_details/child_details_services.h"
 #include "ui/child_details/mobile_avatar_sessions_overlay.h"
+#include "ui/daily_summaries/daily_summaries_services.h"
 #include "ui/economy/economy_services.h"
 #include "ui/economy/mobile_child_style_exchange.h"
 #include "ui/economy/mobile_new_top_bar_balance.h"
 #include "ui/economy/transactions_services.h"
 #include "ui/email_link/email_link_services.h"
+#include "ui/events/events_services.h"
 #include "ui/learning_cards/learning_cards_services.h"
 #include "ui/mode_rules/access_pass_user_dialog.h"
 #include "ui/mode_rules/block_user_dialog.h"
 #include "ui/mode_rules/mode_rules_services.h"
 #include "ui/onboarding/onboarding_services.h"
 #include "ui/parent_home/parent_home_services.h"
+#include "ui/parent_menu/parent_menu_services.h"
 #include "ui/schedules/schedules_services.h"
 #include "ui/select_user/select_user_services.h"
 #include "ui/sessions/session_detail_dialog.h"
@@ -31,6 +35,7 @@
 #include "ui/switch_user/mobile_switch_user_view.h"
 #include "ui/switch_user/switch_user_services.h"
 #include "ui/web_get_started/web_get_started_services.h"
+#include "ui/web_history/web_history_services.h"
 #include "widgets/cards/child_style_card.h"
 #include "widgets/dialogs/image_picker_dialog.h"
 #include "widgets/mode/switch_profile_services.h"
@@ -622,6 +627,49 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .uuids = s.get<UUIDService>(),
             .log = s.get<LogService>(),
             .files = &s.get<FileChooser>(),
+        });
+    });
+    // The parent console's menu, account settings, event log, daily summaries and web history.
+    r.add<ParentMenuServices>([](const Scope& s) {
+        return std::make_unique<ParentMenuServices>(ParentMenuServices {
+            .hub = s.get<SelectedDependenciesService>(),
+            .holder = s.get<GlobalDataHolder>(),
+            .surveys = s.get<SurveyService>(),
+        });
+    });
+    r.add<AccountSettingsServices>([](const Scope& s) {
+        return std::make_unique<AccountSettingsServices>(AccountSettingsServices {
+            .hub = s.get<SelectedDependenciesService>(),
+            .holder = s.get<GlobalDataHolder>(),
+            .time = s.get<TimeService>(),
+            .accounts = s.get<AccountService>(),
+        });
+    });
+    r.add<EventsServices>([](const Scope& s) {
+        return std::make_unique<EventsServices>(EventsServices {
+            .hub = s.get<SelectedDependenciesService>(),
+            .holder = s.get<GlobalDataHolder>(),
+            .time = s.get<TimeService>(),
+            .actions = s.get<ActionService>(),
+            .files = &s.get<FileChooser>(),
+        });
+    });
+    r.add<DailySummariesServices>([](const Scope& s) {
+        return std::make_unique<DailySummariesServices>(DailySummariesServices {
+            .hub = s.get<SelectedDependenciesService>(),
+            .holder = s.get<GlobalDataHolder>(),
+            .time = s.get<TimeService>(),
+            .summaries = s.get<DailySummaryService>(),
+            .sessions = s.get<SessionService>(),
+            .activities = s.get<ActivityService>(),
+        });
+    });
+    r.add<WebHistoryServices>([](const Scope& s) {
+        return std::make_unique<WebHistoryServices>(WebHistoryServices {
+            .hub = s.get<SelectedDependenciesService>(),
+            .holder = s.get<GlobalDataHolder>(),
+            .time = s.get<TimeService>(),
+            .history = s.get<WebHistoryService>(),
         });
     });
     r.add<ActivityDialogsServices>([](const Scope& s) {

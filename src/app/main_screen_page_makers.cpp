@@ -29,8 +29,6 @@
 #include "ui/main/update_notice_services.h"
 #include "ui/web_main/web_main_screen.h"
 #include "ui/web_main/web_main_services.h"
-#include "widgets/navigation/desktop_router.h"
-#include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/blurred_popup.h"
 
@@ -40,43 +38,6 @@
 namespace zentavo {
 
 namespace {
-
-// The section paths of the console, with the operation that opens each.
-const QList<std::pair<QString, std::function<void()>>>& mainSectionEntries()
-{
-    static const QList<std::pair<QString, std::function<void()>>> entries {
-        { DesktopRouter::mainRoute, [] { NavigationService::instance().navigateToDashboard(); } },
-        { DesktopRouter::activitiesRoute, [] { NavigationService::instance().navigateToActivities(); } },
-        { DesktopRouter::goalsRoute, [] { NavigationService::instance().navigateToGoals(); } },
-        { DesktopRouter::transactionsRoute, [] { NavigationService::instance().navigateToTransactions(); } },
-        { DesktopRouter::sessionsRoute, [] { NavigationService::instance().navigateToSessions(); } },
-        { DesktopRouter::avatarsRoute, [] { NavigationService::instance().navigateToAvatars(); } },
-        { DesktopRouter::devicesRoute, [] { NavigationService::instance().navigateToDevices(); } },
-        { DesktopRouter::modesRoute, [] { NavigationService::instance().navigateToModes(); } },
-        { DesktopRouter::appCategoriesRoute,
-            [] { NavigationService::instance().navigateToAppCategories(); } },
-        { DesktopRouter::rewardsRoute, [] { NavigationService::instance().navigateToRewards(); } },
-        { DesktopRouter::bonusesRoute, [] { NavigationService::instance().navigateToBonuses(); } },
-        { DesktopRouter::ideasAndIssuesRoute,
-            [] { NavigationService::instance().navigateToIdeasAndIssues(); } },
-        { DesktopRouter::webHistoryRoute, [] { NavigationService::instance().navigateToWebHistory(); } },
-        { DesktopRouter::surveysRoute, [] { NavigationService::instance().navigateToSurveys(); } },
-        { DesktopRouter::learningCardsRoute,
-            [] { NavigationService::instance().navigateToLearningCards(); } },
-        { DesktopRouter::modeRulesRoute, [] { NavigationService::instance().navigateToModeRules(); } },
-        { DesktopRouter::eventsRoute, [] { NavigationService::instance().navigateToEvents(); } },
-        { DesktopRouter::dailySummariesRoute,
-            [] { NavigationService::instance().navigateToDailySummaries(); } },
-        { DesktopRouter::accountSettingsRoute,
-            [] { NavigationService::instance().navigateToAccountSettings(); } },
-    };
-    return entries;
-}
-
-QString mainTextOf(const DocumentValue& value)
-{
-    return value.isText() ? value.toText() : QString();
-}
 
 // The plain value of an argument: lists and maps hold plain values in turn (a status list, a
 // health filter); a value with no plain form (a timestamp, bytes, a place) is left out.
@@ -132,31 +93,6 @@ QString mainDescribe(const DocumentMap& arguments)
     return parts.join(QStringLiteral(", "));
 }
 
-// Until the parent menu is built: the section paths as plain entries.
-std::unique_ptr<QWidget> mainSectionListPlaceholder(const DocumentMap& arguments)
-{
-    auto page = std::make_unique<QWidget>();
-    page->setObjectName(QStringLiteral("MobileParentSettingsView"));
-    auto* layout = new QVBoxLayout(page.get());
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->setSpacing(2);
-    const QString current = mainTextOf(arguments.value(QStringLiteral("currentRoute")));
-    for (const auto& [path, open] : mainSectionEntries()) {
-        auto* entry = new QPushButton(path, page.get());
-        entry->setObjectName(QStringLiteral("section_entry_") + path.mid(1));
-        entry->setFlat(true);
-        entry->setCheckable(true);
-        entry->setChecked(path == current);
-        entry->setCursor(Qt::PointingHandCursor);
-        entry->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 4px 8px; }"
-                                            "QPushButton:checked { font-weight: bold; }"));
-        QObject::connect(entry, &QPushButton::clicked, entry, open);
-        layout->addWidget(entry);
-    }
-    layout->addStretch(1);
-    return page;
-}
-
 std::unique_ptr<QWidget> mainClosablePlaceholder(const QString& screen, const QString& given)
 {
     auto page = std::make_unique<PlaceholderPage>(screen, given);
@@ -176,9 +112,7 @@ std::unique_ptr<QWidget> mainClosablePlaceholder(const QString& screen, const QS
 ShellServices::View mainShellViews()
 {
     return [](const QString& screen, const DocumentMap& arguments, bool dialog) -> std::unique_ptr<QWidget> {
-        if (screen == QLatin1String("MobileParentSettingsView"))
-            return mainSectionListPlaceholder(arguments);
-        // A feature's screen the app registered by name (the parent home, …).
+        // A feature's screen the app registered by name (the parent home, the side menu, …).
         if (std::unique_ptr<QWidget> view
             = ScreenOpeners::shared().makeView(screen, mainVariantsOf(arguments)))
             return view;

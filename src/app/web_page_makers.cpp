@@ -4,6 +4,8 @@
 #include "app/main_screen_page_makers.h"
 #include "app/service_registry.h"
 #include "app/web_placeholder_pages.h"
+#include "ui/account_settings/account_settings_screen_mobile_web.h"
+#include "ui/account_settings/account_settings_services.h"
 #include "ui/auth/auth_services.h"
 #include "ui/auth/auth_view.h"
 #include "ui/child_details/avatar_details_tabs.h"
@@ -35,6 +37,10 @@ WebPages webPageMakers(ServiceRegistry& services)
     pages.redirectToSettingsNotifications
         = [redirect] { return std::make_unique<RedirectToSettingsNotifications>(*redirect); };
     pages.mainScreen = webMainScreenMaker(services);
+    const AccountSettingsServices* settings = &services.get<AccountSettingsServices>();
+    pages.accountSettings = [settings] {
+        return std::make_unique<AccountSettingsScreenMobileWeb>(*settings, SettingsViewEnum::GENERAL);
+    };
     const ChildDetailsServices* childDetails = &services.get<ChildDetailsServices>();
     pages.avatarDetails = [childDetails](const QString& avatarId) {
         return std::make_unique<AvatarDetailsTabs>(*childDetails, avatarId, AvatarDetailsTabs::Variant::web);

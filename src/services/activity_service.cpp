@@ -517,6 +517,29 @@ std::optional<Stream<QList<Activity>>> ActivityService::scheduledActivitiesTable
         [](const Activity& activity) { return !activity.fields().calendars.isEmpty(); });
 }
 
+QCoro::Task<Outcome<QList<Activity>>> ActivityService::getApprovedBetween(
+    QString smartId, Timestamp start, Timestamp end) const
+{
+    if (!refs_) {
+        co_return QList<Activity>();
+    }
+    const Query query
+        = refs_->activities.where(QStringLiteral("belongSmartIds"), QueryOperator::ArrayContains, smartId)
+              .where(QStringLiteral("lastModifyAt"), QueryOperator::GreaterOrEqual, start)
+              .where(QStringLiteral("lastModifyAt"), QueryOperator::Less, end)
+              .where(QStringLiteral("status"), QueryOperator::Equal, name(ActivityStatusEnum::approved));
+    const Outcome<QuerySnapshot> read = co_await FirestoreListenerTracker::trackFuture(
+        QStringLiteral("DailySummaryPreview.completedActivities"), query.get());
+    if (!read.ok()) {
+        co_return read.error();
+    }
+    QList<Activity> list;
+    for (const DocumentSnapshot& document : read.value().documents()) {
+        list.append(Activity::fromDocumentSnapshot(document.id(), document.data()));
+    }
+    co_return list;
+}
+
 QCoro::Task<Outcome<QStringList>> ActivityService::getSuggestionTags()
 {
     const QStringList builtIn { QStringLiteral("chore"), QStringLiteral("housework"),

@@ -88,6 +88,12 @@ public:
         const Activity& activity, const Avatar* avatar, const QList<Avatar>& avatars);
     [[nodiscard]] QCoro::Task<Outcome<void>> undoActivity(const Activity& activity, const Avatar* avatar);
 
+    // The activities of the child with this smart id approved (status "Approved") with their
+    // last change in [start, end): a day summary's one-off read, in the store's order. An
+    // empty list without an account.
+    [[nodiscard]] QCoro::Task<Outcome<QList<Activity>>> getApprovedBetween(
+        QString smartId, Timestamp start, Timestamp end) const;
+
     // Live lists; nothing without an account. Without an avatar id the child condition is
     // left out (every activity of the account).
     std::optional<Stream<QList<Activity>>> activitiesCreatedBy(

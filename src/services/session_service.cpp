@@ -182,6 +182,23 @@ QCoro::Task<Outcome<QList<Session>>> SessionService::getByAvatarAndDay(
         QStringLiteral("SessionService.getByAvatarAndDay"), query.get()));
 }
 
+QCoro::Task<Outcome<QList<Session>>> SessionService::getDaySessions(
+    const std::optional<QString>& avatarId, const Timestamp& day) const
+{
+    const std::optional<CollectionReference> collection = sessions();
+    if (!collection)
+        return noSessions();
+    const auto [start, end] = localDayBounds(TimestampExtensions::toDateTime(day));
+    Query query = *collection;
+    if (avatarId)
+        query = query.where(QStringLiteral("avatarId"), QueryOperator::Equal, *avatarId);
+    query = query.where(QStringLiteral("createdAt"), QueryOperator::GreaterOrEqual, start)
+                .where(QStringLiteral("createdAt"), QueryOperator::Less, end)
+                .orderBy(QStringLiteral("createdAt"), true);
+    return sessionList(
+        FirestoreListenerTracker::trackFuture(QStringLiteral("DailySummaryPreview.sessions"), query.get()));
+}
+
 std::optional<Stream<QList<Session>>> SessionService::live(
     const QString& methodName, const std::optional<Query>& query) const
 {

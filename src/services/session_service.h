@@ -55,6 +55,10 @@ public:
     // The child's sessions created on the local day of `day`, midnight to midnight.
     [[nodiscard]] QCoro::Task<Outcome<QList<Session>>> getByAvatarAndDay(
         const QString& avatarId, const Timestamp& day) const;
+    // The sessions created on the local day of `day` (midnight to the next midnight), newest
+    // first: of one child, or of every child without one. A day summary's one-off read.
+    [[nodiscard]] QCoro::Task<Outcome<QList<Session>>> getDaySessions(
+        const std::optional<QString>& avatarId, const Timestamp& day) const;
     // The account's sessions created today (local midnight to the next), newest first.
     std::optional<Stream<QList<Session>>> todaysAccountSessionsStream() const;
     std::optional<Stream<QList<Session>>> unpaidSessions() const;

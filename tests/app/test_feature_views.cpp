@@ -25,6 +25,7 @@ namespace {
 // them. A view that lands is registered in feature_views.cpp and leaves this list.
 const QSet<QString> knownPlaceholders {
     QStringLiteral("ActivitiesScreenMobileWeb"),
+    QStringLiteral("AlwaysAllowedAppCategoryDialog"),
     QStringLiteral("AvatarMapView"),
     QStringLiteral("AvatarProfilesTab"),
     QStringLiteral("BonusDialog"),

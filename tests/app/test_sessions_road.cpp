@@ -56,7 +56,7 @@ private Q_SLOTS:
             rig.click(QStringLiteral("tid_coach_mark_next"), 3000);
             rig.wait(400);
         }
-        QVERIFY(clickOrTell(rig, QStringLiteral("section_entry_sessions")));
+        QVERIFY(clickOrTell(rig, QStringLiteral("global::sessions")));
         QVERIFY(rig.waitForControl(QStringLiteral("SessionsScreenMobileWeb")));
         // One program shows the child's or the parent's screens: the child now plays on another
         // PC of the family, whose session the store brings here.

@@ -89,6 +89,12 @@ QIcon KitIcons::icon(Kind kind, const QColor& colour, int size)
         p.drawRoundedRect(QRectF(s * 0.2, s * 0.25, s * 0.6, s * 0.4), s * 0.04, s * 0.04);
         p.drawLine(QPointF(s * 0.08, s * 0.76), QPointF(s * 0.92, s * 0.76));
         break;
+    case Kind::Goal:
+        p.drawEllipse(QPointF(s * 0.5, s * 0.5), s * 0.38, s * 0.38);
+        p.drawEllipse(QPointF(s * 0.5, s * 0.5), s * 0.22, s * 0.22);
+        p.setBrush(colour);
+        p.drawEllipse(QPointF(s * 0.5, s * 0.5), s * 0.07, s * 0.07);
+        break;
     }
     return QIcon(pixmap);
 }

@@ -24,7 +24,9 @@ public:
         Add,
         CleanUp,
         Backspace,
-        Laptop
+        Laptop,
+        // The goals' mark: a target with its centre.
+        Goal
     };
 
     KitIcons() = delete;

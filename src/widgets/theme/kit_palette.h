@@ -46,6 +46,7 @@ inline constexpr QRgb limeGreen = 0xFFA7D600; // ground of a positive token bonu
 inline constexpr QRgb tickGreen = 0xFF9CCB3B; // an approved activity's tick
 inline constexpr QRgb moreTokensGreen = 0xFF19B24A; // the child's more-tokens panel
 inline constexpr QRgb lockAmber = 0xFFFFC107; // the open padlock of a running session
+inline constexpr QRgb staffAmber = 0xFFFFC107; // what only the operator's staff see, and its ground
 
 // The 12 symbol colours of modes, in the order the selectors offer them; avatar backgrounds
 // are the same colours at alpha 0x3D (24 %).
