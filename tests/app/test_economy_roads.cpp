@@ -110,7 +110,7 @@ private Q_SLOTS:
         QCOMPARE(balance->tokensText(), FriendlyTokenGems::toFriendlyPoints(before + 5));
 
         // The transactions section's history lists the deposit, applied.
-        QVERIFY(rig.click(QStringLiteral("section_entry_transactions")));
+        QVERIFY(rig.click(QStringLiteral("global::transactions")));
         QVERIFY(rig.waitForControl(QStringLiteral("TransactionsScreenMobileWeb")));
         const QString row = QStringLiteral("tid_transaction_") + child + QStringLiteral("_change-balance");
         const QString applied = LocKey(QStringLiteral("global"), QStringLiteral("label_success")).text();

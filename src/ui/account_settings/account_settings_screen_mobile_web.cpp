@@ -739,10 +739,12 @@ void AccountSettingsScreenMobileWeb::onPressedDeleteAccount()
             on, confirm, []() -> QCoro::Task<Outcome<void>> { co_return Outcome<void>(); });
         if (!confirmed || !accountId)
             co_return;
-        // Signed out only once the store holds the mark.
-        const Outcome<void> stored = co_await service->update(*accountId,
-            DocumentMap { { QStringLiteral("suspendedAt"),
-                toDocumentValue(Timestamp::fromDateTime(clock->nowAtDayStart())) } });
+        // Signed out only once the store holds the mark. The change is made before the await:
+        // GCC 12 cannot build a braced list of literals inside one.
+        DocumentMap suspended;
+        suspended.insert(
+            QStringLiteral("suspendedAt"), toDocumentValue(Timestamp::fromDateTime(clock->nowAtDayStart())));
+        const Outcome<void> stored = co_await service->update(*accountId, suspended);
         if (!stored) {
             ToastSink::show(stored.error().message(), ToastType::ERROR);
             co_return;

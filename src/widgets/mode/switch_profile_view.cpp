@@ -279,10 +279,10 @@ QCoro::Task<Outcome<void>> SwitchProfileView::onTapMode(std::optional<QString> m
     // On a parent's web console nobody is selected: the person signed in acts.
     std::optional<Avatar> actor = services_.hub.streams().selectedAvatar.currentValue();
     if (!actor) {
-        const std::optional<User>& user = services_.hub.streams().selectedUser.currentValue();
+        const std::optional<QString>& signedIn = services_.holder.authUid().currentValue();
         for (const Avatar& avatar :
             services_.hub.streams().listOfAvatars.currentValue().value_or(QList<Avatar>())) {
-            if (user && avatar.userId() == user->id())
+            if (signedIn && !signedIn->isEmpty() && avatar.userId() == *signedIn)
                 actor = avatar;
         }
     }

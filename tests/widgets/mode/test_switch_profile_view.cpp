@@ -9,7 +9,6 @@
 #include "model/profile.h"
 #include "model/session.h"
 #include "model/time_slot.h"
-#include "model/user.h"
 #include "services/action_service.h"
 #include "services/mode_rule_service.h"
 #include "services/profile_service.h"
@@ -357,7 +356,7 @@ private Q_SLOTS:
     void aConsoleSendsInTheNameOfItsSignedInParent()
     {
         family({ mode("a", "Art"), mode("b", "Books") });
-        streams().selectedUser.add(User::getInstance(PinFamily::parentUser, UserType::ACCOUNT_MANAGER));
+        services_->holder.publishAuthUid(PinFamily::parentUser);
         MobileSwitchProfileArgs args = forKid();
         args.currentDeviceId = QString();
         args.deviceId = QStringLiteral("tablet");
