@@ -71,6 +71,15 @@ std::optional<std::pair<QString, QUrl>> manifestEntry(const DocumentMap& manifes
 void install(LangEnum language, LocalisationTable entries)
 {
     if (language == LanguageState::defaultAppLocale()) {
+        // An export published by an earlier version lacks the texts added since: those come from
+        // the English this program ships, under the published ones.
+        if (const std::optional<LocalisationTable> shipped
+            = LocalisationPayload::parse(LocalisationPayload::bundledEnglishPayload(), language)) {
+            for (auto it = shipped->constBegin(); it != shipped->constEnd(); ++it) {
+                if (!entries.contains(it.key()))
+                    entries.insert(it.key(), it.value());
+            }
+        }
         if (LanguageState::selectedAppLocale() == language)
             LanguageState::replaceSelectedLocalisations(entries);
         LanguageState::replaceDefaultLocalisations(std::move(entries));

@@ -195,6 +195,8 @@ private Q_SLOTS:
         // An empty selected text falls back to English.
         QCOMPARE(
             LocKey(QStringLiteral("home"), QStringLiteral("only_en")).text(), QStringLiteral("Only English"));
+        // A text the published English lacks (published by an earlier version) is the shipped one.
+        QCOMPARE(LocKey(QStringLiteral("global"), QStringLiteral("yes")).text(), QStringLiteral("Yes"));
         const LocalisationFileCache cache(cacheDir());
         QCOMPARE(cache.read(LangEnum::EN),
             std::optional(LocalisationExportCacheEntry { "en-1", payload("Home") }));
