@@ -131,8 +131,8 @@ void BM_HistoryTabOneEntryChanged(benchmark::State& state)
     // The newest entry, shown at the top.
     const QList<LedgerTransaction>& first = benchFamily->first;
     const int index = int(first.size()) - 1;
-    const LedgerTransaction variants[2] = { first.at(index),
-        entries(rig.clock().nowMs(), int(first.size()), benchSpanMs, index).at(index) };
+    const LedgerTransaction variants[2]
+        = { first.at(index), entries(rig.clock().nowMs(), int(first.size()), benchSpanMs, index).at(index) };
     const auto shows = [screen](const LedgerTransaction& wanted) {
         const QList<LedgerTransaction>& rows = *screen->table()->state().rows();
         return !rows.isEmpty() && rows.first().fields().description == wanted.fields().description;

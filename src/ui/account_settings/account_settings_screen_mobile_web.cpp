@@ -33,12 +33,12 @@
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
+#include "widgets/waiting/spinner_widget.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QProgressBar>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -197,11 +197,8 @@ AccountSettingsScreenMobileWeb::AccountSettingsScreenMobileWeb(
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* spinner = new QProgressBar(this);
+    auto* spinner = new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), 50, this);
     spinner->setObjectName(QStringLiteral("account_settings_loading"));
-    spinner->setRange(0, 0);
-    spinner->setTextVisible(false);
-    spinner->setFixedSize(50, 50);
     column->addWidget(spinner, 0, Qt::AlignCenter);
 }
 

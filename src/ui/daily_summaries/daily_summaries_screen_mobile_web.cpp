@@ -21,9 +21,9 @@
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
+#include "widgets/waiting/spinner_widget.h"
 
 #include <QHBoxLayout>
-#include <QProgressBar>
 #include <QVBoxLayout>
 
 namespace zentavo {
@@ -95,11 +95,8 @@ DailySummariesScreenMobileWeb::DailySummariesScreenMobileWeb(
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* spinner = new QProgressBar(this);
+    auto* spinner = new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), 50, this);
     spinner->setObjectName(QStringLiteral("daily_summaries_loading"));
-    spinner->setRange(0, 0);
-    spinner->setTextVisible(false);
-    spinner->setFixedSize(50, 50);
     column->addWidget(spinner, 0, Qt::AlignCenter);
 }
 

@@ -28,9 +28,9 @@
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
+#include "widgets/waiting/spinner_widget.h"
 
 #include <QHBoxLayout>
-#include <QProgressBar>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -122,11 +122,8 @@ SessionsScreenMobileWeb::SessionsScreenMobileWeb(
     };
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* spinner = new QProgressBar(this);
+    auto* spinner = new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), 50, this);
     spinner->setObjectName(QStringLiteral("sessions_loading"));
-    spinner->setRange(0, 0);
-    spinner->setTextVisible(false);
-    spinner->setFixedSize(50, 50);
     column->addWidget(spinner, 0, Qt::AlignCenter);
 }
 
