@@ -597,9 +597,10 @@ private Q_SLOTS:
             QSKIP("needs xev and xdotool");
         // The second program: a window in the bottom right corner that prints what reaches it.
         QProcess second;
-        second.start(xev, { QStringLiteral("-geometry"), QStringLiteral("200x200+1000+500"), QStringLiteral("-name"),
-                              QStringLiteral("zentavo-second"), QStringLiteral("-event"), QStringLiteral("keyboard"),
-                              QStringLiteral("-event"), QStringLiteral("button") });
+        second.start(xev,
+            { QStringLiteral("-geometry"), QStringLiteral("200x200+1000+500"), QStringLiteral("-name"),
+                QStringLiteral("zentavo-second"), QStringLiteral("-event"), QStringLiteral("keyboard"),
+                QStringLiteral("-event"), QStringLiteral("button") });
         QVERIFY(second.waitForStarted());
         const auto xdo = [&xdotool](const QStringList& arguments) {
             QProcess run;
@@ -609,7 +610,8 @@ private Q_SLOTS:
         };
         QString secondId;
         QVERIFY(QTest::qWaitFor([&] {
-            secondId = xdo({ QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("zentavo-second") });
+            secondId = xdo(
+                { QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("zentavo-second") });
             return !secondId.isEmpty();
         }));
         secondId = secondId.split(u'\n').first();
@@ -621,8 +623,8 @@ private Q_SLOTS:
         const auto pressAndClick = [&] {
             xdo({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), secondId });
             xdo({ QStringLiteral("key"), QStringLiteral("a") });
-            xdo({ QStringLiteral("mousemove"), QStringLiteral("1100"), QStringLiteral("600"), QStringLiteral("click"),
-                QStringLiteral("1") });
+            xdo({ QStringLiteral("mousemove"), QStringLiteral("1100"), QStringLiteral("600"),
+                QStringLiteral("click"), QStringLiteral("1") });
         };
 
         LinuxNativeHost host(options());
@@ -642,7 +644,8 @@ private Q_SLOTS:
         call(host, NativeNames::forceUnlock);
         QVERIFY(!host.windowGuard().holdsInput());
         pressAndClick();
-        QVERIFY2(QTest::qWaitFor([&] { return reached("KeyPress") && reached("ButtonPress"); }), qPrintable(seen));
+        QVERIFY2(
+            QTest::qWaitFor([&] { return reached("KeyPress") && reached("ButtonPress"); }), qPrintable(seen));
         second.terminate();
         second.waitForFinished();
     }

@@ -60,30 +60,6 @@ QString idOf(const QString& key, const QString& page = pageKey)
     return page + QStringLiteral("::") + key;
 }
 
-// The fixed names of the languages in their own tongue.
-QString languageLabel(LangEnum language)
-{
-    switch (language) {
-    case LangEnum::EN:
-        return QStringLiteral("English");
-    case LangEnum::UK:
-        return QStringLiteral("Українська (Beta)");
-    case LangEnum::ES:
-        return QStringLiteral("Español (Beta)");
-    case LangEnum::PT:
-        return QStringLiteral("Português (Beta)");
-    case LangEnum::DE:
-        return QStringLiteral("Deutsch (Alpha)");
-    case LangEnum::FR:
-        return QStringLiteral("Français (Alpha)");
-    case LangEnum::FI:
-        return QStringLiteral("Suomi (Alpha)");
-    case LangEnum::JA:
-        return QStringLiteral("日本語 (Alpha)");
-    }
-    return {};
-}
-
 const QList<CurrencyEnum>& currencies()
 {
     static const QList<CurrencyEnum> all { CurrencyEnum::USD, CurrencyEnum::EUR, CurrencyEnum::GBP,
@@ -385,9 +361,9 @@ QWidget* AccountSettingsScreenMobileWeb::detailsSection(QWidget* parent)
                         return;
                     write(DocumentMap { { QStringLiteral("lang"), DocumentValue(code(*language)) } });
                 },
-            .itemLabel = [](const LangEnum& language) { return languageLabel(language); },
+            .itemLabel = [](const LangEnum& language) { return title(language); },
             .itemBuilder = [](const LangEnum& language) -> QWidget* {
-                auto* row = new PlainLabel(languageLabel(language));
+                auto* row = new PlainLabel(title(language));
                 row->setContentsMargins(12, 0, 12, 0);
                 if (language == LangEnum::DE) {
                     row->setAutoFillBackground(true);
