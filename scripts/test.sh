@@ -7,12 +7,13 @@ step install
 "$root/scripts/install-deps.sh"
 
 step configure-plain
-# CI only checks that the programs build warning-free: nobody reads their debug information.
-plain_debug_info=()
+# CI only checks that the programs build and link warning-free with GCC: nobody runs them or
+# reads their debug information, so they are built unoptimised (a third less compiling).
+plain_ci=()
 if [ "${CI:-}" = "true" ]; then
-  plain_debug_info=(-DZENTAVO_DEBUG_INFO=none)
+  plain_ci=(-DZENTAVO_DEBUG_INFO=none "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -DNDEBUG")
 fi
-configure build RelWithDebInfo -DZENTAVO_TESTS=OFF -DZENTAVO_BENCHMARKS=OFF "${plain_debug_info[@]}"
+configure build RelWithDebInfo -DZENTAVO_TESTS=OFF -DZENTAVO_BENCHMARKS=OFF "${plain_ci[@]}"
 step build-plain
 cmake --build "$root/build" -j"$jobs"
 
