@@ -8,7 +8,7 @@
 // cost over the next 60 s: the share of one core the program's threads used and how often
 // they woke. ZENTAVO_DESKTOP_PROGRAM names another executable; ZENTAVO_BENCH_SCREENSHOT names
 // a picture of the X display taken at the end of the idle time; ZENTAVO_BENCH_SMOKE=1 (the
-// ctest smoke run) waits 2 s and watches 2 s.
+// ctest smoke run) stores 200 sessions, waits 2 s and watches 2 s.
 #include "app/first_frame_reporter.h"
 #include "backend/embedded_default.h"
 #include "backend/identity_registry.h"
@@ -112,7 +112,8 @@ QList<std::pair<QString, DocumentMap>> familyContent(
             { account + QStringLiteral("/activities/") + id, Activity(id, fields).forRequest() });
     }
     const qint64 start = 1'735'689'600'000;
-    for (int i = 0; i < 10'000; ++i) {
+    const int sessions = qEnvironmentVariableIsSet("ZENTAVO_BENCH_SMOKE") ? 200 : 10'000;
+    for (int i = 0; i < sessions; ++i) {
         const qsizetype child = i % ids.childAvatars.size();
         Session::Fields fields;
         fields.avatarId = ids.childAvatars.at(child);

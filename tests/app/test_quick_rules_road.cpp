@@ -62,7 +62,8 @@ private Q_SLOTS:
         QVERIFY(rig.waitFor([&] { return storedBlocks(rig, child) == 1; }));
         // The card follows the block: its menu now offers to lift it.
         // The card's menu button lies over its icon and takes the click.
-        static_cast<void>(rig.click(QStringLiteral("tid_avatar_setting_icon_") + ProgramRoads::childName));
+        static_cast<void>(
+            rig.click(QStringLiteral("tid_avatar_setting_icon_") + ProgramRoads::childName, 500));
         QVERIFY(rig.waitForControl(QStringLiteral("app_constants::pagetitle_unblock_user")));
     }
 };

@@ -2,6 +2,7 @@
 // against four (the parents' PINs of a family), the right one last so every form is checked.
 // Besides the time per verification it reports the longest pause of the event loop meanwhile
 // (the digests run on the worker pool, side by side, so the window keeps answering).
+// ZENTAVO_BENCH_SMOKE=1 (the ctest smoke run) digests at a small cost instead.
 
 #include "foundation/slow_digest.h"
 #include "support/widgets/pin_services_rig.h"
@@ -19,12 +20,18 @@ using namespace zentavo;
 
 namespace {
 
+// The program's digest cost; a small one for the smoke run.
+int benchDigestIterations()
+{
+    return qEnvironmentVariableIntValue("ZENTAVO_BENCH_SMOKE") == 1 ? 1000 : 0;
+}
+
 void BM_PinVerify(benchmark::State& state)
 {
     PinServicesRig rig;
     rig.startHub();
     // The rig makes digests cheap; the pad is measured at the program's cost.
-    SlowDigest::setIterations(0);
+    SlowDigest::setIterations(benchDigestIterations());
     const int forms = static_cast<int>(state.range(0));
     QStringList pins;
     for (int i = 0; i < forms; ++i)
@@ -68,7 +75,7 @@ void BM_PinVerify(benchmark::State& state)
 void BM_OneAfterAnother(benchmark::State& state)
 {
     PinServicesRig rig;
-    SlowDigest::setIterations(0);
+    SlowDigest::setIterations(benchDigestIterations());
     const int forms = static_cast<int>(state.range(0));
     QStringList pins;
     for (int i = 0; i < forms; ++i)

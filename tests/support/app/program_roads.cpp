@@ -110,8 +110,9 @@ bool ProgramRoads::blockChildFromHomeCard(ProgramRig& rig, const QString& name)
         rig.click(QStringLiteral("tid_coach_mark_next"), 2'000);
         rig.wait(500);
     }
-    // The card's menu button lies over its three-dot icon and takes the click.
-    static_cast<void>(rig.click(QStringLiteral("tid_avatar_setting_icon_") + name));
+    // The card's menu button lies over its three-dot icon and takes the click: waiting for the
+    // icon itself to be reachable would only wait out the whole time.
+    static_cast<void>(rig.click(QStringLiteral("tid_avatar_setting_icon_") + name, 500));
     return rig.click(QStringLiteral("app_constants::pagetitle_block_user"))
         && rig.waitForControl(QStringLiteral("BlockUserDialog"))
         && rig.click(QStringLiteral("block_dialog_30_min")) && rig.click(QStringLiteral("tid_dialog_submit"))
