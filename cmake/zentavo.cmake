@@ -227,6 +227,17 @@ function(_zentavo_register_test name command_target)
   endif()
   string(REGEX MATCH "^[a-z]+" layer "${name}")
   set_tests_properties(${name} PROPERTIES LABELS ${layer} TIMEOUT 120 ENVIRONMENT "${env}")
+  _zentavo_test_cost(${name} ${layer})
+endfunction()
+
+# Where ctest has timed no run yet (a fresh clone), it starts the tests it is told are costly
+# first, so that no long whole-program test is left to run alone at the end.
+function(_zentavo_test_cost name layer)
+  if(layer STREQUAL "app")
+    set_tests_properties(${name} PROPERTIES COST 20)
+  elseif(layer STREQUAL "ui")
+    set_tests_properties(${name} PROPERTIES COST 5)
+  endif()
 endfunction()
 
 # Whether a test file can join a batch, and the includes to put before it. A batched file is
@@ -407,6 +418,7 @@ function(zentavo_add_benchmarks)
       add_test(NAME ${target} COMMAND ${target} --benchmark_min_time=0.001)
       set_tests_properties(${target} PROPERTIES LABELS bench TIMEOUT 300
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC;LC_ALL=C.UTF-8;ZENTAVO_BENCH_SMOKE=1")
+      _zentavo_test_cost(${target} ${layer})
     endforeach()
   endforeach()
 endfunction()
