@@ -1,10 +1,12 @@
 #include "support/ui/app_categories_rig.h"
 
+#include "foundation/exception.h"
 #include "foundation/log_service.h"
 #include "hub/global_data_holder.h"
 #include "hub/hub_streams.h"
 #include "hub/selected_dependencies_service.h"
 #include "model/android_app_info.h"
+#include "services/app_category_service.h"
 #include "services/application_service.h"
 
 #include <algorithm>
@@ -12,19 +14,35 @@
 namespace zentavo {
 
 namespace {
-const QString categoriesPath
-    = QStringLiteral("accounts/") + PinFamily::account + QStringLiteral("/app_categories");
+QString categoriesPath()
+{
+    return AppCategoriesRig::accountCollection(QStringLiteral("app_categories"));
+}
 } // namespace
+
+QString AppCategoriesRig::accountCollection(const QString& name)
+{
+    return QStringLiteral("accounts/") + PinFamily::account + QLatin1Char('/') + name;
+}
 
 AppCategoriesRig::AppCategoriesRig()
 {
     SelectedDependenciesService& hub = screen.startWithParent();
     applications = std::make_unique<ApplicationService>(screen.pins.hub.provider, LogService::instance());
+    FakeFileChooser* chooser = &screen.files;
+    categories = std::make_unique<AppCategoryService>(screen.pins.hub.provider, *screen.pins.hub.holder,
+        LogService::instance(), screen.files, [chooser](QByteArray bytes, QString name) -> QCoro::Task<bool> {
+            const Outcome<bool> saved = co_await chooser->saveBytes(
+                QString(), std::move(bytes), std::move(name), QStringLiteral("*.json"));
+            if (!saved.ok())
+                throw Exception(saved.error().message());
+            co_return saved.value();
+        });
     LearningCardsServices cards = screen.learningCardsServices();
     services = std::make_unique<AppCategoriesServices>(AppCategoriesServices {
         .hub = hub,
         .holder = *screen.pins.hub.holder,
-        .appCategories = *screen.pins.hub.categories,
+        .appCategories = *categories,
         .learningCards = cards.cards,
         .lists = AppListsServices {
             .hub = hub,
@@ -106,14 +124,14 @@ void AppCategoriesRig::putCategory(const AppCategory& category)
 
 std::optional<AppCategory> AppCategoriesRig::stored(const QString& id) const
 {
-    const std::optional<DocumentMap> data = screen.pins.hub.store.read(categoriesPath, id);
+    const std::optional<DocumentMap> data = screen.pins.hub.store.read(categoriesPath(), id);
     return data ? std::optional<AppCategory>(AppCategory::fromDocumentSnapshot(id, *data)) : std::nullopt;
 }
 
 QList<AppCategory> AppCategoriesRig::storedCategories() const
 {
     QList<AppCategory> categories;
-    for (const DocumentSnapshot& snapshot : screen.pins.hub.store.readAll(categoriesPath))
+    for (const DocumentSnapshot& snapshot : screen.pins.hub.store.readAll(categoriesPath()))
         categories.append(AppCategory::fromDocumentSnapshot(snapshot.id(), snapshot.data()));
     return categories;
 }

@@ -11,6 +11,7 @@
 
 namespace zentavo {
 
+class AppCategoryService;
 class ApplicationService;
 
 // The family of the app category screens' tests on the shared screen rig: the parent selected on
@@ -41,12 +42,16 @@ struct AppCategoriesRig {
     // A category with the given lists.
     static AppCategory category(const QString& id, const QString& name, AppCategory::Fields fields = {});
     std::optional<AppCategory> stored(const QString& id) const;
+    // The path of one of the account's collections ("accounts/<account>/<name>").
+    static QString accountCollection(const QString& name);
     QList<AppCategory> storedCategories() const;
     bool settle(const std::function<bool()>& condition) { return screen.settle(condition); }
     void setSuperAdmin(bool staff);
 
     FeatureScreenRig screen;
     std::unique_ptr<ApplicationService> applications;
+    // Saves its backups through the fake file chooser, which keeps the bytes and the name.
+    std::unique_ptr<AppCategoryService> categories;
     std::unique_ptr<AppCategoriesServices> services;
 };
 

@@ -127,7 +127,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("macOS");
         QTest::addColumn<QStringList>("listed");
         QTest::newRow("Windows") << PinFamily::pc << false
-                                 << QStringList { "Finder", "game.exe", "Notes", "task manager" };
+                                 << QStringList { "Finder", "Notes", "game.exe", "task manager" };
         QTest::newRow("macOS") << AppCategoriesRig::mac << true
                                << QStringList { "Game", "Notes", "Task Manager", "task manager" };
     }
@@ -223,7 +223,7 @@ private Q_SLOTS:
         close(QStringLiteral("global::apply"));
         QVERIFY(result_);
         QVERIFY(result_->apps.isEmpty());
-        QCOMPARE(result_->manualApps, QList<ManualApp> { ManualApp("zz-tool.exe", QString(), QString()) });
+        QCOMPARE(result_->manualApps, QList<ManualApp> { ManualApp("zz-tool.exe", std::nullopt, QString()) });
     }
 
     // Deleting a manual app, once confirmed, also unticks its entries.
