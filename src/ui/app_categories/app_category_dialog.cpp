@@ -155,8 +155,9 @@ AppCategoryDialog::AppCategoryDialog(
             .iosLimitWarning = true,
         },
         appCategory_);
-    connect(
-        lists_, &PlatformAppLists::committed, this, [this](const AppCategory& changed) { change(changed); });
+    // The lists' copy may predate what was typed since: only its lists are taken.
+    connect(lists_, &PlatformAppLists::committed, this,
+        [this](const AppCategory& changed) { change(PlatformAppLists::withListsOf(appCategory_, changed)); });
     column->addWidget(lists_);
 
     auto* modes = new QWidget;

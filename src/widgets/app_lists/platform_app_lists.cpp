@@ -163,6 +163,17 @@ AppCategory PlatformAppLists::picked(
     return category.copyWith(changes);
 }
 
+AppCategory PlatformAppLists::withListsOf(const AppCategory& category, const AppCategory& lists)
+{
+    AppCategory::Changes changes;
+    changes.iosApps = lists.fields().iosApps;
+    changes.androidApps = lists.fields().androidApps;
+    changes.macOSApps = lists.fields().macOSApps;
+    changes.windowsApps = lists.fields().windowsApps;
+    changes.manualApps = lists.fields().manualApps;
+    return category.copyWith(changes);
+}
+
 void PlatformAppLists::render()
 {
     while (QLayoutItem* item = rows_->takeAt(0)) {

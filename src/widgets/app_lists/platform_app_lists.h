@@ -77,6 +77,8 @@ public:
     // platforms' manual apps kept first and the returned ones tagged with the platform's word.
     static AppCategory picked(
         const AppCategory& category, PlatformEnum platform, const SelectAppsResult& result);
+    // `category` with the five lists of `lists`, everything else kept.
+    static AppCategory withListsOf(const AppCategory& category, const AppCategory& lists);
     // The list a platform edits, and the word its manual apps carry ("" for iOS).
     static const QList<AppIdentifier>& listOf(const AppCategory& category, PlatformEnum platform);
     static QString manualWord(PlatformEnum platform);

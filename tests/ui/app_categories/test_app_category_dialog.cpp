@@ -118,6 +118,12 @@ private Q_SLOTS:
             QStringList { "An app category groups apps for every platform. Modes can block or allow a whole "
                           "category at once." });
         find<InputField>(nameField)->setText(QStringLiteral(" Homework "));
+        // Apps chosen after the name was typed keep the name.
+        press(QStringLiteral("tid_manage_windows_apps"));
+        QVERIFY(rig_->settle([this] { return find(QStringLiteral("SelectAppsDialog")) != nullptr; }));
+        press(QStringLiteral("global::apply"));
+        QVERIFY(rig_->settle([this] { return find(QStringLiteral("SelectAppsDialog")) == nullptr; }));
+        QCOMPARE(dialog_->appCategory().name(), QStringLiteral("Homework"));
         press(QStringLiteral("tid_dialog_submit"));
         QVERIFY(rig_->settle([this] { return closed_; }));
         const QList<AppCategory> stored = rig_->storedCategories();
