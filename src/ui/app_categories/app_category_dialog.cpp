@@ -134,6 +134,8 @@ AppCategoryDialog::AppCategoryDialog(
                     name_->setText(appCategory_.displayName());
                     settingName_ = false;
                 }
+                if (lists_)
+                    lists_->keepCategory(appCategory_);
                 refreshSaveButton();
             },
         .validator = [](const std::optional<QString>& typed) -> std::optional<QString> {

@@ -30,7 +30,8 @@ QCoro::Task<void> showEditingFailure(QWidget* context, const char* title, const 
         .showCancel = false,
         .showClose = false,
     });
-    dialog->setObjectName(QString::fromLatin1(title));
+    // Named by a property: the dialog's object name carries its look.
+    dialog->setProperty("noticeId", QString::fromLatin1(title));
     QCoro::Task<std::optional<QVariant>> showing = WidgetExtension::showInPopup(context, dialog);
     co_await std::move(showing);
 }
@@ -70,7 +71,7 @@ QCoro::Task<bool> AppCategoryEditing::confirmAndDelete(QWidget* context, AppCate
             editingGlobalText("delete_app_category_confirm_message"), category.displayName()),
         .submitType = ConfirmDialogSubmitType::DELETE,
     });
-    confirm->setObjectName(QStringLiteral("delete_app_category_confirm"));
+    confirm->setProperty("noticeId", QStringLiteral("delete_app_category_confirm"));
     QCoro::Task<std::optional<QVariant>> asking = WidgetExtension::showInPopup(context, confirm);
     const std::optional<QVariant> answer = co_await std::move(asking);
     if (!alive || !answer || !answer->toBool())

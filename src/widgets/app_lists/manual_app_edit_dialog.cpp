@@ -29,6 +29,7 @@ ManualAppEditDialog::ManualAppEditDialog(Params params, QWidget* parent)
     , app_(params_.app.value_or(ManualApp(QString(), std::nullopt, QString())))
 {
     setObjectName(QStringLiteral("ManualAppEditDialog"));
+    setMinimumWidth(420);
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);

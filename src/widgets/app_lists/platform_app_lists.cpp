@@ -208,7 +208,7 @@ QWidget* PlatformAppLists::platformRow(int index)
         auto* missing
             = new PlainLabel(StringExtensions::inject(appListsText("you_havent_logged_into"), title->text()));
         missing->setObjectName(QStringLiteral("tid_not_logged_into_") + valueName(platform));
-        missing->setWordWrap(true);
+        missing->setWordWrap(false);
         missing->setStyleSheet(QStringLiteral("color:%1;").arg(grey.name()));
         lines.append(missing);
     } else if (platform == PlatformEnum::IOS) {
@@ -365,7 +365,8 @@ QCoro::Task<void> PlatformAppLists::showInformation(QString title, QString messa
         .showCancel = false,
         .showClose = false,
     });
-    dialog->setObjectName(QStringLiteral("app_lists_information"));
+    // Named by a property: the dialog's object name carries its look.
+    dialog->setProperty("noticeId", QStringLiteral("app_lists_information"));
     QCoro::Task<std::optional<QVariant>> showing = WidgetExtension::showInPopup(this, dialog);
     co_await std::move(showing);
 }

@@ -52,6 +52,9 @@ public:
     const AppCategory& category() const { return category_; }
     // Shows this category's lists.
     void setCategory(AppCategory category);
+    // The category the next press and picker work on, without drawing the rows again: for the
+    // owner's changes the rows do not show (a name being typed).
+    void keepCategory(AppCategory category) { category_ = std::move(category); }
 
     // Whether the family has a device of the platform, read from the hub now.
     bool isIosDevices() const { return hasDevice(PlatformEnum::IOS); }

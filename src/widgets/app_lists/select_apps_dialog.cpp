@@ -62,6 +62,8 @@ SelectAppsDialog::SelectAppsDialog(const AppListsServices& services, Params para
     , params_(std::move(params))
 {
     setObjectName(QStringLiteral("SelectAppsDialog"));
+    // The sheet takes its content's width: the cards want most of the sheet's 620.
+    setMinimumWidth(580);
     for (const AppIdentifier& entry : params_.selectedApps) {
         if (!selectedKeys_.contains(entryKey(entry))) {
             selectedKeys_.insert(entryKey(entry));

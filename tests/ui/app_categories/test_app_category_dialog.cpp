@@ -82,10 +82,18 @@ class TestAppCategoryDialog : public QObject {
         }
         return labels;
     }
+    MobileConfirmDialog* shownNotice(const QString& name)
+    {
+        for (auto* dialog : window().window()->findChildren<MobileConfirmDialog*>()) {
+            if (dialog->isVisible() && dialog->property("noticeId").toString() == name)
+                return dialog;
+        }
+        return nullptr;
+    }
     MobileConfirmDialog* notice(const QString& name)
     {
-        rig_->settle([this, &name] { return find(name) != nullptr; });
-        return find<MobileConfirmDialog>(name);
+        rig_->settle([this, &name] { return shownNotice(name) != nullptr; });
+        return shownNotice(name);
     }
     QString file(const QByteArray& bytes)
     {
@@ -276,7 +284,7 @@ private Q_SLOTS:
         QCOMPARE(dialog_->appCategory().fields().windowsApps, games().fields().windowsApps);
         QCOMPARE(dialog_->appCategory().fields().androidApps, games().fields().androidApps);
         WidgetTestWindow::click(failed->confirmButton());
-        QVERIFY(rig_->settle([this] { return find(QStringLiteral("import_failed")) == nullptr; }));
+        QVERIFY(rig_->settle([this] { return shownNotice(QStringLiteral("import_failed")) == nullptr; }));
         QVERIFY(find(QStringLiteral("AppCategoryDialog")));
     }
 

@@ -70,16 +70,25 @@ class TestPlatformAppLists : public QObject {
     }
     AppCategory lastCommit() const { return commits_.last(); }
     QWidget* row(const QString& id) { return find(id); }
+    MobileConfirmDialog* information()
+    {
+        for (auto* dialog : window().window()->findChildren<MobileConfirmDialog*>()) {
+            if (dialog->isVisible()
+                && dialog->property("noticeId").toString() == QStringLiteral("app_lists_information"))
+                return dialog;
+        }
+        return nullptr;
+    }
     // The texts of the information dialog a row press opened, then closes it.
     QStringList pressAndReadInformation(const QString& rowId)
     {
         WidgetTestWindow::click(row(rowId));
-        if (!rig_->settle([this] { return find(QStringLiteral("app_lists_information")) != nullptr; }))
+        if (!rig_->settle([this] { return information() != nullptr; }))
             return {};
-        auto* dialog = find<MobileConfirmDialog>(QStringLiteral("app_lists_information"));
+        MobileConfirmDialog* dialog = information();
         const QStringList texts = labelTexts(dialog);
         WidgetTestWindow::click(dialog->confirmButton());
-        rig_->settle([this] { return find(QStringLiteral("app_lists_information")) == nullptr; });
+        rig_->settle([this] { return information() == nullptr; });
         return texts;
     }
 
