@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QVBoxLayout>
 
+#include <memory>
+
 #include <benchmark/benchmark.h>
 
 using namespace zentavo;
@@ -103,6 +105,27 @@ void reportApps(AppCategoriesRig& rig, int count)
         rig.putDesktopApps(pcs[d], apps[d]);
 }
 
+// The family of both picker benchmarks and the shown box the pickers go in, made once: writing
+// the reported apps is the slow part.
+struct PickerFamily {
+    AppCategoriesRig rig;
+    QVBoxLayout* column = nullptr;
+};
+std::unique_ptr<PickerFamily> pickerFamily;
+
+PickerFamily& pickerRig(int count)
+{
+    if (!pickerFamily) {
+        pickerFamily = std::make_unique<PickerFamily>();
+        reportApps(pickerFamily->rig, count);
+        auto* host = new QWidget;
+        pickerFamily->column = new QVBoxLayout(host);
+        host->setFixedHeight(800);
+        pickerFamily->rig.screen.show(host, 620);
+    }
+    return *pickerFamily;
+}
+
 SelectAppsDialog* openPicker(AppCategoriesRig& rig, QVBoxLayout* column)
 {
     auto* picker = new SelectAppsDialog(rig.services->lists,
@@ -120,14 +143,9 @@ SelectAppsDialog* openPicker(AppCategoriesRig& rig, QVBoxLayout* column)
 
 void BM_PickerFirstFrame(benchmark::State& state)
 {
-    AppCategoriesRig rig;
-    reportApps(rig, int(state.range(0)));
-    auto* host = new QWidget;
-    auto* column = new QVBoxLayout(host);
-    host->setFixedHeight(800);
-    rig.screen.show(host, 620);
+    PickerFamily& family = pickerRig(int(state.range(0)));
     for (auto _ : state) {
-        SelectAppsDialog* picker = openPicker(rig, column);
+        SelectAppsDialog* picker = openPicker(family.rig, family.column);
         benchmark::DoNotOptimize(picker->shownApps().size());
         state.PauseTiming();
         delete picker;
@@ -138,13 +156,8 @@ void BM_PickerFirstFrame(benchmark::State& state)
 
 void BM_PickerToggle(benchmark::State& state)
 {
-    AppCategoriesRig rig;
-    reportApps(rig, int(state.range(0)));
-    auto* host = new QWidget;
-    auto* column = new QVBoxLayout(host);
-    host->setFixedHeight(800);
-    rig.screen.show(host, 620);
-    SelectAppsDialog* picker = openPicker(rig, column);
+    PickerFamily& family = pickerRig(int(state.range(0)));
+    SelectAppsDialog* picker = openPicker(family.rig, family.column);
     const AppIdentifier toggled = picker->shownApps().at(5);
     bool on = false;
     for (auto _ : state) {
@@ -174,5 +187,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    pickerFamily.reset();
     return 0;
 }

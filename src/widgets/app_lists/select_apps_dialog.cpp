@@ -297,6 +297,12 @@ QCoro::Task<void> SelectAppsDialog::loadApps()
     if (!self)
         co_return;
     loaded_ = loaded;
+    availableChanged_ = true;
+    reportedBy_.clear();
+    for (const AppIdentifier& entry : loaded_) {
+        if (entry.deviceId())
+            reportedBy_[entry.identifier()].insert(*entry.deviceId());
+    }
     QSet<QString> known;
     for (const ManualApp& app : manual_)
         known.insert(app.identifier());
@@ -369,6 +375,16 @@ bool SelectAppsDialog::compareApps(const AppIdentifier& a, const AppIdentifier& 
 
 void SelectAppsDialog::publishApps()
 {
+    if (published_ && !availableChanged_) {
+        // The same cards in the same places, as a list of its own so the table draws the ticks
+        // again.
+        QList<AppIdentifier> again = shown_;
+        again.detach();
+        shown_ = again;
+        stream_.add(shown_);
+        return;
+    }
+    availableChanged_ = false;
     QList<AppIdentifier> available = availableApps();
     const auto before = [this](const AppIdentifier& a, const AppIdentifier& b) { return compareApps(a, b); };
     if (!published_) {
@@ -429,14 +445,12 @@ QString SelectAppsDialog::appCategoryName(const AppIdentifier& entry) const
 
 QStringList SelectAppsDialog::getAppDeviceNames(const AppIdentifier& entry) const
 {
-    QSet<QString> ids;
-    for (const AppIdentifier& loaded : loaded_) {
-        if (loaded.identifier() == entry.identifier() && loaded.deviceId())
-            ids.insert(*loaded.deviceId());
-    }
+    const auto reported = reportedBy_.constFind(entry.identifier());
+    if (reported == reportedBy_.constEnd())
+        return {};
     QStringList names;
     for (const Device& device : params_.devices) {
-        if (ids.contains(device.id()) && !device.name().isEmpty() && !names.contains(device.name()))
+        if (reported->contains(device.id()) && !device.name().isEmpty() && !names.contains(device.name()))
             names.append(device.name());
     }
     return names;
@@ -563,6 +577,7 @@ QCoro::Task<void> SelectAppsDialog::editAppDialog(std::optional<ManualApp> app)
     }
     if (!manual_.contains(returned))
         manual_.append(returned);
+    availableChanged_ = true;
     if (isAndroidSelection() && !androidInfo_.contains(returned.identifier())) {
         QCoro::Task<QHash<QString, AndroidAppInfo>> reading
             = s_.applications.androidAppsInfoFuture({ returned.identifier() });
@@ -597,6 +612,7 @@ QCoro::Task<bool> SelectAppsDialog::showConfirmDeleteAppDialog(ManualApp app)
     manual_.erase(std::remove_if(manual_.begin(), manual_.end(),
                       [&id](const ManualApp& m) { return m.identifier() == id; }),
         manual_.end());
+    availableChanged_ = true;
     publishApps();
     co_return true;
 }

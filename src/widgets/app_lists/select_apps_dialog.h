@@ -95,10 +95,15 @@ private:
     QSet<QString> selectedKeys_;
     QList<ManualApp> manual_;
     QList<AppIdentifier> loaded_;
+    // The reporting devices of each loaded identifier, for the device names of a card.
+    QHash<QString, QSet<QString>> reportedBy_;
     QList<AppIdentifier> missing_;
     QList<AppIdentifier> shown_;
     QHash<QString, AndroidAppInfo> androidInfo_;
     bool published_ = false;
+    // Whether the manual or loaded apps changed since the last publication; a toggle alone
+    // leaves every card where it is.
+    bool availableChanged_ = true;
     ValueStreamController<QList<AppIdentifier>> stream_;
 
     QWidget* missingBox_ = nullptr;
