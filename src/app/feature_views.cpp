@@ -19,6 +19,10 @@
 #include "ui/activities/dialogs/choose_bonuses_view.h"
 #include "ui/activities/dialogs/reminder_dialog.h"
 #include "ui/activities/dialogs/template_dialog.h"
+#include "ui/app_categories/always_allowed_app_category_dialog.h"
+#include "ui/app_categories/app_categories_screen_mobile_web.h"
+#include "ui/app_categories/app_categories_services.h"
+#include "ui/app_categories/app_category_dialog.h"
 #include "ui/child_dashboard/child_goals_screen_mobile_web.h"
 #include "ui/child_dashboard/child_goals_services.h"
 #include "ui/child_details/child_details_services.h"
@@ -251,6 +255,19 @@ void registerFeatureViews(ServiceRegistry& services)
     openers.setNamedView(QStringLiteral("AccessPassUserDialog"), [modeRules](const QVariantMap& arguments) {
         return AccessPassUserDialog::makeNamed(*modeRules, arguments);
     });
+    // The app categories section and its two dialogs, shown by their callers in a popup: a
+    // category by "categoryId" (none for a new one) and the always-allowed apps.
+    const AppCategoriesServices* appCategories = &services.get<AppCategoriesServices>();
+    openers.setNamedView(QStringLiteral("AppCategoriesScreenMobileWeb"), [appCategories](const QVariantMap&) {
+        return std::make_unique<AppCategoriesScreenMobileWeb>(*appCategories);
+    });
+    openers.setNamedView(QStringLiteral("AppCategoryDialog"), [appCategories](const QVariantMap& arguments) {
+        return AppCategoryDialog::makeNamed(*appCategories, arguments);
+    });
+    openers.setNamedView(
+        QStringLiteral("AlwaysAllowedAppCategoryDialog"), [appCategories](const QVariantMap&) {
+            return std::make_unique<AlwaysAllowedAppCategoryDialog>(*appCategories);
+        });
     openers.setNamedView(QStringLiteral("MobileParentHome"), [parentHome](const QVariantMap& arguments) {
         return std::make_unique<MobileParentHome>(
             *parentHome, optionalText(arguments, QStringLiteral("avatarId")));

@@ -5,6 +5,7 @@
 #include "ui/activities/activity_dialogs_services.h"
 #include "ui/activities/activity_editor_services.h"
 #include "ui/activities/dialogs/choose_bonuses_view.h"
+#include "ui/app_categories/app_categories_services.h"
 #include "ui/auth/auth_services.h"
 #include "ui/child_dashboard/child_dashboard_services.h"
 #include "ui/child_dashboard/child_goals_screen_mobile_web.h"
@@ -561,6 +562,20 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .hub = s.get<SelectedDependenciesService>(),
             .cards = s.get<LearningCardsService>(),
             .log = s.get<LogService>(),
+        });
+    });
+    r.add<AppCategoriesServices>([](const Scope& s) {
+        return std::make_unique<AppCategoriesServices>(AppCategoriesServices {
+            .hub = s.get<SelectedDependenciesService>(),
+            .holder = s.get<GlobalDataHolder>(),
+            .appCategories = s.get<AppCategoryService>(),
+            .learningCards = s.get<LearningCardsService>(),
+            .lists = AppListsServices {
+                .hub = s.get<SelectedDependenciesService>(),
+                .applications = s.get<ApplicationService>(),
+                .log = s.get<LogService>(),
+                .time = s.get<TimeService>(),
+            },
         });
     });
     r.add<ModeRulesServices>([](const Scope& s) {

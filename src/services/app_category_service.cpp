@@ -155,6 +155,20 @@ Outcome<AppCategory> AppCategoryService::applyBackup(const AppCategory& category
         const DocumentValue parsed = JsonCodec::parse(bytes);
         if (!parsed.isMap())
             return Error(formatErrorCode, QStringLiteral("Expected JSON object"));
+        // An entry without an identifier would be stored as an application named "", which
+        // blocks or allows nothing: such a file is refused whole.
+        for (const char* key : { "iosApps", "androidApps", "macOSApps", "windowsApps", "manualApps" }) {
+            const DocumentValue list = parsed.toMap().value(QString::fromLatin1(key));
+            if (!list.isList())
+                continue;
+            for (const DocumentValue& entry : list.toList()) {
+                const DocumentValue identifier
+                    = entry.isMap() ? entry.toMap().value(QStringLiteral("identifier")) : DocumentValue();
+                if (!identifier.isText() || identifier.toText().isEmpty())
+                    return Error(formatErrorCode,
+                        QStringLiteral("Entry of %1 without an identifier").arg(QString::fromLatin1(key)));
+            }
+        }
         const AppCategory file = AppCategory::fromDocumentSnapshot(QString(), parsed.toMap());
         AppCategory::Changes lists;
         lists.iosApps = file.fields().iosApps;

@@ -25,7 +25,6 @@ namespace {
 // them. A view that lands is registered in feature_views.cpp and leaves this list.
 const QSet<QString> knownPlaceholders {
     QStringLiteral("ActivitiesScreenMobileWeb"),
-    QStringLiteral("AlwaysAllowedAppCategoryDialog"),
     QStringLiteral("AvatarMapView"),
     QStringLiteral("AvatarProfilesTab"),
     QStringLiteral("BonusDialog"),

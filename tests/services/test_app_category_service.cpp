@@ -222,6 +222,14 @@ private Q_SLOTS:
         QTest::newRow("not JSON") << QByteArray("{\"windowsApps\":") << "";
         QTest::newRow("icon not an integer") << QByteArray(R"({"icon":"star"})") << "";
         QTest::newRow("list entry not an object") << QByteArray(R"({"iosApps":[1]})") << "";
+        QTest::newRow("entry without identifier")
+            << QByteArray(R"({"windowsApps":[{"identifier":"a.exe"},{"name":"Nameless"}]})")
+            << "Entry of windowsApps without an identifier";
+        QTest::newRow("manual app with empty identifier")
+            << QByteArray(R"({"manualApps":[{"identifier":"","name":"X","platform":"Win32"}]})")
+            << "Entry of manualApps without an identifier";
+        QTest::newRow("identifier not text") << QByteArray(R"({"androidApps":[{"identifier":7}]})")
+                                             << "Entry of androidApps without an identifier";
     }
 
     void importFailures()
