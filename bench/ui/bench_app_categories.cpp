@@ -1,6 +1,7 @@
 // The app categories screen and the app picker on a shown window: the screen's first frame with
 // 100 categories over 20 modes and three devices; the picker's first frame with 5,000 apps from
-// three PCs, and the republication and repaint after one toggle.
+// three PCs, and the republication and repaint after one toggle. ZENTAVO_BENCH_SMOKE=1 (the
+// ctest smoke run) takes a tenth of each size.
 
 #include "hub/hub_streams.h"
 #include "hub/selected_dependencies_service.h"
@@ -19,6 +20,13 @@
 using namespace zentavo;
 
 namespace {
+
+// The benchmark's size, a tenth of it in the smoke run.
+int benchSize(const benchmark::State& state)
+{
+    const int size = int(state.range(0));
+    return qEnvironmentVariableIntValue("ZENTAVO_BENCH_SMOKE") == 1 ? size / 10 : size;
+}
 
 void render()
 {
@@ -71,7 +79,7 @@ void fillFamily(HubStreams& streams, int categories)
 void BM_ScreenFirstFrame(benchmark::State& state)
 {
     AppCategoriesRig rig;
-    fillFamily(rig.screen.hub().streams(), int(state.range(0)));
+    fillFamily(rig.screen.hub().streams(), benchSize(state));
     auto* host = new QWidget;
     auto* column = new QVBoxLayout(host);
     column->setContentsMargins(0, 0, 0, 0);
@@ -143,7 +151,7 @@ SelectAppsDialog* openPicker(AppCategoriesRig& rig, QVBoxLayout* column)
 
 void BM_PickerFirstFrame(benchmark::State& state)
 {
-    PickerFamily& family = pickerRig(int(state.range(0)));
+    PickerFamily& family = pickerRig(benchSize(state));
     for (auto _ : state) {
         SelectAppsDialog* picker = openPicker(family.rig, family.column);
         benchmark::DoNotOptimize(picker->shownApps().size());
@@ -156,7 +164,7 @@ void BM_PickerFirstFrame(benchmark::State& state)
 
 void BM_PickerToggle(benchmark::State& state)
 {
-    PickerFamily& family = pickerRig(int(state.range(0)));
+    PickerFamily& family = pickerRig(benchSize(state));
     SelectAppsDialog* picker = openPicker(family.rig, family.column);
     const AppIdentifier toggled = picker->shownApps().at(5);
     bool on = false;
