@@ -82,7 +82,7 @@ void writeNewFamily(Transaction& tx, const std::shared_ptr<DocumentDatabase>& st
 
     AppCategory::Fields alwaysAllowed;
     alwaysAllowed.defaultAppCategory = AppCategory::alwaysAllowed;
-    alwaysAllowed.localizedName = QStringLiteral("always_allowed");
+    alwaysAllowed.localizedName = QStringLiteral("page_app_categories::always_allowed_category_name");
     tx.set(store->collection(account_path::collection(accountId, QStringLiteral("app_categories")))
                .doc(AppCategory::alwaysAllowed),
         AppCategory(AppCategory::alwaysAllowed, alwaysAllowed).forRequest());

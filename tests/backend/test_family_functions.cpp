@@ -15,6 +15,8 @@
 #include "cloud/query.h"
 #include "cloud/query_snapshot.h"
 #include "foundation/json_codec.h"
+#include "foundation/language_state.h"
+#include "foundation/localisation_payload.h"
 #include "foundation/slow_digest.h"
 #include "model/activity.h"
 #include "model/activity_template.h"
@@ -181,7 +183,14 @@ private Q_SLOTS:
         const DocumentSnapshot category = finish(
             admin()->doc("accounts/" + family + "/app_categories/" + AppCategory::alwaysAllowed).get())
                                               .value();
-        QVERIFY(AppCategory::fromDocumentSnapshot(category.id(), category.data()).isAlwaysAllowedCategory());
+        const AppCategory alwaysAllowed = AppCategory::fromDocumentSnapshot(category.id(), category.data());
+        QVERIFY(alwaysAllowed.isAlwaysAllowedCategory());
+        // Its name is one of the program's texts, shown where the category is listed.
+        const std::optional<LocalisationTable> english
+            = LocalisationPayload::parse(LocalisationPayload::bundledEnglishPayload(), LangEnum::EN);
+        QVERIFY(english);
+        LanguageState::replaceDefaultLocalisations(*english);
+        QCOMPARE(alwaysAllowed.displayName(), QStringLiteral("Always allowed"));
         QCOMPARE(count("accounts/" + family + "/profiles"), 1);
         // The parent can start the starter mode on a PC: a link of the whole family alone would
         // list the mode but never let anybody use it.
