@@ -78,7 +78,7 @@ InitialAppRatingPrompt::InitialAppRatingPrompt(const AppRatingServices& services
     setMinimumWidth(460);
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(16, 0, 16, 16);
     column->setSpacing(16);
     auto* starRow = new QHBoxLayout;
     starRow->setSpacing(4);

@@ -144,7 +144,10 @@ ReportIssuePreview::ReportIssuePreview(const ReportIssueServices& services, QStr
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setMaximumHeight(std::max(320, DialogMetrics::maxDesktopPopupContentHeight(this)));
+    const int tallest = std::max(320, DialogMetrics::maxDesktopPopupContentHeight(this));
+    scroll->setMaximumHeight(tallest);
+    // The body takes the room it needs up to the tallest content of a dialog.
+    scroll->setMinimumHeight(std::min(420, tallest));
     auto* body = new QWidget(scroll);
     auto* bodyColumn = new QVBoxLayout(body);
     bodyColumn->setContentsMargins(0, 8, 0, 0);

@@ -1,11 +1,8 @@
 #include "widgets/badges/issue_look.h"
 
-#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
-#include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -67,20 +64,18 @@ QPushButton* IssueLook::votePill(qint64 votes, bool voted, bool open, QWidget* p
 {
     const QColor blue = KitPalette::color(KitPalette::accentBlue);
     const QColor text = voted ? KitPalette::color(KitPalette::white) : blue;
-    auto* pill = new QPushButton(parent);
+    auto* pill = new QPushButton(QString::number(votes), parent);
     pill->setFlat(true);
+    if (open) {
+        pill->setIcon(MaterialIconFont::icon(MaterialGlyph::arrowUpward, text, 16));
+        pill->setIconSize(QSize(16, 16));
+    }
     pill->setStyleSheet(
-        QStringLiteral("QPushButton{background:%1;border:none;border-radius:14px;}")
-            .arg((voted ? blue : KitPalette::withAlpha(KitPalette::accentBlue, 0.1)).name(QColor::HexArgb)));
-    auto* row = new QHBoxLayout(pill);
-    row->setContentsMargins(10, 4, 10, 4);
-    row->setSpacing(2);
-    if (open)
-        row->addWidget(MaterialIconFont::label(MaterialGlyph::arrowUpward, text, 16, pill));
-    auto* count = new PlainLabel(QString::number(votes), pill);
-    count->setObjectName(QStringLiteral("vote_count"));
-    (voted ? KitTextStyle::boldFace(14, text) : KitTextStyle::regular(14, text)).applyTo(count);
-    row->addWidget(count);
+        QStringLiteral("QPushButton{background:%1;color:%2;font-size:14px;font-weight:%3;border:none;"
+                       "border-radius:14px;padding:4px 12px;}")
+            .arg((voted ? blue : KitPalette::withAlpha(KitPalette::accentBlue, 0.1)).name(QColor::HexArgb),
+                text.name())
+            .arg(voted ? 700 : 400));
     pill->setCursor(open ? Qt::PointingHandCursor : Qt::ArrowCursor);
     pill->setMinimumHeight(28);
     return pill;

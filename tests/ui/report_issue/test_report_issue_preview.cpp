@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -51,8 +52,8 @@ class TestReportIssuePreview : public QObject {
     QString votesShown()
     {
         auto* pill = find(QStringLiteral("tid_vote_pill"));
-        auto* count = pill ? pill->findChild<QLabel*>(QStringLiteral("vote_count")) : nullptr;
-        return count ? count->text() : QStringLiteral("(none)");
+        auto* button = qobject_cast<QPushButton*>(pill);
+        return button ? button->text() : QStringLiteral("(none)");
     }
     void chooseStatus(IssueStatus status)
     {
