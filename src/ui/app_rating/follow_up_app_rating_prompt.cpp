@@ -67,7 +67,8 @@ QCoro::Task<Outcome<void>> FollowUpAppRatingPrompt::review()
     s_.analytics.logEvent(GaEvents::APP_RATING_STORE_RATED);
     if (const std::optional<User>& user = s_.hub.streams().selectedUser.currentValue())
         unawaitedUserWrite(s_.rating.markUserLeftAppStoreReview(*user));
-    co_await s_.rating.openAppStoreReview();
+    QCoro::Task<void> reviewing = s_.rating.openAppStoreReview();
+    co_await std::move(reviewing);
     if (self)
         BlurredPopup::close(this);
     co_return Outcome<void>::success();

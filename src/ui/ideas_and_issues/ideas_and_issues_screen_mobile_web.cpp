@@ -286,25 +286,37 @@ QWidget* IdeasAndIssuesScreenMobileWeb::toolbar(QWidget* parent)
     return bar;
 }
 
+QString IdeasAndIssuesScreenMobileWeb::thanksFor(IssueType type)
+{
+    for (const ReportButton& b : reportButtons) {
+        if (b.type == type)
+            return _loc(QLatin1String(b.thanks));
+    }
+    return {};
+}
+
 QCoro::Task<void> IdeasAndIssuesScreenMobileWeb::openReport(IssueType type)
 {
     QPointer<IdeasAndIssuesScreenMobileWeb> self(this);
-    const std::optional<QVariant> result = co_await ScreenOpeners::shared().openView(this,
-        QStringLiteral("ReportIssueDialog"), QVariantMap { { QStringLiteral("type"), valueName(type) } },
-        ScreenOpeners::Presentation::modalSheet);
+    // Named before the await: GCC 12 destroys temporaries of an awaited call twice.
+    const QString view = QStringLiteral("ReportIssueDialog");
+    const QVariantMap arguments { { QStringLiteral("type"), valueName(type) } };
+    QCoro::Task<std::optional<QVariant>> opening
+        = ScreenOpeners::shared().openView(this, view, arguments, ScreenOpeners::Presentation::modalSheet);
+    const std::optional<QVariant> result = co_await std::move(opening);
     if (!self || !result || !result->toBool())
         co_return;
-    for (const ReportButton& b : reportButtons) {
-        if (b.type == type)
-            ToastSink::show(_loc(QLatin1String(b.thanks)), ToastType::SUCCESS);
-    }
+    ToastSink::show(thanksFor(type), ToastType::SUCCESS);
     Q_EMIT reportFiled(type);
 }
 
 QCoro::Task<void> IdeasAndIssuesScreenMobileWeb::openPreview(QString issueId)
 {
-    co_await ScreenOpeners::shared().openView(this, QStringLiteral("ReportIssuePreview"),
-        QVariantMap { { QStringLiteral("issueId"), issueId } }, ScreenOpeners::Presentation::modalSheet);
+    const QString view = QStringLiteral("ReportIssuePreview");
+    const QVariantMap arguments { { QStringLiteral("issueId"), issueId } };
+    QCoro::Task<std::optional<QVariant>> opening
+        = ScreenOpeners::shared().openView(this, view, arguments, ScreenOpeners::Presentation::modalSheet);
+    co_await std::move(opening);
 }
 
 QCoro::Task<void> IdeasAndIssuesScreenMobileWeb::toggleVote(QString issueId)
@@ -320,8 +332,10 @@ QCoro::Task<void> IdeasAndIssuesScreenMobileWeb::toggleVote(QString issueId)
         co_return;
     }
     const std::optional<User>& user = s_.hub.streams().selectedUser.currentValue();
-    const Outcome<int> step = co_await s_.reports.toggleVote(
-        issueId, accountIdNow(), user ? user->email().value_or(QString()) : QString());
+    const QString account = accountIdNow();
+    const QString email = user ? user->email().value_or(QString()) : QString();
+    QCoro::Task<Outcome<int>> toggling = s_.reports.toggleVote(issueId, account, email);
+    const Outcome<int> step = co_await std::move(toggling);
     if (!step.ok() && step.error().code() == ReportIssueService::maxVotesReached)
         refuse();
 }

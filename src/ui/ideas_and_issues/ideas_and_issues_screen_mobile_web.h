@@ -34,6 +34,8 @@ public:
     bool voted(const QString& issueId) const;
     // The text cut to `length` characters followed by "..." when longer.
     static QString cut(const QString& text, int length);
+    // The thanks shown once a report of the kind was stored.
+    static QString thanksFor(IssueType type);
 
     void dispose() override;
 

@@ -393,7 +393,8 @@ QCoro::Task<void> ReportIssueDialog::attachVideo()
 QCoro::Task<void> ReportIssueDialog::attach(QStringList extensions, QString prefix)
 {
     QPointer<ReportIssueDialog> self(this);
-    const std::optional<QString> picked = co_await s_.uploads.showFilePickerPopUp(extensions);
+    QCoro::Task<std::optional<QString>> picking = s_.uploads.showFilePickerPopUp(extensions);
+    const std::optional<QString> picked = co_await std::move(picking);
     if (!self || !picked || picked->isEmpty())
         co_return;
     const QString key = prefix + QString::number(attachments_.size() + 1);
@@ -562,17 +563,21 @@ QCoro::Task<void> ReportIssueDialog::onSave()
 
     const QList<QPair<QString, QString>> files = attachments_;
     QStringList addresses;
-    for (const auto& [key, path] : files) {
+    for (const QPair<QString, QString>& file : files) {
+        const QString& path = file.second;
         // A folder of its own per attachment: reports of different families share the drop
         // folder, and two files of one name must not replace each other.
         const QString object
             = QStringLiteral("report_issue/") + s_.uuids.v4() + QLatin1Char('/') + QFileInfo(path).fileName();
-        const Outcome<QString> uploaded = co_await s_.uploads.uploadFile(path, object, [self](double sent) {
+        const std::function<void(double)> progress = [self](double sent) {
             if (!self)
                 return;
             self->current_ = sent;
             self->updState();
-        });
+        };
+        // Named before the await: GCC 12 destroys temporaries of an awaited call twice.
+        QCoro::Task<Outcome<QString>> uploading = s_.uploads.uploadFile(path, object, progress);
+        const Outcome<QString> uploaded = co_await std::move(uploading);
         if (!self)
             co_return;
         if (!uploaded.ok()) {
@@ -586,7 +591,8 @@ QCoro::Task<void> ReportIssueDialog::onSave()
     }
     const ReportIssue filed = report_.copyWith(
         ReportIssue::Changes { .attachedImages = report_.fields().attachedImages + addresses });
-    const Outcome<void> added = co_await s_.reports.add(filed);
+    QCoro::Task<Outcome<void>> adding = s_.reports.add(filed);
+    const Outcome<void> added = co_await std::move(adding);
     if (!self)
         co_return;
     if (!added.ok()) {

@@ -26,6 +26,7 @@
 #include "widgets/fields/tags_suggest.h"
 #include "widgets/media/media_widget.h"
 #include "widgets/overlay/blurred_popup.h"
+#include "widgets/state/async_action.h"
 #include "widgets/text/markdown_text.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_icons.h"
@@ -273,8 +274,10 @@ void ReportIssuePreview::setReportIssue(const std::optional<ReportIssue>& issue)
 QCoro::Task<void> ReportIssuePreview::readReporter(QString userId)
 {
     QPointer<ReportIssuePreview> self(this);
-    const std::optional<User> user
-        = co_await s_.users.userFuture(userId.isEmpty() ? std::nullopt : std::optional<QString>(userId));
+    const std::optional<QString> id = userId.isEmpty() ? std::nullopt : std::optional<QString>(userId);
+    // Named before the await: GCC 12 destroys temporaries of an awaited call twice.
+    QCoro::Task<std::optional<User>> reading = s_.users.userFuture(id);
+    const std::optional<User> user = co_await std::move(reading);
     if (!self)
         co_return;
     updState([this, user] { reporterEmail_ = user ? user->email() : std::nullopt; });
@@ -568,8 +571,10 @@ QCoro::Task<void> ReportIssuePreview::toggleVote()
         co_return;
     }
     const std::optional<User>& user = s_.hub.streams().selectedUser.currentValue();
-    const Outcome<int> step = co_await s_.reports.toggleVote(
-        issueId_, accountIdNow(), user ? user->email().value_or(QString()) : QString());
+    const QString account = accountIdNow();
+    const QString email = user ? user->email().value_or(QString()) : QString();
+    QCoro::Task<Outcome<int>> toggling = s_.reports.toggleVote(issueId_, account, email);
+    const Outcome<int> step = co_await std::move(toggling);
     // The store counts the votes too: another device of the family may have voted meanwhile.
     if (!step.ok() && step.error().code() == ReportIssueService::maxVotesReached)
         refuse();
@@ -606,14 +611,15 @@ QCoro::Task<Outcome<void>> ReportIssuePreview::onSave()
     // may have moved it meanwhile.
     const IssueStatus stored = stored_->status();
     const QString id = edited.id().value_or(QString());
-    const Outcome<void> updated = co_await s_.reports.update(id,
-        DocumentMap {
-            { QStringLiteral("title"), edited.title().trimmed() },
-            { QStringLiteral("description"), edited.description().trimmed() },
-            { QStringLiteral("category"), valueName(edited.category()) },
-            { QStringLiteral("status"), valueName(edited.status()) },
-            { QStringLiteral("tags"), toDocumentValue(edited.fields().tags) },
-        });
+    const DocumentMap fields {
+        { QStringLiteral("title"), edited.title().trimmed() },
+        { QStringLiteral("description"), edited.description().trimmed() },
+        { QStringLiteral("category"), valueName(edited.category()) },
+        { QStringLiteral("status"), valueName(edited.status()) },
+        { QStringLiteral("tags"), toDocumentValue(edited.fields().tags) },
+    };
+    QCoro::Task<Outcome<void>> updating = s_.reports.update(id, fields);
+    const Outcome<void> updated = co_await std::move(updating);
     if (!updated.ok()) {
         ToastSink::show(updated.error().message(), ToastType::ERROR);
         co_return updated.error();
@@ -659,18 +665,20 @@ QCoro::Task<void> ReportIssuePreview::onDelete()
         .message = ConfirmationMessage::item(typeTitle.toLower()),
         .submitType = ConfirmDialogSubmitType::DELETE,
     });
-    const bool confirmed = co_await MobileConfirmDialog::showConfirmDialog(
-        this, dialog, [reports, id, typeTitle]() -> QCoro::Task<Outcome<void>> {
-            const Outcome<void> removed = co_await reports->remove(id);
-            if (!removed.ok()) {
-                ToastSink::show(removed.error().message(), ToastType::ERROR);
-                co_return removed;
-            }
-            ToastSink::show(
-                StringExtensions::inject(_loc(QStringLiteral("issue_deleted"), dialogPage), typeTitle),
-                ToastType::SUCCESS);
+    const AsyncAction removing = [reports, id, typeTitle]() -> QCoro::Task<Outcome<void>> {
+        QCoro::Task<Outcome<void>> removal = reports->remove(id);
+        const Outcome<void> removed = co_await std::move(removal);
+        if (!removed.ok()) {
+            ToastSink::show(removed.error().message(), ToastType::ERROR);
             co_return removed;
-        });
+        }
+        ToastSink::show(
+            StringExtensions::inject(_loc(QStringLiteral("issue_deleted"), dialogPage), typeTitle),
+            ToastType::SUCCESS);
+        co_return removed;
+    };
+    QCoro::Task<bool> confirming = MobileConfirmDialog::showConfirmDialog(this, dialog, removing);
+    const bool confirmed = co_await std::move(confirming);
     if (confirmed && self) {
         Q_EMIT deleted();
         BlurredPopup::close(this);

@@ -172,7 +172,8 @@ QCoro::Task<void> SurveyDialog::onDeleteSurvey()
     if (!onDelete_)
         co_return;
     QPointer<SurveyDialog> self(this);
-    const bool deleted = co_await onDelete_();
+    QCoro::Task<bool> deleting = onDelete_();
+    const bool deleted = co_await std::move(deleting);
     if (deleted && self)
         BlurredPopup::close(this);
 }

@@ -17,6 +17,7 @@
 #include "widgets/dialogs/mobile_confirm_dialog.h"
 #include "widgets/fields/switch_field.h"
 #include "widgets/overlay/widget_extension.h"
+#include "widgets/state/async_action.h"
 #include "widgets/table/advanced_table_widget.h"
 #include "widgets/text/markdown_text.h"
 #include "widgets/text/plain_label.h"
@@ -207,8 +208,12 @@ QCoro::Task<void> SurveysScreenMobileWeb::vote(Survey survey, int optionIndex)
         Q_EMIT written();
         co_return;
     }
-    const Outcome<bool> voted
-        = co_await s_.surveys.vote(survey.id(), avatar->id(), accountId, optionIndex, selectedEmail(s_.hub));
+    const QString surveyId = survey.id();
+    const QString avatarId = avatar->id();
+    const std::optional<QString> email = selectedEmail(s_.hub);
+    // Named before the await: GCC 12 destroys temporaries of an awaited call twice.
+    QCoro::Task<Outcome<bool>> voting = s_.surveys.vote(surveyId, avatarId, accountId, optionIndex, email);
+    const Outcome<bool> voted = co_await std::move(voting);
     if (!self)
         co_return;
     if (!voted.ok())
@@ -223,7 +228,8 @@ QCoro::Task<void> SurveysScreenMobileWeb::vote(Survey survey, int optionIndex)
 QCoro::Task<void> SurveysScreenMobileWeb::setEnabled(QString id, bool enabled)
 {
     QPointer<SurveysScreenMobileWeb> self(this);
-    const Outcome<void> done = co_await s_.surveys.setEnabled(id, enabled);
+    QCoro::Task<Outcome<void>> switching = s_.surveys.setEnabled(id, enabled);
+    const Outcome<void> done = co_await std::move(switching);
     showFailure(done);
     if (self)
         Q_EMIT written();
@@ -235,7 +241,8 @@ QCoro::Task<void> SurveysScreenMobileWeb::addSurvey()
     auto chosen = std::make_shared<std::optional<Survey>>();
     auto* dialog = new SurveyDialog(std::nullopt, {}, globalDataHolder());
     connect(dialog, &SurveyDialog::saved, this, [chosen](const Survey& survey) { *chosen = survey; });
-    co_await WidgetExtension::showInPopup(this, dialog);
+    QCoro::Task<std::optional<QVariant>> editing = WidgetExtension::showInPopup(this, dialog);
+    co_await std::move(editing);
     if (!self || !*chosen)
         co_return;
     const Survey& made = **chosen;
@@ -243,8 +250,10 @@ QCoro::Task<void> SurveysScreenMobileWeb::addSurvey()
         .id = made.id(), .mapKey = made.mapKey(), .enabled = made.enabled(), .createdAt = made.createdAt()
     };
     f.createdBy = selectedEmail(s_.hub);
-    const Outcome<void> added = co_await s_.surveys.add(Survey(f));
-    showFailure(added);
+    const Survey added(f);
+    QCoro::Task<Outcome<void>> adding = s_.surveys.add(added);
+    const Outcome<void> stored = co_await std::move(adding);
+    showFailure(stored);
     if (self)
         Q_EMIT written();
 }
@@ -258,16 +267,20 @@ QCoro::Task<void> SurveysScreenMobileWeb::editSurvey(Survey survey)
         [self, survey]() -> QCoro::Task<bool> {
             if (!self)
                 co_return false;
-            co_return co_await self->deleteSurvey(survey);
+            QCoro::Task<bool> deleting = self->deleteSurvey(survey);
+            co_return co_await std::move(deleting);
         },
         globalDataHolder());
     connect(dialog, &SurveyDialog::saved, this, [chosen](const Survey& edited) { *chosen = edited; });
-    co_await WidgetExtension::showInPopup(this, dialog);
+    QCoro::Task<std::optional<QVariant>> editing = WidgetExtension::showInPopup(this, dialog);
+    co_await std::move(editing);
     if (!self || !*chosen || survey.id().isEmpty())
         co_return;
-    const Outcome<void> updated = co_await s_.surveys.update(survey.id(),
-        DocumentMap { { QStringLiteral("mapKey"), (*chosen)->mapKey() },
-            { QStringLiteral("enabled"), (*chosen)->enabled() } });
+    const QString id = survey.id();
+    const DocumentMap fields { { QStringLiteral("mapKey"), (*chosen)->mapKey() },
+        { QStringLiteral("enabled"), (*chosen)->enabled() } };
+    QCoro::Task<Outcome<void>> updating = s_.surveys.update(id, fields);
+    const Outcome<void> updated = co_await std::move(updating);
     showFailure(updated);
     if (self)
         Q_EMIT written();
@@ -283,12 +296,14 @@ QCoro::Task<bool> SurveysScreenMobileWeb::deleteSurvey(Survey survey)
     });
     SurveyService* surveys = &s_.surveys;
     const QString id = survey.id();
-    const bool deleted = co_await MobileConfirmDialog::showConfirmDialog(
-        this, dialog, [surveys, id]() -> QCoro::Task<Outcome<void>> {
-            const Outcome<void> removed = co_await surveys->remove(id);
-            showFailure(removed);
-            co_return removed;
-        });
+    const AsyncAction removing = [surveys, id]() -> QCoro::Task<Outcome<void>> {
+        QCoro::Task<Outcome<void>> removal = surveys->remove(id);
+        const Outcome<void> removed = co_await std::move(removal);
+        showFailure(removed);
+        co_return removed;
+    };
+    QCoro::Task<bool> confirming = MobileConfirmDialog::showConfirmDialog(this, dialog, removing);
+    const bool deleted = co_await std::move(confirming);
     if (self)
         Q_EMIT written();
     co_return deleted;
