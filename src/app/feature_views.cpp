@@ -23,6 +23,9 @@
 #include "ui/app_categories/app_categories_screen_mobile_web.h"
 #include "ui/app_categories/app_categories_services.h"
 #include "ui/app_categories/app_category_dialog.h"
+#include "ui/app_rating/app_rating_services.h"
+#include "ui/app_rating/follow_up_app_rating_prompt.h"
+#include "ui/app_rating/initial_app_rating_prompt.h"
 #include "ui/child_dashboard/child_goals_screen_mobile_web.h"
 #include "ui/child_dashboard/child_goals_services.h"
 #include "ui/child_details/child_details_services.h"
@@ -42,6 +45,8 @@
 #include "ui/email_link/one_off_action_view.h"
 #include "ui/events/events_screen_mobile_web.h"
 #include "ui/events/events_services.h"
+#include "ui/ideas_and_issues/ideas_and_issues_screen_mobile_web.h"
+#include "ui/ideas_and_issues/ideas_and_issues_services.h"
 #include "ui/learning_cards/learning_cards_screen_mobile_web.h"
 #include "ui/learning_cards/learning_cards_services.h"
 #include "ui/learning_cards/parents_leaning_cards.h"
@@ -54,6 +59,9 @@
 #include "ui/parent_home/parent_home_services.h"
 #include "ui/parent_menu/mobile_parent_settings_view.h"
 #include "ui/parent_menu/parent_menu_services.h"
+#include "ui/report_issue/report_issue_dialog.h"
+#include "ui/report_issue/report_issue_preview.h"
+#include "ui/report_issue/report_issue_services.h"
 #include "ui/schedules/delete_scheduled_activity_dialog.h"
 #include "ui/schedules/manage_activity_schedule_dialog.h"
 #include "ui/schedules/manage_transaction_schedule_dialog.h"
@@ -63,6 +71,8 @@
 #include "ui/sessions/session_detail_dialog.h"
 #include "ui/sessions/sessions_screen_mobile_web.h"
 #include "ui/sessions/sessions_services.h"
+#include "ui/surveys/surveys_screen_mobile_web.h"
+#include "ui/surveys/surveys_services.h"
 #include "ui/switch_user/mobile_switch_user_view.h"
 #include "ui/switch_user/switch_user_services.h"
 #include "ui/web_history/mobile_web_history_view.h"
@@ -390,6 +400,32 @@ void registerFeatureViews(ServiceRegistry& services)
     const WebHistoryServices* history = &services.get<WebHistoryServices>();
     openers.setNamedView(QStringLiteral("MobileWebHistoryView"),
         [history](const QVariantMap&) { return std::make_unique<MobileWebHistoryView>(*history); });
+    // The ideas-and-issues board, and the report dialog ({"type", the kind's name}; true once the
+    // report is stored) and the preview ({"issueId"}) the board opens.
+    const IdeasAndIssuesServices* board = &services.get<IdeasAndIssuesServices>();
+    openers.setNamedView(QStringLiteral("IdeasAndIssuesScreenMobileWeb"),
+        [board](const QVariantMap&) { return std::make_unique<IdeasAndIssuesScreenMobileWeb>(*board); });
+    const ReportIssueServices* reports = &services.get<ReportIssueServices>();
+    openers.setNamedView(QStringLiteral("ReportIssueDialog"), [reports](const QVariantMap& arguments) {
+        const QString type = arguments.value(QStringLiteral("type")).toString();
+        return std::make_unique<ReportIssueDialog>(*reports, findEnum<IssueType>([&type](IssueType value) {
+            return valueName(value) == type;
+        }).value_or(IssueType::BUG));
+    });
+    openers.setNamedView(QStringLiteral("ReportIssuePreview"), [reports](const QVariantMap& arguments) {
+        return std::make_unique<ReportIssuePreview>(
+            *reports, arguments.value(QStringLiteral("issueId")).toString());
+    });
+    // The rating prompts the approval handlers open after checkForAppRatingPrompt; no
+    // arguments, they read the selection.
+    const AppRatingServices* rating = &services.get<AppRatingServices>();
+    openers.setNamedView(QStringLiteral("InitialAppRatingPrompt"),
+        [rating](const QVariantMap&) { return std::make_unique<InitialAppRatingPrompt>(*rating); });
+    openers.setNamedView(QStringLiteral("FollowUpAppRatingPrompt"),
+        [rating](const QVariantMap&) { return std::make_unique<FollowUpAppRatingPrompt>(*rating); });
+    const SurveysServices* surveys = &services.get<SurveysServices>();
+    openers.setNamedView(QStringLiteral("SurveysScreenMobileWeb"),
+        [surveys](const QVariantMap&) { return std::make_unique<SurveysScreenMobileWeb>(*surveys); });
     const EmailLinkServices* links = &services.get<EmailLinkServices>();
     openers.setNamedView(QStringLiteral("OneOffActionView"), [links](const QVariantMap& arguments) {
         return std::make_unique<OneOffActionView>(*links, oneOffAction(arguments));

@@ -6,6 +6,7 @@
 #include "ui/activities/activity_editor_services.h"
 #include "ui/activities/dialogs/choose_bonuses_view.h"
 #include "ui/app_categories/app_categories_services.h"
+#include "ui/app_rating/app_rating_services.h"
 #include "ui/auth/auth_services.h"
 #include "ui/child_dashboard/child_dashboard_services.h"
 #include "ui/child_dashboard/child_goals_screen_mobile_web.h"
@@ -19,6 +20,7 @@
 #include "ui/economy/transactions_services.h"
 #include "ui/email_link/email_link_services.h"
 #include "ui/events/events_services.h"
+#include "ui/ideas_and_issues/ideas_and_issues_services.h"
 #include "ui/learning_cards/learning_cards_services.h"
 #include "ui/mode_rules/access_pass_user_dialog.h"
 #include "ui/mode_rules/block_user_dialog.h"
@@ -26,6 +28,7 @@
 #include "ui/onboarding/onboarding_services.h"
 #include "ui/parent_home/parent_home_services.h"
 #include "ui/parent_menu/parent_menu_services.h"
+#include "ui/report_issue/report_issue_services.h"
 #include "ui/schedules/schedules_services.h"
 #include "ui/select_user/select_user_services.h"
 #include "ui/sessions/session_detail_dialog.h"
@@ -33,6 +36,7 @@
 #include "ui/settings_redirect/settings_redirect_services.h"
 #include "ui/setup_device/setup_device_services.h"
 #include "ui/splash/splash_services.h"
+#include "ui/surveys/surveys_services.h"
 #include "ui/switch_user/mobile_switch_user_view.h"
 #include "ui/switch_user/switch_user_services.h"
 #include "ui/web_get_started/web_get_started_services.h"
@@ -677,6 +681,42 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .summaries = s.get<DailySummaryService>(),
             .sessions = s.get<SessionService>(),
             .activities = s.get<ActivityService>(),
+        });
+    });
+    r.add<ReportIssueServices>([](const Scope& s) {
+        return std::make_unique<ReportIssueServices>(ReportIssueServices {
+            .hub = s.get<SelectedDependenciesService>(),
+            .holder = s.get<GlobalDataHolder>(),
+            .time = s.get<TimeService>(),
+            .reports = s.get<ReportIssueService>(),
+            .uploads = s.get<ImageUploadUtils>(),
+            .users = s.get<UserService>(),
+            .uuids = s.get<UUIDService>(),
+        });
+    });
+    r.add<IdeasAndIssuesServices>([](const Scope& s) {
+        return std::make_unique<IdeasAndIssuesServices>(IdeasAndIssuesServices {
+            .hub = s.get<SelectedDependenciesService>(),
+            .holder = s.get<GlobalDataHolder>(),
+            .time = s.get<TimeService>(),
+            .reports = s.get<ReportIssueService>(),
+        });
+    });
+    r.add<AppRatingServices>([](const Scope& s) {
+        return std::make_unique<AppRatingServices>(AppRatingServices {
+            .hub = s.get<SelectedDependenciesService>(),
+            .holder = s.get<GlobalDataHolder>(),
+            .rating = s.get<MobileAppRatingService>(),
+            .reports = s.get<ReportIssueService>(),
+            .analytics = s.get<FirebaseAnalyticsService>(),
+        });
+    });
+    r.add<SurveysServices>([](const Scope& s) {
+        return std::make_unique<SurveysServices>(SurveysServices {
+            .hub = s.get<SelectedDependenciesService>(),
+            .holder = s.get<GlobalDataHolder>(),
+            .time = s.get<TimeService>(),
+            .surveys = s.get<SurveyService>(),
         });
     });
     r.add<WebHistoryServices>([](const Scope& s) {

@@ -26,6 +26,20 @@ bool isWrite(AccessRules::Operation operation)
     return operation != AccessRules::Operation::Get && operation != AccessRules::Operation::Query;
 }
 
+QString textOf(const DocumentMap* data, const QString& field)
+{
+    const DocumentValue* value = data != nullptr ? data->find(field) : nullptr;
+    return value != nullptr && value->isText() ? value->toText() : QString();
+}
+
+std::optional<qint64> integerOf(const DocumentMap& data, const QString& field)
+{
+    const DocumentValue* value = data.find(field);
+    if (value == nullptr || !value->isInteger())
+        return std::nullopt;
+    return value->toInteger();
+}
+
 } // namespace
 
 AccessRules::AccessRules(Lookup lookup)
@@ -196,6 +210,45 @@ bool AccessRules::userMayAccess(const Principal& principal, bool write, const QS
     return true;
 }
 
+bool AccessRules::isSharedBoardCollection(const QString& root)
+{
+    return root == QLatin1String("report_issue") || root == QLatin1String("report_votes")
+        || root == QLatin1String("surveys") || root == QLatin1String("survey_votes");
+}
+
+// Reports, votes and surveys are shared by every family: a family files a report and moves
+// its count by one vote, and writes and removes only its own account's votes, which it never
+// marks released. Everything else there is staff's.
+bool AccessRules::familyMayWriteShared(const Principal& principal, Operation operation, const QString& root,
+    const DocumentMap* old, const DocumentMap* next) const
+{
+    if (root == QLatin1String("surveys"))
+        return false;
+    if (root == QLatin1String("report_issue")) {
+        if (old == nullptr)
+            return next != nullptr && textOf(next, QStringLiteral("status")) == QLatin1String("UNDER_REVIEW")
+                && integerOf(*next, QStringLiteral("votes")).value_or(-1) == 0;
+        if (next == nullptr || operation != Operation::Update)
+            return false;
+        DocumentMap before = *old;
+        DocumentMap after = *next;
+        const std::optional<qint64> from = integerOf(before, QStringLiteral("votes"));
+        const std::optional<qint64> to = integerOf(after, QStringLiteral("votes"));
+        before.remove(QStringLiteral("votes"));
+        after.remove(QStringLiteral("votes"));
+        return before == after && to && (from.value_or(0) - *to == 1 || *to - from.value_or(0) == 1);
+    }
+    const QString account = QStringLiteral("accountId");
+    if (old != nullptr && !isMember(principal, textOf(old, account)))
+        return false;
+    if (next == nullptr)
+        return true;
+    if (!isMember(principal, textOf(next, account)))
+        return false;
+    const DocumentValue* released = next->find(QStringLiteral("released"));
+    return released == nullptr || released->isNull() || (released->isBool() && !released->toBool());
+}
+
 bool AccessRules::canQuery(const Principal& principal, const QString& collectionPath) const
 {
     const QStringList segments = collectionPath.split(QLatin1Char('/'));
@@ -267,6 +320,9 @@ bool AccessRules::canWrite(const Principal& principal, Operation operation, cons
         }
         return (old == nullptr || sharesAccount(principal, old))
             && (next == nullptr || sharesAccount(principal, next));
+    }
+    if (segments.size() == 1 && isSharedBoardCollection(root)) {
+        return familyMayWriteShared(principal, operation, root, old, next);
     }
     if (segments.size() == 1 && root == QLatin1String("image_gallery") && old != nullptr && next != nullptr
         && (operation == Operation::Update || operation == Operation::Merge)) {

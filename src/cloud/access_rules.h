@@ -42,6 +42,8 @@ public:
     void clearMemo() const { memo_.reset(); }
 
     static bool isLocalisationCollection(const QString& root);
+    // The root collections every family shares: reports, votes and surveys.
+    static bool isSharedBoardCollection(const QString& root);
     static const QString& authenticationCollection();
     // The collections whose documents decide access to others: a user's "accountsMap" (with
     // the token's account claim) makes its memberships, a device's "accountIds" its family.
@@ -55,6 +57,8 @@ private:
     bool holdsCallerAccount(const Principal& principal, const DocumentMap* device) const;
     bool isSetupTakeOver(const Principal& principal, const QString& id, const DocumentMap& next,
         const QStringList& writtenFields) const;
+    bool familyMayWriteShared(const Principal& principal, Operation operation, const QString& root,
+        const DocumentMap* old, const DocumentMap* next) const;
     bool userMayAccess(const Principal& principal, bool write, const QStringList& segments, const QString& id,
         const DocumentMap* data) const;
 

@@ -20,6 +20,12 @@ QStringList listOr(const DocumentMap& data, const QString& key)
     return optionalOf<QList<QString>>(data, key).value_or(QStringList());
 }
 
+// Who and where a report was filed from: null when nothing was selected.
+DocumentValue textOrNull(const QString& text)
+{
+    return text.isEmpty() ? DocumentValue() : DocumentValue(text);
+}
+
 } // namespace
 
 ReportIssue::ReportIssue(Fields fields)
@@ -63,14 +69,14 @@ DocumentMap ReportIssue::forRequest(const Timestamp& now) const
     return DocumentMap {
         { QStringLiteral("title"), f.title },
         { QStringLiteral("category"), valueName(f.category) },
-        { QStringLiteral("accountName"), f.accountName },
-        { QStringLiteral("accountId"), f.accountId },
-        { QStringLiteral("loggedUserName"), f.loggedUserName },
-        { QStringLiteral("loggedUserId"), f.loggedUserId },
-        { QStringLiteral("avatarName"), f.avatarName },
-        { QStringLiteral("avatarId"), f.avatarId },
-        { QStringLiteral("deviceId"), f.deviceId },
-        { QStringLiteral("deviceOS"), f.deviceOS },
+        { QStringLiteral("accountName"), textOrNull(f.accountName) },
+        { QStringLiteral("accountId"), textOrNull(f.accountId) },
+        { QStringLiteral("loggedUserName"), textOrNull(f.loggedUserName) },
+        { QStringLiteral("loggedUserId"), textOrNull(f.loggedUserId) },
+        { QStringLiteral("avatarName"), textOrNull(f.avatarName) },
+        { QStringLiteral("avatarId"), textOrNull(f.avatarId) },
+        { QStringLiteral("deviceId"), textOrNull(f.deviceId) },
+        { QStringLiteral("deviceOS"), textOrNull(f.deviceOS) },
         { QStringLiteral("description"), f.description },
         { QStringLiteral("affectedPlatforms"), toDocumentValue(f.affectedPlatforms) },
         { QStringLiteral("attachedImages"), toDocumentValue(f.attachedImages) },

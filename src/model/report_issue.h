@@ -67,7 +67,8 @@ public:
     // A missing title is the start of the description; unknown or missing kinds and stages
     // take BUG and UNDER_REVIEW. A value of the wrong type throws TypeError.
     static ReportIssue fromDocumentSnapshot(const QString& id, const DocumentMap& data);
-    // Every field but the id, "createdAt" stamped with `now`.
+    // Every field but the id, "createdAt" stamped with `now`; an empty name or id of who and
+    // where it was filed from is null.
     DocumentMap forRequest(const Timestamp& now) const;
     ReportIssue copyWith(const Changes& changes) const;
 

@@ -10,7 +10,29 @@ using namespace zentavo;
 
 namespace {
 
-enum class Caller { SignedOut, Parent, Staff, Admin };
+enum class Caller { SignedOut, Parent, OtherParent, Staff, Admin };
+// A write to the board's shared collections, on the fixture's report "r1" (under review, two
+// votes, filed by family A), family A's vote for it, survey "s1" and family A's answer.
+enum class BoardWrite {
+    FileReport,
+    FileOpenReport,
+    VoteUp,
+    VoteDown,
+    VoteByTwo,
+    VoteAndRetitle,
+    Retitle,
+    DeleteReport,
+    CastOwnVote,
+    CastOwnReleasedVote,
+    CastVoteForOtherFamily,
+    RemoveOwnVote,
+    ReleaseOwnVote,
+    AnswerSurvey,
+    AnswerForOtherFamily,
+    SwitchSurveyOff,
+    AddSurvey,
+    DeleteSurvey,
+};
 enum class Action { Get, Query, Create, Set, Merge, Delete };
 
 constexpr qint64 kNow = 1'700'000'000'000;
@@ -23,6 +45,9 @@ Principal principalOf(Caller caller)
     case Caller::Parent:
         return Principal::user(
             "u1", DocumentMap { { ClaimNames::accountId, "A" }, { ClaimNames::email, "p@example.com" } });
+    case Caller::OtherParent:
+        return Principal::user(
+            "u3", DocumentMap { { ClaimNames::accountId, "B" }, { ClaimNames::email, "q@example.com" } });
     case Caller::Staff:
         return Principal::user("staff", DocumentMap { { ClaimNames::role, ClaimNames::superAdminRole } });
     case Caller::Admin:
@@ -35,6 +60,7 @@ Principal principalOf(Caller caller)
 
 Q_DECLARE_METATYPE(Caller)
 Q_DECLARE_METATYPE(Action)
+Q_DECLARE_METATYPE(BoardWrite)
 
 class TestAccessRules : public QObject {
     Q_OBJECT
@@ -49,6 +75,8 @@ private Q_SLOTS:
     void parentsChangeOnlyWhenASharedPictureWasChosen();
     void onlyTheSetupFormTakesOverAnotherFamilysDevice_data();
     void onlyTheSetupFormTakesOverAnotherFamilysDevice();
+    void familiesWriteTheSharedBoardOnlyAsFamilies_data();
+    void familiesWriteTheSharedBoardOnlyAsFamilies();
 
 private:
     std::unique_ptr<FakeClock> clock_;
@@ -295,6 +323,136 @@ void TestAccessRules::onlyTheSetupFormTakesOverAnotherFamilysDevice()
         // The parent may read it now: it is the family's.
         QVERIFY(StoreFixture::await(target.get()).ok());
     }
+}
+
+void TestAccessRules::familiesWriteTheSharedBoardOnlyAsFamilies_data()
+{
+    QTest::addColumn<Caller>("caller");
+    QTest::addColumn<BoardWrite>("write");
+    QTest::addColumn<bool>("allowed");
+
+    struct Case {
+        const char* name;
+        BoardWrite write;
+        // Family A's parent, family B's parent, staff.
+        bool own, other, staff;
+    };
+    const Case cases[] = {
+        { "files a report", BoardWrite::FileReport, true, true, true },
+        { "files a report open for voting", BoardWrite::FileOpenReport, false, false, true },
+        { "votes up", BoardWrite::VoteUp, true, true, true },
+        { "votes down", BoardWrite::VoteDown, true, true, true },
+        { "moves the votes by two", BoardWrite::VoteByTwo, false, false, true },
+        { "votes and retitles", BoardWrite::VoteAndRetitle, false, false, true },
+        { "retitles a report", BoardWrite::Retitle, false, false, true },
+        { "deletes a report", BoardWrite::DeleteReport, false, false, true },
+        { "casts the family's vote", BoardWrite::CastOwnVote, true, false, true },
+        { "casts a released vote", BoardWrite::CastOwnReleasedVote, false, false, true },
+        { "casts a vote for another family", BoardWrite::CastVoteForOtherFamily, false, true, true },
+        { "removes the family's vote", BoardWrite::RemoveOwnVote, true, false, true },
+        { "releases the family's vote", BoardWrite::ReleaseOwnVote, false, false, true },
+        { "answers a survey", BoardWrite::AnswerSurvey, true, false, true },
+        { "answers for another family", BoardWrite::AnswerForOtherFamily, false, true, true },
+        { "switches a survey off", BoardWrite::SwitchSurveyOff, false, false, true },
+        { "adds a survey", BoardWrite::AddSurvey, false, false, true },
+        { "deletes a survey", BoardWrite::DeleteSurvey, false, false, true },
+    };
+    for (const Case& c : cases) {
+        QTest::addRow("family's parent %s", c.name) << Caller::Parent << c.write << c.own;
+        QTest::addRow("other family's parent %s", c.name) << Caller::OtherParent << c.write << c.other;
+        QTest::addRow("staff %s", c.name) << Caller::Staff << c.write << c.staff;
+    }
+}
+
+void TestAccessRules::familiesWriteTheSharedBoardOnlyAsFamilies()
+{
+    QFETCH(Caller, caller);
+    QFETCH(BoardWrite, write);
+    QFETCH(bool, allowed);
+
+    const DocumentMap report { { "title", "Crash" }, { "status", "UNDER_REVIEW" }, { "votes", 2 },
+        { "accountId", "A" } };
+    const DocumentMap vote { { "issueId", "r1" }, { "accountId", "A" }, { "released", false } };
+    const DocumentMap answer { { "surveyId", "s1" }, { "accountId", "A" }, { "optionIndex", 0 } };
+    WriteBatch seed = fixture_->admin->batch();
+    seed.set(fixture_->admin->doc("report_issue/r1"), report);
+    seed.set(fixture_->admin->doc("report_votes/r1_A"), vote);
+    seed.set(fixture_->admin->doc("surveys/s1"), { { "mapKey", "surveys::q" }, { "enabled", true } });
+    seed.set(fixture_->admin->doc("survey_votes/s1_k1"), answer);
+    QVERIFY(StoreFixture::await(seed.commit()).ok());
+
+    const std::shared_ptr<DocumentDatabase> handle = fixture_->handle(principalOf(caller));
+    const DocumentReference issue = handle->doc("report_issue/r1");
+    DocumentMap newReport = report;
+    newReport.insert("votes", 0);
+    DocumentMap openReport = newReport;
+    openReport.insert("status", "OPEN_FOR_VOTING");
+    DocumentMap released = vote;
+    released.insert("released", true);
+    DocumentMap otherAnswer = answer;
+    otherAnswer.insert("accountId", "B");
+    DocumentMap otherVote = vote;
+    otherVote.insert("accountId", "B");
+    Outcome<void> outcome = Outcome<void>::success();
+    switch (write) {
+    case BoardWrite::FileReport:
+        outcome = StoreFixture::await(handle->doc("report_issue/r2").set(newReport));
+        break;
+    case BoardWrite::FileOpenReport:
+        outcome = StoreFixture::await(handle->doc("report_issue/r2").set(openReport));
+        break;
+    case BoardWrite::VoteUp:
+        outcome = StoreFixture::await(issue.update({ { "votes", FieldValue::increment(1) } }));
+        break;
+    case BoardWrite::VoteDown:
+        outcome = StoreFixture::await(issue.update({ { "votes", FieldValue::increment(-1) } }));
+        break;
+    case BoardWrite::VoteByTwo:
+        outcome = StoreFixture::await(issue.update({ { "votes", FieldValue::increment(2) } }));
+        break;
+    case BoardWrite::VoteAndRetitle:
+        outcome = StoreFixture::await(issue.update({ { "votes", 3 }, { "title", "Mine" } }));
+        break;
+    case BoardWrite::Retitle:
+        outcome = StoreFixture::await(issue.update({ { "title", "Mine" } }));
+        break;
+    case BoardWrite::DeleteReport:
+        outcome = StoreFixture::await(issue.remove());
+        break;
+    case BoardWrite::CastOwnVote:
+        outcome = StoreFixture::await(handle->doc("report_votes/r2_A").set(vote));
+        break;
+    case BoardWrite::CastOwnReleasedVote:
+        outcome = StoreFixture::await(handle->doc("report_votes/r2_A").set(released));
+        break;
+    case BoardWrite::CastVoteForOtherFamily:
+        outcome = StoreFixture::await(handle->doc("report_votes/r2_B").set(otherVote));
+        break;
+    case BoardWrite::RemoveOwnVote:
+        outcome = StoreFixture::await(handle->doc("report_votes/r1_A").remove());
+        break;
+    case BoardWrite::ReleaseOwnVote:
+        outcome = StoreFixture::await(handle->doc("report_votes/r1_A").update({ { "released", true } }));
+        break;
+    case BoardWrite::AnswerSurvey:
+        outcome = StoreFixture::await(handle->doc("survey_votes/s1_k2").set(answer));
+        break;
+    case BoardWrite::AnswerForOtherFamily:
+        outcome = StoreFixture::await(handle->doc("survey_votes/s1_k3").set(otherAnswer));
+        break;
+    case BoardWrite::SwitchSurveyOff:
+        outcome = StoreFixture::await(handle->doc("surveys/s1").update({ { "enabled", false } }));
+        break;
+    case BoardWrite::AddSurvey:
+        outcome = StoreFixture::await(handle->doc("surveys/s2").set({ { "mapKey", "surveys::p" } }));
+        break;
+    case BoardWrite::DeleteSurvey:
+        outcome = StoreFixture::await(handle->doc("surveys/s1").remove());
+        break;
+    }
+    QCOMPARE(outcome.ok(), allowed);
+    if (!allowed)
+        QCOMPARE(outcome.error().code(), QStringLiteral("permission-denied"));
 }
 
 QTEST_GUILESS_MAIN(TestAccessRules)

@@ -199,6 +199,11 @@ QCoro::Task<Outcome<QString>> ImageUploadUtils::uploadFile(
     QObject::disconnect(progress);
     if (!stored.ok())
         co_return stored.error();
+    // The upload's own answer carries the address: a family writes to drop folders it may not
+    // read back.
+    const std::optional<StorageObjectMetadata>& metadata = stored.value().metadata;
+    if (metadata && !metadata->downloadToken.isEmpty())
+        co_return storage_->downloadUrl(metadata->fullPath, metadata->downloadToken);
     co_return co_await reference.getDownloadURL();
 }
 

@@ -90,6 +90,15 @@ inline constexpr char32_t event = 0xe878;
 inline constexpr char32_t label = 0xe892;
 inline constexpr char32_t contentCopy = 0xe14d;
 inline constexpr char32_t notifications = 0xe7f4;
+inline constexpr char32_t bugReport = 0xe868;
+inline constexpr char32_t lightbulb = 0xe0f0;
+inline constexpr char32_t arrowUpward = 0xe5d8;
+inline constexpr char32_t attachFile = 0xe226;
+inline constexpr char32_t movie = 0xe02c;
+inline constexpr char32_t cancel = 0xe5c9;
+inline constexpr char32_t radioButtonUnchecked = 0xe836;
+inline constexpr char32_t star = 0xe838;
+inline constexpr char32_t starBorder = 0xe83a;
 } // namespace MaterialGlyph
 
 } // namespace zentavo
