@@ -162,6 +162,7 @@ void MobileModeView::setModes(const std::optional<QList<Profile>>& modes)
             break;
         }
     }
+    stored_ = stored;
     if (!stored) {
         // Deleted elsewhere: back to waiting, nothing left to write.
         pending_.clear();
@@ -190,8 +191,17 @@ void MobileModeView::flush()
     saveTimer_.cancel();
     if (!mode_ || pending_.isEmpty())
         return;
-    DocumentMap fields = pending_.fieldsOf(*mode_);
+    // Keys edited back to what is stored need no write.
+    const DocumentMap stored = stored_ ? stored_->forRequest() : DocumentMap {};
+    DocumentMap fields;
+    for (const auto& [key, value] : pending_.fieldsOf(*mode_)) {
+        const DocumentValue* was = stored.find(key);
+        if (!was || !(*was == value))
+            fields.insert(key, value);
+    }
     pending_.clear();
+    if (fields.isEmpty())
+        return;
     writeModeChanges(s_.profiles, mode_->id(), std::move(fields)).then([] {});
 }
 
@@ -257,6 +267,7 @@ QWidget* MobileModeView::makeTab(const QString& kind)
         QPointer<MobileModeView> self(this);
         auto* general
             = new ModeGeneralTab(ModeGeneralTab::Handlers {
+                                     .currentMode = [self]() { return self ? self->mode_ : std::nullopt; },
                                      .updateMode =
                                          [self](const Profile& mode) {
                                              if (self)
@@ -280,6 +291,7 @@ QWidget* MobileModeView::makeTab(const QString& kind)
                                          },
                                  },
                 *nameController_);
+        fillTab(general);
         return general;
     }
     auto* holder = new QWidget;
@@ -292,15 +304,19 @@ QWidget* MobileModeView::makeTab(const QString& kind)
         holder->setObjectName(QStringLiteral("mode_tab_") + kind);
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
+    fillTab(holder);
     return holder;
 }
 
 void MobileModeView::refreshCurrentTab()
 {
-    if (!tabs_ || !mode_)
-        return;
-    QWidget* view = tabs_->currentView();
-    if (!view)
+    if (tabs_ && tabs_->currentView())
+        fillTab(tabs_->currentView());
+}
+
+void MobileModeView::fillTab(QWidget* view)
+{
+    if (!mode_)
         return;
     if (auto* general = qobject_cast<ModeGeneralTab*>(view)) {
         const bool staff = isSuperAdmin();

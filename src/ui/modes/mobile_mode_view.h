@@ -65,6 +65,8 @@ private:
     void flush();
     QWidget* makeTab(const QString& kind);
     void refreshCurrentTab();
+    // Shows the mode in a tab's view.
+    void fillTab(QWidget* view);
     void toggleAvatar(const Avatar& avatar);
     void quickSelect(std::optional<RegisteredAvatarsGroup> group);
     QCoro::Task<bool> confirmUnlink(const Avatar& avatar);
@@ -76,6 +78,8 @@ private:
     const ModesServices& s_;
     MobileModeViewArguments arguments_;
     std::optional<Profile> mode_;
+    // The mode as last delivered from the store.
+    std::optional<Profile> stored_;
     std::optional<Account> account_;
     QList<Avatar> avatars_;
     std::optional<RegisteredAvatarsGroup> group_;

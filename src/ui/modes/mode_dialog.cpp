@@ -20,6 +20,7 @@
 #include "widgets/images/avatar_image_widget_new.h"
 #include "widgets/layout/step_wise_navigator.h"
 #include "widgets/overlay/blurred_popup.h"
+#include "widgets/state/testable_wrapper.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
@@ -174,7 +175,7 @@ QWidget* ModeDialog::detailsStep()
         .maxLength = 35,
     });
     column->addWidget(name_);
-    column->addWidget(new SwitchTextField(SwitchTextField::Params {
+    auto* concurrency = new SwitchTextField(SwitchTextField::Params {
         .value = mode_.fields().allowConcurrency,
         .onChanged =
             [self](bool on) {
@@ -183,7 +184,9 @@ QWidget* ModeDialog::detailsStep()
             },
         .title = wizardText("modes_dialog", "allow_concurrency"),
         .tooltip = wizardText("edit_mode", "tooltip_allow_concurrency"),
-    }));
+    });
+    TestableWrapper::wrapTestable(concurrency, QStringLiteral("modes_dialog::allow_concurrency"));
+    column->addWidget(concurrency);
     column->addWidget(new IconSelectorWidget(IconSelectorWidget::Params {
         .icon = mode_.fields().icon,
         .bgColor = QColor::fromRgba(static_cast<QRgb>(mode_.fields().bgColor)),

@@ -115,8 +115,10 @@ ModeGeneralTab::ModeGeneralTab(Handlers handlers, TextEditingController& nameCon
     column->setSpacing(12);
     QPointer<ModeGeneralTab> self(this);
     const auto update = [self](const std::function<Profile(const Profile&)>& change) {
-        if (self && self->mode_ && self->handlers_.updateMode)
-            self->handlers_.updateMode(change(*self->mode_));
+        if (!self || !self->handlers_.updateMode)
+            return;
+        if (const std::optional<Profile> mode = self->current())
+            self->handlers_.updateMode(change(*mode));
     };
 
     // The card: icon, staff block, name, switches.
@@ -140,9 +142,10 @@ ModeGeneralTab::ModeGeneralTab(Handlers handlers, TextEditingController& nameCon
         .label = generalText("super_admin", "localisation_name"),
         .onChanged =
             [self, update](const QString& key) {
-                if (!self || !self->mode_ || self->mode_->fields().localizedName == key)
+                const std::optional<Profile> mode = self ? self->current() : std::nullopt;
+                if (!mode || mode->fields().localizedName == key)
                     return;
-                const Profile changed = self->mode_->copyWith(Profile::Changes { .localizedName = key });
+                const Profile changed = mode->copyWith(Profile::Changes { .localizedName = key });
                 self->nameController_.setText(changed.displayName());
                 update([changed](const Profile&) { return changed; });
             },
@@ -165,7 +168,8 @@ ModeGeneralTab::ModeGeneralTab(Handlers handlers, TextEditingController& nameCon
         .controller = &nameController_,
         .onChanged =
             [self, update](const QString& typed) {
-                if (!self || !self->mode_ || typed == self->mode_->displayName())
+                const std::optional<Profile> mode = self ? self->current() : std::nullopt;
+                if (!mode || typed == mode->displayName())
                     return;
                 update([typed](const Profile& mode) {
                     return mode.copyWith(Profile::Changes { .name = typed.trimmed() });
@@ -199,6 +203,7 @@ ModeGeneralTab::ModeGeneralTab(Handlers handlers, TextEditingController& nameCon
         .title = generalText("modes_dialog", "allow_concurrency"),
         .tooltip = generalText("edit_mode", "tooltip_allow_concurrency"),
     });
+    TestableWrapper::wrapTestable(concurrency_, QStringLiteral("modes_dialog::allow_concurrency"));
     cardColumn->addWidget(concurrency_);
     column->addWidget(new MVCard(MVCard::Params { .child = cardBody,
         .color = Qt::white,
@@ -285,6 +290,13 @@ ModeGeneralTab::ModeGeneralTab(Handlers handlers, TextEditingController& nameCon
     layout->addWidget(scroll);
 }
 
+std::optional<Profile> ModeGeneralTab::current() const
+{
+    if (handlers_.currentMode)
+        return handlers_.currentMode();
+    return mode_;
+}
+
 void ModeGeneralTab::show(const Shown& shown)
 {
     const bool first = !mode_;
@@ -301,8 +313,9 @@ void ModeGeneralTab::show(const Shown& shown)
             .bgColor = QColor::fromRgba(static_cast<QRgb>(mode.fields().bgColor)),
             .viewType = IconSelectorViewType::POPUP,
             .onChanged = [self](IconSelectorOverlay::Choice choice) -> QCoro::Task<Outcome<void>> {
-                if (self && self->mode_ && self->handlers_.updateMode)
-                    self->handlers_.updateMode(self->mode_->copyWith(Profile::Changes {
+                const std::optional<Profile> mode = self ? self->current() : std::nullopt;
+                if (mode && self->handlers_.updateMode)
+                    self->handlers_.updateMode(mode->copyWith(Profile::Changes {
                         .icon = choice.second(), .bgColor = static_cast<qint64>(choice.first().rgba()) }));
                 co_return Outcome<void>::success();
             },

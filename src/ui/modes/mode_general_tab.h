@@ -31,6 +31,9 @@ class ModeGeneralTab : public QWidget {
 
 public:
     struct Handlers {
+        // The mode as the view holds it now: edits apply to it, never to the last one shown
+        // here, which lags behind while the view waits to render.
+        std::function<std::optional<Profile>()> currentMode {};
         std::function<void(const Profile&)> updateMode {};
         // Unlinking asks first; the answer says whether to go on.
         std::function<QCoro::Task<bool>(const Avatar&)> confirmUnlink {};
@@ -60,6 +63,7 @@ public:
 
 private:
     void buildUsers(const Shown& shown);
+    std::optional<Profile> current() const;
     QWidget* avatarCard(const Avatar& avatar, bool linked);
 
     Handlers handlers_;

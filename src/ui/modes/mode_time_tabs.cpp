@@ -7,7 +7,7 @@
 #include "ui/modes/max_mode_time_dialog.h"
 #include "ui/modes/mode_slots.h"
 #include "ui/modes/time_slot_dialog.h"
-#include "widgets/buttons/mv_button_icon.h"
+#include "widgets/buttons/zt_icon_button.h"
 #include "widgets/fields/radio_field.h"
 #include "widgets/layout/mv_card.h"
 #include "widgets/overlay/widget_extension.h"
@@ -68,14 +68,11 @@ QWidget* tabsDayCard(const QString& day, const QString& title, char32_t glyph, c
     header->addWidget(tabsLabel(title, QStringLiteral("tid_day_") + day,
                           KitTextStyle::boldFace(15, KitPalette::color(KitPalette::darkText))),
         1);
-    auto* edit = new MVButtonIcon(MVButtonIcon::Params {
-        .icon = glyph,
-        .size = 24,
-        .color = KitPalette::color(KitPalette::brandBlue),
-        .onTap = onEdit,
-    });
-    TestableWrapper::wrapTestable(edit, editId);
-    header->addWidget(edit);
+    header->addWidget(new ZtIconButton(ZtIconButton::Params {
+        .icon = MaterialIconFont::icon(glyph, KitPalette::color(KitPalette::brandBlue)),
+        .onPressed = onEdit,
+        .id = editId,
+    }));
     column->addLayout(header);
     for (QWidget* line : lines)
         column->addWidget(line);
