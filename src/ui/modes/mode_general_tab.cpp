@@ -13,7 +13,7 @@
 #include "widgets/fields/switch_text_field.h"
 #include "widgets/fields/text_editing_controller.h"
 #include "widgets/images/avatar_image_widget_new.h"
-#include "widgets/layout/mv_card.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/state/testable_wrapper.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
@@ -205,10 +205,13 @@ ModeGeneralTab::ModeGeneralTab(Handlers handlers, TextEditingController& nameCon
     });
     TestableWrapper::wrapTestable(concurrency_, QStringLiteral("modes_dialog::allow_concurrency"));
     cardColumn->addWidget(concurrency_);
-    column->addWidget(new MVCard(MVCard::Params { .child = cardBody,
-        .color = Qt::white,
-        .contentInsets = QMargins(16, 12, 16, 12),
-        .borderRadius = 12 }));
+    // A box, not the kit's card: a card hands no click to what it holds.
+    auto* card
+        = new RoundedBox(KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border), 12);
+    auto* cardLayout = new QVBoxLayout(card);
+    cardLayout->setContentsMargins(16, 12, 16, 12);
+    cardLayout->addWidget(cardBody);
+    column->addWidget(card);
 
     const auto readNumber = [](const QString& typed) {
         bool ok = false;

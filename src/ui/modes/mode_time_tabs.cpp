@@ -10,6 +10,7 @@
 #include "widgets/buttons/zt_icon_button.h"
 #include "widgets/fields/radio_field.h"
 #include "widgets/layout/mv_card.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/state/testable_wrapper.h"
 #include "widgets/text/markdown_text.h"
@@ -76,8 +77,13 @@ QWidget* tabsDayCard(const QString& day, const QString& title, char32_t glyph, c
     column->addLayout(header);
     for (QWidget* line : lines)
         column->addWidget(line);
-    return new MVCard(MVCard::Params {
-        .child = content, .color = Qt::white, .contentInsets = QMargins(16, 8, 16, 8), .borderRadius = 12 });
+    // A box, not the kit's card: a card hands no click to what it holds.
+    auto* card
+        = new RoundedBox(KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border), 12);
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(16, 8, 16, 8);
+    layout->addWidget(content);
+    return card;
 }
 
 // A radio with its title and description, the whole row one tap area.
