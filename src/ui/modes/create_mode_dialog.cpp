@@ -86,6 +86,7 @@ CreateModeDialog::CreateModeDialog(const ModesServices& services, QWidget* paren
         .styles = ButtonStyles::PRIMARY_OUTLINED(),
         .text = addLabel(QString()),
         .icon = KitIcons::icon(KitIcons::Kind::Add, KitPalette::color(KitPalette::brandBlue)),
+        .width = 280,
     });
     row->addStretch(1);
     row->addWidget(add_);
