@@ -55,6 +55,8 @@
 #include "ui/mode_rules/block_user_dialog.h"
 #include "ui/mode_rules/mode_rules_services.h"
 #include "ui/mode_rules/mode_rules_view.h"
+#include "ui/modes/modes_screen_mobile_web.h"
+#include "ui/modes/modes_services.h"
 #include "ui/parent_home/mobile_parent_home.h"
 #include "ui/parent_home/parent_home_services.h"
 #include "ui/parent_menu/mobile_parent_settings_view.h"
@@ -259,6 +261,10 @@ void registerFeatureViews(ServiceRegistry& services)
     const ModeRulesServices* modeRules = &services.get<ModeRulesServices>();
     openers.setNamedView(QStringLiteral("ModeRulesView"),
         [modeRules](const QVariantMap&) { return std::make_unique<ModeRulesView>(*modeRules); });
+    // The modes section.
+    const ModesServices* modes = &services.get<ModesServices>();
+    openers.setNamedView(QStringLiteral("ModesScreenMobileWeb"),
+        [modes](const QVariantMap&) { return std::make_unique<ModesScreenMobileWeb>(*modes); });
     openers.setNamedView(QStringLiteral("BlockUserDialog"), [modeRules](const QVariantMap& arguments) {
         return BlockUserDialog::makeNamed(*modeRules, arguments);
     });

@@ -25,6 +25,8 @@
 #include "ui/mode_rules/access_pass_user_dialog.h"
 #include "ui/mode_rules/block_user_dialog.h"
 #include "ui/mode_rules/mode_rules_services.h"
+#include "ui/modes/mobile_mode_view.h"
+#include "ui/modes/modes_services.h"
 #include "ui/onboarding/onboarding_services.h"
 #include "ui/parent_home/parent_home_services.h"
 #include "ui/parent_menu/parent_menu_services.h"
@@ -593,6 +595,18 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .log = s.get<LogService>(),
         });
     });
+    r.add<ModesServices>([](const Scope& s) {
+        return std::make_unique<ModesServices>(ModesServices {
+            .hub = s.get<SelectedDependenciesService>(),
+            .holder = s.get<GlobalDataHolder>(),
+            .time = s.get<TimeService>(),
+            .profiles = s.get<ProfileService>(),
+            .modeRules = s.get<ModeRuleService>(),
+            .actions = s.get<ActionService>(),
+            .uuids = s.get<UUIDService>(),
+            .log = s.get<LogService>(),
+        });
+    });
     r.add<ChildGoalsServices>([](const Scope& s) {
         return std::make_unique<ChildGoalsServices>(ChildGoalsServices {
             .hub = s.get<SelectedDependenciesService>(),
@@ -910,6 +924,11 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
                 = [modeRules](const Avatar& avatar, const std::optional<ModeRule>& rule) {
                       return std::make_unique<AccessPassUserDialog>(*modeRules, avatar, rule);
                   };
+            // The mode chips' and rows' mode view.
+            const ModesServices* modes = &s.get<ModesServices>();
+            pages.mobileModeView = [modes](const MobileModeViewArguments& args) {
+                return std::make_unique<MobileModeView>(*modes, args);
+            };
             const SessionsServices* sessions = &s.get<SessionsServices>();
             pages.sessionDetailDialog = [sessions](const QString& sessionId) {
                 return std::make_unique<SessionDetailDialog>(*sessions, sessionId);

@@ -32,10 +32,6 @@ ScreenPages placeholderScreenPages()
         return closablePlaceholder(QStringLiteral("MobileAvatarSettingsView"),
             QStringLiteral("avatar %1, tab %2").arg(args.avatarId).arg(args.index));
     };
-    pages.mobileModeView = [](const MobileModeViewArguments& args) {
-        return closablePlaceholder(QStringLiteral("MobileModeView"),
-            QStringLiteral("mode %1, tab %2").arg(args.modeId).arg(args.tabIndex));
-    };
     pages.mobileDeviceDetailScreen = [](const QString& deviceId, bool flag) {
         return closablePlaceholder(QStringLiteral("MobileDeviceDetailScreen"),
             QStringLiteral("device %1, %2")

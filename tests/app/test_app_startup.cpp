@@ -212,14 +212,14 @@ private Q_SLOTS:
             QWidget& window = program.startup->root()->window();
             bool closed = false;
             auto opening = ScreenOpeners::shared()
-                               .openMobileModeView(&window, { .modeId = QStringLiteral("m1"), .tabIndex = 0 })
+                               .openMobileDeviceDetailScreen(&window, QStringLiteral("d1"), false)
                                .then([&closed] { closed = true; });
             QCoreApplication::processEvents();
-            auto* page = window.findChild<PlaceholderPage*>(QStringLiteral("MobileModeView"));
+            auto* page = window.findChild<PlaceholderPage*>(QStringLiteral("MobileDeviceDetailScreen"));
             QVERIFY(page);
             QVERIFY(BlurredPopup::enclosing(page));
             auto* given = page->findChild<QLabel*>(QStringLiteral("routeName"));
-            QVERIFY(given && given->text().contains(QStringLiteral("mode m1, tab 0")));
+            QVERIFY(given && given->text().contains(QStringLiteral("device d1, false")));
             auto* close = page->findChild<QPushButton*>(QStringLiteral("tid_placeholder_close"));
             QVERIFY(close);
             QTest::mouseClick(close, Qt::LeftButton);

@@ -251,4 +251,18 @@ ModeRulesServices FeatureScreenRig::modeRulesServices()
     };
 }
 
+ModesServices FeatureScreenRig::modesServices()
+{
+    return ModesServices {
+        .hub = hub(),
+        .holder = pins.holder(),
+        .time = pins.time(),
+        .profiles = *pins.hub.profiles,
+        .modeRules = *pins.hub.modeRules,
+        .actions = *pins.hub.actions,
+        .uuids = UUIDService::instance(),
+        .log = LogService::instance(),
+    };
+}
+
 } // namespace zentavo

@@ -11,6 +11,7 @@
 #include "ui/child_details/child_details_services.h"
 #include "ui/learning_cards/learning_cards_services.h"
 #include "ui/mode_rules/mode_rules_services.h"
+#include "ui/modes/modes_services.h"
 #include "ui/parent_home/parent_home_services.h"
 #include "ui/sessions/sessions_services.h"
 #include "widgets/navigation/desktop_pages.h"
@@ -88,6 +89,7 @@ struct FeatureScreenRig {
     ChildGoalsServices childGoalsServices();
     LearningCardsServices learningCardsServices();
     ModeRulesServices modeRulesServices();
+    ModesServices modesServices();
     // The sessions views' services; the CSV export goes to the fake file chooser.
     SessionsServices sessionsServices();
     ActivityDialogsServices activityDialogsServices();
