@@ -130,6 +130,7 @@
 #include "widgets/images/android_app_icon.h"
 #include "widgets/images/http_network_image_source.h"
 #include "widgets/images/image_upload_utils.h"
+#include "widgets/media/qt_text_to_speech_factory.h"
 #include "widgets/media/qt_video_player_factory.h"
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
@@ -936,6 +937,8 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
         return std::make_unique<QtVideoPlayerFactory>(s.get<HttpClient>(),
             cacheFolder.isEmpty() ? QString() : QDir(cacheFolder).filePath(QStringLiteral("videos")));
     });
+    // The read-aloud buttons speak through the speech module while this lives.
+    r.add<QtTextToSpeechFactory>([](const Scope&) { return std::make_unique<QtTextToSpeechFactory>(); });
 }
 
 GlobalsProvider::GlobalsProvider(Inputs inputs)
