@@ -5,6 +5,8 @@
 #include "ui/activities/activity_dialogs_services.h"
 #include "ui/activities/activity_editor_services.h"
 #include "ui/activities/dialogs/choose_bonuses_view.h"
+#include "ui/activities/dialogs/create_activity_child_style_dialog.h"
+#include "ui/activities/dialogs/mobile_preview_activity.h"
 #include "ui/auth/auth_services.h"
 #include "ui/child_dashboard/child_dashboard_services.h"
 #include "ui/child_dashboard/child_goals_screen_mobile_web.h"
@@ -877,6 +879,13 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
         pages.chooseBonusesView = [dialogs](const Activity& activity) {
             return std::make_unique<ChooseBonusesView>(
                 *dialogs, ChooseBonusesDialogArguments { .approveMode = true, .activity = activity });
+        };
+        const ActivityEditorServices* editors = &s.get<ActivityEditorServices>();
+        pages.mobilePreviewActivity = [editors](const Activity& activity) {
+            return std::make_unique<MobilePreviewActivity>(*editors, activity);
+        };
+        pages.createActivityChildStyleDialog = [editors](const QString& avatarId) {
+            return std::make_unique<CreateActivityChildStyleDialog>(*editors, avatarId);
         };
         s.get<SwitchProfileServices>();
         pages.switchProfileView

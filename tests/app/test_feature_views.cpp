@@ -29,13 +29,10 @@ const QSet<QString> knownPlaceholders {
     QStringLiteral("AvatarMapView"),
     QStringLiteral("AvatarProfilesTab"),
     QStringLiteral("BonusDialog"),
-    QStringLiteral("CreateActivityChildStyleDialog"),
-    QStringLiteral("CreateActivityDialog"),
     QStringLiteral("FamilyMapView"),
     QStringLiteral("FollowUpAppRatingPrompt"),
     QStringLiteral("GoalPreview"),
     QStringLiteral("InitialAppRatingPrompt"),
-    QStringLiteral("MobilePreviewActivity"),
     QStringLiteral("PlayQuizDialog"),
     QStringLiteral("UnlockedGoalCard"),
 };

@@ -8,7 +8,7 @@ namespace zentavo {
 
 namespace {
 
-using Create = TextToSpeech* (*)();
+using CreateSpeech = TextToSpeech* (*)();
 
 LoadableModule& speechModule()
 {
@@ -23,7 +23,7 @@ QtTextToSpeechFactory::QtTextToSpeechFactory()
 {
     TextToSpeech::setFactory([]() -> std::shared_ptr<TextToSpeech> {
         QString error;
-        const auto create = reinterpret_cast<Create>(speechModule().entry(&error));
+        const auto create = reinterpret_cast<CreateSpeech>(speechModule().entry(&error));
         if (!create) {
             LogService::instance().warnN(QStringLiteral("Texts cannot be read aloud: ") + error);
             return nullptr;

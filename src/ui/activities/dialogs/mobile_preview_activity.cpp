@@ -608,8 +608,8 @@ QList<Bonus> MobilePreviewActivity::appliedBonuses(const Activity& activity) con
     for (const Bonus& bonus : bonuses_.value_or(QList<Bonus> {})) {
         if (!bonus.id())
             continue;
-        const auto it = chosen.constFind(*bonus.id());
-        if (it != chosen.cend() && it->kind() == DocumentValueKind::Bool && it->toBool())
+        const DocumentValue* value = chosen.find(*bonus.id());
+        if (value && value->isBool() && value->toBool())
             applied.append(bonus);
     }
     return applied;
@@ -724,7 +724,7 @@ QWidget* MobilePreviewActivity::actionBar(const Activity& activity)
     row->setSpacing(8);
     row->addStretch(1);
     const QString titleId = previewKeyId(previewPage, "page_title");
-    const auto button = [this, row, &titleId](const char* key, const ButtonStylePair& styles, char32_t glyph,
+    const auto button = [row, &titleId](const char* key, const ButtonStylePair& styles, char32_t glyph,
                             AsyncAction action, bool wide) {
         const QString id = titleId + QLatin1Char('_') + previewKeyId(QStringLiteral("global"), key);
         auto* b = new ProgressButton(ProgressButton::Params {
