@@ -182,9 +182,10 @@ void registerFeatureViews(ServiceRegistry& services)
     openers.setNamedView(QStringLiteral("CreateActivityDialog"), [editors](const QVariantMap& arguments) {
         return CreateActivityDialog::makeNamed(*editors, arguments);
     });
-    openers.setNamedView(QStringLiteral("CreateActivityChildStyleDialog"), [editors](const QVariantMap& arguments) {
-        return CreateActivityChildStyleDialog::makeNamed(*editors, arguments);
-    });
+    openers.setNamedView(
+        QStringLiteral("CreateActivityChildStyleDialog"), [editors](const QVariantMap& arguments) {
+            return CreateActivityChildStyleDialog::makeNamed(*editors, arguments);
+        });
     const ChildDetailsServices* details = &services.get<ChildDetailsServices>();
     openers.setNamedView(
         QStringLiteral("MobileAvatarSessionsOverlay"), [details](const QVariantMap& arguments) {

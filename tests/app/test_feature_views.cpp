@@ -242,10 +242,14 @@ private Q_SLOTS:
         QVERIFY(shown);
         QCOMPARE(shown->shownActivity(), std::optional<Activity>(occurrence));
         QVERIFY(qobject_cast<CreateActivityDialog*>(
-            openers().makeView(QStringLiteral("CreateActivityDialog"), { { QStringLiteral("avatarId"), QStringLiteral("c1") } }).get()));
+            openers()
+                .makeView(QStringLiteral("CreateActivityDialog"),
+                    { { QStringLiteral("avatarId"), QStringLiteral("c1") } })
+                .get()));
         ChildDashboardPages& pages = startup_->root()->services().get<ChildDashboardServices>().pages;
         QVERIFY(qobject_cast<MobilePreviewActivity*>(pages.mobilePreviewActivity(occurrence).get()));
-        QVERIFY(qobject_cast<CreateActivityChildStyleDialog*>(pages.createActivityChildStyleDialog(QStringLiteral("c1")).get()));
+        QVERIFY(qobject_cast<CreateActivityChildStyleDialog*>(
+            pages.createActivityChildStyleDialog(QStringLiteral("c1")).get()));
     }
 
     // The child card opens a session's details through the typed opener: the real dialog.

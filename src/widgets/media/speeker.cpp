@@ -24,14 +24,15 @@ Speeker::Speeker(QString text, QWidget* parent)
 {
     setObjectName(QStringLiteral("tid_speeker"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#tid_speeker { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                      .arg(KitPalette::color(KitPalette::white).name(),
-                          KitPalette::color(KitPalette::border).name()));
+    setStyleSheet(
+        QStringLiteral("#tid_speeker { background: %1; border: 1px solid %2; border-radius: 8px; }")
+            .arg(KitPalette::color(KitPalette::white).name(), KitPalette::color(KitPalette::border).name()));
     setFixedSize(side, side);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     button_ = new ZtIconButton(ZtIconButton::Params {
-        .icon = MaterialIconFont::icon(speakerGlyph, KitPalette::color(KitPalette::darkText), speakerIconSize),
+        .icon
+        = MaterialIconFont::icon(speakerGlyph, KitPalette::color(KitPalette::darkText), speakerIconSize),
         .onPressed = [this] { static_cast<void>(speak()); },
         .iconSize = speakerIconSize,
         .id = QStringLiteral("tid_speeker_button"),

@@ -17,7 +17,8 @@ QCoro::Task<Outcome<void>> QtTextToSpeech::speak(QString text)
 {
     QPointer<QTextToSpeech> engine(engine_.get());
     if (engine->state() == QTextToSpeech::Error)
-        co_return Error(QStringLiteral("speech"), QStringLiteral("The speech engine failed: ") + engine->errorString());
+        co_return Error(
+            QStringLiteral("speech"), QStringLiteral("The speech engine failed: ") + engine->errorString());
     if (engine->availableVoices().isEmpty())
         co_return Error(QStringLiteral("speech"), QStringLiteral("The speech engine has no voice"));
     engine->say(text);

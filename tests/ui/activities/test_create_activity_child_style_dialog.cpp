@@ -10,6 +10,8 @@
 #include "ui/activities/dialogs/create_activity_child_style_dialog.h"
 #include "ui/activities/dialogs/lazy_card_grid.h"
 #include "ui/activities/dialogs/mobile_preview_activity.h"
+#include "widgets/buttons/ink_well_t.h"
+#include "widgets/buttons/numbered_outlined_button_new.h"
 #include "widgets/fields/input_field.h"
 #include "widgets/text/markdown_one_line.h"
 
@@ -54,21 +56,21 @@ class TestCreateActivityChildStyleDialog : public QObject {
         rig_ = std::make_unique<Rig>();
         rig_->putTemplate(QStringLiteral("t-kid"), QStringLiteral("Read"), { smart(PinFamily::kid) }, 10, 0);
         rig_->putTemplate(QStringLiteral("t-other"), QStringLiteral("Swim"), { smart(PinFamily::secondKid) });
-        rig_->putTemplate(QStringLiteral("t-acc"), QStringLiteral("Cook"), { QStringLiteral("acc_") + PinFamily::account },
-            0, 3);
+        rig_->putTemplate(QStringLiteral("t-acc"), QStringLiteral("Cook"),
+            { QStringLiteral("acc_") + PinFamily::account }, 0, 3);
         rig_->putTemplate(QStringLiteral("t-none"), QStringLiteral("Walk"), {}, std::nullopt, std::nullopt);
         rig_->start(asParent);
-        if (customActivities) {
-            Avatar::Fields fields = PinFamily::kidAvatar().fields();
-            fields.allowCreateCustomActivities = true;
-            rig_->putInAccount(QStringLiteral("avatars/") + PinFamily::kid, Avatar(PinFamily::kid, fields).forRequest());
-        }
+        // Children may make their own activities unless told otherwise.
+        DocumentMap kid = PinFamily::kidAvatar().forRequest();
+        kid.insert(QStringLiteral("allowCreateCustomActivities"), customActivities);
+        rig_->putInAccount(QStringLiteral("avatars/") + PinFamily::kid, kid);
         QVERIFY(rig_->settle([this, customActivities] {
             const HubStreams& streams = rig_->hub().streams();
             bool allowed = false;
             for (const Avatar& avatar : streams.listOfAvatars.currentValue().value_or(QList<Avatar> {}))
                 allowed = allowed || (avatar.id() == PinFamily::kid && avatar.allowCreateCustomActivities());
-            return streams.listOfActivityTemplates.currentValue().value_or(QList<ActivityTemplate> {}).size() == 4
+            return streams.listOfActivityTemplates.currentValue().value_or(QList<ActivityTemplate> {}).size()
+                == 4
                 && allowed == customActivities;
         }));
     }
@@ -113,8 +115,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("parent");
         QTest::addColumn<int>("filter");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("child, all") << false << int(QuickFilter::ALL) << QStringList { "Cook", "Read", "Walk" };
-        QTest::newRow("parent, all") << true << int(QuickFilter::ALL) << QStringList { "Cook", "Read", "Swim", "Walk" };
+        QTest::newRow("child, all") << false << int(QuickFilter::ALL)
+                                    << QStringList { "Cook", "Read", "Walk" };
+        QTest::newRow("parent, all") << true << int(QuickFilter::ALL)
+                                     << QStringList { "Cook", "Read", "Swim", "Walk" };
         QTest::newRow("child, tokens") << false << int(QuickFilter::TOKENS) << QStringList { "Read" };
         QTest::newRow("child, gems") << false << int(QuickFilter::GEMS) << QStringList { "Cook" };
     }
@@ -126,9 +130,12 @@ private Q_SLOTS:
         start(parent);
         QVERIFY(open());
         QCOMPARE(dialog_->quickFilter(), QuickFilter::ALL);
-        const QStringList pills { QStringLiteral("create_activity_all_label"), QStringLiteral("create_activity_tokens_label"),
-            QStringLiteral("create_activity_gems_label") };
-        click(QStringLiteral("create_activity_child_style_dialog::") + pills.at(filter));
+        const QStringList pills { QStringLiteral("create_activity_all_label"),
+            QStringLiteral("create_activity_tokens_label"), QStringLiteral("create_activity_gems_label") };
+        auto* pill = rig_->pins.window->find<NumberedOutlinedButtonNew>(
+            QStringLiteral("create_activity_child_style_dialog::") + pills.at(filter));
+        QVERIFY(pill);
+        testing::WidgetTestWindow::click(pill->tapArea());
         QCOMPARE(dialog_->quickFilter(), QuickFilter(filter));
         QCOMPARE(namesOf(dialog_->candidates()), shown);
         for (const Activity& candidate : dialog_->candidates()) {
@@ -148,9 +155,11 @@ private Q_SLOTS:
         ActivityTemplate::Fields fields;
         fields.templateInstance = ActivityInstance(instance);
         fields.reward = ActivityReward(0, 0, 0, 10);
-        rig_->putInAccount(QStringLiteral("activity_templates/t-zero"), ActivityTemplate(QStringLiteral("t-zero"), fields).forRequest());
+        rig_->putInAccount(QStringLiteral("activity_templates/t-zero"),
+            ActivityTemplate(QStringLiteral("t-zero"), fields).forRequest());
         QVERIFY(open());
-        QVERIFY(rig_->settle([this] { return namesOf(dialog_->candidates()).contains(QStringLiteral("Nap")); }));
+        QVERIFY(
+            rig_->settle([this] { return namesOf(dialog_->candidates()).contains(QStringLiteral("Nap")); }));
         dialog_->setQuickFilter(QuickFilter::TOKENS);
         QCOMPARE(namesOf(dialog_->candidates()), QStringList { "Read" });
     }
@@ -207,8 +216,8 @@ private Q_SLOTS:
         start();
         QVERIFY(open());
         if (fails)
-            rig_->faults().failNext(FaultInjector::Operation::Write, Rig::accountPath(QStringLiteral("activities")),
-                QStringLiteral("unavailable"));
+            rig_->faults().failNext(FaultInjector::Operation::Write,
+                Rig::accountPath(QStringLiteral("activities")), QStringLiteral("unavailable"));
         if (fromPreview) {
             click(QStringLiteral("tid_activity_card_Read"));
             QVERIFY(rig_->settle([this] { return find(QStringLiteral("tid_i_have_done_this_Read")); }));
@@ -216,7 +225,12 @@ private Q_SLOTS:
             QVERIFY(!find(QStringLiteral("tid_assignees")));
             QVERIFY(!find(QStringLiteral("bar_right_side_action_global::edit")));
         }
-        click(QStringLiteral("tid_i_want_this_Read"));
+        // The preview's own button when it is open (the card's lies under it).
+        auto* preview = rig_->pins.window->window()->findChild<MobilePreviewActivity*>();
+        QWidget* want = preview ? preview->findChild<QWidget*>(QStringLiteral("tid_i_want_this_Read"))
+                                : find(QStringLiteral("tid_i_want_this_Read"));
+        QVERIFY(want);
+        testing::WidgetTestWindow::click(want);
         if (fails) {
             QVERIFY(rig_->settle([this] { return !rig_->toasts.shown.isEmpty(); }));
             QVERIFY(rig_->toasts.shown.first().startsWith(QStringLiteral("ERROR ")));
@@ -232,7 +246,8 @@ private Q_SLOTS:
         QCOMPARE(stored.size(), 1);
         // Under an id the store made; as the candidate otherwise.
         QVERIFY(stored.first().id());
-        QCOMPARE(stored.first().fields().parentActivityTemplate, std::optional<QString>(QStringLiteral("t-kid")));
+        QCOMPARE(
+            stored.first().fields().parentActivityTemplate, std::optional<QString>(QStringLiteral("t-kid")));
         QCOMPARE(stored.first().status(), ActivityStatusEnum::due);
         QVERIFY(!find(QStringLiteral("tid_i_have_done_this_Read")));
     }
@@ -271,10 +286,12 @@ private Q_SLOTS:
         start();
         // An activity service that follows no account yields no stream.
         FakeSelectedIds ids;
-        ActivityService noAccount(rig_->pins.hub.provider, ids, LogService::instance(), rig_->pins.hub.clocked.time,
-            rig_->pins.hub.calendars, *rig_->pins.hub.actions, *rig_->pins.hub.modeRules);
-        QVERIFY(!noAccount.activitiesCreatedBy(PinFamily::kid, *CustomDateRange::fromSelectionType(
-                                                                   DateSelectionType::last_30_days, rig_->services->time.now())));
+        ActivityService noAccount(rig_->pins.hub.provider, ids, LogService::instance(),
+            rig_->pins.hub.clocked.time, rig_->pins.hub.calendars, *rig_->pins.hub.actions,
+            *rig_->pins.hub.modeRules);
+        QVERIFY(!noAccount.activitiesCreatedBy(PinFamily::kid,
+            *CustomDateRange::fromSelectionType(
+                DateSelectionType::last_30_days, rig_->services->time.now())));
         ActivityDialogsServices dialogs = *rig_->services;
         ActivityDialogsServices services { .hub = dialogs.hub,
             .holder = dialogs.holder,

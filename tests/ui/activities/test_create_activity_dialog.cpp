@@ -47,11 +47,16 @@ class TestCreateActivityDialog : public QObject {
         rig_ = std::make_unique<Rig>();
         rig_->putTemplate(QStringLiteral("t-kid"), QStringLiteral("Read"), { smart(PinFamily::kid) });
         rig_->putTemplate(QStringLiteral("t-other"), QStringLiteral("Swim"), { smart(PinFamily::secondKid) });
-        rig_->putTemplate(QStringLiteral("t-acc"), QStringLiteral("Cook"), { QStringLiteral("acc_") + PinFamily::account });
+        rig_->putTemplate(
+            QStringLiteral("t-acc"), QStringLiteral("Cook"), { QStringLiteral("acc_") + PinFamily::account });
         rig_->putTemplate(QStringLiteral("t-none"), QStringLiteral("Walk"));
         rig_->start(asParent);
         QVERIFY(rig_->settle([this] {
-            return rig_->hub().streams().listOfActivityTemplates.currentValue().value_or(QList<ActivityTemplate> {}).size()
+            return rig_->hub()
+                       .streams()
+                       .listOfActivityTemplates.currentValue()
+                       .value_or(QList<ActivityTemplate> {})
+                       .size()
                 == 4;
         }));
     }
@@ -71,7 +76,8 @@ class TestCreateActivityDialog : public QObject {
     {
         QStringList ordered;
         for (const ActivityTemplate& t :
-            rig_->hub().streams().listOfActivityTemplates.currentValue().value_or(QList<ActivityTemplate> {})) {
+            rig_->hub().streams().listOfActivityTemplates.currentValue().value_or(
+                QList<ActivityTemplate> {})) {
             if (names.contains(t.templateInstance().displayName()))
                 ordered.append(t.templateInstance().displayName());
         }
@@ -89,7 +95,8 @@ class TestCreateActivityDialog : public QObject {
         Activity::Fields fields = Rig::activity(id, QStringLiteral("x")).fields();
         fields.parentActivityTemplate = templateId;
         fields.createdBy = by;
-        fields.createdAt = Timestamp::fromMillisecondsSinceEpoch(PinServicesRig::defaultNowMs - minutesAgo * 60'000);
+        fields.createdAt
+            = Timestamp::fromMillisecondsSinceEpoch(PinServicesRig::defaultNowMs - minutesAgo * 60'000);
         rig_->putActivity(Activity(id, fields));
     }
 
@@ -139,8 +146,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("search");
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QString>("button");
-        QTest::newRow("case-insensitive part") << "rEA" << QStringList { "Read", "Read  aloud" } << "page_activity::add_activity_for";
-        QTest::newRow("two spaces") << "  " << QStringList { "Read  aloud" } << "page_activity::add_activity_new";
+        QTest::newRow("case-insensitive part")
+            << "rEA" << QStringList { "Read", "Read  aloud" } << "page_activity::add_activity_for";
+        QTest::newRow("two spaces") << "  " << QStringList { "Read  aloud" }
+                                    << "page_activity::add_activity_new";
         QTest::newRow("nothing found") << "zzz" << QStringList {} << "page_activity::add_activity_for";
     }
     void searchIsTakenAsTyped()
@@ -151,14 +160,19 @@ private Q_SLOTS:
         start();
         rig_->putTemplate(QStringLiteral("t-two"), QStringLiteral("Read  aloud"));
         QVERIFY(rig_->settle([this] {
-            return rig_->hub().streams().listOfActivityTemplates.currentValue().value_or(QList<ActivityTemplate> {}).size()
+            return rig_->hub()
+                       .streams()
+                       .listOfActivityTemplates.currentValue()
+                       .value_or(QList<ActivityTemplate> {})
+                       .size()
                 == 5;
         }));
         QVERIFY(open());
         type(search);
         QCOMPARE(shownNames(), hubOrder(shown));
         QCOMPARE(dialog_->addButton()->label()->text(), button);
-        QCOMPARE(rig_->pins.window->find(QStringLiteral("page_activity::nothing_found")) != nullptr, shown.isEmpty());
+        QCOMPARE(rig_->pins.window->find(QStringLiteral("page_activity::nothing_found")) != nullptr,
+            shown.isEmpty());
     }
 
     void aTemplateNameIsMadeUniqueForTheChildsDay_data()
@@ -176,9 +190,11 @@ private Q_SLOTS:
         start();
         for (qsizetype i = 0; i < today.size(); ++i)
             rig_->putActivity(Rig::activity(QStringLiteral("d") + QString::number(i), today.at(i)));
-        QVERIFY(rig_->settle([&] { return rig_->hub().currentActivities(PinFamily::kid).size() == today.size(); }));
+        QVERIFY(rig_->settle(
+            [&] { return rig_->hub().currentActivities(PinFamily::kid).size() == today.size(); }));
         QVERIFY(open(PinFamily::kid));
-        const ActivityTemplate read = dialog_->shownTemplates().at(hubOrder({ "Read", "Swim", "Cook", "Walk" }).indexOf("Read"));
+        const ActivityTemplate read
+            = dialog_->shownTemplates().at(hubOrder({ "Read", "Swim", "Cook", "Walk" }).indexOf("Read"));
         const Activity made = dialog_->activityFrom(read);
         QCOMPARE(made.instance().displayName(), name);
         QVERIFY(!made.id());
@@ -192,9 +208,14 @@ private Q_SLOTS:
     void withoutAChildATemplateGoesToItsLinkedChildren()
     {
         start();
-        rig_->putTemplate(QStringLiteral("t-both"), QStringLiteral("Garden"), { smart(PinFamily::kid), smart(PinFamily::secondKid) });
+        rig_->putTemplate(QStringLiteral("t-both"), QStringLiteral("Garden"),
+            { smart(PinFamily::kid), smart(PinFamily::secondKid) });
         QVERIFY(rig_->settle([this] {
-            return rig_->hub().streams().listOfActivityTemplates.currentValue().value_or(QList<ActivityTemplate> {}).size()
+            return rig_->hub()
+                       .streams()
+                       .listOfActivityTemplates.currentValue()
+                       .value_or(QList<ActivityTemplate> {})
+                       .size()
                 == 5;
         }));
         QVERIFY(open());
@@ -263,8 +284,9 @@ private Q_SLOTS:
         const std::optional<QList<Avatar>> avatars = streams.listOfAvatars.currentValue();
         streams.listOfAvatars.add(std::nullopt);
         const qsizetype avatarListeners = streams.listOfAvatars.oneTimeListenerCount();
-        dialog_ = new CreateActivityDialog(*rig_->editors);
-        rig_->show(dialog_, 620);
+        // On the same page, beside the first's place.
+        dialog_ = new CreateActivityDialog(*rig_->editors, std::nullopt, rig_->pins.window->page());
+        dialog_->show();
         QVERIFY(rig_->settle([this] { return dialog_->initialised(); }));
         QCOMPARE(streams.listOfAvatars.oneTimeListenerCount(), avatarListeners + 1);
         delete dialog_;
@@ -279,7 +301,11 @@ private Q_SLOTS:
         const QStringList before = shownNames();
         rig_->putTemplate(QStringLiteral("t-new"), QStringLiteral("Bake"));
         QVERIFY(rig_->settle([this] {
-            return rig_->hub().streams().listOfActivityTemplates.currentValue().value_or(QList<ActivityTemplate> {}).size()
+            return rig_->hub()
+                       .streams()
+                       .listOfActivityTemplates.currentValue()
+                       .value_or(QList<ActivityTemplate> {})
+                       .size()
                 == 5;
         }));
         testing::WidgetTestWindow::settle();

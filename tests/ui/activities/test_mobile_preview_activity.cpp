@@ -124,8 +124,10 @@ class TestMobilePreviewActivity : public QObject {
     qsizetype deletedEntries() const
     {
         qsizetype count = 0;
-        for (const DocumentSnapshot& entry : rig_->pins.hub.store.readAll(Rig::accountPath(QStringLiteral("actions"))))
-            count += entry.data().value(QStringLiteral("actionType")).toString() == QStringLiteral("Record Deleted");
+        for (const DocumentSnapshot& entry :
+            rig_->pins.hub.store.readAll(Rig::accountPath(QStringLiteral("actions"))))
+            count += entry.data().value(QStringLiteral("action")).toString()
+                == QStringLiteral("Record Deleted");
         return count;
     }
     void failNextWrite(const QString& collection)
@@ -163,15 +165,19 @@ private Q_SLOTS:
         const QStringList remove { QStringLiteral("global::delete") };
         const QStringList both { QStringLiteral("global::delete"), QStringLiteral("global::edit") };
         QTest::newRow("approved, parent") << true << approved << kid << false << none << false << remove;
-        QTest::newRow("approved, the creating child") << false << approved << kid << false << none << false << remove;
-        QTest::newRow("approved, another's") << false << approved << parent << false << none << false << QStringList {};
+        QTest::newRow("approved, the creating child")
+            << false << approved << kid << false << none << false << remove;
+        QTest::newRow("approved, another's")
+            << false << approved << parent << false << none << false << QStringList {};
         QTest::newRow("one-off, parent") << true << due << kid << false << none << false << edit;
         QTest::newRow("one-off, the creating child") << false << due << kid << false << none << false << edit;
         QTest::newRow("one-off template copy, the creating child")
             << false << due << kid << true << none << false << remove;
-        QTest::newRow("one-off, another's") << false << due << other << false << none << false << QStringList {};
+        QTest::newRow("one-off, another's")
+            << false << due << other << false << none << false << QStringList {};
         QTest::newRow("occurrence, parent") << true << due << parent << false << parent << false << both;
-        QTest::newRow("occurrence, the schedule's child") << false << due << kid << false << kid << false << both;
+        QTest::newRow("occurrence, the schedule's child")
+            << false << due << kid << false << kid << false << both;
         QTest::newRow("occurrence, another's schedule")
             << false << due << parent << false << parent << false << QStringList {};
         QTest::newRow("with a builder") << true << due << kid << false << none << true << QStringList {};
@@ -186,16 +192,17 @@ private Q_SLOTS:
         QFETCH(bool, builder);
         QFETCH(QStringList, actions);
         start(parent);
-        Activity activity = edited(Rig::activity(QStringLiteral("a1"), QStringLiteral("Tidy")),
-            [&](Activity::Fields& f) {
-                f.status = Status(status);
-                f.createdBy = createdBy;
-                f.copyFromActivityTemplate = fromTemplate;
-            });
+        Activity activity
+            = edited(Rig::activity(QStringLiteral("a1"), QStringLiteral("Tidy")), [&](Activity::Fields& f) {
+                  f.status = Status(status);
+                  f.createdBy = createdBy;
+                  f.copyFromActivityTemplate = fromTemplate;
+              });
         if (!scheduleBy.isEmpty()) {
             rig_->putActivity(edited(Rig::activity(QStringLiteral("s1"), QStringLiteral("Tidy")),
                 [&](Activity::Fields& f) { f.createdBy = scheduleBy; }));
-            activity = edited(activity, [](Activity::Fields& f) { f.parentScheduleId = QStringLiteral("s1"); });
+            activity
+                = edited(activity, [](Activity::Fields& f) { f.parentScheduleId = QStringLiteral("s1"); });
         }
         preview_ = new MobilePreviewActivity(*rig_->editors, activity,
             builder ? MobilePreviewActivity::ActionsBuilder([](MobilePreviewActivity&) { return nullptr; })
@@ -203,7 +210,9 @@ private Q_SLOTS:
         // Nothing before the schedule was read.
         QVERIFY(preview_->rightActions(activity, std::nullopt, {}).isEmpty());
         rig_->show(preview_, 620);
-        QVERIFY(rig_->settle([this] { return preview_->scheduleLoaded() && find(QStringLiteral("mobile_preview_activity_view")); }));
+        QVERIFY(rig_->settle([this] {
+            return preview_->scheduleLoaded() && find(QStringLiteral("mobile_preview_activity_view"));
+        }));
         QCOMPARE(preview_->scheduleActivity().has_value(), !scheduleBy.isEmpty());
         testing::WidgetTestWindow::settle();
         QCOMPARE(shown(QStringLiteral("bar_right_side_action_")), actions);
@@ -219,14 +228,16 @@ private Q_SLOTS:
         const QStringList none;
         for (const bool parent : { true, false }) {
             const QString role = parent ? QStringLiteral("parent, ") : QStringLiteral("child, ");
-            for (const Status status : { Status::due, Status::in_progress, Status::nearly_done, Status::rejected })
+            for (const Status status :
+                { Status::due, Status::in_progress, Status::nearly_done, Status::rejected })
                 QTest::newRow(qPrintable(role + valueName(status))) << parent << int(status) << complete;
             QTest::newRow(qPrintable(role + QStringLiteral("done"))) << parent << int(Status::done) << none;
         }
         QTest::newRow("parent, approval_required")
             << true << int(Status::approval_required) << QStringList { "reject", "approve" };
         QTest::newRow("parent, approved") << true << int(Status::approved) << QStringList { "reject" };
-        QTest::newRow("child, approval_required") << false << int(Status::approval_required) << QStringList { "undo" };
+        QTest::newRow("child, approval_required")
+            << false << int(Status::approval_required) << QStringList { "undo" };
         QTest::newRow("child, approved") << false << int(Status::approved) << none;
     }
     void actionBarFollowsRoleAndStatus()
@@ -235,13 +246,15 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QStringList, buttons);
         start(parent);
-        QVERIFY(open(withStatus(Rig::activity(QStringLiteral("a1"), QStringLiteral("Tidy")), Status(status))));
+        QVERIFY(
+            open(withStatus(Rig::activity(QStringLiteral("a1"), QStringLiteral("Tidy")), Status(status))));
         QCOMPARE(shown(QStringLiteral("mobile_preview_activity::page_title_global::")), buttons);
         // A status pill only for rejected, waiting and approved.
         const bool pill = status == int(Status::rejected) || status == int(Status::approval_required)
             || status == int(Status::approved);
         QCOMPARE(find(QStringLiteral("tid_status_pill")) != nullptr, pill);
-        QCOMPARE(find(QStringLiteral("tid_due_time")) != nullptr,
+        // The due badge is placed (it hides itself without a time slot).
+        QCOMPARE(preview_->findChild<QWidget*>(QStringLiteral("tid_due_time")) != nullptr,
             status != int(Status::approved) && status != int(Status::approval_required));
     }
 
@@ -256,16 +269,17 @@ private Q_SLOTS:
         const std::optional<Timestamp> done = at(-60'000);
         const std::optional<Timestamp> later = at(-30'000);
         QTest::newRow("approved at completion")
-            << int(Status::approved) << done << done << none << QStringList { "completed_approved_date_tooltip" };
-        QTest::newRow("approved later") << int(Status::approved) << done << later << none
-                                        << QStringList { "completed_date_tooltip", "approved_date_tooltip" };
-        QTest::newRow("approved, no approval time")
-            << int(Status::approved) << done << none << none
-            << QStringList { "completed_date_tooltip", "approved_date_tooltip ?????" };
+            << int(Status::approved) << done << done << none << QStringList { "Completed and approved " };
+        QTest::newRow("approved later")
+            << int(Status::approved) << done << later << none << QStringList { "Completed ", "Approved " };
+        QTest::newRow("approved, no approval time") << int(Status::approved) << done << none << none
+                                                    << QStringList { "Completed ", "Approved ?????" };
         QTest::newRow("waiting") << int(Status::approval_required) << done << none << none
-                                 << QStringList { "completed_date_tooltip" };
+                                 << QStringList { "Completed " };
         QTest::newRow("rejected") << int(Status::rejected) << none << none << later
-                                  << QStringList { "rejected_date_tooltip" };
+                                  << QStringList { "Rejected " };
+        QTest::newRow("rejected, no time")
+            << int(Status::rejected) << none << none << none << QStringList { "Rejected ?????" };
         QTest::newRow("due: none") << int(Status::due) << none << none << none << QStringList {};
     }
     void dateLinesFollowTheStatus()
@@ -276,21 +290,23 @@ private Q_SLOTS:
         QFETCH(std::optional<Timestamp>, rejectedAt);
         QFETCH(QStringList, lines);
         start(false);
-        QVERIFY(open(edited(Rig::activity(QStringLiteral("a1"), QStringLiteral("Tidy")), [&](Activity::Fields& f) {
-            f.status = Status(status);
-            f.completedAt = completedAt;
-            f.approvedAt = approvedAt;
-            f.rejectedAt = rejectedAt;
-        })));
+        rig_->pinEnglish();
+        QVERIFY(open(
+            edited(Rig::activity(QStringLiteral("a1"), QStringLiteral("Tidy")), [&](Activity::Fields& f) {
+                f.status = Status(status);
+                f.completedAt = completedAt;
+                f.approvedAt = approvedAt;
+                f.rejectedAt = rejectedAt;
+            })));
         QStringList texts;
         for (int i = 0; find(QStringLiteral("tid_date_line_") + QString::number(i)); ++i)
             texts.append(text(QStringLiteral("tid_date_line_") + QString::number(i)));
         QCOMPARE(texts.size(), lines.size());
         for (qsizetype i = 0; i < lines.size(); ++i) {
-            const QStringList expected = lines.at(i).split(QLatin1Char(' '));
-            QVERIFY2(texts.at(i).startsWith(QStringLiteral("page_activity::") + expected.first()), qPrintable(texts.at(i)));
-            // A missing time reads "?????".
-            QCOMPARE(texts.at(i).contains(QStringLiteral("?????")), expected.size() > 1);
+            QVERIFY2(texts.at(i).startsWith(lines.at(i)), qPrintable(texts.at(i)));
+            // A time that is there is written out.
+            QVERIFY2(texts.at(i).size() > lines.at(i).size() || lines.at(i).endsWith(QLatin1String("?????")),
+                qPrintable(texts.at(i)));
         }
     }
 
@@ -304,13 +320,15 @@ private Q_SLOTS:
     {
         QFETCH(bool, parent);
         start(parent);
-        QVERIFY(open(edited(Rig::activity(QStringLiteral("a1"), QStringLiteral("Tidy")), [](Activity::Fields& f) {
-            f.tags = { QStringLiteral("chore") };
-            f.evidencePhotoUrl = QStringLiteral("https://example.com/p.jpg");
-            f.belongSmartIds = { QStringLiteral("avat_") + PinFamily::kid, QStringLiteral("avat_") + PinFamily::secondKid };
-            f.applyBonuses = DocumentMap { { Rig::doubleBonus, true }, { Rig::minusBonus, false } };
-            f.reminders = { Reminder(QStringLiteral("10 min before"), 10) };
-        })));
+        QVERIFY(
+            open(edited(Rig::activity(QStringLiteral("a1"), QStringLiteral("Tidy")), [](Activity::Fields& f) {
+                f.tags = { QStringLiteral("chore") };
+                f.evidencePhotoUrl = QStringLiteral("https://example.com/p.jpg");
+                f.belongSmartIds = { QStringLiteral("avat_") + PinFamily::kid,
+                    QStringLiteral("avat_") + PinFamily::secondKid };
+                f.applyBonuses = DocumentMap { { Rig::doubleBonus, true }, { Rig::minusBonus, false } };
+                f.reminders = { Reminder(QStringLiteral("10 min before"), 10) };
+            })));
         QCOMPARE(find(QStringLiteral("tid_speeker")) != nullptr, !parent);
         QCOMPARE(find(QStringLiteral("tid_evidence_photo")) != nullptr, parent);
         QCOMPARE(find(QStringLiteral("tid_preview_tags")) != nullptr, parent);
@@ -353,8 +371,11 @@ private Q_SLOTS:
                     .instance = activity.instance().copyWith({ .name = QStringLiteral("Tidy up") }) }));
         }
         BlurredPopup::close(editor, QVariant(true));
-        QVERIFY(rig_->settle([&] { return closed_ || (preview_->shownActivity()
-                                       && preview_->shownActivity()->instance().name() == QStringLiteral("Tidy up")); }));
+        QVERIFY(rig_->settle([&] {
+            return closed_
+                || (preview_->shownActivity()
+                    && preview_->shownActivity()->instance().name() == QStringLiteral("Tidy up"));
+        }));
         QCOMPARE(closed_, closes);
     }
 
@@ -378,6 +399,9 @@ private Q_SLOTS:
                 f.status = Status::approved;
             });
         } else {
+            // The parent's delete of a one-off activity is offered on an approved one.
+            if (kind == QStringLiteral("activity"))
+                activity = withStatus(activity, Status::approved);
             rig_->putActivity(activity);
         }
         if (kind == QStringLiteral("unassigned occurrence")) {
@@ -393,12 +417,15 @@ private Q_SLOTS:
         click(QStringLiteral("tid_dialog_submit"));
         QVERIFY(rig_->settle([this] { return closed_; }));
         if (kind == QStringLiteral("template")) {
-            QVERIFY(rig_->pins.hub.store.readAll(Rig::accountPath(QStringLiteral("activity_templates"))).isEmpty());
-            QCOMPARE(rig_->toasts.shown, QStringList { QStringLiteral("SUCCESS page_activity::catalog_item_removed") });
+            QVERIFY(rig_->pins.hub.store.readAll(Rig::accountPath(QStringLiteral("activity_templates")))
+                        .isEmpty());
+            QCOMPARE(rig_->toasts.shown,
+                QStringList { QStringLiteral("SUCCESS page_activity::catalog_item_removed") });
         } else {
             QCOMPARE(storedStatus(QStringLiteral("a1")), QStringLiteral("(gone)"));
             QCOMPARE(deletedEntries(), 1);
-            QCOMPARE(rig_->toasts.shown, QStringList { QStringLiteral("SUCCESS page_activity::activity_removed") });
+            QCOMPARE(rig_->toasts.shown,
+                QStringList { QStringLiteral("SUCCESS page_activity::activity_removed") });
         }
     }
 
@@ -437,10 +464,12 @@ private Q_SLOTS:
         QCOMPARE(rig_->openers.calls.size(), 1);
         const QString call = rig_->openers.calls.first();
         QVERIFY2(call.startsWith(QStringLiteral("DeleteScheduledActivityDialog ")), qPrintable(call));
-        for (const QString& argument : { QStringLiteral("occurrence="), QStringLiteral("schedule=s1"), QStringLiteral("avatar=") })
+        for (const QString& argument :
+            { QStringLiteral("occurrence="), QStringLiteral("schedule=s1"), QStringLiteral("avatar=") })
             QVERIFY2(call.contains(argument), qPrintable(call));
         QCOMPARE(deletedEntries(), 1);
-        QCOMPARE(rig_->toasts.shown, QStringList { QStringLiteral("SUCCESS page_activity::activity_removed") });
+        QCOMPARE(
+            rig_->toasts.shown, QStringList { QStringLiteral("SUCCESS page_activity::activity_removed") });
     }
 
     void rejectAndUndoAwaitTheirWrite_data()
@@ -457,8 +486,8 @@ private Q_SLOTS:
         QFETCH(bool, parent);
         QFETCH(bool, fails);
         start(parent);
-        const Activity activity
-            = withStatus(Rig::activity(QStringLiteral("a1"), QStringLiteral("Tidy")), Status::approval_required);
+        const Activity activity = withStatus(
+            Rig::activity(QStringLiteral("a1"), QStringLiteral("Tidy")), Status::approval_required);
         rig_->putActivity(activity);
         QVERIFY(open(activity));
         if (fails)
@@ -480,7 +509,8 @@ private Q_SLOTS:
                 parent ? QStringLiteral("SUCCESS activity_mobile_widget::activity_rejected")
                        : QStringLiteral("SUCCESS activity_mobile_widget::undo_activity_confirm_result_msg"));
             QVERIFY(rig_->settle([this] { return closed_; }));
-            QCOMPARE(storedStatus(QStringLiteral("a1")), parent ? QStringLiteral("rejected") : QStringLiteral("due"));
+            QCOMPARE(storedStatus(QStringLiteral("a1")),
+                parent ? QStringLiteral("rejected") : QStringLiteral("due"));
         }
     }
 
@@ -500,7 +530,8 @@ private Q_SLOTS:
         QVERIFY(!closed_);
         // Completed: the preview closes.
         click(QStringLiteral("mobile_preview_activity::page_title_global::complete"));
-        QVERIFY(rig_->settle([this] { return openIn<ChooseBonusesView>() && openIn<ChooseBonusesView>()->showsChoice(); }));
+        QVERIFY(rig_->settle(
+            [this] { return openIn<ChooseBonusesView>() && openIn<ChooseBonusesView>()->showsChoice(); }));
         click(QStringLiteral("tid_complete_with_selected_bonuses"));
         QVERIFY(rig_->settle([this] { return closed_; }));
         QVERIFY(storedStatus(QStringLiteral("a1")) != QStringLiteral("due"));
@@ -510,11 +541,12 @@ private Q_SLOTS:
     {
         start(false);
         const Activity activity = Rig::activity(QStringLiteral("a1"), QStringLiteral("Tidy"));
-        QVERIFY(open(activity.copyWith({ .id = activity.id(),
-            .instance = activity.instance().copyWith({ .requireEvidence = true }) })));
+        QVERIFY(open(activity.copyWith(
+            { .id = activity.id(), .instance = activity.instance().copyWith({ .requireEvidence = true }) })));
         click(QStringLiteral("mobile_preview_activity::page_title_global::complete"));
         QCOMPARE(rig_->toasts.shown,
-            QStringList { QStringLiteral("ERROR global::error_message_evidence_required_can_be_uploaded_only_on_mobile") });
+            QStringList { QStringLiteral(
+                "ERROR global::error_message_evidence_required_can_be_uploaded_only_on_mobile") });
         QVERIFY(!openIn<ChooseBonusesView>());
     }
 
@@ -525,7 +557,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("thumb");
         QTest::addColumn<bool>("fails");
         // The stored mark after the tap; nothing: unchanged.
-        QTest::addColumn<std::optional<bool>>("stored");
+        QTest::addColumn<std::optional<bool>>("expected");
         QTest::addColumn<bool>("struck");
         const std::optional<bool> up = true;
         const std::optional<bool> down = false;
@@ -533,9 +565,11 @@ private Q_SLOTS:
         QTest::newRow("up on none") << int(Status::due) << none << "up" << false << up << false;
         QTest::newRow("up on up: no mark") << int(Status::due) << up << "up" << false << none << false;
         QTest::newRow("down on up: struck") << int(Status::due) << up << "down" << false << down << true;
-        QTest::newRow("down on down: no mark") << int(Status::due) << down << "down" << false << none << false;
+        QTest::newRow("down on down: no mark")
+            << int(Status::due) << down << "down" << false << none << false;
         QTest::newRow("failed write: mark back") << int(Status::due) << up << "down" << true << up << false;
-        QTest::newRow("waiting: refused") << int(Status::approval_required) << none << "up" << false << none << false;
+        QTest::newRow("waiting: refused")
+            << int(Status::approval_required) << none << "up" << false << none << false;
         QTest::newRow("approved: refused") << int(Status::approved) << down << "up" << false << down << true;
     }
     void checklistMarksWriteTheWholeList()
@@ -544,12 +578,12 @@ private Q_SLOTS:
         QFETCH(std::optional<bool>, mark);
         QFETCH(QString, thumb);
         QFETCH(bool, fails);
-        QFETCH(std::optional<bool>, stored);
+        QFETCH(std::optional<bool>, expected);
         QFETCH(bool, struck);
         start(false);
-        const Activity activity
-            = withChecklist(withStatus(Rig::activity(QStringLiteral("a1"), QStringLiteral("Tidy")), Status(status)),
-                { { QStringLiteral("Bed"), mark }, { QStringLiteral("Desk"), std::nullopt } });
+        const Activity activity = withChecklist(
+            withStatus(Rig::activity(QStringLiteral("a1"), QStringLiteral("Tidy")), Status(status)),
+            { { QStringLiteral("Bed"), mark }, { QStringLiteral("Desk"), std::nullopt } });
         rig_->putActivity(activity);
         QVERIFY(open(activity));
         if (fails)
@@ -559,17 +593,21 @@ private Q_SLOTS:
         if (complete || fails)
             QVERIFY(rig_->settle([this] { return !rig_->toasts.shown.isEmpty(); }));
         else
-            QVERIFY(rig_->settle([&] { return stored(QStringLiteral("a1"))->instance().checklist().first().second() != mark; }));
+            QVERIFY(rig_->settle([&] {
+                return stored(QStringLiteral("a1"))->instance().checklist().first().second() != mark;
+            }));
         testing::WidgetTestWindow::settle();
         if (complete)
             QCOMPARE(rig_->toasts.shown,
-                QStringList { QStringLiteral("ERROR mobile_preview_activity::try_modify_completed_activity_error") });
+                QStringList {
+                    QStringLiteral("ERROR mobile_preview_activity::try_modify_completed_activity_error") });
         // The whole list is written, marks and nulls as they are.
         const QList<ActivityInstance::CheckEntry> list = stored(QStringLiteral("a1"))->instance().checklist();
         QCOMPARE(list.size(), 2);
-        QCOMPARE(list.at(0).second(), complete || fails ? mark : stored);
+        QCOMPARE(list.at(0).second(), complete || fails ? mark : expected);
         QCOMPARE(list.at(1).second(), std::optional<bool>());
-        QCOMPARE(preview_->shownActivity()->instance().checklist().first().second(), complete ? mark : stored);
+        QCOMPARE(preview_->shownActivity()->instance().checklist().first().second(),
+            complete || fails ? mark : expected);
         auto* label = rig_->pins.window->find<QLabel>(QStringLiteral("tid_checklist_Bed"));
         QVERIFY(label);
         QCOMPARE(label->font().strikeOut(), struck);
@@ -578,8 +616,8 @@ private Q_SLOTS:
     void withABuilderTheThumbsDoNotReact()
     {
         start(false);
-        const Activity activity = withChecklist(
-            Rig::activity(QStringLiteral("a1"), QStringLiteral("Tidy")), { { QStringLiteral("Bed"), std::nullopt } });
+        const Activity activity = withChecklist(Rig::activity(QStringLiteral("a1"), QStringLiteral("Tidy")),
+            { { QStringLiteral("Bed"), std::nullopt } });
         QVERIFY(open(activity, [](MobilePreviewActivity&) {
             auto* mine = new QLabel(QStringLiteral("mine"));
             mine->setObjectName(QStringLiteral("builder_view"));
@@ -617,7 +655,8 @@ private Q_SLOTS:
         QCOMPARE(preview_->speeker()->hasEngine(), available);
         if (available) {
             const std::shared_ptr<FakeTextToSpeech> engine = engines.made.first();
-            QCOMPARE(engine->spoken, hasVoice ? QStringList { spoken.first(), spoken.first() } : QStringList {});
+            const QStringList twice = hasVoice ? spoken + spoken : QStringList {};
+            QCOMPARE(engine->spoken, twice);
             // Closing the preview stops it.
             click(QStringLiteral("activity_preview_close"));
             delete preview_;

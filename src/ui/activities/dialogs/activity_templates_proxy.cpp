@@ -11,7 +11,7 @@ ActivityTemplatesProxy::ActivityTemplatesProxy(ActivityTemplatesModel& source, Q
 {
     setSourceModel(&source);
     setDynamicSortFilter(true);
-    connect(&source, &QAbstractItemModel::modelReset, this, [this] { candidates_.clear(); });
+    connect(&source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { candidates_.clear(); });
     connect(&source, &QAbstractItemModel::dataChanged, this, [this] { candidates_.clear(); });
     sort(0);
 }
@@ -36,7 +36,8 @@ ActivityTemplatesProxy::RecentUse ActivityTemplatesProxy::recentUse(const QList<
 bool ActivityTemplatesProxy::isVisible(const ActivityTemplate& activityTemplate, const Viewer& viewer)
 {
     return viewer.isManager || activityTemplate.linkedToAvatar(viewer.avatar ? &*viewer.avatar : nullptr)
-        || activityTemplate.linkedToAccountId(viewer.accountId) || activityTemplate.linkedSmartIds().isEmpty();
+        || activityTemplate.linkedToAccountId(viewer.accountId)
+        || activityTemplate.linkedSmartIds().isEmpty();
 }
 
 void ActivityTemplatesProxy::setViewer(Viewer viewer)

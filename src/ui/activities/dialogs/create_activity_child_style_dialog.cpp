@@ -91,8 +91,8 @@ CreateActivityChildStyleDialog::CreateActivityChildStyleDialog(
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     stack_ = new QStackedWidget;
-    auto* waiting = new WaitingScreen(QStringLiteral("CreateActivityChildStyleDialog"), {},
-        DesktopBackgroundType::TRANSPARENT);
+    auto* waiting = new WaitingScreen(
+        QStringLiteral("CreateActivityChildStyleDialog"), {}, DesktopBackgroundType::TRANSPARENT);
     waiting->setObjectName(QStringLiteral("create_activity_child_style_waiting"));
     waiting->setMinimumHeight(240);
     stack_->addWidget(waiting);
@@ -145,7 +145,8 @@ CreateActivityChildStyleDialog::CreateActivityChildStyleDialog(
                 updState();
             },
         .maxLength = 32767,
-        .prefixIcon = MaterialIconFont::label(requestSearchGlyph, KitPalette::color(KitPalette::mutedGrey), 20),
+        .prefixIcon
+        = MaterialIconFont::label(requestSearchGlyph, KitPalette::color(KitPalette::mutedGrey), 20),
     });
     auto* searchRow = new QHBoxLayout;
     searchRow->setContentsMargins(gridSide, 0, gridSide, 0);
@@ -213,11 +214,12 @@ QCoro::Task<void> CreateActivityChildStyleDialog::postInit()
     const std::optional<Stream<QList<Activity>>> recent
         = s_.dialogs.activities.activitiesCreatedBy(avatarId_, *range);
     if (recent) {
-        recentSubscription_ = recent->listen(
-            [this](const QList<Activity>& activities) { setAvatarActivities(activities); },
-            [](const Error& error) {
-                LogService::instance().warnN(QStringLiteral("Reading the recent activities failed: ") + error.toString());
-            });
+        recentSubscription_
+            = recent->listen([this](const QList<Activity>& activities) { setAvatarActivities(activities); },
+                [](const Error& error) {
+                    LogService::instance().warnN(
+                        QStringLiteral("Reading the recent activities failed: ") + error.toString());
+                });
     } else {
         // Without the query the catalogue is shown unordered rather than never.
         setAvatarActivities({});
@@ -251,7 +253,8 @@ void CreateActivityChildStyleDialog::filter()
 {
     if (!child_ || !recentUse_)
         return;
-    proxy_->setViewer(ActivityTemplatesProxy::Viewer { .isManager = isManager(), .avatar = child_, .accountId = accountId() });
+    proxy_->setViewer(ActivityTemplatesProxy::Viewer {
+        .isManager = isManager(), .avatar = child_, .accountId = accountId() });
     if (!filtered_)
         proxy_->setCandidateMaker([this](const ActivityTemplate& t) { return candidateFrom(t); });
     proxy_->setRecentUse(recentUse_);
@@ -385,10 +388,11 @@ QWidget* CreateActivityChildStyleDialog::cell(int cell, int width)
         return nullptr;
     const Activity candidate = proxy_->candidateAt(row);
     auto* card = new ChildStyleActivityTemplateCard(
-        candidate,
-        [this](const Activity& activity) { return onPressedIWantThis(activity); }, width, s_.dialogs.time);
+        candidate, [this](const Activity& activity) { return onPressedIWantThis(activity); }, width,
+        s_.dialogs.time);
     const QString id = QStringLiteral("tid_activity_card_") + candidate.instance().displayName();
-    auto* tap = new InkWellT(card, [this, candidate] { static_cast<void>(openPreview(candidate)); }, id);
+    auto* tap = new InkWellT(
+        card, [this, candidate] { static_cast<void>(openPreview(candidate)); }, id);
     tap->setObjectName(id);
     tap->setCursor(Qt::PointingHandCursor);
     return tap;
@@ -404,12 +408,15 @@ QWidget* CreateActivityChildStyleDialog::newItemTile(int width)
     auto* square = new QFrame;
     square->setObjectName(QStringLiteral("tid_create_activity_new_square"));
     square->setFixedSize(width, width);
-    square->setStyleSheet(QStringLiteral("#tid_create_activity_new_square { background: %1; border-radius: 16px; }")
-                              .arg(KitPalette::withAlpha(KitPalette::brandBlue, 0.2).name(QColor::HexArgb)));
+    square->setStyleSheet(
+        QStringLiteral("#tid_create_activity_new_square { background: %1; border-radius: 16px; }")
+            .arg(KitPalette::withAlpha(KitPalette::brandBlue, 0.2).name(QColor::HexArgb)));
     auto* squareColumn = new QVBoxLayout(square);
-    squareColumn->addWidget(MaterialIconFont::label(MaterialGlyph::add, KitPalette::color(KitPalette::white), 48), 0,
+    squareColumn->addWidget(
+        MaterialIconFont::label(MaterialGlyph::add, KitPalette::color(KitPalette::white), 48), 0,
         Qt::AlignCenter);
-    auto* squareTap = new InkWellT(square, [this] { static_cast<void>(onPressedAddNewActivity()); },
+    auto* squareTap = new InkWellT(
+        square, [this] { static_cast<void>(onPressedAddNewActivity()); },
         QStringLiteral("tid_create_activity_new_tile"));
     squareTap->setObjectName(QStringLiteral("tid_create_activity_new_tile"));
     squareTap->setCursor(Qt::PointingHandCursor);
@@ -442,7 +449,8 @@ QCoro::Task<void> CreateActivityChildStyleDialog::openPreview(Activity candidate
     Q_UNUSED(self);
 }
 
-QWidget* CreateActivityChildStyleDialog::previewActions(MobilePreviewActivity& preview, const Activity& candidate)
+QWidget* CreateActivityChildStyleDialog::previewActions(
+    MobilePreviewActivity& preview, const Activity& candidate)
 {
     QPointer<MobilePreviewActivity> shown(&preview);
     const QString name = candidate.instance().displayName();
@@ -453,7 +461,8 @@ QWidget* CreateActivityChildStyleDialog::previewActions(MobilePreviewActivity& p
     row->addStretch(1);
     auto* done = new ProgressButton(ProgressButton::Params {
         .id = QStringLiteral("tid_i_have_done_this_") + name,
-        .onPressedAsync = [this, candidate, shown] { return onPressedIHaveDoneThis(candidate, shown.data()); },
+        .onPressedAsync
+        = [this, candidate, shown] { return onPressedIHaveDoneThis(candidate, shown.data()); },
         .styles = ButtonStyles::PRIMARY_GREEN(),
         .text = requestText(cardPage, "i_have_done_this"),
         .icon = MaterialIconFont::icon(requestCheckCircle, Qt::white),
@@ -487,7 +496,8 @@ QCoro::Task<Outcome<void>> CreateActivityChildStyleDialog::onPressedIWantThis(
     busy_ = false;
     if (!added.ok()) {
         ToastSink::show(
-            added.error().message().isEmpty() ? added.error().toString() : added.error().message(), ToastType::ERROR);
+            added.error().message().isEmpty() ? added.error().toString() : added.error().message(),
+            ToastType::ERROR);
         co_return Outcome<void>::success();
     }
     if (shown)
@@ -500,7 +510,8 @@ QCoro::Task<Outcome<void>> CreateActivityChildStyleDialog::onPressedIHaveDoneThi
     Activity candidate, MobilePreviewActivity* preview)
 {
     if (candidate.instance().fields().requireEvidence && !isManager()) {
-        ToastSink::show(requestText(QStringLiteral("global"), "error_message_evidence_required_can_be_uploaded_only_on_mobile"),
+        ToastSink::show(requestText(QStringLiteral("global"),
+                            "error_message_evidence_required_can_be_uploaded_only_on_mobile"),
             ToastType::ERROR);
         co_return Outcome<void>::success();
     }

@@ -72,7 +72,8 @@ public:
 
     void setQuickFilter(QuickFilter filter);
     // Adds the candidate and closes with it once written; a failure keeps the dialog.
-    QCoro::Task<Outcome<void>> onPressedIWantThis(Activity candidate, MobilePreviewActivity* preview = nullptr);
+    QCoro::Task<Outcome<void>> onPressedIWantThis(
+        Activity candidate, MobilePreviewActivity* preview = nullptr);
     QCoro::Task<Outcome<void>> onPressedIHaveDoneThis(Activity candidate, MobilePreviewActivity* preview);
     QCoro::Task<Outcome<void>> onPressedAddNewActivity();
     QCoro::Task<void> openPreview(Activity candidate);

@@ -83,7 +83,8 @@ CreateActivityDialog::CreateActivityDialog(
                 updState();
             },
         .maxLength = newActivitySearchLength,
-        .prefixIcon = MaterialIconFont::label(newActivitySearchGlyph, KitPalette::color(KitPalette::mutedGrey), 20),
+        .prefixIcon
+        = MaterialIconFont::label(newActivitySearchGlyph, KitPalette::color(KitPalette::mutedGrey), 20),
     });
     column->addWidget(search_);
     stack_ = new QStackedWidget;
@@ -97,8 +98,9 @@ CreateActivityDialog::CreateActivityDialog(
     auto* empty = new QWidget;
     auto* emptyColumn = new QVBoxLayout(empty);
     emptyColumn->addStretch(1);
-    emptyColumn->addWidget(ImageU::asset(ImageFileName::getSVG(QStringLiteral("child_style/no_data_icon.svg")),
-                               ImageOptions { .height = 96, .width = 96 }),
+    emptyColumn->addWidget(
+        ImageU::asset(ImageFileName::getSVG(QStringLiteral("child_style/no_data_icon.svg")),
+            ImageOptions { .height = 96, .width = 96 }),
         0, Qt::AlignCenter);
     auto* nothing = new PlainLabel(newActivityText(newActivityPage, "nothing_found"));
     nothing->setObjectName(newActivityKeyId(newActivityPage, "nothing_found"));
@@ -182,11 +184,12 @@ void CreateActivityDialog::setListOfAvatars(const QList<Avatar>& avatars)
     const std::optional<Stream<QList<Activity>>> recent = s_.dialogs.activities.activitiesCreatedBy(
         currentAvatar_ ? currentAvatar_->id() : QString(), *range);
     if (recent) {
-        recentSubscription_ = recent->listen(
-            [this](const QList<Activity>& activities) { setAvatarActivities(activities); },
-            [](const Error& error) {
-                LogService::instance().warnN(QStringLiteral("Reading the recent activities failed: ") + error.toString());
-            });
+        recentSubscription_
+            = recent->listen([this](const QList<Activity>& activities) { setAvatarActivities(activities); },
+                [](const Error& error) {
+                    LogService::instance().warnN(
+                        QStringLiteral("Reading the recent activities failed: ") + error.toString());
+                });
     }
     filter();
 }
@@ -247,7 +250,8 @@ QWidget* CreateActivityDialog::templateCard(int row, int width)
     auto* card = new GeneralTemplateCard({}, activityTemplate, use, s_.dialogs.time);
     const QString id = QStringLiteral("tid_activity_dialog_template_item_") + QString::number(row);
     auto* tap = new InkWellT(
-        card, [this, activityTemplate] { static_cast<void>(onPressedCreateActivityFrom(activityTemplate)); }, id);
+        card, [this, activityTemplate] { static_cast<void>(onPressedCreateActivityFrom(activityTemplate)); },
+        id);
     tap->setObjectName(id);
     tap->setCursor(Qt::PointingHandCursor);
     return tap;
@@ -257,7 +261,8 @@ Activity CreateActivityDialog::activityFrom(const ActivityTemplate& activityTemp
 {
     const QList<Avatar> assignees
         = target_ ? QList<Avatar> { *target_ } : activityTemplate.getAssignedAvatarList(avatars_);
-    const QList<Activity> today = target_ ? s_.dialogs.hub.currentActivities(target_->id()) : QList<Activity> {};
+    const QList<Activity> today
+        = target_ ? s_.dialogs.hub.currentActivities(target_->id()) : QList<Activity> {};
     const QString name = ActivityTemplate::generateUniqueActivityName(
         activityTemplate.templateInstance().displayName(), 1, today);
     DocumentMap avatarMap;

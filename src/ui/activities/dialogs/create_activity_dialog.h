@@ -33,8 +33,8 @@ class CreateActivityDialog : public BaseState {
     Q_OBJECT
 
 public:
-    CreateActivityDialog(const ActivityEditorServices& services, std::optional<QString> avatarId = std::nullopt,
-        QWidget* parent = nullptr);
+    CreateActivityDialog(const ActivityEditorServices& services,
+        std::optional<QString> avatarId = std::nullopt, QWidget* parent = nullptr);
     ~CreateActivityDialog() override;
 
     // The view opened by name: {"avatarId" (absent: no child)}.

@@ -48,7 +48,8 @@ int LazyCardGrid::cellWidth() const
         return std::max(1, layout_.cellWidth(available));
     const int columns = std::max(1, layout_.columns);
     return std::max(1,
-        (available - layout_.margins.left() - layout_.margins.right() - (columns - 1) * layout_.spacing) / columns);
+        (available - layout_.margins.left() - layout_.margins.right() - (columns - 1) * layout_.spacing)
+            / columns);
 }
 
 void LazyCardGrid::reload()

@@ -180,7 +180,8 @@ QCoro::Task<void> MobilePreviewActivity::postInit()
         if (!self || closed_)
             co_return;
         if (!read) {
-            LogService::instance().warnN(QStringLiteral("The activity preview found no activity ") + activityId_);
+            LogService::instance().warnN(
+                QStringLiteral("The activity preview found no activity ") + activityId_);
             closePreview();
             co_return;
         }
@@ -196,10 +197,11 @@ QCoro::Task<void> MobilePreviewActivity::postInit()
         currentAvatar_ = avatar;
         updState();
     });
-    avatarsListener_ = streams.listOfAvatars.listen(this, [this](const std::optional<QList<Avatar>>& avatars) {
-        avatars_ = avatars;
-        updState();
-    });
+    avatarsListener_
+        = streams.listOfAvatars.listen(this, [this](const std::optional<QList<Avatar>>& avatars) {
+              avatars_ = avatars;
+              updState();
+          });
     static_cast<void>(readSchedule());
     co_return;
 }
@@ -222,6 +224,11 @@ QCoro::Task<void> MobilePreviewActivity::readSchedule()
 
 void MobilePreviewActivity::build()
 {
+    // The read-aloud button is kept across builds: its engine lives as long as the preview.
+    if (speeker_ && speeker_->parentWidget() != this) {
+        speeker_->hide();
+        speeker_->setParent(this);
+    }
     QWidget* next = nullptr;
     if (shown_ && bonuses_ && avatars_) {
         next = desktopView();
@@ -233,11 +240,6 @@ void MobilePreviewActivity::build()
             DesktopBackgroundType::TRANSPARENT);
         next->setObjectName(QStringLiteral("mobile_preview_activity_waiting"));
         next->setMinimumHeight(240);
-    }
-    // The read-aloud button is kept across builds: its engine lives as long as the preview.
-    if (speeker_ && speeker_->parentWidget() != this) {
-        speeker_->hide();
-        speeker_->setParent(this);
     }
     if (body_) {
         body_->hide();
@@ -287,8 +289,8 @@ QWidget* MobilePreviewActivity::desktopView()
     }
     const QString description = activity.instance().displayDescription();
     if (!description.isEmpty()) {
-        auto* text = new MarkdownText(MarkdownText::Params {
-            .text = description, .style = KitTextStyle::regular(14, KitPalette::color(KitPalette::textGrey)) });
+        auto* text = new MarkdownText(MarkdownText::Params { .text = description,
+            .style = KitTextStyle::regular(14, KitPalette::color(KitPalette::textGrey)) });
         text->setObjectName(QStringLiteral("tid_activity_description"));
         contentColumn->addWidget(text);
     }
@@ -314,8 +316,9 @@ QWidget* MobilePreviewActivity::titleRow()
     auto* title = previewLabel(previewText(previewPage, "page_title"), 20, true, KitPalette::darkText);
     title->setObjectName(QStringLiteral("mobile_preview_activity_title"));
     layout->addWidget(title, 1);
-    const QList<RightAction> actions
-        = shown_ ? rightActions(*shown_, schedule_, avatars_.value_or(QList<Avatar> {})) : QList<RightAction> {};
+    const QList<RightAction> actions = shown_
+        ? rightActions(*shown_, schedule_, avatars_.value_or(QList<Avatar> {}))
+        : QList<RightAction> {};
     for (const RightAction& action : actions) {
         const bool remove = action.kind == RightAction::Kind::remove;
         const QColor colour = KitPalette::color(remove ? KitPalette::red : KitPalette::labelGrey);
@@ -401,9 +404,11 @@ QWidget* MobilePreviewActivity::headerRow(const Activity& activity)
     }
     if (schedule_ && !schedule_->fields().calendars.isEmpty()) {
         auto* row = new QHBoxLayout;
-        row->addWidget(MaterialIconFont::label(ActivityGlyph::event, KitPalette::color(KitPalette::labelGrey), 18));
-        auto* text = previewLabel(schedule_->fields().calendars.first().prettyTitle(s_.dialogs.time.now(), false),
-            13, false, KitPalette::labelGrey);
+        row->addWidget(
+            MaterialIconFont::label(ActivityGlyph::event, KitPalette::color(KitPalette::labelGrey), 18));
+        auto* text
+            = previewLabel(schedule_->fields().calendars.first().prettyTitle(s_.dialogs.time.now(), false),
+                13, false, KitPalette::labelGrey);
         text->setObjectName(QStringLiteral("tid_schedule"));
         text->setWordWrap(true);
         row->addWidget(text, 1);
@@ -441,8 +446,9 @@ QWidget* MobilePreviewActivity::pictureBlock(const Activity& activity)
     auto* layer = new QWidget(picture);
     layer->setObjectName(QStringLiteral("tid_activity_picture_badge"));
     layer->setAttribute(Qt::WA_StyledBackground);
-    layer->setStyleSheet(QStringLiteral("#tid_activity_picture_badge { background: %1; border-radius: 16px; }")
-                             .arg(KitPalette::withAlpha(KitPalette::black, 0.35).name(QColor::HexArgb)));
+    layer->setStyleSheet(
+        QStringLiteral("#tid_activity_picture_badge { background: %1; border-radius: 16px; }")
+            .arg(KitPalette::withAlpha(KitPalette::black, 0.35).name(QColor::HexArgb)));
     layer->setGeometry(0, 0, previewPicture, previewPicture);
     auto* centre = new QVBoxLayout(layer);
     auto* badge = new QLabel;
@@ -516,7 +522,8 @@ QList<QWidget*> MobilePreviewActivity::dateLines(const Activity& activity) const
     switch (activity.status()) {
     case ActivityStatusEnum::approved:
         if (f.completedAt == f.approvedAt) {
-            lines.append(dateLine("completed_approved_date_tooltip", f.approvedAt ? f.approvedAt : f.lastModifyAt));
+            lines.append(
+                dateLine("completed_approved_date_tooltip", f.approvedAt ? f.approvedAt : f.lastModifyAt));
         } else {
             lines.append(dateLine("completed_date_tooltip", f.completedAt));
             lines.append(dateLine("approved_date_tooltip", f.approvedAt));
@@ -580,7 +587,8 @@ QWidget* MobilePreviewActivity::assigneeChips(const QList<Avatar>& assigned) con
         auto* chipRow = new QHBoxLayout(chip);
         chipRow->setContentsMargins(4, 2, 10, 2);
         chipRow->setSpacing(6);
-        chipRow->addWidget(new AvatarImageWidgetNew(AvatarImageWidgetNew::Params { .avatar = avatar, .size = 20 }));
+        chipRow->addWidget(
+            new AvatarImageWidgetNew(AvatarImageWidgetNew::Params { .avatar = avatar, .size = 20 }));
         chipRow->addWidget(previewLabel(avatar.name(), 13, false, KitPalette::darkText));
         row->addWidget(chip);
     }
@@ -690,13 +698,14 @@ QWidget* MobilePreviewActivity::checklistRow(int index, const QString& text, con
             = MaterialIconFont::label(glyph, KitPalette::color(on ? colour : KitPalette::mutedGrey), 24);
         if (!reacts)
             return icon;
-        auto* button = new InkWellT(icon, [this, index, next] { static_cast<void>(onChangedChecklistItem(index, next)); }, id);
+        auto* button = new InkWellT(
+            icon, [this, index, next] { static_cast<void>(onChangedChecklistItem(index, next)); }, id);
         button->setObjectName(id);
         button->setCursor(Qt::PointingHandCursor);
         return button;
     };
-    layout->addWidget(thumb(previewThumbUp, mark == true, KitPalette::tickGreen, QStringLiteral("tid_thumb_up_") + text,
-        mark == true ? std::nullopt : std::optional<bool>(true)));
+    layout->addWidget(thumb(previewThumbUp, mark == true, KitPalette::tickGreen,
+        QStringLiteral("tid_thumb_up_") + text, mark == true ? std::nullopt : std::optional<bool>(true)));
     layout->addWidget(thumb(previewThumbDown, mark == false, KitPalette::orange,
         QStringLiteral("tid_thumb_down_") + text, mark == false ? std::nullopt : std::optional<bool>(false)));
     auto* label = previewLabel(text, 14, false, KitPalette::darkText);
@@ -753,7 +762,8 @@ QWidget* MobilePreviewActivity::actionBar(const Activity& activity)
             button("complete", ButtonStyles::PRIMARY_GREEN(), previewCheck, complete, true);
         }
     } else if (status == ActivityStatusEnum::approval_required) {
-        button("undo", ButtonStyles::WARNING(), ActivityGlyph::undo,
+        button(
+            "undo", ButtonStyles::WARNING(), ActivityGlyph::undo,
             [this, activity]() -> QCoro::Task<Outcome<void>> {
                 const bool confirmed = co_await onPressedUndo(activity);
                 Q_UNUSED(confirmed);
@@ -833,7 +843,8 @@ QCoro::Task<void> MobilePreviewActivity::onDeleteActivity(
 {
     QPointer<MobilePreviewActivity> self(this);
     const QList<Avatar> assigned = activity.getAssignedAvatarList(avatars);
-    const std::optional<Avatar> assignee = assigned.isEmpty() ? std::nullopt : std::optional<Avatar>(assigned.first());
+    const std::optional<Avatar> assignee
+        = assigned.isEmpty() ? std::nullopt : std::optional<Avatar>(assigned.first());
     const std::optional<Avatar> actor = currentAvatar_;
     ActionService& actions = s_.actions;
     bool deleted = false;
@@ -842,9 +853,11 @@ QCoro::Task<void> MobilePreviewActivity::onDeleteActivity(
         ActivityService& activities = s_.dialogs.activities;
         ActivityTemplateService& templates = s_.templates;
         auto* confirm = new MobileConfirmDialog(MobileConfirmDialog::Params {
-            .title = isTemplate ? ConfirmationTitle::item(previewText(QStringLiteral("global"), "activity_template"))
-                                : ConfirmationTitle::ACTIVITY(),
-            .message = isTemplate ? ConfirmationMessage::ACTIVITY_TEMPLATE() : ConfirmationMessage::ACTIVITY(),
+            .title = isTemplate
+                ? ConfirmationTitle::item(previewText(QStringLiteral("global"), "activity_template"))
+                : ConfirmationTitle::ACTIVITY(),
+            .message
+            = isTemplate ? ConfirmationMessage::ACTIVITY_TEMPLATE() : ConfirmationMessage::ACTIVITY(),
             .submitType = ConfirmDialogSubmitType::DELETE,
             .onSubmit = [&activities, &templates, &actions, activity, actor, assignee,
                             isTemplate]() -> QCoro::Task<Outcome<void>> {
@@ -866,8 +879,8 @@ QCoro::Task<void> MobilePreviewActivity::onDeleteActivity(
                 const Outcome<void> recorded = co_await actions.deleteActivity(
                     activity, actor ? &*actor : nullptr, assignee ? &*assignee : nullptr);
                 if (!recorded.ok())
-                    LogService::instance().warnN(
-                        QStringLiteral("Recording a deleted activity failed: ") + recorded.error().toString());
+                    LogService::instance().warnN(QStringLiteral("Recording a deleted activity failed: ")
+                        + recorded.error().toString());
                 ToastSink::show(previewText(activityPage, "activity_removed"), ToastType::SUCCESS);
                 co_return Outcome<void>::success();
             },
@@ -881,8 +894,8 @@ QCoro::Task<void> MobilePreviewActivity::onDeleteActivity(
         arguments.insert(QStringLiteral("occurrence"), QVariant::fromValue(activity));
         arguments.insert(QStringLiteral("schedule"), QVariant::fromValue(*schedule));
         arguments.insert(QStringLiteral("avatar"), QVariant::fromValue(*assignee));
-        const std::optional<QVariant> answer
-            = co_await ScreenOpeners::shared().openView(this, view, arguments, ScreenOpeners::Presentation::popup);
+        const std::optional<QVariant> answer = co_await ScreenOpeners::shared().openView(
+            this, view, arguments, ScreenOpeners::Presentation::popup);
         deleted = answer && answer->typeId() == QMetaType::Bool && answer->toBool();
         if (deleted) {
             const Outcome<void> recorded
@@ -900,7 +913,8 @@ QCoro::Task<void> MobilePreviewActivity::onDeleteActivity(
 QCoro::Task<Outcome<void>> MobilePreviewActivity::onCompleteWithBonus(Activity activity)
 {
     if (activity.instance().fields().requireEvidence && !isManager()) {
-        ToastSink::show(previewText(QStringLiteral("global"), "error_message_evidence_required_can_be_uploaded_only_on_mobile"),
+        ToastSink::show(previewText(QStringLiteral("global"),
+                            "error_message_evidence_required_can_be_uploaded_only_on_mobile"),
             ToastType::ERROR);
         co_return Outcome<void>::success();
     }
@@ -937,7 +951,8 @@ QCoro::Task<bool> MobilePreviewActivity::onPressedUndo(Activity activity)
         .title = previewText(widgetPage, "undo_activity_confirm_title"),
         .message = StringExtensions::inject(
             previewText(widgetPage, "undo_activity_confirm_subtitle"), activity.instance().displayName()),
-        .submitButton = MobileConfirmDialog::SubmitButton { .label = previewText(QStringLiteral("global"), "undo"),
+        .submitButton
+        = MobileConfirmDialog::SubmitButton { .label = previewText(QStringLiteral("global"), "undo"),
             .style = ButtonStyles::WARNING(),
             .icon = MaterialIconFont::icon(ActivityGlyph::undo, Qt::white) },
     });
@@ -978,7 +993,8 @@ QCoro::Task<void> MobilePreviewActivity::onChangedChecklistItem(int index, std::
     for (const ActivityInstance::CheckEntry& entry : after) {
         DocumentMap row;
         row.insert(QStringLiteral("first"), entry.first());
-        row.insert(QStringLiteral("second"), entry.second() ? DocumentValue(*entry.second()) : DocumentValue(nullptr));
+        row.insert(QStringLiteral("second"),
+            entry.second() ? DocumentValue(*entry.second()) : DocumentValue(nullptr));
         list.append(DocumentValue(std::move(row)));
     }
     DocumentMap fields;

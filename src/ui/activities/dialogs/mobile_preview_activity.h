@@ -72,11 +72,12 @@ public:
 
     // The title row's actions for the activity: none with a builder or before the schedule was
     // read.
-    QList<RightAction> rightActions(
-        const Activity& activity, const std::optional<Activity>& schedule, const QList<Avatar>& avatars) const;
+    QList<RightAction> rightActions(const Activity& activity, const std::optional<Activity>& schedule,
+        const QList<Avatar>& avatars) const;
 
     QCoro::Task<void> onEditActivity(Activity activity, std::optional<Activity> schedule);
-    QCoro::Task<void> onDeleteActivity(Activity activity, std::optional<Activity> schedule, QList<Avatar> avatars);
+    QCoro::Task<void> onDeleteActivity(
+        Activity activity, std::optional<Activity> schedule, QList<Avatar> avatars);
     QCoro::Task<Outcome<void>> onCompleteWithBonus(Activity activity);
     QCoro::Task<Outcome<void>> onRejectActivity(Activity activity);
     QCoro::Task<bool> onPressedUndo(Activity activity);
