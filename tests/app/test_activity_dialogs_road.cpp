@@ -99,7 +99,15 @@ private Q_SLOTS:
         const QString name = QStringLiteral("Water the plants");
         QVERIFY(rig.type(QStringLiteral("global::search"), name));
         QVERIFY(rig.click(QStringLiteral("tid_add_new_activity_dialog_card")));
-        QVERIFY(rig.click(QStringLiteral("tid_assign_to_") + ProgramRoads::childName));
+        // The assignee list opens over the form; Escape closes it.
+        QVERIFY(rig.click(QStringLiteral("tid_assign_to")));
+        // The child's line lets clicks through to the list's row that holds it.
+        QWidget* line = rig.waitForControl(QStringLiteral("tid_assign_to_") + ProgramRoads::childName);
+        QVERIFY(line && line->parentWidget());
+        QTest::mouseClick(line->parentWidget(), Qt::LeftButton);
+        QWidget* list = rig.find(QStringLiteral("multi_dropdown_popup"));
+        QVERIFY(list);
+        QTest::keyClick(list, Qt::Key_Escape);
         QVERIFY(rig.click(QStringLiteral("btn-add-rewards")));
         QVERIFY(rig.type(QStringLiteral("token-field"), QStringLiteral("5")));
         QVERIFY(rig.click(QStringLiteral("global::apply")));
