@@ -6,6 +6,8 @@
 // in the last 30 days: from its making until its first frame with the grid is drawn. Target: at
 // most 80 ms of CPU time on a 2-core machine (the child dashboard's bound).
 
+#include "cloud/document_database.h"
+#include "cloud/write_batch.h"
 #include "hub/selected_dependencies_service.h"
 #include "support/ui/activity_dialogs_rig.h"
 #include "ui/activities/dialogs/bonus_grid.h"
@@ -100,13 +102,22 @@ void BM_RequestDialogFirstFrame(benchmark::State& state)
     rig.start(false);
     const int templates = int(state.range(0));
     const int activities = int(state.range(1));
-    for (int i = 0; i < activities; ++i) {
-        Activity::Fields fields = ActivityDialogsRig::activity(QString(), QStringLiteral("Made")).fields();
-        fields.createdBy = PinFamily::kid;
-        fields.parentActivityTemplate = QStringLiteral("t%1").arg(i % templates);
-        fields.createdAt = Timestamp::fromMillisecondsSinceEpoch(
-            PinServicesRig::defaultNowMs - qint64(i % 29) * 86'400'000 - i * 1000);
-        rig.putActivity(Activity(QStringLiteral("a%1").arg(i), fields));
+    // Written in batches: one write at a time would have the hub recompute the day for each.
+    for (int start = 0; start < activities; start += 400) {
+        WriteBatch batch = rig.pins.hub.store.admin->batch();
+        for (int i = start; i < std::min(activities, start + 400); ++i) {
+            Activity::Fields fields
+                = ActivityDialogsRig::activity(QString(), QStringLiteral("Made")).fields();
+            fields.createdBy = PinFamily::kid;
+            fields.parentActivityTemplate = QStringLiteral("t%1").arg(i % templates);
+            fields.createdAt = Timestamp::fromMillisecondsSinceEpoch(
+                PinServicesRig::defaultNowMs - qint64(i % 29) * 86'400'000 - i * 1000);
+            batch.set(rig.pins.hub.store.admin->doc(
+                          ActivityDialogsRig::accountPath(QStringLiteral("activities/a%1").arg(i))),
+                Activity(QStringLiteral("a%1").arg(i), fields).forRequest());
+        }
+        if (!StoreFixture::await(batch.commit()).ok())
+            qFatal("the activities were not written");
     }
     rig.hub().streams().listOfActivityTemplates.add(catalogue(templates));
     auto* host = new QWidget;

@@ -20,7 +20,7 @@ ActivityTemplatesModel::ActivityTemplatesModel(QObject* parent)
 {
 }
 
-void ActivityTemplatesModel::setTemplates(const QList<ActivityTemplate>& templates)
+bool ActivityTemplatesModel::setTemplates(const QList<ActivityTemplate>& templates)
 {
     if (!templates_.isEmpty() && idsOf(templates) == idsOf(templates_)) {
         for (qsizetype row = 0; row < templates.size(); ++row) {
@@ -30,11 +30,12 @@ void ActivityTemplatesModel::setTemplates(const QList<ActivityTemplate>& templat
             const QModelIndex changed = index(int(row));
             Q_EMIT dataChanged(changed, changed);
         }
-        return;
+        return false;
     }
     beginResetModel();
     templates_ = templates;
     endResetModel();
+    return true;
 }
 
 int ActivityTemplatesModel::rowCount(const QModelIndex& parent) const

@@ -15,7 +15,8 @@ class ActivityTemplatesModel : public QAbstractListModel {
 public:
     explicit ActivityTemplatesModel(QObject* parent = nullptr);
 
-    void setTemplates(const QList<ActivityTemplate>& templates);
+    // Whether the rows were reset (a change of ids).
+    bool setTemplates(const QList<ActivityTemplate>& templates);
     const QList<ActivityTemplate>& templates() const { return templates_; }
     const ActivityTemplate& templateAt(int row) const { return templates_.at(row); }
 

@@ -42,8 +42,8 @@ bool ActivityTemplatesProxy::isVisible(const ActivityTemplate& activityTemplate,
 
 void ActivityTemplatesProxy::setViewer(Viewer viewer)
 {
+    // Taken at the next refresh().
     viewer_ = std::move(viewer);
-    refresh();
 }
 
 void ActivityTemplatesProxy::setSearch(const QString& search)
@@ -56,8 +56,8 @@ void ActivityTemplatesProxy::setSearch(const QString& search)
 
 void ActivityTemplatesProxy::setRecentUse(std::optional<RecentUse> recent)
 {
+    // Taken at the next refresh().
     recent_ = std::move(recent);
-    invalidate();
 }
 
 void ActivityTemplatesProxy::setQuickFilter(QuickFilter filter)
@@ -70,8 +70,8 @@ void ActivityTemplatesProxy::setQuickFilter(QuickFilter filter)
 
 void ActivityTemplatesProxy::setCandidateMaker(CandidateMaker maker)
 {
+    // Taken at the next refresh().
     maker_ = std::move(maker);
-    refresh();
 }
 
 void ActivityTemplatesProxy::refresh()

@@ -43,11 +43,13 @@ public:
     static RecentUse recentUse(const QList<Activity>& activities);
     static bool isVisible(const ActivityTemplate& activityTemplate, const Viewer& viewer);
 
+    // The viewer, the recent use and the candidates are taken at the next refresh(), so a
+    // change of several filters and orders once; the search and the quick filter at once.
     void setViewer(Viewer viewer);
-    void setSearch(const QString& search);
     void setRecentUse(std::optional<RecentUse> recent);
-    void setQuickFilter(QuickFilter filter);
     void setCandidateMaker(CandidateMaker maker);
+    void setSearch(const QString& search);
+    void setQuickFilter(QuickFilter filter);
 
     const ActivityTemplate& templateAt(int row) const;
     // The row's candidate (with a maker), made once per filtering.

@@ -141,7 +141,7 @@ CreateActivityChildStyleDialog::CreateActivityChildStyleDialog(
                 proxy_->setSearch(text);
                 // The tile's caption follows the search.
                 if (grid_ && hasNewItemTile())
-                    grid_->reload();
+                    grid_->scheduleReload();
                 updState();
             },
         .maxLength = 32767,
@@ -258,8 +258,11 @@ void CreateActivityChildStyleDialog::filter()
     if (!filtered_)
         proxy_->setCandidateMaker([this](const ActivityTemplate& t) { return candidateFrom(t); });
     proxy_->setRecentUse(recentUse_);
-    model_->setTemplates(templates_);
-    proxy_->refresh();
+    // The child's activities of today, read once for every candidate's name.
+    today_ = s_.dialogs.hub.currentActivities(child_->id());
+    // A reset filters and orders anew by itself.
+    if (!model_->setTemplates(templates_))
+        proxy_->refresh();
     grid_->setLeadingCells(child_->allowCreateCustomActivities() ? 1 : 0);
     filtered_ = true;
     updState();
@@ -342,7 +345,7 @@ Activity CreateActivityChildStyleDialog::candidateFrom(const ActivityTemplate& a
 {
     const Avatar& child = *child_;
     const QString name = ActivityTemplate::generateUniqueActivityName(
-        activityTemplate.templateInstance().displayName(), 1, s_.dialogs.hub.currentActivities(child.id()));
+        activityTemplate.templateInstance().displayName(), 1, today_);
     const Timestamp now = s_.dialogs.time.now();
     const ActivityTemplate::Fields& t = activityTemplate.fields();
     Activity::Fields fields;

@@ -103,6 +103,7 @@ private:
     const QString avatarId_;
     std::optional<Avatar> child_;
     QList<ActivityTemplate> templates_;
+    QList<Activity> today_;
     std::optional<ActivityTemplatesProxy::RecentUse> recentUse_;
     StreamSubscription recentSubscription_;
     bool filtered_ = false;

@@ -213,8 +213,9 @@ void CreateActivityDialog::filter()
     proxy_->setViewer(ActivityTemplatesProxy::Viewer {
         .isManager = isManager(), .avatar = currentAvatar_, .accountId = accountId() });
     proxy_->setRecentUse(recentUse_);
-    if (model_->templates() != *templates_ || !filtered_)
-        model_->setTemplates(*templates_);
+    // A reset filters and orders anew by itself.
+    if (!model_->setTemplates(*templates_))
+        proxy_->refresh();
     filtered_ = true;
     updState();
 }

@@ -21,11 +21,13 @@ LazyCardGrid::LazyCardGrid(QAbstractItemModel& model, Layout layout, CellMaker m
     setWidget(canvas_);
     viewport()->setAutoFillBackground(false);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { place(); });
-    connect(&model_, &QAbstractItemModel::modelReset, this, [this] { reload(); });
-    connect(&model_, &QAbstractItemModel::layoutChanged, this, [this] { reload(); });
-    connect(&model_, &QAbstractItemModel::rowsInserted, this, [this] { reload(); });
-    connect(&model_, &QAbstractItemModel::rowsRemoved, this, [this] { reload(); });
-    connect(&model_, &QAbstractItemModel::dataChanged, this, [this] { reload(); });
+    // A filtering sends a signal per range of rows: the cards are made again once, after it.
+    const auto later = [this] { scheduleReload(); };
+    connect(&model_, &QAbstractItemModel::modelReset, this, later);
+    connect(&model_, &QAbstractItemModel::layoutChanged, this, later);
+    connect(&model_, &QAbstractItemModel::rowsInserted, this, later);
+    connect(&model_, &QAbstractItemModel::rowsRemoved, this, later);
+    connect(&model_, &QAbstractItemModel::dataChanged, this, later);
 }
 
 void LazyCardGrid::setLeadingCells(int count)
@@ -33,7 +35,7 @@ void LazyCardGrid::setLeadingCells(int count)
     if (count == leading_)
         return;
     leading_ = count;
-    reload();
+    scheduleReload();
 }
 
 int LazyCardGrid::cellCount() const
@@ -52,8 +54,23 @@ int LazyCardGrid::cellWidth() const
             / columns);
 }
 
+void LazyCardGrid::scheduleReload()
+{
+    if (reloadPending_)
+        return;
+    reloadPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (reloadPending_)
+                reload();
+        },
+        Qt::QueuedConnection);
+}
+
 void LazyCardGrid::reload()
 {
+    reloadPending_ = false;
     for (QWidget* card : std::as_const(built_))
         card->deleteLater();
     built_.clear();

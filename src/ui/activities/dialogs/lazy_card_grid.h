@@ -40,8 +40,10 @@ public:
     // The cards made now, by cell.
     QWidget* cardAt(int cell) const { return built_.value(cell, nullptr); }
     int builtCount() const { return int(built_.size()); }
-    // Drops every card and makes those in view again.
+    // Drops every card and makes those in view again: now, or once in the next turn of the
+    // event loop (however often it is asked for meanwhile).
     void reload();
+    void scheduleReload();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -56,6 +58,7 @@ private:
     QWidget* canvas_ = nullptr;
     QHash<int, QWidget*> built_;
     int builtWidth_ = -1;
+    bool reloadPending_ = false;
 };
 
 } // namespace zentavo
