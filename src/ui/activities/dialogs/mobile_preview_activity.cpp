@@ -47,6 +47,7 @@
 #include <QHBoxLayout>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace zentavo {
@@ -301,6 +302,9 @@ QWidget* MobilePreviewActivity::desktopView()
     if (!applied.isEmpty() || !activity.instance().checklist().isEmpty() || showTags)
         contentColumn->addWidget(greyBox(activity, applied));
     contentColumn->addStretch(1);
+    // As tall as the content, up to the most a popup's content may take.
+    content->setFixedWidth(previewWidth - 40 - scroll->verticalScrollBar()->sizeHint().width());
+    scroll->setMinimumHeight(std::min(content->sizeHint().height(), scroll->maximumHeight()));
     scroll->setWidget(content);
     scroll->viewport()->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
@@ -742,7 +746,7 @@ QWidget* MobilePreviewActivity::actionBar(const Activity& activity)
             .styles = styles,
             .text = previewText(QStringLiteral("global"), key),
             .icon = MaterialIconFont::icon(glyph, KitPalette::color(KitPalette::white)),
-            .width = wide ? std::optional<int>(320) : std::nullopt,
+            .width = wide ? 320 : 156,
         });
         b->setObjectName(id);
         row->addWidget(b);
