@@ -17,6 +17,9 @@
 #include "ui/activities/activity_editor_services.h"
 #include "ui/activities/dialogs/activity_dialog.h"
 #include "ui/activities/dialogs/choose_bonuses_view.h"
+#include "ui/activities/dialogs/create_activity_child_style_dialog.h"
+#include "ui/activities/dialogs/create_activity_dialog.h"
+#include "ui/activities/dialogs/mobile_preview_activity.h"
 #include "ui/activities/dialogs/reminder_dialog.h"
 #include "ui/activities/dialogs/template_dialog.h"
 #include "ui/app_categories/always_allowed_app_category_dialog.h"
@@ -186,6 +189,19 @@ void registerFeatureViews(ServiceRegistry& services)
         [editors](const QVariantMap& arguments) { return TemplateDialog::makeNamed(*editors, arguments); });
     openers.setNamedView(QStringLiteral("ReminderDialog"),
         [](const QVariantMap& arguments) { return ReminderDialog::makeNamed(arguments); });
+    // The activity preview ({"activity" (the record) or "activityId", "showAssignees"}), the
+    // parent's new-activity chooser ({"avatarId"} or none) and the child's request dialog
+    // ({"avatarId"}).
+    openers.setNamedView(QStringLiteral("MobilePreviewActivity"), [editors](const QVariantMap& arguments) {
+        return MobilePreviewActivity::makeNamed(*editors, arguments);
+    });
+    openers.setNamedView(QStringLiteral("CreateActivityDialog"), [editors](const QVariantMap& arguments) {
+        return CreateActivityDialog::makeNamed(*editors, arguments);
+    });
+    openers.setNamedView(
+        QStringLiteral("CreateActivityChildStyleDialog"), [editors](const QVariantMap& arguments) {
+            return CreateActivityChildStyleDialog::makeNamed(*editors, arguments);
+        });
     const ChildDetailsServices* details = &services.get<ChildDetailsServices>();
     openers.setNamedView(
         QStringLiteral("MobileAvatarSessionsOverlay"), [details](const QVariantMap& arguments) {

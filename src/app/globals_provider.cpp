@@ -5,6 +5,8 @@
 #include "ui/activities/activity_dialogs_services.h"
 #include "ui/activities/activity_editor_services.h"
 #include "ui/activities/dialogs/choose_bonuses_view.h"
+#include "ui/activities/dialogs/create_activity_child_style_dialog.h"
+#include "ui/activities/dialogs/mobile_preview_activity.h"
 #include "ui/app_categories/app_categories_services.h"
 #include "ui/app_rating/app_rating_services.h"
 #include "ui/auth/auth_services.h"
@@ -137,6 +139,7 @@
 #include "widgets/images/android_app_icon.h"
 #include "widgets/images/http_network_image_source.h"
 #include "widgets/images/image_upload_utils.h"
+#include "widgets/media/qt_text_to_speech_factory.h"
 #include "widgets/media/qt_video_player_factory.h"
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
@@ -951,6 +954,13 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             return std::make_unique<ChooseBonusesView>(
                 *dialogs, ChooseBonusesDialogArguments { .approveMode = true, .activity = activity });
         };
+        const ActivityEditorServices* editors = &s.get<ActivityEditorServices>();
+        pages.mobilePreviewActivity = [editors](const Activity& activity) {
+            return std::make_unique<MobilePreviewActivity>(*editors, activity);
+        };
+        pages.createActivityChildStyleDialog = [editors](const QString& avatarId) {
+            return std::make_unique<CreateActivityChildStyleDialog>(*editors, avatarId);
+        };
         s.get<SwitchProfileServices>();
         pages.switchProfileView
             = [](const MobileSwitchProfileArgs& args) { return std::make_unique<SwitchProfileView>(args); };
@@ -1010,6 +1020,8 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
         return std::make_unique<QtVideoPlayerFactory>(s.get<HttpClient>(),
             cacheFolder.isEmpty() ? QString() : QDir(cacheFolder).filePath(QStringLiteral("videos")));
     });
+    // The read-aloud buttons speak through the speech module while this lives.
+    r.add<QtTextToSpeechFactory>([](const Scope&) { return std::make_unique<QtTextToSpeechFactory>(); });
 }
 
 GlobalsProvider::GlobalsProvider(Inputs inputs)

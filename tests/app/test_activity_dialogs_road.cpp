@@ -13,6 +13,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using namespace zentavo;
 
 namespace {
@@ -82,6 +84,53 @@ private Q_SLOTS:
         QCOMPARE(stored()->instance().multiply(), 2);
         // Shown done: the card no longer offers to complete it.
         QVERIFY(rig.waitFor([&] { return !rig.find(QStringLiteral("tid_complete_") + name); }));
+    }
+
+    // The parent adds an activity through the shell's floating action, the new-activity chooser
+    // and the editor; the child's summary lists it and a tap opens its preview.
+    void theParentAddsAnActivityAndPreviewsIt()
+    {
+        ProgramRig rig;
+        QVERIFY(rig.start());
+        QVERIFY(ProgramRoads::newFamilyToParentHome(rig));
+        QVERIFY(rig.click(QStringLiteral("floating_action_button")));
+        QVERIFY(rig.click(QStringLiteral("global::add_activity")));
+        QVERIFY(rig.waitForControl(QStringLiteral("CreateActivityDialog")));
+        const QString name = QStringLiteral("Water the plants");
+        QVERIFY(rig.type(QStringLiteral("global::search"), name));
+        QVERIFY(rig.click(QStringLiteral("tid_add_new_activity_dialog_card")));
+        // The assignee list opens over the form; Escape closes it.
+        QVERIFY(rig.click(QStringLiteral("tid_assign_to")));
+        // The child's line lets clicks through to the list's row that holds it.
+        QWidget* line = rig.waitForControl(QStringLiteral("tid_assign_to_") + ProgramRoads::childName);
+        QVERIFY(line && line->parentWidget());
+        QTest::mouseClick(line->parentWidget(), Qt::LeftButton);
+        QWidget* list = rig.find(QStringLiteral("multi_dropdown_popup"));
+        QVERIFY(list);
+        QTest::keyClick(list, Qt::Key_Escape);
+        QVERIFY(rig.click(QStringLiteral("btn-add-rewards")));
+        QVERIFY(rig.type(QStringLiteral("token-field"), QStringLiteral("5")));
+        QVERIFY(rig.click(QStringLiteral("global::apply")));
+        QVERIFY(rig.click(QStringLiteral("tid_activity_dialog_dialog_submit")));
+        const QString account = accountOf(rig);
+        const auto saved = [&] {
+            const Outcome<QuerySnapshot> read = finish(
+                rig.store()
+                    ->collection(QStringLiteral("accounts/") + account + QStringLiteral("/activities"))
+                    .get());
+            const QList<DocumentSnapshot> stored
+                = read.ok() ? read.value().documents() : QList<DocumentSnapshot> {};
+            return std::any_of(stored.cbegin(), stored.cend(), [&](const DocumentSnapshot& d) {
+                return Activity::fromDocumentSnapshot(d.id(), d.data()).instance().displayName() == name;
+            });
+        };
+        QVERIFY(rig.waitFor(saved));
+        // The chooser went with the editor.
+        QVERIFY(rig.waitFor([&] { return !rig.find(QStringLiteral("CreateActivityDialog")); }));
+        QVERIFY(rig.click(QStringLiteral("family_card_") + ProgramRoads::childAvatarId(rig)));
+        QVERIFY(rig.click(QStringLiteral("tid_activity_name_") + name));
+        QVERIFY(rig.waitForControl(QStringLiteral("tid_activity_name")));
+        QVERIFY(rig.find(QStringLiteral("mobile_preview_activity::page_title_global::complete")));
     }
 };
 

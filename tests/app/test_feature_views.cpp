@@ -5,6 +5,10 @@
 #include "foundation/secure_platform.h"
 #include "support/foundation/finish_task.h"
 #include "support/host/fake_native_host.h"
+#include "ui/activities/dialogs/create_activity_child_style_dialog.h"
+#include "ui/activities/dialogs/create_activity_dialog.h"
+#include "ui/activities/dialogs/mobile_preview_activity.h"
+#include "ui/child_dashboard/child_dashboard_services.h"
 #include "widgets/navigation/page_screen_openers.h"
 
 #include <QApplication>
@@ -28,11 +32,8 @@ const QSet<QString> knownPlaceholders {
     QStringLiteral("AvatarMapView"),
     QStringLiteral("AvatarProfilesTab"),
     QStringLiteral("BonusDialog"),
-    QStringLiteral("CreateActivityChildStyleDialog"),
-    QStringLiteral("CreateActivityDialog"),
     QStringLiteral("FamilyMapView"),
     QStringLiteral("GoalPreview"),
-    QStringLiteral("MobilePreviewActivity"),
     QStringLiteral("PlayQuizDialog"),
     QStringLiteral("UnlockedGoalCard"),
 };
@@ -222,6 +223,30 @@ private Q_SLOTS:
         QVERIFY(view);
         QCOMPARE(
             QString::fromLatin1(view->metaObject()->className()).section(QStringLiteral("::"), -1), name);
+    }
+
+    // The activity views by name with their callers' arguments, and the child dashboard's two
+    // pages: the real views. An occurrence of a schedule comes as the record (it has no id).
+    void theActivityViewsOpenWithTheirCallersArguments()
+    {
+        Activity::Fields fields;
+        fields.parentScheduleId = QStringLiteral("s1");
+        const Activity occurrence(std::nullopt, fields);
+        std::unique_ptr<QWidget> preview = openers().makeView(QStringLiteral("MobilePreviewActivity"),
+            { { QStringLiteral("activity"), QVariant::fromValue(occurrence) },
+                { QStringLiteral("showAssignees"), true } });
+        auto* shown = qobject_cast<MobilePreviewActivity*>(preview.get());
+        QVERIFY(shown);
+        QCOMPARE(shown->shownActivity(), std::optional<Activity>(occurrence));
+        QVERIFY(qobject_cast<CreateActivityDialog*>(
+            openers()
+                .makeView(QStringLiteral("CreateActivityDialog"),
+                    { { QStringLiteral("avatarId"), QStringLiteral("c1") } })
+                .get()));
+        ChildDashboardPages& pages = startup_->root()->services().get<ChildDashboardServices>().pages;
+        QVERIFY(qobject_cast<MobilePreviewActivity*>(pages.mobilePreviewActivity(occurrence).get()));
+        QVERIFY(qobject_cast<CreateActivityChildStyleDialog*>(
+            pages.createActivityChildStyleDialog(QStringLiteral("c1")).get()));
     }
 
     // The child card opens a session's details through the typed opener: the real dialog.

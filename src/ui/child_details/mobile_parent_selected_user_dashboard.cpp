@@ -609,8 +609,10 @@ QWidget* MobileParentSelectedUserDashboard::footer(QWidget* parent)
 
 void MobileParentSelectedUserDashboard::onPreviewActivity(const Activity& activity)
 {
+    // The record goes along: an occurrence of a schedule has no stored document to read.
     summaryOpenNamed(this, QStringLiteral("MobilePreviewActivity"),
-        { { QStringLiteral("activityId"), activity.id().value_or(QString()) },
+        { { QStringLiteral("activity"), QVariant::fromValue(activity) },
+            { QStringLiteral("activityId"), activity.id().value_or(QString()) },
             { QStringLiteral("showAssignees"), true } });
 }
 

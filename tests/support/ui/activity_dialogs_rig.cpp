@@ -6,6 +6,7 @@
 #include "services/stemmer_service.h"
 #include "widgets/overlay/blurred_popup.h"
 
+#include "model/activity_template.h"
 #include "model/bonus.h"
 #include "model/reward.h"
 #include <QPointer>
@@ -85,6 +86,19 @@ std::optional<Activity> ActivityDialogsRig::stored(const QString& id) const
     const std::optional<DocumentMap> data
         = pins.hub.store.read(accountPath(QStringLiteral("activities")), id);
     return data ? std::optional<Activity>(Activity::fromDocumentSnapshot(id, *data)) : std::nullopt;
+}
+
+void ActivityDialogsRig::putTemplate(const QString& id, const QString& name, const QStringList& links,
+    std::optional<double> tokens, std::optional<double> gems)
+{
+    ActivityInstance::Fields instance;
+    instance.name = name;
+    ActivityTemplate::Fields fields;
+    fields.templateInstance = ActivityInstance(instance);
+    fields.linkedSmartIds = links;
+    if (tokens || gems)
+        fields.reward = ActivityReward(0, gems.value_or(0), 0, tokens.value_or(0));
+    putInAccount(QStringLiteral("activity_templates/") + id, ActivityTemplate(id, fields).forRequest());
 }
 
 Activity ActivityDialogsRig::activity(const QString& id, const QString& name, std::optional<double> tokens,

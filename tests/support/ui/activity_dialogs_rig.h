@@ -31,6 +31,9 @@ struct ActivityDialogsRig : FeatureScreenRig {
     void putBonus(const QString& id, const QString& name, qint64 tokensPercent, qint64 gemsPercent);
     void putReward(const QString& id, const QString& name, qint64 tokens, qint64 gems);
     void putActivity(const Activity& activity);
+    // A catalogue entry linked to these smart ids, with this reward (none when both are absent).
+    void putTemplate(const QString& id, const QString& name, const QStringList& links = {},
+        std::optional<double> tokens = 10, std::optional<double> gems = 2);
     std::optional<Activity> stored(const QString& id) const;
     // A due activity of the first child, created by the parent, with this reward (none when
     // both are absent).
