@@ -25,8 +25,14 @@ asan_compiler=()
 if command -v clang++-16 >/dev/null; then
   asan_compiler=(-DCMAKE_CXX_COMPILER=clang++-16)
 fi
+# In CI the sanitizers' reports name the functions without their lines: a tenth less compiling,
+# and a failure is reproduced with lines by running this script locally.
+asan_ci=()
+if [ "${CI:-}" = "true" ]; then
+  asan_ci=(-DZENTAVO_DEBUG_INFO=none)
+fi
 configure build-asan Debug -DZENTAVO_SANITIZE=ON -DZENTAVO_TESTS=ON -DZENTAVO_BENCHMARKS=ON \
-  "${asan_compiler[@]}"
+  "${asan_compiler[@]}" "${asan_ci[@]}"
 step build-asan
 cmake --build "$root/build-asan" -j"$jobs"
 step tests-asan
