@@ -2,6 +2,7 @@
 #include "foundation/app_shared_preferences.h"
 #include "foundation/json_codec.h"
 #include "foundation/loc_key.h"
+#include "foundation/log_service.h"
 #include "foundation/pin_verification_code.h"
 #include "foundation/slow_digest.h"
 #include "foundation/string_extensions.h"
