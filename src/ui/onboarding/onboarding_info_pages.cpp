@@ -7,6 +7,7 @@
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
+#include "widgets/theme/material_icon_font.h"
 #include "widgets/theme/theme.h"
 
 #include <QGridLayout>
@@ -23,6 +24,7 @@ const QString pictures = QStringLiteral("assets/images/mobile_onboarding/");
 const QString productName = QStringLiteral("Zentavo");
 constexpr int linePictureSize = 44;
 constexpr int signSize = 32;
+constexpr int kidsSignSize = 200;
 constexpr double comparisonTextSize = 14;
 
 QVBoxLayout* infoColumn(QWidget* page)
@@ -85,9 +87,17 @@ QWidget* introKidsView()
     QVBoxLayout* column = infoColumn(page);
     column->addWidget(OnboardingTexts::title(OnboardingTexts::text("intro_kids_title")));
     column->addWidget(OnboardingTexts::subtitle(OnboardingTexts::text("intro_kids_subtitle")));
-    column->addWidget(
-        ImageU::asset(pictures + QStringLiteral("intro_kids_web.png"), ImageOptions { .height = 280 }), 1,
-        Qt::AlignCenter);
+    QLabel* picture
+        = ImageU::asset(pictures + QStringLiteral("intro_kids_web.png"), ImageOptions { .height = 280 });
+    if (picture->pixmap().isNull()) {
+        // A build without the page's picture shows the family's sign in its place rather than
+        // an empty page.
+        delete picture;
+        picture = MaterialIconFont::label(
+            MaterialGlyph::group, KitPalette::color(KitPalette::white), kidsSignSize);
+        picture->setObjectName(QStringLiteral("intro_kids_sign"));
+    }
+    column->addWidget(picture, 1, Qt::AlignCenter);
     return page;
 }
 

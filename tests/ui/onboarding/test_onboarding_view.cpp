@@ -247,6 +247,21 @@ private Q_SLOTS:
         QVERIFY(rig.screen.pins.urls.opened.isEmpty());
     }
 
+    // Where the build has no picture for the children's introduction, the family's sign takes
+    // its place: the page is never left empty under its title.
+    void theChildrenIntroductionIsNeverEmpty()
+    {
+        OnboardingRig rig;
+        rig.store(detailsDone({}));
+        rig.open();
+        QVERIFY(rig.ready());
+        QCOMPARE(rig.view()->step(), OnboardingStep::INTRO_KIDS);
+        auto* sign = rig.view()->currentPage()->findChild<QLabel*>(QStringLiteral("intro_kids_sign"));
+        QVERIFY(sign);
+        QVERIFY(!sign->isHidden());
+        QVERIFY(sign->sizeHint().height() >= 100);
+    }
+
     void removingTheFirstOfThreeKeepsTheOthersFields()
     {
         OnboardingRig rig;
