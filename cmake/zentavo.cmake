@@ -401,6 +401,7 @@ function(zentavo_add_benchmarks)
       set(target ${layer}_${name})
       add_executable(${target} ${src})
       set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+      _zentavo_moc_only_if_needed(${target} ${src})
       set(libs benchmark::benchmark)
       foreach(dep IN LISTS ZENTAVO_ALLOWED_${layer})
         if(TARGET zentavo_${dep})
@@ -421,6 +422,15 @@ function(zentavo_add_benchmarks)
       _zentavo_test_cost(${target} ${layer})
     endforeach()
   endforeach()
+endfunction()
+
+# A program made of one file without Qt's meta-object macros needs no moc step: its empty
+# file of moc output would still be compiled, with the precompiled header, for nothing.
+function(_zentavo_moc_only_if_needed target src)
+  file(READ "${src}" content)
+  if(NOT content MATCHES "Q_OBJECT|Q_GADGET|Q_NAMESPACE|\\.moc\"")
+    set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+  endif()
 endfunction()
 
 # The project libraries <target> reaches through its links, in the order they were declared
