@@ -149,7 +149,8 @@ echo "-- the resolver dies"
 kill "$(cat "$work/run/resolver-$child.pid")"
 refuse "the child's lookups fail while it is down" lookup allowed.test
 check "it is started again" wait_until 100 resolver_up
-check "and answers the child again" lookup allowed.test
+# The child's path to it (the table's redirect) may be set up a moment after it answers root.
+check "and answers the child again" wait_until 100 lookup allowed.test
 
 echo "-- the guard restarts"
 kill -9 "$guard_pid"
@@ -157,7 +158,7 @@ wait "$guard_pid" 2> /dev/null || true
 refuse "while the guard is gone its table still redirects: other.test fails" lookup other.test
 start_guard
 check "a restarted guard applies the kept rules" wait_until 100 resolver_up
-check "the allowed name resolves again" lookup allowed.test
+check "the allowed name resolves again" wait_until 100 lookup allowed.test
 refuse "other names still do not" lookup other.test
 
 echo "-- switching modes under probes"
