@@ -21,6 +21,8 @@
 #include "widgets/navigation/navigator.h"
 #include "widgets/overlay/blurred_popup.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QImage>
 #include <QPointer>
@@ -133,6 +135,16 @@ bool ProgramRig::waitFor(const std::function<bool()>& condition, int timeoutMs)
 void ProgramRig::wait(int ms)
 {
     QTest::qWait(ms);
+}
+
+void ProgramRig::fastForward(qint64 ms)
+{
+    constexpr qint64 stepMs = 50;
+    for (qint64 done = 0; done < ms; done += stepMs) {
+        clock_.advance(std::min(stepMs, ms - done));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
 }
 
 QString ProgramRig::route() const

@@ -67,6 +67,9 @@ public:
     bool waitFor(const std::function<bool()>& condition, int timeoutMs = 20'000);
     // Runs the program this long.
     void wait(int ms);
+    // Moves the program's clock this far ahead in short steps, handling what each step posts, as
+    // when a person waits through a pause; the test itself does not wait.
+    void fastForward(qint64 ms);
 
     // The top route's name ("/auth", "/main", …), "" before the root has one.
     QString route() const;

@@ -8,8 +8,10 @@
 #include "cloud/collection_reference.h"
 #include "cloud/document_database.h"
 #include "cloud/query_snapshot.h"
+#include "services/auth_service.h"
 #include "support/app/program_rig.h"
 #include "support/foundation/finish_task.h"
+#include "ui/main/dashboard_coach_mark.h"
 #include "ui/onboarding/onboarding_view.h"
 #include "widgets/navigation/desktop_router.h"
 
@@ -51,14 +53,26 @@ bool nextStep(ProgramRig& rig)
     return false;
 }
 
+// A person reads a step of the dashboard's tour until its button shows: the program's clock
+// moves on by that wait instead of the test sleeping through it.
+void readCoachStep(ProgramRig& rig)
+{
+    rig.fastForward(DashboardCoachMark::buttonDelayMs);
+}
+
 } // namespace
 
 bool ProgramRoads::signUpByEmail(ProgramRig& rig, const QString& address)
 {
-    return onRoute(rig, DesktopRouter::authRoute) && rig.click(QStringLiteral("tid_switch_to_sign_up"))
-        && rig.type(QStringLiteral("page_login::hint_email_text"), address)
-        && rig.click(QStringLiteral("mobile_tutorial::account_sign_up"))
-        && onRoute(rig, DesktopRouter::onboardingRoute);
+    if (!onRoute(rig, DesktopRouter::authRoute) || !rig.click(QStringLiteral("tid_switch_to_sign_up"))
+        || !rig.type(QStringLiteral("page_login::hint_email_text"), address)
+        || !rig.click(QStringLiteral("mobile_tutorial::account_sign_up")))
+        return false;
+    // The backend sets a new account's claims a moment after making it, and the program reads
+    // them again after a pause: the clock moves on by that pause instead of the test waiting.
+    if (!rig.waitFor([&rig] { return rig.route() == DesktopRouter::onboardingRoute; }, 300))
+        rig.fastForward(AuthService::claimRetryMs);
+    return onRoute(rig, DesktopRouter::onboardingRoute);
 }
 
 bool ProgramRoads::finishWizardWithOneChild(ProgramRig& rig, const QString& name)
@@ -107,6 +121,7 @@ bool ProgramRoads::blockChildFromHomeCard(ProgramRig& rig, const QString& name)
     // The dashboard's tour stands over the page on a first visit: step through it.
     rig.waitForControl(QStringLiteral("dashboard_coach_mark"), 5'000);
     for (int step = 0; step < 10 && rig.find(QStringLiteral("dashboard_coach_mark")); ++step) {
+        readCoachStep(rig);
         rig.click(QStringLiteral("tid_coach_mark_next"), 2'000);
         rig.wait(500);
     }
@@ -188,6 +203,7 @@ bool ProgramRoads::finishCoachTour(ProgramRig& rig)
     const QString next = QStringLiteral("tid_coach_mark_next");
     rig.waitForControl(next, 2000);
     for (int step = 0; step < 20 && rig.find(next); ++step) {
+        readCoachStep(rig);
         if (!rig.click(next))
             return false;
         rig.wait(200);
