@@ -484,8 +484,11 @@ function(zentavo_program target)
   target_link_options(${target} PRIVATE -Wl,--gc-sections)
   # The addresses the loader must adjust at start, packed: a tenth of the table to read.
   # Only GNU ld marks such a program with the version of the C library that reads the packed
-  # form.
-  target_link_options(${target} PRIVATE -fuse-ld=bfd -Wl,-z,pack-relative-relocs)
+  # form; it links the programs in ten times lld's time, so a build that only checks that
+  # they link (CI) may leave the packing out.
+  if(ZENTAVO_PACK_RELOCATIONS)
+    target_link_options(${target} PRIVATE -fuse-ld=bfd -Wl,-z,pack-relative-relocs)
+  endif()
   foreach(symbol IN LISTS ARG_EXPORTS)
     target_link_options(${target} PRIVATE "-Wl,--export-dynamic-symbol=${symbol}")
   endforeach()

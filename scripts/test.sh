@@ -8,10 +8,12 @@ step install
 
 step configure-plain
 # CI only checks that the programs build and link warning-free with GCC: nobody runs them or
-# reads their debug information, so they are built unoptimised (a third less compiling).
+# reads their debug information, so they are built unoptimised (a third less compiling) and
+# linked by lld without packing their start-up relocations (half a minute less linking).
 plain_ci=()
 if [ "${CI:-}" = "true" ]; then
-  plain_ci=(-DZENTAVO_DEBUG_INFO=none "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -DNDEBUG")
+  plain_ci=(-DZENTAVO_DEBUG_INFO=none "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -DNDEBUG"
+    -DZENTAVO_PACK_RELOCATIONS=OFF)
 fi
 configure build RelWithDebInfo -DZENTAVO_TESTS=OFF -DZENTAVO_BENCHMARKS=OFF "${plain_ci[@]}"
 step build-plain
