@@ -171,3 +171,5 @@ QCoro::Task<void> LoopbackHttpServer::answer(QTcpSocket* socket, HttpRequest req
 }
 
 } // namespace zentavo
+
+#include "moc_loopback_http_server.cpp"

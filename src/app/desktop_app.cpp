@@ -249,3 +249,5 @@ void DesktopApp::openQuitCodeDialog()
 }
 
 } // namespace zentavo
+
+#include "moc_desktop_app.cpp"

@@ -189,3 +189,5 @@ void DesktopAppStore::dispose()
 }
 
 } // namespace zentavo
+
+#include "moc_desktop_app_store.cpp"

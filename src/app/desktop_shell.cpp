@@ -146,3 +146,5 @@ void DesktopShell::showErrorToast(const QString& message)
 }
 
 } // namespace zentavo
+
+#include "moc_desktop_shell.cpp"

@@ -43,3 +43,5 @@ bool FirstFrameReporter::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_first_frame_reporter.cpp"

@@ -1069,3 +1069,5 @@ GlobalsProvider::~GlobalsProvider()
 }
 
 } // namespace zentavo
+
+#include "moc_globals_provider.cpp"

@@ -40,3 +40,5 @@ void PlaceholderPage::paintEvent(QPaintEvent*)
 }
 
 } // namespace zentavo
+
+#include "moc_placeholder_page.cpp"

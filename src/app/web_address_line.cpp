@@ -79,3 +79,5 @@ void WebAddressLine::open(const QString& address)
 }
 
 } // namespace zentavo
+
+#include "moc_web_address_line.cpp"

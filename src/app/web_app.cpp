@@ -161,3 +161,5 @@ QList<QLocale> WebApp::supportedLocales()
 }
 
 } // namespace zentavo
+
+#include "moc_web_app.cpp"

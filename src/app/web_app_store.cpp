@@ -68,3 +68,5 @@ QString WebAppStore::toString() const
 }
 
 } // namespace zentavo
+
+#include "moc_web_app_store.cpp"

@@ -5,3 +5,5 @@ namespace zentavo {
 DocumentStore::~DocumentStore() = default;
 
 } // namespace zentavo
+
+#include "moc_document_store.cpp"

@@ -332,3 +332,5 @@ QCoro::Task<Outcome<IdTokenResult>> FirebaseAuth::renew()
 }
 
 } // namespace zentavo
+
+#include "moc_firebase_auth.cpp"

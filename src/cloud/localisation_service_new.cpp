@@ -393,3 +393,5 @@ QCoro::Task<Outcome<QList<LocalisationNew>>> LocalisationServiceNew::getAllByLan
 }
 
 } // namespace zentavo
+
+#include "moc_localisation_service_new.cpp"

@@ -152,3 +152,5 @@ QCoro::Task<Outcome<HttpReply>> NetworkHttpClient::send(HttpRequest request)
 }
 
 } // namespace zentavo
+
+#include "moc_network_http_client.cpp"

@@ -242,3 +242,5 @@ void SqliteDocumentStore::setNetworkEnabled(bool enabled)
 }
 
 } // namespace zentavo
+
+#include "moc_sqlite_document_store.cpp"

@@ -78,3 +78,5 @@ void StorageUploadTask::finish(Outcome<StorageTaskSnapshot> outcome)
 }
 
 } // namespace zentavo
+
+#include "moc_storage_upload_task.cpp"

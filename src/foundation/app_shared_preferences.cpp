@@ -655,3 +655,5 @@ QCoro::Task<bool> AppSharedPreferences::setWebBlockManifest(QString text)
 }
 
 } // namespace zentavo
+
+#include "moc_app_shared_preferences.cpp"

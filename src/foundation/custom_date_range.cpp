@@ -202,3 +202,5 @@ QString CustomDateRange::toString() const
 }
 
 } // namespace zentavo
+
+#include "moc_custom_date_range.cpp"

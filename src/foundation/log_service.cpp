@@ -354,3 +354,5 @@ QCoro::Task<bool> LogService::clearLogs(QStringList keys)
 }
 
 } // namespace zentavo
+
+#include "moc_log_service.cpp"

@@ -213,3 +213,5 @@ bool PreferenceStore::write(Error* failure)
 }
 
 } // namespace zentavo
+
+#include "moc_preference_store.cpp"

@@ -19,3 +19,5 @@ void BlankCoverWindow::paintEvent(QPaintEvent* /*event*/)
 }
 
 } // namespace zentavo
+
+#include "moc_blank_cover_window.cpp"

@@ -31,3 +31,5 @@ void DesktopNotifier::show(const QString& title, const QString& body, std::funct
 }
 
 } // namespace zentavo
+
+#include "moc_desktop_notifier.cpp"

@@ -135,3 +135,5 @@ void GuardClient::lockSession(Answer answer)
 }
 
 } // namespace zentavo
+
+#include "moc_guard_client.cpp"

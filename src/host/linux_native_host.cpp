@@ -336,3 +336,5 @@ void LinuxNativeHost::showNotification(const DocumentValue& argument, const Resp
 }
 
 } // namespace zentavo
+
+#include "moc_linux_native_host.cpp"

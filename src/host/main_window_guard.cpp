@@ -219,3 +219,5 @@ bool MainWindowGuard::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_main_window_guard.cpp"

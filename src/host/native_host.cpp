@@ -128,3 +128,5 @@ QCoro::Task<NativeReply> NativeHost::invoke(QString channel, QString method, Doc
 }
 
 } // namespace zentavo
+
+#include "moc_native_host.cpp"

@@ -173,3 +173,5 @@ void SessionEventWatcher::onPrepareForShutdown(bool start)
 }
 
 } // namespace zentavo
+
+#include "moc_session_event_watcher.cpp"

@@ -66,3 +66,5 @@ bool TrayQuitEntry::isShown() const
 }
 
 } // namespace zentavo
+
+#include "moc_tray_quit_entry.cpp"

@@ -84,3 +84,5 @@ void OnlineStatusService::switchNetwork(bool enabled)
 }
 
 } // namespace zentavo
+
+#include "moc_online_status_service.cpp"

@@ -163,3 +163,5 @@ std::optional<ConnectionType> SystemConnectivity::linkOf(const QNetworkInterface
 }
 
 } // namespace zentavo
+
+#include "moc_system_connectivity.cpp"

@@ -730,3 +730,5 @@ void AccountSettingsScreenMobileWeb::onPressedDeleteAccount()
 }
 
 } // namespace zentavo
+
+#include "moc_account_settings_screen_mobile_web.cpp"

@@ -177,3 +177,5 @@ QCoro::Task<void> AlwaysAllowedAppCategoryDialog::importAppCategory()
 }
 
 } // namespace zentavo
+
+#include "moc_always_allowed_app_category_dialog.cpp"

@@ -229,3 +229,5 @@ QCoro::Task<void> AppCategoriesScreenMobileWeb::showAppCategoryDialog(std::optio
 }
 
 } // namespace zentavo
+
+#include "moc_app_categories_screen_mobile_web.cpp"

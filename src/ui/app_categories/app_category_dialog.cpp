@@ -371,3 +371,5 @@ QCoro::Task<void> AppCategoryDialog::importAppCategory()
 }
 
 } // namespace zentavo
+
+#include "moc_app_category_dialog.cpp"

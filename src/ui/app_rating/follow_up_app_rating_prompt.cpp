@@ -75,3 +75,5 @@ QCoro::Task<Outcome<void>> FollowUpAppRatingPrompt::review()
 }
 
 } // namespace zentavo
+
+#include "moc_follow_up_app_rating_prompt.cpp"

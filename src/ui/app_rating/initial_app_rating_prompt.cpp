@@ -255,3 +255,5 @@ void InitialAppRatingPrompt::close()
 }
 
 } // namespace zentavo
+
+#include "moc_initial_app_rating_prompt.cpp"

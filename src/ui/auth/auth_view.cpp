@@ -822,3 +822,5 @@ QCoro::Task<void> AuthView::sendRecoveryEmail(QString email)
 }
 
 } // namespace zentavo
+
+#include "moc_auth_view.cpp"

@@ -316,3 +316,5 @@ void SignUpPanel::retry()
 }
 
 } // namespace zentavo
+
+#include "moc_sign_up_panel.cpp"

@@ -532,3 +532,5 @@ QCoro::Task<Outcome<void>> ChildGoalsScreenMobileWeb::unlock(Goal goal)
 }
 
 } // namespace zentavo
+
+#include "moc_child_goals_screen_mobile_web.cpp"

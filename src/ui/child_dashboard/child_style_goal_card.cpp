@@ -103,3 +103,5 @@ void ChildStyleGoalCard::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_child_style_goal_card.cpp"

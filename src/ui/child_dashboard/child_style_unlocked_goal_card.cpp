@@ -103,3 +103,5 @@ ChildStyleUnlockedGoalCard::ChildStyleUnlockedGoalCard(UnlockedGoal goal, QWidge
 }
 
 } // namespace zentavo
+
+#include "moc_child_style_unlocked_goal_card.cpp"

@@ -217,3 +217,5 @@ QWidget* MobileChildStyleActivities::entry(const Activity& activity, QWidget* pa
 }
 
 } // namespace zentavo
+
+#include "moc_mobile_child_style_activities.cpp"

@@ -822,3 +822,5 @@ void MobileChildStyleDashboard::power(const QString& which)
 }
 
 } // namespace zentavo
+
+#include "moc_mobile_child_style_dashboard.cpp"

@@ -54,3 +54,5 @@ void ScreenLockIcon::paintEvent(QPaintEvent*)
 }
 
 } // namespace zentavo
+
+#include "moc_screen_lock_icon.cpp"

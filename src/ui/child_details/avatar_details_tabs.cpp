@@ -661,3 +661,5 @@ void AvatarDetailsTabs::openView(const QString& view, const QVariantMap& argumen
 }
 
 } // namespace zentavo
+
+#include "moc_avatar_details_tabs.cpp"

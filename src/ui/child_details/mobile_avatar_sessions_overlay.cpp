@@ -173,3 +173,5 @@ void MobileAvatarSessionsOverlay::build()
 }
 
 } // namespace zentavo
+
+#include "moc_mobile_avatar_sessions_overlay.cpp"

@@ -717,3 +717,5 @@ MobileParentSelectedUserDashboard::onApproveActivitiesWithoutBonus(
 }
 
 } // namespace zentavo
+
+#include "moc_mobile_parent_selected_user_dashboard.cpp"

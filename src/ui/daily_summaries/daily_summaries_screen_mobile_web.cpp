@@ -299,3 +299,5 @@ void DailySummariesScreenMobileWeb::makeTable()
 }
 
 } // namespace zentavo
+
+#include "moc_daily_summaries_screen_mobile_web.cpp"

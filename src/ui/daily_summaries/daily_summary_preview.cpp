@@ -335,3 +335,5 @@ QCoro::Task<void> DailySummaryPreview::load()
 }
 
 } // namespace zentavo
+
+#include "moc_daily_summary_preview.cpp"

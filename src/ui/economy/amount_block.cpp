@@ -203,3 +203,5 @@ void AmountBlock::refresh()
 }
 
 } // namespace zentavo
+
+#include "moc_amount_block.cpp"

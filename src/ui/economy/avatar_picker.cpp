@@ -67,3 +67,5 @@ void AvatarPicker::setAvatars(const QList<Avatar>& avatars, const std::optional<
 }
 
 } // namespace zentavo
+
+#include "moc_avatar_picker.cpp"

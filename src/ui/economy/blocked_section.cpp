@@ -47,3 +47,5 @@ void BlockedSection::setBlocked(bool blocked)
 }
 
 } // namespace zentavo
+
+#include "moc_blocked_section.cpp"

@@ -86,3 +86,5 @@ void CurrentBalanceCard::paintEvent(QPaintEvent*)
 }
 
 } // namespace zentavo
+
+#include "moc_current_balance_card.cpp"

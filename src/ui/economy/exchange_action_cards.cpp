@@ -107,3 +107,5 @@ void ExchangeActionCards::refresh()
 }
 
 } // namespace zentavo
+
+#include "moc_exchange_action_cards.cpp"

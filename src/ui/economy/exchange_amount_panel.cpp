@@ -125,3 +125,5 @@ void ExchangeAmountPanel::paintEvent(QPaintEvent*)
 }
 
 } // namespace zentavo
+
+#include "moc_exchange_amount_panel.cpp"

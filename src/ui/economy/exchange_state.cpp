@@ -116,3 +116,5 @@ void ExchangeState::write(TextEditingController& controller, const QString& text
 }
 
 } // namespace zentavo
+
+#include "moc_exchange_state.cpp"

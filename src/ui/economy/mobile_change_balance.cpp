@@ -331,3 +331,5 @@ QCoro::Task<void> MobileChangeBalance::deleteEntry()
 }
 
 } // namespace zentavo
+
+#include "moc_mobile_change_balance.cpp"

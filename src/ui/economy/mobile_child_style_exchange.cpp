@@ -237,3 +237,5 @@ void MobileChildStyleExchange::showSuccessToast()
 }
 
 } // namespace zentavo
+
+#include "moc_mobile_child_style_exchange.cpp"

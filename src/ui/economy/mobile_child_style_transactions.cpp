@@ -199,3 +199,5 @@ void MobileChildStyleTransactions::build()
 }
 
 } // namespace zentavo
+
+#include "moc_mobile_child_style_transactions.cpp"

@@ -339,3 +339,5 @@ QCoro::Task<void> MobileExchange::deleteEntry()
 }
 
 } // namespace zentavo
+
+#include "moc_mobile_exchange.cpp"

@@ -203,3 +203,5 @@ void MobileNewTopBarBalance::paintEvent(QPaintEvent*)
 }
 
 } // namespace zentavo
+
+#include "moc_mobile_new_top_bar_balance.cpp"

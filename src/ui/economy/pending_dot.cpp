@@ -42,3 +42,5 @@ void PendingDot::hideEvent(QHideEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_pending_dot.cpp"

@@ -93,3 +93,5 @@ QCoro::Task<std::optional<QList<Calendar>>> ScheduleSection::choose(
 }
 
 } // namespace zentavo
+
+#include "moc_schedule_section.cpp"

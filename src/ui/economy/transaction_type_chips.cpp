@@ -58,3 +58,5 @@ TransactionTypeChips::TransactionTypeChips(
 }
 
 } // namespace zentavo
+
+#include "moc_transaction_type_chips.cpp"

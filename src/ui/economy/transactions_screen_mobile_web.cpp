@@ -265,3 +265,5 @@ void TransactionsScreenMobileWeb::showEdit(const LedgerTransaction& transaction)
 }
 
 } // namespace zentavo
+
+#include "moc_transactions_screen_mobile_web.cpp"

@@ -224,3 +224,5 @@ QCoro::Task<void> ConfirmationEmailView::verifyUuid()
 }
 
 } // namespace zentavo
+
+#include "moc_confirmation_email_view.cpp"

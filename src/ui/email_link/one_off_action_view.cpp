@@ -132,3 +132,5 @@ QCoro::Task<void> OneOffActionView::proceedAction(WebPages::OneOffAction action)
 }
 
 } // namespace zentavo
+
+#include "moc_one_off_action_view.cpp"

@@ -62,3 +62,5 @@ QRCodeEducation::QRCodeEducation(QWidget* parent)
 }
 
 } // namespace zentavo
+
+#include "moc_qr_code_education.cpp"

@@ -356,3 +356,5 @@ void EventsScreenMobileWeb::makeTable()
 }
 
 } // namespace zentavo
+
+#include "moc_events_screen_mobile_web.cpp"

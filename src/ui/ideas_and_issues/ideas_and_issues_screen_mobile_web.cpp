@@ -437,3 +437,5 @@ void IdeasAndIssuesScreenMobileWeb::makeTable()
 }
 
 } // namespace zentavo
+
+#include "moc_ideas_and_issues_screen_mobile_web.cpp"

@@ -64,3 +64,5 @@ ElaborateDialog::ElaborateDialog(QWidget* parent)
 }
 
 } // namespace zentavo
+
+#include "moc_elaborate_dialog.cpp"

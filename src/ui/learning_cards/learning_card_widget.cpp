@@ -207,3 +207,5 @@ void LearningCardWidget::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_learning_card_widget.cpp"

@@ -349,3 +349,5 @@ void LearningCardsScreenMobileWeb::openCard(const LearningCard& card, int step)
 }
 
 } // namespace zentavo
+
+#include "moc_learning_cards_screen_mobile_web.cpp"

@@ -383,3 +383,5 @@ QCoro::Task<void> ParentsLeaningCards::review(
 }
 
 } // namespace zentavo
+
+#include "moc_parents_leaning_cards.cpp"

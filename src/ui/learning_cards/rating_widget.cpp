@@ -107,3 +107,5 @@ QCoro::Task<void> RatingWidget::elaborate(int value)
 }
 
 } // namespace zentavo
+
+#include "moc_rating_widget.cpp"

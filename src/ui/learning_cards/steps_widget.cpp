@@ -253,3 +253,5 @@ void StepsWidget::close()
 }
 
 } // namespace zentavo
+
+#include "moc_steps_widget.cpp"

@@ -386,3 +386,5 @@ void DashboardCoachMark::wheelEvent(QWheelEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_dashboard_coach_mark.cpp"

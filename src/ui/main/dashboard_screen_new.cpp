@@ -849,3 +849,5 @@ void DashboardScreenNew::showDashboardCoachMarkIfReady()
 }
 
 } // namespace zentavo
+
+#include "moc_dashboard_screen_new.cpp"

@@ -63,3 +63,5 @@ void DesktopAvatarCard::place()
 }
 
 } // namespace zentavo
+
+#include "moc_desktop_avatar_card.cpp"

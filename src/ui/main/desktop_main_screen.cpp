@@ -98,3 +98,5 @@ void DesktopMainScreen::build()
 }
 
 } // namespace zentavo
+
+#include "moc_desktop_main_screen.cpp"

@@ -325,3 +325,5 @@ QCoro::Task<Outcome<void>> DesktopUpdateAvailable::onUpdate()
 }
 
 } // namespace zentavo
+
+#include "moc_desktop_update_available.cpp"

@@ -118,3 +118,5 @@ std::unique_ptr<AccessPassUserDialog> AccessPassUserDialog::makeNamed(
 }
 
 } // namespace zentavo
+
+#include "moc_access_pass_user_dialog.cpp"

@@ -95,3 +95,5 @@ std::unique_ptr<BlockUserDialog> BlockUserDialog::makeNamed(
 }
 
 } // namespace zentavo
+
+#include "moc_block_user_dialog.cpp"

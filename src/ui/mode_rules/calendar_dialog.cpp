@@ -585,3 +585,5 @@ void CalendarDialog::confirmRemoveSlot(const CalendarTimeSlot& slot)
 }
 
 } // namespace zentavo
+
+#include "moc_calendar_dialog.cpp"

@@ -525,3 +525,5 @@ bool ModeRuleDialog::validation()
 }
 
 } // namespace zentavo
+
+#include "moc_mode_rule_dialog.cpp"

@@ -306,3 +306,5 @@ QCoro::Task<void> ModeRulesView::showModeRuleDialog(std::optional<ModeRule> rule
 }
 
 } // namespace zentavo
+
+#include "moc_mode_rules_view.cpp"

@@ -440,3 +440,5 @@ QCoro::Task<Outcome<void>> TemporaryRuleDialog::submit()
 }
 
 } // namespace zentavo
+
+#include "moc_temporary_rule_dialog.cpp"

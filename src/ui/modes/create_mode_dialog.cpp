@@ -225,3 +225,5 @@ QCoro::Task<void> CreateModeDialog::openWizard(Profile mode)
 }
 
 } // namespace zentavo
+
+#include "moc_create_mode_dialog.cpp"

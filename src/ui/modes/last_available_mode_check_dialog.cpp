@@ -80,3 +80,5 @@ QCoro::Task<bool> LastAvailableModeCheckDialog::ask(QWidget* context, const Mode
 }
 
 } // namespace zentavo
+
+#include "moc_last_available_mode_check_dialog.cpp"

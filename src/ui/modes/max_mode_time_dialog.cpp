@@ -87,3 +87,5 @@ void MaxModeTimeDialog::toggleDay(const QString& day)
 }
 
 } // namespace zentavo
+
+#include "moc_max_mode_time_dialog.cpp"

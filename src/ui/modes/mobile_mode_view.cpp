@@ -472,3 +472,5 @@ QCoro::Task<void> MobileModeView::confirmDelete()
 }
 
 } // namespace zentavo
+
+#include "moc_mobile_mode_view.cpp"

@@ -382,3 +382,5 @@ QCoro::Task<Outcome<void>> ModeDialog::submit()
 }
 
 } // namespace zentavo
+
+#include "moc_mode_dialog.cpp"

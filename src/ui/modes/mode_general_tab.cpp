@@ -427,3 +427,5 @@ QWidget* ModeGeneralTab::avatarCard(const Avatar& avatar, bool linked)
 }
 
 } // namespace zentavo
+
+#include "moc_mode_general_tab.cpp"

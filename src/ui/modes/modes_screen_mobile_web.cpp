@@ -370,3 +370,5 @@ QCoro::Task<void> ModesScreenMobileWeb::addMode()
 }
 
 } // namespace zentavo
+
+#include "moc_modes_screen_mobile_web.cpp"

@@ -272,3 +272,5 @@ void TimeSlotDialog::rebuild()
 }
 
 } // namespace zentavo
+
+#include "moc_time_slot_dialog.cpp"

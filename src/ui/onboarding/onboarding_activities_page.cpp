@@ -219,3 +219,5 @@ QWidget* OnboardingActivitiesPage::explainer(const OnboardingChildEntity& child,
 }
 
 } // namespace zentavo
+
+#include "moc_onboarding_activities_page.cpp"

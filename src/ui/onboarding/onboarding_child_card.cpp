@@ -193,3 +193,5 @@ void OnboardingChildCard::update(const OnboardingChildEntity& child, int index)
 }
 
 } // namespace zentavo
+
+#include "moc_onboarding_child_card.cpp"

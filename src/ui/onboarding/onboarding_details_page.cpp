@@ -76,3 +76,5 @@ void OnboardingDetailsPage::setSources(const QStringList& sources)
 }
 
 } // namespace zentavo
+
+#include "moc_onboarding_details_page.cpp"

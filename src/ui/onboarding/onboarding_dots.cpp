@@ -63,3 +63,5 @@ void OnboardingDots::paintEvent(QPaintEvent*)
 }
 
 } // namespace zentavo
+
+#include "moc_onboarding_dots.cpp"

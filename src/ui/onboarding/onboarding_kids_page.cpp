@@ -89,3 +89,5 @@ void OnboardingKidsPage::sync(const OnboardingEntity& record)
 }
 
 } // namespace zentavo
+
+#include "moc_onboarding_kids_page.cpp"

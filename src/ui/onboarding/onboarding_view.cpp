@@ -468,3 +468,5 @@ QCoro::Task<void> OnboardingView::back()
 }
 
 } // namespace zentavo
+
+#include "moc_onboarding_view.cpp"

@@ -192,3 +192,5 @@ QCoro::Task<Outcome<void>> ActivitiesForApprovalWidget::approve(Activity activit
 }
 
 } // namespace zentavo
+
+#include "moc_activities_for_approval_widget.cpp"

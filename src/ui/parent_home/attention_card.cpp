@@ -99,3 +99,5 @@ void AttentionCard::elide()
 }
 
 } // namespace zentavo
+
+#include "moc_attention_card.cpp"

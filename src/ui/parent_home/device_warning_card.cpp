@@ -229,3 +229,5 @@ void DeviceWarningCard::rebuild()
 }
 
 } // namespace zentavo
+
+#include "moc_device_warning_card.cpp"

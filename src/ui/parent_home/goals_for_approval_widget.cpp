@@ -118,3 +118,5 @@ void GoalsForApprovalWidget::rebuild()
 }
 
 } // namespace zentavo
+
+#include "moc_goals_for_approval_widget.cpp"

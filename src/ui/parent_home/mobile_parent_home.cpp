@@ -277,3 +277,5 @@ QWidget* MobileParentHome::makeCard(const QString& avatarId)
 }
 
 } // namespace zentavo
+
+#include "moc_mobile_parent_home.cpp"

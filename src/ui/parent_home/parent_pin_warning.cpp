@@ -124,3 +124,5 @@ QCoro::Task<Outcome<void>> ParentPinWarning::savePin(User user, QString pin)
 }
 
 } // namespace zentavo
+
+#include "moc_parent_pin_warning.cpp"

@@ -265,3 +265,5 @@ void MobileParentSettingsView::build()
 }
 
 } // namespace zentavo
+
+#include "moc_mobile_parent_settings_view.cpp"

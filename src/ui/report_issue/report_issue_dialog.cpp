@@ -605,3 +605,5 @@ QCoro::Task<void> ReportIssueDialog::onSave()
 }
 
 } // namespace zentavo
+
+#include "moc_report_issue_dialog.cpp"

@@ -686,3 +686,5 @@ QCoro::Task<void> ReportIssuePreview::onDelete()
 }
 
 } // namespace zentavo
+
+#include "moc_report_issue_preview.cpp"

@@ -194,3 +194,5 @@ QCoro::Task<Outcome<void>> DeleteScheduledActivityDialog::writeDeletion()
 }
 
 } // namespace zentavo
+
+#include "moc_delete_scheduled_activity_dialog.cpp"

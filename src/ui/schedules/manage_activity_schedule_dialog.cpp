@@ -520,3 +520,5 @@ QCoro::Task<void> ManageActivityScheduleDialog::askReminder()
 }
 
 } // namespace zentavo
+
+#include "moc_manage_activity_schedule_dialog.cpp"

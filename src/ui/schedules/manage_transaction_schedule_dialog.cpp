@@ -60,3 +60,5 @@ void ManageTransactionScheduleDialog::save()
 }
 
 } // namespace zentavo
+
+#include "moc_manage_transaction_schedule_dialog.cpp"

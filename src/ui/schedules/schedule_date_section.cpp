@@ -438,3 +438,5 @@ QCoro::Task<void> ScheduleDateSection::pickAnotherDate()
 }
 
 } // namespace zentavo
+
+#include "moc_schedule_date_section.cpp"

@@ -91,3 +91,5 @@ void ScheduleSheetFrame::fitBody()
 }
 
 } // namespace zentavo
+
+#include "moc_schedule_sheet_frame.cpp"

@@ -775,3 +775,5 @@ void DesktopSelectUserView::resizeEvent(QResizeEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_desktop_select_user_view.cpp"

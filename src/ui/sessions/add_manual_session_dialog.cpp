@@ -413,3 +413,5 @@ QWidget* AddManualSessionDialog::form()
 }
 
 } // namespace zentavo
+
+#include "moc_add_manual_session_dialog.cpp"

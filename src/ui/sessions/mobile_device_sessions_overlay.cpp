@@ -134,3 +134,5 @@ void MobileDeviceSessionsOverlay::build()
 }
 
 } // namespace zentavo
+
+#include "moc_mobile_device_sessions_overlay.cpp"

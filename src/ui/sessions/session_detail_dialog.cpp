@@ -495,3 +495,5 @@ QCoro::Task<void> SessionDetailDialog::stop()
 }
 
 } // namespace zentavo
+
+#include "moc_session_detail_dialog.cpp"

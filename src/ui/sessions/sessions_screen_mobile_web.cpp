@@ -541,3 +541,5 @@ void SessionsScreenMobileWeb::makeTable()
 }
 
 } // namespace zentavo
+
+#include "moc_sessions_screen_mobile_web.cpp"

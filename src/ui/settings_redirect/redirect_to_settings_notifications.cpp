@@ -80,3 +80,5 @@ void RedirectToSettingsNotifications::forward()
 }
 
 } // namespace zentavo
+
+#include "moc_redirect_to_settings_notifications.cpp"

@@ -314,3 +314,5 @@ void SetupDeviceView::onPostLoginEnd(const Device& saved)
 }
 
 } // namespace zentavo
+
+#include "moc_setup_device_view.cpp"

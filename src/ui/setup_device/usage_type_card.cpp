@@ -107,3 +107,5 @@ void UsageTypeCard::paintEvent(QPaintEvent*)
 }
 
 } // namespace zentavo
+
+#include "moc_usage_type_card.cpp"

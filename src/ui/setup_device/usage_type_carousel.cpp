@@ -198,3 +198,5 @@ void UsageTypeCarousel::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_usage_type_carousel.cpp"

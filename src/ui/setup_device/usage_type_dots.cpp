@@ -61,3 +61,5 @@ void UsageTypeDots::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_usage_type_dots.cpp"

@@ -153,3 +153,5 @@ void DesktopPostLogin::onPostLoginEnd(const Device& device)
 }
 
 } // namespace zentavo
+
+#include "moc_desktop_post_login.cpp"

@@ -57,3 +57,5 @@ void DesktopSplashView::onAutologin(bool signedIn)
 }
 
 } // namespace zentavo
+
+#include "moc_desktop_splash_view.cpp"

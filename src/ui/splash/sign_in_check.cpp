@@ -77,3 +77,5 @@ QCoro::Task<void> SignInCheck::check()
 }
 
 } // namespace zentavo
+
+#include "moc_sign_in_check.cpp"

@@ -61,3 +61,5 @@ void SplashFrame::setStatus(const std::optional<QString>& text)
 }
 
 } // namespace zentavo
+
+#include "moc_splash_frame.cpp"

@@ -82,3 +82,5 @@ QCoro::Task<void> SplashScreenBase::navigateToAuth()
 }
 
 } // namespace zentavo
+
+#include "moc_splash_screen_base.cpp"

@@ -99,3 +99,5 @@ QCoro::Task<void> WebSplashView::refuse()
 }
 
 } // namespace zentavo
+
+#include "moc_web_splash_view.cpp"

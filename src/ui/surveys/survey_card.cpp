@@ -87,3 +87,5 @@ SurveyCard::SurveyCard(SurveyService& surveys, Survey survey, bool admin, QWidge
 }
 
 } // namespace zentavo
+
+#include "moc_survey_card.cpp"

@@ -229,3 +229,5 @@ void SurveyDialog::build()
 }
 
 } // namespace zentavo
+
+#include "moc_survey_dialog.cpp"

@@ -119,3 +119,5 @@ void SurveyResults::render()
 }
 
 } // namespace zentavo
+
+#include "moc_survey_results.cpp"

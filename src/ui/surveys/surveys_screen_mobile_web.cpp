@@ -409,3 +409,5 @@ void SurveysScreenMobileWeb::makeAdminTable()
 }
 
 } // namespace zentavo
+
+#include "moc_surveys_screen_mobile_web.cpp"

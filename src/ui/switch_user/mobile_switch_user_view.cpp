@@ -367,3 +367,5 @@ void MobileSwitchUserView::build()
 }
 
 } // namespace zentavo
+
+#include "moc_mobile_switch_user_view.cpp"

@@ -28,3 +28,5 @@ QCoro::Task<std::optional<QString>> DesktopAppleLoginView::finish(QString handof
 }
 
 } // namespace zentavo
+
+#include "moc_desktop_apple_login_view.cpp"

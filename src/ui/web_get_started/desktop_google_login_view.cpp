@@ -28,3 +28,5 @@ QCoro::Task<std::optional<QString>> DesktopGoogleLoginView::finish(QString hando
 }
 
 } // namespace zentavo
+
+#include "moc_desktop_google_login_view.cpp"

@@ -136,3 +136,5 @@ QCoro::Task<Outcome<void>> DesktopProviderLoginView::signIn()
 }
 
 } // namespace zentavo
+
+#include "moc_desktop_provider_login_view.cpp"

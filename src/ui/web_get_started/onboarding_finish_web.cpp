@@ -320,3 +320,5 @@ void OnboardingFinishWeb::openDownload()
 }
 
 } // namespace zentavo
+
+#include "moc_onboarding_finish_web.cpp"

@@ -528,3 +528,5 @@ void MobileWebHistoryView::makeTable()
 }
 
 } // namespace zentavo
+
+#include "moc_mobile_web_history_view.cpp"

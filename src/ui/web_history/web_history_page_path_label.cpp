@@ -33,3 +33,5 @@ void WebHistoryPagePathLabel::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_web_history_page_path_label.cpp"

@@ -87,3 +87,5 @@ WebHistoryPagesList::WebHistoryPagesList(const QList<WebHistoryPage>& pages, QWi
 }
 
 } // namespace zentavo
+
+#include "moc_web_history_pages_list.cpp"

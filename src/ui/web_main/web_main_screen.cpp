@@ -364,3 +364,5 @@ void WebMainScreen::resizeEvent(QResizeEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_web_main_screen.cpp"

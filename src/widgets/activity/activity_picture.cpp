@@ -104,3 +104,5 @@ void ActivityPicture::paintEvent(QPaintEvent*)
 }
 
 } // namespace zentavo
+
+#include "moc_activity_picture.cpp"

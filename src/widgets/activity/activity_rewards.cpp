@@ -190,3 +190,5 @@ void ActivityRewards::rebuild()
 }
 
 } // namespace zentavo
+
+#include "moc_activity_rewards.cpp"

@@ -183,3 +183,5 @@ QWidget* ChildStyleActivityCard::pictureArea(const TimeService& time)
 }
 
 } // namespace zentavo
+
+#include "moc_child_style_activity_card.cpp"

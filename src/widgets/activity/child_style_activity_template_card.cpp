@@ -46,3 +46,5 @@ ChildStyleActivityTemplateCard::ChildStyleActivityTemplateCard(Activity activity
 }
 
 } // namespace zentavo
+
+#include "moc_child_style_activity_template_card.cpp"

@@ -196,3 +196,5 @@ void ConsequencesWidget::rebuild()
 }
 
 } // namespace zentavo
+
+#include "moc_consequences_widget.cpp"

@@ -98,3 +98,5 @@ void DueTimeWidget::refresh()
 }
 
 } // namespace zentavo
+
+#include "moc_due_time_widget.cpp"

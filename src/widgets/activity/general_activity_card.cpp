@@ -167,3 +167,5 @@ void GeneralActivityCard::resizeEvent(QResizeEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_general_activity_card.cpp"

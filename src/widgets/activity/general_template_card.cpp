@@ -80,3 +80,5 @@ GeneralTemplateCard::GeneralTemplateCard(const QList<Avatar>& avatars, ActivityT
 }
 
 } // namespace zentavo
+
+#include "moc_general_template_card.cpp"

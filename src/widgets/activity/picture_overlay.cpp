@@ -82,3 +82,5 @@ void PictureOverlay::place()
 }
 
 } // namespace zentavo
+
+#include "moc_picture_overlay.cpp"

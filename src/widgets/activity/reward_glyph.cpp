@@ -106,3 +106,5 @@ void RewardGlyph::paintEvent(QPaintEvent*)
 }
 
 } // namespace zentavo
+
+#include "moc_reward_glyph.cpp"

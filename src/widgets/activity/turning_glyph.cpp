@@ -42,3 +42,5 @@ void TurningGlyph::paintEvent(QPaintEvent*)
 }
 
 } // namespace zentavo
+
+#include "moc_turning_glyph.cpp"

@@ -330,3 +330,5 @@ QCoro::Task<Outcome<void>> SuperAdminTopBar::showConfirmRestoreDialog(Account ac
 }
 
 } // namespace zentavo
+
+#include "moc_super_admin_top_bar.cpp"

@@ -160,3 +160,5 @@ std::optional<QString> ManualAppEditDialog::validateIdentifier(const QString& te
 }
 
 } // namespace zentavo
+
+#include "moc_manual_app_edit_dialog.cpp"

@@ -430,3 +430,5 @@ QCoro::Task<void> PlatformAppLists::selectApps(
 }
 
 } // namespace zentavo
+
+#include "moc_platform_app_lists.cpp"

@@ -650,3 +650,5 @@ void SelectAppsDialog::apply()
 }
 
 } // namespace zentavo
+
+#include "moc_select_apps_dialog.cpp"

@@ -62,3 +62,5 @@ void AppCategoryTag::paintEvent(QPaintEvent*)
 }
 
 } // namespace zentavo
+
+#include "moc_app_category_tag.cpp"

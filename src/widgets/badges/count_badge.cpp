@@ -46,3 +46,5 @@ void CountBadge::setCount(int count)
 }
 
 } // namespace zentavo
+
+#include "moc_count_badge.cpp"

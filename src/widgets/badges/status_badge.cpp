@@ -45,3 +45,5 @@ StatusBadge::StatusBadge(Params params, QWidget* parent)
 }
 
 } // namespace zentavo
+
+#include "moc_status_badge.cpp"

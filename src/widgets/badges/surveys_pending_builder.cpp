@@ -96,3 +96,5 @@ void SurveysPendingBuilder::upd()
 }
 
 } // namespace zentavo
+
+#include "moc_surveys_pending_builder.cpp"

@@ -22,3 +22,5 @@ CountBadge* SurveysToVoteBadge::badge() const
 }
 
 } // namespace zentavo
+
+#include "moc_surveys_to_vote_badge.cpp"

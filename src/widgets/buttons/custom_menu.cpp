@@ -231,3 +231,5 @@ void CustomMenu::onFocusChanged(QWidget* old, QWidget* now)
 }
 
 } // namespace zentavo
+
+#include "moc_custom_menu.cpp"

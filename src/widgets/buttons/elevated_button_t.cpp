@@ -36,3 +36,5 @@ void ElevatedButtonT::setOnPressed(std::function<void()> onPressed)
 }
 
 } // namespace zentavo
+
+#include "moc_elevated_button_t.cpp"

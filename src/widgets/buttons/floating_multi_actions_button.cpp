@@ -179,3 +179,5 @@ void FloatingMultiActionsButton::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_floating_multi_actions_button.cpp"

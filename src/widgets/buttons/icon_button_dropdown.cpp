@@ -69,3 +69,5 @@ IconButtonDropdown::IconButtonDropdown(Params params, QWidget* parent)
 }
 
 } // namespace zentavo
+
+#include "moc_icon_button_dropdown.cpp"

@@ -82,3 +82,5 @@ void InkWellT::paintEvent(QPaintEvent*)
 }
 
 } // namespace zentavo
+
+#include "moc_ink_well_t.cpp"

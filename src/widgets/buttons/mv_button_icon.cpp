@@ -42,3 +42,5 @@ void MVButtonIcon::paintEvent(QPaintEvent*)
 }
 
 } // namespace zentavo
+
+#include "moc_mv_button_icon.cpp"

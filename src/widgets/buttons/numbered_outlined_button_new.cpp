@@ -107,3 +107,5 @@ QColor NumberedOutlinedButtonNew::tint() const
 }
 
 } // namespace zentavo
+
+#include "moc_numbered_outlined_button_new.cpp"

@@ -174,3 +174,5 @@ void PopupMenuButton::handleKey(int key)
 }
 
 } // namespace zentavo
+
+#include "moc_popup_menu_button.cpp"

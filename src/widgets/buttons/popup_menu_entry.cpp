@@ -64,3 +64,5 @@ void PopupMenuEntry::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_popup_menu_entry.cpp"

@@ -291,3 +291,5 @@ void ProgressButton::press()
 }
 
 } // namespace zentavo
+
+#include "moc_progress_button.cpp"

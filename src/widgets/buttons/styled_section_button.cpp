@@ -75,3 +75,5 @@ QColor StyledSectionButton::tileColour() const
 }
 
 } // namespace zentavo
+
+#include "moc_styled_section_button.cpp"

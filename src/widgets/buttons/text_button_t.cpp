@@ -31,3 +31,5 @@ void TextButtonT::setOnPressed(std::function<void()> onPressed)
 }
 
 } // namespace zentavo
+
+#include "moc_text_button_t.cpp"

@@ -153,3 +153,5 @@ void ZtIconButton::handlePressed()
 }
 
 } // namespace zentavo
+
+#include "moc_zt_icon_button.cpp"

@@ -56,3 +56,5 @@ void CardOutlinedButton::paintEvent(QPaintEvent*)
 }
 
 } // namespace zentavo
+
+#include "moc_card_outlined_button.cpp"

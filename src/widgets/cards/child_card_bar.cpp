@@ -53,3 +53,5 @@ void ChildCardBar::paintEvent(QPaintEvent*)
 }
 
 } // namespace zentavo
+
+#include "moc_child_card_bar.cpp"

@@ -379,3 +379,5 @@ QCoro::Task<Outcome<void>> ChildCardModel::cancelPendingModeChange()
 }
 
 } // namespace zentavo
+
+#include "moc_child_card_model.cpp"

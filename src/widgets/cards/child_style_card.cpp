@@ -587,3 +587,5 @@ void ChildStyleCard::paintEvent(QPaintEvent*)
 }
 
 } // namespace zentavo
+
+#include "moc_child_style_card.cpp"

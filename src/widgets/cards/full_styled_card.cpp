@@ -321,3 +321,5 @@ void FullStyledCard::paintEvent(QPaintEvent*)
 }
 
 } // namespace zentavo
+
+#include "moc_full_styled_card.cpp"

@@ -166,3 +166,5 @@ QCoro::Task<Outcome<void>> ParentHomeCardModel::revokeAccessPass(ModeRule rule)
 }
 
 } // namespace zentavo
+
+#include "moc_parent_home_card_model.cpp"

@@ -118,3 +118,5 @@ void AIHelpFloatingButton::placeBadge()
 }
 
 } // namespace zentavo
+
+#include "moc_ai_help_floating_button.cpp"

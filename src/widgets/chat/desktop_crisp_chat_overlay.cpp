@@ -391,3 +391,5 @@ bool DesktopCrispChatOverlay::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_desktop_crisp_chat_overlay.cpp"

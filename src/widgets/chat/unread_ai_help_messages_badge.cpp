@@ -40,3 +40,5 @@ int UnreadAIHelpMessagesBadge::unreadMessagesCount() const
 }
 
 } // namespace zentavo
+
+#include "moc_unread_ai_help_messages_badge.cpp"

@@ -67,3 +67,5 @@ AvatarSelectorRowWidget::AvatarSelectorRowWidget(Params params, QWidget* parent)
 }
 
 } // namespace zentavo
+
+#include "moc_avatar_selector_row_widget.cpp"

@@ -56,3 +56,5 @@ void AvatarsTextWidget::onTapAvatar(const Avatar& avatar, int index, QWidget* co
 }
 
 } // namespace zentavo
+
+#include "moc_avatars_text_widget.cpp"

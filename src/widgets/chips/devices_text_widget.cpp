@@ -44,3 +44,5 @@ void DevicesTextWidget::onTapDevice(const Device& device, QWidget* context)
 }
 
 } // namespace zentavo
+
+#include "moc_devices_text_widget.cpp"

@@ -49,3 +49,5 @@ void ModesTextWidget::onTapMode(const Profile& mode, QWidget* context)
 }
 
 } // namespace zentavo
+
+#include "moc_modes_text_widget.cpp"

@@ -164,3 +164,5 @@ QCoro::Task<Outcome<void>> DeviceTimeModel::refreshTapped()
 }
 
 } // namespace zentavo
+
+#include "moc_device_time_model.cpp"

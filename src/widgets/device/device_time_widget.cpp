@@ -242,3 +242,5 @@ void DeviceTimeWidget::run(std::function<QCoro::Task<Outcome<void>>()> step)
 }
 
 } // namespace zentavo
+
+#include "moc_device_time_widget.cpp"

@@ -31,3 +31,5 @@ void ActionsDialog::showConfirmDialog(QWidget* context)
 }
 
 } // namespace zentavo
+
+#include "moc_actions_dialog.cpp"

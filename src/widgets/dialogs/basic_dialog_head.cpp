@@ -109,3 +109,5 @@ void BasicDialogHead::showEvent(QShowEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_basic_dialog_head.cpp"

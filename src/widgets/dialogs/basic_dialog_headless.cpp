@@ -113,3 +113,5 @@ void BasicDialogHeadless::showEvent(QShowEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_basic_dialog_headless.cpp"

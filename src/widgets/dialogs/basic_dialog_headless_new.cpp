@@ -93,3 +93,5 @@ void BasicDialogHeadlessNew::showEvent(QShowEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_basic_dialog_headless_new.cpp"

@@ -31,3 +31,5 @@ void DialogBody::showEvent(QShowEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_dialog_body.cpp"

@@ -97,3 +97,5 @@ DialogTitleRow::DialogTitleRow(Params params, QWidget* parent)
 }
 
 } // namespace zentavo
+
+#include "moc_dialog_title_row.cpp"

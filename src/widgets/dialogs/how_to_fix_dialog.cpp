@@ -66,3 +66,5 @@ QCoro::Task<void> HowToFixDialog::showGuide(QWidget* context, QString text)
 }
 
 } // namespace zentavo
+
+#include "moc_how_to_fix_dialog.cpp"

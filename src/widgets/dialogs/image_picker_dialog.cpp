@@ -644,3 +644,5 @@ QWidget* ImagePickerDialog::addTile()
 }
 
 } // namespace zentavo
+
+#include "moc_image_picker_dialog.cpp"

@@ -146,3 +146,5 @@ QCoro::Task<bool> MobileConfirmDialog::showConfirmDialog(
 }
 
 } // namespace zentavo
+
+#include "moc_mobile_confirm_dialog.cpp"

@@ -184,3 +184,5 @@ QCoro::Task<Outcome<void>> MobileResetPasswordDialog::submit()
 }
 
 } // namespace zentavo
+
+#include "moc_mobile_reset_password_dialog.cpp"

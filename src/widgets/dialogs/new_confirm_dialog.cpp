@@ -86,3 +86,5 @@ void NewConfirmDialog::showEvent(QShowEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_new_confirm_dialog.cpp"

@@ -32,3 +32,5 @@ QCoro::Task<void> OkCancelDialog::showConfirmDialog(QWidget* context)
 }
 
 } // namespace zentavo
+
+#include "moc_ok_cancel_dialog.cpp"

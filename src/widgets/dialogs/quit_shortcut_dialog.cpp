@@ -95,3 +95,5 @@ void QuitShortcutDialog::validateAndAct()
 }
 
 } // namespace zentavo
+
+#include "moc_quit_shortcut_dialog.cpp"

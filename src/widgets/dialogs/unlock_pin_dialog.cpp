@@ -203,3 +203,5 @@ QCoro::Task<bool> UnlockPinDialog::validatePinCode()
 }
 
 } // namespace zentavo
+
+#include "moc_unlock_pin_dialog.cpp"

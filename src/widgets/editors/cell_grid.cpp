@@ -79,3 +79,5 @@ bool CellGrid::isTapInCircle(const QWidget* cell, const QMouseEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_cell_grid.cpp"

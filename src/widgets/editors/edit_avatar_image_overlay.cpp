@@ -394,3 +394,5 @@ void EditAvatarImageOverlay::uploadFinished(const Outcome<std::optional<QString>
 }
 
 } // namespace zentavo
+
+#include "moc_edit_avatar_image_overlay.cpp"

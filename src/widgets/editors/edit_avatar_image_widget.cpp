@@ -69,3 +69,5 @@ void EditAvatarImageWidget::openEditor()
 }
 
 } // namespace zentavo
+
+#include "moc_edit_avatar_image_widget.cpp"

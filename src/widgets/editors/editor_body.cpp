@@ -52,3 +52,5 @@ void EditorBody::resizeEvent(QResizeEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_editor_body.cpp"

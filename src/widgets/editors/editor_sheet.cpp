@@ -142,3 +142,5 @@ void EditorSheet::confirmed(const Outcome<void>& outcome)
 }
 
 } // namespace zentavo
+
+#include "moc_editor_sheet.cpp"

@@ -239,3 +239,5 @@ QCoro::Task<Outcome<void>> IconSelectorOverlay::apply()
 }
 
 } // namespace zentavo
+
+#include "moc_icon_selector_overlay.cpp"

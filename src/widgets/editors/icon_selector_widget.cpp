@@ -110,3 +110,5 @@ void IconSelectorWidget::openSelector()
 }
 
 } // namespace zentavo
+
+#include "moc_icon_selector_widget.cpp"

@@ -186,3 +186,5 @@ void CalendarWidget::clearSelection()
 }
 
 } // namespace zentavo
+
+#include "moc_calendar_widget.cpp"

@@ -80,3 +80,5 @@ void CheckboxField::paintEvent(QPaintEvent*)
 }
 
 } // namespace zentavo
+
+#include "moc_checkbox_field.cpp"

@@ -42,3 +42,5 @@ void CheckboxGroupFieldBase::select(int index)
 }
 
 } // namespace zentavo
+
+#include "moc_checkbox_group_field.cpp"

@@ -65,3 +65,5 @@ void CheckboxTextField::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_checkbox_text_field.cpp"

@@ -121,3 +121,5 @@ QCoro::Task<void> DateField::pick()
 }
 
 } // namespace zentavo
+
+#include "moc_date_field.cpp"

@@ -89,3 +89,5 @@ QCoro::Task<void> DateTimeField::pick()
 }
 
 } // namespace zentavo
+
+#include "moc_date_time_field.cpp"

@@ -82,3 +82,5 @@ bool DurationField::setTestValue(const QVariant& value)
 }
 
 } // namespace zentavo
+
+#include "moc_duration_field.cpp"

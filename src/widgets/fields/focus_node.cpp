@@ -44,3 +44,5 @@ bool FocusNode::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_focus_node.cpp"

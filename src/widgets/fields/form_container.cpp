@@ -35,3 +35,5 @@ void FormContainer::save()
 }
 
 } // namespace zentavo
+
+#include "moc_form_container.cpp"

@@ -55,3 +55,5 @@ QValidator::State FormatterValidator::validate(QString& input, int& position) co
 }
 
 } // namespace zentavo
+
+#include "moc_formatter_validator.cpp"

@@ -347,3 +347,5 @@ bool InputDropdownFieldBase::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_input_dropdown_field.cpp"

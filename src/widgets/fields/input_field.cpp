@@ -587,3 +587,5 @@ bool InputField::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_input_field.cpp"

@@ -273,3 +273,5 @@ void LangSelector::showLanguageMenu(QPoint at)
 }
 
 } // namespace zentavo
+
+#include "moc_lang_selector.cpp"

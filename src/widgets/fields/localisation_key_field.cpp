@@ -68,3 +68,5 @@ void LocalisationKeyField::showValue(const QString& key)
 }
 
 } // namespace zentavo
+
+#include "moc_localisation_key_field.cpp"

@@ -374,3 +374,5 @@ bool MarkdownFormFieldNew::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_markdown_form_field_new.cpp"

@@ -70,3 +70,5 @@ void MarkdownModalInputUrl::submit()
 }
 
 } // namespace zentavo
+
+#include "moc_markdown_modal_input_url.cpp"

@@ -186,3 +186,5 @@ void MarkdownToolbarNew::paintEvent(QPaintEvent*)
 }
 
 } // namespace zentavo
+
+#include "moc_markdown_toolbar_new.cpp"

@@ -206,3 +206,5 @@ void MonthGrid::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_month_grid.cpp"

@@ -408,3 +408,5 @@ void MultiDropdownFieldBase::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_multi_dropdown_field.cpp"

@@ -140,3 +140,5 @@ void MultiplierField::setValue(double value)
 }
 
 } // namespace zentavo
+
+#include "moc_multiplier_field.cpp"

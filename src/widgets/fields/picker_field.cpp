@@ -37,3 +37,5 @@ QCoro::Task<void> PickerField::run()
 }
 
 } // namespace zentavo
+
+#include "moc_picker_field.cpp"

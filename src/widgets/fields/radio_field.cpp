@@ -60,3 +60,5 @@ void RadioField::paintEvent(QPaintEvent*)
 }
 
 } // namespace zentavo
+
+#include "moc_radio_field.cpp"

@@ -81,3 +81,5 @@ void RadioWidgetField::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_radio_widget_field.cpp"

@@ -127,3 +127,5 @@ void SwitchField::paintEvent(QPaintEvent*)
 }
 
 } // namespace zentavo
+
+#include "moc_switch_field.cpp"

@@ -106,3 +106,5 @@ void SwitchTextField::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_switch_text_field.cpp"

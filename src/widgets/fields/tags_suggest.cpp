@@ -430,3 +430,5 @@ bool TagsSuggestBase::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_tags_suggest.cpp"

@@ -140,3 +140,5 @@ void TextEditBinding::controllerSelectionChanged()
 }
 
 } // namespace zentavo
+
+#include "moc_text_edit_binding.cpp"

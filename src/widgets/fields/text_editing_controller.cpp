@@ -40,3 +40,5 @@ void TextEditingController::setValue(const QString& text, int selectionStart, in
 }
 
 } // namespace zentavo
+
+#include "moc_text_editing_controller.cpp"

@@ -67,3 +67,5 @@ bool TextFormFieldT::setTestValue(const QVariant& value)
 }
 
 } // namespace zentavo
+
+#include "moc_text_form_field_t.cpp"

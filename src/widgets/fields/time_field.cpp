@@ -106,3 +106,5 @@ std::optional<QString> TimeField::testError() const
 }
 
 } // namespace zentavo
+
+#include "moc_time_field.cpp"

@@ -345,3 +345,5 @@ bool ValuePickerBase::handleMouse(QEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_value_picker.cpp"

@@ -75,3 +75,5 @@ void ValuePickerDialogBase::setValueIndex(int index)
 }
 
 } // namespace zentavo
+
+#include "moc_value_picker_dialog.cpp"

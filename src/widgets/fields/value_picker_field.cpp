@@ -66,3 +66,5 @@ QCoro::Task<void> ValuePickerFieldBase::pick()
 }
 
 } // namespace zentavo
+
+#include "moc_value_picker_field.cpp"

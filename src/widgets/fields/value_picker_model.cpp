@@ -28,3 +28,5 @@ QVariant ValuePickerModel::data(const QModelIndex& index, int role) const
 }
 
 } // namespace zentavo
+
+#include "moc_value_picker_model.cpp"

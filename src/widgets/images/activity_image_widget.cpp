@@ -124,3 +124,5 @@ void ActivityImageWidget::paintEvent(QPaintEvent*)
 }
 
 } // namespace zentavo
+
+#include "moc_activity_image_widget.cpp"

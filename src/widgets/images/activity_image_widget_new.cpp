@@ -220,3 +220,5 @@ void ActivityImageWidgetNew::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_activity_image_widget_new.cpp"

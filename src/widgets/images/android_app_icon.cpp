@@ -171,3 +171,5 @@ void AndroidAppIcon::paintEvent(QPaintEvent*)
 }
 
 } // namespace zentavo
+
+#include "moc_android_app_icon.cpp"

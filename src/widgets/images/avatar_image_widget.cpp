@@ -55,3 +55,5 @@ void AvatarImageWidget::paintEvent(QPaintEvent*)
 }
 
 } // namespace zentavo
+
+#include "moc_avatar_image_widget.cpp"

@@ -263,3 +263,5 @@ void AvatarImageWidgetNew::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_avatar_image_widget_new.cpp"

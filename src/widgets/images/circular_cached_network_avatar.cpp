@@ -63,3 +63,5 @@ void CircularCachedNetworkAvatar::paintEvent(QPaintEvent*)
 }
 
 } // namespace zentavo
+
+#include "moc_circular_cached_network_avatar.cpp"

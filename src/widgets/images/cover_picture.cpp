@@ -98,3 +98,5 @@ void CoverPicture::paintEvent(QPaintEvent*)
 }
 
 } // namespace zentavo
+
+#include "moc_cover_picture.cpp"

@@ -30,3 +30,5 @@ void GreyScaleEffect::draw(QPainter* painter)
 }
 
 } // namespace zentavo
+
+#include "moc_grey_scale_effect.cpp"

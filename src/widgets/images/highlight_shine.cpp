@@ -69,3 +69,5 @@ bool HighlightShine::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_highlight_shine.cpp"

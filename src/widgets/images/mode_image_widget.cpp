@@ -54,3 +54,5 @@ void ModeImageWidget::paintEvent(QPaintEvent*)
 }
 
 } // namespace zentavo
+
+#include "moc_mode_image_widget.cpp"

@@ -196,3 +196,5 @@ void QrCodePairingWidget::paintEvent(QPaintEvent*)
 }
 
 } // namespace zentavo
+
+#include "moc_qr_code_pairing_widget.cpp"

@@ -125,3 +125,5 @@ void CollapseWidget::resizeEvent(QResizeEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_collapse_widget.cpp"

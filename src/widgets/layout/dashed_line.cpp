@@ -30,3 +30,5 @@ void DashedLine::paintEvent(QPaintEvent*)
 }
 
 } // namespace zentavo
+
+#include "moc_dashed_line.cpp"

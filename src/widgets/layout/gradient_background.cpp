@@ -75,3 +75,5 @@ void GradientBackground::paintEvent(QPaintEvent*)
 }
 
 } // namespace zentavo
+
+#include "moc_gradient_background.cpp"

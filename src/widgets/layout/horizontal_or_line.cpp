@@ -44,3 +44,5 @@ HorizontalOrLine::HorizontalOrLine(
 }
 
 } // namespace zentavo
+
+#include "moc_horizontal_or_line.cpp"

@@ -16,3 +16,5 @@ InAppBrowserBanner::InAppBrowserBanner(QWidget* child, QWidget* parent)
 }
 
 } // namespace zentavo
+
+#include "moc_in_app_browser_banner.cpp"

@@ -27,3 +27,5 @@ QWidget* LabeledContainer::wrapLabel(QWidget* view, const std::optional<QString>
 }
 
 } // namespace zentavo
+
+#include "moc_labeled_container.cpp"

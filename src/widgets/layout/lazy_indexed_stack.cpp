@@ -60,3 +60,5 @@ void LazyIndexedStack::show(int index)
 }
 
 } // namespace zentavo
+
+#include "moc_lazy_indexed_stack.cpp"

@@ -141,3 +141,5 @@ void MaterialTabBar::restyle()
 }
 
 } // namespace zentavo
+
+#include "moc_material_tab_bar.cpp"

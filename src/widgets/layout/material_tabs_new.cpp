@@ -109,3 +109,5 @@ void MaterialTabsNew::update(Params params)
 }
 
 } // namespace zentavo
+
+#include "moc_material_tabs_new.cpp"

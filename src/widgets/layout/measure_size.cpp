@@ -41,3 +41,5 @@ QWidget* wrapMeasureSize(QWidget* element, MeasureSize::OnChange onChange)
 } // namespace UIExtension
 
 } // namespace zentavo
+
+#include "moc_measure_size.cpp"

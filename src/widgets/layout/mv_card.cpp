@@ -24,3 +24,5 @@ MVCard::MVCard(Params params, QWidget* parent)
 }
 
 } // namespace zentavo
+
+#include "moc_mv_card.cpp"

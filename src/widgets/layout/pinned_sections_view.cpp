@@ -353,3 +353,5 @@ void PinnedSectionsView::updatePinned()
 }
 
 } // namespace zentavo
+
+#include "moc_pinned_sections_view.cpp"

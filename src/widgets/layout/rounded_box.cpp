@@ -42,3 +42,5 @@ void RoundedBox::paintEvent(QPaintEvent*)
 }
 
 } // namespace zentavo
+
+#include "moc_rounded_box.cpp"

@@ -122,3 +122,5 @@ QRegion ScaffoldFixed::inputRegion(const QWidget* layer)
 }
 
 } // namespace zentavo
+
+#include "moc_scaffold_fixed.cpp"

@@ -84,3 +84,5 @@ void StepWiseNavigator::paintEvent(QPaintEvent*)
 }
 
 } // namespace zentavo
+
+#include "moc_step_wise_navigator.cpp"

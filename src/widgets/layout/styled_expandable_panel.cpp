@@ -54,3 +54,5 @@ void StyledExpandablePanel::rerender()
 }
 
 } // namespace zentavo
+
+#include "moc_styled_expandable_panel.cpp"

@@ -65,3 +65,5 @@ void SwappingExpandablePanel::rerender()
 }
 
 } // namespace zentavo
+
+#include "moc_swapping_expandable_panel.cpp"

@@ -26,3 +26,5 @@ void TapBlocker::resizeEvent(QResizeEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_tap_blocker.cpp"

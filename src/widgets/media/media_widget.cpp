@@ -345,3 +345,5 @@ void MediaWidget::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_media_widget.cpp"

@@ -73,3 +73,5 @@ QCoro::Task<void> Speeker::speak()
 }
 
 } // namespace zentavo
+
+#include "moc_speeker.cpp"

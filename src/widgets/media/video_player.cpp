@@ -56,3 +56,5 @@ void VideoPlayer::finishPreparing(const Outcome<void>& outcome)
 }
 
 } // namespace zentavo
+
+#include "moc_video_player.cpp"

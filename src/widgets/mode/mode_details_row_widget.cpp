@@ -266,3 +266,5 @@ void ModeDetailsRowWidget::addSlotRow(
 }
 
 } // namespace zentavo
+
+#include "moc_mode_details_row_widget.cpp"

@@ -151,3 +151,5 @@ void ModeSelectorRowWidget::rebuild()
 }
 
 } // namespace zentavo
+
+#include "moc_mode_selector_row_widget.cpp"

@@ -511,3 +511,5 @@ QWidget* SwitchProfileView::buildFooter()
 }
 
 } // namespace zentavo
+
+#include "moc_switch_profile_view.cpp"

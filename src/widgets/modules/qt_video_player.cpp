@@ -147,3 +147,5 @@ zentavo::VideoPlayer* zentavo_create_video_player(
 {
     return new zentavo::QtVideoPlayer(url, cache);
 }
+
+#include "moc_qt_video_player.cpp"

@@ -84,3 +84,5 @@ zentavo::ChatWebView* zentavo_create_chat_web_view(QWidget* parent)
 {
     return new zentavo::WebEngineChatWebView(parent);
 }
+
+#include "moc_web_engine_chat_web_view.cpp"

@@ -50,3 +50,5 @@ FadeRoute::FadeRoute(const QString& name, Child child)
 }
 
 } // namespace zentavo
+
+#include "moc_fade_route.cpp"

@@ -150,3 +150,5 @@ bool Navigator::isShown(const QWidget* page)
 }
 
 } // namespace zentavo
+
+#include "moc_navigator.cpp"

@@ -18,3 +18,5 @@ std::unique_ptr<QWidget> PageRoute::buildPage() const
 }
 
 } // namespace zentavo
+
+#include "moc_page_route.cpp"

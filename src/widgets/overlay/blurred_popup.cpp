@@ -188,3 +188,5 @@ bool BlurredPopup::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_blurred_popup.cpp"

@@ -186,3 +186,5 @@ void DismissibleToast::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_dismissible_toast.cpp"

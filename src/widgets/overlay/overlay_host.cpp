@@ -166,3 +166,5 @@ bool OverlayHost::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_overlay_host.cpp"

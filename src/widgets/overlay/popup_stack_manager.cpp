@@ -75,3 +75,5 @@ void PopupStackManager::notifyListeners()
 }
 
 } // namespace zentavo
+
+#include "moc_popup_stack_manager.cpp"

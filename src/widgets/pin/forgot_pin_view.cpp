@@ -269,3 +269,5 @@ QCoro::Task<Outcome<void>> ForgotPinView::verifyCode()
 }
 
 } // namespace zentavo
+
+#include "moc_forgot_pin_view.cpp"

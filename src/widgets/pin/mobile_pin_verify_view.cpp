@@ -571,3 +571,5 @@ QCoro::Task<void> MobilePinVerifyView::bypassWithParentPin()
 }
 
 } // namespace zentavo
+
+#include "moc_mobile_pin_verify_view.cpp"

@@ -69,3 +69,5 @@ void PinBoxes::paintEvent(QPaintEvent*)
 }
 
 } // namespace zentavo
+
+#include "moc_pin_boxes.cpp"

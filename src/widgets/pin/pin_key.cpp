@@ -90,3 +90,5 @@ void PinKey::paintEvent(QPaintEvent*)
 }
 
 } // namespace zentavo
+
+#include "moc_pin_key.cpp"

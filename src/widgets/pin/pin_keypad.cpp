@@ -72,3 +72,5 @@ void PinKeypad::setOkEnabled(bool enabled)
 }
 
 } // namespace zentavo
+
+#include "moc_pin_keypad.cpp"

@@ -88,3 +88,5 @@ void PinWrongAttemptRecord::remove(AppSharedPreferences& preferences)
 }
 
 } // namespace zentavo
+
+#include "moc_pin_wrong_attempt_record.cpp"

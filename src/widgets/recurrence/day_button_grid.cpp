@@ -104,3 +104,5 @@ void DayButtonGrid::paintButton(QPushButton* button, bool chosen) const
 }
 
 } // namespace zentavo
+
+#include "moc_day_button_grid.cpp"

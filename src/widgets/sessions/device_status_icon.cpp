@@ -113,3 +113,5 @@ void DeviceStatusIcon::paintEvent(QPaintEvent*)
 }
 
 } // namespace zentavo
+
+#include "moc_device_status_icon.cpp"

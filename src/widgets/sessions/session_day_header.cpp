@@ -59,3 +59,5 @@ QString SessionDayHeader::free() const
 }
 
 } // namespace zentavo
+
+#include "moc_session_day_header.cpp"

@@ -144,3 +144,5 @@ void SessionDayListView::refreshHeaders()
 }
 
 } // namespace zentavo
+
+#include "moc_session_day_list_view.cpp"

@@ -114,3 +114,5 @@ QVariant SessionDayModel::data(const QModelIndex& index, int role) const
 }
 
 } // namespace zentavo
+
+#include "moc_session_day_model.cpp"

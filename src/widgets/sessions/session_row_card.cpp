@@ -189,3 +189,5 @@ void SessionRowCard::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_session_row_card.cpp"

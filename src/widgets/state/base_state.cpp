@@ -161,3 +161,5 @@ void BaseState::showEvent(QShowEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_base_state.cpp"

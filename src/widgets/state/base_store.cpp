@@ -58,3 +58,5 @@ void BaseStore::dispose()
 }
 
 } // namespace zentavo
+
+#include "moc_base_store.cpp"

@@ -51,3 +51,5 @@ void AdvancedTableCore::cancelTimers()
 }
 
 } // namespace zentavo
+
+#include "moc_advanced_table_core.cpp"

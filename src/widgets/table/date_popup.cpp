@@ -122,3 +122,5 @@ void DatePopup::apply()
 }
 
 } // namespace zentavo
+
+#include "moc_date_popup.cpp"

@@ -134,3 +134,5 @@ void DurationPopup::apply()
 }
 
 } // namespace zentavo
+
+#include "moc_duration_popup.cpp"

@@ -139,3 +139,5 @@ void EnumPopup::rebuildList()
 }
 
 } // namespace zentavo
+
+#include "moc_enum_popup.cpp"

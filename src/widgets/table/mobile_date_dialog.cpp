@@ -56,3 +56,5 @@ MobileDateDialog::MobileDateDialog(
 }
 
 } // namespace zentavo
+
+#include "moc_mobile_date_dialog.cpp"

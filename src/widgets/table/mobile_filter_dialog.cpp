@@ -357,3 +357,5 @@ void MobileFilterDialog::replaceColumnPairs(const QString& name, std::optional<F
 }
 
 } // namespace zentavo
+
+#include "moc_mobile_filter_dialog.cpp"

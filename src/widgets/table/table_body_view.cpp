@@ -150,3 +150,5 @@ void TableBodyView::clearRows()
 }
 
 } // namespace zentavo
+
+#include "moc_table_body_view.cpp"

@@ -88,3 +88,5 @@ void TableRowFrame::leaveEvent(QEvent* event)
 }
 
 } // namespace zentavo
+
+#include "moc_table_row_frame.cpp"

@@ -35,3 +35,5 @@ AdvancedTooltip::AdvancedTooltip(
 }
 
 } // namespace zentavo
+
+#include "moc_advanced_tooltip.cpp"

@@ -61,3 +61,5 @@ void ElidedLabel::fit()
 }
 
 } // namespace zentavo
+
+#include "moc_elided_label.cpp"

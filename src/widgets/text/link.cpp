@@ -68,3 +68,5 @@ void Link::onTapReferralLink()
 }
 
 } // namespace zentavo
+
+#include "moc_link.cpp"

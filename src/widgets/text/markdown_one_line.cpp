@@ -99,3 +99,5 @@ void MarkdownOneLine::paintEvent(QPaintEvent*)
 }
 
 } // namespace zentavo
+
+#include "moc_markdown_one_line.cpp"

@@ -438,3 +438,5 @@ void MarkdownText::pictureFailed(const QUrl& address)
 }
 
 } // namespace zentavo
+
+#include "moc_markdown_text.cpp"

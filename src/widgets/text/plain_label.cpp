@@ -16,3 +16,5 @@ PlainLabel::PlainLabel(const QString& text, QWidget* parent)
 }
 
 } // namespace zentavo
+
+#include "moc_plain_label.cpp"

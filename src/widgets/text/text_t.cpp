@@ -15,3 +15,5 @@ TextT::TextT(
 }
 
 } // namespace zentavo
+
+#include "moc_text_t.cpp"

@@ -44,3 +44,5 @@ void TranslateOnHover::paintEvent(QPaintEvent*)
 }
 
 } // namespace zentavo
+
+#include "moc_translate_on_hover.cpp"

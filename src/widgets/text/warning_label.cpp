@@ -28,3 +28,5 @@ WarningLabel::WarningLabel(const QString& text, const QColor& color, std::option
 }
 
 } // namespace zentavo
+
+#include "moc_warning_label.cpp"

@@ -85,3 +85,5 @@ void AnimatedIconWidget::paintEvent(QPaintEvent*)
 }
 
 } // namespace zentavo
+
+#include "moc_animated_icon_widget.cpp"

@@ -20,3 +20,5 @@ bool DashboardCoachMarkTargets::isRendered(const QWidget* widget)
 }
 
 } // namespace zentavo
+
+#include "moc_dashboard_coach_mark_targets.cpp"

@@ -281,3 +281,5 @@ void GuideOverlay::triggerClose()
 }
 
 } // namespace zentavo
+
+#include "moc_guide_overlay.cpp"

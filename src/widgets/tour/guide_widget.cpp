@@ -130,3 +130,5 @@ void GuideWidget::triggerClose()
 }
 
 } // namespace zentavo
+
+#include "moc_guide_widget.cpp"

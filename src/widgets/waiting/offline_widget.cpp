@@ -66,3 +66,5 @@ bool OfflineWidget::isBannerShown() const
 }
 
 } // namespace zentavo
+
+#include "moc_offline_widget.cpp"

@@ -60,3 +60,5 @@ void SpinnerWidget::paintEvent(QPaintEvent*)
 }
 
 } // namespace zentavo
+
+#include "moc_spinner_widget.cpp"

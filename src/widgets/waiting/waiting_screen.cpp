@@ -149,3 +149,5 @@ QCoro::Task<Outcome<void>> WaitingScreen::relogin()
 }
 
 } // namespace zentavo
+
+#include "moc_waiting_screen.cpp"

@@ -1082,3 +1082,5 @@ void ActivityDialog::finish(std::optional<bool> result)
 }
 
 } // namespace zentavo
+
+#include "moc_activity_dialog.cpp"

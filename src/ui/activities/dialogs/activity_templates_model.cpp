@@ -53,3 +53,5 @@ QVariant ActivityTemplatesModel::data(const QModelIndex& index, int role) const
 }
 
 } // namespace zentavo
+
+#include "moc_activity_templates_model.cpp"

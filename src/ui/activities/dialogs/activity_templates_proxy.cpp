@@ -135,3 +135,5 @@ bool ActivityTemplatesProxy::lessThan(const QModelIndex& left, const QModelIndex
 }
 
 } // namespace zentavo
+
+#include "moc_activity_templates_proxy.cpp"

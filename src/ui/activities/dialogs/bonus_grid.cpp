@@ -47,3 +47,5 @@ void BonusGrid::refresh(int first, int last)
 }
 
 } // namespace zentavo
+
+#include "moc_bonus_grid.cpp"

@@ -110,3 +110,5 @@ void BonusTile::restyle()
 }
 
 } // namespace zentavo
+
+#include "moc_bonus_tile.cpp"

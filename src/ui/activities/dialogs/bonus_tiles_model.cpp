@@ -76,3 +76,5 @@ QHash<int, QByteArray> BonusTilesModel::roleNames() const
 }
 
 } // namespace zentavo
+
+#include "moc_bonus_tiles_model.cpp"

@@ -128,3 +128,5 @@ QVariant ChecklistRowsModel::data(const QModelIndex& index, int role) const
 }
 
 } // namespace zentavo
+
+#include "moc_checklist_rows_model.cpp"

@@ -619,3 +619,5 @@ void ChooseBonusesView::finish(std::optional<Activity> result)
 }
 
 } // namespace zentavo
+
+#include "moc_choose_bonuses_view.cpp"

@@ -558,3 +558,5 @@ void CreateActivityChildStyleDialog::finish(std::optional<QVariant> result)
 }
 
 } // namespace zentavo
+
+#include "moc_create_activity_child_style_dialog.cpp"

@@ -345,3 +345,5 @@ void CreateActivityDialog::finish()
 }
 
 } // namespace zentavo
+
+#include "moc_create_activity_dialog.cpp"

@@ -130,3 +130,5 @@ void LazyCardGrid::place()
 }
 
 } // namespace zentavo
+
+#include "moc_lazy_card_grid.cpp"

@@ -299,3 +299,5 @@ void ManageActivityChecklistDialog::finish(std::optional<Activity> result)
 }
 
 } // namespace zentavo
+
+#include "moc_manage_activity_checklist_dialog.cpp"

@@ -394,3 +394,5 @@ void ManageActivityRewardDialog::finish(std::optional<Reward> result)
 }
 
 } // namespace zentavo
+
+#include "moc_manage_activity_reward_dialog.cpp"

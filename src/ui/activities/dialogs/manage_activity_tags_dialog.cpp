@@ -169,3 +169,5 @@ void ManageActivityTagsDialog::finish(std::optional<Activity> result)
 }
 
 } // namespace zentavo
+
+#include "moc_manage_activity_tags_dialog.cpp"

@@ -1034,3 +1034,5 @@ void MobilePreviewActivity::closePreview()
 }
 
 } // namespace zentavo
+
+#include "moc_mobile_preview_activity.cpp"

@@ -264,3 +264,5 @@ void ReminderDialog::finish(std::optional<Reminder> result)
 }
 
 } // namespace zentavo
+
+#include "moc_reminder_dialog.cpp"

@@ -647,3 +647,5 @@ void TemplateDialog::finish(std::optional<bool> result)
 }
 
 } // namespace zentavo
+
+#include "moc_template_dialog.cpp"
