@@ -287,7 +287,10 @@ endfunction()
 # Writes one batch: the files' includes first, then each file inside a namespace of its own,
 # so their private helpers cannot clash. Q_DECLARE_METATYPE cannot stand inside a namespace;
 # the types it names need no declaration for QtTest's data columns in Qt 6, so it is left out.
+# _zentavo_write_test_batch(<out> <files> [MAIN <source>]): MAIN ends the batch with the runner's
+# main, which compiled alone read QtTest's headers once more for a page of code.
 function(_zentavo_write_test_batch out files)
+  cmake_parse_arguments(ARG "" "MAIN" "" ${ARGN})
   set(head "// Test files of one layer compiled as one unit (cmake/zentavo.cmake).\n#include \"runner/test_registry.h\"\n")
   set(body "")
   set(seen "")
@@ -305,6 +308,10 @@ function(_zentavo_write_test_batch out files)
     string(APPEND body "namespace zentavo_${name} {\n#include \"${from_tests}\"\n} // namespace zentavo_${name}\n")
   endforeach()
   set(text "${head}\n#pragma push_macro(\"Q_DECLARE_METATYPE\")\n#undef Q_DECLARE_METATYPE\n#define Q_DECLARE_METATYPE(...)\n${body}#pragma pop_macro(\"Q_DECLARE_METATYPE\")\n")
+  if(ARG_MAIN)
+    file(RELATIVE_PATH main_from_tests "${CMAKE_SOURCE_DIR}/tests" "${ARG_MAIN}")
+    string(APPEND text "#include \"${main_from_tests}\"\n")
+  endif()
   file(CONFIGURE OUTPUT "${out}" CONTENT "${text}" @ONLY)
 endfunction()
 
@@ -369,7 +376,12 @@ function(zentavo_add_tests)
           math(EXPR i "${i} + ${nbatches}")
         endwhile()
         set(out ${CMAKE_BINARY_DIR}/test_batches/${layer}_batch_${b}.cpp)
-        _zentavo_write_test_batch(${out} "${members}")
+        if(b EQUAL 0)
+          _zentavo_write_test_batch(${out} "${members}" MAIN ${runner_sources})
+          set(runner_sources "")
+        else()
+          _zentavo_write_test_batch(${out} "${members}")
+        endif()
         list(APPEND batches ${out})
       endforeach()
       # The batched files are compiled through their batch; moc still reads them.
