@@ -29,6 +29,10 @@
 #include "ui/app_rating/app_rating_services.h"
 #include "ui/app_rating/follow_up_app_rating_prompt.h"
 #include "ui/app_rating/initial_app_rating_prompt.h"
+#include "ui/bonuses_and_rewards/bonus_dialog.h"
+#include "ui/bonuses_and_rewards/bonuses_and_rewards_services.h"
+#include "ui/bonuses_and_rewards/bonuses_screen_mobile_web.h"
+#include "ui/bonuses_and_rewards/rewards_screen_mobile_web.h"
 #include "ui/child_dashboard/child_goals_screen_mobile_web.h"
 #include "ui/child_dashboard/child_goals_services.h"
 #include "ui/child_details/child_details_services.h"
@@ -286,6 +290,18 @@ void registerFeatureViews(ServiceRegistry& services)
     });
     openers.setNamedView(QStringLiteral("AccessPassUserDialog"), [modeRules](const QVariantMap& arguments) {
         return AccessPassUserDialog::makeNamed(*modeRules, arguments);
+    });
+    // The bonuses and rewards sections, and the bonus editor the bonus chooser opens by name:
+    // "saveAction" "add", or "update" with "bonusId".
+    const BonusesAndRewardsServices* economyItems = &services.get<BonusesAndRewardsServices>();
+    openers.setNamedView(QStringLiteral("BonusesScreenMobileWeb"), [economyItems](const QVariantMap&) {
+        return std::make_unique<BonusesScreenMobileWeb>(*economyItems);
+    });
+    openers.setNamedView(QStringLiteral("RewardsScreenMobileWeb"), [economyItems](const QVariantMap&) {
+        return std::make_unique<RewardsScreenMobileWeb>(*economyItems);
+    });
+    openers.setNamedView(QStringLiteral("BonusDialog"), [economyItems](const QVariantMap& arguments) {
+        return BonusDialog::makeNamed(*economyItems, arguments);
     });
     // The app categories section and its two dialogs, shown by their callers in a popup: a
     // category by "categoryId" (none for a new one) and the always-allowed apps.

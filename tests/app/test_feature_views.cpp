@@ -31,7 +31,6 @@ const QSet<QString> knownPlaceholders {
     QStringLiteral("ActivitiesScreenMobileWeb"),
     QStringLiteral("AvatarMapView"),
     QStringLiteral("AvatarProfilesTab"),
-    QStringLiteral("BonusDialog"),
     QStringLiteral("FamilyMapView"),
     QStringLiteral("GoalPreview"),
     QStringLiteral("PlayQuizDialog"),
@@ -186,7 +185,7 @@ private Q_SLOTS:
     {
         const QSet<QString> needAFamily { QStringLiteral("StepsWidget"), QStringLiteral("BlockUserDialog"),
             QStringLiteral("AccessPassUserDialog"), QStringLiteral("ManageActivityScheduleDialog"),
-            QStringLiteral("DeleteScheduledActivityDialog") };
+            QStringLiteral("DeleteScheduledActivityDialog"), QStringLiteral("BonusDialog") };
         for (const QString& name : openers().namedViews()) {
             if (needAFamily.contains(name))
                 continue;
