@@ -52,6 +52,10 @@
 #include "ui/email_link/one_off_action_view.h"
 #include "ui/events/events_screen_mobile_web.h"
 #include "ui/events/events_services.h"
+#include "ui/goals/goal_preview.h"
+#include "ui/goals/goals_services.h"
+#include "ui/goals/unlock_goal_confirmation_dialog.h"
+#include "ui/goals/unlocked_goal_sent_dialog.h"
 #include "ui/ideas_and_issues/ideas_and_issues_screen_mobile_web.h"
 #include "ui/ideas_and_issues/ideas_and_issues_services.h"
 #include "ui/learning_cards/learning_cards_screen_mobile_web.h"
@@ -303,6 +307,18 @@ void registerFeatureViews(ServiceRegistry& services)
     openers.setNamedView(QStringLiteral("BonusDialog"), [economyItems](const QVariantMap& arguments) {
         return BonusDialog::makeNamed(*economyItems, arguments);
     });
+    // The child's goal preview {goalId, avatarId} and the unlock's confirmation {goalId,
+    // gemsLeft} and notice, as the child's goals screen opens them; a goal no longer listed
+    // makes no view.
+    const GoalsServices* goalViews = &services.get<GoalsServices>();
+    openers.setNamedView(QStringLiteral("GoalPreview"),
+        [goalViews](const QVariantMap& arguments) { return GoalPreview::makeNamed(*goalViews, arguments); });
+    openers.setNamedView(
+        QStringLiteral("UnlockGoalConfirmationDialog"), [goalViews](const QVariantMap& arguments) {
+            return UnlockGoalConfirmationDialog::makeNamed(*goalViews, arguments);
+        });
+    openers.setNamedView(QStringLiteral("UnlockedGoalSentDialog"),
+        [](const QVariantMap&) { return std::make_unique<UnlockedGoalSentDialog>(); });
     // The app categories section and its two dialogs, shown by their callers in a popup: a
     // category by "categoryId" (none for a new one) and the always-allowed apps.
     const AppCategoriesServices* appCategories = &services.get<AppCategoriesServices>();

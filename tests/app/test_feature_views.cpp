@@ -32,7 +32,6 @@ const QSet<QString> knownPlaceholders {
     QStringLiteral("AvatarMapView"),
     QStringLiteral("AvatarProfilesTab"),
     QStringLiteral("FamilyMapView"),
-    QStringLiteral("GoalPreview"),
     QStringLiteral("PlayQuizDialog"),
     QStringLiteral("UnlockedGoalCard"),
 };
@@ -185,7 +184,8 @@ private Q_SLOTS:
     {
         const QSet<QString> needAFamily { QStringLiteral("StepsWidget"), QStringLiteral("BlockUserDialog"),
             QStringLiteral("AccessPassUserDialog"), QStringLiteral("ManageActivityScheduleDialog"),
-            QStringLiteral("DeleteScheduledActivityDialog"), QStringLiteral("BonusDialog") };
+            QStringLiteral("DeleteScheduledActivityDialog"), QStringLiteral("BonusDialog"),
+            QStringLiteral("GoalPreview"), QStringLiteral("UnlockGoalConfirmationDialog") };
         for (const QString& name : openers().namedViews()) {
             if (needAFamily.contains(name))
                 continue;
