@@ -323,8 +323,9 @@ QWidget* BonusDialog::buildBody()
     column->addWidget(heading);
     auto* amounts = new QHBoxLayout;
     amounts->setSpacing(16);
-    amounts->addWidget(percentColumn(true), 1);
-    amounts->addWidget(percentColumn(false), 1);
+    // Top-aligned: a field's error line must not shift the other column.
+    amounts->addWidget(percentColumn(true), 1, Qt::AlignTop);
+    amounts->addWidget(percentColumn(false), 1, Qt::AlignTop);
     column->addLayout(amounts);
     column->addStretch(1);
     return body;

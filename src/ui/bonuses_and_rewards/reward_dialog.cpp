@@ -146,8 +146,9 @@ QWidget* RewardDialog::buildBody()
     column->addWidget(heading);
     auto* amounts = new QHBoxLayout;
     amounts->setSpacing(16);
-    amounts->addWidget(amountColumn(true), 1);
-    amounts->addWidget(amountColumn(false), 1);
+    // Top-aligned: a field's error line must not shift the other column.
+    amounts->addWidget(amountColumn(true), 1, Qt::AlignTop);
+    amounts->addWidget(amountColumn(false), 1, Qt::AlignTop);
     column->addLayout(amounts);
     column->addStretch(1);
     return body;
