@@ -52,6 +52,7 @@ namespace {
 const QString goalPage = QStringLiteral("page_goal");
 constexpr int goalPictureSide = 120;
 constexpr int goalGemSize = 20;
+constexpr int goalDialogWidth = 600;
 constexpr char32_t goalRemoveGlyph = 0xe15b;
 
 QString goalText(const QString& page, const char* key)
@@ -92,6 +93,8 @@ GoalDialog::GoalDialog(const GoalsServices& services, std::optional<Goal> goal, 
     , superAdmin_(services.holder.isSuperAdmin().currentValue().value_or(false))
 {
     setObjectName(QStringLiteral("GoalDialog"));
+    // Wide enough for the picture beside the name and description editors.
+    setMinimumWidth(goalDialogWidth);
     QList<DialogRightAction> actions;
     if (!isNew()) {
         actions.append(DialogRightAction {
@@ -281,6 +284,7 @@ QWidget* GoalDialog::buildBody()
         .maxLength = 6,
         .prefixIcon
         = new RewardGlyph(RewardGlyph::Kind::gem, KitPalette::color(KitPalette::brandBlue), goalGemSize),
+        .prefixWidth = goalGemSize,
     });
     column->addWidget(cost_);
     column->addWidget(amountBlock());
@@ -437,6 +441,7 @@ QWidget* GoalDialog::amountBlock()
     noteRow->setContentsMargins(12, 8, 12, 8);
     auto* noteText = new PlainLabel(goalText(goalPage, "goal_amount_description"));
     noteText->setWordWrap(true);
+    KitTextStyle::regular(14, KitPalette::color(KitPalette::darkText)).applyTo(noteText);
     noteRow->addWidget(noteText);
     column->addWidget(note);
     return block;
