@@ -5,6 +5,8 @@
 #include "model/unlocked_goal.h"
 #include "support/ui/goals_rig.h"
 #include "support/widgets/widget_test_window.h"
+#include "ui/child_dashboard/child_goals_screen_mobile_web.h"
+#include "ui/child_dashboard/child_goals_services.h"
 #include "ui/goals/goal_preview.h"
 #include "ui/goals/goals_services.h"
 #include "widgets/buttons/progress_button.h"
@@ -12,6 +14,7 @@
 
 #include <QLabel>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace zentavo;
 using testing::WidgetTestWindow;
@@ -186,6 +189,39 @@ private Q_SLOTS:
         WidgetTestWindow::settle();
         QVERIFY(!result_);
         QCOMPARE(stored("unlocked_goals"), qsizetype(0));
+    }
+
+    // The child's goals screen opens the real preview from a tile; after an unlock the preview
+    // closes with true and the screen shows its unlocked goals.
+    void theGoalsScreenOpensThePreview()
+    {
+        goals_->putGoal(goal(5, 2));
+        setGems(8);
+        RecordingScreenOpeners& openers = rig_->openers;
+        openers.results.insert(QStringLiteral("UnlockGoalConfirmationDialog"), true);
+        GoalsServices* services = services_;
+        openers.realView = [services](const QString& view, const QVariantMap& arguments) -> QWidget* {
+            return view == QLatin1String("GoalPreview")
+                ? GoalPreview::makeNamed(*services, arguments).release()
+                : nullptr;
+        };
+        const ChildGoalsServices childGoals = rig_->childGoalsServices();
+        QWidget* page = window().page();
+        auto* screen = new ChildGoalsScreenMobileWeb(childGoals, kid, page);
+        (new QVBoxLayout(page))->addWidget(screen);
+        window().window()->show();
+        QVERIFY(rig_->settle([screen] { return screen->showsContent(); }));
+        QVERIFY(rig_->settle([this] { return window().find(QStringLiteral("goal_g1")) != nullptr; }));
+        WidgetTestWindow::click(window().find(QStringLiteral("goal_g1")));
+        QVERIFY(rig_->settle(
+            [this] { return window().find<GoalPreview>(QStringLiteral("GoalPreview")) != nullptr; }));
+        auto* preview = window().find<GoalPreview>(QStringLiteral("GoalPreview"));
+        QVERIFY(rig_->settle([preview] { return preview->unlockButton() != nullptr; }));
+        WidgetTestWindow::click(preview->unlockButton());
+        QVERIFY(rig_->settle([screen] { return screen->selectedTab() == 1; }));
+        QVERIFY(openers.calls.contains(QStringLiteral("UnlockedGoalSentDialog")));
+        QVERIFY(!window().find(QStringLiteral("GoalPreview")));
+        delete screen;
     }
 
     // By name: a goal of the hub's list makes the preview; one no longer listed makes nothing.
