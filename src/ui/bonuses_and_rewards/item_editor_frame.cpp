@@ -11,6 +11,7 @@
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -76,6 +77,8 @@ ItemEditorFrame::ItemEditorFrame(Params params, QWidget* body, QWidget* parent)
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->viewport()->setAutoFillBackground(false);
     body->setAutoFillBackground(false);
+    // The body grows with its error lines: the frame follows, up to its cap.
+    body->installEventFilter(this);
     column->addWidget(scroll_, 1);
 
     auto* footer = new QHBoxLayout;
@@ -107,6 +110,14 @@ void ItemEditorFrame::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     capBody();
+}
+
+bool ItemEditorFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == scroll_->widget() && event->type() == QEvent::LayoutRequest)
+        QMetaObject::invokeMethod(
+            this, [this] { capBody(); }, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
 }
 
 void ItemEditorFrame::capBody()
