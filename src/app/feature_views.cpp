@@ -29,6 +29,10 @@
 #include "ui/app_rating/app_rating_services.h"
 #include "ui/app_rating/follow_up_app_rating_prompt.h"
 #include "ui/app_rating/initial_app_rating_prompt.h"
+#include "ui/bonuses_and_rewards/bonus_dialog.h"
+#include "ui/bonuses_and_rewards/bonuses_and_rewards_services.h"
+#include "ui/bonuses_and_rewards/bonuses_screen_mobile_web.h"
+#include "ui/bonuses_and_rewards/rewards_screen_mobile_web.h"
 #include "ui/child_dashboard/child_goals_screen_mobile_web.h"
 #include "ui/child_dashboard/child_goals_services.h"
 #include "ui/child_details/child_details_services.h"
@@ -48,6 +52,10 @@
 #include "ui/email_link/one_off_action_view.h"
 #include "ui/events/events_screen_mobile_web.h"
 #include "ui/events/events_services.h"
+#include "ui/goals/goal_preview.h"
+#include "ui/goals/goals_services.h"
+#include "ui/goals/unlock_goal_confirmation_dialog.h"
+#include "ui/goals/unlocked_goal_sent_dialog.h"
 #include "ui/ideas_and_issues/ideas_and_issues_screen_mobile_web.h"
 #include "ui/ideas_and_issues/ideas_and_issues_services.h"
 #include "ui/learning_cards/learning_cards_screen_mobile_web.h"
@@ -287,6 +295,30 @@ void registerFeatureViews(ServiceRegistry& services)
     openers.setNamedView(QStringLiteral("AccessPassUserDialog"), [modeRules](const QVariantMap& arguments) {
         return AccessPassUserDialog::makeNamed(*modeRules, arguments);
     });
+    // The bonuses and rewards sections, and the bonus editor the bonus chooser opens by name:
+    // "saveAction" "add", or "update" with "bonusId".
+    const BonusesAndRewardsServices* economyItems = &services.get<BonusesAndRewardsServices>();
+    openers.setNamedView(QStringLiteral("BonusesScreenMobileWeb"), [economyItems](const QVariantMap&) {
+        return std::make_unique<BonusesScreenMobileWeb>(*economyItems);
+    });
+    openers.setNamedView(QStringLiteral("RewardsScreenMobileWeb"), [economyItems](const QVariantMap&) {
+        return std::make_unique<RewardsScreenMobileWeb>(*economyItems);
+    });
+    openers.setNamedView(QStringLiteral("BonusDialog"), [economyItems](const QVariantMap& arguments) {
+        return BonusDialog::makeNamed(*economyItems, arguments);
+    });
+    // The child's goal preview {goalId, avatarId} and the unlock's confirmation {goalId,
+    // gemsLeft} and notice, as the child's goals screen opens them; a goal no longer listed
+    // makes no view.
+    const GoalsServices* goalViews = &services.get<GoalsServices>();
+    openers.setNamedView(QStringLiteral("GoalPreview"),
+        [goalViews](const QVariantMap& arguments) { return GoalPreview::makeNamed(*goalViews, arguments); });
+    openers.setNamedView(
+        QStringLiteral("UnlockGoalConfirmationDialog"), [goalViews](const QVariantMap& arguments) {
+            return UnlockGoalConfirmationDialog::makeNamed(*goalViews, arguments);
+        });
+    openers.setNamedView(QStringLiteral("UnlockedGoalSentDialog"),
+        [](const QVariantMap&) { return std::make_unique<UnlockedGoalSentDialog>(); });
     // The app categories section and its two dialogs, shown by their callers in a popup: a
     // category by "categoryId" (none for a new one) and the always-allowed apps.
     const AppCategoriesServices* appCategories = &services.get<AppCategoriesServices>();

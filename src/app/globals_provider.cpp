@@ -10,6 +10,7 @@
 #include "ui/app_categories/app_categories_services.h"
 #include "ui/app_rating/app_rating_services.h"
 #include "ui/auth/auth_services.h"
+#include "ui/bonuses_and_rewards/bonuses_and_rewards_services.h"
 #include "ui/child_dashboard/child_dashboard_services.h"
 #include "ui/child_dashboard/child_goals_screen_mobile_web.h"
 #include "ui/child_dashboard/child_goals_services.h"
@@ -22,6 +23,7 @@
 #include "ui/economy/transactions_services.h"
 #include "ui/email_link/email_link_services.h"
 #include "ui/events/events_services.h"
+#include "ui/goals/goals_services.h"
 #include "ui/ideas_and_issues/ideas_and_issues_services.h"
 #include "ui/learning_cards/learning_cards_services.h"
 #include "ui/mode_rules/access_pass_user_dialog.h"
@@ -754,6 +756,49 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .rewards = s.get<RewardService>(),
             .uuids = s.get<UUIDService>(),
             .rating = &s.get<MobileAppRatingService>(),
+        });
+    });
+    // The bonuses and rewards sections, their two editors and the picture picker of a bonus.
+    r.add<BonusesAndRewardsServices>([](const Scope& s) {
+        ImagePickerDialog::Services picture {
+            .gallery = s.get<ImageGalleryService>(),
+            .translate = s.get<TranslateService>(),
+            .time = s.get<TimeService>(),
+            .uploads = s.get<ImageUploadUtils>(),
+        };
+        GlobalDataHolder* holder = &s.get<GlobalDataHolder>();
+        return std::make_unique<BonusesAndRewardsServices>(BonusesAndRewardsServices {
+            .hub = s.get<SelectedDependenciesService>(),
+            .holder = s.get<GlobalDataHolder>(),
+            .time = s.get<TimeService>(),
+            .bonuses = s.get<BonusService>(),
+            .rewards = s.get<RewardService>(),
+            .log = s.get<LogService>(),
+            .picker
+            = [picture, holder](const std::optional<QString>& current,
+                  const QString& search) { return new ImagePickerDialog(picture, current, search, holder); },
+        });
+    });
+    // The goal editor, the child's goal preview and the unlock's confirmation and notice.
+    r.add<GoalsServices>([](const Scope& s) {
+        ImagePickerDialog::Services picture {
+            .gallery = s.get<ImageGalleryService>(),
+            .translate = s.get<TranslateService>(),
+            .time = s.get<TimeService>(),
+            .uploads = s.get<ImageUploadUtils>(),
+        };
+        GlobalDataHolder* holder = &s.get<GlobalDataHolder>();
+        return std::make_unique<GoalsServices>(GoalsServices {
+            .hub = s.get<SelectedDependenciesService>(),
+            .holder = s.get<GlobalDataHolder>(),
+            .unlockedGoals = s.get<UnlockedGoalService>(),
+            .log = s.get<LogService>(),
+            .goals = s.get<GoalService>(),
+            .gallery = s.get<ImageGalleryService>(),
+            .stemmer = StemmerService::instance(),
+            .picker
+            = [picture, holder](const std::optional<QString>& current,
+                  const QString& search) { return new ImagePickerDialog(picture, current, search, holder); },
         });
     });
     r.add<SchedulesServices>([](const Scope& s) {

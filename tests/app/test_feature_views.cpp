@@ -31,9 +31,7 @@ const QSet<QString> knownPlaceholders {
     QStringLiteral("ActivitiesScreenMobileWeb"),
     QStringLiteral("AvatarMapView"),
     QStringLiteral("AvatarProfilesTab"),
-    QStringLiteral("BonusDialog"),
     QStringLiteral("FamilyMapView"),
-    QStringLiteral("GoalPreview"),
     QStringLiteral("PlayQuizDialog"),
     QStringLiteral("UnlockedGoalCard"),
 };
@@ -186,7 +184,8 @@ private Q_SLOTS:
     {
         const QSet<QString> needAFamily { QStringLiteral("StepsWidget"), QStringLiteral("BlockUserDialog"),
             QStringLiteral("AccessPassUserDialog"), QStringLiteral("ManageActivityScheduleDialog"),
-            QStringLiteral("DeleteScheduledActivityDialog") };
+            QStringLiteral("DeleteScheduledActivityDialog"), QStringLiteral("BonusDialog"),
+            QStringLiteral("GoalPreview"), QStringLiteral("UnlockGoalConfirmationDialog") };
         for (const QString& name : openers().namedViews()) {
             if (needAFamily.contains(name))
                 continue;
@@ -223,6 +222,38 @@ private Q_SLOTS:
         QVERIFY(view);
         QCOMPARE(
             QString::fromLatin1(view->metaObject()->className()).section(QStringLiteral("::"), -1), name);
+    }
+
+    // The goal and bonus views with their callers' arguments: a goal or bonus the hub does not
+    // list makes no view; the notice and a new bonus need nothing.
+    void theGoalAndBonusViewsOpenWithTheirCallersArguments_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariantMap>("arguments");
+        QTest::addColumn<bool>("made");
+        QTest::newRow("preview of an unlisted goal")
+            << QStringLiteral("GoalPreview") << QVariantMap { { "goalId", "gone" }, { "avatarId", "c1" } }
+            << false;
+        QTest::newRow("confirmation of an unlisted goal")
+            << QStringLiteral("UnlockGoalConfirmationDialog")
+            << QVariantMap { { "goalId", "gone" }, { "gemsLeft", 3.0 } } << false;
+        QTest::newRow("notice") << QStringLiteral("UnlockedGoalSentDialog") << QVariantMap {} << true;
+        QTest::newRow("new bonus") << QStringLiteral("BonusDialog") << QVariantMap { { "saveAction", "add" } }
+                                   << true;
+        QTest::newRow("unlisted bonus")
+            << QStringLiteral("BonusDialog")
+            << QVariantMap { { "saveAction", "update" }, { "bonusId", "gone" } } << false;
+    }
+    void theGoalAndBonusViewsOpenWithTheirCallersArguments()
+    {
+        QFETCH(QString, name);
+        QFETCH(QVariantMap, arguments);
+        QFETCH(bool, made);
+        std::unique_ptr<QWidget> view = openers().makeView(name, arguments);
+        QCOMPARE(view != nullptr, made);
+        if (view)
+            QCOMPARE(
+                QString::fromLatin1(view->metaObject()->className()).section(QStringLiteral("::"), -1), name);
     }
 
     // The activity views by name with their callers' arguments, and the child dashboard's two

@@ -2,7 +2,6 @@
 
 #include "foundation/enum_traits.h"
 #include "foundation/loc_key.h"
-#include "foundation/log_service.h"
 #include "foundation/string_extensions.h"
 #include "foundation/toast_sink.h"
 #include "hub/selected_dependencies_service.h"
@@ -11,18 +10,17 @@
 #include "ui/child_dashboard/child_style_goal_card.h"
 #include "ui/child_dashboard/child_style_unlocked_goal_card.h"
 #include "widgets/activity/activity_glyph.h"
-#include "widgets/activity/reward_glyph.h"
 #include "widgets/buttons/button_styles.h"
 #include "widgets/buttons/ink_well_t.h"
 #include "widgets/buttons/numbered_outlined_button_new.h"
 #include "widgets/buttons/progress_button.h"
+#include "widgets/goals/goal_unlock_sequence.h"
 #include "widgets/images/avatar_image_widget_new.h"
 #include "widgets/images/image_u.h"
 #include "widgets/layout/highlight_grid_view.h"
 #include "widgets/layout/material_tabs_new.h"
 #include "widgets/layout/rounded_box.h"
 #include "widgets/navigation/screen_openers.h"
-#include "widgets/overlay/toast_presenter.h"
 #include "widgets/state/testable_wrapper.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
@@ -53,7 +51,6 @@ constexpr int goalsPictureSize = 64;
 constexpr int goalsLinkIconSize = 16;
 constexpr int goalsFilterRowHeight = 44;
 constexpr int goalsEmptyPictureWidth = 200;
-constexpr int goalsToastGemSize = 20;
 const QString goalsEmptyPicture = QStringLiteral("assets/images/goals/no_goals.png");
 
 QString goalsText(const char* page, const char* key)
@@ -494,39 +491,13 @@ void ChildGoalsScreenMobileWeb::refreshUnlocked()
 
 QCoro::Task<Outcome<void>> ChildGoalsScreenMobileWeb::unlock(Goal goal)
 {
-    if (!isAffordable(goal, balance_)) {
-        // The reason, then the gem it is about.
-        ToastPresenter::showTopStyledToast(ToastPresenter::Options {
-            .text = goalsText("transaction_pages", "error_not_enough_gems"),
-            .body = new RewardGlyph(
-                RewardGlyph::Kind::gem, KitPalette::color(KitPalette::brandBlue), goalsToastGemSize),
-            .type = ToastType::ERROR,
-        });
-        co_return Outcome<void>::success();
-    }
     const std::shared_ptr<bool> alive = alive_;
-    UnlockedGoalService& service = s_.unlockedGoals;
-    const QString childId = avatarId_;
-    const QVariantMap confirmation { { QStringLiteral("goalId"), goal.id().value_or(QString()) },
-        { QStringLiteral("gemsLeft"), balance_->gems() - double(goal.cost()) } };
-    const QString confirmView = QStringLiteral("UnlockGoalConfirmationDialog");
-    const std::optional<QVariant> confirmed = co_await goalsOpen(this, confirmView, confirmation);
-    if (!*alive || !confirmed || !confirmed->toBool())
-        co_return Outcome<void>::success();
-    const Outcome<UnlockedGoal> unlocked = co_await service.unlockGoal(goal, childId);
-    if (!unlocked.ok()) {
-        // A refusal (no redemption left, not enough gems by now) or a failed write: say why.
-        LogService::instance().warnN(
-            QStringLiteral("Unlocking a goal failed: ") + unlocked.error().toString());
-        ToastSink::show(unlocked.error().message(), ToastType::ERROR);
-        co_return Outcome<void>(unlocked.error());
-    }
-    if (!*alive)
-        co_return Outcome<void>::success();
-    const QVariantMap none;
-    const QString sentView = QStringLiteral("UnlockedGoalSentDialog");
-    co_await goalsOpen(this, sentView, none);
-    if (*alive)
+    const std::optional<double> gems = balance_ ? std::optional<double>(balance_->gems()) : std::nullopt;
+    const GoalUnlockSequence::Result result
+        = co_await GoalUnlockSequence::run(this, s_.unlockedGoals, std::move(goal), avatarId_, gems);
+    if (result.kind == GoalUnlockSequence::Kind::refused)
+        co_return Outcome<void>(*result.error);
+    if (result.kind == GoalUnlockSequence::Kind::sent && *alive)
         selectTab(unlockedTab);
     co_return Outcome<void>::success();
 }

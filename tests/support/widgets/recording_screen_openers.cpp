@@ -1,6 +1,7 @@
 #include "support/widgets/recording_screen_openers.h"
 
 #include "model/activity.h"
+#include "widgets/overlay/widget_extension.h"
 
 #include <QLabel>
 
@@ -143,6 +144,8 @@ QCoro::Task<std::optional<QVariant>> RecordingScreenOpeners::openView(
 {
     lastContext = context;
     calls.append(entry(view, arguments));
+    if (QWidget* real = realView ? realView(view, arguments) : nullptr)
+        co_return co_await WidgetExtension::showInPopup(context, real);
     const auto result = results.constFind(view);
     co_return result != results.constEnd() ? std::optional<QVariant>(*result) : std::nullopt;
 }

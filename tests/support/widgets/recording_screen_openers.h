@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 namespace zentavo {
 
 // Screen openers that show nothing and write down each call as "<view> <arguments>", e.g.
@@ -46,6 +48,9 @@ public:
     static QString entry(const QString& view, const QVariantMap& arguments);
 
     QHash<QString, QVariant> results;
+    // The real view of a name, shown in a popup and awaited in place of its entry of `results`
+    // (a test that runs a landed view through its caller); none or nothing: the entry.
+    std::function<QWidget*(const QString& view, const QVariantMap& arguments)> realView;
     QStringList made;
     // Views whose placing is written down but that come back as nothing, as in the program
     // before their feature lands.
