@@ -492,3 +492,5 @@ void BonusDialog::close(std::optional<QVariant> result)
 }
 
 } // namespace zentavo
+
+#include "moc_bonus_dialog.cpp"

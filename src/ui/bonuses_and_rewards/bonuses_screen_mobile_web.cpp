@@ -178,3 +178,5 @@ QCoro::Task<void> BonusesScreenMobileWeb::showBonusDialog(std::optional<Bonus> b
 }
 
 } // namespace zentavo
+
+#include "moc_bonuses_screen_mobile_web.cpp"

@@ -132,3 +132,5 @@ void ItemEditorFrame::capBody()
 }
 
 } // namespace zentavo
+
+#include "moc_item_editor_frame.cpp"

@@ -274,3 +274,5 @@ QCoro::Task<void> RewardDialog::showDeleteDialog()
 }
 
 } // namespace zentavo
+
+#include "moc_reward_dialog.cpp"

@@ -144,3 +144,5 @@ QCoro::Task<void> RewardsScreenMobileWeb::showRewardDialog(std::optional<Reward>
 }
 
 } // namespace zentavo
+
+#include "moc_rewards_screen_mobile_web.cpp"

@@ -602,3 +602,5 @@ QCoro::Task<void> GoalDialog::openLearningCard()
 }
 
 } // namespace zentavo
+
+#include "moc_goal_dialog.cpp"

@@ -333,3 +333,5 @@ QCoro::Task<void> GoalPreview::onPressedUnlock(bool canUnlock, double gemsLeft)
 }
 
 } // namespace zentavo
+
+#include "moc_goal_preview.cpp"

@@ -153,3 +153,5 @@ std::unique_ptr<UnlockGoalConfirmationDialog> UnlockGoalConfirmationDialog::make
 }
 
 } // namespace zentavo
+
+#include "moc_unlock_goal_confirmation_dialog.cpp"

@@ -75,3 +75,5 @@ UnlockedGoalSentDialog::UnlockedGoalSentDialog(QWidget* parent)
 }
 
 } // namespace zentavo
+
+#include "moc_unlocked_goal_sent_dialog.cpp"
