@@ -25,7 +25,7 @@ namespace {
 
 const QString cardPage = QStringLiteral("child_style_card");
 
-QString cardText(const char* key)
+QString childCardText(const char* key)
 {
     return LocKey(cardPage, QString::fromLatin1(key)).text();
 }
@@ -274,7 +274,8 @@ std::optional<ChildCardModel::Warning> ChildCardModel::warningOf(
     if (*health == DeviceHealth::NEED_FIXING && device.isIos() && device.isTrackingOn() && locationMissing) {
         // On the desktop this PC is never the iOS device in question: the line names the
         // device and opens its details.
-        const QString text = StringExtensions::inject(cardText("fix_location_permission_new"), device.name());
+        const QString text
+            = StringExtensions::inject(childCardText("fix_location_permission_new"), device.name());
         return Warning { *health, true, text,
             QStringLiteral("tid_device_status_") + childName + QLatin1Char('_') + text };
     }
@@ -301,10 +302,10 @@ ChildCardModel::CardView ChildCardModel::view() const
     v.bar = barOf(figures.value(QStringLiteral("tokenTimeProgress")).toDouble(),
         figures.value(QStringLiteral("baseTimeProgress")).toDouble());
     const QString dash = QStringLiteral("—");
-    v.tokenLine = tokenText == dash ? cardText("no_token_time")
-                                    : StringExtensions::inject(cardText("token_time"), tokenText);
-    v.freeLine = baseText == dash ? cardText("no_free_time")
-                                  : StringExtensions::inject(cardText("free_time"), baseText);
+    v.tokenLine = tokenText == dash ? childCardText("no_token_time")
+                                    : StringExtensions::inject(childCardText("token_time"), tokenText);
+    v.freeLine = baseText == dash ? childCardText("no_free_time")
+                                  : StringExtensions::inject(childCardText("free_time"), baseText);
 
     const bool live = isLiveToday();
     if (live) {
@@ -346,7 +347,7 @@ ChildCardModel::CardView ChildCardModel::view() const
             : QString();
         const QString where = device_ ? QLatin1Char(' ') + cardOnDevice(device_) : QString();
         v.lastActive
-            = StringExtensions::inject(StringExtensions::inject(cardText("last_active"), phrase), where);
+            = StringExtensions::inject(StringExtensions::inject(childCardText("last_active"), phrase), where);
         v.warning = warningOf(health);
         break;
     }
