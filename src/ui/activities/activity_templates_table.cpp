@@ -232,6 +232,7 @@ AdvancedTableWidget<ActivityTemplate>* ActivityTemplatesTable::make(const Activi
         return QList<QWidget*> {
             ActivityTableCells::templateCell(t, row),
             ActivityTableCells::assignedCell(t.getAssignedAvatarList(state->children()),
+                state->account ? state->account->name() : QString(),
                 QStringLiteral("tid_templates_assigned_names_") + name, row),
             reward,
             templatesLabel(checklistText(t), QStringLiteral("tid_activity_template_checklist_") + name, row),

@@ -128,6 +128,7 @@ AdvancedTableWidget<Activity>* CompletedActivitiesTable::make(const ActivitiesSc
             ActivityTableCells::activityCell(
                 a, state->avatars, { .consequenceMark = true, .greyed = true }, row),
             ActivityTableCells::assignedCell(ActivityTableCells::assignedAvatars(a, state->avatars),
+                state->account ? state->account->name() : QString(),
                 QStringLiteral("tid_historical_activity_assigned_names_") + name, row),
             ActivityTableCells::rewardCell(a, s->time, row),
             datesCell(a, row),

@@ -80,7 +80,11 @@ QWidget* CurrentActivitiesTable::quickFilters(const ActivitiesScreenServices& se
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     scroll->setFixedHeight(44);
+    // The pills stand on the table's own ground.
+    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+    scroll->viewport()->setAutoFillBackground(false);
     auto* pills = new QWidget(scroll);
+    pills->setAutoFillBackground(false);
     auto* row = new QHBoxLayout(pills);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
@@ -179,6 +183,7 @@ AdvancedTableWidget<Activity>* CurrentActivitiesTable::make(const ActivitiesScre
         return QList<QWidget*> {
             ActivityTableCells::activityCell(a, state->avatars, { .dueTime = &s->time }, row),
             ActivityTableCells::assignedCell(ActivityTableCells::assignedAvatars(a, state->avatars),
+                state->account ? state->account->name() : QString(),
                 QStringLiteral("tid_current_activity_assigned_names_") + name, row),
             ActivityTableCells::rewardCell(a, s->time, row),
             ActivityTableCells::statusCell(a, row),

@@ -187,6 +187,7 @@ AdvancedTableWidget<Activity>* ScheduledActivitiesTable::make(const ActivitiesSc
         return QList<QWidget*> {
             ActivityTableCells::activityCell(a, state->avatars, { .consequenceMark = true }, row),
             ActivityTableCells::assignedCell(ActivityTableCells::assignedAvatars(a, state->avatars),
+                state->account ? state->account->name() : QString(),
                 QStringLiteral("tid_scheduled_activity_assigned_names_") + name, row),
             ActivityTableCells::rewardCell(a, s->time, row),
             schedule,

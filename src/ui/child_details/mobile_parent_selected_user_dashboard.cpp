@@ -368,7 +368,7 @@ QList<QWidget*> MobileParentSelectedUserDashboard::rowCells(const Activity& acti
     const QString name = activity.instance().displayName();
     return QList<QWidget*> {
         ActivityTableCells::activityCell(activity, avatars_, { .dueTime = &s_.time }, parent),
-        ActivityTableCells::assignedCell(ActivityTableCells::assignedAvatars(activity, avatars_),
+        ActivityTableCells::assignedCell(ActivityTableCells::assignedAvatars(activity, avatars_), QString(),
             QStringLiteral("tid_current_activity_assigned_names_") + name, parent),
         ActivityTableCells::rewardCell(activity, s_.time, parent),
         ActivityTableCells::statusCell(activity, parent),

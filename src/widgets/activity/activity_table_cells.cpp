@@ -128,11 +128,23 @@ QWidget* ActivityTableCells::templateCell(const ActivityTemplate& activityTempla
 }
 
 QWidget* ActivityTableCells::assignedCell(
-    const QList<Avatar>& assigned, const QString& testId, QWidget* parent)
+    const QList<Avatar>& assigned, const QString& fallback, const QString& testId, QWidget* parent)
 {
-    auto* chips = new AvatarsTextWidget(assigned, 0, parent);
+    auto* cell = new QWidget(parent);
+    auto* column = new QVBoxLayout(cell);
+    column->setContentsMargins(0, 0, 0, 0);
+    if (assigned.isEmpty() && !fallback.isEmpty()) {
+        auto* name = new PlainLabel(fallback, cell);
+        name->setObjectName(testId);
+        name->setWordWrap(true);
+        KitTextStyle::boldFace(14, KitPalette::color(KitPalette::darkText)).applyTo(name);
+        column->addWidget(name, 0, Qt::AlignVCenter);
+        return cell;
+    }
+    auto* chips = new AvatarsTextWidget(assigned, 0, cell);
     chips->setObjectName(testId);
-    return chips;
+    column->addWidget(chips, 0, Qt::AlignVCenter);
+    return cell;
 }
 
 QWidget* ActivityTableCells::rewardCell(const Activity& activity, TimeService& time, QWidget* parent)

@@ -40,8 +40,10 @@ public:
         const ActivityCellOptions& options, QWidget* parent);
     // The catalogue's first cell: the template's picture, name and tags.
     static QWidget* templateCell(const ActivityTemplate& activityTemplate, QWidget* parent);
-    // The people as chips, named `testId`.
-    static QWidget* assignedCell(const QList<Avatar>& assigned, const QString& testId, QWidget* parent);
+    // The people as chips, named `testId`; nobody assigned shows the fallback (the account's
+    // name: a record for the whole family), or "—" without one.
+    static QWidget* assignedCell(
+        const QList<Avatar>& assigned, const QString& fallback, const QString& testId, QWidget* parent);
     static QWidget* rewardCell(const Activity& activity, TimeService& time, QWidget* parent);
     // The status badge with its dated tooltip and the status's text; a done activity shows
     // no badge.

@@ -305,6 +305,11 @@ private Q_SLOTS:
             activity("family", ActivityStatusEnum::due, {}) });
         open();
         QVERIFY(rowsBecome({ "family", "mine", "sam", "second" }));
+        // The whole family's activity names the account.
+        QVERIFY(rig_->settle([this] {
+            return label(QStringLiteral("tid_current_activity_assigned_names_family"))
+                == streams().selectedAccount.currentValue()->name();
+        }));
         tapPill("kids_activities");
         QVERIFY(rowsBecome({ "sam", "second" }));
         QCOMPARE(assignedNames().size(), 2);
