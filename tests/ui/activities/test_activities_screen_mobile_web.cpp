@@ -376,6 +376,29 @@ private Q_SLOTS:
         QCOMPARE(buttonsOf(table()->rowWidget(0)), buttons);
     }
 
+    // The add button opens the new-activity chooser with the screen's child, a row tap the
+    // preview; neither is waited for.
+    void addAndPreviewOpenByName()
+    {
+        put({ activity("sam", ActivityStatusEnum::due, { kid }) });
+        ActivitiesScreenArguments arguments;
+        arguments.avatarFilter
+            = ActivitiesScreenArguments::AvatarFilter { kid, DataFilterTypeEnum::DATA_GRID };
+        open(arguments);
+        QVERIFY(rowsBecome({ "sam" }));
+        auto* add = screen_->findChild<ProgressButton*>(QStringLiteral("btn-add-activity"));
+        QVERIFY(add);
+        QTest::mouseClick(add, Qt::LeftButton);
+        QVERIFY(rig_->settle([this] { return !rig_->openers.calls.isEmpty(); }));
+        QCOMPARE(rig_->openers.calls.last(), QStringLiteral("CreateActivityDialog avatarId=") + kid);
+        QVERIFY(!add->isLoadingShown());
+        QVERIFY(rig_->settle([this] { return table()->rowWidget(0) != nullptr; }));
+        QTest::mouseClick(table()->rowWidget(0), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(rig_->settle([this] { return rig_->openers.calls.size() == 2; }));
+        QCOMPARE(rig_->openers.calls.last(),
+            QStringLiteral("MobilePreviewActivity activity=sam activityId=sam showAssignees=true"));
+    }
+
     // A missing date reads "?????"; a done row shows no badge.
     void statusTooltips()
     {
