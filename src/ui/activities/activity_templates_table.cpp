@@ -143,6 +143,34 @@ QCoro::Task<ActivityTemplatesTable::DeleteResult> ActivityTemplatesTable::delete
     co_return result;
 }
 
+QCoro::Task<Outcome<void>> ActivityTemplatesTable::confirmAndDelete(const ActivitiesScreenServices* services,
+    QPointer<QWidget> host, QList<ActivityTemplate> selected, QPointer<QWidget> table,
+    std::function<void()> clear)
+{
+    const qint64 count = selected.size();
+    auto* dialog = new MobileConfirmDialog(MobileConfirmDialog::Params {
+        .title = StringExtensions::inject(
+            ActivityColumns::header("app_constants", "activity_template_multi_title"), count),
+        .message = ActivityColumns::header("app_constants", "activity_template_multi_message"),
+        .submitType = ConfirmDialogSubmitType::DELETE,
+    });
+    const bool confirmed = co_await MobileConfirmDialog::showConfirmDialog(host, dialog, {});
+    if (!confirmed)
+        co_return Outcome<void>::success();
+    const DeleteResult result = co_await deleteTemplates(*services, selected);
+    if (result.deleted > 0)
+        ToastSink::show(StringExtensions::inject(
+            ActivityColumns::header("page_activity", "templates_deleted_msg"), qint64(result.deleted)));
+    if (result.failed > 0)
+        ToastSink::show(StringExtensions::inject(
+                            ActivityColumns::header("page_activity", "error_n_templates_not_deleted"),
+                            qint64(result.failed)),
+            ToastType::ERROR);
+    if (table && clear)
+        clear();
+    co_return Outcome<void>::success();
+}
+
 AdvancedTableWidget<ActivityTemplate>* ActivityTemplatesTable::make(const ActivitiesScreenServices& services,
     const ActivitiesScreenState* state, std::optional<bool> mobileStyle, QWidget* parent)
 {
@@ -283,34 +311,13 @@ AdvancedTableWidget<ActivityTemplate>* ActivityTemplatesTable::make(const Activi
             auto* button = new ProgressButton(
                 ProgressButton::Params {
                     .id = id,
-                    .onPressedAsync = [s, state, selected, clear, count]() -> QCoro::Task<Outcome<void>> {
-                        QPointer<QWidget> host = state->actions ? state->actions->host() : nullptr;
-                        auto* dialog = new MobileConfirmDialog(MobileConfirmDialog::Params {
-                            .title = StringExtensions::inject(
-                                ActivityColumns::header("app_constants", "activity_template_multi_title"),
-                                count),
-                            .message
-                            = ActivityColumns::header("app_constants", "activity_template_multi_message"),
-                            .submitType = ConfirmDialogSubmitType::DELETE,
-                        });
-                        const bool confirmed
-                            = co_await MobileConfirmDialog::showConfirmDialog(host, dialog, {});
-                        if (!confirmed)
-                            co_return Outcome<void>::success();
-                        const DeleteResult result = co_await deleteTemplates(*s, selected);
-                        if (result.deleted > 0)
-                            ToastSink::show(StringExtensions::inject(
-                                ActivityColumns::header("page_activity", "templates_deleted_msg"),
-                                qint64(result.deleted)));
-                        if (result.failed > 0)
-                            ToastSink::show(StringExtensions::inject(ActivityColumns::header("page_activity",
-                                                                         "error_n_templates_not_deleted"),
-                                                qint64(result.failed)),
-                                ToastType::ERROR);
-                        if (host && clear)
-                            clear();
-                        co_return Outcome<void>::success();
-                    },
+                    // The button and the table may go while the dialog is open: the work
+                    // takes its own copies and clears the ticks only while the table lives.
+                    .onPressedAsync =
+                        [s, state, selected, clear, into] {
+                            return confirmAndDelete(s, state->actions ? state->actions->host() : nullptr,
+                                selected, QPointer<QWidget>(into), clear);
+                        },
                     .styles = ButtonStyles::DANGER(),
                     .text = StringExtensions::inject(
                         ActivityColumns::header("app_constants", "delete_confirmation_title"), count),

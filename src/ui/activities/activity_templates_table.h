@@ -3,10 +3,13 @@
 #include "model/activity.h"
 #include "model/activity_template.h"
 
+#include "foundation/outcome.h"
+
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QPointer>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -44,6 +47,12 @@ public:
     // Deletes the templates one after another and tells how many went and how many failed.
     [[nodiscard]] static QCoro::Task<DeleteResult> deleteTemplates(
         const ActivitiesScreenServices& services, QList<ActivityTemplate> templates);
+
+private:
+    // Asks, deletes and tells; the ticks are cleared while the table lives.
+    [[nodiscard]] static QCoro::Task<Outcome<void>> confirmAndDelete(const ActivitiesScreenServices* services,
+        QPointer<QWidget> host, QList<ActivityTemplate> selected, QPointer<QWidget> table,
+        std::function<void()> clear);
 };
 
 } // namespace zentavo

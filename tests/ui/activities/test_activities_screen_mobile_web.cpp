@@ -20,6 +20,7 @@
 #include "widgets/layout/material_tabs_new.h"
 #include "widgets/table/advanced_table_widget.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
@@ -591,13 +592,36 @@ private Q_SLOTS:
                        .size()
                 == 3;
         }));
+        open({}, 3);
+        QVERIFY(rig_->advanceUntil([this] { return catalogue() && templateNames().size() == 3; }));
+        for (const char* id : { "t1", "t2", "t3" }) {
+            auto* tick = screen_->findChild<QCheckBox*>(
+                QStringLiteral("bulk_select_row_") + QString::fromLatin1(id));
+            QVERIFY2(tick, id);
+            QTest::mouseClick(tick, Qt::LeftButton, {}, QPoint(5, tick->height() / 2));
+        }
+        QCOMPARE(catalogue()->state().selectedIds().size(), 3);
         rig_->pins.hub.store.store->faults().failNext(FaultInjector::Operation::Write,
             rig_->accountPath(QStringLiteral("activity_templates/t2")), QStringLiteral("unavailable"));
-        const ActivityTemplatesTable::DeleteResult result
-            = StoreFixture::await(ActivityTemplatesTable::deleteTemplates(
-                *services_, streams().listOfActivityTemplates.currentValue().value()));
-        QCOMPARE(result.deleted, 2);
-        QCOMPARE(result.failed, 1);
+        auto* remove
+            = screen_->findChild<ProgressButton*>(QStringLiteral("app_constants::delete_confirmation_title"));
+        QVERIFY(remove);
+        QTest::mouseClick(remove, Qt::LeftButton);
+        ProgressButton* confirm = nullptr;
+        QVERIFY(rig_->settle([this, &confirm] {
+            confirm = rig_->pins.window->window()->findChild<ProgressButton*>(
+                QStringLiteral("tid_dialog_submit"));
+            return confirm && confirm->isVisible();
+        }));
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        const QStringList told { QStringLiteral("SUCCESS ")
+                + StringExtensions::inject(text("page_activity", "templates_deleted_msg"), qint64(2)),
+            QStringLiteral("ERROR ")
+                + StringExtensions::inject(
+                    text("page_activity", "error_n_templates_not_deleted"), qint64(1)) };
+        QVERIFY(rig_->settle([this, &told] { return rig_->toasts.shown == told; }));
+        QVERIFY(rig_->advanceUntil([this] { return templateNames() == QStringList { "t2" }; }));
+        QVERIFY(catalogue()->state().selectedIds().isEmpty());
     }
 
     void noManagerCannotAddOrSelectTemplates()
