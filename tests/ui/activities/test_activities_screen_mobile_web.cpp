@@ -90,11 +90,11 @@ class TestActivitiesScreenMobileWeb : public QObject {
 
     HubStreams& streams() { return rig_->hub().streams(); }
 
-    void open(ActivitiesScreenArguments arguments = {}, int tab = 0)
+    void open(ActivitiesScreenArguments arguments = {}, int tab = 0, bool narrow = false)
     {
         QWidget* page = rig_->pins.window->page();
         screen_ = new ActivitiesScreenMobileWeb(
-            *services_, std::move(arguments), { .initialIndex = tab, .mobileStyle = false }, page);
+            *services_, std::move(arguments), { .initialIndex = tab, .mobileStyle = narrow }, page);
         (new QVBoxLayout(page))->addWidget(screen_);
         rig_->pins.window->window()->resize(1280, 800);
         rig_->pins.window->window()->show();
@@ -398,6 +398,34 @@ private Q_SLOTS:
         QVERIFY(rig_->settle([this] { return rig_->openers.calls.size() == 2; }));
         QCOMPARE(rig_->openers.calls.last(),
             QStringLiteral("MobilePreviewActivity activity=sam activityId=sam showAssignees=true"));
+    }
+
+    // With a DB child the rows come from the child's own agenda.
+    void dbChildListsItsOwnAgenda()
+    {
+        put({ activity("sam", ActivityStatusEnum::due, { kid }),
+            activity("second", ActivityStatusEnum::due, { secondKid }) });
+        ActivitiesScreenArguments arguments;
+        arguments.avatarFilter = ActivitiesScreenArguments::AvatarFilter { kid, DataFilterTypeEnum::DB };
+        open(arguments);
+        QVERIFY(rowsBecome({ "sam" }));
+        QVERIFY(assignedNames().isEmpty());
+    }
+
+    // The narrow layout heads each status with its count; approve all is a manager's.
+    void narrowGroupsOfferApproveAll()
+    {
+        put({ activity("w1", ActivityStatusEnum::approval_required, { kid }),
+            activity("w2", ActivityStatusEnum::approval_required, { secondKid }),
+            activity("due", ActivityStatusEnum::due, { kid }) });
+        open({}, 0, true);
+        QVERIFY(rowsBecome({ "w1", "w2", "due" }));
+        QVERIFY(rig_->settle([this] {
+            auto* title = screen_->findChild<QLabel*>(QStringLiteral("group_title_approval_required"));
+            return title && title->text() == zentavo::title(ActivityStatusEnum::approval_required) + " (2)";
+        }));
+        QVERIFY(screen_->findChild<ProgressButton*>(QStringLiteral("global::approve_all")));
+        QCOMPARE(label(QStringLiteral("group_title_due")), zentavo::title(ActivityStatusEnum::due) + " (1)");
     }
 
     // A missing date reads "?????"; a done row shows no badge.
