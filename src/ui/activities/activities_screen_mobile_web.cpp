@@ -12,7 +12,6 @@
 #include "widgets/buttons/button_styles.h"
 #include "widgets/buttons/progress_button.h"
 #include "widgets/layout/material_tabs_new.h"
-#include "widgets/navigation/screen_openers.h"
 #include "widgets/table/advanced_table_widget.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
@@ -137,10 +136,8 @@ QWidget* ActivitiesScreenMobileWeb::addActivityButton(QWidget* parent)
             .onPressed =
                 [this] {
                     const QString avatarId = state_.arguments.avatarId().value_or(QString());
-                    [](QWidget* on, QVariantMap args) -> QCoro::Task<void> {
-                        co_await ScreenOpeners::shared().openView(on, QStringLiteral("CreateActivityDialog"),
-                            args, ScreenOpeners::Presentation::popup);
-                    }(this, { { QStringLiteral("avatarId"), avatarId } });
+                    ActivityRowActions::openInPopup(this, QStringLiteral("CreateActivityDialog"),
+                        { { QStringLiteral("avatarId"), avatarId } });
                 },
             .styles = ButtonStyles::PRIMARY_OUTLINED(),
             .text = text,

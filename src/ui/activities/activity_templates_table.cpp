@@ -17,7 +17,6 @@
 #include "widgets/buttons/button_styles.h"
 #include "widgets/buttons/progress_button.h"
 #include "widgets/dialogs/mobile_confirm_dialog.h"
-#include "widgets/navigation/screen_openers.h"
 #include "widgets/table/advanced_table_widget.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
@@ -53,9 +52,7 @@ PlainLabel* templatesLabel(const QString& text, const QString& id, QWidget* pare
 
 void templatesOpen(QWidget* host, QString view, QVariantMap arguments)
 {
-    [](QWidget* on, QString name, QVariantMap args) -> QCoro::Task<void> {
-        co_await ScreenOpeners::shared().openView(on, name, args, ScreenOpeners::Presentation::popup);
-    }(host, std::move(view), std::move(arguments));
+    ActivityRowActions::openInPopup(host, std::move(view), std::move(arguments));
 }
 
 // The activity holding only the template's reward, for the reward cell.

@@ -10,7 +10,6 @@
 #include "ui/activities/activity_columns.h"
 #include "widgets/activity/activity_table_cells.h"
 #include "widgets/activity/general_activity_card.h"
-#include "widgets/navigation/screen_openers.h"
 #include "widgets/table/advanced_table_widget.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
@@ -198,11 +197,8 @@ AdvancedTableWidget<Activity>* ScheduledActivitiesTable::make(const ActivitiesSc
     view.onRowTap = [state](const Activity& a) {
         if (!state->actions)
             return;
-        [](QWidget* host, Activity activity) -> QCoro::Task<void> {
-            co_await ScreenOpeners::shared().openView(host, QStringLiteral("ActivityDialog"),
-                { { QStringLiteral("activity"), QVariant::fromValue(activity) } },
-                ScreenOpeners::Presentation::popup);
-        }(state->actions->host(), a);
+        ActivityRowActions::openInPopup(state->actions->host(), QStringLiteral("ActivityDialog"),
+            { { QStringLiteral("activity"), QVariant::fromValue(a) } });
     };
     view.rowTestId = [](const Activity& a) {
         return std::optional<QString>(QStringLiteral("tid_scheduled_activity_") + a.instance().displayName());

@@ -66,17 +66,21 @@ QString ActivityRowActions::text(const char* page, const char* key)
     return LocKey(QString::fromLatin1(page), QString::fromLatin1(key)).text();
 }
 
+void ActivityRowActions::openInPopup(QWidget* context, QString view, QVariantMap arguments)
+{
+    // Everything the coroutine reads is a parameter, copied into its frame.
+    [](QWidget* on, QString name, QVariantMap args) -> QCoro::Task<void> {
+        co_await ScreenOpeners::shared().openView(on, name, args, ScreenOpeners::Presentation::popup);
+    }(context, std::move(view), std::move(arguments));
+}
+
 void ActivityRowActions::preview(const Activity& activity) const
 {
     // The record goes along: an occurrence of a schedule has no stored document to read.
-    [](QWidget* on,
-        QVariantMap args) -> QCoro::Task<void> {
-        co_await ScreenOpeners::shared().openView(
-            on, QStringLiteral("MobilePreviewActivity"), args, ScreenOpeners::Presentation::popup);
-    }(host_,
-                              { { QStringLiteral("activity"), QVariant::fromValue(activity) },
-                                  { QStringLiteral("activityId"), activity.id().value_or(QString()) },
-                                  { QStringLiteral("showAssignees"), true } });
+    openInPopup(host_, QStringLiteral("MobilePreviewActivity"),
+        { { QStringLiteral("activity"), QVariant::fromValue(activity) },
+            { QStringLiteral("activityId"), activity.id().value_or(QString()) },
+            { QStringLiteral("showAssignees"), true } });
 }
 
 QCoro::Task<Outcome<void>> ActivityRowActions::approveWithBonus(Activity activity) const

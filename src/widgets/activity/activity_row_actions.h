@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QVariantMap>
 #include <QWidget>
 
 #include <functional>
@@ -66,6 +67,9 @@ public:
 
     // Where dialogs open; nullptr once it is gone.
     QWidget* host() const { return host_; }
+
+    // Opens a view by name in a popup without waiting for it.
+    static void openInPopup(QWidget* context, QString view, QVariantMap arguments);
 
     static QString keyId(const char* page, const char* key);
     static QString text(const char* page, const char* key);
