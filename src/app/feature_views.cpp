@@ -13,6 +13,8 @@
 #include "services/time_bar_service.h"
 #include "ui/account_settings/account_settings_screen_mobile_web.h"
 #include "ui/account_settings/account_settings_services.h"
+#include "ui/activities/activities_screen_mobile_web.h"
+#include "ui/activities/activities_screen_services.h"
 #include "ui/activities/activity_dialogs_services.h"
 #include "ui/activities/activity_editor_services.h"
 #include "ui/activities/dialogs/activity_dialog.h"
@@ -414,6 +416,16 @@ void registerFeatureViews(ServiceRegistry& services)
     openers.setNamedView(
         QStringLiteral("ManageTransactionScheduleDialog"), [schedules](const QVariantMap& arguments) {
             return ManageTransactionScheduleDialog::makeNamed(*schedules, arguments);
+        });
+    // The activities: the section (the menu with nothing, the approval card with the statuses,
+    // the web address with their texts and the tab) and a child's details tab.
+    const ActivitiesScreenServices* activitiesScreen = &services.get<ActivitiesScreenServices>();
+    openers.setNamedView(
+        QStringLiteral("ActivitiesScreenMobileWeb"), [activitiesScreen](const QVariantMap& arguments) {
+            const QVariant tab = arguments.value(QStringLiteral("iiti"));
+            return std::make_unique<ActivitiesScreenMobileWeb>(*activitiesScreen,
+                ActivitiesScreenArguments::fromNamed(arguments),
+                ActivitiesScreenMobileWeb::Options { .initialIndex = tab.isValid() ? tab.toInt() : 0 });
         });
     // The ledger: the section and a child's details tab, and the child's history its exchange opens.
     const TransactionsServices* ledger = &services.get<TransactionsServices>();

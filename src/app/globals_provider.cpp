@@ -2,6 +2,7 @@
 
 #include "app/child_dashboard_placeholder_pages.h"
 #include "ui/account_settings/account_settings_services.h"
+#include "ui/activities/activities_screen_services.h"
 #include "ui/activities/activity_dialogs_services.h"
 #include "ui/activities/activity_editor_services.h"
 #include "ui/activities/dialogs/choose_bonuses_view.h"
@@ -637,6 +638,16 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
     });
     r.add<OnlineStatusBannerSource>([](const Scope& s) {
         return std::make_unique<OnlineStatusBannerSource>(s.get<OnlineStatusService>());
+    });
+    r.add<ActivitiesScreenServices>([](const Scope& s) {
+        return std::make_unique<ActivitiesScreenServices>(ActivitiesScreenServices {
+            .hub = s.get<SelectedDependenciesService>(),
+            .holder = s.get<GlobalDataHolder>(),
+            .time = s.get<TimeService>(),
+            .activities = s.get<ActivityService>(),
+            .templates = s.get<ActivityTemplateService>(),
+            .rating = &s.get<MobileAppRatingService>(),
+        });
     });
     r.add<ChildDetailsServices>([](const Scope& s) {
         return std::make_unique<ChildDetailsServices>(ChildDetailsServices {

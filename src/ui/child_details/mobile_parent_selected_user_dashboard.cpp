@@ -16,6 +16,7 @@
 #include "widgets/activity/activity_glyph.h"
 #include "widgets/activity/activity_rewards.h"
 #include "widgets/activity/activity_stateless_widgets.h"
+#include "widgets/activity/activity_table_cells.h"
 #include "widgets/activity/child_style_activity_card.h"
 #include "widgets/activity/due_time_widget.h"
 #include "widgets/activity/general_activity_card.h"
@@ -49,9 +50,6 @@ constexpr int summaryCreatePanelWidth = 379;
 constexpr int summaryGap = 16;
 constexpr int summaryPillGap = 8;
 constexpr int summaryIconSize = 18;
-constexpr int summaryPictureSize = 48;
-constexpr char32_t summaryReplayGlyph = 0xe042;
-constexpr char32_t summaryTickedCircleGlyph = 0xe86c;
 constexpr char32_t summaryHistoryGlyph = 0xe889;
 constexpr QRgb summaryCreateBlue = 0xFF3DACF2;
 const QString summaryCreatePicture = QStringLiteral("assets/images/create_activity_bg.png");
@@ -76,11 +74,6 @@ void summaryOpenNamed(QWidget* context, QString view, QVariantMap arguments)
     }(context, std::move(view), std::move(arguments));
 }
 
-QIcon summaryWhiteIcon(char32_t glyph)
-{
-    return MaterialIconFont::icon(glyph, KitPalette::color(KitPalette::white), summaryIconSize);
-}
-
 // The hub's stream of open activities, narrowed to those of one child.
 Stream<QList<Activity>> summaryChildsOnly(Stream<QList<Activity>> source, QString avatarId)
 {
@@ -101,39 +94,13 @@ Stream<QList<Activity>> summaryChildsOnly(Stream<QList<Activity>> source, QStrin
     });
 }
 
-QString summaryDateTooltip(const Activity& activity)
-{
-    const char* key = "created_date_tooltip";
-    std::optional<Timestamp> when = activity.fields().createdAt;
-    switch (activity.status()) {
-    case ActivityStatusEnum::rejected:
-        key = "rejected_date_tooltip";
-        when = activity.fields().rejectedAt;
-        break;
-    case ActivityStatusEnum::approval_required:
-        key = "completed_date_tooltip";
-        when = activity.fields().completedAt;
-        break;
-    case ActivityStatusEnum::approved:
-        key = "approved_date_tooltip";
-        when = activity.fields().approvedAt;
-        break;
-    default:
-        break;
-    }
-    const std::optional<QString> date = when
-        ? std::optional<QString>(
-            TZDateTimeExtensions::toFriendlyDateTime(TimestampExtensions::toDateTime(*when), true))
-        : std::nullopt;
-    return StringExtensions::inject(summaryText("page_activity", key), date);
-}
-
 } // namespace
 
 MobileParentSelectedUserDashboard::MobileParentSelectedUserDashboard(
     const ChildDetailsServices& services, QString avatarId, Options options, QWidget* parent)
     : BaseState(&services.holder, parent)
     , s_(services)
+    , actions_(services.activities, services.hub, services.rating, this)
     , avatarId_(std::move(avatarId))
     , options_(options)
 {
@@ -148,7 +115,6 @@ MobileParentSelectedUserDashboard::MobileParentSelectedUserDashboard(
 
 MobileParentSelectedUserDashboard::~MobileParentSelectedUserDashboard()
 {
-    *alive_ = false;
     dispose();
 }
 
@@ -400,119 +366,22 @@ QWidget* MobileParentSelectedUserDashboard::activitiesDataGrid()
 QList<QWidget*> MobileParentSelectedUserDashboard::rowCells(const Activity& activity, QWidget* parent)
 {
     const QString name = activity.instance().displayName();
-    auto* first = new QWidget(parent);
-    auto* firstRow = new QHBoxLayout(first);
-    firstRow->setContentsMargins(0, 0, 0, 0);
-    firstRow->setSpacing(12);
-    // A generated occurrence of a schedule wears the schedule's mark on its picture.
-    QWidget* scheduleMark = nullptr;
-    if (activity.fields().parentScheduleId) {
-        auto* circle = new RoundedBox(KitPalette::color(KitPalette::brandBlue), std::nullopt, 9);
-        circle->setFixedSize(18, 18);
-        circle->setObjectName(QStringLiteral("schedule_mark"));
-        auto* mark = new QHBoxLayout(circle);
-        mark->setContentsMargins(0, 0, 0, 0);
-        mark->addWidget(MaterialIconFont::label(ActivityGlyph::event, Qt::white, 12), 0, Qt::AlignCenter);
-        scheduleMark = circle;
-    }
-    auto* picture = new ActivityImageWidgetNew(
-        { .image = activity.instance().fields().img, .borderRadius = 8, .badge = scheduleMark });
-    picture->setObjectName(QStringLiteral("activity_picture"));
-    picture->setFixedSize(summaryPictureSize, summaryPictureSize);
-    firstRow->addWidget(picture, 0, Qt::AlignVCenter);
-    auto* names = new QVBoxLayout;
-    names->setSpacing(2);
-    auto* title = new PlainLabel(name);
-    title->setObjectName(QStringLiteral("tid_activity_name_") + name);
-    KitTextStyle::boldFace(16, KitPalette::color(KitPalette::darkText)).applyTo(title);
-    names->addWidget(title);
-    auto* due = new DueTimeWidget(AppStyleEnum::DEFAULT_STYLE, activity.fields().timeSlot,
-        activity.fields().createdAt, ChildStyleActivityCard::hasConsequence(activity), s_.time);
-    names->addWidget(due, 0, Qt::AlignLeft);
-    if (!activity.fields().tags.isEmpty()) {
-        auto* tags = new PlainLabel(activity.getTagsAsString());
-        tags->setObjectName(QStringLiteral("tid_activity_tags_") + name);
-        KitTextStyle::regular(12, KitPalette::label()).applyTo(tags);
-        names->addWidget(tags);
-    }
-    firstRow->addLayout(names, 1);
-    if (activity.isManuallyCreatedByKid(avatars_)) {
-        auto* byChild = new PlainLabel(summaryText("child_style_activity_card", "label_created_by_child"));
-        byChild->setObjectName(QStringLiteral("label_created_by_child"));
-        byChild->setStyleSheet(QStringLiteral("color:white;background:%1;border-radius:6px;padding:2px 6px;")
-                                   .arg(KitPalette::color(summaryCreateBlue).name()));
-        firstRow->addWidget(byChild, 0, Qt::AlignTop);
-    }
-
-    auto* assigned = new PlainLabel(
-        activity.getAssignedNamesList(avatars_, QString()).join(QStringLiteral(", ")), parent);
-    assigned->setWordWrap(true);
-
-    auto* rewardCell = new QWidget(parent);
-    auto* rewardRow = new QHBoxLayout(rewardCell);
-    rewardRow->setContentsMargins(0, 0, 0, 0);
-    rewardRow->addWidget(new ActivityRewards(activity, RewardSizeEnum::SMALL, false, s_.time));
-    rewardRow->addStretch(1);
-
-    auto* status = new QWidget(parent);
-    auto* statusRow = new QHBoxLayout(status);
-    statusRow->setContentsMargins(0, 0, 0, 0);
-    QLabel* icon = ActivityStatelessWidgets::label(activity.status());
-    icon->setToolTip(summaryDateTooltip(activity));
-    statusRow->addWidget(icon);
-    auto* statusText = new PlainLabel(zentavo::title(activity.status()));
-    statusText->setObjectName(QStringLiteral("tid_current_activity_status_") + name);
-    statusRow->addWidget(statusText, 1);
-
-    return QList<QWidget*> { first, static_cast<QWidget*>(assigned), rewardCell, status,
-        actionCell(activity, parent) };
+    return QList<QWidget*> {
+        ActivityTableCells::activityCell(activity, avatars_, { .dueTime = &s_.time }, parent),
+        ActivityTableCells::assignedCell(ActivityTableCells::assignedAvatars(activity, avatars_), QString(),
+            QStringLiteral("tid_current_activity_assigned_names_") + name, parent),
+        ActivityTableCells::rewardCell(activity, s_.time, parent),
+        ActivityTableCells::statusCell(activity, parent),
+        actions_.actionCell(activity, viewer(), parent),
+    };
 }
 
-QWidget* MobileParentSelectedUserDashboard::actionCell(const Activity& activity, QWidget* parent)
+ActivityRowActions::Viewer MobileParentSelectedUserDashboard::viewer() const
 {
-    auto* cell = new QWidget(parent);
-    auto* row = new QHBoxLayout(cell);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
-    row->addStretch(1);
-    if (activity.status() == ActivityStatusEnum::approval_required) {
-        const std::optional<Avatar> actor = s_.hub.streams().selectedAvatar.currentValue();
-        const QList<Avatar> avatars = avatars_;
-        row->addWidget(new ProgressButton(ProgressButton::Params {
-            .id = summaryKeyId("global", "reject"),
-            .onPressedAsync
-            = [this, activity, actor, avatars] { return onRejectActivity(activity, actor, avatars); },
-            .styles = ButtonStyles::WARNING(),
-            .text = summaryText("global", "reject"),
-            .icon = summaryWhiteIcon(summaryReplayGlyph),
-            .height = 32,
-            .width = 92,
-        }));
-        row->addWidget(new ProgressButton(ProgressButton::Params {
-            .id = summaryKeyId("global", "approve"),
-            .onPressedAsync = [this, activity] { return onApproveWithBonus(activity); },
-            .styles = ButtonStyles::PINK(),
-            .text = summaryText("global", "approve"),
-            .icon = summaryWhiteIcon(MaterialGlyph::accessTime),
-            .height = 32,
-            .width = 92,
-        }));
-    } else if (activity.status() == ActivityStatusEnum::due
-        || activity.status() == ActivityStatusEnum::in_progress
-        || activity.status() == ActivityStatusEnum::nearly_done
-        || activity.status() == ActivityStatusEnum::rejected) {
-        row->addWidget(new ProgressButton(ProgressButton::Params {
-            .id = summaryKeyId("global", "complete"),
-            .onPressedAsync = [this, activity] { return onCompleteWithBonus(activity); },
-            .styles = ButtonStyles::PRIMARY_GREEN(),
-            .text = summaryText("global", "complete"),
-            .icon = summaryWhiteIcon(summaryTickedCircleGlyph),
-            .height = 32,
-            .width = 112,
-        }));
-    }
-    row->addStretch(1);
-    return cell;
+    return ActivityRowActions::Viewer { .manager = isManager(),
+        .actor = s_.hub.streams().selectedAvatar.currentValue(),
+        .avatars = avatars_,
+        .accountId = accountId().value_or(QString()) };
 }
 
 QWidget* MobileParentSelectedUserDashboard::groupHeader(const QList<Activity>& rows, int i, QWidget* parent)
@@ -534,21 +403,9 @@ QWidget* MobileParentSelectedUserDashboard::groupHeader(const QList<Activity>& r
         zentavo::title(status) + QStringLiteral(" (") + QString::number(same.size()) + QLatin1Char(')'));
     label->setObjectName(QStringLiteral("group_title_") + valueName(status));
     row->addWidget(label, 1);
-    if (status == ActivityStatusEnum::approval_required && !same.isEmpty()) {
-        const std::optional<Avatar> actor = s_.hub.streams().selectedAvatar.currentValue();
-        const QList<Avatar> avatars = avatars_;
-        row->addWidget(new ProgressButton(ProgressButton::Params {
-            .id = summaryKeyId("global", "approve_all"),
-            .onPressedAsync = [this, same, actor, avatars]() -> QCoro::Task<Outcome<void>> {
-                co_await onApproveActivitiesWithoutBonus(same, actor, avatars);
-                co_return Outcome<void>::success();
-            },
-            .styles = ButtonStyles::PINK(),
-            .text = summaryText("global", "approve_all"),
-            .height = 28,
-            .width = 92,
-        }));
-    }
+    if (status == ActivityStatusEnum::approval_required && !same.isEmpty())
+        row->addWidget(actions_.approveAllButton(
+            same, viewer(), [this] { updState(); }, header));
     return header;
 }
 
@@ -558,32 +415,8 @@ QWidget* MobileParentSelectedUserDashboard::card(const Activity& activity, QWidg
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(0, 0, 0, 8);
     column->addWidget(new GeneralActivityCard(avatars_, activity, s_.time));
-    if (activity.status() == ActivityStatusEnum::approval_required) {
-        auto* row = new QHBoxLayout;
-        const std::optional<Avatar> actor = s_.hub.streams().selectedAvatar.currentValue();
-        const QList<Avatar> avatars = avatars_;
-        row->addWidget(
-            new ProgressButton(ProgressButton::Params {
-                .id = summaryKeyId("global", "reject"),
-                .onPressedAsync
-                = [this, activity, actor, avatars] { return onRejectActivity(activity, actor, avatars); },
-                .styles = ButtonStyles::WARNING(),
-                .text = summaryText("global", "reject"),
-                .icon = summaryWhiteIcon(summaryReplayGlyph),
-                .height = 36,
-            }),
-            1);
-        row->addWidget(new ProgressButton(ProgressButton::Params {
-                           .id = summaryKeyId("global", "approve"),
-                           .onPressedAsync = [this, activity] { return onApproveWithBonus(activity); },
-                           .styles = ButtonStyles::PINK(),
-                           .text = summaryText("global", "approve"),
-                           .icon = summaryWhiteIcon(MaterialGlyph::accessTime),
-                           .height = 36,
-                       }),
-            1);
-        column->addLayout(row);
-    }
+    if (QWidget* buttons = actions_.cardButtons(activity, viewer(), frame))
+        column->addWidget(buttons);
     return frame;
 }
 
@@ -609,111 +442,33 @@ QWidget* MobileParentSelectedUserDashboard::footer(QWidget* parent)
 
 void MobileParentSelectedUserDashboard::onPreviewActivity(const Activity& activity)
 {
-    // The record goes along: an occurrence of a schedule has no stored document to read.
-    summaryOpenNamed(this, QStringLiteral("MobilePreviewActivity"),
-        { { QStringLiteral("activity"), QVariant::fromValue(activity) },
-            { QStringLiteral("activityId"), activity.id().value_or(QString()) },
-            { QStringLiteral("showAssignees"), true } });
+    actions_.preview(activity);
 }
 
 QCoro::Task<Outcome<void>> MobileParentSelectedUserDashboard::onCompleteWithBonus(Activity activity)
 {
-    if (activity.instance().fields().requireEvidence && !isManager()) {
-        ToastSink::show(
-            summaryText("global", "error_message_evidence_required_can_be_uploaded_only_on_mobile"),
-            ToastType::ERROR);
-        co_return Outcome<void>::success();
-    }
-    co_return co_await onApproveWithBonus(std::move(activity));
+    return actions_.completeWithBonus(std::move(activity), isManager());
 }
 
 QCoro::Task<Outcome<void>> MobileParentSelectedUserDashboard::onApproveWithBonus(Activity activity)
 {
-    const QString view = QStringLiteral("ChooseBonusesView");
-    // The record itself: today's occurrence of a schedule has no id and no document until it is
-    // completed.
-    const QVariantMap arguments { { QStringLiteral("activity"), QVariant::fromValue(activity) },
-        { QStringLiteral("activityId"), activity.id().value_or(QString()) },
-        { QStringLiteral("approveAtOnce"), true } };
-    const std::optional<QVariant> result = co_await ScreenOpeners::shared().openView(
-        this, view, arguments, ScreenOpeners::Presentation::modalSheet);
-    Q_UNUSED(result);
-    co_return Outcome<void>::success();
+    return actions_.approveWithBonus(std::move(activity));
 }
 
 QCoro::Task<Outcome<void>> MobileParentSelectedUserDashboard::onRejectActivity(
     Activity activity, std::optional<Avatar> actor, QList<Avatar> avatars)
 {
-    ActivityService& service = s_.activities;
-    const Outcome<void> outcome
-        = co_await service.rejectActivity(activity, actor ? &*actor : nullptr, avatars);
-    const QString name = activity.instance().displayName();
-    if (outcome.ok()) {
-        ToastSink::show(
-            StringExtensions::inject(summaryText("activity_mobile_widget", "activity_rejected_new"), name));
-    } else {
-        LogService::instance().warnN(
-            QStringLiteral("Rejecting an activity failed: ") + outcome.error().toString());
-        ToastSink::show(
-            StringExtensions::inject(summaryText("parent_home", "error_activity_not_rejected"), name),
-            ToastType::ERROR);
-    }
-    co_return outcome;
+    return actions_.reject(std::move(activity), std::move(actor), std::move(avatars));
 }
 
 QCoro::Task<MobileParentSelectedUserDashboard::ApprovalResult>
 MobileParentSelectedUserDashboard::onApproveActivitiesWithoutBonus(
     QList<Activity> activities, std::optional<Avatar> actor, QList<Avatar> avatars)
 {
-    // Nothing of the screen is read after the waits but through `alive`: it may have closed.
-    const std::shared_ptr<bool> alive = alive_;
-    ActivityService& service = s_.activities;
-    MobileAppRatingService* rating = s_.rating;
-    const QList<Bonus> bonuses = s_.hub.streams().listOfBonuses.currentValue().value_or(QList<Bonus> {});
-    const QString accountId = this->accountId().value_or(QString());
-    const bool manager = isManager();
-    std::vector<QCoro::Task<Outcome<void>>> approvals;
-    for (const Activity& activity : activities)
-        approvals.push_back(service.approveActivity(
-            activity, actor ? &*actor : nullptr, bonuses, accountId, manager, avatars));
-    ApprovalResult result;
-    for (QCoro::Task<Outcome<void>>& approval : approvals) {
-        const Outcome<void> outcome = co_await std::move(approval);
-        if (outcome.ok())
-            ++result.approved;
-        else
-            ++result.failed;
-    }
-    if (*alive) {
-        if (result.approved > 0)
-            ToastSink::show(StringExtensions::inject(
-                summaryText("activity_mobile_widget", "n_activity_approved"), qint64(result.approved)));
-        if (result.failed > 0)
-            ToastSink::show(
-                StringExtensions::inject(
-                    summaryText("child_details", "error_n_activities_not_approved"), qint64(result.failed)),
-                ToastType::ERROR);
-    }
-    if (rating) {
-        if (*alive) {
-            const AppRatingPromptType prompt = co_await rating->checkForAppRatingPrompt();
-            if (*alive && prompt != AppRatingPromptType::NONE) {
-                const QString view = prompt == AppRatingPromptType::INITIAL
-                    ? QStringLiteral("InitialAppRatingPrompt")
-                    : QStringLiteral("FollowUpAppRatingPrompt");
-                const QVariantMap none;
-                co_await ScreenOpeners::shared().openView(
-                    this, view, none, ScreenOpeners::Presentation::popup);
-            }
-        }
-        if (result.approved > 0) {
-            const Outcome<void> counted = co_await rating->addApprovedActivitiesCount(result.approved);
-            Q_UNUSED(counted);
-        }
-    }
-    if (*alive)
-        updState();
-    co_return result;
+    ActivityRowActions::Viewer approving = viewer();
+    approving.actor = std::move(actor);
+    approving.avatars = std::move(avatars);
+    return actions_.approveAll(std::move(activities), std::move(approving), [this] { updState(); });
 }
 
 } // namespace zentavo

@@ -6,6 +6,7 @@
 #include "model/activities_agenda.h"
 #include "model/activity.h"
 #include "model/avatar.h"
+#include "widgets/activity/activity_row_actions.h"
 #include "widgets/state/base_state.h"
 
 #include <QCoro/QCoroTask>
@@ -40,10 +41,7 @@ public:
         qint64 forApproval = 0;
         qint64 completed = 0;
     };
-    struct ApprovalResult {
-        int approved = 0;
-        int failed = 0;
-    };
+    using ApprovalResult = ActivityRowActions::ApprovalResult;
 
     MobileParentSelectedUserDashboard(
         const ChildDetailsServices& services, QString avatarId, Options options, QWidget* parent = nullptr);
@@ -85,8 +83,10 @@ private:
     QWidget* card(const Activity& activity, QWidget* parent);
     QWidget* footer(QWidget* parent);
     void refreshCounts();
+    ActivityRowActions::Viewer viewer() const;
 
     const ChildDetailsServices& s_;
+    ActivityRowActions actions_;
     QString avatarId_;
     Options options_;
     QList<Avatar> avatars_;
@@ -97,7 +97,6 @@ private:
     AdvancedTableWidget<Activity>* table_ = nullptr;
     bool showsMap_ = false;
     QWidget* side_ = nullptr;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     ValueStreamController<QList<Avatar>>::Handle avatarsListener_;
     ValueStreamController<QList<ActivitiesAgenda>>::Handle agendaListener_;
     ValueStreamController<Account>::Handle accountListener_;

@@ -18,7 +18,7 @@ namespace {
 const QMap<QString, QStringList>& sectionParameters()
 {
     static const QMap<QString, QStringList> parameters {
-        { DesktopRouter::activitiesRoute, { QStringLiteral("defaultStatusFilter") } },
+        { DesktopRouter::activitiesRoute, { QStringLiteral("defaultStatusFilter"), QStringLiteral("iiti") } },
         { DesktopRouter::goalsRoute, { NavigationService::goalsInitialTabKey } },
         { DesktopRouter::devicesRoute,
             { QStringLiteral("redirectDeviceId"), QStringLiteral("healthFilter"),

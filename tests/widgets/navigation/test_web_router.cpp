@@ -266,6 +266,8 @@ void TestWebRouter::sectionAlwaysSetFromTheAddress_data()
         << "/devices {redirectDeviceId: d9, scrollToBottom: true}";
     QTest::newRow("activities filter") << "/activities?defaultStatusFilter=Due,Approved"
                                        << "/activities {defaultStatusFilter: Due,Approved}";
+    QTest::newRow("activities tab") << "/activities?iiti=1&defaultStatusFilter=Rejected"
+                                    << "/activities {defaultStatusFilter: Rejected, iiti: 1}";
     QTest::newRow("goals tab") << "/goals?initialInnerTabIndex=2"
                                << "/goals {initialInnerTabIndex: 2}";
     QTest::newRow("goals tab absent") << "/goals"
