@@ -214,3 +214,5 @@ void ActivitiesScreenMobileWeb::showTabs()
 }
 
 } // namespace zentavo
+
+#include "moc_activities_screen_mobile_web.cpp"
