@@ -308,6 +308,11 @@ void MobileModeAppsTab::render()
         lists->setParent(this);
     }
     const int scrolled = scroll_->verticalScrollBar()->value();
+    // The old body goes later: a render runs inside its controls' own handlers.
+    if (QWidget* old = scroll_->takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
     scroll_->setWidget(body());
     scroll_->verticalScrollBar()->setValue(scrolled);
     stack_->setCurrentWidget(scroll_);

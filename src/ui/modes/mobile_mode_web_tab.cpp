@@ -288,7 +288,8 @@ QCoro::Task<void> MobileModeWebTab::install(Device device)
 {
     QPointer<MobileModeWebTab> self(this);
     const QString id = device.id();
-    std::shared_ptr<OrvaneInstall> helper = (orvane(), orvane_);
+    orvane();
+    const std::shared_ptr<OrvaneInstall> helper = orvane_;
     installing_.insert(id);
     render();
     co_await helper->installOrShowGuide(this, std::move(device));
@@ -317,6 +318,11 @@ void MobileModeWebTab::render()
     }
     panelsKnown_ = true;
     const int scrolled = scroll_->verticalScrollBar()->value();
+    // The old body goes later: a render runs inside its controls' own handlers.
+    if (QWidget* old = scroll_->takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
     scroll_->setWidget(body());
     scroll_->verticalScrollBar()->setValue(scrolled);
     stack_->setCurrentWidget(scroll_);
