@@ -62,20 +62,25 @@ ManageWebDomainsView::ManageWebDomainsView(WebDomainsViewType type, QStringList 
     }));
     column->addLayout(titleRow);
 
-    auto* add = new ZtIconButton(ZtIconButton::Params {
-        .icon = KitIcons::icon(KitIcons::Kind::Add, colour),
-        .onPressed = [this] { addDomain(); },
-        .id = QStringLiteral("tid_add_web_domain"),
-    });
     input_ = new InputField(InputField::Params {
         .id = QStringLiteral("tid_web_domain_input"),
         .hint = domainsText("add_domain_hint"),
         .onFieldSubmitted = [this](const QString&) { addDomain(); },
         .keyboardType = InputField::KeyboardType::url,
         .maxLength = 2048,
-        .suffix = add,
     });
-    column->addWidget(input_);
+    auto* inputRow = new QHBoxLayout;
+    inputRow->setSpacing(4);
+    inputRow->addWidget(input_, 1);
+    inputRow->addWidget(new ZtIconButton(ZtIconButton::Params {
+                            .icon = KitIcons::icon(KitIcons::Kind::Add, colour, 28),
+                            .onPressed = [this] { addDomain(); },
+                            .tooltip = domainsText("add_domain_hint"),
+                            .iconSize = 28,
+                            .id = QStringLiteral("tid_add_web_domain"),
+                        }),
+        0, Qt::AlignTop);
+    column->addLayout(inputRow);
     errorLabel_ = new PlainLabel;
     errorLabel_->setObjectName(QStringLiteral("tid_web_domain_error"));
     errorLabel_->setWordWrap(true);

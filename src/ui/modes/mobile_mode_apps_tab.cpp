@@ -517,14 +517,12 @@ QWidget* MobileModeAppsTab::categoriesCard(bool blocked)
             KitTextStyle::regular(14, KitPalette::color(KitPalette::descriptionGrey)),
             QStringLiteral("tid_no_%1_categories").arg(kind)));
         const char* key = blocked ? "add_restricted_categories" : "add_allowed_categories";
-        column->addWidget(
-            new ProgressButton(ProgressButton::Params {
-                .id = QStringLiteral("mode_apps::") + QString::fromLatin1(key),
-                .onPressed = select,
-                .styles = blocked ? ButtonStyles::DANGER_OUTLINED() : ButtonStyles::PRIMARY_OUTLINED(),
-                .text = appsText(key),
-            }),
-            0, Qt::AlignLeft);
+        column->addWidget(new ProgressButton(ProgressButton::Params {
+            .id = QStringLiteral("mode_apps::") + QString::fromLatin1(key),
+            .onPressed = select,
+            .styles = blocked ? ButtonStyles::DANGER_OUTLINED() : ButtonStyles::PRIMARY_OUTLINED(),
+            .text = appsText(key),
+        }));
     }
     if (!blocked) {
         column->addSpacing(8);
