@@ -239,9 +239,11 @@ QCoro::Task<void> MobileModeAppsTab::selectCategories(bool blocked)
     const QString id = self->mode_->id();
     ProfileService& profiles = self->s_.profiles;
     self->render();
-    co_await ModeTabWrites::updateMode(profiles, id,
-        DocumentMap { { blocked ? QStringLiteral("blockedCategories") : QStringLiteral("allowedCategories"),
-            ModeTabWrites::textList(list) } });
+    // Made before the wait: GCC cannot keep an initializer list's array across a suspension.
+    DocumentMap fields;
+    fields.insert(QString::fromLatin1(blocked ? "blockedCategories" : "allowedCategories"),
+        ModeTabWrites::textList(list));
+    co_await ModeTabWrites::updateMode(profiles, id, std::move(fields));
 }
 
 bool MobileModeAppsTab::iosPresent() const
