@@ -611,6 +611,16 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .actions = s.get<ActionService>(),
             .uuids = s.get<UUIDService>(),
             .log = s.get<LogService>(),
+            .appCategories = s.get<AppCategoryService>(),
+            .lists = AppListsServices {
+                .hub = s.get<SelectedDependenciesService>(),
+                .applications = s.get<ApplicationService>(),
+                .log = s.get<LogService>(),
+                .time = s.get<TimeService>(),
+            },
+            .http = s.get<HttpClient>(),
+            .preferences = s.get<AppSharedPreferences>(),
+            .urls = s.get<UrlOpener>(),
         });
     });
     r.add<ChildGoalsServices>([](const Scope& s) {

@@ -5,11 +5,14 @@
 #include "cloud/collection_reference.h"
 #include "cloud/document_database.h"
 #include "cloud/query_snapshot.h"
+#include "foundation/loc_key.h"
 #include "support/app/program_rig.h"
 #include "support/app/program_roads.h"
 #include "support/foundation/finish_task.h"
 #include "ui/modes/mobile_mode_view.h"
 #include "widgets/fields/input_field.h"
+#include "widgets/fields/radio_field.h"
+#include "widgets/layout/material_tab_bar.h"
 #include "widgets/layout/material_tabs_new.h"
 
 #include <QLineEdit>
@@ -53,10 +56,30 @@ std::optional<DocumentMap> storedMode(ProgramRig& rig, const QString& name)
     return std::nullopt;
 }
 
+// Opens the mode's view from its row and shows its apps tab.
+bool openAppsTab(ProgramRig& rig, const QString& name)
+{
+    if (!rig.waitForControl(QStringLiteral("tid_mode_") + name + QStringLiteral("_name"))
+        || !clickOrTell(rig, QStringLiteral("tid_mode_") + name + QStringLiteral("_name")))
+        return false;
+    auto* view = qobject_cast<MobileModeView*>(rig.waitForControl(QStringLiteral("MobileModeView")));
+    if (!view || !rig.waitFor([view] { return view->tabs() != nullptr; }))
+        return false;
+    const QString apps
+        = LocKey(QStringLiteral("page_mode_detail_view"), QStringLiteral("app_tab_title")).text();
+    const int index = static_cast<int>(view->tabTitles().indexOf(apps));
+    if (index < 0)
+        return false;
+    MaterialTabBar* bar = view->tabs()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
+    return rig.waitForControl(QStringLiteral("MobileModeAppsTab")) != nullptr
+        && rig.waitForControl(QStringLiteral("tid_apps_manage_mode_RESTRICT_SOME_APPS")) != nullptr;
+}
+
 } // namespace
 
 // The family's modes from the parent's side menu: a mode made through the wizard, opened from
-// its row and renamed.
+// its row and renamed, and its apps tab's choice kept over a restart.
 class TestModesRoad : public QObject {
     Q_OBJECT
 
@@ -96,6 +119,27 @@ private Q_SLOTS:
         QVERIFY(rig.waitFor([&rig] { return storedMode(rig, QStringLiteral("Homework")).has_value(); }));
         QVERIFY(rig.waitForControl(QStringLiteral("tid_mode_Homework_name")));
         QVERIFY(!storedMode(rig, QStringLiteral("Reading")));
+
+        // Its apps tab: the block-some-apps card is stored as its four flags and is still the
+        // chosen card after a restart.
+        QVERIFY(openAppsTab(rig, QStringLiteral("Homework")));
+        QVERIFY(clickOrTell(rig, QStringLiteral("tid_apps_manage_mode_RESTRICT_SOME_APPS")));
+        QVERIFY(rig.waitFor([&rig] {
+            const std::optional<DocumentMap> mode = storedMode(rig, QStringLiteral("Homework"));
+            return mode && mode->value(QStringLiteral("simpleRestrictApps")).toBool()
+                && !mode->value(QStringLiteral("simpleAllowApps")).toBool()
+                && !mode->value(QStringLiteral("restrictApps")).toBool()
+                && !mode->value(QStringLiteral("allowApps")).toBool();
+        }));
+        QVERIFY(rig.restart());
+        QVERIFY(rig.waitForControl(QStringLiteral("drawer_mobile::tid_modes_manage")));
+        QVERIFY(clickOrTell(rig, QStringLiteral("drawer_mobile::tid_modes_manage")));
+        QVERIFY(openAppsTab(rig, QStringLiteral("Homework")));
+        QVERIFY(rig.waitFor([&rig] {
+            auto* radio = qobject_cast<RadioField*>(
+                rig.find(QStringLiteral("tid_apps_manage_mode_RESTRICT_SOME_APPS")));
+            return radio && radio->value();
+        }));
     }
 };
 

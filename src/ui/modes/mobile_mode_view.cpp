@@ -10,6 +10,8 @@
 #include "services/action_service.h"
 #include "services/profile_service.h"
 #include "ui/modes/last_available_mode_check_dialog.h"
+#include "ui/modes/mobile_mode_apps_tab.h"
+#include "ui/modes/mobile_mode_web_tab.h"
 #include "ui/modes/mode_general_tab.h"
 #include "ui/modes/mode_time_tabs.h"
 #include "ui/modes/modes_services.h"
@@ -294,14 +296,14 @@ QWidget* MobileModeView::makeTab(const QString& kind)
         fillTab(general);
         return general;
     }
+    // The apps and web tabs follow the hub themselves and write each change at once.
+    if (kind == appsKind)
+        return new MobileModeAppsTab(s_, arguments_.modeId);
+    if (kind == webKind)
+        return new MobileModeWebTab(s_, arguments_.modeId);
     auto* holder = new QWidget;
     holder->setProperty("modeTabKind", kind);
-    if (kind == appsKind)
-        holder->setObjectName(QStringLiteral("MobileModeAppsTab"));
-    else if (kind == webKind)
-        holder->setObjectName(QStringLiteral("MobileModeWebTab"));
-    else
-        holder->setObjectName(QStringLiteral("mode_tab_") + kind);
+    holder->setObjectName(QStringLiteral("mode_tab_") + kind);
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
     fillTab(holder);

@@ -59,10 +59,13 @@ HowToFixDialog::HowToFixDialog(const QString& text, QWidget* parent)
 QCoro::Task<void> HowToFixDialog::showGuide(QWidget* context, QString text)
 {
     QPointer<HowToFixDialog> dialog = new HowToFixDialog(text, context ? context->window() : nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(context ? Qt::WindowModal : Qt::ApplicationModal);
     dialog->open();
+    // The signal reaches the awaiter queued, through the dialog: a dialog deleted on its close
+    // would be gone first, and the guide would never be over for the caller.
     co_await qCoro(dialog.data(), &QDialog::finished);
+    if (dialog)
+        dialog->deleteLater();
 }
 
 } // namespace zentavo

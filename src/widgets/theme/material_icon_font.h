@@ -99,6 +99,12 @@ inline constexpr char32_t cancel = 0xe5c9;
 inline constexpr char32_t radioButtonUnchecked = 0xe836;
 inline constexpr char32_t star = 0xe838;
 inline constexpr char32_t starBorder = 0xe83a;
+inline constexpr char32_t language = 0xe894;
+inline constexpr char32_t search = 0xe8b6;
+inline constexpr char32_t security = 0xe32a;
+inline constexpr char32_t devices = 0xe1b1;
+inline constexpr char32_t check = 0xe5ca;
+inline constexpr char32_t warning = 0xe002;
 } // namespace MaterialGlyph
 
 } // namespace zentavo

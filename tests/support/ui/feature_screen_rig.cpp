@@ -11,6 +11,8 @@
 #include "hub/hub_streams.h"
 #include "hub/selected_dependencies_service.h"
 #include "services/action_service.h"
+#include "services/app_category_service.h"
+#include "services/application_service.h"
 #include "services/learning_cards_service.h"
 #include "services/mobile_app_rating_service.h"
 #include "services/mode_rule_service.h"
@@ -253,6 +255,11 @@ ModeRulesServices FeatureScreenRig::modeRulesServices()
 
 ModesServices FeatureScreenRig::modesServices()
 {
+    if (!appCategories_) {
+        applications_ = std::make_unique<ApplicationService>(pins.hub.provider, LogService::instance());
+        appCategories_ = std::make_unique<AppCategoryService>(pins.hub.provider, *pins.hub.holder,
+            LogService::instance(), files, [](QByteArray, QString) -> QCoro::Task<bool> { co_return false; });
+    }
     return ModesServices {
         .hub = hub(),
         .holder = pins.holder(),
@@ -262,6 +269,16 @@ ModesServices FeatureScreenRig::modesServices()
         .actions = *pins.hub.actions,
         .uuids = UUIDService::instance(),
         .log = LogService::instance(),
+        .appCategories = *appCategories_,
+        .lists = AppListsServices {
+            .hub = hub(),
+            .applications = *applications_,
+            .log = LogService::instance(),
+            .time = pins.time(),
+        },
+        .http = pins.hub.http,
+        .preferences = pins.preferences(),
+        .urls = urls,
     };
 }
 

@@ -24,6 +24,8 @@
 
 namespace zentavo {
 
+class AppCategoryService;
+class ApplicationService;
 class FaultInjector;
 class LearningCardsService;
 class MobileAppRatingService;
@@ -89,6 +91,8 @@ struct FeatureScreenRig {
     ChildGoalsServices childGoalsServices();
     LearningCardsServices learningCardsServices();
     ModeRulesServices modeRulesServices();
+    // The mode screens' services; the apps tab's categories and app lists over the family's
+    // store, the web tab over the fake HTTP client and URL opener.
     ModesServices modesServices();
     // The sessions views' services; the CSV export goes to the fake file chooser.
     SessionsServices sessionsServices();
@@ -111,6 +115,8 @@ private:
     bool zoneChanged_ = false;
     std::unique_ptr<MobileAppRatingService> rating_;
     std::unique_ptr<LearningCardsService> cards_;
+    std::unique_ptr<ApplicationService> applications_;
+    std::unique_ptr<AppCategoryService> appCategories_;
 };
 
 } // namespace zentavo

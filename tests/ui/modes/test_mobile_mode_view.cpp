@@ -397,7 +397,9 @@ private Q_SLOTS:
             .then([](const Outcome<void>&) {});
         QVERIFY(rig_->settle([this] { return !view_->shownMode(); }));
         QVERIFY(!closed_);
-        QVERIFY(!view_->tabs()->isVisible());
+        // The view renders its waiting state on its next idle turn.
+        QVERIFY(rig_->settle([this] { return !view_->tabs()->isVisible(); }));
+        QVERIFY(!closed_);
     }
 
     // The explanation counts the multiplier's two decimals in whole numbers.
