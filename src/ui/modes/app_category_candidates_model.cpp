@@ -61,3 +61,5 @@ QVariant AppCategoryCandidatesModel::data(const QModelIndex& index, int role) co
 }
 
 } // namespace zentavo
+
+#include "moc_app_category_candidates_model.cpp"

@@ -193,3 +193,5 @@ QWidget* ManageWebDomainsView::row(int index, QWidget* parent)
 }
 
 } // namespace zentavo
+
+#include "moc_manage_web_domains_view.cpp"

@@ -589,3 +589,5 @@ QWidget* MobileModeAppsTab::iosWarning(const QString& id)
 }
 
 } // namespace zentavo
+
+#include "moc_mobile_mode_apps_tab.cpp"

@@ -621,3 +621,5 @@ QWidget* MobileModeWebTab::domainsButton(WebDomainsViewType type)
 }
 
 } // namespace zentavo
+
+#include "moc_mobile_mode_web_tab.cpp"

@@ -261,3 +261,5 @@ QWidget* SelectAppCategoryView::card(int index, QWidget* parent)
 }
 
 } // namespace zentavo
+
+#include "moc_select_app_category_view.cpp"
