@@ -424,7 +424,7 @@ void DeviceSuperAdminTab::buildLogging()
             loggingRows_->addWidget(adminDivider(logging_));
         const DocumentValue entry = logging.value(key);
         const DocumentMap fields = entry.isMap() ? entry.toMap() : DocumentMap {};
-        const std::optional<Timestamp> end = ParsingUtils::parseDate(fields.value(QStringLiteral("endTime")));
+        const std::optional<Timestamp> end = ParsingUtils::parseDate(entry);
         if (!end) {
             auto* invalid = new PlainLabel(adminText("property_end_time_is_invalid"), logging_);
             invalid->setObjectName(QStringLiteral("logging_invalid_") + key);
@@ -528,7 +528,7 @@ void DeviceSuperAdminTab::sendNotification()
         self->sending_ = false;
         // What was typed stays after a failure, to be sent again.
         if (outcome.ok())
-            self->message_->setValue(QString());
+            self->message_->setText(QString());
         self->updState();
     }(this, s_.notifications, deviceId_, message_->text(), request);
 }
