@@ -266,7 +266,6 @@ QCoro::Task<void> DeviceSuperAdminTab::postInit()
                   }
               }
               // The tab keeps the device it knew when the device leaves the list.
-              qDebug("device is null");
           });
     co_return;
 }
