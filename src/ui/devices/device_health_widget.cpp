@@ -60,6 +60,12 @@ constexpr char32_t healthWarningGlyph = 0xe002; // warning
 constexpr char32_t healthClockGlyph = 0xe192; // access_time
 constexpr int healthNotificationsTab = 3;
 
+// The device's sessions sheet, by the name its feature registers it under.
+QString sessionsViewName()
+{
+    return QStringLiteral("MobileDeviceSessionsOverlay");
+}
+
 QString healthText(const char* key, const char* page = "page_device_view")
 {
     return LocKey(QString::fromLatin1(page), QString::fromLatin1(key)).text();
@@ -371,12 +377,10 @@ QWidget* DeviceHealthWidget::header(const Device& device)
         .icon = MaterialIconFont::icon(healthHistoryGlyph, blue, 24),
         .onPressed =
             [this] {
-                [](QWidget* on, QString id) -> QCoro::Task<void> {
-                    co_await ScreenOpeners::shared().openView(on,
-                        QStringLiteral("MobileDeviceSessionsOverlay"),
-                        QVariantMap { { QStringLiteral("deviceId"), id } },
+                [](QWidget* on, QVariantMap arguments) -> QCoro::Task<void> {
+                    co_await ScreenOpeners::shared().openView(on, sessionsViewName(), std::move(arguments),
                         ScreenOpeners::Presentation::modalSheet);
-                }(this, deviceId_);
+                }(this, QVariantMap { { QStringLiteral("deviceId"), deviceId_ } });
             },
         .tooltip = healthText("sessions", "global") + QStringLiteral(" - ") + device.name(),
         .id = QStringLiteral("tid_btn_show_device_sessions"),

@@ -203,6 +203,7 @@ void DeviceModeTab::build()
     }
     stack_->setCurrentIndex(1);
     Shown now { .modes = *modes_,
+        .modeIds = {},
         .rules = restricted_,
         .deviceName = device_->name(),
         .expanded = expanded_,
