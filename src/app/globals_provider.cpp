@@ -18,6 +18,7 @@
 #include "ui/child_details/child_details_services.h"
 #include "ui/child_details/mobile_avatar_sessions_overlay.h"
 #include "ui/daily_summaries/daily_summaries_services.h"
+#include "ui/devices/devices_services.h"
 #include "ui/economy/economy_services.h"
 #include "ui/economy/mobile_child_style_exchange.h"
 #include "ui/economy/mobile_new_top_bar_balance.h"
@@ -686,6 +687,21 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .uuids = s.get<UUIDService>(),
             .log = s.get<LogService>(),
             .files = &s.get<FileChooser>(),
+        });
+    });
+    // A device's health panel, heartbeat chart and users, modes and staff tabs.
+    r.add<DevicesServices>([](const Scope& s) {
+        return std::make_unique<DevicesServices>(DevicesServices {
+            .hub = s.get<SelectedDependenciesService>(),
+            .holder = s.get<GlobalDataHolder>(),
+            .time = s.get<TimeService>(),
+            .devices = s.get<DeviceService>(),
+            .modeRules = s.get<ModeRuleService>(),
+            .actions = s.get<ActionService>(),
+            .notifications = s.get<NotificationService>(),
+            .heartbeats = s.get<HeartbeatMetricsService>(),
+            .preferences = s.get<AppSharedPreferences>(),
+            .log = s.get<LogService>(),
         });
     });
     // The parent console's menu, account settings, event log, daily summaries and web history.

@@ -147,4 +147,16 @@ QString BuildEnvironment::storageBucketLogs()
     return requiredSetting(firebase->toMap(), QStringLiteral("storageBucketLogs"));
 }
 
+QString BuildEnvironment::firebaseProjectId()
+{
+    const DocumentValue* firebase = env().find(QStringLiteral("firebase"));
+    return firebase && firebase->isMap() ? optionalSetting(firebase->toMap(), QStringLiteral("projectId"))
+                                         : QString();
+}
+
+QString BuildEnvironment::cloudConsoleBaseUrl()
+{
+    return optionalSetting(env(), QStringLiteral("cloudConsoleBaseUrl"));
+}
+
 } // namespace zentavo

@@ -27,6 +27,10 @@ public:
     static QString googleClientID();
     static QString ztTranslateApiKey();
     static QString storageBucketLogs();
+    // The "projectId" of the "firebase" settings; "" when absent.
+    static QString firebaseProjectId();
+    // The cloud database console's address; "" (no console links) when absent.
+    static QString cloudConsoleBaseUrl();
     // "" when the entry is absent.
     static QString googleGeocodingApiKey();
     static QString googleMapsTileApiKey();

@@ -1,59 +1,52 @@
 #include "widgets/dialogs/how_to_fix_dialog.h"
 
-#include "foundation/loc_key.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/kit_text_style.h"
+#include "widgets/theme/material_icon_font.h"
 
 #include <QCoro/QCoroSignal>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace zentavo {
 
-namespace {
-
-LocKey _loc(const QString& key, const QString& pageKey = QStringLiteral("global"))
-{
-    return LocKey(pageKey, key);
-}
-
-} // namespace
-
 HowToFixDialog::HowToFixDialog(const QString& text, QWidget* parent)
     : QDialog(parent)
-    , text_(new QLabel(this))
-    , ok_(new QPushButton(_loc(QStringLiteral("ok")).text(), this))
+    , text_(new QLabel)
     , close_(new QToolButton(this))
 {
     setMaximumWidth(maxWidth);
+    setMaximumHeight(maxHeight);
     setObjectName(QStringLiteral("how_to_fix_dialog"));
+    setWindowTitle(QString());
 
     text_->setTextFormat(Qt::MarkdownText);
     text_->setText(text);
     text_->setWordWrap(true);
     text_->setTextInteractionFlags(Qt::TextBrowserInteraction);
     text_->setOpenExternalLinks(false);
+    KitTextStyle::regular(14, KitPalette::label()).applyTo(text_);
 
-    close_->setText(QStringLiteral("✕"));
+    close_->setIcon(
+        MaterialIconFont::icon(MaterialGlyph::close, KitPalette::color(KitPalette::darkText), 24));
     close_->setAutoRaise(true);
-    close_->setObjectName(QStringLiteral("how_to_fix_close"));
-    ok_->setObjectName(QStringLiteral("how_to_fix_ok"));
-    ok_->setDefault(true);
+    close_->setObjectName(QStringLiteral("global::close"));
     connect(close_, &QToolButton::clicked, this, &QDialog::reject);
-    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* head = new QHBoxLayout;
     head->addStretch();
     head->addWidget(close_);
-    auto* foot = new QHBoxLayout;
-    foot->addStretch();
-    foot->addWidget(ok_);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(text_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(head);
-    layout->addWidget(text_);
-    layout->addLayout(foot);
+    layout->addWidget(scroll, 1);
 }
 
 QCoro::Task<void> HowToFixDialog::showGuide(QWidget* context, QString text)

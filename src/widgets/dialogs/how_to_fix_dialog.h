@@ -4,22 +4,22 @@
 #include <QDialog>
 
 class QLabel;
-class QPushButton;
 class QToolButton;
 
 namespace zentavo {
 
-// Help for a device problem: the guide text shown as markdown, a close button in the corner
-// and an OK button; at most 600 logical pixels wide.
+// Help for a device problem: the guide text shown as markdown under a close button, with no
+// title and no other buttons; at most 600 logical pixels wide and high (the text scrolls).
+// Only the close button ends it: a press beside the dialog does not.
 class HowToFixDialog : public QDialog {
     Q_OBJECT
 public:
     static constexpr int maxWidth = 600;
+    static constexpr int maxHeight = 600;
 
     explicit HowToFixDialog(const QString& text, QWidget* parent = nullptr);
 
     QLabel* textLabel() const { return text_; }
-    QPushButton* okButton() const { return ok_; }
     QToolButton* closeButton() const { return close_; }
 
     // Shows the guide over the window of `context` and completes when it has been closed.
@@ -27,7 +27,6 @@ public:
 
 private:
     QLabel* text_;
-    QPushButton* ok_;
     QToolButton* close_;
 };
 

@@ -6,6 +6,7 @@
 #include "ui/modes/create_mode_dialog.h"
 #include "ui/modes/mode_dialog.h"
 #include "widgets/buttons/progress_button.h"
+#include "widgets/dialogs/basic_dialog_head.h"
 #include "widgets/fields/input_dropdown_field.h"
 #include "widgets/fields/input_field.h"
 #include "widgets/fields/switch_text_field.h"

@@ -228,14 +228,13 @@ private Q_SLOTS:
 
     void howToFixDialogShowsGuideAndCloses()
     {
+        // The guide has no buttons besides the close button, which is the one way out.
         HowToFixDialog dialog(QStringLiteral("Open **Settings** first."));
-        QCOMPARE(dialog.okButton()->text(), QStringLiteral("OK"));
+        QVERIFY(dialog.findChildren<QPushButton*>().isEmpty());
         QCOMPARE(dialog.textLabel()->textFormat(), Qt::MarkdownText);
+        QCOMPARE(dialog.closeButton()->objectName(), QStringLiteral("global::close"));
         QVERIFY(dialog.maximumWidth() <= HowToFixDialog::maxWidth);
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
-        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(dialog.maximumHeight() <= HowToFixDialog::maxHeight);
 
         HowToFixDialog closing(QStringLiteral("text"));
         closing.show();
