@@ -754,3 +754,5 @@ QWidget* DeviceHealthWidget::settings(const Device& device)
 }
 
 } // namespace zentavo
+
+#include "moc_device_health_widget.cpp"

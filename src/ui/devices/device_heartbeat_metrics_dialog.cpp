@@ -61,3 +61,5 @@ QString DeviceHeartbeatMetricsDialog::title() const
 }
 
 } // namespace zentavo
+
+#include "moc_device_heartbeat_metrics_dialog.cpp"

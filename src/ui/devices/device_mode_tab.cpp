@@ -447,3 +447,5 @@ void DeviceModeTab::toggleModeAvailability(bool block, const Profile& mode)
 }
 
 } // namespace zentavo
+
+#include "moc_device_mode_tab.cpp"

@@ -547,3 +547,5 @@ void DeviceSuperAdminTab::write(DocumentMap fields)
 }
 
 } // namespace zentavo
+
+#include "moc_device_super_admin_tab.cpp"

@@ -272,3 +272,5 @@ void DeviceUserTab::write(DocumentMap fields)
 }
 
 } // namespace zentavo
+
+#include "moc_device_user_tab.cpp"

@@ -10,3 +10,5 @@ GeneralHeartbeatChart::GeneralHeartbeatChart(
 }
 
 } // namespace zentavo
+
+#include "moc_general_heartbeat_chart.cpp"

@@ -269,3 +269,5 @@ void HeartbeatChart::render()
 }
 
 } // namespace zentavo
+
+#include "moc_heartbeat_chart.cpp"

@@ -204,3 +204,5 @@ void HeartbeatChartPlot::paintEvent(QPaintEvent*)
 }
 
 } // namespace zentavo
+
+#include "moc_heartbeat_chart_plot.cpp"

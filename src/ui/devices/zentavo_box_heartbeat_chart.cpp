@@ -10,3 +10,5 @@ ZentavoBoxHeartbeatChart::ZentavoBoxHeartbeatChart(
 }
 
 } // namespace zentavo
+
+#include "moc_zentavo_box_heartbeat_chart.cpp"
