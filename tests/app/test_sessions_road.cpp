@@ -51,11 +51,7 @@ private Q_SLOTS:
             QVERIFY(clickOrTell(rig, QStringLiteral("choose_bonus_close")));
         QVERIFY(rig.waitFor([&rig] { return !rig.find(QStringLiteral("MobileSwitchUserView")); }));
         // The dashboard's tour, step by step to its end.
-        for (int step = 0; step < 12 && rig.waitForControl(QStringLiteral("tid_coach_mark_next"), 3000);
-             ++step) {
-            rig.click(QStringLiteral("tid_coach_mark_next"), 3000);
-            rig.wait(400);
-        }
+        QVERIFY(ProgramRoads::finishCoachTour(rig));
         QVERIFY(clickOrTell(rig, QStringLiteral("global::sessions")));
         QVERIFY(rig.waitForControl(QStringLiteral("SessionsScreenMobileWeb")));
         // One program shows the child's or the parent's screens: the child now plays on another
