@@ -34,7 +34,11 @@ DocumentMap BuildSettingsChoice::production()
 
 void BuildSettingsChoice::useDevelopment()
 {
-    BuildEnvironment::setCompiledForTesting(development());
+    // Tests reach no outside host: the website (where the update check reads the versions
+    // page) is the embedded backend's loopback site, as in production.
+    DocumentMap settings = development();
+    settings.insert(QStringLiteral("websiteUrl"), production().value(QStringLiteral("websiteUrl")));
+    BuildEnvironment::setCompiledForTesting(settings);
 }
 
 void BuildSettingsChoice::useProduction()
