@@ -9,7 +9,8 @@ namespace zentavo {
 // Where the parent dashboard's first-run tour points, shared by the shell, the learning-card
 // strip and the tour: the strip's first card, the shell's AI help button, and a counter the
 // strip raises once its first card is laid out. Each raise makes the shell try the tour again.
-// The targets are weak: a target that goes away is simply no longer there.
+// The targets are weak: a target that goes away is simply no longer there; a new target is
+// announced, so a tour already shown can follow it.
 class DashboardCoachMarkTargets : public QObject {
     Q_OBJECT
 
@@ -17,9 +18,9 @@ public:
     static DashboardCoachMarkTargets& instance();
 
     QWidget* learningCards() const { return learningCards_; }
-    void setLearningCards(QWidget* widget) { learningCards_ = widget; }
+    void setLearningCards(QWidget* widget);
     QWidget* aiChatButton() const { return aiChatButton_; }
-    void setAiChatButton(QWidget* widget) { aiChatButton_ = widget; }
+    void setAiChatButton(QWidget* widget);
 
     int learningCardReady() const { return learningCardReady_; }
     void raiseLearningCardReady();
@@ -29,6 +30,7 @@ public:
 
 Q_SIGNALS:
     void learningCardReadyChanged(int value);
+    void targetsChanged();
 
 private:
     DashboardCoachMarkTargets() = default;
