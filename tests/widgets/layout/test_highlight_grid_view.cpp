@@ -4,6 +4,7 @@
 #include "widgets/layout/highlight_grid_view.h"
 
 #include <QLabel>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -78,7 +79,6 @@ private Q_SLOTS:
     {
         auto view = grid();
         view->setItems({ { "a", 60'000 } });
-        view->widget()->layout()->activate();
         QVERIFY(view->cell(0)->width() <= view->viewport()->width() / 2);
     }
 
@@ -117,7 +117,6 @@ private Q_SLOTS:
         QCOMPARE(qobject_cast<QLabel*>(view->cell(1))->text(), QStringLiteral("c"));
         QCOMPARE(view->cell(2), first.at(3));
         QCOMPARE(qobject_cast<QLabel*>(view->cell(3))->text(), QStringLiteral("e"));
-        view->widget()->layout()->activate();
         QCOMPARE(view->cell(2)->x(), view->cell(0)->x());
         QVERIFY(view->cell(2)->y() > view->cell(1)->y());
         QCOMPARE(view->cell(3)->y(), view->cell(2)->y());
@@ -130,6 +129,43 @@ private Q_SLOTS:
         view->setItems({ { "a", 60'000 }, { "c", 70'000 }, { "d", 60'000 }, { "e", 60'000 } });
         QCOMPARE(view->cell(2), first.at(3));
         QCOMPARE(view->count(), 4);
+    }
+
+    // A long list makes the cells near the view only, more as it scrolls; a new item made
+    // once scrolled into view still shines, and a kept item keeps its cell wherever it is.
+    void aLongListMakesOnlyTheCellsNearTheView()
+    {
+        auto view = grid([](const Item& a, const Item& b) { return a.id == b.id && a.ageMs == b.ageMs; });
+        QList<Item> items;
+        for (int i = 0; i < 100; ++i)
+            items.append({ QString::number(i), i == 90 ? 1'000 : 60'000 });
+        view->setItems(items);
+        QCOMPARE(view->count(), 100);
+        // 600 px of 128 px rows, two to a row: five rows in view and one below.
+        QVERIFY(view->builtCount() >= 8 && view->builtCount() <= 12);
+        QVERIFY(view->cell(0));
+        QVERIFY(!view->cell(90));
+        QVERIFY(!view->isShining(90));
+        QVERIFY(view->widget()->height() >= 50 * 120);
+
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+        QVERIFY(view->cell(99));
+        QCOMPARE(qobject_cast<QLabel*>(view->cell(99))->text(), QStringLiteral("99"));
+        QVERIFY(view->isShining(90));
+        QCOMPARE(view->cell(98)->y(), view->cell(99)->y());
+        QVERIFY(view->cell(99)->x() > view->cell(98)->x());
+        QVERIFY(view->cell(99)->y() > view->cell(0)->y());
+        QVERIFY(view->builtCount() < 40);
+
+        const QPointer<QWidget> first = view->cell(0);
+        const QPointer<QWidget> last = view->cell(99);
+        items.removeAt(1);
+        view->setItems(items);
+        QCOMPARE(view->cell(0), first.data());
+        QCOMPARE(view->cell(98), last.data());
+        QCOMPARE(view->cell(98)->x(), view->cell(0)->x());
+        // The new item's kept cell, one place up, goes on shining.
+        QVERIFY(view->isShining(89));
     }
 
     void theShineSweepsThenFadesAndEnds()
