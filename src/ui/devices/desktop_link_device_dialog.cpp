@@ -25,7 +25,7 @@ namespace zentavo {
 
 namespace {
 
-QString qrText(const char* key)
+QString linkText(const char* key)
 {
     return LocKey(QStringLiteral("page_qr_code"), QString::fromLatin1(key)).text();
 }
@@ -136,7 +136,7 @@ void DesktopLinkDeviceDialog::start()
 {
     dotsTimer_ = ClockSource::periodic(dotsMs, this, [this] { tick(); });
     if (code_.size() != DesktopQrReaderDialog::codeLength)
-        fail(qrText("incorrect_pairing_code"));
+        fail(linkText("incorrect_pairing_code"));
     checkTimer_ = ClockSource::singleShot(noRequestMs, this, [this] { noRequestCheck(); });
     avatar_ = s_.hub.streams().selectedAvatar.currentValue();
     rebuild();
@@ -160,7 +160,7 @@ void DesktopLinkDeviceDialog::tick()
     if (dots_.size() > 3)
         dots_.clear();
     if (progressTitle_)
-        progressTitle_->setText(qrText("pairing") + dots_);
+        progressTitle_->setText(linkText("pairing") + dots_);
 }
 
 void DesktopLinkDeviceDialog::noRequestCheck()
@@ -170,7 +170,7 @@ void DesktopLinkDeviceDialog::noRequestCheck()
         return;
     if (s_.auth)
         s_.auth->cancelAuthenticationSubscription();
-    fail(qrText("incorrect_pairing_code"));
+    fail(linkText("incorrect_pairing_code"));
 }
 
 void DesktopLinkDeviceDialog::fail(const QString& text)
@@ -259,7 +259,7 @@ QWidget* DesktopLinkDeviceDialog::progressView(QWidget* parent)
     discLayout->addWidget(icon, 0, Qt::AlignCenter);
     row->addWidget(disc);
     column->addWidget(rings(KitPalette::color(KitPalette::brandBlue), pair, view), 0, Qt::AlignHCenter);
-    progressTitle_ = new PlainLabel(qrText("pairing") + dots_, view);
+    progressTitle_ = new PlainLabel(linkText("pairing") + dots_, view);
     progressTitle_->setObjectName(QStringLiteral("pairing_title"));
     KitTextStyle::boldFace(26, KitPalette::color(KitPalette::darkText)).applyTo(progressTitle_);
     column->addWidget(progressTitle_, 0, Qt::AlignHCenter);
@@ -281,7 +281,7 @@ QWidget* DesktopLinkDeviceDialog::successView(QWidget* parent)
     const QColor green = KitPalette::color(KitPalette::switchGreen);
     column->addWidget(
         rings(green, iconLabel(MaterialGlyph::check, green, 120, nullptr), view), 0, Qt::AlignHCenter);
-    auto* title = new PlainLabel(qrText("pairing_successful"), view);
+    auto* title = new PlainLabel(linkText("pairing_successful"), view);
     KitTextStyle::boldFace(26, KitPalette::color(KitPalette::darkText)).applyTo(title);
     column->addWidget(title, 0, Qt::AlignHCenter);
     if (deviceName_) {
@@ -302,7 +302,7 @@ QWidget* DesktopLinkDeviceDialog::failureView(QWidget* parent)
     const QColor red = KitPalette::color(KitPalette::red);
     column->addWidget(
         rings(red, iconLabel(MaterialGlyph::errorOutline, red, 120, nullptr), view), 0, Qt::AlignHCenter);
-    auto* title = new PlainLabel(qrText("pairing_failed"), view);
+    auto* title = new PlainLabel(linkText("pairing_failed"), view);
     KitTextStyle::boldFace(26, KitPalette::color(KitPalette::darkText)).applyTo(title);
     column->addWidget(title, 0, Qt::AlignHCenter);
     auto* text = new PlainLabel(failure_.value_or(QString()), view);
@@ -331,7 +331,7 @@ void DesktopLinkDeviceDialog::rebuild()
     switch (now) {
     case State::inProgress:
         content = progressView(nullptr);
-        button = std::make_pair(qrText("cancel_pairing_btn"), ButtonStyles::SECONDARY());
+        button = std::make_pair(linkText("cancel_pairing_btn"), ButtonStyles::SECONDARY());
         break;
     case State::successful:
         content = successView(nullptr);
@@ -340,12 +340,12 @@ void DesktopLinkDeviceDialog::rebuild()
         break;
     case State::failed:
         content = failureView(nullptr);
-        button = std::make_pair(qrText("retry_btn"), ButtonStyles::TERTIARY());
+        button = std::make_pair(linkText("retry_btn"), ButtonStyles::TERTIARY());
         break;
     }
     frame_ = new BasicDialogHead(
         BasicDialogHead::Params {
-            .title = qrText("parent_page_title"),
+            .title = linkText("parent_page_title"),
             .child = content,
             .onSave = [this]() -> QCoro::Task<Outcome<void>> {
                 onSave();

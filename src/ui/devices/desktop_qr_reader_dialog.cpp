@@ -28,7 +28,7 @@ namespace zentavo {
 
 namespace {
 
-QString qrText(const char* key)
+QString entryText(const char* key)
 {
     return LocKey(QStringLiteral("page_qr_code"), QString::fromLatin1(key)).text();
 }
@@ -51,7 +51,7 @@ DesktopQrReaderDialog::DesktopQrReaderDialog(const DevicesServices& services, QW
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(24, 16, 24, 16);
     column->setSpacing(16);
-    auto* description = new PlainLabel(qrText("reader_description"), content);
+    auto* description = new PlainLabel(entryText("reader_description"), content);
     description->setWordWrap(true);
     KitTextStyle::boldFace(16, KitPalette::color(KitPalette::darkText)).applyTo(description);
     column->addWidget(description);
@@ -99,7 +99,7 @@ DesktopQrReaderDialog::DesktopQrReaderDialog(const DevicesServices& services, QW
     }
     frame_ = new BasicDialogHead(
         BasicDialogHead::Params {
-            .title = qrText("parent_page_title"),
+            .title = entryText("parent_page_title"),
             .child = content,
             .onSave = [this]() -> QCoro::Task<Outcome<void>> {
                 link();
@@ -107,7 +107,7 @@ DesktopQrReaderDialog::DesktopQrReaderDialog(const DevicesServices& services, QW
             },
             .onCancel = [this] { BlurredPopup::close(this); },
             .validation = [this] { return isComplete(); },
-            .submitButton = std::make_pair(qrText("link_device_btn"), ButtonStyles::PRIMARY()),
+            .submitButton = std::make_pair(entryText("link_device_btn"), ButtonStyles::PRIMARY()),
             .appStyle = AppStyleEnum::CHILD_STYLE,
             .rightActions = actions,
         },

@@ -39,7 +39,7 @@ namespace {
 
 constexpr char32_t checkCircleOutlineGlyph = 0xe92d;
 
-QString deviceText(const char* key)
+QString listText(const char* key)
 {
     return LocKey(QStringLiteral("page_device_view"), QString::fromLatin1(key)).text();
 }
@@ -215,7 +215,7 @@ QWidget* DevicesScreenMobileWeb::nameView(const Device& device, const QString& i
     QString text = device.name();
     const std::optional<Device> selected = s_.hub.streams().selectedDevice.currentValue();
     if (selected && selected->id() == device.id())
-        text = deviceText("this_device_label") + text;
+        text = listText("this_device_label") + text;
     auto* name = new PlainLabel(text, box);
     name->setObjectName(QStringLiteral("device_name_text"));
     name->setWordWrap(true);
@@ -293,14 +293,14 @@ QWidget* DevicesScreenMobileWeb::card(const Device& device, QWidget* parent)
     auto* user = new PlainLabel(lastUserName(device));
     user->setObjectName(QStringLiteral("tid_device_avatar_name_") + name);
     auto* first = new QHBoxLayout;
-    first->addWidget(half(deviceText("last_user"), user), 1);
-    first->addWidget(half(deviceText("label_last_session"), lastSessionView(device, nullptr)), 1);
+    first->addWidget(half(listText("last_user"), user), 1);
+    first->addWidget(half(listText("label_last_session"), lastSessionView(device, nullptr)), 1);
     column->addLayout(first);
     auto* os = new PlainLabel(osText(device));
     os->setObjectName(QStringLiteral("tid_device_os_") + name);
     auto* second = new QHBoxLayout;
-    second->addWidget(half(deviceText("label_device_health_new"), healthMark(health, nullptr)), 1);
-    second->addWidget(half(deviceText("label_os"), os), 1);
+    second->addWidget(half(listText("label_device_health_new"), healthMark(health, nullptr)), 1);
+    second->addWidget(half(listText("label_os"), os), 1);
     column->addLayout(second);
     return frame;
 }
@@ -308,7 +308,7 @@ QWidget* DevicesScreenMobileWeb::card(const Device& device, QWidget* parent)
 QWidget* DevicesScreenMobileWeb::chips(
     const QList<TableFilter>& filters, TableFilterChange onChange, QWidget* parent)
 {
-    const QString column = deviceText("last_user");
+    const QString column = listText("last_user");
     QList<TableFilter> mine;
     QStringList chosen;
     for (const TableFilter& pair : filters) {
@@ -380,7 +380,7 @@ QWidget* DevicesScreenMobileWeb::addButton(QWidget* parent)
                 co_return Outcome<void>::success();
             },
             .styles = ButtonStyles::PRIMARY_OUTLINED(),
-            .text = deviceText("link_mobile_device"),
+            .text = listText("link_mobile_device"),
             .icon = MaterialIconFont::icon(MaterialGlyph::add, KitPalette::color(KitPalette::brandBlue)),
             .height = 36,
             .width = 140,
@@ -428,7 +428,7 @@ void DevicesScreenMobileWeb::makeTable()
 
     const std::optional<QList<DeviceHealth>> healthFilter
         = arguments_ ? arguments_->healthFilter : std::optional<QList<DeviceHealth>> {};
-    CellWidget<Device> health { .columnName = deviceText("label_device_health_new"),
+    CellWidget<Device> health { .columnName = listText("label_device_health_new"),
         .filterType = FilterTypeEnum::ENUM,
         .getValue = [time](const Device& d) { return CellValue(title(d.getHealthNew(time->now()))); },
         .width = 0.8 };
@@ -441,14 +441,14 @@ void DevicesScreenMobileWeb::makeTable()
         };
     }
     QList<CellWidget<Device>> columns {
-        CellWidget<Device> { .columnName = deviceText("device_name"),
+        CellWidget<Device> { .columnName = listText("device_name"),
             .filterType = FilterTypeEnum::ENUM,
             .getValue = [](const Device& d) { return CellValue(d.name()); },
             .defaultSortValue = Pair<int, SortTypeEnum>(1, SortTypeEnum::DESC),
             .width = 1 },
     };
     if (tableHasUsers_) {
-        columns.append(CellWidget<Device> { .columnName = deviceText("last_user"),
+        columns.append(CellWidget<Device> { .columnName = listText("last_user"),
             .getValue = [this](const Device& d) { return CellValue(lastUserName(d)); },
             .customFilterWidget
             = [this](const QList<TableFilter>& filters, TableFilterChange onChange,
@@ -457,11 +457,11 @@ void DevicesScreenMobileWeb::makeTable()
             .showTagsInBarFilter = false,
             .width = 0.9 });
     }
-    columns.append(CellWidget<Device> { .columnName = deviceText("usage"),
+    columns.append(CellWidget<Device> { .columnName = listText("usage"),
         .filterType = FilterTypeEnum::ENUM,
         .getValue = [](const Device& d) { return CellValue(title(d.fields().deviceUsageType)); },
         .width = 0.7 });
-    columns.append(CellWidget<Device> { .columnName = deviceText("label_last_session"),
+    columns.append(CellWidget<Device> { .columnName = listText("label_last_session"),
         .filterType = FilterTypeEnum::DATE,
         .getValue
         = [](const Device& d) { return CellValue(TimestampExtensions::toDateTime(lastSessionAt(d))); },
@@ -469,14 +469,14 @@ void DevicesScreenMobileWeb::makeTable()
         .defaultSortValue = Pair<int, SortTypeEnum>(0, SortTypeEnum::DESC),
         .width = 0.8 });
     columns.append(health);
-    columns.append(CellWidget<Device> { .columnName = deviceText("label_zt_version"),
+    columns.append(CellWidget<Device> { .columnName = listText("label_zt_version"),
         .filterType = FilterTypeEnum::ENUM,
         .getValue =
             [](const Device& d) {
-                return CellValue(StringExtensions::inject(deviceText("zt_version"), d.getAppVersion()));
+                return CellValue(StringExtensions::inject(listText("zt_version"), d.getAppVersion()));
             },
         .width = 0.8 });
-    columns.append(CellWidget<Device> { .columnName = deviceText("label_os"),
+    columns.append(CellWidget<Device> { .columnName = listText("label_os"),
         .filterType = FilterTypeEnum::ENUM,
         .getValue = [](const Device& d) { return CellValue(osText(d)); },
         .width = 0.8 });

@@ -62,12 +62,12 @@ namespace {
 constexpr char32_t logoutGlyph = 0xe9ba;
 constexpr char32_t personOffGlyph = 0xe510;
 
-QString deviceText(const char* key)
+QString popupText(const char* key)
 {
     return LocKey(QStringLiteral("page_device_view"), QString::fromLatin1(key)).text();
 }
 
-QString pageText(const char* page, const char* key)
+QString popupPageText(const char* page, const char* key)
 {
     return LocKey(QString::fromLatin1(page), QString::fromLatin1(key)).text();
 }
@@ -91,14 +91,14 @@ QString platformLabel(PlatformEnum platform)
     return QString();
 }
 
-QWidget* gap(int height, QWidget* parent)
+QWidget* popupGap(int height, QWidget* parent)
 {
     auto* space = new QWidget(parent);
     space->setFixedHeight(height);
     return space;
 }
 
-QFrame* divider(QWidget* parent)
+QFrame* popupDivider(QWidget* parent)
 {
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
@@ -107,7 +107,7 @@ QFrame* divider(QWidget* parent)
 }
 
 // A caption above its value, the value carrying the test id.
-QWidget* labelled(const QString& caption, QWidget* value, const QString& id, QWidget* parent)
+QWidget* popupLabelled(const QString& caption, QWidget* value, const QString& id, QWidget* parent)
 {
     auto* box = new QWidget(parent);
     auto* column = new QVBoxLayout(box);
@@ -122,7 +122,7 @@ QWidget* labelled(const QString& caption, QWidget* value, const QString& id, QWi
     return box;
 }
 
-QWidget* pairRow(QWidget* left, QWidget* right, QWidget* parent)
+QWidget* popupPair(QWidget* left, QWidget* right, QWidget* parent)
 {
     auto* row = new QWidget(parent);
     auto* line = new QHBoxLayout(row);
@@ -238,9 +238,9 @@ QString MobileDeviceDetailScreen::title() const
         return QString();
     const std::optional<Device> selected = s_.hub.streams().selectedDevice.currentValue();
     if (selected && selected->id() == deviceId_)
-        return deviceText("this_app_settings");
+        return popupText("this_app_settings");
     return StringExtensions::truncateWithEllipsis((*device_)->name()) + QLatin1Char(' ')
-        + pageText("global", "settings");
+        + popupPageText("global", "settings");
 }
 
 void MobileDeviceDetailScreen::build()
@@ -293,10 +293,10 @@ void MobileDeviceDetailScreen::showNotFound()
         MaterialIconFont::icon(MaterialGlyph::devices, KitPalette::color(KitPalette::brandBlue), 48)
             .pixmap(48));
     column->addWidget(icon, 0, Qt::AlignHCenter);
-    auto* title = new PlainLabel(deviceText("device_not_found"), card);
+    auto* title = new PlainLabel(popupText("device_not_found"), card);
     KitTextStyle::boldFace(20, KitPalette::color(KitPalette::darkText)).applyTo(title);
     column->addWidget(title, 0, Qt::AlignHCenter);
-    auto* message = new PlainLabel(deviceText("device_not_found_message"), card);
+    auto* message = new PlainLabel(popupText("device_not_found_message"), card);
     message->setWordWrap(true);
     message->setAlignment(Qt::AlignCenter);
     column->addWidget(message);
@@ -305,7 +305,7 @@ void MobileDeviceDetailScreen::showNotFound()
                               .id = QStringLiteral("global::btn_big_ok"),
                               .onPressed = [this] { BlurredPopup::close(this); },
                               .styles = ButtonStyles::PRIMARY(),
-                              .text = pageText("global", "btn_big_ok"),
+                              .text = popupPageText("global", "btn_big_ok"),
                           },
                           card),
         0, Qt::AlignHCenter);
@@ -332,20 +332,20 @@ void MobileDeviceDetailScreen::showTabs(const Device& device)
     clear();
     tabsKey_ = key;
 
-    QList<MaterialTab> tabs { MaterialTab { .title = deviceText("general_tab_title") },
-        MaterialTab { .title = deviceText("user") }, MaterialTab { .title = deviceText("modes") } };
+    QList<MaterialTab> tabs { MaterialTab { .title = popupText("general_tab_title") },
+        MaterialTab { .title = popupText("user") }, MaterialTab { .title = popupText("modes") } };
     QList<MaterialTabsNew::ViewFactory> views {
         [this] { return generalTab(); },
         [this] { return static_cast<QWidget*>(new DeviceUserTab(s_, deviceId_)); },
         [this] { return static_cast<QWidget*>(new DeviceModeTab(s_, deviceId_)); },
     };
     if (key.box) {
-        tabs.append(MaterialTab { .title = deviceText("tab_zentavo_box") });
+        tabs.append(MaterialTab { .title = popupText("tab_zentavo_box") });
         views.append(
             [this]() -> QWidget* { return device_ && *device_ ? zentavoBoxTab(**device_) : new QWidget; });
     }
     if (key.superAdmin) {
-        tabs.append(MaterialTab { .title = deviceText("super_admin_tab"),
+        tabs.append(MaterialTab { .title = popupText("super_admin_tab"),
             .groundColour = KitPalette::color(KitPalette::staffAmber) });
         views.append([this] { return static_cast<QWidget*>(new DeviceSuperAdminTab(s_, deviceId_)); });
     }
@@ -359,7 +359,7 @@ void MobileDeviceDetailScreen::showTabs(const Device& device)
     tabBox->setObjectName(QStringLiteral("device_tabs"));
     tabs_ = tabBox;
 
-    const QString tooltip = StringExtensions::inject(deviceText("delete_device"), device.name());
+    const QString tooltip = StringExtensions::inject(popupText("delete_device"), device.name());
     auto* head = new BasicDialogHead(
         BasicDialogHead::Params {
             .title = title(),
@@ -392,9 +392,9 @@ QWidget* MobileDeviceDetailScreen::generalTab()
     auto* column = new QVBoxLayout(inner);
     column->setContentsMargins(16, 0, 16, 0);
     column->setSpacing(0);
-    column->addWidget(gap(16, inner));
+    column->addWidget(popupGap(16, inner));
     column->addWidget(new DeviceHealthWidget(s_, deviceId_, inner));
-    column->addWidget(gap(8, inner));
+    column->addWidget(popupGap(8, inner));
 
     auto* card = new QFrame(inner);
     card->setObjectName(QStringLiteral("device_details_card"));
@@ -418,7 +418,7 @@ QWidget* MobileDeviceDetailScreen::generalTab()
             .validator =
                 [](const std::optional<QString>& text) {
                     return Validators::requiredValidator(
-                        text, pageText("app_constants", "error_message_name"));
+                        text, popupPageText("app_constants", "error_message_name"));
                 },
             .notifyOnlyValid = true,
             .autovalidateMode = InputField::AutovalidateMode::onUserInteraction,
@@ -432,7 +432,7 @@ QWidget* MobileDeviceDetailScreen::generalTab()
     infoHost_ = info;
     cardColumn->addWidget(info);
     if (!device.isZentavoBox()) {
-        cardColumn->addWidget(divider(card));
+        cardColumn->addWidget(popupDivider(card));
         cardColumn->addWidget(new DeviceTimeWidget(DeviceTimeWidget::ViewType::ADVANCED,
             DeviceTimeModel::Services { .hub = s_.hub,
                 .holder = s_.holder,
@@ -450,8 +450,8 @@ QWidget* MobileDeviceDetailScreen::generalTab()
         auto* pin = new InputField(
             InputField::Params {
                 .id = QStringLiteral("page_device_view::device_quit_pin"),
-                .label = deviceText("device_quit_pin"),
-                .tooltip = pageText("app_constants", "pin"),
+                .label = popupText("device_quit_pin"),
+                .tooltip = popupPageText("app_constants", "pin"),
                 // The stored verifier is never shown back.
                 .value = QString(),
                 .onChanged = [this](const QString& text) { writePin(text.trimmed()).then([] {}); },
@@ -460,7 +460,7 @@ QWidget* MobileDeviceDetailScreen::generalTab()
                 .enableSuggestions = false,
                 .validator = [](const std::optional<QString>& text) -> std::optional<QString> {
                     if (!text || text->trimmed().size() < pinMinLength)
-                        return pageText("app_constants", "error_message_pin");
+                        return popupPageText("app_constants", "error_message_pin");
                     return std::nullopt;
                 },
                 .notifyOnlyValid = true,
@@ -472,7 +472,7 @@ QWidget* MobileDeviceDetailScreen::generalTab()
         cardColumn->addWidget(pin);
     }
     column->addWidget(card);
-    column->addWidget(gap(16, inner));
+    column->addWidget(popupGap(16, inner));
     auto* logout = new QWidget(inner);
     new QVBoxLayout(logout);
     logout->layout()->setContentsMargins(0, 0, 0, 0);
@@ -533,10 +533,10 @@ QWidget* MobileDeviceDetailScreen::infoRows(const Device& device, QWidget* paren
     sessionLine->setContentsMargins(0, 0, 0, 0);
     sessionLine->addWidget(new DeviceStatusIcon(device.getSessionStatusEnum(now), session));
     sessionLine->addWidget(new PlainLabel(device.getSessionStatus(now), session), 1);
-    column->addWidget(pairRow(labelled(deviceText("last_user"), new PlainLabel(lastUser),
-                                  QStringLiteral("tid_device_avatar_name_") + name, nullptr),
-        labelled(deviceText("label_last_session"), session, QStringLiteral("tid_device_last_session_") + name,
-            nullptr),
+    column->addWidget(popupPair(popupLabelled(popupText("last_user"), new PlainLabel(lastUser),
+                                    QStringLiteral("tid_device_avatar_name_") + name, nullptr),
+        popupLabelled(popupText("label_last_session"), session,
+            QStringLiteral("tid_device_last_session_") + name, nullptr),
         box));
 
     auto* os = new QWidget;
@@ -547,20 +547,21 @@ QWidget* MobileDeviceDetailScreen::infoRows(const Device& device, QWidget* paren
         platformLabel(device.getPlatform()) + QLatin1Char(' ') + device.fields().platformVersion, os);
     osText->setObjectName(QStringLiteral("device_os_text"));
     osLine->addWidget(osText, 1);
-    column->addWidget(pairRow(labelled(deviceText("label_zt_version"), new PlainLabel(device.getAppVersion()),
-                                  QStringLiteral("tid_device_app_version_") + name, nullptr),
-        labelled(deviceText("label_os"), os, QStringLiteral("tid_device_os_") + name, nullptr), box));
+    column->addWidget(
+        popupPair(popupLabelled(popupText("label_zt_version"), new PlainLabel(device.getAppVersion()),
+                      QStringLiteral("tid_device_app_version_") + name, nullptr),
+            popupLabelled(popupText("label_os"), os, QStringLiteral("tid_device_os_") + name, nullptr), box));
 
     const std::optional<MobileData>& mobile = device.fields().mobileData;
     QString model = device.fields().model.value_or(QStringLiteral("—"));
     if (device.fields().screenSize)
         model += QStringLiteral(" (") + *device.fields().screenSize + QLatin1Char(')');
     column->addWidget(
-        pairRow(labelled(deviceText("label_manufacturer"),
-                    new PlainLabel(mobile && mobile->fields().manufacturer ? *mobile->fields().manufacturer
-                                                                           : QStringLiteral("—")),
-                    QStringLiteral("tid_device_manufacturer_") + name, nullptr),
-            labelled(deviceText("label_model"), new PlainLabel(model),
+        popupPair(popupLabelled(popupText("label_manufacturer"),
+                      new PlainLabel(mobile && mobile->fields().manufacturer ? *mobile->fields().manufacturer
+                                                                             : QStringLiteral("—")),
+                      QStringLiteral("tid_device_manufacturer_") + name, nullptr),
+            popupLabelled(popupText("label_model"), new PlainLabel(model),
                 QStringLiteral("tid_device_model_") + name, nullptr),
             box));
     return box;
@@ -580,7 +581,7 @@ QWidget* MobileDeviceDetailScreen::sharedRows(const Device& device, QWidget* par
         auto* row = new QWidget(box);
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
-        line->addWidget(new PlainLabel(deviceText("logout_delay"), row), 1);
+        line->addWidget(new PlainLabel(popupText("logout_delay"), row), 1);
         auto* field = new DurationField(
             DurationField::Params {
                 .initValue = seconds,
@@ -596,13 +597,13 @@ QWidget* MobileDeviceDetailScreen::sharedRows(const Device& device, QWidget* par
         column->addWidget(row);
     };
     const auto sharedSwitch = [&](bool on, std::function<void(bool)> onChanged) {
-        column->addWidget(divider(box));
+        column->addWidget(popupDivider(box));
         auto* toggle = new SwitchTextField(
             SwitchTextField::Params {
                 .value = on,
                 .onChanged = std::move(onChanged),
-                .title = deviceText("allow_auto_logout_title"),
-                .description = deviceText("allow_auto_logout_description"),
+                .title = popupText("allow_auto_logout_title"),
+                .description = popupText("allow_auto_logout_description"),
             },
             box);
         toggle->setObjectName(QStringLiteral("page_device_view::label_shared"));
@@ -672,15 +673,15 @@ QWidget* MobileDeviceDetailScreen::logoutWidgets(const Device& device, QWidget* 
                     co_return Outcome<void>::success();
                 },
                 .styles = ButtonStyles::PRIMARY_WHITE_ERROR(),
-                .text = pageText("drawer_mobile", "menu_logout_account") + suffix,
+                .text = popupPageText("drawer_mobile", "menu_logout_account") + suffix,
                 .icon = MaterialIconFont::icon(logoutGlyph, red),
             },
             box));
     } else {
         column->addWidget(pendingRow(QStringLiteral("pending_account_logout"),
-            deviceText("logging_out_from_account"), *pendingAccountLogout_, box));
+            popupText("logging_out_from_account"), *pendingAccountLogout_, box));
     }
-    column->addWidget(gap(16, box));
+    column->addWidget(popupGap(16, box));
     const std::shared_ptr<const DeviceSessionInfo>& session = device.fields().lastSessionInfo;
     if (session && !session->finished() && !pendingAccountLogout_ && !pendingAvatarLogout_) {
         column->addWidget(new ProgressButton(
@@ -696,16 +697,16 @@ QWidget* MobileDeviceDetailScreen::logoutWidgets(const Device& device, QWidget* 
                     co_return Outcome<void>::success();
                 },
                 .styles = ButtonStyles::PRIMARY_WHITE_ERROR(),
-                .text = pageText("drawer_mobile", "menu_logout_avatar") + suffix,
+                .text = popupPageText("drawer_mobile", "menu_logout_avatar") + suffix,
                 .icon = MaterialIconFont::icon(personOffGlyph, red),
             },
             box));
     }
     if (pendingAvatarLogout_) {
-        column->addWidget(pendingRow(QStringLiteral("pending_avatar_logout"),
-            deviceText("logging_out_avatar"), *pendingAvatarLogout_, box));
+        column->addWidget(pendingRow(QStringLiteral("pending_avatar_logout"), popupText("logging_out_avatar"),
+            *pendingAvatarLogout_, box));
     }
-    column->addWidget(gap(16, box));
+    column->addWidget(popupGap(16, box));
     return box;
 }
 
@@ -721,20 +722,20 @@ QWidget* MobileDeviceDetailScreen::zentavoBoxTab(const Device& device)
     if (internal) {
         auto* row = new QHBoxLayout;
         row->addWidget(new PlainLabel(*internal + QStringLiteral(" :"), box));
-        auto* link = new Link(deviceText("label_open_screen_box_admin"),
-            QStringLiteral("http://") + *internal, std::nullopt, box);
+        auto* link = new Link(popupText("label_open_screen_box_admin"), QStringLiteral("http://") + *internal,
+            std::nullopt, box);
         link->setObjectName(QStringLiteral("box_admin_link"));
         row->addWidget(link);
         row->addStretch(1);
         column->addLayout(row);
     }
     if (external) {
-        auto* label = new PlainLabel(deviceText("external_address") + QLatin1Char(' ') + *external, box);
+        auto* label = new PlainLabel(popupText("external_address") + QLatin1Char(' ') + *external, box);
         label->setObjectName(QStringLiteral("box_external_address"));
         column->addWidget(label);
     }
     if (!internal || !external) {
-        auto* none = new PlainLabel(deviceText("no_data_found"), box);
+        auto* none = new PlainLabel(popupText("no_data_found"), box);
         none->setObjectName(QStringLiteral("box_no_data"));
         column->addWidget(none, 0, Qt::AlignHCenter);
     }
@@ -782,9 +783,9 @@ QCoro::Task<void> MobileDeviceDetailScreen::signOutAccount()
     const std::shared_ptr<bool> alive = alive_;
     const QString name = device_ && *device_ ? (*device_)->name() : QString();
     auto* dialog = new MobileConfirmDialog(MobileConfirmDialog::Params {
-        .title = pageText("global", "warning_account_signout"),
-        .message
-        = StringExtensions::inject(pageText("global", "warning_account_signout_message_third_device"), name),
+        .title = popupPageText("global", "warning_account_signout"),
+        .message = StringExtensions::inject(
+            popupPageText("global", "warning_account_signout_message_third_device"), name),
         .submitType = ConfirmDialogSubmitType::LOGOUT_DELAY,
         .seconds = 3,
     });
@@ -852,9 +853,9 @@ QCoro::Task<void> MobileDeviceDetailScreen::deleteDeviceConfirmDialog()
     ActionService* actions = &s_.actions;
     DeviceService* devices = &s_.devices;
     auto* dialog = new MobileConfirmDialog(MobileConfirmDialog::Params {
-        .title = pageText("global", "delete_device_confirm_title"),
+        .title = popupPageText("global", "delete_device_confirm_title"),
         .message
-        = StringExtensions::inject(pageText("global", "delete_device_confirm_message"), device.name()),
+        = StringExtensions::inject(popupPageText("global", "delete_device_confirm_message"), device.name()),
         .submitType = ConfirmDialogSubmitType::DELETE_DELAY,
         .seconds = 3,
         .onSubmit = [=]() -> QCoro::Task<Outcome<void>> {
@@ -893,7 +894,7 @@ QCoro::Task<void> MobileDeviceDetailScreen::deleteDeviceConfirmDialog()
         co_return;
     }
     ToastSink::show(
-        StringExtensions::inject(pageText("report_issue_dialog", "issue_deleted"), device.name()));
+        StringExtensions::inject(popupPageText("report_issue_dialog", "issue_deleted"), device.name()));
     Q_EMIT deleted(device.id());
     BlurredPopup::close(this);
 }
