@@ -179,6 +179,11 @@ void DevicesScreenMobileWeb::build()
     table_->refreshRows();
 }
 
+AdvancedTableWidget<Device>* DevicesScreenMobileWeb::table() const
+{
+    return table_;
+}
+
 QString DevicesScreenMobileWeb::lastUserName(const Device& device) const
 {
     const std::optional<QString>& id = device.fields().lastSignedAvatarId;

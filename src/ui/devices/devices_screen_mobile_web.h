@@ -35,7 +35,7 @@ public:
 
     const std::optional<DevicesScreenArguments>& arguments() const { return arguments_; }
     // The table, once the avatars and the account have arrived.
-    AdvancedTableWidget<Device>* table() const { return table_; }
+    AdvancedTableWidget<Device>* table() const;
     // The last-user column's value: the first avatar of the list with the device's last user's
     // id, else "—".
     QString lastUserName(const Device& device) const;

@@ -232,6 +232,16 @@ void MobileDeviceDetailScreen::setDevice(const std::optional<QList<Device>>& lis
     updState();
 }
 
+QScrollArea* MobileDeviceDetailScreen::generalScroll() const
+{
+    return generalScroll_;
+}
+
+MaterialTabsNew* MobileDeviceDetailScreen::tabs() const
+{
+    return tabs_;
+}
+
 QString MobileDeviceDetailScreen::title() const
 {
     if (!device_ || !*device_)

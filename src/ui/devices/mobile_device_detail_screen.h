@@ -49,8 +49,8 @@ public:
     const std::optional<std::optional<Device>>& device() const { return device_; }
     const std::optional<Action>& pendingAccountLogout() const { return pendingAccountLogout_; }
     const std::optional<Action>& pendingAvatarLogout() const { return pendingAvatarLogout_; }
-    QScrollArea* generalScroll() const { return generalScroll_; }
-    MaterialTabsNew* tabs() const { return tabs_; }
+    QScrollArea* generalScroll() const;
+    MaterialTabsNew* tabs() const;
     // The tab bar scrolls sideways (a box device, or a language other than English).
     bool tabBarScrolls() const { return tabsKey_.scrolls; }
 
