@@ -328,7 +328,11 @@ QWidget* DevicesScreenMobileWeb::chips(
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
+    // The chips stand on the panel's white, not on the scroll area's own ground.
+    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+    scroll->viewport()->setAutoFillBackground(false);
     auto* strip = new QWidget(scroll);
+    strip->setAutoFillBackground(false);
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
@@ -472,6 +476,13 @@ void DevicesScreenMobileWeb::makeTable()
         = [](const Device& d) { return CellValue(TimestampExtensions::toDateTime(lastSessionAt(d))); },
         .sortable = true,
         .defaultSortValue = Pair<int, SortTypeEnum>(0, SortTypeEnum::DESC),
+        // To the millisecond, not by day.
+        .entitySortComparator =
+            [](const Device& a, const Device& b) {
+                const qint64 left = lastSessionAt(a).toMillisecondsSinceEpoch();
+                const qint64 right = lastSessionAt(b).toMillisecondsSinceEpoch();
+                return left < right ? -1 : (right < left ? 1 : 0);
+            },
         .width = 0.8 });
     columns.append(health);
     columns.append(CellWidget<Device> { .columnName = listText("label_zt_version"),
