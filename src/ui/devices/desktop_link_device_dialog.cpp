@@ -49,9 +49,10 @@ char32_t glyphOf(DesktopLinkDeviceDialog::DeviceKind kind)
     return 0xe339; // device_unknown
 }
 
-// A picture inside two rings of its colour (10 % and 20 %).
-QWidget* rings(const QColor& colour, QWidget* inner, QWidget* parent)
+// A picture inside two rings of its colour (10 % and 20 %), round at the picture's height.
+QWidget* rings(const QColor& colour, QWidget* inner, int innerHeight, QWidget* parent)
 {
+    constexpr int ringWidth = 14;
     auto* outer = new QWidget(parent);
     outer->setObjectName(QStringLiteral("pairing_rings"));
     outer->setAttribute(Qt::WA_StyledBackground);
@@ -59,17 +60,19 @@ QWidget* rings(const QColor& colour, QWidget* inner, QWidget* parent)
     light.setAlphaF(0.1F);
     QColor middle = colour;
     middle.setAlphaF(0.2F);
-    outer->setStyleSheet(
-        QStringLiteral("#pairing_rings{background:%1;border-radius:24px;}").arg(light.name(QColor::HexArgb)));
+    outer->setStyleSheet(QStringLiteral("#pairing_rings{background:%1;border-radius:%2px;}")
+                             .arg(light.name(QColor::HexArgb))
+                             .arg(innerHeight / 2 + 2 * ringWidth));
     auto* outerLayout = new QVBoxLayout(outer);
-    outerLayout->setContentsMargins(14, 14, 14, 14);
+    outerLayout->setContentsMargins(ringWidth, ringWidth, ringWidth, ringWidth);
     auto* ring = new QWidget(outer);
     ring->setObjectName(QStringLiteral("pairing_ring"));
     ring->setAttribute(Qt::WA_StyledBackground);
-    ring->setStyleSheet(
-        QStringLiteral("#pairing_ring{background:%1;border-radius:18px;}").arg(middle.name(QColor::HexArgb)));
+    ring->setStyleSheet(QStringLiteral("#pairing_ring{background:%1;border-radius:%2px;}")
+                            .arg(middle.name(QColor::HexArgb))
+                            .arg(innerHeight / 2 + ringWidth));
     auto* ringLayout = new QVBoxLayout(ring);
-    ringLayout->setContentsMargins(14, 14, 14, 14);
+    ringLayout->setContentsMargins(ringWidth, ringWidth, ringWidth, ringWidth);
     inner->setParent(ring);
     ringLayout->addWidget(inner, 0, Qt::AlignCenter);
     outerLayout->addWidget(ring);
@@ -258,7 +261,7 @@ QWidget* DesktopLinkDeviceDialog::progressView(QWidget* parent)
     icon->setProperty("kind", static_cast<int>(getDeviceType(platform_)));
     discLayout->addWidget(icon, 0, Qt::AlignCenter);
     row->addWidget(disc);
-    column->addWidget(rings(KitPalette::color(KitPalette::brandBlue), pair, view), 0, Qt::AlignHCenter);
+    column->addWidget(rings(KitPalette::color(KitPalette::brandBlue), pair, 86, view), 0, Qt::AlignHCenter);
     progressTitle_ = new PlainLabel(linkText("pairing") + dots_, view);
     progressTitle_->setObjectName(QStringLiteral("pairing_title"));
     KitTextStyle::boldFace(26, KitPalette::color(KitPalette::darkText)).applyTo(progressTitle_);
@@ -280,7 +283,7 @@ QWidget* DesktopLinkDeviceDialog::successView(QWidget* parent)
     column->setSpacing(12);
     const QColor green = KitPalette::color(KitPalette::switchGreen);
     column->addWidget(
-        rings(green, iconLabel(MaterialGlyph::check, green, 120, nullptr), view), 0, Qt::AlignHCenter);
+        rings(green, iconLabel(MaterialGlyph::check, green, 120, nullptr), 120, view), 0, Qt::AlignHCenter);
     auto* title = new PlainLabel(linkText("pairing_successful"), view);
     KitTextStyle::boldFace(26, KitPalette::color(KitPalette::darkText)).applyTo(title);
     column->addWidget(title, 0, Qt::AlignHCenter);
@@ -300,8 +303,8 @@ QWidget* DesktopLinkDeviceDialog::failureView(QWidget* parent)
     auto* column = new QVBoxLayout(view);
     column->setSpacing(12);
     const QColor red = KitPalette::color(KitPalette::red);
-    column->addWidget(
-        rings(red, iconLabel(MaterialGlyph::errorOutline, red, 120, nullptr), view), 0, Qt::AlignHCenter);
+    column->addWidget(rings(red, iconLabel(MaterialGlyph::errorOutline, red, 120, nullptr), 120, view), 0,
+        Qt::AlignHCenter);
     auto* title = new PlainLabel(linkText("pairing_failed"), view);
     KitTextStyle::boldFace(26, KitPalette::color(KitPalette::darkText)).applyTo(title);
     column->addWidget(title, 0, Qt::AlignHCenter);
@@ -321,7 +324,9 @@ void DesktopLinkDeviceDialog::rebuild()
         return;
     shownState_ = now;
     if (frame_) {
+        // Out of sight at once: the old view must not show beside the new one until it goes.
         column_->removeWidget(frame_);
+        frame_->hide();
         frame_->deleteLater();
         frame_ = nullptr;
     }
