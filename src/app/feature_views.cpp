@@ -42,6 +42,8 @@
 #include "ui/child_details/mobile_parent_selected_user_dashboard.h"
 #include "ui/daily_summaries/daily_summaries_screen_mobile_web.h"
 #include "ui/daily_summaries/daily_summaries_services.h"
+#include "ui/devices/devices_screen_mobile_web.h"
+#include "ui/devices/devices_services.h"
 #include "ui/economy/economy_services.h"
 #include "ui/economy/mobile_change_balance.h"
 #include "ui/economy/mobile_child_style_exchange.h"
@@ -230,6 +232,13 @@ void registerFeatureViews(ServiceRegistry& services)
     });
     openers.setNamedView(QStringLiteral("SessionsScreenMobileWeb"), [sessions](const QVariantMap& arguments) {
         return std::make_unique<SessionsScreenMobileWeb>(*sessions, sessionsFilter(arguments));
+    });
+    // The devices section, with the section's arguments (the web address's texts, or the parent
+    // home's warnings: a list of health names and real flags).
+    const DevicesServices* devices = &services.get<DevicesServices>();
+    openers.setNamedView(QStringLiteral("DevicesScreenMobileWeb"), [devices](const QVariantMap& arguments) {
+        return std::make_unique<DevicesScreenMobileWeb>(
+            *devices, DevicesScreenArguments::fromRoutingData(arguments));
     });
     openers.setNamedView(
         QStringLiteral("MobileDeviceSessionsOverlay"), [sessions](const QVariantMap& arguments) {

@@ -19,6 +19,7 @@
 #include "ui/child_details/mobile_avatar_sessions_overlay.h"
 #include "ui/daily_summaries/daily_summaries_services.h"
 #include "ui/devices/devices_services.h"
+#include "ui/devices/mobile_device_detail_screen.h"
 #include "ui/economy/economy_services.h"
 #include "ui/economy/mobile_child_style_exchange.h"
 #include "ui/economy/mobile_new_top_bar_balance.h"
@@ -689,7 +690,7 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .files = &s.get<FileChooser>(),
         });
     });
-    // A device's health panel, heartbeat chart and users, modes and staff tabs.
+    // The devices section, a device's popup with its panels and tabs, and linking a new PC.
     r.add<DevicesServices>([](const Scope& s) {
         return std::make_unique<DevicesServices>(DevicesServices {
             .hub = s.get<SelectedDependenciesService>(),
@@ -702,6 +703,7 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .heartbeats = s.get<HeartbeatMetricsService>(),
             .preferences = s.get<AppSharedPreferences>(),
             .log = s.get<LogService>(),
+            .auth = &s.get<AuthService>(),
         });
     });
     // The parent console's menu, account settings, event log, daily summaries and web history.
@@ -1017,6 +1019,10 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             const SessionsServices* sessions = &s.get<SessionsServices>();
             pages.sessionDetailDialog = [sessions](const QString& sessionId) {
                 return std::make_unique<SessionDetailDialog>(*sessions, sessionId);
+            };
+            const DevicesServices* devices = &s.get<DevicesServices>();
+            pages.mobileDeviceDetailScreen = [devices](const QString& deviceId, bool scrollToEnd) {
+                return std::make_unique<MobileDeviceDetailScreen>(*devices, deviceId, scrollToEnd);
             };
             auto openers = std::make_unique<PageScreenOpeners>(std::move(pages));
             ScreenOpeners::setShared(openers.get());

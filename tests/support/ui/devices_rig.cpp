@@ -50,6 +50,7 @@ SelectedDependenciesService& DevicesRig::start()
         .heartbeats = *heartbeats,
         .preferences = pins.preferences(),
         .log = LogService::instance(),
+        .auth = pins.authService.get(),
     });
     return started;
 }
