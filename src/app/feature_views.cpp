@@ -31,6 +31,8 @@
 #include "ui/app_rating/app_rating_services.h"
 #include "ui/app_rating/follow_up_app_rating_prompt.h"
 #include "ui/app_rating/initial_app_rating_prompt.h"
+#include "ui/avatars/avatars_screen_mobile_web.h"
+#include "ui/avatars/avatars_services.h"
 #include "ui/bonuses_and_rewards/bonus_dialog.h"
 #include "ui/bonuses_and_rewards/bonuses_and_rewards_services.h"
 #include "ui/bonuses_and_rewards/bonuses_screen_mobile_web.h"
@@ -287,6 +289,10 @@ void registerFeatureViews(ServiceRegistry& services)
     const ModeRulesServices* modeRules = &services.get<ModeRulesServices>();
     openers.setNamedView(QStringLiteral("ModeRulesView"),
         [modeRules](const QVariantMap&) { return std::make_unique<ModeRulesView>(*modeRules); });
+    // The users section.
+    const AvatarsServices* members = &services.get<AvatarsServices>();
+    openers.setNamedView(QStringLiteral("AvatarsScreenMobileWeb"),
+        [members](const QVariantMap&) { return std::make_unique<AvatarsScreenMobileWeb>(*members); });
     // The modes section.
     const ModesServices* modes = &services.get<ModesServices>();
     openers.setNamedView(QStringLiteral("ModesScreenMobileWeb"),

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace zentavo {
+
+class ActionService;
+class AppSharedPreferences;
+class AvatarService;
+class FirestoreProvider;
+class GlobalDataHolder;
+class LogService;
+class SelectedDependenciesService;
+class TimeService;
+class UserService;
+
+// What the per-user settings view reads and writes, filled by the app's view makers (tests
+// fill it from their rigs).
+struct UserSettingsServices {
+    SelectedDependenciesService& hub;
+    GlobalDataHolder& holder;
+    TimeService& time;
+    UserService& users;
+    AvatarService& avatars;
+    ActionService& actions;
+    // The store a member's deletion is committed to, in one batch.
+    FirestoreProvider& store;
+    AppSharedPreferences& preferences;
+    LogService& log;
+    // The program's own address (the web build's page address); empty on the desktop.
+    std::function<QString()> address {};
+};
+
+} // namespace zentavo
