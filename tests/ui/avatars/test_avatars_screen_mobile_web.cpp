@@ -112,10 +112,18 @@ private Q_SLOTS:
             return modes && std::any_of(modes->cbegin(), modes->cend(), [](const Profile& m) { return m.id() == "m-family"; });
         }));
         const Avatar robin = PinFamily::secondKidAvatar();
-        for (const Profile& mode : screen_->modesOf(robin))
-            QVERIFY(mode.id() != QStringLiteral("m-family"));
-        auto* chips = find<ModesTextWidget>(QStringLiteral("tid_assigned_modes_") + robin.name());
-        QVERIFY(chips);
+        QVERIFY(rig_->settle([this, &robin] {
+            auto* chips = find<ModesTextWidget>(QStringLiteral("tid_assigned_modes_") + robin.name());
+            return chips && chips->modes().isEmpty();
+        }));
+        rig_->putInAccount(QStringLiteral("profiles/m-robin"),
+            DocumentMap { { QStringLiteral("displayName"), QStringLiteral("Robin's") },
+                { QStringLiteral("linkedSmartIds"),
+                    DocumentList { QStringLiteral("acc_") + PinFamily::account, QStringLiteral("avat_") + robin.id() } } });
+        QVERIFY(rig_->settle([this, &robin] {
+            auto* chips = find<ModesTextWidget>(QStringLiteral("tid_assigned_modes_") + robin.name());
+            return chips && chips->modes().size() == 1 && chips->modes().first().id() == QStringLiteral("m-robin");
+        }));
     }
 
     // A member added elsewhere appears through the live list; the default order is by name.
