@@ -92,6 +92,9 @@
 #include "ui/surveys/surveys_services.h"
 #include "ui/switch_user/mobile_switch_user_view.h"
 #include "ui/switch_user/switch_user_services.h"
+#include "ui/user_settings/avatar_allowance_time_dialog.h"
+#include "ui/user_settings/mobile_avatar_base_time_settings_tab.h"
+#include "ui/user_settings/user_settings_services.h"
 #include "ui/web_history/mobile_web_history_view.h"
 #include "ui/web_history/web_history_services.h"
 #include "widgets/admin/super_admin_top_bar.h"
@@ -293,6 +296,14 @@ void registerFeatureViews(ServiceRegistry& services)
     const AvatarsServices* members = &services.get<AvatarsServices>();
     openers.setNamedView(QStringLiteral("AvatarsScreenMobileWeb"),
         [members](const QVariantMap&) { return std::make_unique<AvatarsScreenMobileWeb>(*members); });
+    // The per-user settings' tabs and the allowance dialog (also the add-user wizard's).
+    const UserSettingsServices* userSettings = &services.get<UserSettingsServices>();
+    openers.setNamedView(
+        QStringLiteral("MobileAvatarBaseTimeSettingsTab"), [userSettings](const QVariantMap& arguments) {
+            return MobileAvatarBaseTimeSettingsTab::makeNamed(*userSettings, arguments);
+        });
+    openers.setNamedView(QStringLiteral("AvatarAllowanceTimeDialog"),
+        [](const QVariantMap& arguments) { return AvatarAllowanceTimeDialog::makeNamed(arguments); });
     // The modes section.
     const ModesServices* modes = &services.get<ModesServices>();
     openers.setNamedView(QStringLiteral("ModesScreenMobileWeb"),

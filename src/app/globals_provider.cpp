@@ -108,6 +108,7 @@
 #include "services/daily_summary_service.h"
 #include "services/device_service.h"
 #include "services/disk_file_cache.h"
+#include "services/email_service.h"
 #include "services/firebase_web_history_storage.h"
 #include "services/goal_service.h"
 #include "services/google_geocoding_service.h"
@@ -605,6 +606,13 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .log = s.get<LogService>(),
         });
     });
+    // Whether an address can receive mail, asked of the resolver the settings name.
+    r.add<EmailService>([](const Scope& s) {
+        const DocumentValue* resolver = AppSharedPreferences::env().find(QStringLiteral("emailResolverUrl"));
+        return std::make_unique<EmailService>(s.get<HttpClient>(),
+            QUrl(resolver && resolver->isText() ? resolver->toText() : EmailService::defaultResolver),
+            s.get<LogService>());
+    });
     r.add<AvatarsServices>([](const Scope& s) {
         return std::make_unique<AvatarsServices>(AvatarsServices {
             .hub = s.get<SelectedDependenciesService>(),
@@ -625,10 +633,13 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .time = s.get<TimeService>(),
             .users = s.get<UserService>(),
             .avatars = s.get<AvatarService>(),
+            .profiles = s.get<ProfileService>(),
             .actions = s.get<ActionService>(),
             .store = s.get<FirestoreProvider>(),
             .preferences = s.get<AppSharedPreferences>(),
             .log = s.get<LogService>(),
+            .auth = s.get<AuthService>(),
+            .emails = s.get<EmailService>(),
         });
     });
     r.add<ModesServices>([](const Scope& s) {

@@ -32,7 +32,6 @@ const QSet<QString> knownPlaceholders {
     QStringLiteral("AvatarMapView"),
     QStringLiteral("AvatarProfilesTab"),
     QStringLiteral("FamilyMapView"),
-    QStringLiteral("MobileAvatarBaseTimeSettingsTab"),
     QStringLiteral("MobileAvatarDetailsSettingsTab"),
     QStringLiteral("MobileAvatarModesSettingsTab"),
     QStringLiteral("PlayQuizDialog"),

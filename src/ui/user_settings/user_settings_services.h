@@ -8,10 +8,13 @@ namespace zentavo {
 
 class ActionService;
 class AppSharedPreferences;
+class AuthService;
 class AvatarService;
+class EmailService;
 class FirestoreProvider;
 class GlobalDataHolder;
 class LogService;
+class ProfileService;
 class SelectedDependenciesService;
 class TimeService;
 class UserService;
@@ -24,11 +27,15 @@ struct UserSettingsServices {
     TimeService& time;
     UserService& users;
     AvatarService& avatars;
+    ProfileService& profiles;
     ActionService& actions;
     // The store a member's deletion is committed to, in one batch.
     FirestoreProvider& store;
     AppSharedPreferences& preferences;
     LogService& log;
+    // The details tab's e-mail requests and the address's deliverability check.
+    AuthService& auth;
+    EmailService& emails;
     // The program's own address (the web build's page address); empty on the desktop.
     std::function<QString()> address {};
 };

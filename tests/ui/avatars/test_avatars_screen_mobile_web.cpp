@@ -106,10 +106,13 @@ private Q_SLOTS:
         open();
         rig_->putInAccount(QStringLiteral("profiles/m-family"),
             DocumentMap { { QStringLiteral("displayName"), QStringLiteral("Family") },
-                { QStringLiteral("linkedSmartIds"), DocumentList { QStringLiteral("acc_") + PinFamily::account } } });
+                { QStringLiteral("linkedSmartIds"),
+                    DocumentList { QStringLiteral("acc_") + PinFamily::account } } });
         QVERIFY(rig_->settle([this] {
             const auto modes = rig_->hub().streams().listOfProfiles.currentValue();
-            return modes && std::any_of(modes->cbegin(), modes->cend(), [](const Profile& m) { return m.id() == "m-family"; });
+            return modes && std::any_of(modes->cbegin(), modes->cend(), [](const Profile& m) {
+                return m.id() == "m-family";
+            });
         }));
         const Avatar robin = PinFamily::secondKidAvatar();
         QVERIFY(rig_->settle([this, &robin] {
@@ -119,10 +122,12 @@ private Q_SLOTS:
         rig_->putInAccount(QStringLiteral("profiles/m-robin"),
             DocumentMap { { QStringLiteral("displayName"), QStringLiteral("Robin's") },
                 { QStringLiteral("linkedSmartIds"),
-                    DocumentList { QStringLiteral("acc_") + PinFamily::account, QStringLiteral("avat_") + robin.id() } } });
+                    DocumentList { QStringLiteral("acc_") + PinFamily::account,
+                        QStringLiteral("avat_") + robin.id() } } });
         QVERIFY(rig_->settle([this, &robin] {
             auto* chips = find<ModesTextWidget>(QStringLiteral("tid_assigned_modes_") + robin.name());
-            return chips && chips->modes().size() == 1 && chips->modes().first().id() == QStringLiteral("m-robin");
+            return chips && chips->modes().size() == 1
+                && chips->modes().first().id() == QStringLiteral("m-robin");
         }));
     }
 
@@ -146,11 +151,13 @@ private Q_SLOTS:
         AdvancedTableState<Avatar>& state = screen_->table()->state();
         const QString role = QStringLiteral("page_group_view::user_type");
         state.setColumnFilters(role,
-            QList<TableFilter> { TableFilter(role, FilterValue(CellValue(title(UserType::ACCOUNT_MANAGER)))) });
+            QList<TableFilter> {
+                TableFilter(role, FilterValue(CellValue(title(UserType::ACCOUNT_MANAGER)))) });
         QVERIFY(rig_->settle([this] { return shownNames() == QStringList { "Alex Parent" }; }));
         state.setColumnFilters(role, std::nullopt);
         const QString name = QStringLiteral("global::name");
-        state.setColumnFilters(name, QList<TableFilter> { TableFilter(name, FilterValue(CellValue(QStringLiteral("Sam")))) });
+        state.setColumnFilters(
+            name, QList<TableFilter> { TableFilter(name, FilterValue(CellValue(QStringLiteral("Sam")))) });
         QVERIFY(rig_->settle([this] { return shownNames() == QStringList { "Sam" }; }));
     }
 };

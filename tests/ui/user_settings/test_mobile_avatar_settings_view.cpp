@@ -4,6 +4,7 @@
 #include "hub/hub_streams.h"
 #include "hub/selected_dependencies_service.h"
 #include "model/user.h"
+#include "services/email_service.h"
 #include "support/ui/feature_screen_rig.h"
 #include "support/widgets/widget_test_window.h"
 #include "ui/user_settings/mobile_avatar_settings_view.h"
@@ -35,6 +36,7 @@ class TestMobileAvatarSettingsView : public QObject {
     Q_OBJECT
 
     std::unique_ptr<FeatureScreenRig> rig_;
+    std::unique_ptr<EmailService> emails_;
     std::unique_ptr<UserSettingsServices> services_;
     MobileAvatarSettingsView* view_ = nullptr;
 
@@ -48,16 +50,21 @@ class TestMobileAvatarSettingsView : public QObject {
             rig_->startWithParent();
         else
             rig_->startWithChild();
+        emails_ = std::make_unique<EmailService>(
+            rig_->pins.hub.http, QUrl(QStringLiteral("https://dns.test")), LogService::instance());
         services_ = std::make_unique<UserSettingsServices>(UserSettingsServices {
             .hub = rig_->hub(),
             .holder = rig_->pins.holder(),
             .time = rig_->pins.time(),
             .users = *rig_->pins.hub.users,
             .avatars = *rig_->pins.hub.avatars,
+            .profiles = *rig_->pins.hub.profiles,
             .actions = *rig_->pins.hub.actions,
             .store = rig_->pins.hub.provider,
             .preferences = rig_->pins.preferences(),
             .log = LogService::instance(),
+            .auth = *rig_->pins.authService,
+            .emails = *emails_,
         });
     }
     void open(MobileAvatarSettingsArgs args)
@@ -66,7 +73,10 @@ class TestMobileAvatarSettingsView : public QObject {
         rig_->show(view_, 700);
         WidgetTestWindow::settle();
     }
-    std::optional<DocumentMap> user(const QString& id) const { return rig_->pins.hub.store.read(QStringLiteral("users"), id); }
+    std::optional<DocumentMap> user(const QString& id) const
+    {
+        return rig_->pins.hub.store.read(QStringLiteral("users"), id);
+    }
     std::optional<DocumentMap> avatar(const QString& id) const
     {
         return rig_->pins.hub.store.read(FeatureScreenRig::accountPath(QStringLiteral("avatars")), id);
@@ -86,6 +96,7 @@ private Q_SLOTS:
         view_ = nullptr;
         rig_->unmountNavigator();
         services_.reset();
+        emails_.reset();
         rig_.reset();
     }
 
@@ -153,11 +164,14 @@ private Q_SLOTS:
     {
         start();
         rig_->putInAccount(QStringLiteral("avatars/av-parent-b"),
-            PinFamily::parentAvatar().copyWith(Avatar::Changes { .name = QStringLiteral("Alex B") }).forRequest());
+            PinFamily::parentAvatar()
+                .copyWith(Avatar::Changes { .name = QStringLiteral("Alex B") })
+                .forRequest());
         open(MobileAvatarSettingsArgs { .index = 0, .avatarId = QStringLiteral("av-parent-b") });
         QTRY_VERIFY(find(QStringLiteral("tid_delete_user")));
         QTest::mouseClick(find(QStringLiteral("tid_delete_user")), Qt::LeftButton);
-        QTRY_COMPARE(rig_->toasts.shown, QStringList { QStringLiteral("global::not_allow_delete_current_logged_user") });
+        QTRY_COMPARE(rig_->toasts.shown,
+            QStringList { QStringLiteral("global::not_allow_delete_current_logged_user") });
         QVERIFY(!window().find<QWidget>(QStringLiteral("MobileConfirmDialog")));
         QVERIFY(avatar(QStringLiteral("av-parent-b")));
     }
@@ -170,9 +184,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("otherFamily");
         QTest::addColumn<bool>("userKept");
         QTest::addColumn<bool>("accountKept");
-        QTest::newRow("other member here") << "av-kid-b" << "" << true << true;
-        QTest::newRow("other member in another family") << "" << "av-far" << true << false;
-        QTest::newRow("last member") << "" << "" << false << false;
+        QTest::newRow("other member here") << "av-kid-b"
+                                           << "" << true << true;
+        QTest::newRow("other member in another family") << ""
+                                                        << "av-far" << true << false;
+        QTest::newRow("last member") << ""
+                                     << "" << false << false;
     }
     void deletion()
     {
@@ -186,14 +203,17 @@ private Q_SLOTS:
         if (!otherHere.isEmpty()) {
             avatars.insert(otherHere, true);
             rig_->putInAccount(QStringLiteral("avatars/") + otherHere,
-                PinFamily::kidAvatar().copyWith(Avatar::Changes { .name = QStringLiteral("Sam B") }).forRequest());
+                PinFamily::kidAvatar()
+                    .copyWith(Avatar::Changes { .name = QStringLiteral("Sam B") })
+                    .forRequest());
         }
         if (!otherFamily.isEmpty()) {
             avatars.insert(otherFamily, true);
             accounts.insert(QStringLiteral("acc-far"), QStringLiteral("member"));
         }
         rig_->pins.hub.put(QStringLiteral("users/") + PinFamily::kidUser,
-            DocumentMap { { QStringLiteral("avatarsMap"), avatars }, { QStringLiteral("accountsMap"), accounts },
+            DocumentMap { { QStringLiteral("avatarsMap"), avatars },
+                { QStringLiteral("accountsMap"), accounts },
                 { QStringLiteral("name"), PinFamily::kidUser } });
         rig_->pins.hub.http.reply("POST", rig_->pins.functionUrl(QStringLiteral("unlinkUser")), 200, "true");
         QVERIFY(rig_->settle([this, &avatars] {
@@ -215,12 +235,16 @@ private Q_SLOTS:
         QCOMPARE(unlinkRequests(), qsizetype(userKept ? 0 : 1));
         if (person) {
             QVERIFY(!person->value(QStringLiteral("avatarsMap")).toMap().contains(PinFamily::kid));
-            QCOMPARE(person->value(QStringLiteral("accountsMap")).toMap().contains(PinFamily::account), accountKept);
+            QCOMPARE(person->value(QStringLiteral("accountsMap")).toMap().contains(PinFamily::account),
+                accountKept);
         }
         bool recorded = false;
         for (const DocumentSnapshot& action :
             rig_->pins.hub.store.readAll(FeatureScreenRig::accountPath(QStringLiteral("actions"))))
-            recorded |= action.data().value(QStringLiteral("reason")).toString().startsWith(QStringLiteral("The user 'Sam'"));
+            recorded |= action.data()
+                            .value(QStringLiteral("reason"))
+                            .toString()
+                            .startsWith(QStringLiteral("The user 'Sam'"));
         QVERIFY(recorded);
     }
 
@@ -239,7 +263,8 @@ private Q_SLOTS:
             "POST", rig_->pins.functionUrl(QStringLiteral("unlinkUser")), unlinkRefused ? 403 : 200, "true");
         if (!unlinkRefused)
             rig_->pins.hub.store.store->faults().failNext(FaultInjector::Operation::Write,
-                FeatureScreenRig::accountPath(QStringLiteral("avatars")), QStringLiteral("permission-denied"));
+                FeatureScreenRig::accountPath(QStringLiteral("avatars")),
+                QStringLiteral("permission-denied"));
         open(MobileAvatarSettingsArgs { .index = 0, .avatarId = PinFamily::kid });
         QTRY_VERIFY(view_->shown());
         QVERIFY(!finished(view_->removeMember(*view_->shown())).ok());
