@@ -624,6 +624,7 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .uuids = s.get<UUIDService>(),
             .store = s.get<FirestoreProvider>(),
             .log = s.get<LogService>(),
+            .uploads = &s.get<ImageUploadUtils>(),
         });
     });
     r.add<UserSettingsServices>([](const Scope& s) {

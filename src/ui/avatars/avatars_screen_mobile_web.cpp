@@ -7,12 +7,14 @@
 #include "hub/selected_dependencies_service.h"
 #include "model/account.h"
 #include "model/friendly_token_gems.h"
+#include "ui/avatars/add_user_dialog.h"
 #include "ui/avatars/avatars_services.h"
 #include "widgets/buttons/progress_button.h"
 #include "widgets/chips/modes_text_widget.h"
 #include "widgets/images/avatar_image_widget_new.h"
 #include "widgets/images/image_u.h"
 #include "widgets/navigation/screen_openers.h"
+#include "widgets/overlay/widget_extension.h"
 #include "widgets/table/advanced_table_widget.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_icons.h"
@@ -242,8 +244,7 @@ QList<QWidget*> AvatarsScreenMobileWeb::rowCells(const Avatar& avatar, QWidget* 
 QCoro::Task<void> AvatarsScreenMobileWeb::addUser()
 {
     // The wizard's result is not used: a new member arrives through the live avatar list.
-    QCoro::Task<std::optional<QVariant>> showing = ScreenOpeners::shared().openView(
-        this, QStringLiteral("AddUserDialog"), {}, ScreenOpeners::Presentation::popup);
+    QCoro::Task<std::optional<QVariant>> showing = WidgetExtension::showInPopup(this, new AddUserDialog(s_));
     co_await std::move(showing);
 }
 
