@@ -31,7 +31,6 @@ const QSet<QString> knownPlaceholders {
     QStringLiteral("AvatarMapView"),
     QStringLiteral("AvatarProfilesTab"),
     QStringLiteral("FamilyMapView"),
-    QStringLiteral("MobileAvatarDetailsSettingsTab"),
     QStringLiteral("MobileAvatarModesSettingsTab"),
     QStringLiteral("PlayQuizDialog"),
     QStringLiteral("UnlockedGoalCard"),
