@@ -95,6 +95,7 @@
 #include "ui/user_settings/avatar_allowance_time_dialog.h"
 #include "ui/user_settings/mobile_avatar_base_time_settings_tab.h"
 #include "ui/user_settings/mobile_avatar_details_settings_tab.h"
+#include "ui/user_settings/mobile_avatar_modes_settings_tab.h"
 #include "ui/user_settings/user_settings_services.h"
 #include "ui/web_history/mobile_web_history_view.h"
 #include "ui/web_history/web_history_services.h"
@@ -306,6 +307,10 @@ void registerFeatureViews(ServiceRegistry& services)
     openers.setNamedView(
         QStringLiteral("MobileAvatarDetailsSettingsTab"), [userSettings](const QVariantMap& arguments) {
             return MobileAvatarDetailsSettingsTab::makeNamed(*userSettings, arguments);
+        });
+    openers.setNamedView(
+        QStringLiteral("MobileAvatarModesSettingsTab"), [userSettings](const QVariantMap& arguments) {
+            return MobileAvatarModesSettingsTab::makeNamed(*userSettings, arguments);
         });
     openers.setNamedView(QStringLiteral("AvatarAllowanceTimeDialog"),
         [](const QVariantMap& arguments) { return AvatarAllowanceTimeDialog::makeNamed(arguments); });
