@@ -56,8 +56,8 @@ class TestMobileAvatarBaseTimeSettingsTab : public QObject {
     }
     std::optional<DocumentMap> storedDay(const QString& day) const
     {
-        const std::optional<DocumentMap> avatar
-            = rig_->pins.hub.store.read(FeatureScreenRig::accountPath(QStringLiteral("avatars")), PinFamily::kid);
+        const std::optional<DocumentMap> avatar = rig_->pins.hub.store.read(
+            FeatureScreenRig::accountPath(QStringLiteral("avatars")), PinFamily::kid);
         if (!avatar)
             return std::nullopt;
         return avatar->value(QStringLiteral("allowances")).toMap().value(day).toMap();
@@ -104,7 +104,8 @@ private Q_SLOTS:
             QCOMPARE(saved.first().first().value<Choices>(),
                 (Choices { AvatarAllowanceTimeDialog::Choice { QStringLiteral("wed"), 20 * 3600, token } }));
         } else {
-            QCOMPARE(*dialog->error(), QStringLiteral("avatar_alowance_time_dialog::error_more_then_24_hours"));
+            QCOMPARE(
+                *dialog->error(), QStringLiteral("avatar_alowance_time_dialog::error_more_then_24_hours"));
             QVERIFY(find(QStringLiteral("tid_allowance_error_msg")));
         }
     }
@@ -138,17 +139,19 @@ private Q_SLOTS:
         auto* tab = new MobileAvatarBaseTimeSettingsTab(*services_, PinFamily::kid);
         rig_->show(tab, 700);
         QTRY_VERIFY(tab->avatar());
-        QVERIFY(StoreFixture::await(rig_->pins.hub.store.admin
-                                        ->doc(FeatureScreenRig::accountPath(QStringLiteral("avatars/")) + PinFamily::kid)
-                                        .update(DocumentMap { { QStringLiteral("allowances.mon.limitSeconds"), 1234 } }))
+        QVERIFY(StoreFixture::await(
+            rig_->pins.hub.store.admin
+                ->doc(FeatureScreenRig::accountPath(QStringLiteral("avatars/")) + PinFamily::kid)
+                .update(DocumentMap { { QStringLiteral("allowances.mon.limitSeconds"), 1234 } }))
                     .ok());
-        const Outcome<void> written = finish(tab->apply(
-            Choices { { QStringLiteral("sat"), 7200, 3600 }, { QStringLiteral("sun"), 0, 0 } }));
+        const Outcome<void> written = finish(
+            tab->apply(Choices { { QStringLiteral("sat"), 7200, 3600 }, { QStringLiteral("sun"), 0, 0 } }));
         QVERIFY(written.ok());
         QCOMPARE(storedDay(QStringLiteral("mon"))->value(QStringLiteral("limitSeconds")).toInteger(), 1234);
         QCOMPARE(storedDay(QStringLiteral("sat"))->value(QStringLiteral("limitSeconds")).toInteger(), 7200);
         QCOMPARE(storedDay(QStringLiteral("sat"))->value(QStringLiteral("maxSeconds")).toInteger(), 10800);
-        QTRY_COMPARE(find<QLabel>(QStringLiteral("tid_sat_token_time"))->text(), IntExtensions::formatSecondsToHm(3600));
+        QTRY_COMPARE(find<QLabel>(QStringLiteral("tid_sat_token_time"))->text(),
+            IntExtensions::formatSecondsToHm(3600));
         QTRY_COMPARE(find<QLabel>(QStringLiteral("tid_sun_max_for_day"))->text(), QStringLiteral("\u2014"));
     }
 };
