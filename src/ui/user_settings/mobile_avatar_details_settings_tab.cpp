@@ -237,8 +237,11 @@ void MobileAvatarDetailsSettingsTab::build()
     if (shown_ && *shown_ == now && body_)
         return;
     shown_ = now;
-    if (body_)
+    if (body_) {
+        root_->removeWidget(body_);
+        body_->hide();
         body_->deleteLater();
+    }
     if (!now.known) {
         body_ = new SpinnerWidget(KitPalette::color(KitPalette::accentBlue), 50);
         root_->addWidget(body_, 1, Qt::AlignCenter);

@@ -159,8 +159,11 @@ void MobileAvatarSettingsView::build()
     if (tabs_)
         args_.index = tabs_->selectedIndex();
     form_ = form;
-    if (body_)
+    if (body_) {
+        root_->removeWidget(body_);
+        body_->hide();
         body_->deleteLater();
+    }
     tabs_ = nullptr;
     if (form.waiting) {
         body_ = new WaitingScreen(QStringLiteral("_MobileAvatarSettingsView"),
