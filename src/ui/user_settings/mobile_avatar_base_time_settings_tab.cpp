@@ -231,8 +231,8 @@ QWidget* MobileAvatarBaseTimeSettingsTab::multipliers()
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(0, 8, 0, 0);
     QPointer<MobileAvatarBaseTimeSettingsTab> self(this);
-    const auto row = [this, block, column, self](const QString& label, const QString& tooltip,
-                         const QString& id, const QString& field, double value) {
+    const auto row = [block, column, self](const QString& label, const QString& tooltip, const QString& id,
+                         const QString& field, double value) {
         auto* line = new QHBoxLayout;
         auto* name = new PlainLabel(label, block);
         KitTextStyle::boldFace(14, KitPalette::color(KitPalette::darkText)).applyTo(name);

@@ -16,6 +16,7 @@
 #include "widgets/mode/mode_list_model.h"
 #include "widgets/mode/mode_order_proxy.h"
 #include "widgets/navigation/navigation_service.h"
+#include "widgets/navigation/navigator.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/text/plain_label.h"

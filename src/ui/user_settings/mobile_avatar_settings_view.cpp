@@ -24,6 +24,7 @@
 #include "widgets/dialogs/mobile_confirm_dialog.h"
 #include "widgets/layout/material_tabs_new.h"
 #include "widgets/navigation/navigation_service.h"
+#include "widgets/navigation/navigator.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
