@@ -8,7 +8,7 @@ using namespace zentavo;
 
 namespace {
 
-bool clickOrTell(ProgramRig& rig, const QString& id)
+bool usersRoadClick(ProgramRig& rig, const QString& id)
 {
     if (rig.click(id))
         return true;
@@ -17,10 +17,10 @@ bool clickOrTell(ProgramRig& rig, const QString& id)
     return false;
 }
 
-bool next(ProgramRig& rig)
+bool usersRoadNext(ProgramRig& rig)
 {
     rig.wait(200);
-    return clickOrTell(rig, QStringLiteral("user_dialog_dialog_submit"));
+    return usersRoadClick(rig, QStringLiteral("user_dialog_dialog_submit"));
 }
 
 } // namespace
@@ -36,30 +36,30 @@ private Q_SLOTS:
         ProgramRig rig;
         QVERIFY(rig.start());
         QVERIFY(ProgramRoads::newFamilyToParentHome(rig));
-        QVERIFY(clickOrTell(rig, QStringLiteral("drawer_mobile::manage_users")));
+        QVERIFY(usersRoadClick(rig, QStringLiteral("drawer_mobile::manage_users")));
         QVERIFY(rig.waitForControl(QStringLiteral("AvatarsScreenMobileWeb")));
         QVERIFY(rig.waitForControl(QStringLiteral("tid_avatar_name_") + ProgramRoads::childName));
-        QVERIFY(clickOrTell(rig, QStringLiteral("global::add_user")));
+        QVERIFY(usersRoadClick(rig, QStringLiteral("global::add_user")));
         QVERIFY(rig.waitForControl(QStringLiteral("AddUserDialog")));
         QVERIFY(rig.type(QStringLiteral("page_group_view::name"), QStringLiteral("Noah Example")));
         QVERIFY(rig.type(QStringLiteral("page_group_view::avatar_name"), QStringLiteral("Noah")));
         QVERIFY(rig.type(QStringLiteral("page_group_view::key_pin"), QStringLiteral("1470")));
-        QVERIFY(next(rig));
+        QVERIFY(usersRoadNext(rig));
         QVERIFY(rig.waitForControl(QStringLiteral("user_dialog_dialog_cancel")));
-        QVERIFY(next(rig));
+        QVERIFY(usersRoadNext(rig));
         const QString mode = rig.testIdStartingWith(QStringLiteral("select_mode_"));
         QVERIFY(!mode.isEmpty());
-        QVERIFY(clickOrTell(rig, mode));
-        QVERIFY(next(rig));
+        QVERIFY(usersRoadClick(rig, mode));
+        QVERIFY(usersRoadNext(rig));
         QVERIFY(rig.waitForControl(QStringLiteral("tid_free_time_") + QStringLiteral("Monday"), 5'000)
             || !rig.testIdStartingWith(QStringLiteral("tid_free_time_")).isEmpty());
-        QVERIFY(next(rig));
+        QVERIFY(usersRoadNext(rig));
         QVERIFY(rig.waitFor(
             [&rig] { return !ProgramRoads::childAvatarId(rig, QStringLiteral("Noah")).isEmpty(); }));
         QVERIFY(rig.waitForControl(QStringLiteral("tid_avatar_name_Noah")));
         QVERIFY(rig.restart());
         QVERIFY(rig.waitForControl(QStringLiteral("drawer_mobile::manage_users")));
-        QVERIFY(clickOrTell(rig, QStringLiteral("drawer_mobile::manage_users")));
+        QVERIFY(usersRoadClick(rig, QStringLiteral("drawer_mobile::manage_users")));
         QVERIFY(rig.waitForControl(QStringLiteral("tid_avatar_name_Noah")));
     }
 };

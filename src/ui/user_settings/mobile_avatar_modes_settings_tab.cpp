@@ -41,7 +41,7 @@ QString modesText(const char* key, const char* page = "page_user")
     return LocKey(QString::fromLatin1(page), QString::fromLatin1(key)).text();
 }
 
-const QStringList& weekKeys()
+const QStringList& cardDayKeys()
 {
     static const QStringList keys { QStringLiteral("mon"), QStringLiteral("tue"), QStringLiteral("wed"),
         QStringLiteral("thu"), QStringLiteral("fri"), QStringLiteral("sat"), QStringLiteral("sun") };
@@ -226,8 +226,8 @@ QWidget* MobileAvatarModesSettingsTab::card(const Profile& mode)
     const QString today = s_.time.getWeekDayName();
     const bool open = expanded_ == modeId;
     const auto now = s_.time.now();
-    for (int i = 0; i < weekKeys().size(); ++i) {
-        const QString day = weekKeys().at(i);
+    for (int i = 0; i < cardDayKeys().size(); ++i) {
+        const QString day = cardDayKeys().at(i);
         if (!open && day != today)
             continue;
         const QString rowId = QStringLiteral("tid_mode_") + name + QStringLiteral("_day_") + day;
@@ -244,22 +244,22 @@ QWidget* MobileAvatarModesSettingsTab::card(const Profile& mode)
         }
         dayLabel->setText(label);
         line->addWidget(dayLabel, 1);
-        auto* slots = new QVBoxLayout;
+        auto* slotLines = new QVBoxLayout;
         const QList<TimeSlot> daySlots = mode.getTimeSlots(day);
         if (daySlots.isEmpty()) {
             auto* none = new PlainLabel(modesText("not_available"), card);
             none->setObjectName(rowId + QStringLiteral("_not_available"));
             KitTextStyle::regular(13, grey).applyTo(none);
-            slots->addWidget(none);
+            slotLines->addWidget(none);
         }
         for (const TimeSlot& slot : daySlots) {
             const QString text = slot.toFriendlyString(now);
             auto* shown = new PlainLabel(text, card);
             shown->setObjectName(rowId + QLatin1Char('_') + text);
             KitTextStyle::regular(13, dark).applyTo(shown);
-            slots->addWidget(shown, 0, Qt::AlignRight);
+            slotLines->addWidget(shown, 0, Qt::AlignRight);
         }
-        line->addLayout(slots);
+        line->addLayout(slotLines);
         column->addLayout(line);
     }
     const QString toggleId = QStringLiteral("tid_show_all_") + name;

@@ -20,8 +20,8 @@
 using namespace zentavo;
 using testing::WidgetTestWindow;
 
-using Choices = QList<AvatarAllowanceTimeDialog::Choice>;
-Q_DECLARE_METATYPE(Choices)
+using AllowanceChoices = QList<AvatarAllowanceTimeDialog::Choice>;
+Q_DECLARE_METATYPE(AllowanceChoices)
 
 // The allowance tab and its dialog: the 24-hour bound, the days chosen, and writes by path.
 class TestMobileAvatarBaseTimeSettingsTab : public QObject {
@@ -73,7 +73,7 @@ class TestMobileAvatarBaseTimeSettingsTab : public QObject {
 private Q_SLOTS:
     void init()
     {
-        qRegisterMetaType<Choices>();
+        qRegisterMetaType<AllowanceChoices>();
         rig_ = std::make_unique<FeatureScreenRig>();
     }
     void cleanup()
@@ -101,8 +101,9 @@ private Q_SLOTS:
         QTRY_COMPARE(saved.size() + (dialog->error() ? 1 : 0), 1);
         QCOMPARE(saved.size() == 1, accepted);
         if (accepted) {
-            QCOMPARE(saved.first().first().value<Choices>(),
-                (Choices { AvatarAllowanceTimeDialog::Choice { QStringLiteral("wed"), 20 * 3600, token } }));
+            QCOMPARE(saved.first().first().value<AllowanceChoices>(),
+                (AllowanceChoices {
+                    AvatarAllowanceTimeDialog::Choice { QStringLiteral("wed"), 20 * 3600, token } }));
         } else {
             QCOMPARE(
                 *dialog->error(), QStringLiteral("avatar_alowance_time_dialog::error_more_then_24_hours"));
@@ -127,8 +128,9 @@ private Q_SLOTS:
         QTRY_VERIFY(find(QStringLiteral("tid_dialog_submit")));
         WidgetTestWindow::click(find(QStringLiteral("tid_dialog_submit")));
         QTRY_COMPARE(saved.size(), 1);
-        QCOMPARE(saved.first().first().value<Choices>(),
-            (Choices { { QStringLiteral("sat"), 3600, 1800 }, { QStringLiteral("sun"), 3600, 1800 } }));
+        QCOMPARE(saved.first().first().value<AllowanceChoices>(),
+            (AllowanceChoices {
+                { QStringLiteral("sat"), 3600, 1800 }, { QStringLiteral("sun"), 3600, 1800 } }));
     }
 
     // The tab writes each returned day by its own paths: a change of another day made
@@ -144,8 +146,8 @@ private Q_SLOTS:
                 ->doc(FeatureScreenRig::accountPath(QStringLiteral("avatars/")) + PinFamily::kid)
                 .update(DocumentMap { { QStringLiteral("allowances.mon.limitSeconds"), 1234 } }))
                     .ok());
-        const Outcome<void> written = finish(
-            tab->apply(Choices { { QStringLiteral("sat"), 7200, 3600 }, { QStringLiteral("sun"), 0, 0 } }));
+        const Outcome<void> written = finish(tab->apply(
+            AllowanceChoices { { QStringLiteral("sat"), 7200, 3600 }, { QStringLiteral("sun"), 0, 0 } }));
         QVERIFY(written.ok());
         QCOMPARE(storedDay(QStringLiteral("mon"))->value(QStringLiteral("limitSeconds")).toInteger(), 1234);
         QCOMPARE(storedDay(QStringLiteral("sat"))->value(QStringLiteral("limitSeconds")).toInteger(), 7200);

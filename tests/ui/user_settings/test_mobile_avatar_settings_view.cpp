@@ -20,7 +20,7 @@ using testing::WidgetTestWindow;
 
 namespace {
 
-template <class T> Outcome<T> finished(QCoro::Task<Outcome<T>> task)
+template <class T> Outcome<T> settingsViewFinished(QCoro::Task<Outcome<T>> task)
 {
     std::optional<Outcome<T>> result;
     task.then([&result](Outcome<T> outcome) { result = std::move(outcome); });
@@ -228,7 +228,7 @@ private Q_SLOTS:
         }));
         open(MobileAvatarSettingsArgs { .index = 0, .avatarId = PinFamily::kid });
         QTRY_VERIFY(view_->shown());
-        QVERIFY(finished(view_->removeMember(*view_->shown())).ok());
+        QVERIFY(settingsViewFinished(view_->removeMember(*view_->shown())).ok());
         QVERIFY(!avatar(PinFamily::kid));
         const std::optional<DocumentMap> person = user(PinFamily::kidUser);
         QCOMPARE(person.has_value(), userKept);
@@ -267,7 +267,7 @@ private Q_SLOTS:
                 QStringLiteral("permission-denied"));
         open(MobileAvatarSettingsArgs { .index = 0, .avatarId = PinFamily::kid });
         QTRY_VERIFY(view_->shown());
-        QVERIFY(!finished(view_->removeMember(*view_->shown())).ok());
+        QVERIFY(!settingsViewFinished(view_->removeMember(*view_->shown())).ok());
         QVERIFY(avatar(PinFamily::kid));
         QVERIFY(user(PinFamily::kidUser));
     }
