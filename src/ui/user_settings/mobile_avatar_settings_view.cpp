@@ -273,7 +273,11 @@ QWidget* MobileAvatarSettingsView::childForm()
 
 void MobileAvatarSettingsView::close()
 {
-    BlurredPopup::close(this);
+    // A popup over a screen, or the page of its route.
+    if (BlurredPopup::close(this))
+        return;
+    if (Navigator* navigator = NavigationService::instance().context())
+        navigator->pop();
 }
 
 QCoro::Task<void> MobileAvatarSettingsView::deleteUser()
