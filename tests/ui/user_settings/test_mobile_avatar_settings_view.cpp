@@ -5,6 +5,7 @@
 #include "hub/selected_dependencies_service.h"
 #include "model/user.h"
 #include "services/email_service.h"
+#include "support/foundation/finish_task.h"
 #include "support/ui/feature_screen_rig.h"
 #include "support/widgets/widget_test_window.h"
 #include "ui/user_settings/mobile_avatar_settings_view.h"
@@ -18,17 +19,6 @@
 using namespace zentavo;
 using testing::WidgetTestWindow;
 
-namespace {
-
-template <class T> Outcome<T> settingsViewFinished(QCoro::Task<Outcome<T>> task)
-{
-    std::optional<Outcome<T>> result;
-    task.then([&result](Outcome<T> outcome) { result = std::move(outcome); });
-    QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 10000);
-    return result.value_or(Outcome<T>(Error(QStringLiteral("unfinished"), QString())));
-}
-
-} // namespace
 
 // The per-user settings view: which member and form it shows, its first tab, and what a
 // member's deletion writes.
@@ -228,7 +218,7 @@ private Q_SLOTS:
         }));
         open(MobileAvatarSettingsArgs { .index = 0, .avatarId = PinFamily::kid });
         QTRY_VERIFY(view_->shown());
-        QVERIFY(settingsViewFinished(view_->removeMember(*view_->shown())).ok());
+        QVERIFY(finish(view_->removeMember(*view_->shown())).ok());
         QVERIFY(!avatar(PinFamily::kid));
         const std::optional<DocumentMap> person = user(PinFamily::kidUser);
         QCOMPARE(person.has_value(), userKept);
@@ -267,7 +257,7 @@ private Q_SLOTS:
                 QStringLiteral("permission-denied"));
         open(MobileAvatarSettingsArgs { .index = 0, .avatarId = PinFamily::kid });
         QTRY_VERIFY(view_->shown());
-        QVERIFY(!settingsViewFinished(view_->removeMember(*view_->shown())).ok());
+        QVERIFY(!finish(view_->removeMember(*view_->shown())).ok());
         QVERIFY(avatar(PinFamily::kid));
         QVERIFY(user(PinFamily::kidUser));
     }
