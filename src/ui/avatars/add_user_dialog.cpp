@@ -354,6 +354,13 @@ QWidget* AddUserDialog::basicDetails()
     confirmField_ = new InputField(InputField::Params {
         .id = fieldId("page_login", "hint_confirm_password_text"),
         .label = wizardText("hint_confirm_password_text", QStringLiteral("page_login")),
+        // Back on this step, the confirmation stands as typed.
+        .value = confirmation_,
+        .onChanged =
+            [self](const QString& text) {
+                if (self)
+                    self->confirmation_ = text;
+            },
         .obscureText = passwordsHidden_,
         .validator = [self](const std::optional<QString>& text) -> std::optional<QString> {
             if (self && text.value_or(QString()) != self->password_)

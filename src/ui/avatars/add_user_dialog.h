@@ -78,6 +78,7 @@ private:
     User user_;
     QString pinText_;
     QString password_;
+    QString confirmation_;
     QList<Profile> modes_;
     QStringList selectedModeIds_;
     QList<Avatar> avatars_;
