@@ -71,6 +71,8 @@ class TestAddUserDialog : public QObject {
     }
     void next()
     {
+        // A step's new frame shows in a later turn of the event loop.
+        QTRY_VERIFY(find(QStringLiteral("user_dialog_dialog_submit")));
         WidgetTestWindow::click(find(QStringLiteral("user_dialog_dialog_submit")));
         WidgetTestWindow::settle();
     }
@@ -216,9 +218,12 @@ private Q_SLOTS:
         rig_->clock().advance(500);
         QVERIFY(field->isValidating());
         type(QStringLiteral("page_group_view::key_email"), QStringLiteral("first@example.co"));
-        rig_->clock().advance(1000);
+        // The second text's check starts; then the first one's "used" comes back and is dropped.
+        rig_->clock().advance(500);
+        QVERIFY(field->isValidating());
+        rig_->clock().advance(500);
         WidgetTestWindow::settle();
-        QVERIFY(!field->formError());
+        QCOMPARE(field->formError(), std::optional<QString>(QStringLiteral("app_constants::validation")));
         QCOMPARE(changed.size(), 0);
     }
 
@@ -233,7 +238,7 @@ private Q_SLOTS:
         QTRY_COMPARE(dialog_->step(), 2);
         next();
         QCOMPARE(dialog_->step(), 2);
-        QCOMPARE(rig_->toasts.shown.last(), QStringLiteral("page_user_dialog::mode_not_selected"));
+        QCOMPARE(rig_->toasts.shown.last(), QStringLiteral("ERROR page_user_dialog::mode_not_selected"));
     }
 
     // A manager's role takes the parent's allowances and notification settings.
@@ -302,7 +307,8 @@ private Q_SLOTS:
                 QStringLiteral("users"), QStringLiteral("permission-denied"));
         next();
         QTRY_VERIFY(!rig_->toasts.shown.isEmpty());
-        QVERIFY(rig_->toasts.shown.last().startsWith(QStringLiteral("Cannot create user. The error: ")));
+        QVERIFY(
+            rig_->toasts.shown.last().startsWith(QStringLiteral("ERROR Cannot create user. The error: ")));
         QCOMPARE(dialog_->step(), 3);
         QVERIFY(!rig_->pins.hub.store.read(QStringLiteral("users"), dialog_->user().id()));
         QVERIFY(!rig_->pins.hub.store.read(
@@ -324,7 +330,8 @@ private Q_SLOTS:
         const QString userId = dialog_->user().id();
         toSave();
         next();
-        QTRY_VERIFY(rig_->toasts.shown.contains(QStringLiteral("page_user_dialog::credentials_not_created")));
+        QTRY_VERIFY(
+            rig_->toasts.shown.contains(QStringLiteral("WARNING page_user_dialog::credentials_not_created")));
         QVERIFY(rig_->pins.hub.store.read(QStringLiteral("users"), userId));
     }
 };

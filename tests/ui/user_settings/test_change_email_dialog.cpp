@@ -166,12 +166,13 @@ private Q_SLOTS:
     {
         QFETCH(QString, previous);
         open(previous.isEmpty() ? std::nullopt : std::optional<QString>(previous));
+        const QString before = storedEmail();
         functions(false, false);
         QSignalSpy done(dialog_, &ChangeEmailDialog::done);
         fill(QStringLiteral("new@example.com"), QStringLiteral("Password1"), QStringLiteral("Password1"));
         QVERIFY(finish(dialog_->save()).ok());
         QCOMPARE(done.size(), 0);
-        QCOMPARE(storedEmail(), previous);
+        QCOMPARE(storedEmail(), before);
         QCOMPARE(dialog_->emailError(),
             std::optional<QString>(QStringLiteral("page_group_view::email_sign_in_not_moved")));
         QCOMPARE(calls(QStringLiteral("unlinkUser")), qsizetype(0));

@@ -197,7 +197,7 @@ private Q_SLOTS:
                          storedUser().value(QStringLiteral("notificationsToReceive")).toMap()),
             NotificationSettings::getDefaultSettings(
                 UserType::ACCOUNT_MANAGER, NotificationSettingsType::RECEIVE));
-        QTRY_VERIFY(rig_->toasts.shown.contains(QStringLiteral("global::message_save")));
+        QTRY_VERIFY(rig_->toasts.shown.contains(QStringLiteral("SUCCESS global::message_save")));
     }
 
     // The own member: no type change, no removal of the address, a log-out button.
@@ -270,9 +270,9 @@ private Q_SLOTS:
         rig_->pins.hub.store.store->faults().failNext(
             FaultInjector::Operation::Write, QStringLiteral("users"), QStringLiteral("permission-denied"));
         QVERIFY(!finish(tab_->storePin(QStringLiteral("1357"))).ok());
-        QVERIFY(!rig_->toasts.shown.contains(QStringLiteral("mobile_pin_verify::new_pin_set")));
+        QVERIFY(!rig_->toasts.shown.contains(QStringLiteral("SUCCESS mobile_pin_verify::new_pin_set")));
         QVERIFY(finish(tab_->storePin(QStringLiteral("1357"))).ok());
-        QVERIFY(rig_->toasts.shown.contains(QStringLiteral("mobile_pin_verify::new_pin_set")));
+        QVERIFY(rig_->toasts.shown.contains(QStringLiteral("SUCCESS mobile_pin_verify::new_pin_set")));
         QVERIFY(finish(
             User::verifyPin(QStringLiteral("1357"), storedUser().value(QStringLiteral("pin")).toString())));
     }

@@ -113,7 +113,8 @@ private Q_SLOTS:
         QVERIFY(toggle);
         QVERIFY(!toggle->isEnabled());
         WidgetTestWindow::click(toggle->parentWidget());
-        QTRY_VERIFY(rig_->screen.toasts.shown.contains(QStringLiteral("global::message_mode_disabled")));
+        QTRY_VERIFY(
+            rig_->screen.toasts.shown.contains(QStringLiteral("WARNING global::message_mode_disabled")));
     }
 };
 

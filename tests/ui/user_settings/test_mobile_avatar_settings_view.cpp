@@ -19,7 +19,6 @@
 using namespace zentavo;
 using testing::WidgetTestWindow;
 
-
 // The per-user settings view: which member and form it shows, its first tab, and what a
 // member's deletion writes.
 class TestMobileAvatarSettingsView : public QObject {
@@ -90,14 +89,19 @@ private Q_SLOTS:
         rig_.reset();
     }
 
-    // An unknown member waits; the member selected here has neither summary nor delete.
-    void whoIsShown()
+    // An unknown member waits.
+    void anUnknownMemberWaits()
     {
         start();
         open(MobileAvatarSettingsArgs { .index = 0, .avatarId = QStringLiteral("nobody") });
         QVERIFY(view_->findChild<WaitingScreen*>());
         QVERIFY(!view_->shown());
-        view_->deleteLater();
+    }
+
+    // Without an id the member selected here shows, with neither summary nor delete.
+    void theSelectedMemberHasNoSummaryOrDelete()
+    {
+        start();
         open(MobileAvatarSettingsArgs {});
         QTRY_VERIFY(view_->shown() && view_->shown()->id() == PinFamily::parent);
         QTRY_VERIFY(find(QStringLiteral("settings_close")));
@@ -157,11 +161,16 @@ private Q_SLOTS:
             PinFamily::parentAvatar()
                 .copyWith(Avatar::Changes { .name = QStringLiteral("Alex B") })
                 .forRequest());
+        // The signed-in person is the parent.
+        for (const User& user : rig_->hub().streams().listOfUsers.currentValue().value_or(QList<User> {})) {
+            if (user.id() == PinFamily::parentUser)
+                rig_->pins.holder().loggedUser().add(user);
+        }
         open(MobileAvatarSettingsArgs { .index = 0, .avatarId = QStringLiteral("av-parent-b") });
         QTRY_VERIFY(find(QStringLiteral("tid_delete_user")));
         QTest::mouseClick(find(QStringLiteral("tid_delete_user")), Qt::LeftButton);
         QTRY_COMPARE(rig_->toasts.shown,
-            QStringList { QStringLiteral("global::not_allow_delete_current_logged_user") });
+            QStringList { QStringLiteral("ERROR global::not_allow_delete_current_logged_user") });
         QVERIFY(!window().find<QWidget>(QStringLiteral("MobileConfirmDialog")));
         QVERIFY(avatar(QStringLiteral("av-parent-b")));
     }
