@@ -104,10 +104,11 @@ private Q_SLOTS:
     void modesAreTheOwnLinks()
     {
         open();
-        rig_->putInAccount(QStringLiteral("profiles/m-family"),
-            DocumentMap { { QStringLiteral("displayName"), QStringLiteral("Family") },
-                { QStringLiteral("linkedSmartIds"),
-                    DocumentList { QStringLiteral("acc_") + PinFamily::account } } });
+        Profile::Fields family;
+        family.name = QStringLiteral("Family");
+        family.linkedSmartIds = { QStringLiteral("acc_") + PinFamily::account };
+        rig_->putInAccount(
+            QStringLiteral("profiles/m-family"), Profile(QStringLiteral("m-family"), family).forRequest());
         QVERIFY(rig_->settle([this] {
             const auto modes = rig_->hub().streams().listOfProfiles.currentValue();
             return modes && std::any_of(modes->cbegin(), modes->cend(), [](const Profile& m) {
@@ -119,11 +120,12 @@ private Q_SLOTS:
             auto* chips = find<ModesTextWidget>(QStringLiteral("tid_assigned_modes_") + robin.name());
             return chips && chips->modes().isEmpty();
         }));
-        rig_->putInAccount(QStringLiteral("profiles/m-robin"),
-            DocumentMap { { QStringLiteral("displayName"), QStringLiteral("Robin's") },
-                { QStringLiteral("linkedSmartIds"),
-                    DocumentList { QStringLiteral("acc_") + PinFamily::account,
-                        QStringLiteral("avat_") + robin.id() } } });
+        Profile::Fields own;
+        own.name = QStringLiteral("Robin's");
+        own.linkedSmartIds
+            = { QStringLiteral("acc_") + PinFamily::account, QStringLiteral("avat_") + robin.id() };
+        rig_->putInAccount(
+            QStringLiteral("profiles/m-robin"), Profile(QStringLiteral("m-robin"), own).forRequest());
         QVERIFY(rig_->settle([this, &robin] {
             auto* chips = find<ModesTextWidget>(QStringLiteral("tid_assigned_modes_") + robin.name());
             return chips && chips->modes().size() == 1

@@ -152,9 +152,13 @@ private Q_SLOTS:
         QCOMPARE(storedDay(QStringLiteral("mon"))->value(QStringLiteral("limitSeconds")).toInteger(), 1234);
         QCOMPARE(storedDay(QStringLiteral("sat"))->value(QStringLiteral("limitSeconds")).toInteger(), 7200);
         QCOMPARE(storedDay(QStringLiteral("sat"))->value(QStringLiteral("maxSeconds")).toInteger(), 10800);
-        QTRY_COMPARE(find<QLabel>(QStringLiteral("tid_sat_token_time"))->text(),
-            IntExtensions::formatSecondsToHm(3600));
-        QTRY_COMPARE(find<QLabel>(QStringLiteral("tid_sun_max_for_day"))->text(), QStringLiteral("\u2014"));
+        // The cards are built again from the stored values; they show in a later turn.
+        const auto shown = [this](const QString& id) {
+            auto* label = find<QLabel>(id);
+            return label ? label->text() : QString();
+        };
+        QTRY_COMPARE(shown(QStringLiteral("tid_sat_token_time")), IntExtensions::formatSecondsToHm(3600));
+        QTRY_COMPARE(shown(QStringLiteral("tid_sun_max_for_day")), QStringLiteral("\u2014"));
     }
 };
 
