@@ -184,6 +184,10 @@ void AddUserDialog::buildStep()
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(content);
+    // The step's fields lie on the dialog's own white ground.
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->setMinimumHeight(380);
     column->addWidget(scroll, 1);
 

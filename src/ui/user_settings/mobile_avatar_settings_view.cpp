@@ -201,6 +201,7 @@ QWidget* MobileAvatarSettingsView::header(bool manager, bool selectedHere)
                 },
             .styles = ButtonStyles::PRIMARY_OUTLINED(),
             .text = settingsText("summary"),
+            .width = 120,
         });
         summary->setObjectName(QStringLiteral("tid_user_summary"));
         layout->addWidget(summary);
