@@ -98,7 +98,11 @@ private Q_SLOTS:
         QCOMPARE(rig_->storedMode(QStringLiteral("m-family"))->linkedSmartIds(),
             (QStringList {
                 QStringLiteral("acc_") + PinFamily::account, QStringLiteral("avat_") + PinFamily::kid }));
-        QTRY_VERIFY(find<SwitchField>(QStringLiteral("tid_switch_mode_Family_for_Sam"))->value());
+        // The cards are built again from the stored mode and show in a later turn.
+        QTRY_VERIFY([this] {
+            auto* shown = find<SwitchField>(QStringLiteral("tid_switch_mode_Family_for_Sam"));
+            return shown && shown->value();
+        }());
         QVERIFY(finish(tab_->setLinked(QStringLiteral("m-family"), false)).ok());
         QCOMPARE(rig_->storedMode(QStringLiteral("m-family"))->linkedSmartIds(),
             (QStringList { QStringLiteral("acc_") + PinFamily::account }));
