@@ -18,6 +18,8 @@
 #include "ui/splash/desktop_post_login.h"
 #include "ui/splash/desktop_splash_view.h"
 #include "ui/splash/splash_services.h"
+#include "ui/user_settings/mobile_avatar_settings_view.h"
+#include "ui/user_settings/user_settings_services.h"
 
 namespace zentavo {
 
@@ -45,6 +47,12 @@ DesktopPages desktopPageMakers(ServiceRegistry& services)
     const SelectUserServices* selectUser = &services.get<SelectUserServices>();
     pages.selectUser = [selectUser] { return std::make_unique<DesktopSelectUserView>(*selectUser); };
     pages.mainScreen = desktopMainScreenMaker(services);
+    // The route's argument is a map with "index" and "avatarId".
+    const UserSettingsServices* userSettings = &services.get<UserSettingsServices>();
+    pages.mobileAvatarSettings = [userSettings](const QVariant& argument) {
+        return std::make_unique<MobileAvatarSettingsView>(
+            *userSettings, MobileAvatarSettingsView::argsFrom(argument));
+    };
     return pages;
 }
 

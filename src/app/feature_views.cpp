@@ -31,6 +31,8 @@
 #include "ui/app_rating/app_rating_services.h"
 #include "ui/app_rating/follow_up_app_rating_prompt.h"
 #include "ui/app_rating/initial_app_rating_prompt.h"
+#include "ui/avatars/avatars_screen_mobile_web.h"
+#include "ui/avatars/avatars_services.h"
 #include "ui/bonuses_and_rewards/bonus_dialog.h"
 #include "ui/bonuses_and_rewards/bonuses_and_rewards_services.h"
 #include "ui/bonuses_and_rewards/bonuses_screen_mobile_web.h"
@@ -92,6 +94,11 @@
 #include "ui/surveys/surveys_services.h"
 #include "ui/switch_user/mobile_switch_user_view.h"
 #include "ui/switch_user/switch_user_services.h"
+#include "ui/user_settings/avatar_allowance_time_dialog.h"
+#include "ui/user_settings/mobile_avatar_base_time_settings_tab.h"
+#include "ui/user_settings/mobile_avatar_details_settings_tab.h"
+#include "ui/user_settings/mobile_avatar_modes_settings_tab.h"
+#include "ui/user_settings/user_settings_services.h"
 #include "ui/web_history/mobile_web_history_view.h"
 #include "ui/web_history/web_history_services.h"
 #include "widgets/admin/super_admin_top_bar.h"
@@ -296,6 +303,26 @@ void registerFeatureViews(ServiceRegistry& services)
     const ModeRulesServices* modeRules = &services.get<ModeRulesServices>();
     openers.setNamedView(QStringLiteral("ModeRulesView"),
         [modeRules](const QVariantMap&) { return std::make_unique<ModeRulesView>(*modeRules); });
+    // The users section.
+    const AvatarsServices* members = &services.get<AvatarsServices>();
+    openers.setNamedView(QStringLiteral("AvatarsScreenMobileWeb"),
+        [members](const QVariantMap&) { return std::make_unique<AvatarsScreenMobileWeb>(*members); });
+    // The per-user settings' tabs and the allowance dialog (also the add-user wizard's).
+    const UserSettingsServices* userSettings = &services.get<UserSettingsServices>();
+    openers.setNamedView(
+        QStringLiteral("MobileAvatarBaseTimeSettingsTab"), [userSettings](const QVariantMap& arguments) {
+            return MobileAvatarBaseTimeSettingsTab::makeNamed(*userSettings, arguments);
+        });
+    openers.setNamedView(
+        QStringLiteral("MobileAvatarDetailsSettingsTab"), [userSettings](const QVariantMap& arguments) {
+            return MobileAvatarDetailsSettingsTab::makeNamed(*userSettings, arguments);
+        });
+    openers.setNamedView(
+        QStringLiteral("MobileAvatarModesSettingsTab"), [userSettings](const QVariantMap& arguments) {
+            return MobileAvatarModesSettingsTab::makeNamed(*userSettings, arguments);
+        });
+    openers.setNamedView(QStringLiteral("AvatarAllowanceTimeDialog"),
+        [](const QVariantMap& arguments) { return AvatarAllowanceTimeDialog::makeNamed(arguments); });
     // The modes section.
     const ModesServices* modes = &services.get<ModesServices>();
     openers.setNamedView(QStringLiteral("ModesScreenMobileWeb"),

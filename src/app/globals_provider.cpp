@@ -11,6 +11,7 @@
 #include "ui/app_categories/app_categories_services.h"
 #include "ui/app_rating/app_rating_services.h"
 #include "ui/auth/auth_services.h"
+#include "ui/avatars/avatars_services.h"
 #include "ui/bonuses_and_rewards/bonuses_and_rewards_services.h"
 #include "ui/child_dashboard/child_dashboard_services.h"
 #include "ui/child_dashboard/child_goals_screen_mobile_web.h"
@@ -48,6 +49,8 @@
 #include "ui/surveys/surveys_services.h"
 #include "ui/switch_user/mobile_switch_user_view.h"
 #include "ui/switch_user/switch_user_services.h"
+#include "ui/user_settings/mobile_avatar_settings_view.h"
+#include "ui/user_settings/user_settings_services.h"
 #include "ui/web_get_started/web_get_started_services.h"
 #include "ui/web_history/web_history_services.h"
 #include "widgets/cards/child_style_card.h"
@@ -106,6 +109,7 @@
 #include "services/daily_summary_service.h"
 #include "services/device_service.h"
 #include "services/disk_file_cache.h"
+#include "services/email_service.h"
 #include "services/firebase_web_history_storage.h"
 #include "services/goal_service.h"
 #include "services/google_geocoding_service.h"
@@ -603,6 +607,43 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .log = s.get<LogService>(),
         });
     });
+    // Whether an address can receive mail, asked of the resolver the settings name.
+    r.add<EmailService>([](const Scope& s) {
+        const DocumentValue* resolver = AppSharedPreferences::env().find(QStringLiteral("emailResolverUrl"));
+        return std::make_unique<EmailService>(s.get<HttpClient>(),
+            QUrl(resolver && resolver->isText() ? resolver->toText() : EmailService::defaultResolver),
+            s.get<LogService>());
+    });
+    r.add<AvatarsServices>([](const Scope& s) {
+        return std::make_unique<AvatarsServices>(AvatarsServices {
+            .hub = s.get<SelectedDependenciesService>(),
+            .holder = s.get<GlobalDataHolder>(),
+            .time = s.get<TimeService>(),
+            .users = s.get<UserService>(),
+            .avatars = s.get<AvatarService>(),
+            .profiles = s.get<ProfileService>(),
+            .uuids = s.get<UUIDService>(),
+            .store = s.get<FirestoreProvider>(),
+            .log = s.get<LogService>(),
+            .uploads = &s.get<ImageUploadUtils>(),
+        });
+    });
+    r.add<UserSettingsServices>([](const Scope& s) {
+        return std::make_unique<UserSettingsServices>(UserSettingsServices {
+            .hub = s.get<SelectedDependenciesService>(),
+            .holder = s.get<GlobalDataHolder>(),
+            .time = s.get<TimeService>(),
+            .users = s.get<UserService>(),
+            .avatars = s.get<AvatarService>(),
+            .profiles = s.get<ProfileService>(),
+            .actions = s.get<ActionService>(),
+            .store = s.get<FirestoreProvider>(),
+            .preferences = s.get<AppSharedPreferences>(),
+            .log = s.get<LogService>(),
+            .auth = s.get<AuthService>(),
+            .emails = s.get<EmailService>(),
+        });
+    });
     r.add<ModesServices>([](const Scope& s) {
         return std::make_unique<ModesServices>(ModesServices {
             .hub = s.get<SelectedDependenciesService>(),
@@ -1015,6 +1056,11 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             const ModesServices* modes = &s.get<ModesServices>();
             pages.mobileModeView = [modes](const MobileModeViewArguments& args) {
                 return std::make_unique<MobileModeView>(*modes, args);
+            };
+            // The members' settings, from chips, cards, the shells and the users page.
+            const UserSettingsServices* userSettings = &s.get<UserSettingsServices>();
+            pages.mobileAvatarSettingsView = [userSettings](const MobileAvatarSettingsArgs& args) {
+                return std::make_unique<MobileAvatarSettingsView>(*userSettings, args);
             };
             const SessionsServices* sessions = &s.get<SessionsServices>();
             pages.sessionDetailDialog = [sessions](const QString& sessionId) {

@@ -20,6 +20,8 @@
 #include "ui/settings_redirect/settings_redirect_services.h"
 #include "ui/splash/splash_services.h"
 #include "ui/splash/web_splash_view.h"
+#include "ui/user_settings/mobile_avatar_settings_view.h"
+#include "ui/user_settings/user_settings_services.h"
 #include "ui/web_get_started/desktop_apple_login_view.h"
 #include "ui/web_get_started/desktop_google_login_view.h"
 #include "ui/web_get_started/onboarding_finish_web.h"
@@ -37,6 +39,12 @@ WebPages webPageMakers(ServiceRegistry& services)
     pages.redirectToSettingsNotifications
         = [redirect] { return std::make_unique<RedirectToSettingsNotifications>(*redirect); };
     pages.mainScreen = webMainScreenMaker(services);
+    // The route's argument is a map with "index" and "avatarId".
+    const UserSettingsServices* userSettings = &services.get<UserSettingsServices>();
+    pages.mobileAvatarSettings = [userSettings](const QVariant& argument) {
+        return std::make_unique<MobileAvatarSettingsView>(
+            *userSettings, MobileAvatarSettingsView::argsFrom(argument));
+    };
     const AccountSettingsServices* settings = &services.get<AccountSettingsServices>();
     pages.accountSettings = [settings] {
         return std::make_unique<AccountSettingsScreenMobileWeb>(*settings, SettingsViewEnum::GENERAL);

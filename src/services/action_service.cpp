@@ -221,10 +221,24 @@ QCoro::Task<Outcome<void>> ActionService::deleteMode(const Profile& mode, const 
             + actor.name());
 }
 
+namespace {
+QString deletedUserReason(const Avatar& deleted, const Avatar& actor)
+{
+    return QStringLiteral("The user '") + deleted.name() + QStringLiteral("' was deleted by ") + actor.name();
+}
+} // namespace
+
 QCoro::Task<Outcome<void>> ActionService::deleteUser(const Avatar& deleted, const Avatar& actor)
 {
     return activityEntry(wireValue(ActionType::recordDeleted), actor.userId(), deleted.userId(),
-        QStringLiteral("The user '") + deleted.name() + QStringLiteral("' was deleted by ") + actor.name());
+        deletedUserReason(deleted, actor));
+}
+
+Outcome<void> ActionService::deleteUser(const Avatar& deleted, const Avatar& actor, WriteBatch& batch) const
+{
+    return set(entryRecord(wireValue(ActionType::recordDeleted), actor.userId(), deleted.userId(),
+                   deletedUserReason(deleted, actor)),
+        batch);
 }
 
 QCoro::Task<Outcome<void>> ActionService::modeRuleAction(const QString& text,

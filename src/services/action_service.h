@@ -23,6 +23,7 @@ class LogService;
 class Profile;
 class SelectedIdsSource;
 class TimeService;
+class WriteBatch;
 
 // The selected account's action log ("accounts"/a/"actions"): audit entries, written already
 // done, and commands for one device, written not done and picked up by every device of the
@@ -54,6 +55,9 @@ public:
     [[nodiscard]] QCoro::Task<Outcome<void>> deleteDevice(const Device& device, const Avatar& actor);
     [[nodiscard]] QCoro::Task<Outcome<void>> deleteMode(const Profile& mode, const Avatar& actor);
     [[nodiscard]] QCoro::Task<Outcome<void>> deleteUser(const Avatar& deleted, const Avatar& actor);
+    // The same entry joined to a caller's batch (a member's deletion is one commit).
+    [[nodiscard]] Outcome<void> deleteUser(
+        const Avatar& deleted, const Avatar& actor, WriteBatch& batch) const;
     [[nodiscard]] QCoro::Task<Outcome<void>> modeRuleAction(const QString& text,
         const std::optional<QString>& targetDeviceId = std::nullopt,
         const std::optional<QString>& targetUserId = std::nullopt);

@@ -1,6 +1,7 @@
 #include "services/profile_service.h"
 
 #include "cloud/firestore_provider.h"
+#include "cloud/write_batch.h"
 #include "foundation/log_service.h"
 #include "foundation/time_service.h"
 #include "model/activity.h"
@@ -83,6 +84,16 @@ QCoro::Task<Outcome<void>> ProfileService::update(const QString& id, DocumentMap
     return ServiceWrites::onCollection(profiles(), log_, profileServiceClassName,
         QStringLiteral("updateData"),
         [&](const CollectionReference& collection) { return collection.doc(id).update(fields); });
+}
+
+bool ProfileService::update(WriteBatch& batch, const QString& id, DocumentMap fields) const
+{
+    const std::optional<CollectionReference> collection = profiles();
+    if (!collection)
+        return false;
+    fields.insert(QStringLiteral("updatedAt"), time_.now());
+    batch.update(collection->doc(id), fields);
+    return true;
 }
 
 QCoro::Task<Outcome<void>> ProfileService::remove(const QString& id)

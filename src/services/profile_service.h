@@ -26,6 +26,7 @@ class ModeRuleLookup;
 class SelectedIdsSource;
 class Session;
 class TimeService;
+class WriteBatch;
 
 // The account's modes ("accounts"/{account}/"profiles") and which of them a child may use.
 // Each call addresses the account selected at that moment; without one it is inert.
@@ -44,6 +45,9 @@ public:
     // updates those fields (dotted paths and the store's sentinels allowed).
     [[nodiscard]] QCoro::Task<Outcome<void>> update(const QString& id, DocumentMap& fields);
     [[nodiscard]] QCoro::Task<Outcome<void>> remove(const QString& id);
+    // The same update in a caller's batch, "updatedAt" stamped; false (nothing added) without
+    // an account.
+    bool update(WriteBatch& batch, const QString& id, DocumentMap fields) const;
 
     // The modes the child may use: linked (or linked to the whole account) and not blocked,
     // or named by an enabled allowing rule for the child itself; sorted by

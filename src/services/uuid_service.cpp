@@ -15,6 +15,11 @@ QString UUIDService::v4() const
     return IdMaker::uuidV4();
 }
 
+QString UUIDService::v1() const
+{
+    return IdMaker::uuidV1();
+}
+
 QString UUIDService::generatePassword() const
 {
     QString password;

@@ -19,6 +19,8 @@ public:
 
     // A random version-4 UUID in its 36-character text form.
     QString v4() const;
+    // A time-based version-1 UUID with a random node id: new users and avatars.
+    QString v1() const;
     // The first ten hex digits of a fresh version-4 UUID, padded with "0" should it be short.
     QString generatePassword() const;
 };

@@ -1,0 +1,253 @@
+#include "ui/avatars/avatars_screen_mobile_web.h"
+
+#include "foundation/image_file_name.h"
+#include "foundation/loc_key.h"
+#include "foundation/user_type.h"
+#include "hub/hub_streams.h"
+#include "hub/selected_dependencies_service.h"
+#include "model/account.h"
+#include "model/friendly_token_gems.h"
+#include "ui/avatars/add_user_dialog.h"
+#include "ui/avatars/avatars_services.h"
+#include "widgets/buttons/progress_button.h"
+#include "widgets/chips/modes_text_widget.h"
+#include "widgets/images/avatar_image_widget_new.h"
+#include "widgets/images/image_u.h"
+#include "widgets/navigation/screen_openers.h"
+#include "widgets/overlay/widget_extension.h"
+#include "widgets/table/advanced_table_widget.h"
+#include "widgets/text/plain_label.h"
+#include "widgets/theme/kit_icons.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/kit_text_style.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace zentavo {
+
+namespace {
+
+QString usersText(const char* page, const char* key)
+{
+    return LocKey(QString::fromLatin1(page), QString::fromLatin1(key)).text();
+}
+
+QLabel* usersLine(const QString& shown, const QString& id, QWidget* parent)
+{
+    auto* label = new PlainLabel(shown, parent);
+    label->setObjectName(id);
+    KitTextStyle::regular(14, KitPalette::color(KitPalette::darkText)).applyTo(label);
+    return label;
+}
+
+QLabel* balanceIcon(const QString& svg, QWidget* parent)
+{
+    QLabel* label = ImageU::asset(ImageFileName::getSVG(svg), ImageOptions { .height = 20, .width = 20 });
+    label->setParent(parent);
+    return label;
+}
+
+} // namespace
+
+AvatarsScreenMobileWeb::AvatarsScreenMobileWeb(const AvatarsServices& services, QWidget* parent)
+    : BaseState(&services.holder, parent)
+    , s_(services)
+{
+    setObjectName(QStringLiteral("AvatarsScreenMobileWeb"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    SelectedDependenciesService* hub = &s_.hub;
+    AdvancedTableParams<Avatar> params;
+    params.dataStream = [hub](const QList<TableFilter>&) -> std::optional<Stream<QList<Avatar>>> {
+        // The hub's list as it stands, then each list it publishes; a cleared list is no list.
+        const Stream<std::optional<QList<Avatar>>> source = hub->streams().listOfAvatars.asStream();
+        return Stream<QList<Avatar>>([source](Stream<QList<Avatar>>::Listener listener) {
+            return source.listen(Stream<std::optional<QList<Avatar>>>::Listener {
+                .onData =
+                    [listener](const std::optional<QList<Avatar>>& avatars) {
+                        if (avatars)
+                            listener.data(*avatars);
+                    },
+                .onError = listener.onError,
+                .onDone = listener.onDone,
+            });
+        });
+    };
+    params.updateThrottle = std::chrono::milliseconds(0);
+    params.columns = {
+        CellWidget<Avatar> { .columnName = usersText("global", "name"),
+            .filterType = FilterTypeEnum::ENUM,
+            .getValue = [](const Avatar& avatar) { return CellValue(avatar.name()); },
+            .sortable = true,
+            .defaultSortValue = Pair<int, SortTypeEnum>(0, SortTypeEnum::ASC),
+            .width = 0.8 },
+        CellWidget<Avatar> { .columnName = usersText("page_group_view", "user_type"),
+            .filterType = FilterTypeEnum::ENUM,
+            .getValue = [](const Avatar& avatar) { return CellValue(title(avatar.userType())); },
+            .sortable = true,
+            .width = 0.8 },
+        CellWidget<Avatar> { .columnName = usersText("global", "current_balance"), .width = 1.0 },
+        CellWidget<Avatar> { .columnName = usersText("global", "modes"), .width = 1.5 },
+    };
+    AdvancedTableViewParams<Avatar> view;
+    view.desktopRowBuilder
+        = [this](const Avatar& avatar, QWidget* parent) { return rowCells(avatar, parent); };
+    view.onRowTap = [this](const Avatar& avatar) {
+        ScreenOpeners::shared()
+            .openMobileAvatarSettingsView(
+                this, MobileAvatarSettingsArgs { .index = 0, .avatarId = avatar.id() })
+            .then([] {});
+    };
+    view.tableId = QStringLiteral("avatars_table");
+    view.rowHeight = 64;
+    view.searchBarVisibility = SearchBarVisibilityEnum::EVERYWHERE;
+    view.headerActionsBuilder
+        = [this](const QList<Avatar>&, const QList<TableFilter>&, TableColumnFilterChange, QWidget* parent) {
+              QPointer<AvatarsScreenMobileWeb> self(this);
+              return new ProgressButton(
+                  ProgressButton::Params {
+                      .id = LocKey(QStringLiteral("global"), QStringLiteral("add_user")).joinedKey(),
+                      .onPressedAsync = [self]() -> QCoro::Task<Outcome<void>> {
+                          if (self) {
+                              QCoro::Task<void> adding = self->addUser();
+                              co_await std::move(adding);
+                          }
+                          co_return Outcome<void>::success();
+                      },
+                      .styles = ButtonStyles::PRIMARY_OUTLINED(),
+                      .text = usersText("global", "add_user"),
+                      .icon = KitIcons::icon(KitIcons::Kind::Add, KitPalette::color(KitPalette::brandBlue)),
+                      .width = 200,
+                  },
+                  parent);
+          };
+    table_ = new AdvancedTableWidget<Avatar>(std::move(params), std::move(view), s_.time);
+    auto* panel = new QWidget;
+    panel->setObjectName(QStringLiteral("avatars_panel"));
+    panel->setAttribute(Qt::WA_StyledBackground);
+    panel->setStyleSheet(
+        QStringLiteral("#avatars_panel { background: %1; border: 1px solid %2; border-radius: 16px; }")
+            .arg(KitPalette::color(KitPalette::white).name(), KitPalette::color(KitPalette::border).name()));
+    auto* panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(16, 16, 16, 16);
+    panelLayout->addWidget(table_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->addWidget(panel);
+}
+
+AvatarsScreenMobileWeb::~AvatarsScreenMobileWeb()
+{
+    dispose();
+}
+
+void AvatarsScreenMobileWeb::dispose()
+{
+    listening_ = false;
+    BaseState::dispose();
+}
+
+QCoro::Task<void> AvatarsScreenMobileWeb::postInit()
+{
+    listening_ = true;
+    HubStreams& streams = s_.hub.streams();
+    // The rows come from the table's own subscription; these only refresh the cells they feed.
+    streams.listOfProfiles.listen(this, [this](const std::optional<QList<Profile>>& modes) {
+        if (!listening_)
+            return;
+        modes_ = modes.value_or(QList<Profile> {});
+        table_->refreshRows();
+    });
+    streams.avatarsBalances.listen(
+        this, [this](const std::optional<QHash<QString, ActivityReward>>& balances) {
+            if (!listening_)
+                return;
+            balances_ = balances;
+            table_->refreshRows();
+        });
+    streams.selectedAccount.listen(this, [this](const std::optional<Account>& account) {
+        if (!listening_)
+            return;
+        currency_ = account ? std::optional<CurrencyEnum>(account->currency()) : std::nullopt;
+        table_->refreshRows();
+    });
+    co_return;
+}
+
+QList<Profile> AvatarsScreenMobileWeb::modesOf(const Avatar& avatar) const
+{
+    QList<Profile> linked;
+    for (const Profile& mode : modes_) {
+        if (mode.isAvatarRegistered(avatar.id()))
+            linked.append(mode);
+    }
+    return linked;
+}
+
+QStringList AvatarsScreenMobileWeb::balanceTexts(const Avatar& avatar) const
+{
+    if (!balances_ || !balances_->contains(avatar.id()))
+        return { QString(), QString(), QString() };
+    const ActivityReward& balance = balances_->value(avatar.id());
+    return {
+        FriendlyTokenGems::toFriendlyPoints(balance.tokens()),
+        FriendlyTokenGems::toFriendlyPoints(balance.gems()),
+        FriendlyTokenGems::toFriendlyMoneyPoints(balance.poketMoney(), currency_.value_or(CurrencyEnum::USD)),
+    };
+}
+
+QList<QWidget*> AvatarsScreenMobileWeb::rowCells(const Avatar& avatar, QWidget* parent)
+{
+    auto* nameCell = new QWidget(parent);
+    auto* nameRow = new QHBoxLayout(nameCell);
+    nameRow->setContentsMargins(0, 0, 0, 0);
+    nameRow->setSpacing(8);
+    nameRow->addWidget(
+        new AvatarImageWidgetNew(AvatarImageWidgetNew::Params { .avatar = avatar, .size = 40 }, nameCell));
+    QLabel* name = usersLine(avatar.name(), QStringLiteral("tid_avatar_name_") + avatar.name(), nameCell);
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    nameRow->addWidget(name, 1);
+
+    auto* typeCell = new QWidget(parent);
+    auto* typeRow = new QHBoxLayout(typeCell);
+    typeRow->setContentsMargins(0, 0, 0, 0);
+    typeRow->addWidget(usersLine(
+        title(avatar.userType()), QStringLiteral("tid_avatar_user_type_") + avatar.name(), typeCell));
+
+    const QStringList amounts = balanceTexts(avatar);
+    auto* balanceCell = new QWidget(parent);
+    auto* balanceRow = new QHBoxLayout(balanceCell);
+    balanceRow->setContentsMargins(0, 0, 0, 0);
+    balanceRow->setSpacing(4);
+    const QStringList icons { QStringLiteral("child_style/token.svg"), QStringLiteral("child_style/gem.svg"),
+        QStringLiteral("child_style/piggy.svg") };
+    const QStringList ids { QStringLiteral("tid_balance_tokens"), QStringLiteral("tid_balance_gems"),
+        QStringLiteral("tid_balance_money") };
+    for (int i = 0; i < 3; ++i) {
+        balanceRow->addWidget(balanceIcon(icons.at(i), balanceCell));
+        balanceRow->addWidget(usersLine(amounts.at(i), ids.at(i), balanceCell));
+        balanceRow->addSpacing(6);
+    }
+    balanceRow->addStretch(1);
+
+    auto* modesCell = new QWidget(parent);
+    auto* modesRow = new QHBoxLayout(modesCell);
+    modesRow->setContentsMargins(0, 0, 0, 0);
+    auto* chips = new ModesTextWidget(modesOf(avatar), modesCell);
+    chips->setObjectName(QStringLiteral("tid_assigned_modes_") + avatar.name());
+    modesRow->addWidget(chips);
+    modesRow->addStretch(1);
+    return { nameCell, typeCell, balanceCell, modesCell };
+}
+
+QCoro::Task<void> AvatarsScreenMobileWeb::addUser()
+{
+    // The wizard's result is not used: a new member arrives through the live avatar list.
+    QCoro::Task<std::optional<QVariant>> showing = WidgetExtension::showInPopup(this, new AddUserDialog(s_));
+    co_await std::move(showing);
+}
+
+} // namespace zentavo
+
+#include "moc_avatars_screen_mobile_web.cpp"
