@@ -68,6 +68,7 @@
 #include "ui/mode_rules/block_user_dialog.h"
 #include "ui/mode_rules/mode_rules_services.h"
 #include "ui/mode_rules/mode_rules_view.h"
+#include "ui/modes/avatar_profiles_tab.h"
 #include "ui/modes/modes_screen_mobile_web.h"
 #include "ui/modes/modes_services.h"
 #include "ui/parent_home/mobile_parent_home.h"
@@ -291,6 +292,12 @@ void registerFeatureViews(ServiceRegistry& services)
     const ModesServices* modes = &services.get<ModesServices>();
     openers.setNamedView(QStringLiteral("ModesScreenMobileWeb"),
         [modes](const QVariantMap&) { return std::make_unique<ModesScreenMobileWeb>(*modes); });
+    // A child's modes tab on the child's details: {"avatarId", "filterType"}; only the child is
+    // read (the filter kind names how the details filter their tables).
+    openers.setNamedView(QStringLiteral("AvatarProfilesTab"), [modes](const QVariantMap& arguments) {
+        return std::make_unique<AvatarProfilesTab>(
+            *modes, arguments.value(QStringLiteral("avatarId")).toString());
+    });
     openers.setNamedView(QStringLiteral("BlockUserDialog"), [modeRules](const QVariantMap& arguments) {
         return BlockUserDialog::makeNamed(*modeRules, arguments);
     });
