@@ -71,6 +71,8 @@
 #include "ui/modes/avatar_profiles_tab.h"
 #include "ui/modes/modes_screen_mobile_web.h"
 #include "ui/modes/modes_services.h"
+#include "ui/notification_settings/notification_settings_services.h"
+#include "ui/notification_settings/settings_notifications_mobile_web.h"
 #include "ui/parent_home/mobile_parent_home.h"
 #include "ui/parent_home/parent_home_services.h"
 #include "ui/parent_menu/mobile_parent_settings_view.h"
@@ -304,6 +306,13 @@ void registerFeatureViews(ServiceRegistry& services)
     openers.setNamedView(QStringLiteral("AccessPassUserDialog"), [modeRules](const QVariantMap& arguments) {
         return AccessPassUserDialog::makeNamed(*modeRules, arguments);
     });
+    // A person's notification settings, the per-user settings view's fourth tab: {"avatarId"}.
+    const NotificationSettingsServices* notifications = &services.get<NotificationSettingsServices>();
+    openers.setNamedView(
+        QStringLiteral("SettingsNotificationsMobileWeb"), [notifications](const QVariantMap& arguments) {
+            return std::make_unique<SettingsNotificationsMobileWeb>(
+                *notifications, arguments.value(QStringLiteral("avatarId")).toString());
+        });
     // The bonuses and rewards sections, and the bonus editor the bonus chooser opens by name:
     // "saveAction" "add", or "update" with "bonusId".
     const BonusesAndRewardsServices* economyItems = &services.get<BonusesAndRewardsServices>();

@@ -176,9 +176,8 @@ void AvatarModeCard::setView(const View& view)
     switch_->setValue(view.linked);
     switch_->setObjectName(QStringLiteral("tid_mode_link_") + shownName);
 
-    band_->setBand(
-        DayBandLayout::of(mode.getTimeSlots(view.dayKey), view.isToday, view.now.toDateTime().time()), colour,
-        view.now);
+    band_->setBand(DayBandLayout::of(mode.getTimeSlots(view.dayKey), view.isToday, view.localNow.time()),
+        colour, view.now, view.localNow);
 
     const bool grey = !view.linked;
     if (grey != greyed_) {

@@ -4,6 +4,7 @@
 #include "model/profile.h"
 
 #include <QCoro/QCoroTask>
+#include <QDateTime>
 #include <QWidget>
 
 #include <functional>
@@ -31,6 +32,8 @@ public:
         QString dayKey;
         bool isToday = false;
         Timestamp now;
+        // now in the program's zone.
+        QDateTime localNow;
         // The child's name for the switch's label; empty when the child is not listed.
         QString avatarName;
         bool linked = false;

@@ -216,6 +216,7 @@ void AvatarProfilesTab::build()
         return;
     const QString dayKey = ModeSlots::dayKeys().value(selectedDay_);
     const Timestamp now = s_.time.now();
+    const QDateTime localNow = s_.time.dateTimeNow();
     const std::optional<Avatar> child = avatar();
     for (int row = 0; row < proxy_->rowCount(); ++row) {
         const Profile& mode = proxy_->mode(row);
@@ -227,6 +228,7 @@ void AvatarProfilesTab::build()
             .dayKey = dayKey,
             .isToday = selectedDay_ == today_,
             .now = now,
+            .localNow = localNow,
             .avatarName = child ? child->name() : QString(),
             .linked = mode.isAvatarRegistered(avatarId_),
         });

@@ -66,8 +66,10 @@ DayBandWidget::DayBandWidget(QWidget* parent)
     setMouseTracking(true);
 }
 
-void DayBandWidget::setBand(DayBandLayout layout, const QColor& colour, const Timestamp& now)
+void DayBandWidget::setBand(
+    DayBandLayout layout, const QColor& colour, const Timestamp& now, const QDateTime& localNow)
 {
+    localNow_ = localNow;
     layout_ = std::move(layout);
     colour_ = colour;
     now_ = now;
@@ -137,8 +139,8 @@ QList<DayBandWidget::Part> DayBandWidget::parts() const
             = proportional({ layout_.now->minutesBefore, layout_.now->minutesAfter }, band);
         const int x = around.at(1).left();
         const QRect marker(x - nowBarWidth / 2, labelsHeight - 14, nowBarWidth, bandHeight + 14);
-        found.append(Part { PartKind::Now, marker.adjusted(-12, 0, 12, 0),
-            TZDateTimeExtensions::toFriendlyTime(now_.toDateTime()) });
+        found.append(Part {
+            PartKind::Now, marker.adjusted(-12, 0, 12, 0), TZDateTimeExtensions::toFriendlyTime(localNow_) });
     }
     return found;
 }
@@ -246,7 +248,7 @@ void DayBandWidget::paintEvent(QPaintEvent*)
     }
 
     // The hour labels of today under the band.
-    const QDateTime today = now_.toDateTime();
+    const QDateTime today = localNow_;
     const QList<int> hours { 6, 9, 12, 15, 18, 21, 0 };
     painter.setPen(KitPalette::label());
     painter.setFont(small);

@@ -4,6 +4,7 @@
 #include "ui/modes/day_band_layout.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QList>
 #include <QRect>
 #include <QWidget>
@@ -27,8 +28,9 @@ public:
 
     explicit DayBandWidget(QWidget* parent = nullptr);
 
-    // The layout in the mode's colour; `now` gives the texts' times and the hour labels' day.
-    void setBand(DayBandLayout layout, const QColor& colour, const Timestamp& now);
+    // The layout in the mode's colour; `now` gives the texts' times, `localNow` (in the
+    // program's zone) the hour labels' day and the now mark's time.
+    void setBand(DayBandLayout layout, const QColor& colour, const Timestamp& now, const QDateTime& localNow);
     const DayBandLayout& layout() const { return layout_; }
 
     // The parts drawn, each with its tooltip, in drawing order (later ones on top).
@@ -57,6 +59,7 @@ private:
     DayBandLayout layout_;
     QColor colour_;
     Timestamp now_;
+    QDateTime localNow_;
 };
 
 } // namespace zentavo

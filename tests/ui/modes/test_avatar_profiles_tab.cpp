@@ -195,7 +195,8 @@ private Q_SLOTS:
         DayBandWidget band;
         band.resize(600, band.sizeHint().height());
         const Timestamp now = Timestamp::fromMillisecondsSinceEpoch(PinServicesRig::defaultNowMs);
-        band.setBand(DayBandLayout::of({ slot("00:00:00", "00:00:00") }, false, QTime(12, 0)), Qt::blue, now);
+        band.setBand(DayBandLayout::of({ slot("00:00:00", "00:00:00") }, false, QTime(12, 0)), Qt::blue, now,
+            now.toDateTime());
         const QList<DayBandWidget::Part> parts = band.parts();
         const auto night = std::find_if(parts.cbegin(), parts.cend(),
             [](const DayBandWidget::Part& part) { return part.kind == DayBandWidget::PartKind::Night; });
