@@ -130,7 +130,8 @@ AvatarModeCard::AvatarModeCard(ConfirmUnlink confirmUnlink, QWidget* parent)
             co_return co_await std::move(asking);
         },
     });
-    switch_->setFixedWidth(switchWidth);
+    switch_->setMinimumWidth(switchWidth);
+    switch_->titleLabel()->setMinimumWidth(switchWidth - 60);
     switchRow->addWidget(switch_);
     right->addLayout(switchRow);
     band_ = new DayBandWidget(this);

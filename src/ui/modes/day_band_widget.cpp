@@ -206,7 +206,7 @@ void DayBandWidget::paintEvent(QPaintEvent*)
             painter.fillRect(QRect(marker.left(), band.top(), nowBarWidth, bandHeight), blue);
             painter.setPen(blue);
             painter.setFont(KitTextStyle::boldFace(10).font());
-            painter.drawText(QRect(marker.center().x() - 30, marker.top(), 60, 14), Qt::AlignCenter,
+            painter.drawText(QRect(marker.center().x() - 60, marker.top(), 120, 14), Qt::AlignCenter,
                 bandText("transaction_pages", "label_now"));
             break;
         }

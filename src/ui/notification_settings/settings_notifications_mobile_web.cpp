@@ -225,7 +225,7 @@ QList<QWidget*> SettingsNotificationsMobileWeb::sessionRows()
             },
     });
     warning->setObjectName(QStringLiteral("alert_minutes"));
-    warning->setFixedWidth(140);
+    warning->setFixedWidth(160);
     auto* note
         = new PlainLabel(text(QStringLiteral("alert_min_explainer"), QStringLiteral("page_modes_view")));
     note->setObjectName(QStringLiteral("tid_alert_min_explainer"));
@@ -281,7 +281,7 @@ QList<QWidget*> SettingsNotificationsMobileWeb::incomingRows()
             },
     });
     interval->setObjectName(QStringLiteral("warning_notification_interval"));
-    interval->setFixedWidth(140);
+    interval->setFixedWidth(160);
     rows.append(row(text(QStringLiteral("device_notification_interval")),
         text(QStringLiteral("tooltip_notifications_interval")), interval));
     rows.append(row(text(QStringLiteral("txt_pause_incoming_notifications_until")),
@@ -340,7 +340,7 @@ QList<QWidget*> SettingsNotificationsMobileWeb::outgoingRows()
                 },
         });
         delay->setObjectName(QStringLiteral("device_offline_notification_delay"));
-        delay->setFixedWidth(140);
+        delay->setFixedWidth(160);
         rows.append(row(text(QStringLiteral("device_offline_notification_delay")),
             text(QStringLiteral("tooltip_offline_notification_delay_generate")), delay));
     }
