@@ -72,8 +72,11 @@
 #include "ui/mode_rules/block_user_dialog.h"
 #include "ui/mode_rules/mode_rules_services.h"
 #include "ui/mode_rules/mode_rules_view.h"
+#include "ui/modes/avatar_profiles_tab.h"
 #include "ui/modes/modes_screen_mobile_web.h"
 #include "ui/modes/modes_services.h"
+#include "ui/notification_settings/notification_settings_services.h"
+#include "ui/notification_settings/settings_notifications_mobile_web.h"
 #include "ui/parent_home/mobile_parent_home.h"
 #include "ui/parent_home/parent_home_services.h"
 #include "ui/parent_menu/mobile_parent_settings_view.h"
@@ -327,12 +330,25 @@ void registerFeatureViews(ServiceRegistry& services)
     const ModesServices* modes = &services.get<ModesServices>();
     openers.setNamedView(QStringLiteral("ModesScreenMobileWeb"),
         [modes](const QVariantMap&) { return std::make_unique<ModesScreenMobileWeb>(*modes); });
+    // A child's modes tab on the child's details: {"avatarId", "filterType"}; only the child is
+    // read (the filter kind names how the details filter their tables).
+    openers.setNamedView(QStringLiteral("AvatarProfilesTab"), [modes](const QVariantMap& arguments) {
+        return std::make_unique<AvatarProfilesTab>(
+            *modes, arguments.value(QStringLiteral("avatarId")).toString());
+    });
     openers.setNamedView(QStringLiteral("BlockUserDialog"), [modeRules](const QVariantMap& arguments) {
         return BlockUserDialog::makeNamed(*modeRules, arguments);
     });
     openers.setNamedView(QStringLiteral("AccessPassUserDialog"), [modeRules](const QVariantMap& arguments) {
         return AccessPassUserDialog::makeNamed(*modeRules, arguments);
     });
+    // A person's notification settings, the per-user settings view's fourth tab: {"avatarId"}.
+    const NotificationSettingsServices* notifications = &services.get<NotificationSettingsServices>();
+    openers.setNamedView(
+        QStringLiteral("SettingsNotificationsMobileWeb"), [notifications](const QVariantMap& arguments) {
+            return std::make_unique<SettingsNotificationsMobileWeb>(
+                *notifications, arguments.value(QStringLiteral("avatarId")).toString());
+        });
     // The bonuses and rewards sections, and the bonus editor the bonus chooser opens by name:
     // "saveAction" "add", or "update" with "bonusId".
     const BonusesAndRewardsServices* economyItems = &services.get<BonusesAndRewardsServices>();

@@ -35,6 +35,7 @@
 #include "ui/mode_rules/mode_rules_services.h"
 #include "ui/modes/mobile_mode_view.h"
 #include "ui/modes/modes_services.h"
+#include "ui/notification_settings/notification_settings_services.h"
 #include "ui/onboarding/onboarding_services.h"
 #include "ui/parent_home/parent_home_services.h"
 #include "ui/parent_menu/parent_menu_services.h"
@@ -642,6 +643,15 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .log = s.get<LogService>(),
             .auth = s.get<AuthService>(),
             .emails = s.get<EmailService>(),
+        });
+    });
+    r.add<NotificationSettingsServices>([](const Scope& s) {
+        return std::make_unique<NotificationSettingsServices>(NotificationSettingsServices {
+            .hub = s.get<SelectedDependenciesService>(),
+            .users = s.get<UserService>(),
+            .avatars = s.get<AvatarService>(),
+            .time = s.get<TimeService>(),
+            .log = s.get<LogService>(),
         });
     });
     r.add<ModesServices>([](const Scope& s) {

@@ -29,7 +29,6 @@ namespace {
 // them. A view that lands is registered in feature_views.cpp and leaves this list.
 const QSet<QString> knownPlaceholders {
     QStringLiteral("AvatarMapView"),
-    QStringLiteral("AvatarProfilesTab"),
     QStringLiteral("FamilyMapView"),
     QStringLiteral("PlayQuizDialog"),
     QStringLiteral("UnlockedGoalCard"),

@@ -52,6 +52,10 @@
 #include "ui/main/dashboard_coach_mark.h"
 #include "ui/main/dashboard_screen_new.h"
 #include "ui/main/desktop_main_screen.h"
+#include "ui/modes/avatar_profiles_tab.h"
+#include "ui/modes/modes_services.h"
+#include "ui/notification_settings/notification_settings_services.h"
+#include "ui/notification_settings/settings_notifications_mobile_web.h"
 #include "ui/onboarding/onboarding_child_card.h"
 #include "ui/onboarding/onboarding_details_page.h"
 #include "ui/onboarding/onboarding_kids_page.h"
@@ -335,6 +339,26 @@ void parentConsole()
     goals->selectTab(1);
     snapHome(QStringLiteral("24_unlocked_goals"));
     delete goals;
+
+    // The child's modes tab, and the notification tabs of the child and the parent.
+    const ModesServices modes = home->modesServices();
+    auto* modesTab = new AvatarProfilesTab(modes, PinFamily::kid, page);
+    layout->addWidget(modesTab);
+    snapHome(QStringLiteral("25_child_modes"));
+    delete modesTab;
+    const NotificationSettingsServices notices {
+        .hub = *home->pins.hub.hub,
+        .users = *home->pins.hub.users,
+        .avatars = *home->pins.hub.avatars,
+        .time = home->pins.time(),
+        .log = LogService::instance(),
+    };
+    for (const QString& avatar : { PinFamily::kid, PinFamily::parent }) {
+        auto* tab = new SettingsNotificationsMobileWeb(notices, avatar, page);
+        layout->addWidget(tab);
+        snapHome(QStringLiteral("26_notifications_") + avatar);
+        delete tab;
+    }
 }
 
 // The sign-in screen, its sign-up side and the sign-up wizard's pages.
