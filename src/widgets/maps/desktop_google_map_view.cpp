@@ -312,6 +312,7 @@ void DesktopGoogleMapView::rebuildMarkerViews()
 {
     for (QWidget* view : std::as_const(markerViews_)) {
         view->hide();
+        view->setParent(nullptr);
         view->deleteLater();
     }
     markerViews_.clear();
