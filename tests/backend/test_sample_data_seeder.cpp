@@ -109,7 +109,7 @@ private Q_SLOTS:
                 = store_->read(QStringLiteral("accounts"), QStringLiteral("a1"));
             QVERIFY(account);
             QCOMPARE(account->value(QStringLiteral("featuresEnabled")).toList(),
-                DocumentList { DocumentValue(QStringLiteral("LOCATION_TRACKING")) });
+                DocumentList { DocumentValue(QStringLiteral("location_tracking")) });
 
             const QList<DocumentSnapshot> apps = all(QStringLiteral("android_apps"));
             QVERIFY(!apps.isEmpty());
