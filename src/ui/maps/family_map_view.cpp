@@ -51,7 +51,8 @@ FamilyMapView::FamilyMapView(const MapsServices& services, FamilyMapViewType typ
     setObjectName(QStringLiteral("FamilyMapView"));
     const bool full = type_ == FamilyMapViewType::FULL;
     column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(0, 0, 0, 0);
+    // The full view stands in a sheet that pads only its top.
+    column_->setContentsMargins(full ? 24 : 0, 0, full ? 24 : 0, 0);
     column_->setSpacing(0);
     if (full) {
         auto* header = new QHBoxLayout;

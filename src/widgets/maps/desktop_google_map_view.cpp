@@ -30,6 +30,7 @@ constexpr double tapSlop = 4;
 // Fling: the speed (pixels a millisecond) below which it stops, and its decay a frame.
 constexpr double flingStopSpeed = 0.02;
 constexpr double flingDecay = 0.9;
+constexpr double maxFlingSpeed = 2.5;
 constexpr qint64 frameMs = 16;
 
 // Holds one marker's view at the marker's size; passes taps to the marker's callback.
@@ -505,6 +506,11 @@ void DesktopGoogleMapView::mouseMoveEvent(QMouseEvent* event)
     const qint64 now = ClockSource::instance().nowMs();
     const qint64 elapsed = std::max<qint64>(1, now - lastMoveMs_);
     velocity_ = delta / double(elapsed);
+    // Moves that arrive in bursts (a remote desktop, a busy loop) would read as a throw across
+    // the world.
+    const double speed = std::hypot(velocity_.x(), velocity_.y());
+    if (speed > maxFlingSpeed)
+        velocity_ *= maxFlingSpeed / speed;
     lastMoveMs_ = now;
     lastPoint_ = point;
     cameraChanged();
