@@ -465,12 +465,39 @@ void DesktopGoogleMapView::paintPolylines(QPainter& painter)
         }
         if (!screen.boundingRect().intersects(visible))
             continue;
-        QPen pen(QColor::fromRgba(line.color), line.width, Qt::CustomDashLine, Qt::RoundCap, Qt::RoundJoin);
+        // The dashes are laid out here and drawn as short lines: Qt's own dashing of a long
+        // antialiased line with round ends takes many times longer.
         const auto [dash, gap] = WebMercator::dashPattern(length);
-        // Qt counts a dash pattern in pen widths.
-        pen.setDashPattern({ dash / line.width, gap / line.width });
-        painter.setPen(pen);
-        painter.drawPolyline(screen);
+        QList<QLineF> dashes;
+        double phase = 0; // distance into the current dash-and-gap repeat
+        for (qsizetype k = 1; k < screen.size(); ++k) {
+            const QPointF from = screen.at(k - 1);
+            const QPointF to = screen.at(k);
+            const double span = QLineF(from, to).length();
+            if (!QRectF(from, to).normalized().adjusted(-1, -1, 1, 1).intersects(visible)) {
+                // Off screen: only the pattern's place moves on.
+                phase = std::fmod(phase + span, dash + gap);
+                continue;
+            }
+            double at = 0;
+            while (at < span) {
+                const double inRepeat = phase < dash ? dash - phase : dash + gap - phase;
+                const double step = std::min(inRepeat, span - at);
+                if (phase < dash) {
+                    const QPointF a = from + (to - from) * (at / span);
+                    const QPointF b = from + (to - from) * ((at + step) / span);
+                    if (visible.contains(a) || visible.contains(b))
+                        dashes.append(QLineF(a, b));
+                }
+                at += step;
+                phase += step;
+                if (phase >= dash + gap - 1e-9)
+                    phase = 0;
+            }
+        }
+        painter.setPen(
+            QPen(QColor::fromRgba(line.color), line.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawLines(dashes);
     }
 }
 
