@@ -5,6 +5,7 @@
 #include "cloud/collection_reference.h"
 #include "cloud/document_database.h"
 #include "cloud/document_reference.h"
+#include "cloud/field_value.h"
 #include "cloud/firebase_storage.h"
 #include "cloud/query.h"
 #include "cloud/query_snapshot.h"
@@ -13,6 +14,7 @@
 #include "foundation/gzip_codec.h"
 #include "foundation/json_codec.h"
 #include "foundation/timestamp.h"
+#include "model/account_features.h"
 #include "model/account_report.h"
 #include "model/android_app_info.h"
 #include "model/avatar_breadcrumb.h"
@@ -246,6 +248,11 @@ QCoro::Task<Outcome<void>> SampleDataSeeder::seedBreadcrumbs(Family family, qint
             batch.set(stays.doc(stay.id()), stay.forRequest());
         }
     }
+    // The parent's maps show only for a family with the location-tracking feature.
+    batch.update(store_->doc(QStringLiteral("accounts/") + family.accountId),
+        DocumentMap { { QStringLiteral("featuresEnabled"),
+            FieldValue::arrayUnion(
+                DocumentList { DocumentValue(value(AccountFeatures::LOCATION_TRACKING)) }) } });
     QCoro::Task<Outcome<void>> commit = committed(std::move(batch));
     co_return co_await std::move(commit);
 }

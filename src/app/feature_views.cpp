@@ -68,6 +68,9 @@
 #include "ui/learning_cards/learning_cards_services.h"
 #include "ui/learning_cards/parents_leaning_cards.h"
 #include "ui/learning_cards/steps_widget.h"
+#include "ui/maps/avatar_map_view.h"
+#include "ui/maps/family_map_view.h"
+#include "ui/maps/maps_services.h"
 #include "ui/mode_rules/access_pass_user_dialog.h"
 #include "ui/mode_rules/block_user_dialog.h"
 #include "ui/mode_rules/mode_rules_services.h"
@@ -224,6 +227,17 @@ void registerFeatureViews(ServiceRegistry& services)
         QStringLiteral("CreateActivityChildStyleDialog"), [editors](const QVariantMap& arguments) {
             return CreateActivityChildStyleDialog::makeNamed(*editors, arguments);
         });
+    // The children's maps: one child's ({"avatarId"}) and the family's ({"type"}: "COMPACT",
+    // the card, or "FULL", the dialog).
+    const MapsServices* maps = &services.get<MapsServices>();
+    openers.setNamedView(QStringLiteral("AvatarMapView"), [maps](const QVariantMap& arguments) {
+        return std::make_unique<AvatarMapView>(*maps, arguments.value(QStringLiteral("avatarId")).toString());
+    });
+    openers.setNamedView(QStringLiteral("FamilyMapView"), [maps](const QVariantMap& arguments) {
+        const QString type = arguments.value(QStringLiteral("type")).toString();
+        return std::make_unique<FamilyMapView>(
+            *maps, type == QStringLiteral("FULL") ? FamilyMapViewType::FULL : FamilyMapViewType::COMPACT);
+    });
     const ChildDetailsServices* details = &services.get<ChildDetailsServices>();
     openers.setNamedView(
         QStringLiteral("MobileAvatarSessionsOverlay"), [details](const QVariantMap& arguments) {

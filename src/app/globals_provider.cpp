@@ -30,6 +30,8 @@
 #include "ui/goals/goals_services.h"
 #include "ui/ideas_and_issues/ideas_and_issues_services.h"
 #include "ui/learning_cards/learning_cards_services.h"
+#include "ui/maps/avatar_history_map_view.h"
+#include "ui/maps/maps_services.h"
 #include "ui/mode_rules/access_pass_user_dialog.h"
 #include "ui/mode_rules/block_user_dialog.h"
 #include "ui/mode_rules/mode_rules_services.h"
@@ -149,6 +151,8 @@
 #include "widgets/images/android_app_icon.h"
 #include "widgets/images/http_network_image_source.h"
 #include "widgets/images/image_upload_utils.h"
+#include "widgets/maps/drawn_map_tile_source.h"
+#include "widgets/maps/google_map_tile_source.h"
 #include "widgets/media/qt_text_to_speech_factory.h"
 #include "widgets/media/qt_video_player_factory.h"
 #include "widgets/navigation/navigation_service.h"
@@ -757,6 +761,28 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .auth = &s.get<AuthService>(),
         });
     });
+    // The children's maps: the single-child and family maps and the location history. The
+    // "mapTileSource" setting chooses their tiles: the tile service ("google", the default) or
+    // a map drawn here ("drawn", for machines without the service).
+    r.add<MapsServices>([](const Scope& s) {
+        GoogleMapTileService* tiles = &s.get<GoogleMapTileService>();
+        HttpClient* http = &s.get<HttpClient>();
+        const DocumentValue* setting = AppSharedPreferences::env().find(QStringLiteral("mapTileSource"));
+        const bool drawn = setting && setting->isText() && setting->toText() == QStringLiteral("drawn");
+        return std::make_unique<MapsServices>(MapsServices {
+            .hub = s.get<SelectedDependenciesService>(),
+            .time = s.get<TimeService>(),
+            .locations = s.get<AvatarLocationService>(),
+            .heartbeats = s.get<HeartbeatMetricsService>(),
+            .geocoding = s.get<GoogleGeocodingService>(),
+            .uuids = s.get<UUIDService>(),
+            .tileSource = [tiles, http, drawn]() -> std::unique_ptr<MapTileSource> {
+                if (drawn)
+                    return std::make_unique<DrawnMapTileSource>();
+                return std::make_unique<GoogleMapTileSource>(*tiles, *http);
+            },
+        });
+    });
     // The parent console's menu, account settings, event log, daily summaries and web history.
     r.add<ParentMenuServices>([](const Scope& s) {
         return std::make_unique<ParentMenuServices>(ParentMenuServices {
@@ -1079,6 +1105,10 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             const DevicesServices* devices = &s.get<DevicesServices>();
             pages.mobileDeviceDetailScreen = [devices](const QString& deviceId, bool scrollToEnd) {
                 return std::make_unique<MobileDeviceDetailScreen>(*devices, deviceId, scrollToEnd);
+            };
+            const MapsServices* maps = &s.get<MapsServices>();
+            pages.avatarHistoryMapView = [maps](const QString& avatarId, bool expanded) {
+                return std::make_unique<AvatarHistoryMapView>(*maps, avatarId, expanded);
             };
             auto openers = std::make_unique<PageScreenOpeners>(std::move(pages));
             ScreenOpeners::setShared(openers.get());

@@ -9,6 +9,7 @@
 #include "ui/activities/dialogs/create_activity_dialog.h"
 #include "ui/activities/dialogs/mobile_preview_activity.h"
 #include "ui/child_dashboard/child_dashboard_services.h"
+#include "ui/maps/family_map_view.h"
 #include "widgets/navigation/page_screen_openers.h"
 
 #include <QApplication>
@@ -28,8 +29,6 @@ namespace {
 // Views the screens open by name that are not built yet: the openers show a placeholder for
 // them. A view that lands is registered in feature_views.cpp and leaves this list.
 const QSet<QString> knownPlaceholders {
-    QStringLiteral("AvatarMapView"),
-    QStringLiteral("FamilyMapView"),
     QStringLiteral("PlayQuizDialog"),
     QStringLiteral("UnlockedGoalCard"),
 };
@@ -191,6 +190,19 @@ private Q_SLOTS:
             QVERIFY2(view, qPrintable(name));
             QCOMPARE(
                 QString::fromLatin1(view->metaObject()->className()).section(QStringLiteral("::"), -1), name);
+        }
+    }
+
+    // The family map as the parent home places it (the card) and as a full view.
+    void theFamilyMapTakesItsType()
+    {
+        for (const auto& [type, expected] : { std::pair { "COMPACT", FamilyMapViewType::COMPACT },
+                 std::pair { "FULL", FamilyMapViewType::FULL } }) {
+            std::unique_ptr<QWidget> view
+                = openers().makeView(QStringLiteral("FamilyMapView"), QVariantMap { { "type", type } });
+            auto* map = qobject_cast<FamilyMapView*>(view.get());
+            QVERIFY(map);
+            QCOMPARE(map->type(), expected);
         }
     }
 

@@ -103,6 +103,13 @@ private Q_SLOTS:
                 QCOMPARE(stay->fields().deviceId, QStringLiteral("pc1"));
                 QVERIFY(stay->lastRecordedAt().toMillisecondsSinceEpoch() <= nowMs);
             }
+            // The stays show on the parent's maps only with the location-tracking feature, which
+            // seeding switches on once, beside the features already on.
+            const std::optional<DocumentMap> account
+                = store_->read(QStringLiteral("accounts"), QStringLiteral("a1"));
+            QVERIFY(account);
+            QCOMPARE(account->value(QStringLiteral("featuresEnabled")).toList(),
+                DocumentList { DocumentValue(QStringLiteral("location_tracking")) });
 
             const QList<DocumentSnapshot> apps = all(QStringLiteral("android_apps"));
             QVERIFY(!apps.isEmpty());
