@@ -7,6 +7,7 @@
 #include "ui/child_dashboard/child_style_goal_card.h"
 #include "ui/child_dashboard/child_style_unlocked_goal_card.h"
 #include "widgets/activity/reward_glyph.h"
+#include "widgets/buttons/ink_well_t.h"
 #include "widgets/buttons/numbered_outlined_button_new.h"
 #include "widgets/buttons/progress_button.h"
 #include "widgets/layout/highlight_grid_view.h"
