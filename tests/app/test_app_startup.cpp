@@ -203,7 +203,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(program.host.count(NativeNames::quit), qsizetype(1), 5000);
     }
 
-    void kitWidgetsOpenPlaceholderViewsAndLinksOpenInTheBrowser()
+    void kitWidgetsOpenTheirViewsAndLinksOpenInTheBrowser()
     {
         {
             StartedProgram program;
@@ -215,14 +215,12 @@ private Q_SLOTS:
                                .openMobileDeviceDetailScreen(&window, QStringLiteral("d1"), false)
                                .then([&closed] { closed = true; });
             QCoreApplication::processEvents();
-            auto* page = window.findChild<PlaceholderPage*>(QStringLiteral("MobileDeviceDetailScreen"));
+            // The device's popup, not a placeholder.
+            QWidget* page = window.findChild<QWidget*>(QStringLiteral("MobileDeviceDetailScreen"));
             QVERIFY(page);
+            QVERIFY(!qobject_cast<PlaceholderPage*>(page));
             QVERIFY(BlurredPopup::enclosing(page));
-            auto* given = page->findChild<QLabel*>(QStringLiteral("routeName"));
-            QVERIFY(given && given->text().contains(QStringLiteral("device d1, false")));
-            auto* close = page->findChild<QPushButton*>(QStringLiteral("tid_placeholder_close"));
-            QVERIFY(close);
-            QTest::mouseClick(close, Qt::LeftButton);
+            BlurredPopup::close(page);
             QTRY_VERIFY(closed);
         }
         // Gone with the program.
