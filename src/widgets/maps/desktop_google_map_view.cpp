@@ -205,6 +205,7 @@ void DesktopGoogleMapView::setMarkers(QList<DesktopMapMarker> markers)
 void DesktopGoogleMapView::setPolylines(QList<DesktopMapPolyline> polylines)
 {
     polylines_ = std::move(polylines);
+    lineLayer_ = QImage();
     update();
 }
 
@@ -449,8 +450,42 @@ void DesktopGoogleMapView::paintTiles(QPainter& painter)
 
 void DesktopGoogleMapView::paintPolylines(QPainter& painter)
 {
+    if (polylines_.isEmpty())
+        return;
+    // A pan moves the layer instead of laying out thousands of dashes on every step.
+    const double scale = WebMercator::scale(zoom_);
+    const QPointF viewOrigin = centre_ - QPointF(width() / 2.0, height() / 2.0) / scale;
+    const QPointF at = ((lineLayerOrigin_ - viewOrigin) * scale);
+    const QPoint offset(qRound(at.x()), qRound(at.y()));
+    const qreal ratio = devicePixelRatioF();
+    const QSize layerSize = size() + QSize(2 * lineLayerMargin, 2 * lineLayerMargin);
+    const bool covers = !lineLayer_.isNull() && lineLayerZoom_ == zoom_
+        && lineLayer_.devicePixelRatio() == ratio && lineLayer_.deviceIndependentSize() == QSizeF(layerSize)
+        && QRect(offset, layerSize).contains(rect());
+    if (!covers) {
+        lineLayer_ = QImage(layerSize * ratio, QImage::Format_ARGB32_Premultiplied);
+        lineLayer_.setDevicePixelRatio(ratio);
+        lineLayer_.fill(Qt::transparent);
+        QPainter layer(&lineLayer_);
+        layer.translate(lineLayerMargin, lineLayerMargin);
+        drawPolylines(layer,
+            QRectF(-lineLayerMargin, -lineLayerMargin, width() + 2.0 * lineLayerMargin,
+                height() + 2.0 * lineLayerMargin));
+        layer.end();
+        lineLayerZoom_ = zoom_;
+        lineLayerOrigin_ = viewOrigin - QPointF(lineLayerMargin, lineLayerMargin) / scale;
+        painter.drawImage(QPoint(-lineLayerMargin, -lineLayerMargin), lineLayer_);
+        return;
+    }
+    // Only the part in view is blended.
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size())), lineLayer_,
+        QRectF(QPointF(-offset) * ratio, QSizeF(size()) * ratio));
+}
+
+void DesktopGoogleMapView::drawPolylines(QPainter& painter, const QRectF& area) const
+{
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF visible = QRectF(rect()).adjusted(-50, -50, 50, 50);
+    const QRectF visible = area.adjusted(-50, -50, 50, 50);
     for (const DesktopMapPolyline& line : std::as_const(polylines_)) {
         if (line.points.size() < 2)
             continue;

@@ -7,6 +7,7 @@
 #include "widgets/maps/map_tile_cache.h"
 #include "widgets/maps/map_tile_source.h"
 
+#include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QSet>
@@ -35,6 +36,8 @@ public:
     static constexpr qint64 fadeInMs = 100;
     static constexpr int buttonMargin = 12;
     static constexpr int buttonSize = 40;
+    // How far the line layer reaches beyond each side of the view, in pixels.
+    static constexpr int lineLayerMargin = 256;
 
     struct Params {
         // Both count only when the map is first drawn.
@@ -102,7 +105,11 @@ private:
     void cameraChanged();
     void flingStep();
     void paintTiles(QPainter& painter);
+    // The lines over the view: drawn from the line layer, which is drawn again only when the
+    // lines, the zoom or the size changed or a pan left its margin.
     void paintPolylines(QPainter& painter);
+    // Draws the lines that cross `area` (view coordinates) with `painter`.
+    void drawPolylines(QPainter& painter, const QRectF& area) const;
 
     Params params_;
     std::unique_ptr<MapTileSource> source_;
@@ -118,6 +125,11 @@ private:
 
     QList<DesktopMapMarker> markers_;
     QList<DesktopMapPolyline> polylines_;
+    // The lines drawn once for the view and a margin around it, at lineLayerZoom_; its top
+    // left corner is lineLayerOrigin_ in world coordinates.
+    QImage lineLayer_;
+    QPointF lineLayerOrigin_;
+    double lineLayerZoom_ = -1;
     QList<QWidget*> markerViews_;
 
     QWidget* spinner_ = nullptr;

@@ -137,6 +137,8 @@ private Q_SLOTS:
     void refitsOnlyWhenPositionsChange();
     void theWheelZoomsAboutThePointer();
     void aGroundTapIsReported();
+    void panningDrawsTheLinesWhereAFreshMapDoes_data();
+    void panningDrawsTheLinesWhereAFreshMapDoes();
 };
 
 void TestDesktopGoogleMapView::projectsPositionsToWorldPixels_data()
@@ -471,6 +473,63 @@ void TestDesktopGoogleMapView::theWheelZoomsAboutThePointer()
     QTest::mouseMove(map.get(), QPoint(460, 160));
     QTest::mouseRelease(map.get(), Qt::LeftButton, {}, QPoint(460, 160));
     QVERIFY(map->cameraCenter().longitude < centre.longitude);
+}
+
+void TestDesktopGoogleMapView::panningDrawsTheLinesWhereAFreshMapDoes_data()
+{
+    QTest::addColumn<QPoint>("shift");
+    QTest::newRow("within the line layer's margin") << QPoint(37, -21);
+    QTest::newRow("beyond it") << QPoint(-700, 300);
+}
+
+void TestDesktopGoogleMapView::panningDrawsTheLinesWhereAFreshMapDoes()
+{
+    QFETCH(QPoint, shift);
+    QList<MapLatLng> points;
+    for (int i = 0; i < 400; ++i)
+        points.append(
+            MapLatLng { 51.5 + 0.00002 * i * std::sin(i * 0.05), -0.12 + 0.00003 * i * std::cos(i * 0.04) });
+    const QList<DesktopMapPolyline> lines { DesktopMapPolyline {
+        .id = QStringLiteral("seg_0"), .points = points, .color = 0xff2563ebu, .width = 4 } };
+    const auto render = [](DesktopGoogleMapView& map) {
+        QImage image(map.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        map.render(&image);
+        return image;
+    };
+    auto panned = drawnMap(false);
+    panned->setPolylines(lines);
+    static_cast<void>(render(*panned));
+    const MapLatLng target = panned->positionAt(QPointF(kView.width() / 2.0, kView.height() / 2.0) + shift);
+    panned->moveCamera(target, panned->cameraZoom());
+
+    auto fresh = std::make_unique<DesktopGoogleMapView>(DesktopGoogleMapView::Params {
+        .center = target,
+        .zoom = panned->cameraZoom(),
+        .tileSource = std::make_unique<DrawnMapTileSource>(),
+        .fitOnMarkerChange = false,
+    });
+    fresh->resize(kView);
+    fresh->show();
+    fresh->setPolylines(lines);
+
+    const QImage a = render(*panned);
+    const QImage b = render(*fresh);
+    QCOMPARE(a.size(), b.size());
+    // Where the line is drawn (blue well over red), in either picture; the tiles under it may
+    // still be fading in on the fresh map.
+    int differing = 0;
+    int lined = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const bool inA = qBlue(a.pixel(x, y)) > qRed(a.pixel(x, y)) + 60;
+            const bool inB = qBlue(b.pixel(x, y)) > qRed(b.pixel(x, y)) + 60;
+            lined += inB ? 1 : 0;
+            differing += inA != inB ? 1 : 0;
+        }
+    }
+    QVERIFY2(lined > 200, qPrintable(QString::number(lined)));
+    QVERIFY2(differing < lined / 20, qPrintable(QStringLiteral("%1 of %2").arg(differing).arg(lined)));
 }
 
 void TestDesktopGoogleMapView::aGroundTapIsReported()
