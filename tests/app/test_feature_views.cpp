@@ -31,7 +31,6 @@ const QSet<QString> knownPlaceholders {
     QStringLiteral("AvatarMapView"),
     QStringLiteral("FamilyMapView"),
     QStringLiteral("PlayQuizDialog"),
-    QStringLiteral("UnlockedGoalCard"),
 };
 
 QString sourceRoot()
