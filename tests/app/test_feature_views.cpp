@@ -182,7 +182,8 @@ private Q_SLOTS:
         const QSet<QString> needAFamily { QStringLiteral("StepsWidget"), QStringLiteral("BlockUserDialog"),
             QStringLiteral("AccessPassUserDialog"), QStringLiteral("ManageActivityScheduleDialog"),
             QStringLiteral("DeleteScheduledActivityDialog"), QStringLiteral("BonusDialog"),
-            QStringLiteral("GoalPreview"), QStringLiteral("UnlockGoalConfirmationDialog") };
+            QStringLiteral("GoalPreview"), QStringLiteral("UnlockGoalConfirmationDialog"),
+            QStringLiteral("UnlockedGoalCard") };
         for (const QString& name : openers().namedViews()) {
             if (needAFamily.contains(name))
                 continue;
@@ -240,6 +241,11 @@ private Q_SLOTS:
         QTest::newRow("unlisted bonus")
             << QStringLiteral("BonusDialog")
             << QVariantMap { { "saveAction", "update" }, { "bonusId", "gone" } } << false;
+        QTest::newRow("goals section on the requests tab")
+            << QStringLiteral("GoalsScreenMobileWeb") << QVariantMap { { "initialInnerTabIndex", "1" } }
+            << true;
+        QTest::newRow("card of an unlisted request")
+            << QStringLiteral("UnlockedGoalCard") << QVariantMap { { "unlockedGoalId", "gone" } } << false;
     }
     void theGoalAndBonusViewsOpenWithTheirCallersArguments()
     {
