@@ -117,6 +117,18 @@ QCoro::Task<Outcome<void>> goalsUntilDone(QCoro::Task<void> task)
     co_return Outcome<void>::success();
 }
 
+// The chips centred in their cell's height, as the other cells are.
+QWidget* goalsCentred(QWidget* element, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addStretch(1);
+    column->addWidget(element);
+    column->addStretch(1);
+    return box;
+}
+
 QWidget* goalsEmptyImage()
 {
     return ImageU::asset(goalsEmptyPicture, ImageOptions { .width = double(emptyPictureWidth) });
@@ -378,8 +390,8 @@ QList<QWidget*> GoalsScreenMobileWeb::goalRow(const Goal& goal, QWidget* parent)
         parent);
     left->setObjectName(QStringLiteral("tid_goal_items_left"));
     KitTextStyle::regular(14, KitPalette::color(KitPalette::darkText)).applyTo(left);
-    return { goalsFaded(nameCell, soldOut), goalsFaded(chips, soldOut), goalsFaded(cost, soldOut),
-        goalsFaded(left, soldOut) };
+    return { goalsFaded(nameCell, soldOut), goalsFaded(goalsCentred(chips, parent), soldOut),
+        goalsFaded(cost, soldOut), goalsFaded(left, soldOut) };
 }
 
 QWidget* GoalsScreenMobileWeb::goalCard(const Goal& goal, QWidget* parent)
@@ -542,7 +554,7 @@ QList<QWidget*> GoalsScreenMobileWeb::unlockedGoalRow(const UnlockedGoal& goal, 
     for (const UnlockedGoalCard::Action action : UnlockedGoalCard::actionsFor(goal.status()))
         actionRow->addWidget(UnlockedGoalCard::actionButton(s_, action, goal, acting, this, 92, 32));
     actionRow->addStretch(1);
-    return { nameCell, chip, cost, statusCell, actions };
+    return { nameCell, goalsCentred(chip, parent), cost, statusCell, actions };
 }
 
 QCoro::Task<void> GoalsScreenMobileWeb::showGoalDialog(std::optional<Goal> goal)
