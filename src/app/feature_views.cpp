@@ -59,8 +59,10 @@
 #include "ui/events/events_screen_mobile_web.h"
 #include "ui/events/events_services.h"
 #include "ui/goals/goal_preview.h"
+#include "ui/goals/goals_screen_mobile_web.h"
 #include "ui/goals/goals_services.h"
 #include "ui/goals/unlock_goal_confirmation_dialog.h"
+#include "ui/goals/unlocked_goal_card.h"
 #include "ui/goals/unlocked_goal_sent_dialog.h"
 #include "ui/ideas_and_issues/ideas_and_issues_screen_mobile_web.h"
 #include "ui/ideas_and_issues/ideas_and_issues_services.h"
@@ -387,6 +389,15 @@ void registerFeatureViews(ServiceRegistry& services)
         });
     openers.setNamedView(QStringLiteral("UnlockedGoalSentDialog"),
         [](const QVariantMap&) { return std::make_unique<UnlockedGoalSentDialog>(); });
+    // The goals section {"initialInnerTabIndex": a whole number or numeric text, 0 otherwise} and
+    // one unlock request's card {"unlockedGoalId"}, nothing when the request is not listed.
+    openers.setNamedView(QStringLiteral("GoalsScreenMobileWeb"), [goalViews](const QVariantMap& arguments) {
+        return std::make_unique<GoalsScreenMobileWeb>(
+            *goalViews, GoalsScreenArguments::fromRoutingData(arguments));
+    });
+    openers.setNamedView(QStringLiteral("UnlockedGoalCard"), [goalViews](const QVariantMap& arguments) {
+        return UnlockedGoalCard::makeNamed(*goalViews, arguments);
+    });
     // The app categories section and its two dialogs, shown by their callers in a popup: a
     // category by "categoryId" (none for a new one) and the always-allowed apps.
     const AppCategoriesServices* appCategories = &services.get<AppCategoriesServices>();

@@ -912,6 +912,7 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .goals = s.get<GoalService>(),
             .gallery = s.get<ImageGalleryService>(),
             .stemmer = StemmerService::instance(),
+            .time = s.get<TimeService>(),
             .picker
             = [picture, holder](const std::optional<QString>& current,
                   const QString& search) { return new ImagePickerDialog(picture, current, search, holder); },

@@ -30,7 +30,6 @@ namespace {
 // them. A view that lands is registered in feature_views.cpp and leaves this list.
 const QSet<QString> knownPlaceholders {
     QStringLiteral("PlayQuizDialog"),
-    QStringLiteral("UnlockedGoalCard"),
 };
 
 QString sourceRoot()
@@ -182,7 +181,8 @@ private Q_SLOTS:
         const QSet<QString> needAFamily { QStringLiteral("StepsWidget"), QStringLiteral("BlockUserDialog"),
             QStringLiteral("AccessPassUserDialog"), QStringLiteral("ManageActivityScheduleDialog"),
             QStringLiteral("DeleteScheduledActivityDialog"), QStringLiteral("BonusDialog"),
-            QStringLiteral("GoalPreview"), QStringLiteral("UnlockGoalConfirmationDialog") };
+            QStringLiteral("GoalPreview"), QStringLiteral("UnlockGoalConfirmationDialog"),
+            QStringLiteral("UnlockedGoalCard") };
         for (const QString& name : openers().namedViews()) {
             if (needAFamily.contains(name))
                 continue;
@@ -253,6 +253,11 @@ private Q_SLOTS:
         QTest::newRow("unlisted bonus")
             << QStringLiteral("BonusDialog")
             << QVariantMap { { "saveAction", "update" }, { "bonusId", "gone" } } << false;
+        QTest::newRow("goals section on the requests tab")
+            << QStringLiteral("GoalsScreenMobileWeb") << QVariantMap { { "initialInnerTabIndex", "1" } }
+            << true;
+        QTest::newRow("card of an unlisted request")
+            << QStringLiteral("UnlockedGoalCard") << QVariantMap { { "unlockedGoalId", "gone" } } << false;
     }
     void theGoalAndBonusViewsOpenWithTheirCallersArguments()
     {

@@ -841,7 +841,9 @@ QCoro::Task<void> MobileDeviceDetailScreen::writePin(QString pin)
     // A later entry was accepted meanwhile: only its verifier is written.
     if (!*alive || generation != pinGeneration_ || !verifier)
         co_return;
-    co_await write(DocumentMap { { QStringLiteral("unlockPin"), DocumentValue(*verifier) } });
+    DocumentMap fields;
+    fields.insert(QString::fromLatin1("unlockPin"), DocumentValue(*verifier));
+    co_await write(std::move(fields));
 }
 
 void MobileDeviceDetailScreen::report(bool ok, const QString& error)

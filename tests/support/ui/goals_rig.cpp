@@ -24,6 +24,7 @@ GoalsRig::GoalsRig()
         .goals = *screen.pins.hub.goals,
         .gallery = *gallery,
         .stemmer = StemmerService::instance(),
+        .time = screen.pins.time(),
     });
     if (!settle([&hub] { return hub.streams().listOfGoals.currentValue().has_value(); }))
         qFatal("the hub did not deliver the goals");

@@ -1,0 +1,95 @@
+// The goals section on a shown window, opened on its requests tab: from the first delivery of
+// 1,000 unlock requests in every status to the screen's painted frame. ZENTAVO_BENCH_SMOKE=1
+// (the ctest smoke run) takes a tenth of the size.
+
+#include "hub/hub_streams.h"
+#include "hub/selected_dependencies_service.h"
+#include "support/ui/goals_rig.h"
+#include "ui/goals/goals_screen_mobile_web.h"
+#include "widgets/table/advanced_table_widget.h"
+
+#include <QApplication>
+#include <QVBoxLayout>
+
+#include <benchmark/benchmark.h>
+
+using namespace zentavo;
+
+namespace {
+
+int benchSize(const benchmark::State& state)
+{
+    const int size = int(state.range(0));
+    return qEnvironmentVariableIntValue("ZENTAVO_BENCH_SMOKE") == 1 ? size / 10 : size;
+}
+
+void render()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+QList<UnlockedGoal> requests(int count)
+{
+    static const UnlockedGoalStatus statuses[]
+        = { UnlockedGoalStatus::waiting_approval, UnlockedGoalStatus::approved_not_received,
+              UnlockedGoalStatus::rejected, UnlockedGoalStatus::received };
+    const QString children[] = { PinFamily::kid, PinFamily::secondKid, QStringLiteral("gone-child") };
+    QList<UnlockedGoal> list;
+    for (int i = 0; i < count; ++i) {
+        UnlockedGoal::Fields fields;
+        fields.name = QStringLiteral("Goal %1").arg(i);
+        fields.avatarId = children[i % 3];
+        fields.cost = 5 + i % 40;
+        fields.goalId = QStringLiteral("g%1").arg(i % 25);
+        fields.status = statuses[i % 4];
+        list.append(UnlockedGoal(QStringLiteral("u%1").arg(i), fields));
+    }
+    return list;
+}
+
+void BM_GoalsRequestsFirstDelivery(benchmark::State& state)
+{
+    const QList<UnlockedGoal> rows = requests(benchSize(state));
+    GoalsRig rig;
+    HubStreams& streams = rig.screen.hub().streams();
+    auto* host = new QWidget;
+    auto* column = new QVBoxLayout(host);
+    column->setContentsMargins(0, 0, 0, 0);
+    host->setFixedHeight(800);
+    rig.screen.show(host, 1280);
+    for (auto _ : state) {
+        state.PauseTiming();
+        streams.listOfUnlockedGoals.add(QList<UnlockedGoal> {});
+        auto* screen = new GoalsScreenMobileWeb(*rig.services,
+            GoalsScreenArguments { .initialInnerTabIndex = GoalsScreenArguments::unlockedGoalsTab });
+        column->addWidget(screen);
+        render();
+        while (!screen->unlockedGoalsTable() || !screen->unlockedGoalsTable()->state().rows())
+            render();
+        state.ResumeTiming();
+        streams.listOfUnlockedGoals.add(rows);
+        while (screen->unlockedGoalsTable()->state().rows()->size() != rows.size())
+            render();
+        render();
+        screen->repaint();
+        state.PauseTiming();
+        delete screen;
+        render();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_GoalsRequestsFirstDelivery)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
