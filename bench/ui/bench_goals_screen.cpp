@@ -1,11 +1,15 @@
 // The goals section on a shown window, opened on its requests tab: from the first delivery of
 // 1,000 unlock requests in every status to the screen's painted frame. ZENTAVO_BENCH_SMOKE=1
-// (the ctest smoke run) takes a tenth of the size.
+// (the ctest smoke run) takes a tenth of the size. And a child's modes tab with 20 linked modes
+// of four slots a day: its minute's re-render, until painted.
 
 #include "hub/hub_streams.h"
 #include "hub/selected_dependencies_service.h"
 #include "support/ui/goals_rig.h"
+#include "support/ui/modes_rig.h"
 #include "ui/goals/goals_screen_mobile_web.h"
+#include "ui/modes/avatar_mode_card.h"
+#include "ui/modes/avatar_profiles_tab.h"
 #include "widgets/table/advanced_table_widget.h"
 
 #include <QApplication>
@@ -80,9 +84,44 @@ void BM_GoalsRequestsFirstDelivery(benchmark::State& state)
     }
 }
 
+void BM_ChildModesTabMinuteRender(benchmark::State& state)
+{
+    ModesRig rig;
+    const QStringList week { "mon", "tue", "wed", "thu", "fri", "sat", "sun" };
+    QList<TimeSlot> daySlots;
+    for (const auto& [start, end] : { std::pair { "06:00", "08:00" }, std::pair { "09:00", "11:30" },
+             std::pair { "13:00", "15:00" }, std::pair { "18:00", "20:30" } })
+        daySlots.append(
+            TimeSlot(week, QString::fromLatin1(end), QStringLiteral("s"), QString::fromLatin1(start)));
+    QList<Profile> modes;
+    for (int i = 0; i < 20; ++i) {
+        Profile::Fields fields;
+        fields.name = QStringLiteral("Mode %1").arg(i);
+        fields.linkedSmartIds = QStringList { QStringLiteral("avat_") + PinFamily::kid };
+        fields.timeSlots = daySlots;
+        fields.multiplier = 1;
+        modes.append(Profile(QStringLiteral("bm%1").arg(i), fields));
+    }
+    rig.screen.hub().streams().listOfProfiles.add(modes);
+    auto* tab = new AvatarProfilesTab(*rig.services, PinFamily::kid);
+    rig.screen.show(tab, 1200);
+    while (tab->cards().size() != modes.size())
+        render();
+    render();
+    tab->repaint();
+    for (auto _ : state) {
+        rig.screen.clock().advance(60'000);
+        render();
+        tab->repaint();
+    }
+    state.counters["cards"] = double(tab->cards().size());
+}
+
 } // namespace
 
 BENCHMARK(BM_GoalsRequestsFirstDelivery)->Arg(1000)->Unit(benchmark::kMillisecond);
+// One re-render a minute: a hundred of them stay within the tab's day.
+BENCHMARK(BM_ChildModesTabMinuteRender)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -29,13 +29,13 @@ class AvatarModeCard : public QWidget {
 public:
     struct View {
         Profile mode;
-        QString dayKey;
+        QString dayKey {};
         bool isToday = false;
-        Timestamp now;
+        Timestamp now {};
         // now in the program's zone.
-        QDateTime localNow;
+        QDateTime localNow {};
         // The child's name for the switch's label; empty when the child is not listed.
-        QString avatarName;
+        QString avatarName {};
         bool linked = false;
     };
     // Asked before the switch turns off (the mode as shown); false keeps it on.

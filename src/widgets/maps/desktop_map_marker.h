@@ -24,7 +24,7 @@ struct DesktopMapMarker {
     // Where the view sits relative to the position.
     Qt::Alignment alignment = Qt::AlignCenter;
     // Nothing when the marker does not react to taps.
-    std::function<void()> onTap;
+    std::function<void()> onTap {};
 };
 
 } // namespace zentavo
