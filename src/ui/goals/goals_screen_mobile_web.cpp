@@ -29,6 +29,7 @@
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -104,9 +105,16 @@ QWidget* goalsEmptyColumn(QWidget* parent, QList<QWidget*> parts)
     auto* box = new QWidget(parent);
     auto* column = new QVBoxLayout(box);
     column->setSpacing(16);
+    column->setContentsMargins(80, 0, 80, 0);
     column->addStretch(1);
-    for (QWidget* part : parts)
-        column->addWidget(part, 0, Qt::AlignHCenter);
+    for (QWidget* part : parts) {
+        // A wrapped text takes the column's width: centred by its size hint it would be cut.
+        auto* label = qobject_cast<QLabel*>(part);
+        if (label && label->wordWrap())
+            column->addWidget(part);
+        else
+            column->addWidget(part, 0, Qt::AlignHCenter);
+    }
     column->addStretch(1);
     return box;
 }
