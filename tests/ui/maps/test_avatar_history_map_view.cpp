@@ -279,8 +279,8 @@ void TestAvatarHistoryMapView::anotherTrackIsChosenFromTheSelector()
     QCOMPARE(view->markers().first().latitude, newest.latitude);
     // A new answer keeps the chosen track.
     const QString chosen = view->selectedDeviceId().value();
-    rig.putStay(QStringLiteral("a2"), PinFamily::kid, QStringLiteral("d1"), kLat - 0.003, kLng, now - 50 * kMinute,
-        now - 45 * kMinute);
+    rig.putStay(QStringLiteral("a2"), PinFamily::kid, QStringLiteral("d1"), kLat - 0.003, kLng,
+        now - 50 * kMinute, now - 45 * kMinute);
     QVERIFY(rig.settle([view] {
         qsizetype stays = 0;
         for (const BreadcrumbDeviceGroup& group : *view->groups())
