@@ -11,7 +11,6 @@
 #include "services/auth_service.h"
 #include "support/app/program_rig.h"
 #include "support/foundation/finish_task.h"
-#include "ui/main/dashboard_coach_mark.h"
 #include "ui/onboarding/onboarding_view.h"
 #include "widgets/navigation/desktop_router.h"
 
@@ -51,13 +50,6 @@ bool nextStep(ProgramRig& rig)
     qWarning(
         "The wizard stayed on its step; shown: %s", qPrintable(rig.visibleTestIds().join(QLatin1Char(' '))));
     return false;
-}
-
-// A person reads a step of the dashboard's tour until its button shows: the program's clock
-// moves on by that wait instead of the test sleeping through it.
-void readCoachStep(ProgramRig& rig)
-{
-    rig.fastForward(DashboardCoachMark::buttonDelayMs);
 }
 
 } // namespace
@@ -121,7 +113,6 @@ bool ProgramRoads::blockChildFromHomeCard(ProgramRig& rig, const QString& name)
     // The dashboard's tour stands over the page on a first visit: step through it.
     rig.waitForControl(QStringLiteral("dashboard_coach_mark"), 5'000);
     for (int step = 0; step < 10 && rig.find(QStringLiteral("dashboard_coach_mark")); ++step) {
-        readCoachStep(rig);
         rig.click(QStringLiteral("tid_coach_mark_next"), 2'000);
         rig.wait(500);
     }
@@ -206,7 +197,6 @@ bool ProgramRoads::finishCoachTour(ProgramRig& rig)
     if (!rig.waitForControl(next, 10'000))
         qWarning("The coach tour did not come");
     for (int step = 0; step < 20 && rig.find(next); ++step) {
-        readCoachStep(rig);
         if (!rig.click(next))
             return false;
         rig.wait(200);
