@@ -181,15 +181,6 @@ DashboardCoachMark::DashboardCoachMark(std::function<void()> onFinished, QWidget
         });
         pulseRun_->start();
     }
-    // The strip draws its cards anew on every account it is given: the tour follows the new card.
-    DashboardCoachMarkTargets& targets = DashboardCoachMarkTargets::instance();
-    connect(&targets, &DashboardCoachMarkTargets::targetsChanged, this, [this] {
-        watchTarget();
-        queueRelayout();
-    });
-    connect(&targets, &DashboardCoachMarkTargets::learningCardReadyChanged, this,
-        &DashboardCoachMark::queueRelayout);
-    watchTarget();
     showStep();
     startButtonDelay();
 }
@@ -226,54 +217,6 @@ std::optional<DashboardCoachMark::Hole> DashboardCoachMark::shownHole() const
     const double t = tourEaseInOutCubic(focus_);
     return Hole { tourLerp(previousHole_->rect, current->rect, t),
         previousHole_->radius + (current->radius - previousHole_->radius) * t };
-}
-
-void DashboardCoachMark::watchTarget()
-{
-    for (const QPointer<QWidget>& widget : std::as_const(watched_)) {
-        if (widget) {
-            widget->removeEventFilter(this);
-            disconnect(widget, &QObject::destroyed, this, nullptr);
-        }
-    }
-    watched_.clear();
-    DashboardCoachMarkTargets& targets = DashboardCoachMarkTargets::instance();
-    for (QWidget* widget = step_ == 0 ? targets.learningCards() : targets.aiChatButton();
-         widget && widget != window(); widget = widget->parentWidget()) {
-        widget->installEventFilter(this);
-        connect(widget, &QObject::destroyed, this, &DashboardCoachMark::queueRelayout);
-        watched_.append(widget);
-    }
-}
-
-bool DashboardCoachMark::eventFilter(QObject* watched, QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::Show:
-    case QEvent::Hide:
-    case QEvent::Move:
-    case QEvent::Resize:
-        queueRelayout();
-        break;
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void DashboardCoachMark::queueRelayout()
-{
-    // Several changes of one layout pass are followed once, after it.
-    if (relayoutQueued_)
-        return;
-    relayoutQueued_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            relayoutQueued_ = false;
-            relayout();
-        },
-        Qt::QueuedConnection);
 }
 
 void DashboardCoachMark::showStep()
@@ -327,7 +270,6 @@ void DashboardCoachMark::advance()
         previousHole_ = shownHole();
         step_ = 1;
         focus_ = 0;
-        watchTarget();
         showStep();
         startButtonDelay();
         if (ToastPresenter::reducedMotion())

@@ -3,7 +3,6 @@
 #include "foundation/timer_handle.h"
 #include "ui/main/dashboard_coach_mark_layout.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -70,7 +69,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     explicit DashboardCoachMark(std::function<void()> onFinished, QWidget* window);
@@ -79,8 +77,6 @@ private:
     void startButtonDelay();
     void enableButton();
     void relayout();
-    void queueRelayout();
-    void watchTarget();
     void finish();
 
     std::function<void()> onFinished_;
@@ -92,10 +88,6 @@ private:
     double focus_ = 1;
     double pulse_ = 0;
     double fadeOpacity_ = 1;
-    bool relayoutQueued_ = false;
-    // The current target and its parents up to the window: their moves, sizes and visibility
-    // move the hole.
-    QList<QPointer<QWidget>> watched_;
     DashboardCoachMarkLayout layout_;
 
     QFrame* panel_ = nullptr;

@@ -8,22 +8,6 @@ DashboardCoachMarkTargets& DashboardCoachMarkTargets::instance()
     return targets;
 }
 
-void DashboardCoachMarkTargets::setLearningCards(QWidget* widget)
-{
-    if (learningCards_ == widget)
-        return;
-    learningCards_ = widget;
-    Q_EMIT targetsChanged();
-}
-
-void DashboardCoachMarkTargets::setAiChatButton(QWidget* widget)
-{
-    if (aiChatButton_ == widget)
-        return;
-    aiChatButton_ = widget;
-    Q_EMIT targetsChanged();
-}
-
 void DashboardCoachMarkTargets::raiseLearningCardReady()
 {
     ++learningCardReady_;

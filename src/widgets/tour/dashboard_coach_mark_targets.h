@@ -9,8 +9,7 @@ namespace zentavo {
 // Where the parent dashboard's first-run tour points, shared by the shell, the learning-card
 // strip and the tour: the strip's first card, the shell's AI help button, and a counter the
 // strip raises once its first card is laid out. Each raise makes the shell try the tour again.
-// The targets are weak: a target that goes away is simply no longer there; a new target is
-// announced, so a tour already shown can follow it.
+// The targets are weak: a target that goes away is simply no longer there.
 class DashboardCoachMarkTargets : public QObject {
     Q_OBJECT
 
@@ -18,9 +17,9 @@ public:
     static DashboardCoachMarkTargets& instance();
 
     QWidget* learningCards() const { return learningCards_; }
-    void setLearningCards(QWidget* widget);
+    void setLearningCards(QWidget* widget) { learningCards_ = widget; }
     QWidget* aiChatButton() const { return aiChatButton_; }
-    void setAiChatButton(QWidget* widget);
+    void setAiChatButton(QWidget* widget) { aiChatButton_ = widget; }
 
     int learningCardReady() const { return learningCardReady_; }
     void raiseLearningCardReady();
@@ -30,7 +29,6 @@ public:
 
 Q_SIGNALS:
     void learningCardReadyChanged(int value);
-    void targetsChanged();
 
 private:
     DashboardCoachMarkTargets() = default;

@@ -218,47 +218,6 @@ private Q_SLOTS:
         QVERIFY(!seen());
     }
 
-    // The strip draws its cards anew on every account: the old first card is hidden and goes,
-    // and a new one is named, shown and laid out afterwards. The tour follows it and never
-    // stays hidden.
-    void followsTheCardWhenTheStripIsDrawnAnew()
-    {
-        showShell();
-        cardsReady();
-        DashboardCoachMark* tour = shell_->coachMark();
-        QVERIFY(tour);
-        const auto holeAround = [tour](QWidget* widget) {
-            return QRectF(widget->mapTo(tour->window(), QPoint(0, 0)), QSizeF(widget->size()))
-                .adjusted(-4, -4, 4, 4);
-        };
-
-        shell_->sectionScreen()->hide();
-        WidgetTestWindow::settle();
-        QVERIFY(!tour->shownHole());
-        QVERIFY(tour->panel()->isHidden());
-        QVERIFY(tour->testAttribute(Qt::WA_TransparentForMouseEvents));
-
-        auto* card = new QLabel(QStringLiteral("A new first card"), shell_.get());
-        card->setGeometry(300, 240, 10, 10);
-        DashboardCoachMarkTargets::instance().setLearningCards(card);
-        WidgetTestWindow::settle();
-        QVERIFY(!tour->shownHole());
-        card->show();
-        card->setGeometry(320, 260, 240, 180);
-        WidgetTestWindow::settle();
-        QCOMPARE(tour->shownHole()->rect, holeAround(card));
-        QVERIFY(tour->panel()->isVisible());
-        QVERIFY(!tour->testAttribute(Qt::WA_TransparentForMouseEvents));
-        // Moved by its page: the hole moves with it.
-        card->move(360, 280);
-        WidgetTestWindow::settle();
-        QCOMPARE(tour->shownHole()->rect, holeAround(card));
-        delete card;
-        WidgetTestWindow::settle();
-        QVERIFY(!tour->shownHole());
-        QVERIFY(tour->panel()->isHidden());
-    }
-
     void tapsOutsideThePanelAreSwallowed()
     {
         showShell();
