@@ -3,6 +3,7 @@
 #include "foundation/clock_source.h"
 #include "foundation/image_file_name.h"
 #include "foundation/loc_key.h"
+#include "foundation/platform_enum.h"
 #include "foundation/string_extensions.h"
 #include "foundation/time_service.h"
 #include "foundation/timestamp_extensions.h"
@@ -42,25 +43,6 @@ constexpr char32_t checkCircleOutlineGlyph = 0xe92d;
 QString listText(const char* key)
 {
     return LocKey(QStringLiteral("page_device_view"), QString::fromLatin1(key)).text();
-}
-
-QString platformTitle(PlatformEnum platform)
-{
-    switch (platform) {
-    case PlatformEnum::ANDROID:
-        return QStringLiteral("Android");
-    case PlatformEnum::IOS:
-        return QStringLiteral("iOS");
-    case PlatformEnum::MACOS:
-        return QStringLiteral("macOS");
-    case PlatformEnum::WINDOWS:
-        return QStringLiteral("Windows");
-    case PlatformEnum::WEB:
-        return QStringLiteral("Web");
-    case PlatformEnum::ZTBOX:
-        return QStringLiteral("Zentavo Box");
-    }
-    return QString();
 }
 
 Timestamp lastSessionAt(const Device& device)
@@ -198,7 +180,7 @@ QString DevicesScreenMobileWeb::lastUserName(const Device& device) const
 
 QString DevicesScreenMobileWeb::osText(const Device& device)
 {
-    return platformTitle(device.getPlatform()) + QLatin1Char(' ') + device.fields().platformVersion;
+    return zentavo::title(device.getPlatform()) + QLatin1Char(' ') + device.fields().platformVersion;
 }
 
 void DevicesScreenMobileWeb::onDeviceClick(const QString& deviceId, bool scrollToBottom)

@@ -3,6 +3,7 @@
 #include "foundation/clock_source.h"
 #include "foundation/language_state.h"
 #include "foundation/loc_key.h"
+#include "foundation/platform_enum.h"
 #include "foundation/string_extensions.h"
 #include "foundation/text_input_formatter.h"
 #include "foundation/time_service.h"
@@ -70,25 +71,6 @@ QString popupText(const char* key)
 QString popupPageText(const char* page, const char* key)
 {
     return LocKey(QString::fromLatin1(page), QString::fromLatin1(key)).text();
-}
-
-QString platformLabel(PlatformEnum platform)
-{
-    switch (platform) {
-    case PlatformEnum::ANDROID:
-        return QStringLiteral("Android");
-    case PlatformEnum::IOS:
-        return QStringLiteral("iOS");
-    case PlatformEnum::MACOS:
-        return QStringLiteral("macOS");
-    case PlatformEnum::WINDOWS:
-        return QStringLiteral("Windows");
-    case PlatformEnum::WEB:
-        return QStringLiteral("Web");
-    case PlatformEnum::ZTBOX:
-        return QStringLiteral("Zentavo Box");
-    }
-    return QString();
 }
 
 QWidget* popupGap(int height, QWidget* parent)
@@ -554,7 +536,7 @@ QWidget* MobileDeviceDetailScreen::infoRows(const Device& device, QWidget* paren
     osLine->setContentsMargins(0, 0, 0, 0);
     osLine->addWidget(OsImageLabel::make(device.getOsImage(std::nullopt, 20), os));
     auto* osText = new PlainLabel(
-        platformLabel(device.getPlatform()) + QLatin1Char(' ') + device.fields().platformVersion, os);
+        zentavo::title(device.getPlatform()) + QLatin1Char(' ') + device.fields().platformVersion, os);
     osText->setObjectName(QStringLiteral("device_os_text"));
     osLine->addWidget(osText, 1);
     column->addWidget(
