@@ -133,6 +133,8 @@ check "but open for root" "$python" "$probe" tcp 10.9.0.30 853
 refuse "QUIC (udp 443) is closed for the child" as_child "$python" "$probe" udp 10.9.0.30 443
 check "but open for root" "$python" "$probe" udp 10.9.0.30 443
 refuse "the browsers' DNS-over-HTTPS canary is no such name" lookup use-application-dns.net
+refuse "another account cannot ask the child's resolver" \
+  setpriv --reuid=4343 --regid=4343 --clear-groups "$python" "$probe" dns 127.0.0.1 5380 allowed.test udp
 
 echo "-- only some sites allowed"
 rules ALLOW_SOME_WEBSITES "" "'allowed.test'"
