@@ -78,7 +78,7 @@ ResolverConfig::Settings resolverSettings()
         .user = QStringLiteral("nobody"),
         .group = QStringLiteral("nogroup"),
         .pidFile = {},
-        .queryLog = {},
+        .logQueries = false,
         .table = FirewallRuleset::defaultTable,
         .addressSet4 = FirewallRuleset::addressSet4(account),
         .addressSet6 = FirewallRuleset::addressSet6(account) };
@@ -209,6 +209,8 @@ void BM_LookupThroughResolver(benchmark::State& state)
             .basePort = resolverPort,
             .browserPolicyRoot = QString() });
     enforcement.apply({ { account, CompiledWebRules {} } });
+    int read = 0;
+    QObject::connect(&enforcement, &SystemEnforcement::lookedUp, [&read] { ++read; });
     const int socket = udpSocket();
     while (ask(socket, "127.0.0.1", resolverPort, QStringLiteral("warm.test")) != 0)
         QCoreApplication::processEvents();
@@ -226,6 +228,10 @@ void BM_LookupThroughResolver(benchmark::State& state)
         timer.start();
         ask(socket, "127.0.0.1", resolverPort, QStringLiteral("r") + name);
         through.push_back(double(timer.nsecsElapsed()) / 1e6);
+        // The guard reads the resolver's lookups as they come (here between the questions).
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
     }
     ::close(socket);
     enforcement.removeAll();
@@ -234,6 +240,7 @@ void BM_LookupThroughResolver(benchmark::State& state)
     state.counters["direct_p95_ms"] = percentile95(straight);
     state.counters["resolver_p95_ms"] = percentile95(through);
     state.counters["added_p95_ms"] = percentile95(through) - percentile95(straight);
+    state.counters["lookups_read"] = read;
 }
 BENCHMARK(BM_LookupThroughResolver)->Iterations(smoke ? 20 : 2'000);
 
