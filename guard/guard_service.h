@@ -53,6 +53,10 @@ public:
     // The accounts, their modes, domain counts and watches, as a JSON text.
     QString statusText() const;
 
+Q_SIGNALS:
+    // The account's rules in force (or their ids) changed, or it was enrolled or removed.
+    void rulesChanged(uint uid);
+
 public Q_SLOTS:
     Q_SCRIPTABLE void SetWebRules(const QVariantMap& arguments);
     Q_SCRIPTABLE void ClearWebRules();

@@ -1,7 +1,9 @@
 #include "guard/category_lists.h"
 #include "guard/firewall_ruleset.h"
 #include "guard/resolver_config.h"
+#include "guard/resolver_log_line.h"
 #include "guard/system_enforcement.h"
+#include "guard/visit_recorder.h"
 #include "guard/web_rules_compiler.h"
 
 #include <benchmark/benchmark.h>
@@ -243,6 +245,35 @@ void BM_LookupThroughResolver(benchmark::State& state)
     state.counters["lookups_read"] = read;
 }
 BENCHMARK(BM_LookupThroughResolver)->Iterations(smoke ? 20 : 2'000);
+
+// The guard's own share of a lookup: the resolver's line read and the visit recorded, under
+// rules of 10,000 domains.
+void BM_RecordLookupLines(benchmark::State& state)
+{
+    writeCategory(1);
+    const CategoryLists lists(folder().path());
+    std::optional<CompiledWebRules> compiled = WebRulesCompiler(lists).compile(rules(1)).rules;
+    compiled->ids.insert(QStringLiteral("accountId"), QStringLiteral("family1"));
+    VisitRecorder recorder;
+    recorder.setRules(compiled);
+    QList<QByteArray> lines;
+    for (int i = 0; i < 1'000; ++i)
+        lines.append(
+            QStringLiteral("dnsmasq[7]: query[A] www.site%1-1.example from 127.0.0.1\n").arg(i).toUtf8());
+    qint64 now = 0;
+    for (auto _ : state) {
+        for (const QByteArray& line : lines) {
+            const ResolverLogLine parsed = ResolverLogLine::parse(line);
+            if (parsed.asksForAddresses())
+                recorder.lookedUp(parsed.name, ++now);
+        }
+        benchmark::DoNotOptimize(recorder.takeEnded(now + VisitRecorder::visitGapMs));
+    }
+    // Seconds per lookup.
+    state.counters["per_lookup_s"] = benchmark::Counter(
+        double(lines.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RecordLookupLines)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
