@@ -90,8 +90,13 @@ void GuardService::SetWebRules(const QVariantMap& arguments)
     if (!uid)
         return;
     const WebRulesCompiler::Compilation compiled = WebRulesCompiler(categories_).compile(arguments);
-    if (!compiled.problems.isEmpty())
-        qWarning("Rules of account %u: %s", *uid, qPrintable(compiled.problems.join(QStringLiteral("; "))));
+    // The program resends its rules every 30 s: the same problems are reported once.
+    if (compiled.problems != reportedProblems_.value(*uid)) {
+        if (!compiled.problems.isEmpty())
+            qWarning(
+                "Rules of account %u: %s", *uid, qPrintable(compiled.problems.join(QStringLiteral("; "))));
+        reportedProblems_.insert(*uid, compiled.problems);
+    }
     if (!compiled.rules) {
         sendErrorReply(badRulesError, compiled.problems.join(QStringLiteral("; ")));
         return;

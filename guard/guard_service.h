@@ -84,6 +84,8 @@ private:
     GuardState state_;
     // Whether the last apply succeeded.
     bool inForce_ = true;
+    // The problems last reported of each account's rules.
+    QMap<uint, QStringList> reportedProblems_;
 };
 
 } // namespace zentavo

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -193,9 +194,14 @@ private Q_SLOTS:
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed.first().first().toUInt(), self);
 
-        // Rules naming a category whose list is unusable keep those in force, and say why.
+        // Rules naming a category whose list is unusable keep those in force, and say why (in
+        // the log once, not at every resend).
         QVariantMap broken = blocking({ QStringLiteral("c.net") });
         broken.insert(QStringLiteral("blockedCategories"), QStringList { QStringLiteral("../gambling") });
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("^Rules of account .*gambling")));
+        QCOMPARE(call(QStringLiteral("SetWebRules"), { broken }).errorName(), GuardService::badRulesError);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^Rules of account")));
         QCOMPARE(call(QStringLiteral("SetWebRules"), { broken }).errorName(), GuardService::badRulesError);
         QCOMPARE(enforcement_.applied.size(), 1);
         QCOMPARE(service_->state().accounts.value(self)->domains.size(), 2);
