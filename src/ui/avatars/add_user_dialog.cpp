@@ -33,7 +33,7 @@
 #include "widgets/fields/input_dropdown_field.h"
 #include "widgets/fields/input_field.h"
 #include "widgets/images/mode_image_widget.h"
-#include "widgets/layout/step_wise_navigator.h"
+#include "widgets/layout/wizard_step_body.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/widget_extension.h"
@@ -46,7 +46,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace zentavo {
@@ -167,28 +166,14 @@ void AddUserDialog::buildStep()
     email_ = nullptr;
     passwordField_ = nullptr;
     confirmField_ = nullptr;
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 8, 16, 8);
-    column->setSpacing(8);
-    column->addWidget(new StepWiseNavigator({ wizardText("step_1_title"), wizardText("step_2_title"),
-                                                wizardText("step_3_title"), wizardText("step_4_title") },
-        step_));
     QWidget* content = step_ == 0 ? basicDetails()
         : step_ == 1              ? selectAvatar()
         : step_ == 2              ? selectModes()
         : step_ == 3              ? setAllowances()
                                   : new QWidget;
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(content);
-    // The step's fields lie on the dialog's own white ground.
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->setMinimumHeight(380);
-    column->addWidget(scroll, 1);
+    auto* body = new WizardStepBody({ wizardText("step_1_title"), wizardText("step_2_title"),
+                                        wizardText("step_3_title"), wizardText("step_4_title") },
+        step_, WizardStepBody::scrolling(content), 380);
 
     QPointer<AddUserDialog> self(this);
     frame_ = new BasicDialogHead(BasicDialogHead::Params {
