@@ -33,6 +33,7 @@
 #include "widgets/fields/input_dropdown_field.h"
 #include "widgets/fields/input_field.h"
 #include "widgets/images/mode_image_widget.h"
+#include "widgets/layout/divider.h"
 #include "widgets/layout/wizard_step_body.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/blurred_popup.h"
@@ -42,7 +43,6 @@
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -455,11 +455,7 @@ QWidget* AddUserDialog::selectModes()
             .id = QStringLiteral("tid_mode_") + mode.displayName() + QStringLiteral("_users"),
         }));
         column->addWidget(row);
-        auto* divider = new QFrame(list);
-        divider->setFrameShape(QFrame::HLine);
-        divider->setStyleSheet(
-            QStringLiteral("color: %1;").arg(KitPalette::color(KitPalette::border).name()));
-        column->addWidget(divider);
+        column->addWidget(new Divider(list));
     }
     column->addStretch(1);
     return list;

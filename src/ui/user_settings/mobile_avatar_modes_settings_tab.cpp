@@ -13,6 +13,7 @@
 #include "widgets/buttons/progress_button.h"
 #include "widgets/fields/switch_field.h"
 #include "widgets/images/mode_image_widget.h"
+#include "widgets/layout/divider.h"
 #include "widgets/layout/lazy_card_column.h"
 #include "widgets/layout/rounded_box.h"
 #include "widgets/mode/mode_list_model.h"
@@ -297,9 +298,7 @@ QWidget* MobileAvatarModesSettingsTab::card(const QString& modeId, QWidget* pare
     });
     toggle->setObjectName(toggleId);
     column->addWidget(toggle, 0, Qt::AlignLeft);
-    auto* divider = new RoundedBox(KitPalette::color(KitPalette::border), std::nullopt, 0, card);
-    divider->setFixedHeight(1);
-    column->addWidget(divider);
+    column->addWidget(new Divider(card));
 
     auto* linkRow = new BlockedRow(!enabled, card);
     auto* link = new QHBoxLayout(linkRow);

@@ -5,6 +5,7 @@
 #include "foundation/loc_key.h"
 #include "widgets/buttons/zt_icon_button.h"
 #include "widgets/images/image_u.h"
+#include "widgets/layout/divider.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
@@ -60,9 +61,7 @@ AllowanceDayCard::AllowanceDayCard(Params params, QWidget* parent)
     QLabel* token = ImageU::asset(ImageFileName::getSVG(QStringLiteral("child_style/token.svg")),
         ImageOptions { .height = 16, .width = 16 }, this);
     line("token_time", token, max - limit, params.ids.token, dark);
-    auto* divider = new RoundedBox(KitPalette::color(KitPalette::border), std::nullopt, 0, this);
-    divider->setFixedHeight(1);
-    column->addWidget(divider);
+    column->addWidget(new Divider(this));
     line("max_for_day", nullptr, max, params.ids.max, KitPalette::color(KitPalette::mutedGrey));
 }
 
