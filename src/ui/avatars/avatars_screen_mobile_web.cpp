@@ -21,6 +21,7 @@
 #include "widgets/theme/kit_text_style.h"
 
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 
 namespace zentavo {
 
@@ -193,13 +194,16 @@ QList<QWidget*> AvatarsScreenMobileWeb::rowCells(const Avatar& avatar, QWidget* 
     }
     balanceRow->addStretch(1);
 
+    // The chips wrap like words from the top of their box: the box is centred in the row's
+    // height, as the other cells' texts are.
     auto* modesCell = new QWidget(parent);
-    auto* modesRow = new QHBoxLayout(modesCell);
-    modesRow->setContentsMargins(0, 0, 0, 0);
+    auto* modesColumn = new QVBoxLayout(modesCell);
+    modesColumn->setContentsMargins(0, 0, 0, 0);
     auto* chips = new ModesTextWidget(modesOf(avatar), modesCell);
     chips->setObjectName(QStringLiteral("tid_assigned_modes_") + avatar.name());
-    modesRow->addWidget(chips);
-    modesRow->addStretch(1);
+    modesColumn->addStretch(1);
+    modesColumn->addWidget(chips);
+    modesColumn->addStretch(1);
     return { nameCell, typeCell, balanceCell, modesCell };
 }
 
