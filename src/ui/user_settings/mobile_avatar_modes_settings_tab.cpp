@@ -171,7 +171,12 @@ QWidget* MobileAvatarModesSettingsTab::infoBox()
     box->setObjectName(QStringLiteral("modes_info_box"));
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(12, 8, 12, 8);
-    auto* text = new PlainLabel(modesText("modes_tooltip_text") + QLatin1Char(' ') + avatar_->name(), box);
+    // The member's name in bold; both texts escaped, as the name is typed by a person.
+    auto* text = new PlainLabel(modesText("modes_tooltip_text").toHtmlEscaped() + QStringLiteral(" <b>")
+            + avatar_->name().toHtmlEscaped() + QStringLiteral("</b>"),
+        box);
+    text->setObjectName(QStringLiteral("modes_info_text"));
+    text->setTextFormat(Qt::RichText);
     text->setWordWrap(true);
     KitTextStyle::regular(13, KitPalette::color(KitPalette::darkText)).applyTo(text);
     row->addWidget(text, 1);
