@@ -63,6 +63,8 @@ public:
     // Whether the next (or finish) button may be pressed now.
     bool canSubmit() const;
     int resultPauseMs() const { return pauseMs_; }
+    // The frame of the current step; null while loading.
+    BasicDialogHead* frame() const { return head_; }
 
 Q_SIGNALS:
     void finished(const QVariantList& answers);
