@@ -155,6 +155,14 @@ void LocalisationEditDialog::build()
         pages_->setCurrentWidget(savingPage_);
         return;
     }
+    // The editor is made again only when what it offers changes (loaded, or not): the texts
+    // live in the controllers, but a field made anew would lose its focus.
+    const std::pair<bool, bool> state { loading_, loaded_ };
+    if (editor_ && builtFor_ == state) {
+        pages_->setCurrentWidget(editor_);
+        return;
+    }
+    builtFor_ = state;
     if (editor_) {
         pages_->removeWidget(editor_);
         editor_->hide();
@@ -179,6 +187,7 @@ QWidget* LocalisationEditDialog::drawEditor()
     keys->addWidget(new InputField(InputField::Params {
                         .id = QStringLiteral("page_super_admin::localisation_page_key"),
                         .label = _loc(QStringLiteral("localisation_page_key")),
+                        .value = pageKey_->text(),
                         .controller = pageKey_,
                         .validator = required,
                         .autovalidateMode = InputField::AutovalidateMode::onUserInteraction,
@@ -188,6 +197,7 @@ QWidget* LocalisationEditDialog::drawEditor()
     keys->addWidget(new InputField(InputField::Params {
                         .id = QStringLiteral("page_super_admin::localisation_text_key"),
                         .label = _loc(QStringLiteral("localisation_text_key")),
+                        .value = textKey_->text(),
                         .controller = textKey_,
                         .validator = required,
                         .autovalidateMode = InputField::AutovalidateMode::onUserInteraction,
@@ -198,6 +208,7 @@ QWidget* LocalisationEditDialog::drawEditor()
     column->addWidget(new InputField(InputField::Params {
         .id = QStringLiteral("page_super_admin::localisation_comment"),
         .label = _loc(QStringLiteral("localisation_comment")),
+        .value = comment_->text(),
         .controller = comment_,
         .maxLength = 2000,
     }));

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <optional>
+#include <utility>
 
 class QStackedLayout;
 
@@ -80,6 +81,7 @@ private:
     bool loading_ = true;
     bool loaded_ = false;
     bool saving_ = false;
+    std::optional<std::pair<bool, bool>> builtFor_;
 
     QStackedLayout* pages_ = nullptr;
     QPointer<QWidget> editor_;
