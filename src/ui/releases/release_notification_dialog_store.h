@@ -3,6 +3,7 @@
 #include "foundation/stream_subscription.h"
 #include "model/release_note.h"
 #include "model/release_notification.h"
+#include "widgets/fields/form_container.h"
 #include "widgets/state/base_store.h"
 
 #include <QCoro/QCoroTask>
@@ -11,7 +12,6 @@
 
 namespace zentavo {
 
-class FormContainer;
 class ReleaseNoteService;
 
 // The state of the release-notification dialog: the notification being edited and the release
