@@ -95,6 +95,11 @@ PlayQuizDialog::PlayQuizDialog(const QuizzesServices& services, std::optional<QL
 
 PlayQuizDialog::~PlayQuizDialog() = default;
 
+BasicDialogHead* PlayQuizDialog::frame() const
+{
+    return head_;
+}
+
 std::unique_ptr<PlayQuizDialog> PlayQuizDialog::makeNamed(
     const QuizzesServices& services, const QVariantMap& arguments)
 {

@@ -64,7 +64,7 @@ public:
     bool canSubmit() const;
     int resultPauseMs() const { return pauseMs_; }
     // The frame of the current step; null while loading.
-    BasicDialogHead* frame() const { return head_; }
+    BasicDialogHead* frame() const;
 
 Q_SIGNALS:
     void finished(const QVariantList& answers);
