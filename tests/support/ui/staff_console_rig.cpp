@@ -6,6 +6,7 @@
 #include "cloud/storage_buckets.h"
 #include "cloud/storage_folder.h"
 #include "cloud/storage_list_result.h"
+#include "cloud/write_batch.h"
 #include "foundation/json_codec.h"
 #include "foundation/log_service.h"
 #include "hub/global_data_holder.h"
@@ -115,8 +116,22 @@ void StaffConsoleRig::show(QWidget* widget, int width)
     testing::WidgetTestWindow::settle();
 }
 
-QString StaffConsoleRig::putQuestion(const QString& id, const QString& text, const QStringList& audiences,
-    QuizQuestionType type, const QStringList& options, const QStringList& correct, qint64 createdMs)
+void StaffConsoleRig::putAll(const QList<std::pair<QString, DocumentMap>>& documents)
+{
+    constexpr qsizetype batchSize = 500;
+    const std::shared_ptr<DocumentDatabase>& admin = screens.pins.hub.store.admin;
+    for (qsizetype from = 0; from < documents.size(); from += batchSize) {
+        WriteBatch batch = admin->batch();
+        for (const auto& [path, data] : documents.mid(from, batchSize))
+            batch.set(admin->doc(path), data);
+        if (!StoreFixture::await(batch.commit()).ok())
+            qFatal("the documents could not be written");
+    }
+}
+
+DocumentMap StaffConsoleRig::questionDocument(const QString& id, const QString& text,
+    const QStringList& audiences, QuizQuestionType type, const QStringList& options,
+    const QStringList& correct, qint64 createdMs)
 {
     QuizQuestion::Fields f;
     f.id = id;
@@ -126,9 +141,17 @@ QString StaffConsoleRig::putQuestion(const QString& id, const QString& text, con
     f.answersOptions = options;
     f.correctAnswers = correct;
     f.kidAge = { 7, 8 };
-    f.createdAt = Timestamp::fromMillisecondsSinceEpoch(createdMs > 0 ? createdMs : screens.clock().nowMs());
+    f.createdAt = Timestamp::fromMillisecondsSinceEpoch(createdMs);
     f.random = QHash<QString, QString> { { QStringLiteral("0"), id }, { QStringLiteral("1"), id } };
-    screens.pins.hub.put(QuizService::collectionName + QLatin1Char('/') + id, QuizQuestion(f).forRequest());
+    return QuizQuestion(f).forRequest();
+}
+
+QString StaffConsoleRig::putQuestion(const QString& id, const QString& text, const QStringList& audiences,
+    QuizQuestionType type, const QStringList& options, const QStringList& correct, qint64 createdMs)
+{
+    screens.pins.hub.put(QuizService::collectionName + QLatin1Char('/') + id,
+        questionDocument(id, text, audiences, type, options, correct,
+            createdMs > 0 ? createdMs : screens.clock().nowMs()));
     return id;
 }
 

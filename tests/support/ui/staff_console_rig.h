@@ -51,6 +51,10 @@ struct StaffConsoleRig {
     // Moves the fake clock in steps until the condition holds.
     bool advanceUntil(const std::function<bool()>& condition) { return screens.advanceUntil(condition); }
 
+    // Documents (path, fields) written as the backend would, 500 to a commit.
+    void putAll(const QList<std::pair<QString, DocumentMap>>& documents);
+    static DocumentMap questionDocument(const QString& id, const QString& text, const QStringList& audiences,
+        QuizQuestionType type, const QStringList& options, const QStringList& correct, qint64 createdMs);
     // A question stored as staff would (with its sampling keys); its id.
     QString putQuestion(const QString& id, const QString& text, const QStringList& audiences,
         QuizQuestionType type = QuizQuestionType::INFORMATION, const QStringList& options = {},
