@@ -51,6 +51,13 @@ QString quizzesAdminText(const char* key)
     return _loc(QString::fromLatin1(key), QStringLiteral("page_super_admin"));
 }
 
+// Apart from the coroutine that shows it: GCC 12 does not take string literals of Qt's kind in
+// a coroutine lambda.
+void quizzesDeleting()
+{
+    ToastSink::show(_loc(QStringLiteral("deleting_quiz")), ToastType::INFO);
+}
+
 QString quizzesDone()
 {
     return _loc(QStringLiteral("done"), QStringLiteral("global"));
@@ -353,7 +360,7 @@ QCoro::Task<void> QuizzesView::deleteQuiz(QuizQuestion question)
     });
     QuizService* quizzes = &s_.quizzes;
     const AsyncAction removing = [quizzes, question]() -> QCoro::Task<Outcome<void>> {
-        ToastSink::show(_loc(QStringLiteral("deleting_quiz")), ToastType::INFO);
+        quizzesDeleting();
         QCoro::Task<Outcome<void>> removal = quizzes->remove(question);
         const Outcome<void> removed = co_await std::move(removal);
         if (quizzesSucceeded(removed))
@@ -375,7 +382,8 @@ QCoro::Task<void> QuizzesView::play(QList<QuizQuestion> questions)
 
 QCoro::Task<void> QuizzesView::playQuiz(QuizQuestion question)
 {
-    co_await play({ question });
+    QList<QuizQuestion> one { question };
+    co_await play(std::move(one));
 }
 
 QCoro::Task<void> QuizzesView::playRandomQuiz()

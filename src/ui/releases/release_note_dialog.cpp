@@ -20,6 +20,11 @@ QList<int> ReleaseNoteDialog::platformIds()
     return { 1, 2, 3, 4, 5 };
 }
 
+Error ReleaseNoteDialog::formRefused()
+{
+    return Error(QStringLiteral("invalid-argument"), QStringLiteral("the form does not validate"));
+}
+
 QStringList ReleaseNoteDialog::itemsOf(const QString& text)
 {
     return text.trimmed().split(QLatin1Char('\n'));
@@ -103,7 +108,7 @@ ReleaseNoteDialog::ReleaseNoteDialog(ReleaseNote note, QWidget* parent)
         .onSave = [this]() -> QCoro::Task<Outcome<void>> {
             if (saveClicked())
                 co_return Outcome<void>::success();
-            co_return Error(QStringLiteral("invalid-argument"), QStringLiteral("the form does not validate"));
+            co_return formRefused();
         },
         .showCancel = true,
     }));

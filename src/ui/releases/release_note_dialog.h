@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/error.h"
 #include "model/release_note.h"
 
 #include <QWidget>
@@ -20,6 +21,9 @@ public:
     static QList<int> platformIds();
     // The items of the field's text: trimmed, then split at every line feed.
     static QStringList itemsOf(const QString& text);
+
+    // What a save answers its frame when the form does not validate (the frame frees its button).
+    static Error formRefused();
 
     explicit ReleaseNoteDialog(ReleaseNote note, QWidget* parent = nullptr);
 

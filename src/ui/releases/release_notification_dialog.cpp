@@ -36,11 +36,13 @@ void releaseNotificationClear(QLayout* layout)
 
 InputField* releaseNotificationNoVersions(const QString& id)
 {
-    return new InputField(InputField::Params {
+    auto* field = new InputField(InputField::Params {
         .id = id,
         .hint = ErrorMessages::NO_VERSIONS(),
         .readOnly = true,
     });
+    field->setEnabled(false);
+    return field;
 }
 
 } // namespace
@@ -107,8 +109,7 @@ ReleaseNotificationDialog::ReleaseNotificationDialog(
             if (!self)
                 co_return Outcome<void>::success();
             if (!valid)
-                co_return Error(
-                    QStringLiteral("invalid-argument"), QStringLiteral("the form does not validate"));
+                co_return ReleaseNoteDialog::formRefused();
             Q_EMIT self->saved(store->releaseNotification());
             BlurredPopup::close(self, QVariant(true));
             co_return Outcome<void>::success();

@@ -89,8 +89,11 @@ StaffConsoleRig::StaffConsoleRig()
             const QString target = asked.isText() ? asked.toText() : QString();
             const auto found = known->constFind(target);
             if (found == known->constEnd())
-                return HttpReply { .status = 400, .body = QByteArrayLiteral("{\"error\":\"unsupported\"}") };
+                return HttpReply {
+                    .status = 400, .headers = {}, .body = QByteArrayLiteral("{\"error\":\"unsupported\"}")
+                };
             return HttpReply { .status = 200,
+                .headers = {},
                 .body = JsonCodec::serialize(
                     DocumentValue(DocumentMap { { QStringLiteral("translatedText"), *found } })) };
         });
