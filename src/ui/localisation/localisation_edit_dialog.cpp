@@ -216,9 +216,15 @@ QWidget* LocalisationEditDialog::drawEditor()
     scroll->setObjectName(QStringLiteral("localisation_values_scroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // On the dialog's white, not the window's grey.
+    scroll->viewport()->setAutoFillBackground(false);
     scroll->setMaximumHeight(localisationValuesHeight);
     scroll->setMinimumHeight(loading_ ? 80 : std::min(localisationValuesHeight, 320));
-    scroll->setWidget(drawValues());
+    QWidget* values = drawValues();
+    scroll->setWidget(values);
+    // Setting the widget turned its own ground on.
+    values->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
 
     auto* bar = new QHBoxLayout;
@@ -275,26 +281,32 @@ QWidget* LocalisationEditDialog::drawValues()
         auto* row = new QHBoxLayout;
         row->setSpacing(8);
         row->addWidget(LanguageBadge::make(language), 0, Qt::AlignTop);
-        row->addWidget(new MarkdownFormFieldNew(MarkdownFormFieldNew::Params {
-                           .id = code(language) + QStringLiteral("_local_value"),
-                           .label = _loc(QStringLiteral("label_locale_value")),
-                           .controller = values_.value(language),
-                           .textCapitalization = MarkdownFormFieldNew::Capitalization::sentences,
-                       }),
-            1);
-        if (language != LangEnum::EN) {
-            auto* translate = new ZtIconButton(ZtIconButton::Params {
-                .icon = MaterialIconFont::icon(
-                    localisationTranslateGlyph, KitPalette::color(KitPalette::brandBlue)),
-                .onPressed = [this, language] { this->translate(language).then([] {}); },
-                .tooltip = _loc(QStringLiteral("tooltip_translate")),
-                .id = QStringLiteral("tid_translate_") + code(language),
-            });
+        auto* field = new MarkdownFormFieldNew(MarkdownFormFieldNew::Params {
+            .id = code(language) + QStringLiteral("_local_value"),
+            .label = _loc(QStringLiteral("label_locale_value")),
+            .controller = values_.value(language),
+            .textCapitalization = MarkdownFormFieldNew::Capitalization::sentences,
+        });
+        // Each field keeps its height; the area scrolls instead of squeezing them.
+        field->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        row->addWidget(field, 1);
+        auto* translate = new ZtIconButton(ZtIconButton::Params {
+            .icon
+            = MaterialIconFont::icon(localisationTranslateGlyph, KitPalette::color(KitPalette::brandBlue)),
+            .onPressed = [this, language] { this->translate(language).then([] {}); },
+            .tooltip = _loc(QStringLiteral("tooltip_translate")),
+            .id = QStringLiteral("tid_translate_") + code(language),
+        });
+        // A hidden button keeps its room, so every field is as wide whether it shows or not
+        // (English has none).
+        QSizePolicy room = translate->sizePolicy();
+        room.setRetainSizeWhenHidden(true);
+        translate->setSizePolicy(room);
+        if (language == LangEnum::EN)
+            translate->hide();
+        else
             translateButtons_.insert(language, translate);
-            row->addWidget(translate, 0, Qt::AlignTop);
-        } else {
-            row->addSpacing(40);
-        }
+        row->addWidget(translate, 0, Qt::AlignTop);
         column->addLayout(row);
     }
     column->addStretch(1);

@@ -42,6 +42,7 @@ namespace {
 
 constexpr int localisationViewSpinnerSize = 50;
 constexpr int localisationPickerWidth = 148;
+constexpr int localisationButtonWidth = 136;
 constexpr char32_t localisationCopyGlyph = 0xe14d;
 constexpr char32_t localisationDownloadGlyph = 0xf090;
 constexpr char32_t localisationUploadGlyph = 0xf09b;
@@ -251,6 +252,7 @@ QWidget* LocalisationView::headerActions(QWidget* parent)
         .icon
         = MaterialIconFont::icon(localisationDownloadGlyph, KitPalette::color(KitPalette::switchGreen), 20),
         .height = 40,
+        .width = localisationButtonWidth,
         .tooltip = _loc(QStringLiteral("tooltip_download_localisations")),
     }));
     row->addWidget(new ProgressButton(ProgressButton::Params {
@@ -261,6 +263,7 @@ QWidget* LocalisationView::headerActions(QWidget* parent)
         .isLoading = uploading_,
         .icon = MaterialIconFont::icon(localisationUploadGlyph, KitPalette::color(KitPalette::red), 20),
         .height = 40,
+        .width = localisationButtonWidth,
         .tooltip = _loc(QStringLiteral("tooltip_upload_localisations")),
     }));
     if (offersAdd()) {
@@ -272,6 +275,7 @@ QWidget* LocalisationView::headerActions(QWidget* parent)
             .icon
             = MaterialIconFont::icon(localisationAddGlyph, KitPalette::color(KitPalette::brandBlue), 20),
             .height = 40,
+            .width = localisationButtonWidth,
             .tooltip = _loc(QStringLiteral("tooltip_add_new_localisation")),
         }));
     }
@@ -319,7 +323,7 @@ QWidget* LocalisationView::valueCell(const LocalisationNew& entry, QWidget* pare
 {
     QWidget* value = localisationCell(parent);
     auto* valueRow = static_cast<QHBoxLayout*>(value->layout());
-    valueRow->addWidget(LanguageBadge::make(entry.locale(), value), 0, Qt::AlignTop);
+    valueRow->addWidget(LanguageBadge::make(entry.locale(), value), 0, Qt::AlignVCenter);
     auto* shown
         = new MarkdownText(MarkdownText::Params { .text = entry.value(),
                                .maxLength = valueCut,

@@ -162,6 +162,9 @@ QWidget* EditQuizDialog::drawForm()
     scroll->setObjectName(QStringLiteral("quiz_form_scroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // On the dialog's white, not the window's grey.
+    scroll->viewport()->setAutoFillBackground(false);
     auto* form = new QWidget;
     form->setObjectName(QStringLiteral("quiz_form"));
     auto* column = new QVBoxLayout(form);
@@ -236,6 +239,8 @@ QWidget* EditQuizDialog::drawForm()
     }));
     column->addStretch(1);
     scroll->setWidget(form);
+    // Setting the widget turned its own ground on.
+    form->setAutoFillBackground(false);
     return scroll;
 }
 

@@ -231,9 +231,19 @@ QWidget* PlayQuizDialog::drawContent()
         KitTextStyle::regular(15, KitPalette::color(KitPalette::darkText)).applyTo(empty);
         column->addWidget(empty, 1);
     } else {
-        column->addWidget(drawStep(*current_), 1);
+        QWidget* step = drawStep(*current_);
+        stepView_ = step;
+        column->addWidget(step, 1);
     }
-    column->addWidget(drawAnswerValidation());
+    // The verdict comes and goes in its own holder: the step's answer form stays as it was
+    // chosen (a radio group made again would show no choice).
+    auto* banner = new QWidget;
+    banner->setObjectName(QStringLiteral("tid_quiz_verdict_holder"));
+    auto* bannerLayout = new QVBoxLayout(banner);
+    bannerLayout->setContentsMargins(0, 0, 0, 0);
+    bannerLayout->addWidget(drawAnswerValidation());
+    verdictHolder_ = banner;
+    column->addWidget(banner);
     return content;
 }
 
@@ -437,8 +447,28 @@ void PlayQuizDialog::onSubmit()
     answer = answer.copyWith(right);
     if (current_->fields().questionType != QuizQuestionType::INFORMATION)
         verdict_ = right;
-    redraw();
+    showVerdict();
     pause_ = ClockSource::singleShot(pauseMs_, this, [this] { afterPause(); });
+}
+
+void PlayQuizDialog::showVerdict()
+{
+    if (verdictHolder_) {
+        QLayout* layout = verdictHolder_->layout();
+        while (QLayoutItem* item = layout->takeAt(0)) {
+            if (QWidget* widget = item->widget()) {
+                widget->hide();
+                widget->deleteLater();
+            }
+            delete item;
+        }
+        layout->addWidget(drawAnswerValidation());
+    }
+    // A submitted answer stays as it was judged.
+    if (stepView_)
+        stepView_->setEnabled(false);
+    if (head_)
+        head_->rerender();
 }
 
 void PlayQuizDialog::afterPause()

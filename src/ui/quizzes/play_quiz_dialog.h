@@ -88,6 +88,7 @@ private:
     const QuizAnswer* findAnswer(const QuizQuestion& question) const;
     bool wasAnswered(const QuizQuestion& question) const;
     void onSubmit();
+    void showVerdict();
     void afterPause();
     void redraw();
 
@@ -105,6 +106,8 @@ private:
 
     QStackedLayout* pages_ = nullptr;
     QPointer<BasicDialogHead> head_;
+    QPointer<QWidget> verdictHolder_;
+    QPointer<QWidget> stepView_;
 };
 
 } // namespace zentavo

@@ -11,7 +11,10 @@
 #include "widgets/fields/input_field.h"
 #include "widgets/overlay/blurred_popup.h"
 
+#include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zentavo {
 
@@ -100,11 +103,22 @@ ReleaseNoteDialog::ReleaseNoteDialog(ReleaseNote note, QWidget* parent)
         .maxLines = 2,
         .onSaved = [this](const QString& text) { edited_.postscript = text; },
     }));
+    // Each field keeps its lines; the form scrolls within the dialog's height instead.
+    for (InputField* field : form_->findChildren<InputField*>())
+        field->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(form_);
+    form_->setAutoFillBackground(false);
+    scroll->setMinimumHeight(std::min(form_->sizeHint().height(), 420));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new BasicDialogHeadlessNew(BasicDialogHeadlessNew::Params {
         .title = note_.id() ? DialogTitle::RELEASE_NOTES_EDIT() : DialogTitle::RELEASE_NOTES_ADD(),
-        .child = form_,
+        .child = scroll,
         .onSave = [this]() -> QCoro::Task<Outcome<void>> {
             if (saveClicked())
                 co_return Outcome<void>::success();

@@ -34,6 +34,7 @@ namespace zentavo {
 namespace {
 
 constexpr int releasesSpinnerSize = 50;
+constexpr int releasesAddWidth = 210;
 
 QString _loc(const QString& key, const QString& page = QStringLiteral("page_super_admin"))
 {
@@ -71,6 +72,7 @@ ProgressButton* releasesAddButton(const QString& key, std::function<void()> run,
             .text = _loc(key),
             .icon = KitIcons::icon(KitIcons::Kind::Add, KitPalette::color(KitPalette::brandBlue)),
             .height = 36,
+            .width = releasesAddWidth,
         },
         parent);
 }

@@ -154,6 +154,10 @@ private Q_SLOTS:
         choose(0);
         next();
         QCOMPARE(verdict(), QStringLiteral("Right!"));
+        // The judged answer stays shown as chosen, and cannot be changed during the pause.
+        auto* group = dialog_->frame()->findChild<CheckboxGroupFieldBase*>();
+        QCOMPARE(group->selectedIndex(), 0);
+        QVERIFY(!group->isEnabled());
         QVERIFY(!nextEnabled());
         pause(499);
         QCOMPARE(dialog_->step(), 0);
