@@ -13,9 +13,12 @@
 #include "support/foundation/finish_task.h"
 #include "ui/onboarding/onboarding_view.h"
 #include "widgets/navigation/desktop_router.h"
+#include "widgets/navigation/web_router.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTest>
 #include <QtGlobal>
 
 namespace zentavo {
@@ -69,6 +72,11 @@ bool ProgramRoads::signUpByEmail(ProgramRig& rig, const QString& address)
 
 bool ProgramRoads::finishWizardWithOneChild(ProgramRig& rig, const QString& name)
 {
+    return wizardWithOneChild(rig, name, DesktopRouter::setupDeviceRoute);
+}
+
+bool ProgramRoads::wizardWithOneChild(ProgramRig& rig, const QString& name, const QString& after)
+{
     if (!onRoute(rig, DesktopRouter::onboardingRoute))
         return false;
     // The parent's names, then the children.
@@ -83,7 +91,30 @@ bool ProgramRoads::finishWizardWithOneChild(ProgramRig& rig, const QString& name
     if (nameField.isEmpty() || !rig.type(nameField, name) || !nextStep(rig))
         return false;
     // The child's activities as offered, the testimonials and the comparison.
-    return nextStep(rig) && nextStep(rig) && nextStep(rig) && onRoute(rig, DesktopRouter::setupDeviceRoute);
+    return nextStep(rig) && nextStep(rig) && nextStep(rig) && onRoute(rig, after);
+}
+
+bool ProgramRoads::staffOnTheWeb(ProgramRig& rig, const QString& address)
+{
+    // The web build's wizard ends on the page that offers the desktop program.
+    if (!signUpByEmail(rig, address) || !wizardWithOneChild(rig, childName, WebRouter::onboardingFinishRoute))
+        return false;
+    // The role comes with the next token: the program signs in again at its next start.
+    if (!rig.makeStaff(address) || !rig.restart())
+        return false;
+    return onRoute(rig, QStringLiteral("/accounts"));
+}
+
+bool ProgramRoads::openWebAddress(ProgramRig& rig, const QString& route)
+{
+    auto* line = qobject_cast<QLineEdit*>(rig.waitForControl(QStringLiteral("tid_web_address")));
+    if (!line || !rig.click(QStringLiteral("tid_web_address")))
+        return false;
+    line->selectAll();
+    // An address as a browser holds it; only its route counts here.
+    QTest::keyClicks(line, QStringLiteral("http://localhost") + route);
+    QTest::keyClick(line, Qt::Key_Return);
+    return onRoute(rig, route);
 }
 
 bool ProgramRoads::setUpThisPc(ProgramRig& rig)
