@@ -67,6 +67,13 @@ QColor healthColour(DeviceHealth health)
     return KitPalette::color(KitPalette::labelGrey);
 }
 
+// What a chip or a row shows of a child: its name and its picture.
+QString avatarLook(const Avatar& avatar)
+{
+    return avatar.id() + QChar(0) + avatar.name() + QChar(0) + avatar.img().value_or(QString()) + QChar(0)
+        + QString::number(avatar.bgColor());
+}
+
 // The health's icon and bold title in its colour.
 QWidget* healthMark(DeviceHealth health, QWidget* parent)
 {
@@ -156,9 +163,24 @@ void DevicesScreenMobileWeb::build()
     const bool hasUsers = !avatars_->isEmpty();
     if (!table_ || hasUsers != tableHasUsers_) {
         makeTable();
+        chipsLook_ = chipsLook();
         return;
     }
     table_->refreshRows();
+    // The chips follow the children too: one more, one gone, a new name or picture.
+    const QString chips = chipsLook();
+    if (chips != chipsLook_) {
+        chipsLook_ = chips;
+        table_->refreshFilterBar();
+    }
+}
+
+QString DevicesScreenMobileWeb::chipsLook() const
+{
+    QStringList look;
+    for (const Avatar& avatar : avatars_.value_or(QList<Avatar> {}))
+        look << avatarLook(avatar);
+    return look.join(QChar(0));
 }
 
 AdvancedTableWidget<Device>* DevicesScreenMobileWeb::table() const
@@ -180,7 +202,7 @@ QString DevicesScreenMobileWeb::lastUserName(const Device& device) const
 
 QString DevicesScreenMobileWeb::osText(const Device& device)
 {
-    return zentavo::title(device.getPlatform()) + QLatin1Char(' ') + device.fields().platformVersion;
+    return device.getOsText();
 }
 
 void DevicesScreenMobileWeb::onDeviceClick(const QString& deviceId, bool scrollToBottom)
@@ -223,6 +245,22 @@ QWidget* DevicesScreenMobileWeb::lastSessionView(const Device& device, QWidget* 
     text->setObjectName(QStringLiteral("last_session_text"));
     row->addWidget(text, 1);
     return box;
+}
+
+QString DevicesScreenMobileWeb::rowLook(const Device& device) const
+{
+    const Timestamp now = s_.time.now();
+    const std::optional<Device> selected = s_.hub.streams().selectedDevice.currentValue();
+    QStringList look { device.id(), device.name(),
+        selected && selected->id() == device.id() ? QStringLiteral("1") : QStringLiteral("0"),
+        device.platform(), QString::number(static_cast<int>(device.fields().deviceUsageType)),
+        QString::number(static_cast<int>(device.getSessionStatusEnum(now))), device.getSessionStatus(now),
+        QString::number(static_cast<int>(device.getHealthNew(now))), device.getAppVersion(), osText(device) };
+    if (tableHasUsers_) {
+        for (const Avatar& avatar : device.getLastSignedAvatar(*avatars_))
+            look << avatarLook(avatar);
+    }
+    return look.join(QChar(0));
 }
 
 QList<QWidget*> DevicesScreenMobileWeb::rowCells(const Device& device, QWidget* parent)
@@ -484,11 +522,18 @@ void DevicesScreenMobileWeb::makeTable()
     view.desktopRowBuilder = [this](const Device& d, QWidget* parent) { return rowCells(d, parent); };
     view.onRowTap = [this, timezone](const Device& d) { onDeviceClick(d.id(), timezone); };
     view.rowTestId = [](const Device& d) { return std::optional<QString>(QStringLiteral("row_") + d.id()); };
+    // Device records compare their last session by identity, and the rows show texts of the
+    // clock and of the children: a row keeps its cells while it shows the same.
+    view.keepUnchangedRows = true;
+    view.rowLook = [this](const Device& d) { return rowLook(d); };
     view.tableId = QStringLiteral("devices_table");
     view.searchBarVisibility = SearchBarVisibilityEnum::EVERYWHERE;
     view.rowHeight = 56;
     view.headerActionsBuilder = [this](const QList<Device>&, const QList<TableFilter>&,
                                     TableColumnFilterChange, QWidget* parent) { return addButton(parent); };
+    // The button reads no row: a delivery leaves it, and its spinner while the entry dialog is
+    // open, alone.
+    view.headerActionsReadRows = false;
     view.mobile.cardBuilder = [this](const Device& d, QWidget* parent) {
         QWidget* shown = card(d, parent);
         return shown;

@@ -535,8 +535,7 @@ QWidget* MobileDeviceDetailScreen::infoRows(const Device& device, QWidget* paren
     auto* osLine = new QHBoxLayout(os);
     osLine->setContentsMargins(0, 0, 0, 0);
     osLine->addWidget(OsImageLabel::make(device.getOsImage(std::nullopt, 20), os));
-    auto* osText = new PlainLabel(
-        zentavo::title(device.getPlatform()) + QLatin1Char(' ') + device.fields().platformVersion, os);
+    auto* osText = new PlainLabel(device.getOsText(), os);
     osText->setObjectName(QStringLiteral("device_os_text"));
     osLine->addWidget(osText, 1);
     column->addWidget(
