@@ -472,7 +472,8 @@ private:
     }
 
     // What a row's frame shows of its place and its record: its name, its tints (the stripe
-    // follows the place), its tap and its test id. Done again when a kept row moves.
+    // follows the place), its tap and its test id. Done again for a kept row, which may have
+    // moved or show an equal record of another reading.
     void dressRow(TableRowFrame& frame, int index)
     {
         const T& row = shownRows_->at(index);

@@ -161,12 +161,10 @@ QWidget* TableBodyView::takeOldLine(OldLines& old, int line)
         return nullptr;
     QWidget* row = it->second;
     old.widgets.erase(it);
-    if (*from != line) {
-        if (row->objectName() == QStringLiteral("item_") + QString::number(*from))
-            row->setObjectName(QStringLiteral("item_") + QString::number(line));
-        if (old.place)
-            (*old.place)(line, *from, row);
-    }
+    if (*from != line && row->objectName() == QStringLiteral("item_") + QString::number(*from))
+        row->setObjectName(QStringLiteral("item_") + QString::number(line));
+    if (old.place)
+        (*old.place)(line, *from, row);
     return row;
 }
 

@@ -20,7 +20,7 @@ public:
     // For a new line coming into view, the old line whose built widget already shows what the
     // new line shows, if any.
     using KeepLine = std::function<std::optional<int>(int line)>;
-    // Tells that a kept widget now stands on `line`, having been built for `from`.
+    // Tells that a kept widget now stands on `line` (again, or having moved from `from`).
     using PlaceLine = std::function<void(int line, int from, QWidget* widget)>;
 
     // Rows kept beyond each edge of the viewport.
@@ -30,8 +30,8 @@ public:
     ~TableBodyView() override;
 
     // Replaces every line: the visible new ones take over the old widget `keep` names for them
-    // (one built at the same height; `place` is told when it moves to another line) or are
-    // built, and the other old widgets go. Only the lines in view are asked about, so a pass
+    // (one built at the same height; `place` is told where it now stands) or are built, and
+    // the other old widgets go. Only the lines in view are asked about, so a pass
     // costs what changed in view, whatever the length of the list. The lines in `headerLines`
     // (ascending) are `headerHeight` high, the others `rowHeight`.
     void setRows(int rowCount, int rowHeight, RowFactory factory, std::vector<int> headerLines = {},
