@@ -380,6 +380,8 @@ private:
         auto* label = new PlainLabel(name, cell);
         label->setToolTip(name);
         label->setStyleSheet(QStringLiteral("font-weight:bold;font-size:14px;color:#1F2A37;"));
+        // A title wider than its column goes on to a second line rather than being cut.
+        label->setWordWrap(true);
         row->addWidget(label);
         if (QWidget* control = filterControl(column, {}, cell))
             row->addWidget(control);
