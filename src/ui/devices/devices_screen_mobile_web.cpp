@@ -24,6 +24,7 @@
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/sessions/device_status_icon.h"
 #include "widgets/table/advanced_table_widget.h"
+#include "widgets/text/elided_label.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
@@ -270,19 +271,24 @@ QList<QWidget*> DevicesScreenMobileWeb::rowCells(const Device& device, QWidget* 
     QList<QWidget*> cells;
     cells.append(nameView(device, QStringLiteral("tid_device_name_") + name, parent));
     if (tableHasUsers_) {
-        auto* users = new AvatarsTextWidget(device.getLastSignedAvatar(*avatars_), 0, parent);
+        // Centred in the row like the texts beside it.
+        auto* box = new QWidget(parent);
+        auto* column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* users = new AvatarsTextWidget(device.getLastSignedAvatar(*avatars_), 0, box);
         users->setObjectName(QStringLiteral("tid_user_name_") + name);
-        cells.append(users);
+        column->addWidget(users, 0, Qt::AlignVCenter);
+        cells.append(box);
     }
     auto* usage = new PlainLabel(title(device.fields().deviceUsageType), parent);
     usage->setObjectName(QStringLiteral("tid_device_usage_type_") + name);
     cells.append(usage);
     cells.append(lastSessionView(device, parent));
     cells.append(healthMark(device.getHealthNew(now), parent));
-    auto* version = new PlainLabel(device.getAppVersion(), parent);
+    auto* version = new ElidedLabel(device.getAppVersion(), parent);
     version->setObjectName(QStringLiteral("tid_zt_version_") + name);
     cells.append(version);
-    auto* os = new PlainLabel(osText(device), parent);
+    auto* os = new ElidedLabel(osText(device), parent);
     os->setObjectName(QStringLiteral("tid_device_version_") + name);
     cells.append(os);
     return cells;
@@ -321,7 +327,7 @@ QWidget* DevicesScreenMobileWeb::card(const Device& device, QWidget* parent)
     first->addWidget(half(listText("last_user"), user), 1);
     first->addWidget(half(listText("label_last_session"), lastSessionView(device, nullptr)), 1);
     column->addLayout(first);
-    auto* os = new PlainLabel(osText(device));
+    auto* os = new ElidedLabel(osText(device));
     os->setObjectName(QStringLiteral("tid_device_os_") + name);
     auto* second = new QHBoxLayout;
     second->addWidget(half(listText("label_device_health_new"), healthMark(health, nullptr)), 1);
@@ -352,7 +358,6 @@ QWidget* DevicesScreenMobileWeb::chips(
     scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
     scroll->viewport()->setAutoFillBackground(false);
     auto* strip = new QWidget(scroll);
-    strip->setAutoFillBackground(false);
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
@@ -393,6 +398,8 @@ QWidget* DevicesScreenMobileWeb::chips(
     }
     row->addStretch(1);
     scroll->setWidget(strip);
+    // The scroll area fills the ground of the widget it is given; the chips stand on the white.
+    strip->setAutoFillBackground(false);
     scroll->setFixedHeight(strip->sizeHint().height() + 4);
     return scroll;
 }
