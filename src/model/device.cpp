@@ -4,6 +4,7 @@
 #include "foundation/language_state.h"
 #include "foundation/loc_key.h"
 #include "foundation/log_debug_name.h"
+#include "foundation/platform_enum.h"
 #include "foundation/relative_time.h"
 #include "foundation/slow_digest.h"
 #include "foundation/string_extensions.h"
@@ -422,6 +423,15 @@ QString Device::getAppVersion() const
     if (fields_.lastAppVersion)
         return *fields_.lastAppVersion;
     return LocKey(QStringLiteral("page_device_view"), QStringLiteral("label_unknown")).text().toLower();
+}
+
+QString Device::getOsText() const
+{
+    const std::optional<QString>& product = fields_.model;
+    if (isWindows() && product && !product->trimmed().isEmpty()
+        && !product->trimmed().startsWith(QLatin1String("Windows"), Qt::CaseInsensitive))
+        return product->trimmed();
+    return title(getPlatform()) + QLatin1Char(' ') + fields_.platformVersion;
 }
 
 QList<Avatar> Device::getLastSignedAvatar(const QList<Avatar>& avatars) const

@@ -150,6 +150,10 @@ public:
     SessionStatusEnum getSessionStatusEnum(const Timestamp& now) const;
     QString getSessionStatus(const Timestamp& now) const;
     QString getAppVersion() const;
+    // The operating system for people: the platform's title, a blank and the platform version;
+    // for a PC's record made on another system than Windows (the platform value says Windows
+    // on every PC), its product name ("model") alone, which names the system truly.
+    QString getOsText() const;
     QList<Avatar> getLastSignedAvatar(const QList<Avatar>& avatars) const;
     OsImage getOsImage(
         std::optional<quint32> color = std::nullopt, std::optional<double> height = std::nullopt) const;

@@ -295,6 +295,46 @@ private Q_SLOTS:
         QCOMPARE(win.height, std::nullopt);
     }
 
+    // PCs carry the Windows platform value wherever they run; the shown system is the truth.
+    void osText_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("PC on Linux") << "win32"
+                                     << " Debian GNU/Linux 12 (bookworm) "
+                                     << "6.1.0"
+                                     << "Debian GNU/Linux 12 (bookworm)";
+        QTest::newRow("PC on Windows") << "win32"
+                                       << "Windows 10 Pro"
+                                       << "10.0.19045"
+                                       << "Windows 10.0.19045";
+        QTest::newRow("PC without a product name") << "win32"
+                                                   << ""
+                                                   << "10.0.1"
+                                                   << "Windows 10.0.1";
+        QTest::newRow("phone") << "android"
+                               << "Pixel 7"
+                               << "14"
+                               << "Android 14";
+        QTest::newRow("box") << "zentavo box"
+                             << "Pi"
+                             << "2.1"
+                             << "Zentavo Box 2.1";
+    }
+    void osText()
+    {
+        QFETCH(QString, platform);
+        QFETCH(QString, model);
+        QFETCH(QString, version);
+        QFETCH(QString, shown);
+        Device::Fields fields { .platform = platform, .platformVersion = version };
+        if (!model.isEmpty())
+            fields.model = model;
+        QCOMPARE(Device("d", "n", fields).getOsText(), shown);
+    }
+
     void timezoneRules_data()
     {
         QTest::addColumn<QString>("zone");

@@ -36,14 +36,12 @@
 #include "widgets/text/markdown_text.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
-#include "widgets/theme/kit_scroll_style.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
 #include "widgets/waiting/spinner_widget.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -145,8 +143,6 @@ DeviceHealthWidget::DeviceHealthWidget(const DevicesServices& services, QString 
     , deviceId_(std::move(deviceId))
 {
     setObjectName(QStringLiteral("DeviceHealthWidget"));
-    // The popup gives its tabs the room of a phone screen at least; the lists scroll within.
-    setMinimumHeight(minimumTabHeight);
     stack_ = new QStackedLayout(this);
     auto* spinnerBox = new QWidget(this);
     auto* centre = new QVBoxLayout(spinnerBox);
@@ -154,16 +150,17 @@ DeviceHealthWidget::DeviceHealthWidget(const DevicesServices& services, QString 
     spinner->setObjectName(QStringLiteral("spinner"));
     centre->addWidget(spinner, 0, Qt::AlignCenter);
     stack_->addWidget(spinnerBox);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    KitScrollStyle::apply(scroll, KitPalette::color(KitPalette::white), KitScrollStyle::lightHandle());
-    content_ = new QWidget;
+    // As high as what it shows: it stands at the top of the popup's scrolling general tab,
+    // which scrolls it with the details under it.
+    content_ = new QWidget(this);
+    content_->setObjectName(QStringLiteral("device_health_content"));
+    content_->setAttribute(Qt::WA_StyledBackground);
+    content_->setStyleSheet(QStringLiteral("#device_health_content{background:%1;}")
+                                .arg(KitPalette::color(KitPalette::white).name()));
     column_ = new QVBoxLayout(content_);
     column_->setContentsMargins(16, 16, 16, 16);
     column_->setSpacing(12);
-    scroll->setWidget(content_);
-    stack_->addWidget(scroll);
+    stack_->addWidget(content_);
 }
 
 DeviceHealthWidget::~DeviceHealthWidget()
@@ -298,6 +295,7 @@ void DeviceHealthWidget::build()
     column_->addWidget(header(*device_));
     column_->addWidget(settings(*device_));
     column_->addStretch(1);
+    updateGeometry();
 }
 
 QWidget* DeviceHealthWidget::header(const Device& device)

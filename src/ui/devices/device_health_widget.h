@@ -25,7 +25,6 @@ class DeviceHealthWidget : public BaseState {
     Q_OBJECT
 
 public:
-    static constexpr int minimumTabHeight = 480;
     DeviceHealthWidget(const DevicesServices& services, QString deviceId, QWidget* parent = nullptr);
     ~DeviceHealthWidget() override;
 

@@ -24,6 +24,7 @@
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/sessions/device_status_icon.h"
 #include "widgets/table/advanced_table_widget.h"
+#include "widgets/text/elided_label.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
@@ -65,6 +66,13 @@ QColor healthColour(DeviceHealth health)
         return KitPalette::color(KitPalette::labelGrey, 0.7);
     }
     return KitPalette::color(KitPalette::labelGrey);
+}
+
+// What a chip or a row shows of a child: its name and its picture.
+QString avatarLook(const Avatar& avatar)
+{
+    return avatar.id() + QChar(0) + avatar.name() + QChar(0) + avatar.img().value_or(QString()) + QChar(0)
+        + QString::number(avatar.bgColor());
 }
 
 // The health's icon and bold title in its colour.
@@ -156,9 +164,24 @@ void DevicesScreenMobileWeb::build()
     const bool hasUsers = !avatars_->isEmpty();
     if (!table_ || hasUsers != tableHasUsers_) {
         makeTable();
+        chipsLook_ = chipsLook();
         return;
     }
     table_->refreshRows();
+    // The chips follow the children too: one more, one gone, a new name or picture.
+    const QString chips = chipsLook();
+    if (chips != chipsLook_) {
+        chipsLook_ = chips;
+        table_->refreshFilterBar();
+    }
+}
+
+QString DevicesScreenMobileWeb::chipsLook() const
+{
+    QStringList look;
+    for (const Avatar& avatar : avatars_.value_or(QList<Avatar> {}))
+        look << avatarLook(avatar);
+    return look.join(QChar(0));
 }
 
 AdvancedTableWidget<Device>* DevicesScreenMobileWeb::table() const
@@ -180,7 +203,7 @@ QString DevicesScreenMobileWeb::lastUserName(const Device& device) const
 
 QString DevicesScreenMobileWeb::osText(const Device& device)
 {
-    return zentavo::title(device.getPlatform()) + QLatin1Char(' ') + device.fields().platformVersion;
+    return device.getOsText();
 }
 
 void DevicesScreenMobileWeb::onDeviceClick(const QString& deviceId, bool scrollToBottom)
@@ -225,6 +248,22 @@ QWidget* DevicesScreenMobileWeb::lastSessionView(const Device& device, QWidget* 
     return box;
 }
 
+QString DevicesScreenMobileWeb::rowLook(const Device& device) const
+{
+    const Timestamp now = s_.time.now();
+    const std::optional<Device> selected = s_.hub.streams().selectedDevice.currentValue();
+    QStringList look { device.id(), device.name(),
+        selected && selected->id() == device.id() ? QStringLiteral("1") : QStringLiteral("0"),
+        device.platform(), QString::number(static_cast<int>(device.fields().deviceUsageType)),
+        QString::number(static_cast<int>(device.getSessionStatusEnum(now))), device.getSessionStatus(now),
+        QString::number(static_cast<int>(device.getHealthNew(now))), device.getAppVersion(), osText(device) };
+    if (tableHasUsers_) {
+        for (const Avatar& avatar : device.getLastSignedAvatar(*avatars_))
+            look << avatarLook(avatar);
+    }
+    return look.join(QChar(0));
+}
+
 QList<QWidget*> DevicesScreenMobileWeb::rowCells(const Device& device, QWidget* parent)
 {
     const QString name = device.name();
@@ -232,19 +271,24 @@ QList<QWidget*> DevicesScreenMobileWeb::rowCells(const Device& device, QWidget* 
     QList<QWidget*> cells;
     cells.append(nameView(device, QStringLiteral("tid_device_name_") + name, parent));
     if (tableHasUsers_) {
-        auto* users = new AvatarsTextWidget(device.getLastSignedAvatar(*avatars_), 0, parent);
+        // Centred in the row like the texts beside it.
+        auto* box = new QWidget(parent);
+        auto* column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* users = new AvatarsTextWidget(device.getLastSignedAvatar(*avatars_), 0, box);
         users->setObjectName(QStringLiteral("tid_user_name_") + name);
-        cells.append(users);
+        column->addWidget(users, 0, Qt::AlignVCenter);
+        cells.append(box);
     }
     auto* usage = new PlainLabel(title(device.fields().deviceUsageType), parent);
     usage->setObjectName(QStringLiteral("tid_device_usage_type_") + name);
     cells.append(usage);
     cells.append(lastSessionView(device, parent));
     cells.append(healthMark(device.getHealthNew(now), parent));
-    auto* version = new PlainLabel(device.getAppVersion(), parent);
+    auto* version = new ElidedLabel(device.getAppVersion(), parent);
     version->setObjectName(QStringLiteral("tid_zt_version_") + name);
     cells.append(version);
-    auto* os = new PlainLabel(osText(device), parent);
+    auto* os = new ElidedLabel(osText(device), parent);
     os->setObjectName(QStringLiteral("tid_device_version_") + name);
     cells.append(os);
     return cells;
@@ -283,7 +327,7 @@ QWidget* DevicesScreenMobileWeb::card(const Device& device, QWidget* parent)
     first->addWidget(half(listText("last_user"), user), 1);
     first->addWidget(half(listText("label_last_session"), lastSessionView(device, nullptr)), 1);
     column->addLayout(first);
-    auto* os = new PlainLabel(osText(device));
+    auto* os = new ElidedLabel(osText(device));
     os->setObjectName(QStringLiteral("tid_device_os_") + name);
     auto* second = new QHBoxLayout;
     second->addWidget(half(listText("label_device_health_new"), healthMark(health, nullptr)), 1);
@@ -314,7 +358,6 @@ QWidget* DevicesScreenMobileWeb::chips(
     scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
     scroll->viewport()->setAutoFillBackground(false);
     auto* strip = new QWidget(scroll);
-    strip->setAutoFillBackground(false);
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
@@ -355,6 +398,8 @@ QWidget* DevicesScreenMobileWeb::chips(
     }
     row->addStretch(1);
     scroll->setWidget(strip);
+    // The scroll area fills the ground of the widget it is given; the chips stand on the white.
+    strip->setAutoFillBackground(false);
     scroll->setFixedHeight(strip->sizeHint().height() + 4);
     return scroll;
 }
@@ -484,11 +529,18 @@ void DevicesScreenMobileWeb::makeTable()
     view.desktopRowBuilder = [this](const Device& d, QWidget* parent) { return rowCells(d, parent); };
     view.onRowTap = [this, timezone](const Device& d) { onDeviceClick(d.id(), timezone); };
     view.rowTestId = [](const Device& d) { return std::optional<QString>(QStringLiteral("row_") + d.id()); };
+    // Device records compare their last session by identity, and the rows show texts of the
+    // clock and of the children: a row keeps its cells while it shows the same.
+    view.keepUnchangedRows = true;
+    view.rowLook = [this](const Device& d) { return rowLook(d); };
     view.tableId = QStringLiteral("devices_table");
     view.searchBarVisibility = SearchBarVisibilityEnum::EVERYWHERE;
     view.rowHeight = 56;
     view.headerActionsBuilder = [this](const QList<Device>&, const QList<TableFilter>&,
                                     TableColumnFilterChange, QWidget* parent) { return addButton(parent); };
+    // The button reads no row: a delivery leaves it, and its spinner while the entry dialog is
+    // open, alone.
+    view.headerActionsReadRows = false;
     view.mobile.cardBuilder = [this](const Device& d, QWidget* parent) {
         QWidget* shown = card(d, parent);
         return shown;

@@ -54,11 +54,15 @@ protected:
 private:
     void makeTable();
     void onDeviceClick(const QString& deviceId, bool scrollToBottom);
+    // What a row shows, for the table to keep the rows that show the same.
+    QString rowLook(const Device& device) const;
     QList<QWidget*> rowCells(const Device& device, QWidget* parent);
     QWidget* card(const Device& device, QWidget* parent);
     QWidget* nameView(const Device& device, const QString& id, QWidget* parent);
     QWidget* lastSessionView(const Device& device, QWidget* parent);
     QWidget* chips(const QList<TableFilter>& filters, TableFilterChange onChange, QWidget* parent);
+    // What the chips show of the children.
+    QString chipsLook() const;
     QWidget* addButton(QWidget* parent);
 
     const DevicesServices& s_;
@@ -68,6 +72,7 @@ private:
     QPointer<AdvancedTableWidget<Device>> table_;
     // Whether the table was made with the last-user column.
     bool tableHasUsers_ = false;
+    QString chipsLook_;
     TimerHandle redirect_;
     ValueStreamController<QList<Avatar>>::Handle avatarsListener_;
     ValueStreamController<Account>::Handle accountListener_;

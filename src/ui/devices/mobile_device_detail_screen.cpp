@@ -36,6 +36,7 @@
 #include "widgets/layout/material_tabs_new.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/sessions/device_status_icon.h"
+#include "widgets/text/elided_label.h"
 #include "widgets/text/link.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_animation.h"
@@ -535,8 +536,7 @@ QWidget* MobileDeviceDetailScreen::infoRows(const Device& device, QWidget* paren
     auto* osLine = new QHBoxLayout(os);
     osLine->setContentsMargins(0, 0, 0, 0);
     osLine->addWidget(OsImageLabel::make(device.getOsImage(std::nullopt, 20), os));
-    auto* osText = new PlainLabel(
-        zentavo::title(device.getPlatform()) + QLatin1Char(' ') + device.fields().platformVersion, os);
+    auto* osText = new ElidedLabel(device.getOsText(), os);
     osText->setObjectName(QStringLiteral("device_os_text"));
     osLine->addWidget(osText, 1);
     column->addWidget(

@@ -78,8 +78,10 @@ QString DeviceTimeModel::clockText(const QString& syncingText) const
     if (isSyncing())
         return syncingText;
     const std::optional<QString> zone = device_ ? device_->fields().timezone : std::nullopt;
-    return zone.value_or(deviceTimeNotAvailable) + QLatin1Char(' ')
-        + familyLocalTime(zone).value_or(deviceTimeNotAvailable);
+    // Without a zone there is no time either: one "N/A" says both.
+    if (!zone || zone->isEmpty())
+        return deviceTimeNotAvailable;
+    return *zone + QLatin1Char(' ') + familyLocalTime(zone).value_or(deviceTimeNotAvailable);
 }
 
 bool DeviceTimeModel::needsAttention() const

@@ -53,8 +53,8 @@ public:
 
     // The friendly time now in the named zone; none for no zone or an unknown one.
     std::optional<QString> familyLocalTime(const std::optional<QString>& zoneName) const;
-    // The clock's value: the zone (or "N/A"), a blank and its time (or "N/A"); while a time
-    // correction is pending, `syncingText` instead.
+    // The clock's value: the zone, a blank and its time (or "N/A"); "N/A" alone without a
+    // zone; while a time correction is pending, `syncingText` instead.
     QString clockText(const QString& syncingText) const;
     // The device's zones differ now and nobody settled it.
     bool needsAttention() const;

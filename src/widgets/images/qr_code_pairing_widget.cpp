@@ -6,6 +6,7 @@
 #include "widgets/buttons/progress_button.h"
 #include "widgets/images/image_u.h"
 #include "widgets/text/plain_label.h"
+#include "widgets/theme/kit_text_style.h"
 #include "widgets/waiting/spinner_widget.h"
 
 #include <QLabel>
@@ -41,7 +42,7 @@ QrCodePairingWidget::QrCodePairingWidget(PairingCodeService& service, Params par
     , service_(service)
     , params_(params)
 {
-    setFixedSize(params_.size, params_.size);
+    setFixedSize(params_.size, params_.size + codeLineHeight);
 
     spinner_ = ImageU::customSpinner(params_.color, 50, this);
     spinner_->setObjectName(QStringLiteral("qr_code_spinner"));
@@ -84,6 +85,16 @@ QrCodePairingWidget::QrCodePairingWidget(PairingCodeService& service, Params par
     badge_ = new PlainLabel(this);
     badge_->setObjectName(QStringLiteral("qr_code_seconds_badge"));
     badge_->setAlignment(Qt::AlignCenter);
+
+    // The code itself under the square, for a parent who types it on another PC.
+    codeText_ = new PlainLabel(this);
+    codeText_->setObjectName(QStringLiteral("qr_code_text"));
+    codeText_->setAlignment(Qt::AlignCenter);
+    QFont font = KitTextStyle::boldFace(18, params_.color).font();
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 4);
+    KitTextStyle::boldFace(18, params_.color).applyTo(codeText_);
+    codeText_->setFont(font);
+    codeText_->setGeometry(0, params_.size, params_.size, codeLineHeight);
 
     refresh();
 }
@@ -167,6 +178,10 @@ void QrCodePairingWidget::refresh()
         encoded_ = text;
         matrix_ = QrMatrix::encode(text);
     }
+    const QString code = now == Shown::code ? service_.pairingCode()->value() : QString();
+    if (codeText_->text() != code)
+        codeText_->setText(code);
+    codeText_->setVisible(!code.isEmpty());
     const bool badge = now == Shown::code && secondsLeft_ <= badgeFromSeconds;
     badge_->setVisible(badge);
     if (badge) {

@@ -18,7 +18,8 @@ class SpinnerWidget;
 
 // The square on the PC's sign-in screen with the current pairing code as a QR code, a border
 // that shrinks over the code's 60 s life, a seconds badge in the last 5 s, a spinner while a
-// code is asked for and, after a failed request, a message with a retry button. It takes part
+// code is asked for and, after a failed request, a message with a retry button; under the
+// square the code as text, which a parent types on another PC to link this one. It takes part
 // in the pairing service from the first time it is shown until it goes.
 class QrCodePairingWidget : public QWidget {
     Q_OBJECT
@@ -26,6 +27,8 @@ class QrCodePairingWidget : public QWidget {
 public:
     static constexpr int strokeWidth = 4;
     static constexpr int badgeFromSeconds = 5;
+    // The line under the square that shows the code as text.
+    static constexpr int codeLineHeight = 28;
     static constexpr QRgb orange = 0xFFF58F00;
     static constexpr QRgb red = 0xFFF8290D;
 
@@ -50,7 +53,7 @@ public:
     // The text the shown QR code holds ("" without a code).
     const QString& encodedText() const { return encoded_; }
 
-    QSize sizeHint() const override { return QSize(params_.size, params_.size); }
+    QSize sizeHint() const override { return QSize(params_.size, params_.size + codeLineHeight); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -72,6 +75,7 @@ private:
     QWidget* failure_;
     ProgressButton* retry_;
     QLabel* badge_;
+    QLabel* codeText_;
 };
 
 } // namespace zentavo

@@ -41,6 +41,9 @@ template <class T> struct AdvancedTableViewParams {
     std::function<QWidget*(const QList<T>& rows, const QList<TableFilter>& filters,
         TableColumnFilterChange setFilters, QWidget* parent)>
         headerActionsBuilder;
+    // Whether the actions read the shown rows: false builds them with the first list and again
+    // only when the filters change, so a live update leaves them (and a press in progress) alone.
+    bool headerActionsReadRows = true;
     // A view left of the wide layout's search field.
     std::function<QWidget*(QWidget* parent)> headerLeading;
     // Shown for an empty list in place of the "no_records_message" text.
@@ -56,10 +59,17 @@ template <class T> struct AdvancedTableViewParams {
         bulkActionsBuilder;
     QMargins rowPadding { 8, 8, 0, 8 };
     int rowHeight = 48;
-    // On a live update a row whose record equals the one it was built from keeps its widgets
-    // (the record type needs ==). A screen whose cells read more than the record calls
-    // refreshRows() when that changes, which builds every row again.
+    // On a live update a row whose record equals one a built row was made from keeps that
+    // row's cells, wherever the row now stands (the record type needs ==, or the look below);
+    // only changed and new rows in view are built. A screen whose cells read more than the
+    // record calls refreshRows() when that changes, which builds every row again.
     bool keepUnchangedRows = false;
+    // With keepUnchangedRows, what a row's cells show, in place of the record's ==: for a
+    // record that compares too little (sub-records by identity) or cells that read more than
+    // it (texts of the clock, names of other records). A row keeps its cells while its look is
+    // the one they were built with, also through refreshRows(); it should tell the row's
+    // record from another's (its id).
+    std::function<QString(const T&)> rowLook;
     // Where the CSV export is saved; the export button needs one.
     FileChooser* fileChooser = nullptr;
     // Tells the user that an export could not be written (the reason given).

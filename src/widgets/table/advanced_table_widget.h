@@ -36,6 +36,8 @@
 #include <concepts>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace zentavo {
 
@@ -86,11 +88,23 @@ public:
     // read something that changed).
     void refreshRows()
     {
-        shownRows_.reset();
-        if (mobile_)
+        if (mobile_) {
             mobile_->refreshRows();
-        else
-            rebuild();
+            return;
+        }
+        refresh_ = true;
+        rebuild();
+    }
+
+    // Builds the filter bar again (tags and the columns' own filter views), the rows staying
+    // as they are: a column's filter view reads something that changed. The narrow layout
+    // builds its filter view once.
+    void refreshFilterBar()
+    {
+        if (mobile_)
+            return;
+        shownFilters_.reset();
+        rebuild();
     }
 
     static QString text(const char* key)
@@ -366,6 +380,8 @@ private:
         auto* label = new PlainLabel(name, cell);
         label->setToolTip(name);
         label->setStyleSheet(QStringLiteral("font-weight:bold;font-size:14px;color:#1F2A37;"));
+        // A title wider than its column goes on to a second line rather than being cut.
+        label->setWordWrap(true);
         row->addWidget(label);
         if (QWidget* control = filterControl(column, {}, cell))
             row->addWidget(control);
@@ -436,14 +452,10 @@ private:
     {
         const T& row = shownRows_->at(index);
         auto* frame = new TableRowFrame(parent);
-        frame->setObjectName(QStringLiteral("item_") + QString::number(index));
-        QList<QColor> tints;
-        if (view_.isRowHighlighted && view_.isRowHighlighted(row))
-            tints.append(QColor::fromRgba(0xFFF58F00));
+        if (view_.rowLook)
+            frame->setLook(view_.rowLook(row));
         if (state_->isBulkSelectionEnabled()) {
             const QString id = state_->params().selectionIdOf(row);
-            if (state_->selectedIds().contains(id))
-                tints.append(QColor(61, 172, 242, 61));
             auto* box = new QCheckBox(frame);
             box->setObjectName(QStringLiteral("bulk_select_row_") + id);
             box->setChecked(state_->selectedIds().contains(id));
@@ -451,27 +463,43 @@ private:
                 box, &QCheckBox::toggled, this, [this, id](bool on) { state_->toggleRowSelection(id, on); });
             frame->addFixedCell(box, 48);
         }
-        if (index % 2 == 0)
-            tints.append(QColor(0, 140, 234, 26));
-        if (view_.rowTint)
-            tints.append(view_.rowTint(row));
-        frame->setTints(tints);
         const QList<CellWidget<T>>& columns = state_->columns();
         const QList<QWidget*> cells
             = view_.desktopRowBuilder ? view_.desktopRowBuilder(row, frame) : QList<QWidget*>();
         for (qsizetype k = 0; k < cells.size(); ++k)
             frame->addCell(
                 cells.at(k), k < columns.size() ? columns.at(k).widthShare() : 100, view_.rowPadding);
+        dressRow(*frame, index);
+        return frame;
+    }
+
+    // What a row's frame shows of its place and its record: its name, its tints (the stripe
+    // follows the place), its tap and its test id. Done again for a kept row, which may have
+    // moved or show an equal record of another reading.
+    void dressRow(TableRowFrame& frame, int index)
+    {
+        const T& row = shownRows_->at(index);
+        frame.setObjectName(QStringLiteral("item_") + QString::number(index));
+        QList<QColor> tints;
+        if (view_.isRowHighlighted && view_.isRowHighlighted(row))
+            tints.append(QColor::fromRgba(0xFFF58F00));
+        if (state_->isBulkSelectionEnabled()
+            && state_->selectedIds().contains(state_->params().selectionIdOf(row)))
+            tints.append(QColor(61, 172, 242, 61));
+        if (index % 2 == 0)
+            tints.append(QColor(0, 140, 234, 26));
+        if (view_.rowTint)
+            tints.append(view_.rowTint(row));
+        frame.setTints(tints);
         if (view_.onRowTap)
-            frame->setTapAction([this, index] {
+            frame.setTapAction([this, index] {
                 if (shownRows_ && index < shownRows_->size())
                     view_.onRowTap(shownRows_->at(index));
             });
         if (view_.rowTestId) {
             if (const std::optional<QString> id = view_.rowTestId(row))
-                frame->setProperty("testId", *id);
+                frame.setProperty("testId", *id);
         }
-        return frame;
     }
 
     void rebuild()
@@ -510,19 +538,21 @@ private:
         loading_->setVisible(loading);
         const bool listed = !loading && rows.has_value();
         const bool hasRows = listed && !rows->isEmpty();
+        const bool refresh = std::exchange(refresh_, false);
         bool newList = false;
         // What the built rows were made from, for the rows that stay as they were.
-        std::optional<QList<T>> before = shownRows_;
+        const std::optional<QList<T>> before = shownRows_;
         const TableGroupIndex beforeGroups = groups_;
         if (listed) {
-            newList = !shownRows_ || shownRows_->constData() != rows->constData()
+            newList = refresh || !shownRows_ || shownRows_->constData() != rows->constData()
                 || shownRows_->size() != rows->size();
             if (newList)
                 showList(*rows);
         }
         // From the first list on, the actions follow each list and each change of filters,
         // also while a changed database filter loads.
-        if (shownRows_ && (newList || actionsFilters_ != filters))
+        if (shownRows_
+            && ((newList && (view_.headerActionsReadRows || !actionsBuilt_)) || actionsFilters_ != filters))
             rebuildActions();
         empty_->setVisible(!loading && !hasRows);
         summary_->setVisible(listed && view_.summaryRowBuilder);
@@ -531,30 +561,83 @@ private:
         const RowContext context { state_->isBulkSelectionEnabled(), state_->selectedIds(),
             state_->columns().constData(), state_->columns().size() };
         TableBodyView::KeepLine keep;
-        if constexpr (std::equality_comparable<T>) {
-            if (view_.keepUnchangedRows && hasRows && before && builtContext_ == context)
-                keep = [this, &before, &beforeGroups](
-                           int line) { return keepsLine(*before, beforeGroups, line); };
+        TableBodyView::PlaceLine place;
+        std::vector<BuiltRow> built;
+        const bool comparable = view_.rowLook || std::equality_comparable<T>;
+        if (view_.keepUnchangedRows && comparable && hasRows && before && builtContext_ == context
+            && (!refresh || view_.rowLook)) {
+            built = builtRows(*before, beforeGroups);
+            keep = [this, &built, &before](int line) { return keptLine(built, *before, line); };
+            place = [this](int line, int, QWidget* widget) {
+                if (auto* frame = qobject_cast<TableRowFrame*>(widget))
+                    dressRow(*frame, groups_.line(line).row);
+            };
         }
         builtContext_ = context;
         body_->setRows(
             hasRows ? groups_.lineCount() : 0, view_.rowHeight,
             [this](int line, QWidget* parent) { return buildLine(line, parent); },
-            hasRows ? groups_.headerLines() : std::vector<int>(), view_.groupHeaders.height, keep);
+            hasRows ? groups_.headerLines() : std::vector<int>(), view_.groupHeaders.height, keep, place);
     }
 
-    // A row line showing the same row, equal to the one its widgets were built from.
-    bool keepsLine(const QList<T>& before, const TableGroupIndex& beforeGroups, int line) const
+    // A built row of the last pass: its line, the row of the list it was made from, and what it
+    // shows.
+    struct BuiltRow {
+        int line = 0;
+        int row = 0;
+        QString look;
+        QString selectionId;
+        bool taken = false;
+    };
+
+    std::vector<BuiltRow> builtRows(const QList<T>& before, const TableGroupIndex& beforeGroups) const
     {
-        if (line >= beforeGroups.lineCount() || line >= groups_.lineCount())
-            return false;
-        const TableGroupIndex::Line was = beforeGroups.line(line);
+        std::vector<BuiltRow> rows;
+        const bool bulk = state_->isBulkSelectionEnabled();
+        for (const int line : body_->builtLines()) {
+            if (line >= beforeGroups.lineCount())
+                continue;
+            const TableGroupIndex::Line was = beforeGroups.line(line);
+            const auto* frame = qobject_cast<const TableRowFrame*>(body_->rowWidget(line));
+            if (was.isHeader() || was.row >= before.size() || !frame)
+                continue;
+            rows.push_back(BuiltRow { .line = line,
+                .row = was.row,
+                .look = frame->look(),
+                .selectionId = bulk ? state_->params().selectionIdOf(before.at(was.row)) : QString() });
+        }
+        return rows;
+    }
+
+    // The line of a built row that shows what `line` now shows: the same line first, then any.
+    std::optional<int> keptLine(std::vector<BuiltRow>& built, const QList<T>& before, int line) const
+    {
+        if (line >= groups_.lineCount())
+            return std::nullopt;
         const TableGroupIndex::Line now = groups_.line(line);
-        if (was.isHeader() || now.isHeader() || was.row != now.row || was.row >= before.size())
+        if (now.isHeader())
+            return std::nullopt;
+        const T& record = shownRows_->at(now.row);
+        const QString look = view_.rowLook ? view_.rowLook(record) : QString();
+        const QString selectionId
+            = state_->isBulkSelectionEnabled() ? state_->params().selectionIdOf(record) : QString();
+        const auto shows = [&](const BuiltRow& row) {
+            if (row.taken || row.selectionId != selectionId)
+                return false;
+            if (view_.rowLook)
+                return row.look == look;
+            if constexpr (std::equality_comparable<T>)
+                return before.at(row.row) == record;
             return false;
-        if constexpr (std::equality_comparable<T>)
-            return before.at(was.row) == shownRows_->at(now.row);
-        return false;
+        };
+        auto match = std::find_if(
+            built.begin(), built.end(), [line](const BuiltRow& row) { return row.line == line; });
+        if (match == built.end() || !shows(*match))
+            match = std::find_if(built.begin(), built.end(), shows);
+        if (match == built.end())
+            return std::nullopt;
+        match->taken = true;
+        return match->line;
     }
 
     // A new shown list: its groups, its summary row and its footer.
@@ -595,6 +678,7 @@ private:
     void rebuildActions()
     {
         actionsFilters_ = state_->filters();
+        actionsBuilt_ = true;
         if (!view_.headerActionsBuilder)
             return;
         TableFilterParts::clearLayout(actionsLayout_);
@@ -660,6 +744,7 @@ private:
     QWidget* actions_ = nullptr;
     QHBoxLayout* actionsLayout_ = nullptr;
     QList<TableFilter> actionsFilters_;
+    bool actionsBuilt_ = false;
     QWidget* summary_ = nullptr;
     QHBoxLayout* summaryLayout_ = nullptr;
     QWidget* footer_ = nullptr;
@@ -669,6 +754,8 @@ private:
     std::optional<QList<T>> shownRows_;
     TableGroupIndex groups_;
     std::optional<RowContext> builtContext_;
+    // The screen asked for its rows again (refreshRows()).
+    bool refresh_ = false;
     AdvancedTableMobileView<T>* mobile_ = nullptr;
 };
 

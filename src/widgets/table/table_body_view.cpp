@@ -6,6 +6,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace zentavo {
 
@@ -20,39 +21,47 @@ TableBodyView::TableBodyView(QWidget* parent)
 TableBodyView::~TableBodyView() = default;
 
 void TableBodyView::setRows(int rowCount, int rowHeight, RowFactory factory, std::vector<int> headerLines,
-    int headerHeight, const KeepLine& keep)
+    int headerHeight, const KeepLine& keep, const PlaceLine& place)
 {
-    std::map<int, int> keptHeights;
+    OldLines old;
     if (keep) {
-        for (const auto& [line, row] : built_) {
-            if (line < rowCount && keep(line))
-                keptHeights.emplace(line, lineHeight(line));
-        }
+        for (const auto& [line, row] : built_)
+            old.heights.emplace(line, lineHeight(line));
+        old.widgets = std::exchange(built_, {});
+        old.keep = &keep;
+        old.place = place ? &place : nullptr;
+    } else {
+        clearRows();
     }
     rowCount_ = std::max(0, rowCount);
     rowHeight_ = std::max(1, rowHeight);
     headerLines_ = std::move(headerLines);
     headerHeight_ = std::max(1, headerHeight);
-    // A kept widget keeps its line only at the height it was laid out for.
-    for (auto it = built_.begin(); it != built_.end();) {
-        const auto kept = keptHeights.find(it->first);
-        if (kept != keptHeights.end() && kept->second == lineHeight(it->first)) {
-            ++it;
-            continue;
-        }
-        it->second->hide();
-        it->second->deleteLater();
-        it = built_.erase(it);
-    }
     factory_ = std::move(factory);
+    // The range may move the scroll bar, which lays the lines out too.
+    old_ = keep ? &old : nullptr;
     updateScrollRange();
     layoutRows();
+    old_ = nullptr;
+    for (auto& [line, row] : old.widgets) {
+        row->hide();
+        row->deleteLater();
+    }
 }
 
 QWidget* TableBodyView::rowWidget(int index) const
 {
     const auto it = built_.find(index);
     return it == built_.end() ? nullptr : it->second;
+}
+
+std::vector<int> TableBodyView::builtLines() const
+{
+    std::vector<int> lines;
+    lines.reserve(built_.size());
+    for (const auto& [line, row] : built_)
+        lines.push_back(line);
+    return lines;
 }
 
 qint64 TableBodyView::lineTop(int line) const
@@ -130,6 +139,8 @@ void TableBodyView::layoutRows()
     const int width = viewport()->width();
     for (int i = first; i <= last && factory_; ++i) {
         QWidget*& row = built_[i];
+        if (!row && old_)
+            row = takeOldLine(*old_, i);
         if (!row) {
             row = factory_(i, viewport());
             if (row->objectName().isEmpty())
@@ -138,6 +149,23 @@ void TableBodyView::layoutRows()
         }
         row->setGeometry(0, static_cast<int>(lineTop(i) - top), width, lineHeight(i));
     }
+}
+
+QWidget* TableBodyView::takeOldLine(OldLines& old, int line)
+{
+    const std::optional<int> from = (*old.keep)(line);
+    if (!from)
+        return nullptr;
+    const auto it = old.widgets.find(*from);
+    if (it == old.widgets.end() || old.heights[*from] != lineHeight(line))
+        return nullptr;
+    QWidget* row = it->second;
+    old.widgets.erase(it);
+    if (*from != line && row->objectName() == QStringLiteral("item_") + QString::number(*from))
+        row->setObjectName(QStringLiteral("item_") + QString::number(line));
+    if (old.place)
+        (*old.place)(line, *from, row);
+    return row;
 }
 
 void TableBodyView::clearRows()

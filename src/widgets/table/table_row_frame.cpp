@@ -42,6 +42,8 @@ void TableRowFrame::addFixedCell(QWidget* cell, int width)
 
 void TableRowFrame::setTints(const QList<QColor>& tints)
 {
+    if (tints == tints_)
+        return;
     tints_ = tints;
     update();
 }

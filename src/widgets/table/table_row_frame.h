@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFrame>
+#include <QString>
 
 #include <functional>
 
@@ -21,6 +22,9 @@ public:
     // The tints, back to front; an invalid colour is no tint.
     void setTints(const QList<QColor>& tints);
     void setTapAction(std::function<void()> action);
+    // What the row's cells were built to show, as its table compares it.
+    void setLook(QString look) { look_ = std::move(look); }
+    const QString& look() const { return look_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -31,6 +35,7 @@ protected:
 private:
     QList<QColor> tints_;
     std::function<void()> tapAction_;
+    QString look_;
     bool hovered_ = false;
 };
 

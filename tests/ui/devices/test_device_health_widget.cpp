@@ -70,7 +70,11 @@ class TestDeviceHealthWidget : public QObject {
     {
         rig_->putDevice(device);
         panel_ = new DeviceHealthWidget(*rig_->services, device.id());
-        rig_->show(panel_, 560);
+        // In its scrolling tab, as the popup shows it.
+        auto* tab = new QScrollArea;
+        tab->setWidgetResizable(true);
+        tab->setWidget(panel_);
+        rig_->show(tab, 560);
         QVERIFY(rig_->settle([this] { return !panel_->isLoading(); }));
         WidgetTestWindow::settle();
     }

@@ -10,6 +10,7 @@
 #include "widgets/table/advanced_table_widget.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -273,6 +274,75 @@ private Q_SLOTS:
         put(QList<Device> { listedDevice("c", "Three", now - 2) });
         rig_->pins.hub.pump(10);
         QVERIFY(rig_->settle([this] { return rowNames().size() == 4; }));
+    }
+
+    // A delivery builds only the rows that show something new: the changed device (moved to
+    // the top), then the rows of a renamed child; a change of a child the rows do not show, or
+    // of a device's sub-record read anew, builds none.
+    void onlyRowsShowingSomethingNewAreBuilt()
+    {
+        const qint64 now = PinServicesRig::defaultNowMs;
+        put(QList<Device> { listedDevice("a", "Tablet", now - 30 * 60'000, PinFamily::kid),
+            listedDevice("b", "Laptop", now - 40 * 60'000, PinFamily::secondKid),
+            listedDevice("c", "Phone", now - 50 * 60'000, PinFamily::kid) });
+        open();
+        QVERIFY(rig_->advanceUntil([this] { return rowNames().size() == 4; }));
+        const auto rows = [this] {
+            QHash<QString, QPointer<QWidget>> shown;
+            for (int i = 0; i < state().rows()->size(); ++i) {
+                if (QWidget* row = screen_->table()->rowWidget(i))
+                    shown.insert(row->property("testId").toString(), row);
+            }
+            return shown;
+        };
+        const auto keptExcept
+            = [](const QHash<QString, QPointer<QWidget>>& before,
+                  const QHash<QString, QPointer<QWidget>>& after, const QStringList& built) {
+                  for (const QString& id : after.keys()) {
+                      const bool kept = before.value(id) && before.value(id) == after.value(id);
+                      if (kept == built.contains(id))
+                          return false;
+                  }
+                  return after.size() == before.size();
+              };
+        QHash<QString, QPointer<QWidget>> before = rows();
+        QCOMPARE(before.size(), 4);
+
+        rig_->clock().advance(DevicesScreenMobileWeb::updateThrottleMs + 1);
+        put(QList<Device> { listedDevice("b", "Laptop 2", now - 20 * 60'000, PinFamily::secondKid) });
+        QVERIFY(rig_->advanceUntil([this] { return rowNames().first() == QStringLiteral("Laptop 2"); }));
+        QVERIFY(keptExcept(before, rows(), { QStringLiteral("row_b") }));
+
+        before = rows();
+        QList<Avatar> avatars = *streams().listOfAvatars.currentValue();
+        for (Avatar& avatar : avatars) {
+            if (avatar.id() == PinFamily::kid)
+                avatar = avatar.copyWith({ .groupId = QStringLiteral("g-1") });
+        }
+        streams().listOfAvatars.add(avatars);
+        rig_->pins.hub.pump(10);
+        QVERIFY(keptExcept(before, rows(), {}));
+
+        for (Avatar& avatar : avatars) {
+            if (avatar.id() == PinFamily::kid)
+                avatar = avatar.copyWith({ .name = QStringLiteral("Renamed kid") });
+        }
+        streams().listOfAvatars.add(avatars);
+        rig_->pins.hub.pump(10);
+        QVERIFY(keptExcept(before, rows(), { QStringLiteral("row_a"), QStringLiteral("row_c") }));
+        auto* user = screen_->findChild<QWidget*>(QStringLiteral("tid_user_name_Tablet"));
+        QVERIFY(user && user->findChild<QLabel*>()->text() == QStringLiteral("Renamed kid"));
+
+        // A new child gets its chip; the rows stay.
+        before = rows();
+        QVERIFY(!screen_->findChild<QWidget*>(QStringLiteral("devices_chip_av-new")));
+        Avatar::Fields fields;
+        fields.name = QStringLiteral("Newcomer");
+        avatars.append(Avatar(QStringLiteral("av-new"), fields));
+        streams().listOfAvatars.add(avatars);
+        rig_->pins.hub.pump(10);
+        QVERIFY(screen_->findChild<QWidget*>(QStringLiteral("devices_chip_av-new")));
+        QVERIFY(keptExcept(before, rows(), {}));
     }
 
     void thisDeviceIsMarked()

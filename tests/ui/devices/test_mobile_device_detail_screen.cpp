@@ -11,6 +11,8 @@
 #include "support/cloud/store_fixture.h"
 #include "support/foundation/finish_task.h"
 #include "support/ui/devices_rig.h"
+#include "support/widgets/widget_test_window.h"
+#include "ui/devices/device_health_widget.h"
 #include "ui/devices/mobile_device_detail_screen.h"
 #include "widgets/buttons/progress_button.h"
 #include "widgets/buttons/zt_icon_button.h"
@@ -373,6 +375,27 @@ private Q_SLOTS:
         QCOMPARE(screen_->tabs()->tabBar()->count(), 3);
         rig_->pins.holder().publishIsSuperAdmin(true);
         QVERIFY(rig_->settle([this] { return screen_->tabs() && screen_->tabs()->tabBar()->count() == 4; }));
+    }
+
+    // The health panel stands in the general tab as high as what it shows: no blank under
+    // it, no list of its own to scroll.
+    void theHealthPanelIsAsHighAsItsContent()
+    {
+        putPhone();
+        open(popupPhone);
+        auto* panel = find<DeviceHealthWidget>(QStringLiteral("DeviceHealthWidget"));
+        QVERIFY(panel);
+        QVERIFY(rig_->settle([panel] { return !panel->isLoading(); }));
+        testing::WidgetTestWindow::settle();
+        auto* content = panel->findChild<QWidget*>(QStringLiteral("device_health_content"));
+        QVERIFY(content && content->layout());
+        // The stretch after the last control takes no room.
+        QLayout* column = content->layout();
+        QLayoutItem* stretch = column->itemAt(column->count() - 1);
+        QVERIFY(stretch && stretch->spacerItem());
+        QVERIFY2(rig_->settle([stretch] { return stretch->geometry().height() == 0; }),
+            qPrintable(QString::number(stretch->geometry().height())));
+        QVERIFY(!panel->findChild<QScrollArea*>());
     }
 
     void scrollsToTheEndOnceTheSizeSettles()

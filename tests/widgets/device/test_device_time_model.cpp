@@ -96,9 +96,11 @@ private Q_SLOTS:
     void theClockReadsTheZoneAndItsTime()
     {
         DeviceTimeModel model(rig_->deviceTimeServices(), timeDevice);
-        // Nothing until the device arrived.
+        // Nothing until the device arrived, and nothing for a device without a zone.
         QVERIFY(!model.device());
-        QCOMPARE(model.clockText(syncingWords), QStringLiteral("N/A N/A"));
+        QCOMPARE(model.clockText(syncingWords), QStringLiteral("N/A"));
+        rig_->streams().listOfDevices.add(QList<Device> { zonedDevice(std::nullopt, std::nullopt) });
+        QCOMPARE(model.clockText(syncingWords), QStringLiteral("N/A"));
         rig_->streams().listOfDevices.add(
             QList<Device> { zonedDevice(QStringLiteral("Europe/Kyiv"), QStringLiteral("Europe/London")) });
         const QString clock = model.clockText(syncingWords);

@@ -238,12 +238,17 @@ private Q_SLOTS:
         QCOMPARE(view->shown(), QrCodePairingWidget::Shown::spinner);
         QVERIFY(view->findChild<SpinnerWidget*>(QStringLiteral("qr_code_spinner"))->isVisible());
         QVERIFY(!view->matrix());
+        QVERIFY(!view->findChild<QLabel*>(QStringLiteral("qr_code_text"))->isVisible());
         f.clock.advance(1000);
         f.settle();
         QCOMPARE(view->shown(), QrCodePairingWidget::Shown::code);
         QVERIFY(!view->findChild<SpinnerWidget*>(QStringLiteral("qr_code_spinner"))->isVisible());
         QCOMPARE(view->encodedText(), QStringLiteral("https://pair.test/p?code=AB12C"));
         QCOMPARE(view->matrix()->size(), 29);
+        // The code to type on another PC stands under the square.
+        auto* text = view->findChild<QLabel*>(QStringLiteral("qr_code_text"));
+        QVERIFY(text && text->isVisible());
+        QCOMPARE(text->text(), QStringLiteral("AB12C"));
         view->grab().save(QStringLiteral("/tmp/dlg/qr_code.png"));
     }
 

@@ -30,6 +30,8 @@ struct Child {
     QString id;
     QString name;
     qint64 tokens = 0;
+    // Not shown in the rows.
+    QString note;
     bool operator==(const Child&) const = default;
 };
 
@@ -37,7 +39,8 @@ QList<Child> makeChildren(int count)
 {
     QList<Child> rows;
     for (int i = 0; i < count; ++i)
-        rows.append(Child { QStringLiteral("c%1").arg(i), QStringLiteral("Child %1").arg(i), (i * 7) % 23 });
+        rows.append(
+            Child { QStringLiteral("c%1").arg(i), QStringLiteral("Child %1").arg(i), (i * 7) % 23, {} });
     return rows;
 }
 
@@ -282,16 +285,18 @@ private Q_SLOTS:
         for (int i = 0; i < rows.size(); ++i)
             QVERIFY(!before.at(i) || before.at(i) != table.body().rowWidget(i));
 
-        // A removed row shifts the ones after it: those are built again, the ones before kept.
+        // A removed row shifts the ones after it up: they move with their cells.
         before = built();
         rows.removeAt(5);
         source_->add(rows);
         deliver();
         QCOMPARE(table.body().rowCount(), 7);
         for (int i = 0; i < rows.size(); ++i) {
-            const bool same = before.at(i) && before.at(i) == table.body().rowWidget(i);
-            QCOMPARE(same, keep && i < 5);
+            const QPointer<QWidget> was = before.at(i < 5 ? i : i + 1);
+            const bool same = was && was == table.body().rowWidget(i);
+            QCOMPARE(same, keep);
             QCOMPARE(tokensShown(i), QString::number(rows.at(i).tokens));
+            QCOMPARE(table.body().rowWidget(i)->objectName(), QStringLiteral("item_%1").arg(i));
         }
 
         // What the cells read besides the record changed: the screen refreshes every row.
@@ -300,6 +305,95 @@ private Q_SLOTS:
         deliver();
         for (int i = 0; i < rows.size(); ++i)
             QVERIFY(!before.at(i) || before.at(i) != table.body().rowWidget(i));
+    }
+
+    // A record that changes and moves to the top (the sort) is built again; the rows it passes
+    // move down with their cells, their stripes, taps and test ids following their places.
+    void aChangedRowMovesAndTheOthersKeepTheirCells_data()
+    {
+        QTest::addColumn<bool>("byLook");
+        QTest::newRow("records compared") << false;
+        QTest::newRow("looks compared") << true;
+    }
+    void aChangedRowMovesAndTheOthersKeepTheirCells()
+    {
+        QFETCH(bool, byLook);
+        AdvancedTableParams<Child> p = params();
+        p.columns[1].defaultSortValue = Pair<int, SortTypeEnum>(0, SortTypeEnum::DESC);
+        AdvancedTableViewParams<Child> v = view();
+        v.keepUnchangedRows = true;
+        v.rowTestId = [](const Child& c) { return std::optional<QString>(QStringLiteral("row_") + c.id); };
+        int looks = 0;
+        if (byLook)
+            v.rowLook = [&looks](const Child& c) {
+                ++looks;
+                return c.id + QChar(0) + c.name + QChar(0) + QString::number(c.tokens);
+            };
+        AdvancedTableWidget<Child> table(std::move(p), std::move(v), *time_);
+        table.resize(800, 600);
+        table.show();
+        const auto deliver = [this] {
+            for (int i = 0; i < 20; ++i) {
+                settle();
+                clock_->advance(400);
+            }
+        };
+        const auto byId = [&table] {
+            QHash<QString, QPointer<QWidget>> widgets;
+            for (int line = 0; line < table.body().rowCount(); ++line) {
+                if (QWidget* row = table.body().rowWidget(line))
+                    widgets.insert(row->property("testId").toString(), row);
+            }
+            return widgets;
+        };
+        QList<Child> rows = makeChildren(8);
+        source_->add(rows);
+        deliver();
+        // Tokens 21, 19, 14, 12, 7, 5, 3, 0.
+        QCOMPARE(shownNames(table),
+            QStringList(
+                { "Child 3", "Child 6", "Child 2", "Child 5", "Child 1", "Child 4", "Child 7", "Child 0" }));
+
+        QHash<QString, QPointer<QWidget>> before = byId();
+        looks = 0;
+        rows[4].tokens = 100;
+        source_->add(rows);
+        deliver();
+        QCOMPARE(shownNames(table),
+            QStringList(
+                { "Child 4", "Child 3", "Child 6", "Child 2", "Child 5", "Child 1", "Child 7", "Child 0" }));
+        const QHash<QString, QPointer<QWidget>> after = byId();
+        for (const QString& id : after.keys()) {
+            const bool kept = before.value(id) && before.value(id) == after.value(id);
+            QVERIFY2(kept == (id != QStringLiteral("row_c4")), qPrintable(id));
+        }
+        QVERIFY(!before.value(QStringLiteral("row_c4")));
+        QCOMPARE(table.body().rowWidget(0)->findChildren<QLabel*>().at(1)->text(), QStringLiteral("100"));
+        // Only the rows in view were looked at, each once, and the new row once more as built.
+        if (byLook)
+            QCOMPARE(looks, 8 + 1);
+        for (int line = 0; line < 8; ++line)
+            QCOMPARE(table.body().rowWidget(line)->objectName(), QStringLiteral("item_%1").arg(line));
+        // A moved row's tap opens its record at its new place.
+        QWidget* second = table.body().rowWidget(1);
+        QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(second->width() / 2, second->height() / 2));
+        QCOMPARE(tapped_.size(), 1);
+        QCOMPARE(tapped_.first().id, QStringLiteral("c3"));
+
+        // A change the rows do not show: records differ, looks do not.
+        before = byId();
+        rows[6].note = QStringLiteral("moved house");
+        source_->add(rows);
+        deliver();
+        QCOMPARE(before.value(QStringLiteral("row_c6")) == byId().value(QStringLiteral("row_c6")), byLook);
+
+        // With looks, asking for the rows again builds only those that look different.
+        before = byId();
+        table.refreshRows();
+        deliver();
+        const QHash<QString, QPointer<QWidget>> refreshed = byId();
+        for (const QString& id : refreshed.keys())
+            QCOMPARE(before.value(id) && before.value(id) == refreshed.value(id), byLook);
     }
 
     void aRowTapReachesTheScreen()
