@@ -109,8 +109,8 @@ void BM_DesktopStartToFirstRoute(benchmark::State& state)
     double registered = 0;
     for (auto _ : state) {
         FakeNativeHost host;
-        AppStartup startup(
-            AppStartup::Options { .dataFolder = folder.path(), .host = &host, .serveLoopback = false });
+        AppStartup startup(AppStartup::Options {
+            .dataFolder = folder.path(), .familyFolder = {}, .host = &host, .serveLoopback = false });
         QElapsedTimer clock;
         clock.start();
         auto started = startup.run();
