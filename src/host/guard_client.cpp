@@ -113,11 +113,17 @@ void GuardClient::clearWebRules(Answer answer)
 
 void GuardClient::startWatch(Answer answer)
 {
-    pings_ = ClockSource::periodic(pingIntervalMs, this, [this] {
-        call(QStringLiteral("Ping"), {}, [](const NativeReply& reply) {
-            if (reply.isFailure())
+    pingMissTold_ = false;
+    pings_ = ClockSource::aligned(pingIntervalMs, this, [this] {
+        call(QStringLiteral("Ping"), {}, [this](const NativeReply& reply) {
+            // A guard that is absent misses every ping: the log tells when the pings stop getting
+            // through, and when they get through again, not each one.
+            if (reply.isFailure() && !pingMissTold_)
                 LogService::instance().warnN(
                     QStringLiteral("The web guard's watch missed a ping: ") + reply.message());
+            else if (!reply.isFailure() && pingMissTold_)
+                LogService::instance().info(QStringLiteral("The web guard's watch is pinged again"));
+            pingMissTold_ = reply.isFailure();
         });
     });
     call(QStringLiteral("StartWatch"), {}, std::move(answer));

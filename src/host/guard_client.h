@@ -52,6 +52,8 @@ private:
 
     QString connectionName_;
     TimerHandle pings_;
+    // The last ping missed, and the log said so.
+    bool pingMissTold_ = false;
 };
 
 } // namespace zentavo

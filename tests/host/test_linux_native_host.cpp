@@ -1,5 +1,6 @@
 #include "foundation/document_map.h"
 #include "foundation/json_codec.h"
+#include "foundation/log_service.h"
 #include "host/linux_native_host.h"
 #include "host/main_window_guard.h"
 #include "host/native_names.h"
@@ -14,6 +15,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -399,6 +401,26 @@ private Q_SLOTS:
         QCOMPARE(reply.code(), code);
         // Nothing is left behind in the child's own folder for anything to trust.
         QVERIFY(QDir(folder(QStringLiteral("data"))).entryList(QDir::Files).isEmpty());
+    }
+
+    // Without the guard every resend of the rules and every ping of the watch fails: the log
+    // says so once each, not every time.
+    void anAbsentGuardIsLoggedOnceNotOnEveryResendOrPing()
+    {
+        QStringList lines;
+        LogService::instance().setSink([&lines](const QString& line) { lines.append(line); });
+        const auto restore = qScopeGuard([] { LogService::instance().setSink({}); });
+        LinuxNativeHost host(options());
+        const DocumentValue rules(
+            DocumentMap { { QStringLiteral("manageMode"), QStringLiteral("ALL_WEBSITES_ALLOWED") } });
+        for (int resend = 0; resend < 3; ++resend)
+            QCOMPARE(call(host, NativeNames::setWebRules, rules).code(), GuardClient::absentCode);
+        QCOMPARE(call(host, NativeNames::createMonitoringBackgroundProcess, NativeNames::watchdogName).code(),
+            GuardClient::absentCode);
+        clock_->advance(GuardClient::pingIntervalMs * 4);
+        QCOMPARE(lines.filter(QStringLiteral("not installed or not running")).size(), 1);
+        QCOMPARE(lines.filter(QStringLiteral("The web guard: ")).size(), 0);
+        QCOMPARE(lines.filter(QStringLiteral("missed a ping")).size(), 1);
     }
 
     void theWebGuardGetsTheRulesUnchanged()
