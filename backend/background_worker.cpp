@@ -504,7 +504,7 @@ void BackgroundWorker::start()
             Core::renew(self).then([](const Outcome<bool>&) {});
         }
     };
-    core.renewTimer = ClockSource::periodic(renewMs, nullptr, renewNow);
+    core.renewTimer = ClockSource::aligned(renewMs, nullptr, renewNow);
     if (!core.context.sharedFolder.isEmpty()) {
         core.watcher = std::make_unique<QFileSystemWatcher>(QStringList { core.context.sharedFolder });
         QObject::connect(core.watcher.get(), &QFileSystemWatcher::directoryChanged, [weak](const QString&) {
@@ -513,7 +513,7 @@ void BackgroundWorker::start()
             }
         });
     }
-    core.passTimer = ClockSource::periodic(passMs, nullptr, [weak] {
+    core.passTimer = ClockSource::aligned(passMs, nullptr, [weak] {
         if (const auto self = weak.lock()) {
             self->timedPassWanted = true;
             self->wake();

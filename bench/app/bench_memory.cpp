@@ -6,10 +6,12 @@
 // dashboard). Reported: the time from the start of the process to its first painted frame,
 // the resident memory 30 s after start with the mappings that hold most of it, and the idle
 // cost over the next 60 s: the share of one core the program's threads used and how often
-// they woke. ZENTAVO_DESKTOP_PROGRAM names another executable; ZENTAVO_BENCH_SCREENSHOT names
+// they woke, by thread, and for the main thread by what woke it (the program's own report,
+// `WakeUpReporter`). ZENTAVO_DESKTOP_PROGRAM names another executable; ZENTAVO_BENCH_SCREENSHOT names
 // a picture of the X display taken at the end of the idle time; ZENTAVO_BENCH_SMOKE=1 (the
 // ctest smoke run) stores 200 sessions, waits 2 s and watches 2 s.
 #include "app/first_frame_reporter.h"
+#include "app/wake_up_reporter.h"
 #include "backend/embedded_default.h"
 #include "backend/identity_registry.h"
 #include "backend/identity_setup.h"
@@ -279,24 +281,84 @@ struct ThreadTotals {
     qint64 voluntary = 0;
 };
 
-ThreadTotals activityOf(qint64 pid)
-{
+// The totals of all threads, and of each thread by its id with its name.
+struct ProcessActivity {
     ThreadTotals total;
+    QMap<QString, std::pair<QString, ThreadTotals>> threads;
+};
+
+ProcessActivity activityOf(qint64 pid)
+{
+    ProcessActivity activity;
     const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
     for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        ThreadTotals thread;
         const QByteArray schedstat = readProc(tasks.filePath(task) + QStringLiteral("/schedstat"));
-        total.cpuNs += schedstat.split(' ').value(0).toLongLong();
+        thread.cpuNs = schedstat.split(' ').value(0).toLongLong();
         for (const QByteArray& line :
             readProc(tasks.filePath(task) + QStringLiteral("/status")).split('\n')) {
             const bool voluntary = line.startsWith("voluntary_ctxt_switches:");
             if (voluntary || line.startsWith("nonvoluntary_ctxt_switches:")) {
                 const qint64 count = line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
-                total.switches += count;
-                total.voluntary += voluntary ? count : 0;
+                thread.switches += count;
+                thread.voluntary += voluntary ? count : 0;
             }
         }
+        activity.total.cpuNs += thread.cpuNs;
+        activity.total.switches += thread.switches;
+        activity.total.voluntary += thread.voluntary;
+        const QString name
+            = QString::fromLocal8Bit(readProc(tasks.filePath(task) + QStringLiteral("/comm")).trimmed());
+        activity.threads.insert(
+            task, { task == QString::number(pid) ? name + QStringLiteral(" (main)") : name, thread });
     }
-    return total;
+    return activity;
+}
+
+// Wake-ups a second by thread name over the idle time (threads of one name summed; a thread
+// that came or went counts from zero), the busiest first.
+QList<std::pair<double, QString>> wakeUpsByThread(
+    const ProcessActivity& before, const ProcessActivity& after, double seconds)
+{
+    QMap<QString, std::pair<qint64, qint64>> byName;
+    for (auto it = after.threads.cbegin(); it != after.threads.cend(); ++it) {
+        const auto earlier = before.threads.value(it.key());
+        auto& sums = byName[it.value().first];
+        sums.first += it.value().second.voluntary - earlier.second.voluntary;
+        sums.second += it.value().second.switches - earlier.second.switches;
+    }
+    QList<std::pair<double, QString>> sorted;
+    for (auto it = byName.cbegin(); it != byName.cend(); ++it) {
+        if (it.value().second > 0)
+            sorted.append({ static_cast<double>(it.value().first) / seconds,
+                QStringLiteral("%1 (all switches %2)")
+                    .arg(it.key())
+                    .arg(static_cast<double>(it.value().second) / seconds, 0, 'f', 2) });
+    }
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    return sorted;
+}
+
+// The main thread's wake-ups a second by cause, from the program's own report lines written
+// over the idle time ("zentavo: woke <n> for <cause>"), the most frequent first.
+QList<std::pair<double, QString>> wakeUpsByCause(const QByteArray& lines, double seconds)
+{
+    static const QByteArray prefix = "zentavo: woke ";
+    QMap<QString, qint64> byCause;
+    for (const QByteArray& line : lines.split('\n')) {
+        if (!line.startsWith(prefix))
+            continue;
+        const qsizetype space = line.indexOf(" for ", prefix.size());
+        if (space < 0)
+            continue;
+        byCause[QString::fromLocal8Bit(line.mid(space + 5))]
+            += line.mid(prefix.size(), space - prefix.size()).toLongLong();
+    }
+    QList<std::pair<double, QString>> sorted;
+    for (auto it = byCause.cbegin(); it != byCause.cend(); ++it)
+        sorted.append({ static_cast<double>(it.value()) / seconds, it.key() });
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    return sorted;
 }
 
 // Resident kB by mapping: a file's name, or the kind of anonymous memory.
@@ -366,6 +428,7 @@ void measureDesktopProgram(benchmark::State& state, const Case& startState)
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
     environment.insert(QString::fromLatin1(FirstFrameReporter::environmentName), QStringLiteral("1"));
+    environment.insert(QString::fromLatin1(WakeUpReporter::environmentName), QStringLiteral("1"));
     const bool onDisplay = environment.contains(QStringLiteral("DISPLAY"))
         && environment.value(QStringLiteral("QT_QPA_PLATFORM")) != QLatin1String("offscreen");
     if (!onDisplay)
@@ -377,6 +440,8 @@ void measureDesktopProgram(benchmark::State& state, const Case& startState)
     double wakeUps = 0;
     double sleeps = 0;
     QList<std::pair<qint64, QString>> mappings;
+    QList<std::pair<double, QString>> threads;
+    QList<std::pair<double, QString>> causes;
     for (auto _ : state) {
         QProcess process;
         process.setProcessEnvironment(environment);
@@ -406,17 +471,20 @@ void measureDesktopProgram(benchmark::State& state, const Case& startState)
         state.PauseTiming();
         residentMb = static_cast<double>(statusKb(pid, "VmRSS")) / 1024.0;
         mappings = residentByMapping(pid);
-        const ThreadTotals before = activityOf(pid);
+        const ProcessActivity before = activityOf(pid);
+        const qsizetype idleFrom = errors.size();
         QElapsedTimer idle;
         idle.start();
         // Only this process's own waiting: the loop here wakes 20 times a second and touches
         // nothing of the program's.
         waitFor(idleMs);
-        const ThreadTotals after = activityOf(pid);
+        const ProcessActivity after = activityOf(pid);
         const double seconds = static_cast<double>(idle.nsecsElapsed()) / 1e9;
-        cpuPercent = static_cast<double>(after.cpuNs - before.cpuNs) / 1e9 / seconds * 100.0;
-        wakeUps = static_cast<double>(after.switches - before.switches) / seconds;
-        sleeps = static_cast<double>(after.voluntary - before.voluntary) / seconds;
+        cpuPercent = static_cast<double>(after.total.cpuNs - before.total.cpuNs) / 1e9 / seconds * 100.0;
+        wakeUps = static_cast<double>(after.total.switches - before.total.switches) / seconds;
+        sleeps = static_cast<double>(after.total.voluntary - before.total.voluntary) / seconds;
+        threads = wakeUpsByThread(before, after, seconds);
+        causes = wakeUpsByCause(errors.mid(idleFrom), seconds);
         const bool running = process.state() == QProcess::Running;
         if (running)
             screenshotIfAsked(onDisplay);
@@ -447,6 +515,12 @@ void measureDesktopProgram(benchmark::State& state, const Case& startState)
     for (qsizetype i = 0; i < std::min<qsizetype>(15, mappings.size()); ++i)
         std::printf(
             "  %8lld  %s\n", static_cast<long long>(mappings.at(i).first), qPrintable(mappings.at(i).second));
+    std::printf("Idle wake-ups a second (voluntary switches) by thread:\n");
+    for (const auto& [perSecond, thread] : threads)
+        std::printf("  %8.2f  %s\n", perSecond, qPrintable(thread));
+    std::printf("The main thread's wake-ups a second by what it handled first:\n");
+    for (qsizetype i = 0; i < std::min<qsizetype>(25, causes.size()); ++i)
+        std::printf("  %8.3f  %s\n", causes.at(i).first, qPrintable(causes.at(i).second));
     std::fflush(stdout);
 }
 

@@ -1,14 +1,22 @@
 // Start of the desktop program's root in process, offscreen, on a store holding a family of
 // six children and 10,000 sessions, with the local backend running: the time until the first
 // route shows, the peak resident memory after an idle spell, and how many registered services
-// exist before anyone signs in.
+// exist before anyone signs in; then what each service costs in heap when made.
 #include "app/app_startup.h"
 #include "app/desktop_app.h"
+#include "app/globals_provider.h"
+#include "app/service_registry.h"
 #include "backend/embedded_default.h"
 #include "backend/local_backend.h"
 #include "cloud/document_database.h"
+#include "cloud/firebase_auth_provider_impl.h"
+#include "cloud/firebase_storage_provider_impl.h"
+#include "cloud/firestore_provider_impl.h"
+#include "cloud/http_client.h"
+#include "cloud/localisation_service_new.h"
 #include "cloud/write_batch.h"
 #include "foundation/app_shared_preferences.h"
+#include "foundation/log_service.h"
 #include "model/avatar.h"
 #include "model/session.h"
 #include "support/cloud/store_fixture.h"
@@ -22,6 +30,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <cstdio>
+#include <malloc.h>
 
 using namespace zentavo;
 
@@ -99,6 +110,19 @@ void runEvents(qint64 ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+qint64 heapInUse()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<qint64>(heap.uordblks + heap.hblkhd);
+}
+
+// The services the desktop root had made when its first route showed, for the second case.
+QStringList& madeBeforeSignIn()
+{
+    static QStringList names;
+    return names;
+}
+
 void BM_DesktopStartToFirstRoute(benchmark::State& state)
 {
     const bool smoke = qEnvironmentVariableIsSet("ZENTAVO_BENCH_SMOKE");
@@ -109,8 +133,8 @@ void BM_DesktopStartToFirstRoute(benchmark::State& state)
     double registered = 0;
     for (auto _ : state) {
         FakeNativeHost host;
-        AppStartup startup(
-            AppStartup::Options { .dataFolder = folder.path(), .host = &host, .serveLoopback = false });
+        AppStartup startup(AppStartup::Options {
+            .dataFolder = folder.path(), .familyFolder = {}, .host = &host, .serveLoopback = false });
         QElapsedTimer clock;
         clock.start();
         auto started = startup.run();
@@ -127,6 +151,8 @@ void BM_DesktopStartToFirstRoute(benchmark::State& state)
         registered = startup.root() ? startup.root()->services().registeredCount() : 0;
         state.PauseTiming();
         runEvents(smoke ? 300 : 10'000);
+        if (startup.root())
+            madeBeforeSignIn() = startup.root()->services().creationOrder();
         state.ResumeTiming();
     }
     state.counters["first_route_ms"] = firstRouteMs;
@@ -135,7 +161,68 @@ void BM_DesktopStartToFirstRoute(benchmark::State& state)
     state.counters["services_registered"] = registered;
 }
 
+// The program's services over the same store, in a root that makes nothing (as the tests' root
+// does): each service is made alone, in the registry's order (so its collaborators exist
+// already), and the heap it took is printed, marked when the desktop root had made it before
+// its first route showed (the first case). glibc's thread cache hides the allocations it
+// serves: GLIBC_TUNABLES=glibc.malloc.tcache_count=0 makes the small figures exact.
+void BM_EachServiceMadeAlone(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    seedFamily(folder.path());
+    for (auto _ : state) {
+        AppSharedPreferences::instance().initialize(folder.path());
+        auto opened = EmbeddedDefault::open({ folder.path(), AppSharedPreferences::env(), false });
+        if (!opened.ok()) {
+            state.SkipWithError(qPrintable(opened.error().toString()));
+            return;
+        }
+        std::unique_ptr<EmbeddedDefault> cloud = opened.takeValue();
+        HttpClient& http = cloud->http();
+        LocalisationServiceNew localisation(cloud->database(), AppSharedPreferences::instance(),
+            std::shared_ptr<HttpClient>(&http, [](HttpClient*) {}),
+            LocalisationServiceNew::Settings { AppSharedPreferences::env(), folder.filePath("cache"), "1" });
+        FakeNativeHost host;
+        GlobalsProvider root(GlobalsProvider::Inputs {
+            .localisation = localisation,
+            .log = LogService::instance(),
+            .cloud = GlobalsProvider::Cloud { .database = cloud->database(),
+                .firestore = cloud->firestore(),
+                .auth = cloud->auth(),
+                .storage = cloud->storage(),
+                .http = http,
+                .functions = cloud->functions(),
+                .publicIp = cloud->publicIp() },
+            .host = host,
+            .desktopHost = true,
+            .cacheFolder = folder.filePath("cache"),
+        });
+        ServiceRegistry& services = root.services();
+        const QStringList names = services.registeredNames();
+        std::printf("Heap each service takes when made (bytes; * made before sign-in):\n");
+        qint64 total = 0;
+        qint64 beforeSignIn = 0;
+        for (int row = 0; row < names.size(); ++row) {
+            const qint64 before = heapInUse();
+            services.make(row);
+            QCoreApplication::sendPostedEvents();
+            const qint64 taken = heapInUse() - before;
+            const bool early = madeBeforeSignIn().contains(names.at(row));
+            total += taken;
+            beforeSignIn += early ? taken : 0;
+            std::printf("  %9lld %s %s\n", static_cast<long long>(taken), early ? "*" : " ",
+                qPrintable(names.at(row)));
+        }
+        std::printf("  %9lld in all, %lld of it made before sign-in\n", static_cast<long long>(total),
+            static_cast<long long>(beforeSignIn));
+        std::fflush(stdout);
+        state.counters["services_heap_kb"] = static_cast<double>(total) / 1024.0;
+        state.counters["services_before_sign_in_heap_kb"] = static_cast<double>(beforeSignIn) / 1024.0;
+    }
+}
+
 BENCHMARK(BM_DesktopStartToFirstRoute)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EachServiceMadeAlone)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

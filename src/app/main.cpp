@@ -5,6 +5,7 @@
 #include "app/app_startup.h"
 #include "app/first_frame_reporter.h"
 #include "app/program_folders.h"
+#include "app/wake_up_reporter.h"
 #include "foundation/build_config.h"
 
 int main(int argc, char* argv[])
@@ -16,6 +17,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("zentavo"));
     QCoreApplication::setApplicationVersion(zentavo::build_config::version());
     zentavo::FirstFrameReporter::installIfAsked(&app);
+    zentavo::WakeUpReporter::installIfAsked(&app);
 
     QCommandLineParser parser;
     parser.addHelpOption();

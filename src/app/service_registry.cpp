@@ -78,7 +78,27 @@ void* ServiceRegistry::resolve(const std::type_info& type, std::size_t limit, bo
                                 : QStringLiteral("Service not registered: "))
             + readableName(type));
     }
-    Row& row = rows_[static_cast<std::size_t>(index)];
+    return makeRow(static_cast<std::size_t>(index));
+}
+
+QStringList ServiceRegistry::registeredNames() const
+{
+    QStringList names;
+    for (const Row& row : rows_)
+        names.append(row.name);
+    return names;
+}
+
+void ServiceRegistry::make(int row)
+{
+    if (row < 0 || row >= registeredCount())
+        throw StateError(QStringLiteral("No service registered at row ") + QString::number(row));
+    makeRow(static_cast<std::size_t>(row));
+}
+
+void* ServiceRegistry::makeRow(std::size_t index)
+{
+    Row& row = rows_[index];
     if (row.object)
         return row.object.get();
     if (row.making)
@@ -86,18 +106,18 @@ void* ServiceRegistry::resolve(const std::type_info& type, std::size_t limit, bo
     row.making = true;
     std::shared_ptr<void> object;
     try {
-        object = row.make(Scope(*this, static_cast<std::size_t>(index)));
+        object = row.make(Scope(*this, index));
     } catch (...) {
-        rows_[static_cast<std::size_t>(index)].making = false;
+        rows_[index].making = false;
         throw;
     }
     // Rows may not move while making (no rows are added after start-up), but index anew.
-    Row& made = rows_[static_cast<std::size_t>(index)];
+    Row& made = rows_[index];
     made.making = false;
     if (!object)
         throw StateError(QStringLiteral("Service maker gave nothing: ") + made.name);
     made.object = std::move(object);
-    made_.push_back(static_cast<std::size_t>(index));
+    made_.push_back(index);
     return made.object.get();
 }
 

@@ -96,6 +96,12 @@ public:
     int createdCount() const { return static_cast<int>(made_.size()); }
     // The type names of the made rows, in the order they were made.
     QStringList creationOrder() const;
+    // The type names of all rows, in the order they were registered.
+    QStringList registeredNames() const;
+    // Makes the row at that place of the registered order as a lookup of its type would (what
+    // it needs first; nothing when made already), for measuring what each row costs. Throws
+    // StateError for a place that holds no row.
+    void make(int row);
 
 private:
     struct Row {
@@ -119,6 +125,7 @@ private:
     int indexOf(std::type_index type, std::size_t limit) const;
     int creationIndexOf(std::type_index type) const;
     void* resolve(const std::type_info& type, std::size_t limit, bool required);
+    void* makeRow(std::size_t index);
 
     std::vector<Row> rows_;
     // Row indexes in the order they were made.

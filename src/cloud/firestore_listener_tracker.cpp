@@ -171,8 +171,6 @@ void publish()
     }
 }
 
-void scheduleNext();
-
 void sample()
 {
     TrackerState& s = state();
@@ -185,12 +183,6 @@ void sample()
                     .arg(truncated(FirestoreListenerTracker::activeSummary(), 200)));
     s.lastSampleMb = rss;
     // The desktop platforms report no managed heap.
-    scheduleNext();
-}
-
-void scheduleNext()
-{
-    state().sampler = ClockSource::singleShot(sampleEveryMs, nullptr, [] { sample(); });
 }
 
 void ensureSampler()
@@ -199,7 +191,7 @@ void ensureSampler()
     if (s.sampler.isActive())
         return;
     s.lastSampleMb = rssMb();
-    scheduleNext();
+    s.sampler = ClockSource::aligned(sampleEveryMs, nullptr, [] { sample(); });
 }
 
 QString errorCode(const Error& error)

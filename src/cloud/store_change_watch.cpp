@@ -58,7 +58,7 @@ void StoreChangeWatch::start(qint64 lastSeq)
             wake();
         }
     });
-    poll_ = ClockSource::periodic(
+    poll_ = ClockSource::aligned(
         SqliteDocumentStore::pollIntervalMs, this, [this]() { checkForExternalChanges(); });
 }
 

@@ -15,7 +15,11 @@ namespace {
 constexpr qint64 kLongestStepMs = std::numeric_limits<int>::max();
 } // namespace
 
-SystemClockSource::SystemClockSource() = default;
+SystemClockSource::SystemClockSource()
+{
+    // The monotonic clock QTimer runs on.
+    elapsed_.start();
+}
 
 SystemClockSource::~SystemClockSource()
 {
@@ -27,6 +31,11 @@ SystemClockSource::~SystemClockSource()
 qint64 SystemClockSource::nowMs() const
 {
     return QDateTime::currentMSecsSinceEpoch();
+}
+
+qint64 SystemClockSource::elapsedMs() const
+{
+    return elapsed_.elapsed();
 }
 
 quint64 SystemClockSource::schedule(qint64 delayMs, qint64 periodMs, std::function<void()> action)

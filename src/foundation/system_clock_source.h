@@ -2,6 +2,7 @@
 
 #include "foundation/clock_source.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 
 #include <memory>
@@ -19,6 +20,7 @@ public:
     ~SystemClockSource() override;
 
     qint64 nowMs() const override;
+    qint64 elapsedMs() const override;
     quint64 schedule(qint64 delayMs, qint64 periodMs, std::function<void()> action) override;
     void cancel(quint64 id) override;
 
@@ -34,6 +36,7 @@ private:
     void onTimeout(quint64 id);
 
     QObject owner_;
+    QElapsedTimer elapsed_;
     std::unordered_map<quint64, Entry> entries_;
     quint64 nextId_ = 1;
 };

@@ -15,6 +15,8 @@ class ClockSource;
 struct TimerHandle::State {
     std::weak_ptr<ClockSource*> source;
     quint64 id = 0;
+    // An id of the source's aligned timers rather than of its own.
+    bool aligned = false;
     bool active = true;
     QMetaObject::Connection contextConnection;
 

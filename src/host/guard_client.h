@@ -52,8 +52,8 @@ private:
 
     QString connectionName_;
     TimerHandle pings_;
-    // Whether the last ping did not reach the guard.
-    bool pingsMissed_ = false;
+    // The last ping missed, and the log said so.
+    bool pingMissTold_ = false;
 };
 
 } // namespace zentavo

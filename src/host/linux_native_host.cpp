@@ -265,14 +265,19 @@ void LinuxNativeHost::setWebRules(const DocumentValue& argument, const Responder
 GuardClient::Answer LinuxNativeHost::answerFromGuard(const Responder& responder)
 {
     return [this, responder](NativeReply reply) {
-        if (reply.code() == GuardClient::absentCode && !guardAbsenceLogged_) {
+        // An absent guard is told once (every resend of the rules would tell it again), and again
+        // only after it has answered.
+        if (reply.code() == GuardClient::absentCode) {
+            if (!guardAbsenceLogged_)
+                LogService::instance().warnN(
+                    QStringLiteral(
+                        "The web guard is not installed or not running: web rules and the watchdog are "
+                        "not enforced on this PC (scripts/install-guard.sh installs it)"),
+                    DocumentMap { { QStringLiteral("reason"), reply.message() } });
             guardAbsenceLogged_ = true;
-            LogService::instance().warnN(
-                QStringLiteral(
-                    "The web guard is not installed or not running: web rules and the watchdog are "
-                    "not enforced on this PC (scripts/install-guard.sh installs it)"),
-                DocumentMap { { QStringLiteral("reason"), reply.message() } });
-        } else if (reply.isFailure()) {
+        } else if (!reply.isFailure()) {
+            guardAbsenceLogged_ = false;
+        } else {
             LogService::instance().warnN(QStringLiteral("The web guard: ") + reply.message());
         }
         responder.answer(std::move(reply));

@@ -19,7 +19,7 @@ DesktopService::~DesktopService()
 void DesktopService::setupDesktopWindowsTimer()
 {
     bringToFrontTimers_.push_back(
-        ClockSource::periodic(bringToFrontIntervalMs, nullptr, [this] { bridge_.moveWindowsToFront(); }));
+        ClockSource::aligned(bringToFrontIntervalMs, nullptr, [this] { bridge_.moveWindowsToFront(); }));
 }
 
 } // namespace zentavo

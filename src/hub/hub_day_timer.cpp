@@ -30,7 +30,7 @@ void HubDayTimer::start()
             onNewDay_();
     }
     timer_.cancel();
-    timer_ = ClockSource::periodic(periodMs, nullptr, [this] { tick(); });
+    timer_ = ClockSource::aligned(periodMs, nullptr, [this] { tick(); });
 }
 
 void HubDayTimer::stop()

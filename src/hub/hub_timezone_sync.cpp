@@ -35,7 +35,7 @@ void HubTimezoneSync::start()
 {
     timer_.cancel();
     updateTimezone();
-    timer_ = ClockSource::periodic(periodMs, nullptr, [this] { updateTimezone(); });
+    timer_ = ClockSource::aligned(periodMs, nullptr, [this] { updateTimezone(); });
 }
 
 void HubTimezoneSync::stop()

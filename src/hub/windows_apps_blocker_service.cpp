@@ -13,6 +13,7 @@
 #include "services/device_service.h"
 #include "services/selected_ids_source.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace zentavo {
@@ -43,8 +44,11 @@ WindowsAppsBlockerService::~WindowsAppsBlockerService()
 void WindowsAppsBlockerService::startAppsBlocker()
 {
     superviseTimer_.cancel();
+    idleSinceMs_.reset();
+    supervising_ = true;
     superviseApps();
-    superviseTimer_ = ClockSource::periodic(superviseIntervalMs, nullptr, [this] { superviseApps(); });
+    if (!idleSinceMs_)
+        superviseEveryInterval(0);
 
     const std::optional<QString>& deviceId = selectedIds_.deviceId().currentValue();
     if (!deviceId) {
@@ -55,6 +59,28 @@ void WindowsAppsBlockerService::startAppsBlocker()
     savedAppsSubscription_.cancel();
     savedAppsSubscription_ = applications_.desktopApplicationsStream(*deviceId).listen(
         [this](const QList<DesktopApplication>& saved) { savedProcesses_ = saved; });
+}
+
+void WindowsAppsBlockerService::superviseEveryInterval(int passed)
+{
+    idleSinceMs_.reset();
+    for (int i = 0; i < passed; ++i)
+        passCounter_ = AppsBlockerRules::nextPassCounter(passCounter_);
+    superviseTimer_ = ClockSource::aligned(superviseIntervalMs, nullptr, [this] { superviseApps(); });
+}
+
+void WindowsAppsBlockerService::idleUntilSyncPass()
+{
+    // The passes before the one whose counter is 0 would only count.
+    int counting = 0;
+    for (int counter = passCounter_; counter != 0; counter = AppsBlockerRules::nextPassCounter(counter))
+        ++counting;
+    idleSinceMs_ = ClockSource::instance().elapsedMs();
+    superviseTimer_ = ClockSource::singleShot((counting + 1) * superviseIntervalMs, nullptr, [this] {
+        passCounter_ = 0;
+        superviseEveryInterval(0);
+        superviseApps();
+    });
 }
 
 const QHash<QString, QStringList>* WindowsAppsBlockerService::appsMapping()
@@ -120,6 +146,11 @@ void WindowsAppsBlockerService::restrictedApps(const QStringList& allowed, const
     blocked_ = nextBlocked;
     allowed_ = nextAllowed;
     rules_ = AppsBlockerRules(blocked_, allowed_, protectedNames_);
+    if (idleSinceMs_ && !rules_.isEmpty()) {
+        // A list to keep in force: the passes go on from where the count would be.
+        const qint64 slept = ClockSource::instance().elapsedMs() - *idleSinceMs_;
+        superviseEveryInterval(static_cast<int>(std::max<qint64>(slept, 0) / superviseIntervalMs));
+    }
 }
 
 void WindowsAppsBlockerService::setWebRules(const WebRules& rules)
@@ -127,7 +158,7 @@ void WindowsAppsBlockerService::setWebRules(const WebRules& rules)
     webRules_ = rules;
     webRulesResendTimer_.cancel();
     sendWebRules();
-    webRulesResendTimer_ = ClockSource::periodic(webRulesResendMs, nullptr, [this] { sendWebRules(); });
+    webRulesResendTimer_ = ClockSource::aligned(webRulesResendMs, nullptr, [this] { sendWebRules(); });
 }
 
 void WindowsAppsBlockerService::sendWebRules()
@@ -150,7 +181,7 @@ void WindowsAppsBlockerService::startSyncOrvaneState()
     orvaneSyncTimer_.cancel();
     orvaneRetryTimer_.cancel();
     syncOrvaneState();
-    orvaneSyncTimer_ = ClockSource::periodic(orvaneSyncMs, nullptr, [this] { syncOrvaneState(); });
+    orvaneSyncTimer_ = ClockSource::aligned(orvaneSyncMs, nullptr, [this] { syncOrvaneState(); });
 }
 
 QCoro::Task<void> WindowsAppsBlockerService::syncOrvaneState()
@@ -187,8 +218,11 @@ QCoro::Task<void> WindowsAppsBlockerService::superviseApps()
     // one reads its own value.
     const bool syncPass = passCounter_ == 0;
     passCounter_ = AppsBlockerRules::nextPassCounter(passCounter_);
-    if (rules_.isEmpty() && !syncPass)
+    if (rules_.isEmpty() && !syncPass) {
+        if (supervising_ && !idleSinceMs_)
+            idleUntilSyncPass();
         co_return;
+    }
     const AppsBlockerRules rules = rules_;
     // The host may answer after the service is gone (the program quitting).
     const std::shared_ptr<bool> alive = alive_;

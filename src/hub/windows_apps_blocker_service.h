@@ -38,7 +38,9 @@ class SelectedIdsSource;
 // (written only when that changed).
 //
 // Passes are started by the timer whether or not the last one finished, so a slow host can
-// have two in flight, each ending what it found.
+// have two in flight, each ending what it found. While neither list is in force a pass only
+// counts, so the supervision then sleeps until the next sync pass (or until a list comes),
+// the count moving on as if the passes between had run.
 class WindowsAppsBlockerService {
 public:
     static constexpr qint64 superviseIntervalMs = 3000;
@@ -91,6 +93,10 @@ private:
     // The old-to-new process names mapping; read again while its text is a JSON null.
     const QHash<QString, QStringList>* appsMapping();
     void sendWebRules();
+    // The 3 s supervision on the clock; with `passed` passes counted that did not run.
+    void superviseEveryInterval(int passed);
+    // Sleeps the supervision until the next sync pass.
+    void idleUntilSyncPass();
 
     DesktopNativeMethods& native_;
     LogService& log_;
@@ -101,6 +107,9 @@ private:
     AppsBlockerRules rules_;
     int passCounter_ = 0;
     TimerHandle superviseTimer_;
+    bool supervising_ = false;
+    // Since when (on the timers' clock) the supervision sleeps, no list being in force.
+    std::optional<qint64> idleSinceMs_;
     ApplicationService& applications_;
     SelectedIdsSource& selectedIds_;
     const HubStreams& hub_;

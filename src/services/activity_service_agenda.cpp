@@ -254,7 +254,7 @@ void ActivityService::startAgendaRefreshTimer()
         return;
     }
     // Each tick only recomputes the agendas from the lists already delivered.
-    ticker_ = ClockSource::periodic(tickPeriodMs, nullptr, [this] {
+    ticker_ = ClockSource::aligned(tickPeriodMs, nullptr, [this] {
         ++tickCount_;
         ticks_.add(tickCount_);
     });

@@ -101,6 +101,22 @@ private Q_SLOTS:
         QCOMPARE(registry.createdCount(), 3);
     }
 
+    // Making a row by its place, as the start-up benchmark does, is a lookup of its type.
+    void aRowMadeByItsPlaceIsMadeAsALookupWould()
+    {
+        Journal journal;
+        ServiceRegistry registry;
+        registerThree(registry, journal);
+        QCOMPARE(registry.registeredNames(),
+            QStringList({ "(anonymous namespace)::Clock", "(anonymous namespace)::Store",
+                "(anonymous namespace)::Engine" }));
+        registry.make(2);
+        registry.make(2);
+        QCOMPARE(journal.lines, QStringList({ "make Clock", "make Store", "make Engine" }));
+        QCOMPARE(&registry.get<Engine>().store, &registry.get<Store>());
+        QVERIFY_THROWS_EXCEPTION(StateError, registry.make(3));
+    }
+
     void nothingIsMadeUntilLookedUp()
     {
         Journal journal;

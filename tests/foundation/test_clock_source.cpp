@@ -51,6 +51,12 @@ private slots:
     void setNowMovesDeviceTimeOnly();
     void handleOutlivingItsClockIsHarmless();
     void refusesNonPositivePeriod();
+    void alignedTimersShareTheMultiplesOfOneOrigin();
+    void alignedTimersStopAlone();
+    void alignedTimersKeepTheirCadenceAcrossAChangeOfDeviceTime_data();
+    void alignedTimersKeepTheirCadenceAcrossAChangeOfDeviceTime();
+    void throwingAlignedActionLeavesTheOthersDue();
+    void firingsAreToldWithTheirStartingPlace();
     void systemSourceRunsAndCancelsOnTheEventLoop();
 };
 
@@ -247,6 +253,100 @@ void TestClockSource::refusesNonPositivePeriod()
     QCOMPARE(clock.pendingTimers(), 0);
 }
 
+void TestClockSource::alignedTimersShareTheMultiplesOfOneOrigin()
+{
+    FakeClock clock(1'000);
+    QList<std::pair<QString, qint64>> fired;
+    const auto note = [&](const char* name) {
+        return [&fired, &clock, name] { fired.append({ QString::fromLatin1(name), clock.nowMs() }); };
+    };
+    const TimerHandle five = ClockSource::aligned(5'000, nullptr, note("5s"));
+    clock.advance(1'300);
+    const TimerHandle ten = ClockSource::aligned(10'000, nullptr, note("10s"));
+    const TimerHandle three = ClockSource::aligned(3'000, nullptr, note("3s"));
+    QCOMPARE(clock.pendingTimers(), 3);
+    clock.advance(14'700);
+    // Counted from the first one's start (1 s); due together, they fire in the order started.
+    const QList<std::pair<QString, qint64>> expected { { "3s", 4'000 }, { "5s", 6'000 }, { "3s", 7'000 },
+        { "3s", 10'000 }, { "5s", 11'000 }, { "10s", 11'000 }, { "3s", 13'000 }, { "5s", 16'000 },
+        { "3s", 16'000 } };
+    QCOMPARE(fired, expected);
+    QVERIFY(five.isActive() && ten.isActive() && three.isActive());
+}
+
+void TestClockSource::alignedTimersStopAlone()
+{
+    FakeClock clock(0);
+    int kept = 0;
+    int dropped = 0;
+    auto context = std::make_unique<QObject>();
+    TimerHandle keep = ClockSource::aligned(1'000, nullptr, [&] { ++kept; });
+    TimerHandle drop = ClockSource::aligned(1'000, nullptr, [&] { ++dropped; });
+    const TimerHandle withContext = ClockSource::aligned(500, context.get(), [&] { ++dropped; });
+    context.reset();
+    drop.cancel();
+    clock.advance(3'000);
+    QCOMPARE(kept, 3);
+    QCOMPARE(dropped, 0);
+    QVERIFY(!withContext.isActive());
+    keep.cancel();
+    QCOMPARE(clock.pendingTimers(), 0);
+}
+
+void TestClockSource::alignedTimersKeepTheirCadenceAcrossAChangeOfDeviceTime_data()
+{
+    QTest::addColumn<qint64>("stepMs");
+    QTest::newRow("an hour back") << qint64(-3'600'000);
+    QTest::newRow("an hour on") << qint64(3'600'000);
+}
+
+void TestClockSource::alignedTimersKeepTheirCadenceAcrossAChangeOfDeviceTime()
+{
+    QFETCH(qint64, stepMs);
+    FakeClock clock(100'000);
+    QList<qint64> fired;
+    const TimerHandle timer = ClockSource::aligned(10'000, nullptr, [&] { fired << clock.nowMs(); });
+    clock.advance(12'000);
+    clock.setNow(clock.nowMs() + stepMs);
+    clock.advance(30'000);
+    // Like every timer, they run on the timers' clock: neither a burst nor a silence.
+    QCOMPARE(fired, (QList<qint64> { 110'000, 120'000 + stepMs, 130'000 + stepMs, 140'000 + stepMs }));
+}
+
+void TestClockSource::throwingAlignedActionLeavesTheOthersDue()
+{
+    FakeClock clock(0);
+    RecordedErrors errors;
+    int after = 0;
+    const TimerHandle throwing
+        = ClockSource::aligned(1'000, nullptr, [] { throw StateError(QStringLiteral("aligned failed")); });
+    const TimerHandle other = ClockSource::aligned(1'000, nullptr, [&] { ++after; });
+    clock.advance(2'000);
+    QCOMPARE(errors.messages, QStringList({ "aligned failed", "aligned failed" }));
+    QCOMPARE(after, 2);
+}
+
+void TestClockSource::firingsAreToldWithTheirStartingPlace()
+{
+    FakeClock clock(0);
+    static QStringList told;
+    told.clear();
+    ClockSource::observeFirings([](const std::source_location& where) {
+        told << QStringLiteral("%1:%2")
+                    .arg(QString::fromUtf8(where.file_name()).section(QLatin1Char('/'), -1))
+                    .arg(where.line());
+    });
+    const auto stop = qScopeGuard([] { ClockSource::observeFirings(nullptr); });
+    const int line = __LINE__ + 1;
+    const TimerHandle once = ClockSource::singleShot(10, nullptr, [] {});
+    const TimerHandle often = ClockSource::aligned(25, nullptr, [] {});
+    clock.advance(50);
+    const QString here = QStringLiteral("test_clock_source.cpp:");
+    QCOMPARE(told,
+        QStringList({ here + QString::number(line), here + QString::number(line + 1),
+            here + QString::number(line + 1) }));
+}
+
 void TestClockSource::systemSourceRunsAndCancelsOnTheEventLoop()
 {
     // The real source needs the real event loop; its timers here are all a few milliseconds.
@@ -266,7 +366,14 @@ void TestClockSource::systemSourceRunsAndCancelsOnTheEventLoop()
     });
     const TimerHandle throwing
         = ClockSource::singleShot(0, nullptr, [] { throw StateError(QStringLiteral("x")); });
+    int aligned = 0;
+    TimerHandle alignedTimer = ClockSource::aligned(2, nullptr, [&] {
+        if (++aligned == 3) {
+            alignedTimer.cancel();
+        }
+    });
     QTRY_COMPARE(periodic, 3);
+    QTRY_COMPARE(aligned, 3);
     QCOMPARE(single, 1);
     QCOMPARE(errors.messages, QStringList({ "x" }));
 

@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -402,23 +403,24 @@ private Q_SLOTS:
         QVERIFY(QDir(folder(QStringLiteral("data"))).entryList(QDir::Files).isEmpty());
     }
 
-    void aWatchWithoutTheGuardLogsTheMissedPingsOnce()
+    // Without the guard every resend of the rules and every ping of the watch fails: the log
+    // says so once each, not every time.
+    void anAbsentGuardIsLoggedOnceNotOnEveryResendOrPing()
     {
-        QStringList missed;
-        LogService::instance().setSink([&missed](const QString& line) {
-            if (line.contains(QStringLiteral("missed a ping")))
-                missed.append(line);
-        });
-        {
-            LinuxNativeHost host(options());
-            QCOMPARE(
-                call(host, NativeNames::createMonitoringBackgroundProcess, NativeNames::watchdogName).code(),
-                GuardClient::absentCode);
-            clock_->advance(GuardClient::pingIntervalMs * 4);
-            QTest::qWait(20);
-        }
-        LogService::instance().setSink(LogService::standardErrorSink());
-        QCOMPARE(missed.size(), 1);
+        QStringList lines;
+        LogService::instance().setSink([&lines](const QString& line) { lines.append(line); });
+        const auto restore = qScopeGuard([] { LogService::instance().setSink({}); });
+        LinuxNativeHost host(options());
+        const DocumentValue rules(
+            DocumentMap { { QStringLiteral("manageMode"), QStringLiteral("ALL_WEBSITES_ALLOWED") } });
+        for (int resend = 0; resend < 3; ++resend)
+            QCOMPARE(call(host, NativeNames::setWebRules, rules).code(), GuardClient::absentCode);
+        QCOMPARE(call(host, NativeNames::createMonitoringBackgroundProcess, NativeNames::watchdogName).code(),
+            GuardClient::absentCode);
+        clock_->advance(GuardClient::pingIntervalMs * 4);
+        QCOMPARE(lines.filter(QStringLiteral("not installed or not running")).size(), 1);
+        QCOMPARE(lines.filter(QStringLiteral("The web guard: ")).size(), 0);
+        QCOMPARE(lines.filter(QStringLiteral("missed a ping")).size(), 1);
     }
 
     void theWebGuardGetsTheRulesUnchanged()

@@ -158,6 +158,30 @@ private Q_SLOTS:
         QCOMPARE(f.host.runningApps(), QStringList { "game.exe" });
     }
 
+    // With no list in force the supervision sleeps between sync passes; a list that comes is
+    // kept in force from the next pass on, the count going on as if every pass had run.
+    void aListComingWhileIdleIsKeptFromTheNextPass()
+    {
+        Fixture f;
+        f.selectDevice();
+        f.host.setRunningApps({ "game.exe" });
+        f.blocker.startAppsBlocker();
+        f.settle();
+        f.clocked.clock.advance(3000);
+        QTRY_VERIFY(f.store.read(QStringLiteral("devices/pc-1/applications"), QStringLiteral("game_exe")));
+        f.clocked.clock.advance(5 * 3000);
+        f.settle();
+        f.host.clearCalls();
+
+        f.blocker.restrictedApps({}, { "game" });
+        f.clocked.clock.advance(3000);
+        f.settle();
+        QCOMPARE(f.callsOf(NativeNames::getRunningApps).size(), 1);
+        QCOMPARE(f.callsOf(NativeNames::terminateApps).size(), 1);
+        // The sync pass was the second; six passes followed it.
+        QCOMPARE(f.blocker.passCounter(), 7);
+    }
+
     void syncUploadsRunningAppsTheDeviceDoesNotKnow()
     {
         Fixture f;

@@ -466,6 +466,9 @@ void MobileChildStyleDashboard::refreshTopBarSwitches()
 {
     const bool hasGoals
         = !services_.hub.streams().listOfGoals.currentValue().value_or(QList<Goal>()).isEmpty();
+    if (switchesShown_ == std::pair(hasGoals, view_))
+        return;
+    switchesShown_ = std::pair(hasGoals, view_);
     clearLayout(switches_);
     goalsShown_ = hasGoals;
     if (!hasGoals)
@@ -641,8 +644,15 @@ QWidget* MobileChildStyleDashboard::emptyView()
 
 void MobileChildStyleDashboard::refreshCountRow()
 {
-    clearLayout(countRow_);
     const ActivitiesAgenda::Fields counts = agenda_ ? agenda_->fields() : ActivitiesAgenda::Fields {};
+    // Each delivery of the agenda (a minute's tick among them) would otherwise lay the row out
+    // and paint the page again.
+    const auto shown
+        = std::tuple(counts.outstanding + counts.rejected, counts.forApproval, counts.completed, filter_);
+    if (countRowShown_ == shown)
+        return;
+    countRowShown_ = shown;
+    clearLayout(countRow_);
     struct Entry {
         QString page;
         const char* key;

@@ -15,6 +15,8 @@
 #include <QPointer>
 
 #include <optional>
+#include <tuple>
+#include <utility>
 
 class QHBoxLayout;
 class QLabel;
@@ -100,6 +102,11 @@ private:
     View view_ = View::home;
     std::optional<ActivityStatusEnum> filter_;
     bool goalsShown_ = false;
+    // What the count chips and the top bar's switches show (made again only when it changes):
+    // the counts to do, for approval and completed with the chosen filter; whether there are
+    // goals, with the view shown.
+    std::optional<std::tuple<qint64, qint64, qint64, std::optional<ActivityStatusEnum>>> countRowShown_;
+    std::optional<std::pair<bool, View>> switchesShown_;
 
     ValueStreamController<QList<Avatar>>::Handle avatarListener_;
     ValueStreamController<Account>::Handle accountListener_;

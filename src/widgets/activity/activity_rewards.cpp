@@ -100,7 +100,7 @@ void ActivityRewards::noRewardsConsequenceUpdates()
 {
     check_.cancel();
     noRewards_ = overdueNow();
-    check_ = ClockSource::periodic(checkPeriodMs, this, [this] {
+    check_ = ClockSource::aligned(checkPeriodMs, this, [this] {
         const bool now = overdueNow();
         if (now == noRewards_)
             return;

@@ -59,7 +59,7 @@ ConsequencesWidget::ConsequencesWidget(Services services, Params params, QWidget
                       setListOfModeRules(*rules);
               });
     }
-    tick_ = ClockSource::periodic(tickMs, this, [this] { rebuild(); });
+    tick_ = ClockSource::aligned(tickMs, this, [this] { rebuild(); });
     rebuild();
 }
 

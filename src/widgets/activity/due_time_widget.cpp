@@ -41,7 +41,7 @@ DueTimeWidget::DueTimeWidget(AppStyleEnum style, std::optional<CalendarTimeSlot>
     row->addWidget(text_);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     refresh();
-    tick_ = ClockSource::periodic(tickMs, this, [this] { refresh(); });
+    tick_ = ClockSource::aligned(tickMs, this, [this] { refresh(); });
 }
 
 std::optional<DueTimeWidget::Due> DueTimeWidget::getDue(const QDateTime& now) const

@@ -10,6 +10,7 @@
 #include "widgets/cards/child_card_bar.h"
 #include "widgets/images/image_u.h"
 #include "widgets/layout/flow_layout.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/mode/mode_details_row_widget.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/toast_presenter.h"
@@ -29,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <tuple>
+#include <utility>
 
 namespace zentavo {
 
@@ -111,16 +113,15 @@ void ChildStyleCard::scheduleRender()
     QMetaObject::invokeMethod(this, &ChildStyleCard::render, Qt::QueuedConnection);
 }
 
-// The inputs of the header and details rows besides the view's session texts: the rows keep
-// their widgets while these stay the same.
+// The inputs of the header and details rows besides the view's session texts and the look
+// below: the rows keep their widgets while these stay the same.
 struct ChildStyleCard::CoreInputs {
     ChildCardModel::Rows rows;
     UserCardHeaderType state;
-    QString lastActive;
-    QString modeHeaderText;
     std::optional<std::tuple<DeviceHealth, bool, QString, QString>> warning;
     ChildCardModel::RightEnd rightEnd;
-    std::optional<Profile> mode;
+    // The header shows the mode's symbol.
+    bool hasMode;
     // The header is tappable while there is a session.
     bool hasSession;
     // The mode's details row, updated in place.
@@ -133,6 +134,18 @@ struct ChildStyleCard::CoreInputs {
     bool operator==(const CoreInputs&) const = default;
 };
 
+// What the kept header and details rows take in place.
+struct ChildStyleCard::CoreLook {
+    // The mode's colour, its header's background and symbol.
+    QColor colour;
+    QColor background;
+    char32_t symbol;
+    QString modeHeaderText;
+    QString lastActive;
+
+    bool operator==(const CoreLook&) const = default;
+};
+
 std::optional<ChildStyleCard::CoreInputs> ChildStyleCard::coreInputs(
     const ChildCardModel::CardView& view) const
 {
@@ -140,9 +153,18 @@ std::optional<ChildStyleCard::CoreInputs> ChildStyleCard::coreInputs(
     if (view.warning)
         warning
             = std::tuple(view.warning->health, view.warning->location, view.warning->text, view.warning->id);
-    return CoreInputs { view.rows, view.state, view.lastActive, view.modeHeaderText, std::move(warning),
-        view.rightEnd, model_->mode(), model_->session().has_value(), view.allowance.has_value(),
-        model_->pendingModeChange(), model_->isManager(), childName(), thisDeviceId() };
+    return CoreInputs { view.rows, view.state, std::move(warning), view.rightEnd, model_->mode().has_value(),
+        model_->session().has_value(), view.allowance.has_value(), model_->pendingModeChange(),
+        model_->isManager(), childName(), thisDeviceId() };
+}
+
+ChildStyleCard::CoreLook ChildStyleCard::coreLook(const ChildCardModel::CardView& view) const
+{
+    const std::optional<Profile>& mode = model_->mode();
+    return CoreLook { childCardModeColour(mode),
+        mode ? KitPalette::withAlpha(QRgb(mode->fields().bgColor), 0.1)
+             : KitPalette::color(KitPalette::brandBlue, 0.1),
+        mode ? char32_t(mode->fields().icon) : char32_t(0), view.modeHeaderText, view.lastActive };
 }
 
 void ChildStyleCard::render()
@@ -170,10 +192,13 @@ void ChildStyleCard::render()
         column->setContentsMargins(0, childCardSide, 0, 0);
         column->setSpacing(0);
         column_->addWidget(content_);
+        // The card's own background is drawn under a content only.
+        update();
     }
+    // What changes in place or anew draws itself: repainting the whole card for each tick of
+    // the session would wake the painting threads (a tall fill is split over them).
     placeCore(view);
     placeSessionsArea(view);
-    update();
 }
 
 // The header and details rows, drawn anew only when what they show changed.
@@ -181,11 +206,13 @@ void ChildStyleCard::placeCore(const ChildCardModel::CardView& view)
 {
     std::optional<CoreInputs> inputs = coreInputs(view);
     if (core_ && inputs && coreDrawnFrom_ && *coreDrawnFrom_ == *inputs) {
+        restyleCore(view);
         if (detailsRow_ && view.allowance)
             detailsRow_->setParams(detailsRowParams(view));
         return;
     }
     coreDrawnFrom_ = inputs ? std::make_shared<const CoreInputs>(std::move(*inputs)) : nullptr;
+    coreLookShown_ = std::make_shared<const CoreLook>(coreLook(view));
     detailsRow_ = nullptr;
     if (core_) {
         // It may be running one of its own actions: it goes once the event has returned.
@@ -194,6 +221,11 @@ void ChildStyleCard::placeCore(const ChildCardModel::CardView& view)
         core_ = nullptr;
     }
     turning_ = nullptr;
+    headerBox_ = nullptr;
+    modeSymbol_ = nullptr;
+    modeText_ = nullptr;
+    lastActive_ = nullptr;
+    rightEnd_ = nullptr;
     auto* padded = new QWidget(content_);
     QWidget* core = buildCore(view, padded);
     if (!core) {
@@ -205,6 +237,39 @@ void ChildStyleCard::placeCore(const ChildCardModel::CardView& view)
     sides->addWidget(core);
     static_cast<QVBoxLayout*>(content_->layout())->insertWidget(0, padded);
     core_ = padded;
+}
+
+// The kept header's new look: its background, the mode's symbol, text and colour, the switch
+// or pending change at its end in that colour, and when the child was last active.
+void ChildStyleCard::restyleCore(const ChildCardModel::CardView& view)
+{
+    auto look = std::make_shared<const CoreLook>(coreLook(view));
+    if (coreLookShown_ && *coreLookShown_ == *look)
+        return;
+    const std::shared_ptr<const CoreLook> before = std::exchange(coreLookShown_, look);
+    if (lastActive_)
+        lastActive_->setText(look->lastActive);
+    if (view.rows != ChildCardModel::Rows::modeHeader)
+        return;
+    if (headerBox_)
+        headerBox_->setFill(look->background);
+    if (modeSymbol_)
+        modeSymbol_->setPixmap(
+            MaterialIconFont::pixmap(look->symbol, look->colour, 20, modeSymbol_->devicePixelRatioF()));
+    if (modeText_) {
+        KitTextStyle::boldFace(16, look->colour).applyTo(modeText_);
+        modeText_->setText(look->modeHeaderText);
+    }
+    if (rightEnd_ && headerBox_ && (!before || before->colour != look->colour)) {
+        // The switch button and the pending change's icons are drawn in the mode's colour.
+        auto* row = static_cast<QHBoxLayout*>(headerBox_->layout());
+        turning_ = nullptr;
+        QWidget* end = buildRightEnd(view, headerBox_);
+        row->replaceWidget(rightEnd_, end);
+        rightEnd_->hide();
+        rightEnd_->deleteLater();
+        rightEnd_ = end;
+    }
 }
 
 // The bar and its texts: updated in place, the area drawn anew when the multiplier changed.
@@ -261,6 +326,7 @@ QWidget* ChildStyleCard::buildCore(const ChildCardModel::CardView& view, QWidget
         QLabel* last = childCardLabel(
             view.lastActive, KitTextStyle::regular(14, KitPalette::color(KitPalette::labelGrey, 0.7)), box);
         last->setObjectName(QStringLiteral("tid_last_active"));
+        lastActive_ = last;
         texts->addWidget(title);
         texts->addWidget(last);
         if (view.warning) {
@@ -289,13 +355,11 @@ QWidget* ChildStyleCard::buildCore(const ChildCardModel::CardView& view, QWidget
 
 QWidget* ChildStyleCard::buildHeaderBox(const QColor& background, QWidget* parent)
 {
-    auto* box = new QWidget(parent);
+    // Painted rather than styled: a style sheet would pass to every widget inside.
+    auto* box = new RoundedBox(background, std::nullopt, childCardHeaderRadius, parent);
     box->setObjectName(QStringLiteral("child_card_header"));
-    box->setAttribute(Qt::WA_StyledBackground, true);
-    box->setStyleSheet(QStringLiteral("QWidget#child_card_header { background: %1; border-radius: %2px; }")
-                           .arg(background.name(QColor::HexArgb))
-                           .arg(childCardHeaderRadius));
     box->setMinimumHeight(childCardHeaderMinHeight);
+    headerBox_ = box;
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(16, 6, 8, 6);
     row->setSpacing(8);
@@ -317,10 +381,13 @@ QWidget* ChildStyleCard::buildModeHeader(const ChildCardModel::CardView& view, Q
     auto* titleRow = new QHBoxLayout(title);
     titleRow->setContentsMargins(0, 0, 0, 0);
     titleRow->setSpacing(6);
-    if (mode)
-        titleRow->addWidget(MaterialIconFont::label(char32_t(mode->fields().icon), colour, 20, title));
+    if (mode) {
+        modeSymbol_ = MaterialIconFont::label(char32_t(mode->fields().icon), colour, 20, title);
+        titleRow->addWidget(modeSymbol_);
+    }
     QLabel* text = childCardLabel(view.modeHeaderText, KitTextStyle::boldFace(16, colour), title);
     text->setObjectName(QStringLiteral("tid_mode_header"));
+    modeText_ = text;
     const std::optional<Session>& session = model_->session();
     if (model_->isManager() && session) {
         auto* tappable = new InkWellT(
@@ -341,8 +408,10 @@ QWidget* ChildStyleCard::buildModeHeader(const ChildCardModel::CardView& view, Q
     if (view.warning)
         texts->addWidget(buildWarning(*view.warning, box));
     row->addLayout(texts, 1);
-    if (QWidget* end = buildRightEnd(view, box))
+    if (QWidget* end = buildRightEnd(view, box)) {
         row->addWidget(end, 0, Qt::AlignVCenter);
+        rightEnd_ = end;
+    }
     return box;
 }
 

@@ -16,6 +16,7 @@ namespace zentavo {
 
 class AnimatedIconWidget;
 class ChildCardBar;
+class RoundedBox;
 
 // One child's card: the mode and device the child is in now (or since when the child is not
 // active), the device's warning, the mode's details, today's free and token time as a
@@ -57,11 +58,15 @@ private:
     QWidget* buildDetailsRow(const ChildCardModel::CardView& view, QWidget* parent);
     ModeDetailsRowWidget::Params detailsRowParams(const ChildCardModel::CardView& view) const;
     QWidget* buildSessionsArea(const ChildCardModel::CardView& view, QWidget* parent);
-    // What the header and details rows are drawn from besides the mode's allowance and time
-    // left, which the details row takes in place.
+    // What the header and details rows are made from besides the mode's allowance and time
+    // left, which the details row takes in place, and the look they take in place: the mode's
+    // colours, symbol and text, and when the child was last active.
     struct CoreInputs;
+    struct CoreLook;
     std::optional<CoreInputs> coreInputs(const ChildCardModel::CardView& view) const;
+    CoreLook coreLook(const ChildCardModel::CardView& view) const;
     void placeCore(const ChildCardModel::CardView& view);
+    void restyleCore(const ChildCardModel::CardView& view);
     void placeSessionsArea(const ChildCardModel::CardView& view);
     QString childName() const;
     QString thisDeviceId() const;
@@ -79,6 +84,13 @@ private:
     QWidget* core_ = nullptr;
     ModeDetailsRowWidget* detailsRow_ = nullptr;
     std::shared_ptr<const CoreInputs> coreDrawnFrom_;
+    std::shared_ptr<const CoreLook> coreLookShown_;
+    // The parts of the header that take a new look in place.
+    RoundedBox* headerBox_ = nullptr;
+    QLabel* modeSymbol_ = nullptr;
+    QLabel* modeText_ = nullptr;
+    QLabel* lastActive_ = nullptr;
+    QWidget* rightEnd_ = nullptr;
     QWidget* sessionsArea_ = nullptr;
     ChildCardBar* bar_ = nullptr;
     QLabel* tokenText_ = nullptr;

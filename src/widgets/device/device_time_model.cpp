@@ -29,7 +29,7 @@ DeviceTimeModel::DeviceTimeModel(Services services, QString deviceId, QObject* p
           });
     devicesListener_ = streams.listOfDevices.listen(this,
         [this](const std::optional<QList<Device>>& list) { setDevices(list.value_or(QList<Device>())); });
-    refresh_ = ClockSource::periodic(refreshMs, this, [this] { Q_EMIT changed(); });
+    refresh_ = ClockSource::aligned(refreshMs, this, [this] { Q_EMIT changed(); });
 }
 
 DeviceTimeModel::~DeviceTimeModel()

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <tuple>
 
 namespace zentavo {
 
@@ -131,20 +132,44 @@ void ModeDetailsRowWidget::build()
     rebuild();
 }
 
-void ModeDetailsRowWidget::rebuild()
-{
-    if (content_) {
-        column_->removeWidget(content_);
-        content_->hide();
-        content_->deleteLater();
-    }
-    content_ = new QWidget(this);
-    auto* rows = new QVBoxLayout(content_);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(4);
-    column_->addWidget(content_);
+// The texts, colours and test ids of the row, worked out from the parameters and the clock.
+struct ModeDetailsRowWidget::Shown {
+    struct Text {
+        QString text;
+        QColor colour;
+        bool bold = false;
+        std::optional<QString> id;
+        bool operator==(const Text&) const = default;
+    };
+    struct Slot {
+        // The arrow of the slot the child is in now, in the mode's colour.
+        std::optional<QColor> arrow;
+        Text time;
+        std::optional<Text> left;
+        // The help icon's tooltip; in the colour of the time left.
+        std::optional<QString> help;
+        std::optional<Text> availableIn;
+        bool operator==(const Slot&) const = default;
+    };
+    struct Link {
+        Text text;
+        char32_t glyph = 0;
+        QString id;
+        bool operator==(const Link&) const = default;
+    };
+    // The availability warning: text, colour, id.
+    std::optional<std::tuple<QString, QColor, QString>> warning;
+    bool showSlots = false;
+    QList<Slot> slotRows;
+    std::optional<Link> link;
+    bool operator==(const Shown&) const = default;
+};
 
+ModeDetailsRowWidget::Shown ModeDetailsRowWidget::whatIsShown() const
+{
+    Shown shown;
     const QDateTime now = timeService_.dateTimeNow();
+    const qint64 daySecond = timeService_.nowAsDaySeconds();
     const Profile& mode = params_.modeAllowance.profile();
     const QString name = mode.displayName();
     const QList<ModeAllowance::SlotEntry> entries = params_.modeAllowance.getListOfTimeSlots(now);
@@ -159,41 +184,62 @@ void ModeDetailsRowWidget::rebuild()
         else if (entry.second() == TimeSlotType::FUTURE)
             later.append(entry);
     }
-    QList<ModeAllowance::SlotEntry> shown = collapsed_ ? QList<ModeAllowance::SlotEntry>() : earlier;
-    shown += current;
+    QList<ModeAllowance::SlotEntry> listed = collapsed_ ? QList<ModeAllowance::SlotEntry>() : earlier;
+    listed += current;
     if (!collapsed_)
-        shown += later;
+        listed += later;
     else if (current.isEmpty() && !later.isEmpty())
-        shown.append(later.first());
+        listed.append(later.first());
 
     const ModeAvailabilityType availability
         = params_.modeAllowance.getModeAvailabilityType(params_.timeLeftToday, now);
-    const bool showSlots = isShowingTimeSlotsAllowed(availability);
-    if (const auto label = availabilityLabel(availability, entries)) {
-        auto* warning = new WarningLabel(label->first, label->second, std::nullopt,
-            Qt::AlignLeft | Qt::AlignVCenter,
-            QStringLiteral("tid_availability_") + name + QLatin1Char('_') + textForm(availability), content_);
-        rows->addWidget(warning);
-        if (showSlots)
-            rows->addSpacing(8);
-    }
-    if (!showSlots)
-        return;
-
-    const bool anyCurrentShown = !current.isEmpty();
-    bool futureSeen = false;
-    for (int i = 0; i < shown.size(); ++i) {
-        const bool firstShownFuture = !futureSeen && shown.at(i).second() == TimeSlotType::FUTURE;
-        futureSeen = futureSeen || firstShownFuture;
-        addSlotRow(i, shown.at(i), firstShownFuture, anyCurrentShown);
-    }
+    shown.showSlots = isShowingTimeSlotsAllowed(availability);
+    if (const auto label = availabilityLabel(availability, entries))
+        shown.warning = std::tuple(label->first, label->second,
+            QStringLiteral("tid_availability_") + name + QLatin1Char('_') + textForm(availability));
+    if (!shown.showSlots)
+        return shown;
 
     const QColor modeColour = QColor::fromRgba(static_cast<QRgb>(mode.fields().bgColor));
+    const bool anyCurrentShown = !current.isEmpty();
+    const qint64 remaining = modeRemaining();
+    const qint64 effectiveLeft = std::min(params_.timeLeftToday.first, remaining);
+    bool futureSeen = false;
+    for (int i = 0; i < listed.size(); ++i) {
+        const ModeAllowance::SlotEntry& entry = listed.at(i);
+        const bool firstShownFuture = !futureSeen && entry.second() == TimeSlotType::FUTURE;
+        futureSeen = futureSeen || firstShownFuture;
+        const QString slotId
+            = QStringLiteral("tid_mode_time_slot_") + name + QLatin1Char('_') + QString::number(i);
+        const TimeSlot& slot = entry.third();
+        const bool currentEntry
+            = params_.currentModeId == mode.id() && entry.second() == TimeSlotType::CURRENT;
+        Shown::Slot row;
+        row.time = { slot.toFriendlyString(Timestamp::fromDateTime(now)), modeRowDark, currentEntry, slotId };
+        if (currentEntry) {
+            row.arrow = modeColour;
+            const qint64 left = std::min(effectiveLeft, slot.remainTimeTillEndInSeconds(daySecond));
+            const QString hm = IntExtensions::formatSecondsToHm(left);
+            const QString key = params_.isEndingSoon ? QStringLiteral("up_in") : QStringLiteral("time_left");
+            row.left = Shown::Text { StringExtensions::inject(modeRowLoc(key).text(), hm),
+                params_.isEndingSoon ? modeRowRed : modeColour, true, slotId + QLatin1Char('_') + key };
+            row.help = getTimeLeftTooltip(left, remaining, modeLimit());
+        }
+        if (!anyCurrentShown && firstShownFuture) {
+            const QString hm = IntExtensions::formatSecondsToHm(slot.remainTimeTillStartInSeconds(daySecond));
+            row.availableIn = Shown::Text {
+                StringExtensions::inject(modeRowLoc(QStringLiteral("available_in")).text(), hm), modeRowRed,
+                true, QStringLiteral("tid_mode_time_slot_") + name + QStringLiteral("_available_in")
+            };
+        }
+        shown.slotRows.append(row);
+    }
+
     std::optional<QString> linkKey;
-    std::optional<qint64> linkGlyph;
+    char32_t linkGlyph = 0;
     QString linkSuffix;
-    if (collapsed_ && shown.size() < entries.size()) {
-        linkKey = shown.isEmpty() ? QStringLiteral("show_all_timeslots") : QStringLiteral("show_all");
+    if (collapsed_ && listed.size() < entries.size()) {
+        linkKey = listed.isEmpty() ? QStringLiteral("show_all_timeslots") : QStringLiteral("show_all");
         linkGlyph = MaterialGlyph::keyboardArrowDown;
         linkSuffix = QStringLiteral("_show_all");
     } else if (!collapsed_) {
@@ -201,68 +247,81 @@ void ModeDetailsRowWidget::rebuild()
         linkGlyph = MaterialGlyph::keyboardArrowUp;
         linkSuffix = QStringLiteral("_hide_all");
     }
-    if (!linkKey)
+    if (linkKey)
+        shown.link = Shown::Link { { modeRowLoc(*linkKey).text(), modeColour, true, std::nullopt }, linkGlyph,
+            QStringLiteral("tid_mode_time_slot_") + name + linkSuffix };
+    return shown;
+}
+
+void ModeDetailsRowWidget::rebuild()
+{
+    auto shown = std::make_shared<const Shown>(whatIsShown());
+    if (content_ && shown_ && *shown_ == *shown)
         return;
-    auto* link = new QWidget;
-    auto* linkRow = new QHBoxLayout(link);
+    shown_ = shown;
+    if (content_) {
+        column_->removeWidget(content_);
+        content_->hide();
+        content_->deleteLater();
+    }
+    content_ = new QWidget(this);
+    auto* rows = new QVBoxLayout(content_);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(4);
+    column_->addWidget(content_);
+
+    if (shown->warning) {
+        const auto& [text, colour, id] = *shown->warning;
+        rows->addWidget(
+            new WarningLabel(text, colour, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter, id, content_));
+        if (shown->showSlots)
+            rows->addSpacing(8);
+    }
+    if (!shown->showSlots)
+        return;
+    addSlotRows(*shown, rows);
+    if (!shown->link)
+        return;
+    const Shown::Link& link = *shown->link;
+    auto* linkBox = new QWidget;
+    auto* linkRow = new QHBoxLayout(linkBox);
     linkRow->setContentsMargins(0, 0, 0, 0);
     linkRow->setSpacing(4);
     linkRow->addWidget(
-        modeRowText(modeRowLoc(*linkKey).text(), KitTextStyle::boldFace(14, modeColour), std::nullopt, link));
-    linkRow->addWidget(MaterialIconFont::label(*linkGlyph, modeColour, 18, link));
+        modeRowText(link.text.text, KitTextStyle::boldFace(14, link.text.colour), std::nullopt, linkBox));
+    linkRow->addWidget(MaterialIconFont::label(link.glyph, link.text.colour, 18, linkBox));
     linkRow->addStretch();
     auto* tap = new InkWellT(
-        link, [this] { updState([this] { collapsed_ = !collapsed_; }); },
-        QStringLiteral("tid_mode_time_slot_") + name + linkSuffix, content_);
+        linkBox, [this] { updState([this] { collapsed_ = !collapsed_; }); }, link.id, content_);
     tap->setBorderRadius(8);
     rows->addSpacing(8);
     rows->addWidget(tap);
 }
 
-void ModeDetailsRowWidget::addSlotRow(
-    int index, const ModeAllowance::SlotEntry& entry, bool firstShownFuture, bool anyCurrentShown)
+void ModeDetailsRowWidget::addSlotRows(const Shown& shown, QVBoxLayout* rows)
 {
-    const QDateTime now = timeService_.dateTimeNow();
-    const qint64 daySecond = timeService_.nowAsDaySeconds();
-    const Profile& mode = params_.modeAllowance.profile();
-    const QString name = mode.displayName();
-    const QString slotId
-        = QStringLiteral("tid_mode_time_slot_") + name + QLatin1Char('_') + QString::number(index);
-    const QColor modeColour = QColor::fromRgba(static_cast<QRgb>(mode.fields().bgColor));
-    const TimeSlot& slot = entry.third();
-    const qint64 remaining = modeRemaining();
-    const qint64 effectiveLeft = std::min(params_.timeLeftToday.first, remaining);
-    const qint64 left = std::min(effectiveLeft, slot.remainTimeTillEndInSeconds(daySecond));
-    const std::optional<QString> tooltip = getTimeLeftTooltip(left, remaining, modeLimit());
-    const bool currentEntry = params_.currentModeId == mode.id() && entry.second() == TimeSlotType::CURRENT;
-
-    auto* row = new QWidget(content_);
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
-    if (currentEntry)
-        line->addWidget(MaterialIconFont::label(MaterialGlyph::arrowCircleRight, modeColour, 24, row));
-    const KitTextStyle slotStyle
-        = currentEntry ? KitTextStyle::boldFace(14, modeRowDark) : KitTextStyle::regular(14, modeRowDark);
-    line->addWidget(
-        modeRowText(slot.toFriendlyString(Timestamp::fromDateTime(now)), slotStyle, slotId, row), 1);
-    if (currentEntry) {
-        const QString hm = IntExtensions::formatSecondsToHm(left);
-        const QColor colour = params_.isEndingSoon ? modeRowRed : modeColour;
-        const QString key = params_.isEndingSoon ? QStringLiteral("up_in") : QStringLiteral("time_left");
-        line->addWidget(modeRowText(StringExtensions::inject(modeRowLoc(key).text(), hm),
-            KitTextStyle::boldFace(14, colour), slotId + QLatin1Char('_') + key, row));
-        if (tooltip)
-            line->addWidget(modeRowHelp(*tooltip, colour, row));
+    const auto text = [](const Shown::Text& t, QWidget* parent) {
+        return modeRowText(t.text,
+            t.bold ? KitTextStyle::boldFace(14, t.colour) : KitTextStyle::regular(14, t.colour), t.id,
+            parent);
+    };
+    for (const Shown::Slot& slot : shown.slotRows) {
+        auto* row = new QWidget(content_);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(8);
+        if (slot.arrow)
+            line->addWidget(MaterialIconFont::label(MaterialGlyph::arrowCircleRight, *slot.arrow, 24, row));
+        line->addWidget(text(slot.time, row), 1);
+        if (slot.left) {
+            line->addWidget(text(*slot.left, row));
+            if (slot.help)
+                line->addWidget(modeRowHelp(*slot.help, slot.left->colour, row));
+        }
+        if (slot.availableIn)
+            line->addWidget(text(*slot.availableIn, row));
+        rows->addWidget(row);
     }
-    if (!anyCurrentShown && firstShownFuture) {
-        const QString hm = IntExtensions::formatSecondsToHm(slot.remainTimeTillStartInSeconds(daySecond));
-        line->addWidget(
-            modeRowText(StringExtensions::inject(modeRowLoc(QStringLiteral("available_in")).text(), hm),
-                KitTextStyle::boldFace(14, modeRowRed),
-                QStringLiteral("tid_mode_time_slot_") + name + QStringLiteral("_available_in"), row));
-    }
-    static_cast<QVBoxLayout*>(content_->layout())->addWidget(row);
 }
 
 } // namespace zentavo

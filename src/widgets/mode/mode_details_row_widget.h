@@ -4,6 +4,7 @@
 #include "widgets/state/base_state.h"
 
 #include <QString>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -17,7 +18,8 @@ class TimeService;
 // slots (the earlier ones only when expanded), and, on the slot the child is in, the time
 // left (or, before the next slot, when it opens). It holds no subscriptions: its owner gives
 // it new values (or builds it again) when the data changes; times are read from the corrected
-// clock whenever it is built.
+// clock whenever it is built. New values that leave what it shows as it was (a session tick
+// within the same minute) keep its widgets.
 class ModeDetailsRowWidget : public BaseState {
     Q_OBJECT
 
@@ -53,15 +55,18 @@ protected:
     void build() override;
 
 private:
+    struct Shown;
+    Shown whatIsShown() const;
     void rebuild();
-    void addSlotRow(
-        int index, const ModeAllowance::SlotEntry& entry, bool firstShownFuture, bool anyCurrentShown);
+    void addSlotRows(const Shown& shown, QVBoxLayout* rows);
 
     Params params_;
     const TimeService& timeService_;
     bool collapsed_ = true;
     QVBoxLayout* column_;
     QWidget* content_ = nullptr;
+    // What the content shows.
+    std::shared_ptr<const Shown> shown_;
 };
 
 } // namespace zentavo

@@ -23,6 +23,7 @@ public:
     ~FakeClock() override;
 
     qint64 nowMs() const override { return nowMs_; }
+    qint64 elapsedMs() const override { return elapsedMs_; }
     quint64 schedule(qint64 delayMs, qint64 periodMs, std::function<void()> action) override;
     void cancel(quint64 id) override;
 
@@ -31,8 +32,13 @@ public:
     // (ties in scheduling order); a periodic timer fires once for each period that elapses.
     void advance(qint64 ms);
 
-    // Timers scheduled and neither fired (single shot) nor cancelled.
-    qsizetype pendingTimers() const { return static_cast<qsizetype>(timers_.size()); }
+    // Timers scheduled and neither fired (single shot) nor cancelled; each aligned timer counts
+    // as one (not the one timer here that wakes them).
+    qsizetype pendingTimers() const
+    {
+        const bool wake = alignedWakeId() != 0 && timers_.count(alignedWakeId()) != 0;
+        return static_cast<qsizetype>(timers_.size()) - (wake ? 1 : 0) + alignedTimerCount();
+    }
     // Milliseconds until the next timer is due, if any.
     std::optional<qint64> msUntilNextTimer() const;
 

@@ -25,6 +25,7 @@
 #include "widgets/waiting/waiting_screen.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 using namespace zentavo;
@@ -234,6 +235,21 @@ private Q_SLOTS:
         QVERIFY(find(
             keyId("activity_mobile_widget", "activities_for_approval_kid_label") + QStringLiteral("_2")));
         QVERIFY(find(keyId("activity_mobile_widget", "activities_completed_label") + QStringLiteral("_4")));
+
+        // A delivery that leaves this child's counts as they were keeps the chips.
+        const QPointer<QWidget> todo
+            = find(keyId("activity_mobile_widget", "activities_todo_label") + QStringLiteral("_4"));
+        const int renders = dashboard->renderCount();
+        streams.todaysAvatarsAgenda.add(
+            QList<ActivitiesAgenda> { ActivitiesAgenda({ .avatarId = Avatar::getSmartId(PinFamily::kid),
+                                          .forApproval = 2,
+                                          .rejected = 1,
+                                          .outstanding = 3,
+                                          .completed = 4 }),
+                ActivitiesAgenda({ .avatarId = QStringLiteral("avat_other"), .outstanding = 1 }) });
+        QTRY_VERIFY(dashboard->renderCount() > renders);
+        QCOMPARE(find(keyId("activity_mobile_widget", "activities_todo_label") + QStringLiteral("_4")),
+            todo.data());
     }
 
     void evidenceRequiredShowsTheErrorAndWritesNothing()

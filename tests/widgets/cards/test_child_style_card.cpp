@@ -153,6 +153,19 @@ private Q_SLOTS:
         QCOMPARE(bar->total(), view.bar.total);
         QCOMPARE(labelText(QStringLiteral("tid_free_time")), view.freeLine);
 
+        // The child in another mode: the same header in the mode's name and colour.
+        rig_->streams().listOfProfiles.add(
+            QList<Profile> { CardRig::mode(QStringLiteral("m1"), QStringLiteral("Homework")),
+                CardRig::mode(QStringLiteral("m2"), QStringLiteral("Games"), 0xFF3366FF) });
+        publishSessions({ CardRig::session(
+            QStringLiteral("s2"), styleCardKid, QStringLiteral("d1"), QStringLiteral("m2"), 1, false, {}) });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(shown(QStringLiteral("tid_mode_header")), header.data());
+        QCOMPARE(labelText(QStringLiteral("tid_mode_header")), card->model().view().modeHeaderText);
+        QVERIFY(labelText(QStringLiteral("tid_mode_header")).contains(QStringLiteral("Games")));
+        QCOMPARE(shown<QLabel>(QStringLiteral("tid_mode_header"))->palette().color(QPalette::WindowText),
+            QColor::fromRgba(0xFF3366FF));
+
         // The child renamed: the header (whose taps name the child) is drawn anew.
         rig_->streams().listOfAvatars.add(
             QList<Avatar> { CardRig::child(styleCardKid, QStringLiteral("Noa")) });

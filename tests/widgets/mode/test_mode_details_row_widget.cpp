@@ -10,6 +10,7 @@
 #include "widgets/text/warning_label.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QTimeZone>
 #include <QtTest>
 
@@ -339,6 +340,42 @@ private Q_SLOTS:
         QVERIFY(!fixture.find(
             QStringLiteral("tid_availability_Reading_ModeAvailabilityType.MODE_TIME_EXCEEDED")));
         QCOMPARE(fixture.slotRows().size(), 1);
+    }
+
+    // A session tick that leaves the row's texts as they were keeps its widgets; one that moves
+    // the time left by a minute shows the new time.
+    void newValuesKeepTheWidgetsUntilWhatIsShownChanges()
+    {
+        DetailsRowFixture fixture;
+        const Profile mode = readingMode({ mondaySlot(8, 0, 9, 20) });
+        const auto params = [&](qint64 left) {
+            return ModeDetailsRowWidget::Params { .modeAllowance
+                = ModeAllowance(mode, QStringLiteral("a1"), std::nullopt, fixture.rules, {}, {}, {}),
+                .currentModeId = QStringLiteral("m1"),
+                .timeLeftToday = { left, 7200 } };
+        };
+        const QString leftId = QStringLiteral("tid_mode_time_slot_Reading_0_time_left");
+        fixture.show(mode, {}, { 7200, 7200 }, QStringLiteral("m1"));
+        const auto shownLeft = [&](qint64 seconds) {
+            return StringExtensions::inject(
+                switchModeText("time_left"), IntExtensions::formatSecondsToHm(seconds));
+        };
+        // 09:00:05, then 09:00:25: 19 minutes to the slot's end both times.
+        fixture.rig.clock.advance(5'000);
+        fixture.row->setParams(params(7195));
+        WidgetTestWindow::settle();
+        const QPointer<QLabel> left = fixture.text(leftId);
+        QVERIFY(left);
+        QCOMPARE(left->text(), shownLeft(1195));
+        fixture.rig.clock.advance(20'000);
+        fixture.row->setParams(params(7175));
+        WidgetTestWindow::settle();
+        QCOMPARE(fixture.text(leftId), left.data());
+
+        fixture.rig.clock.advance(60'000);
+        fixture.row->setParams(params(7115));
+        WidgetTestWindow::settle();
+        QCOMPARE(fixture.text(leftId)->text(), shownLeft(1115));
     }
 };
 
