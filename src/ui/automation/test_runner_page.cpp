@@ -95,7 +95,10 @@ QCoro::Task<void> TestRunnerPage::load()
         tests_.reset();
         auto* failed = new QWidget;
         auto* column = new QVBoxLayout(failed);
-        column->addWidget(runnerNote(QStringLiteral("The tests could not be read: ") + read.error().message(),
+        // Only staff may read the tests; a reset signs the person out.
+        column->addWidget(runnerNote(QStringLiteral("The tests could not be read (only staff may read them; "
+                                                    "sign in as staff and try again): ")
+                + read.error().message(),
             QStringLiteral("tid_runner_error"), failed));
         column->addWidget(
             runnerButton(

@@ -1,6 +1,7 @@
 #include "support/app/program_roads.h"
 
 #include "app/app_startup.h"
+#include "app/service_registry.h"
 #include "backend/embedded_default.h"
 #include "backend/identity_registry.h"
 #include "backend/local_backend.h"
@@ -8,6 +9,7 @@
 #include "cloud/collection_reference.h"
 #include "cloud/document_database.h"
 #include "cloud/query_snapshot.h"
+#include "hub/global_data_holder.h"
 #include "services/auth_service.h"
 #include "support/app/program_rig.h"
 #include "support/foundation/finish_task.h"
@@ -65,6 +67,18 @@ bool ProgramRoads::signUpByEmail(ProgramRig& rig, const QString& address)
     if (!rig.waitFor([&rig] { return rig.route() == DesktopRouter::onboardingRoute; }, 300))
         rig.fastForward(AuthService::claimRetryMs);
     return onRoute(rig, DesktopRouter::onboardingRoute);
+}
+
+bool ProgramRoads::staffOnTheWeb(ProgramRig& rig, const QString& address)
+{
+    if (!signUpByEmail(rig, address) || !rig.makeStaff(address) || !rig.restart())
+        return false;
+    // The role comes with the sign-in's next token, which the restart asks for.
+    if (rig.waitFor(
+            [&rig] { return rig.services().get<GlobalDataHolder>().isSuperAdmin().currentValue() == true; }))
+        return true;
+    qWarning("Not staff after the restart; on %s", qPrintable(rig.route()));
+    return false;
 }
 
 bool ProgramRoads::finishWizardWithOneChild(ProgramRig& rig, const QString& name)

@@ -38,6 +38,9 @@ public:
     static bool finishCoachTour(ProgramRig& rig);
     // The road of a new family to the parent's home, its coach tour done.
     static bool newFamilyToParentHome(ProgramRig& rig);
+    // The web build from its sign-in page: a new family signed up by e-mail, its parent made
+    // staff and the program started again, until the signed-in person is staff.
+    static bool staffOnTheWeb(ProgramRig& rig, const QString& address = email);
     // The code in the newest mail to the address, or "".
     static QString mailedCode(ProgramRig& rig, const QString& address = email);
     // From the child's dashboard: the first activity offered to complete, through the bonus
