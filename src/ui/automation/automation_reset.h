@@ -26,7 +26,7 @@ public:
         AppSharedPreferences& preferences;
         GlobalDataHolder& holder;
         FunctionClient& functions;
-        std::function<void(const QString& line)> console;
+        std::function<void(const QString& line)> console {};
     };
 
     explicit AutomationReset(Dependencies dependencies);

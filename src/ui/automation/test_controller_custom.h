@@ -43,16 +43,16 @@ public:
     struct Dependencies {
         TestStepRegistry registry;
         // The reset, awaited before a test and, in a list run, again after each test.
-        std::function<QCoro::Task<void>()> onReset;
+        std::function<QCoro::Task<void>()> onReset {};
         // What a failed step's screenshot shows: the program's application.
-        std::function<QWidget*()> screenshotTarget;
+        std::function<QWidget*()> screenshotTarget {};
         ImageUploadUtils& uploads;
         TimeService& time;
         LogService& log;
         // The mounted navigator the report pages are pushed on.
-        std::function<Navigator*()> navigator;
+        std::function<Navigator*()> navigator {};
         // One line to standard output.
-        std::function<void(const QString& line)> console;
+        std::function<void(const QString& line)> console {};
         // The build number the results carry.
         std::optional<QString> buildNumber = std::nullopt;
         qint64 preStepDelayMs = 200;

@@ -12,22 +12,22 @@ namespace zentavo {
 // One step of a stored UI test: its kind ("tap", "ensure_not_exists", …), its arguments and,
 // optionally, a picture kept as Base64 text.
 struct TestDefinitionStep {
-    QString id;
-    DocumentMap values;
-    std::optional<QString> image;
+    QString id {};
+    DocumentMap values {};
+    std::optional<QString> image {};
 
     bool operator==(const TestDefinitionStep&) const = default;
 };
 
 // A UI test the runner can run, read from a stored test document's plain values.
 struct TestDefinition {
-    QString name;
-    std::optional<QString> suiteName;
+    QString name {};
+    std::optional<QString> suiteName {};
     qint64 version = 1;
     bool active = true;
     // Milliseconds since the epoch, UTC.
     qint64 timestamp = 0;
-    QList<TestDefinitionStep> steps;
+    QList<TestDefinitionStep> steps {};
 
     bool operator==(const TestDefinition&) const = default;
 

@@ -60,7 +60,7 @@ TestReportPageCustom::TestReportPageCustom(
     setObjectName(QStringLiteral("TestReportPageCustom"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* frame = new TestReportPageFrame(QStringLiteral("Test Results"), this);
+    auto* frame = new TestReportPageFrame(QStringLiteral("Test Results"), nullptr, this);
     layout->addWidget(frame);
     if (controller_ && controller_->currentTest() && !controller_->currentTest()->steps.isEmpty()) {
         QPointer<TestControllerCustom> runner = controller_;

@@ -15,7 +15,7 @@
 
 namespace zentavo {
 
-TestReportPageFrame::TestReportPageFrame(const QString& title, QWidget* parent)
+TestReportPageFrame::TestReportPageFrame(const QString& title, QWidget* body, QWidget* parent)
     : QWidget(parent)
 {
     bar_ = new QWidget;
@@ -41,22 +41,25 @@ TestReportPageFrame::TestReportPageFrame(const QString& title, QWidget* parent)
     KitTextStyle::boldFace(20, KitPalette::color(KitPalette::darkText)).applyTo(heading);
     barRow->addWidget(heading, 1);
 
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    list_ = new QWidget(scroll);
-    list_->setObjectName(QStringLiteral("tid_report_list"));
-    entries_ = new QVBoxLayout(list_);
-    entries_->setContentsMargins(16, 16, 16, 16);
-    entries_->setSpacing(12);
-    entries_->addStretch(1);
-    scroll->setWidget(list_);
+    if (!body) {
+        auto* scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        list_ = new QWidget(scroll);
+        list_->setObjectName(QStringLiteral("tid_report_list"));
+        entries_ = new QVBoxLayout(list_);
+        entries_->setContentsMargins(16, 16, 16, 16);
+        entries_->setSpacing(12);
+        entries_->addStretch(1);
+        scroll->setWidget(list_);
+        body = scroll;
+    }
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new ScaffoldFixed(ScaffoldFixed::Params {
         .backgroundColor = KitPalette::color(KitPalette::captionTop),
-        .body = scroll,
+        .body = body,
         .appBar = bar_,
     }));
 }
@@ -69,6 +72,8 @@ void TestReportPageFrame::addAction(QWidget* action)
 
 void TestReportPageFrame::addEntry(QWidget* entry)
 {
+    if (!entries_)
+        return;
     entry->setParent(list_);
     // Before the closing stretch.
     entries_->insertWidget(entries_->count() - 1, entry);

@@ -62,7 +62,7 @@ TestRunnerPage::TestRunnerPage(
     setObjectName(QStringLiteral("TestRunnerPage"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    frame_ = new TestReportPageFrame(QStringLiteral("Tests"), this);
+    frame_ = new TestReportPageFrame(QStringLiteral("Tests"), nullptr, this);
     layout->addWidget(frame_);
     runAll_ = runnerButton(
         QStringLiteral("tid_runner_run_all"), QStringLiteral("Run all"), MaterialGlyph::playArrow,

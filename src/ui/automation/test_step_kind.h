@@ -15,11 +15,11 @@ class TestStep;
 // A kind of step the registry offers: its id, title, help text and required keys, and how a
 // step is made from a stored step's values (a FormatError for values it cannot take).
 struct TestStepKind {
-    QString id;
-    QString title;
-    QString help;
-    QStringList requiredKeys;
-    std::function<std::unique_ptr<TestStep>(const DocumentMap& values)> make;
+    QString id {};
+    QString title {};
+    QString help {};
+    QStringList requiredKeys {};
+    std::function<std::unique_ptr<TestStep>(const DocumentMap& values)> make {};
 };
 
 } // namespace zentavo

@@ -12,14 +12,14 @@ namespace zentavo {
 // One test's line of a list run: its name ("<unknown>" without one), suite and version, its
 // passed and started steps, and the build it ran on.
 struct TestSuiteResult {
-    QString name;
-    std::optional<QString> suiteName;
+    QString name {};
+    std::optional<QString> suiteName {};
     qint64 version = 0;
     int passedSteps = 0;
     int numberOfSteps = 0;
-    QList<TestReportStep> steps;
+    QList<TestReportStep> steps {};
     // The build number of the device information captured with the test.
-    std::optional<QString> buildNumber;
+    std::optional<QString> buildNumber {};
 
     bool operator==(const TestSuiteResult&) const = default;
 
@@ -30,7 +30,7 @@ struct TestSuiteResult {
 
 // The results of a list run, in run order.
 struct TestSuiteReport {
-    QList<TestSuiteResult> results;
+    QList<TestSuiteResult> results {};
 
     bool operator==(const TestSuiteReport&) const = default;
 

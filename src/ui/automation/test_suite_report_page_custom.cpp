@@ -7,6 +7,7 @@
 #include "ui/automation/test_report_look.h"
 #include "ui/automation/test_report_page_frame.h"
 #include "ui/automation/test_suite_result_widget_custom.h"
+#include "widgets/layout/pinned_sections_view.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
@@ -32,13 +33,24 @@ TestSuiteReportPageCustom::TestSuiteReportPageCustom(
     setObjectName(QStringLiteral("TestSuiteReportPageCustom"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* frame = new TestReportPageFrame(titleFor(report_), this);
-    layout->addWidget(frame);
+    list_ = new PinnedSectionsView;
+    list_->setObjectName(QStringLiteral("tid_report_list"));
+    // The header, then the tests' lines; no section has a header of its own.
+    PinnedSectionsView::Sections sections;
+    sections.itemCounts = { 1, static_cast<int>(report_.results.size()) };
+    sections.item = [this](int section, int item, QWidget* parent) {
+        return section == 0 ? header(parent) : line(item, parent);
+    };
+    list_->setSections(std::move(sections), 1, false, QMargins(16, 16, 16, 4));
+    layout->addWidget(new TestReportPageFrame(titleFor(report_), list_, this));
+}
 
-    auto* header = new QWidget;
+QWidget* TestSuiteReportPageCustom::header(QWidget* parent) const
+{
+    auto* header = new QWidget(parent);
     header->setObjectName(QStringLiteral("tid_suite_header"));
     auto* column = new QVBoxLayout(header);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(0, 0, 0, 12);
     column->setSpacing(12);
     const int passed = report_.passedTests();
     const int total = static_cast<int>(report_.results.size());
@@ -70,9 +82,24 @@ TestSuiteReportPageCustom::TestSuiteReportPageCustom(
     time->setFont(TestReportLook::monospace(14));
     cardColumn->addWidget(time);
     column->addWidget(card, 0, Qt::AlignHCenter);
-    frame->addEntry(header);
-    for (const TestSuiteResult& result : report_.results)
-        frame->addEntry(new TestSuiteResultWidgetCustom(result));
+    return header;
+}
+
+QWidget* TestSuiteReportPageCustom::line(int index, QWidget* parent)
+{
+    auto* holder = new QWidget(parent);
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 12);
+    auto* result
+        = new TestSuiteResultWidgetCustom(report_.results.at(index), expanded_.contains(index), holder);
+    connect(result, &TestSuiteResultWidgetCustom::expandedChanged, this, [this, index](bool expanded) {
+        if (expanded)
+            expanded_.insert(index);
+        else
+            expanded_.remove(index);
+    });
+    column->addWidget(result);
+    return holder;
 }
 
 QString TestSuiteReportPageCustom::titleFor(const TestSuiteReport& report)

@@ -3,6 +3,7 @@
 #include "ui/automation/test_suite_report.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QStringList>
 #include <QWidget>
 
@@ -11,9 +12,11 @@
 
 namespace zentavo {
 
+class PinnedSectionsView;
+
 // The result of a list run: the build it ran on, a ring of the passed tests with the page's time,
-// and one line per test in run order. When it opens it writes the summary for continuous
-// integration to the console, once.
+// and one line per test in run order (built while near the view, so a long run costs a screenful
+// of lines). When it opens it writes the summary for continuous integration to the console, once.
 class TestSuiteReportPageCustom : public QWidget {
     Q_OBJECT
 
@@ -37,15 +40,22 @@ public:
 
     const TestSuiteReport& report() const { return report_; }
     const QDateTime& createdAt() const { return createdAt_; }
+    PinnedSectionsView* list() const { return list_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QWidget* header(QWidget* parent) const;
+    QWidget* line(int index, QWidget* parent);
+
     TestSuiteReport report_;
     QDateTime createdAt_;
     Console console_;
     bool logged_ = false;
+    PinnedSectionsView* list_ = nullptr;
+    // The lines whose steps are shown, kept while a line is out of view.
+    QSet<int> expanded_;
 };
 
 } // namespace zentavo

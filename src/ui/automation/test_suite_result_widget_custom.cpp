@@ -13,7 +13,8 @@
 
 namespace zentavo {
 
-TestSuiteResultWidgetCustom::TestSuiteResultWidgetCustom(TestSuiteResult result, QWidget* parent)
+TestSuiteResultWidgetCustom::TestSuiteResultWidgetCustom(
+    TestSuiteResult result, bool expanded, QWidget* parent)
     : QWidget(parent)
     , result_(std::move(result))
 {
@@ -55,6 +56,9 @@ TestSuiteResultWidgetCustom::TestSuiteResultWidgetCustom(TestSuiteResult result,
     column->addLayout(row);
     if (isExpandable())
         setCursor(Qt::PointingHandCursor);
+    if (expanded && isExpandable()) {
+        toggle();
+    }
 }
 
 void TestSuiteResultWidgetCustom::toggle()
@@ -81,6 +85,7 @@ void TestSuiteResultWidgetCustom::toggle()
         static_cast<QVBoxLayout*>(card->layout())->addWidget(steps_);
     }
     steps_->setVisible(expanded_);
+    Q_EMIT expandedChanged(expanded_);
 }
 
 void TestSuiteResultWidgetCustom::mousePressEvent(QMouseEvent* event)

@@ -15,12 +15,17 @@ class TestSuiteResultWidgetCustom : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TestSuiteResultWidgetCustom(TestSuiteResult result, QWidget* parent = nullptr);
+    // `expanded`: the steps shown from the start (a line a lazy list builds again).
+    explicit TestSuiteResultWidgetCustom(
+        TestSuiteResult result, bool expanded = false, QWidget* parent = nullptr);
 
     bool isExpandable() const { return !result_.steps.isEmpty(); }
     bool isExpanded() const { return expanded_; }
     // What a tap does.
     void toggle();
+
+Q_SIGNALS:
+    void expandedChanged(bool expanded);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
