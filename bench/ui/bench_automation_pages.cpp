@@ -68,6 +68,7 @@ void BM_TestingPageFirstDelivery(benchmark::State& state)
     column->setContentsMargins(0, 0, 0, 0);
     host->setFixedHeight(800);
     rig.show(host, 1280);
+    int built = 0;
     for (auto _ : state) {
         auto* view = new TestingView(*rig.testing);
         column->addWidget(view);
@@ -81,12 +82,15 @@ void BM_TestingPageFirstDelivery(benchmark::State& state)
             render();
         render();
         view->repaint();
+        built = view->table(0)->table()->body().builtRowCount();
         state.PauseTiming();
         delete view;
         render();
         state.ResumeTiming();
     }
     state.counters["tests"] = count;
+    // The rows in and near the view.
+    state.counters["built"] = built;
 }
 
 TestSuiteReport suiteOf(int tests, int steps)

@@ -50,11 +50,12 @@ QString columnLabel(const char* key)
 const QString ciYes = QStringLiteral("Yes");
 const QString ciNo = QStringLiteral("No");
 
-PlainLabel* selectableText(const QString& text, QWidget* parent)
+// Only the names wrap: laying a text out for each width costs most of a row.
+PlainLabel* selectableText(const QString& text, QWidget* parent, bool wrap = false)
 {
     auto* label = new PlainLabel(text, parent);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label->setWordWrap(true);
+    label->setWordWrap(wrap);
     KitTextStyle::regular(14, KitPalette::color(KitPalette::darkText)).applyTo(label);
     return label;
 }
@@ -284,8 +285,8 @@ QList<QWidget*> AutomationEditTable::rowCells(const AutomationTest& test, QWidge
         },
         actions));
     actionRow->addStretch(1);
-    return { selectableText(test.suiteName(), parent), selectableText(test.name(), parent), created, version,
-        statusBox, ciBox, actions };
+    return { selectableText(test.suiteName(), parent, true), selectableText(test.name(), parent, true),
+        created, version, statusBox, ciBox, actions };
 }
 
 void AutomationEditTable::reportFailure(const Outcome<void>& outcome)
