@@ -32,10 +32,11 @@ StepTester::StepTester(LogLine log)
 
 std::optional<AutomationRegistry::Entry> StepTester::findShown(const QString& id)
 {
-    std::optional<AutomationRegistry::Entry> entry = AutomationRegistry::instance().find(id);
-    if (!entry || !entry->widget || !entry->widget->isVisible())
-        return std::nullopt;
-    return entry;
+    for (const AutomationRegistry::Entry& entry : AutomationRegistry::instance().findAll(id)) {
+        if (entry.widget && entry.widget->isVisible())
+            return entry;
+    }
+    return std::nullopt;
 }
 
 QString StepTester::timeoutText(const QString& id)

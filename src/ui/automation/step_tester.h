@@ -28,7 +28,8 @@ public:
     explicit StepTester(LogLine log = {});
     virtual ~StepTester() = default;
 
-    // The shown element of that id, else nothing.
+    // The latest shown element of that id (one id may name several, of which one shows), else
+    // nothing.
     static std::optional<AutomationRegistry::Entry> findShown(const QString& id);
     // The element once it shows, looked for every pollMs until the time is up: then the error
     // "timeout" with the text "Exception: testableId: [<id>] -- Timeout exceeded."; a run

@@ -134,11 +134,17 @@ private Q_SLOTS:
                 stepOf(R"({"id": "ensure_exists", "values": {"testableId": "tid_done", "timeout": 2}})"),
                 stepOf(
                     R"({"id": "ensure_not_exists", "values": {"testableId": "tid_gone", "timeout": 1}})") });
+        // A hidden field of the same id registered later (a page's other panel) is not the one set.
+        auto* hiddenName = new QLineEdit(app_);
+        hiddenName->hide();
+        registerId(QStringLiteral("tid_name"), hiddenName,
+            [hiddenName](const QVariant& value) { hiddenName->setText(value.toString()); });
         controller_->execute(test, true);
         QVERIFY(controller_->isRunning());
         QVERIFY(advanceUntil([this] { return testReportPage() != nullptr; }));
         QVERIFY(!controller_->isRunning());
         QCOMPARE(name_->text(), QStringLiteral("Kim"));
+        QVERIFY(hiddenName->text().isEmpty());
         QVERIFY(done_->isVisible());
         QCOMPARE(resets_, QStringList { "Login" });
         QCOMPARE(console_, header("Login", "Types and goes"));
