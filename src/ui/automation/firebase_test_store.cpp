@@ -36,8 +36,7 @@ FirebaseTestStore::FirebaseTestStore(
 {
 }
 
-QCoro::Task<Outcome<QList<TestDefinition>>> FirebaseTestStore::testReader(
-    std::optional<QString> suiteName) const
+QCoro::Task<Outcome<QList<TestDefinition>>> FirebaseTestStore::testReader(std::optional<QString> suiteName)
 {
     Q_UNUSED(suiteName);
     const CollectionReference collection(provider_.firestore(), collectionName_);
@@ -68,6 +67,7 @@ QCoro::Task<Outcome<QList<TestDefinition>>> FirebaseTestStore::testReader(
                     { QStringLiteral("methodName"), QStringLiteral("testReader") } });
         }
     }
+    lastRead_ = tests;
     co_return tests;
 }
 

@@ -31,7 +31,9 @@ public:
     // is logged and skipped, one without name or steps left out. A failed read (or a value that
     // JSON cannot hold) is the outcome's error. The suite name is not used.
     [[nodiscard]] QCoro::Task<Outcome<QList<TestDefinition>>> testReader(
-        std::optional<QString> suiteName = std::nullopt) const;
+        std::optional<QString> suiteName = std::nullopt);
+    // The tests of the last read that succeeded; none before one did.
+    const std::optional<QList<TestDefinition>>& lastRead() const { return lastRead_; }
     // The exported test as UTF-8 JSON.
     static QByteArray exportBytes(const TestDefinition& test);
     // "<suite> - <name>.json", or "<name>.json" without a suite.
@@ -45,6 +47,7 @@ private:
     LogService& log_;
     TimeService& time_;
     QString collectionName_;
+    std::optional<QList<TestDefinition>> lastRead_;
 };
 
 } // namespace zentavo

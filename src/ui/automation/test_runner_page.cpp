@@ -25,17 +25,18 @@ namespace zentavo {
 namespace {
 
 // The runner's pages are the test tooling's own, in English.
-ProgressButton* runnerButton(const QString& id, const QString& text, char32_t glyph,
-    const ButtonStylePair& style, std::function<void()> onPressed, QWidget* parent)
+ProgressButton* runnerButton(
+    const QString& id, const QString& text, char32_t glyph, std::function<void()> onPressed, QWidget* parent)
 {
     return new ProgressButton(
         ProgressButton::Params {
             .id = id,
             .onPressed = std::move(onPressed),
-            .styles = style,
+            .styles = ButtonStyles::PRIMARY_OUTLINED(),
             .text = text,
             .icon = MaterialIconFont::icon(glyph, KitPalette::color(KitPalette::accentBlue), 18),
             .height = 36,
+            .width = 112,
         },
         parent);
 }
@@ -66,7 +67,7 @@ TestRunnerPage::TestRunnerPage(
     layout->addWidget(frame_);
     runAll_ = runnerButton(
         QStringLiteral("tid_runner_run_all"), QStringLiteral("Run all"), MaterialGlyph::playArrow,
-        ButtonStyles::PRIMARY_OUTLINED(), [this] { runAll(); }, nullptr);
+        [this] { runAll(); }, nullptr);
     runAll_->setEnabled(false);
     frame_->addAction(runAll_);
     load();
@@ -92,6 +93,17 @@ QCoro::Task<void> TestRunnerPage::load()
     if (!self)
         co_return;
     if (!read.ok()) {
+        // A run's resets sign the person out, and only staff may read the tests: the list read
+        // before stays on offer, with the reason it could not be read again.
+        if (const std::optional<QList<TestDefinition>>& earlier = store_.lastRead()) {
+            tests_ = *earlier;
+            showTests(
+                QStringLiteral("These are the tests as last read; reading them again failed (only staff may "
+                               "read them): ")
+                + read.error().message());
+            Q_EMIT loaded();
+            co_return;
+        }
         tests_.reset();
         auto* failed = new QWidget;
         auto* column = new QVBoxLayout(failed);
@@ -100,10 +112,9 @@ QCoro::Task<void> TestRunnerPage::load()
                                                     "sign in as staff and try again): ")
                 + read.error().message(),
             QStringLiteral("tid_runner_error"), failed));
-        column->addWidget(
-            runnerButton(
-                QStringLiteral("tid_runner_retry"), QStringLiteral("Try again"), MaterialGlyph::refresh,
-                ButtonStyles::PRIMARY_OUTLINED(), [this] { load(); }, failed),
+        column->addWidget(runnerButton(
+                              QStringLiteral("tid_runner_retry"), QStringLiteral("Try again"),
+                              MaterialGlyph::refresh, [this] { load(); }, failed),
             0, Qt::AlignHCenter);
         showEntry(failed);
         runAll_->setEnabled(false);
@@ -115,11 +126,10 @@ QCoro::Task<void> TestRunnerPage::load()
     Q_EMIT loaded();
 }
 
-void TestRunnerPage::showTests()
+void TestRunnerPage::showTests(const QString& note)
 {
     const QList<TestDefinition>& tests = *tests_;
-    runAll_->setEnabled(
-        std::any_of(tests.begin(), tests.end(), [](const TestDefinition& t) { return t.active; }));
+    runAll_->setEnabled(!tests.isEmpty());
     if (tests.isEmpty()) {
         showEntry(runnerNote(QStringLiteral("No tests to run: add web tests on the console's testing page."),
             QStringLiteral("tid_runner_empty"), nullptr));
@@ -129,6 +139,8 @@ void TestRunnerPage::showTests()
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
+    if (!note.isEmpty())
+        column->addWidget(runnerNote(note, QStringLiteral("tid_runner_note"), list));
     for (int i = 0; i < tests.size(); ++i) {
         const TestDefinition& test = tests.at(i);
         QFrame* card = TestReportLook::card(QStringLiteral("runner_test_card"), list);
@@ -143,19 +155,17 @@ void TestRunnerPage::showTests()
         QString details = test.suiteName.value_or(QString());
         details += (details.isEmpty() ? QString() : QStringLiteral(" · ")) + QStringLiteral("v")
             + QString::number(test.version) + QStringLiteral(" · ") + QString::number(test.steps.size())
-            + (test.steps.size() == 1 ? QStringLiteral(" step") : QStringLiteral(" steps"))
-            + (test.active ? QString() : QStringLiteral(" · inactive"));
+            + (test.steps.size() == 1 ? QStringLiteral(" step") : QStringLiteral(" steps"));
         auto* line = new PlainLabel(details, card);
         KitTextStyle::regular(13, KitPalette::color(KitPalette::descriptionGrey)).applyTo(line);
         titles->addWidget(line);
         row->addLayout(titles, 1);
         row->addWidget(runnerButton(
             QStringLiteral("tid_runner_export_") + QString::number(i), QStringLiteral("Export"),
-            MaterialGlyph::fileDownload, ButtonStyles::PRIMARY_WHITE_OUTLINED(), [this, i] { exportTest(i); },
-            card));
+            MaterialGlyph::fileDownload, [this, i] { exportTest(i); }, card));
         row->addWidget(runnerButton(
             QStringLiteral("tid_runner_run_") + QString::number(i), QStringLiteral("Run"),
-            MaterialGlyph::playArrow, ButtonStyles::PRIMARY_OUTLINED(), [this, i] { run(i); }, card));
+            MaterialGlyph::playArrow, [this, i] { run(i); }, card));
         column->addWidget(card);
     }
     showEntry(list);
@@ -189,14 +199,11 @@ void TestRunnerPage::run(int index)
 
 void TestRunnerPage::runAll()
 {
-    if (!tests_ || !controller_)
+    if (!tests_ || tests_->isEmpty() || !controller_)
         return;
-    QList<TestDefinition> active;
-    std::copy_if(tests_->begin(), tests_->end(), std::back_inserter(active),
-        [](const TestDefinition& test) { return test.active; });
-    if (active.isEmpty())
-        return;
-    closeThenRun([active](TestControllerCustom& controller) { controller.runTests(active); });
+    // Every listed test: the console writes its tests inactive and has no way to change that.
+    const QList<TestDefinition> tests = *tests_;
+    closeThenRun([tests](TestControllerCustom& controller) { controller.runTests(tests); });
 }
 
 QCoro::Task<void> TestRunnerPage::exportTest(int index)

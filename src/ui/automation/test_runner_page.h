@@ -19,8 +19,8 @@ class TestControllerCustom;
 class TestReportPageFrame;
 
 // The runner's own page, opened over the program while the automation flag is on: the stored
-// tests the runner can load, each with Run and Export, and Run all for the active ones. A run
-// starts once the page has closed, so the program is what is shown while it runs.
+// tests the runner can load, each with Run and Export, and Run all. A run starts once the page
+// has closed, so the program is what is shown while it runs.
 class TestRunnerPage : public QWidget {
     Q_OBJECT
 
@@ -45,7 +45,8 @@ Q_SIGNALS:
 
 private:
     void showEntry(QWidget* entry);
-    void showTests();
+    // The list, under a note when there is one.
+    void showTests(const QString& note = {});
     void closeThenRun(std::function<void(TestControllerCustom&)> start);
 
     FirebaseTestStore& store_;
