@@ -51,7 +51,7 @@ QFrame* demoDivider(QWidget* parent)
     return line;
 }
 
-QWidget* demoRow(const QList<QWidget*>& items, int gap, QWidget* parent)
+QWidget* demoRow(const QList<QWidget*>& items, int gap, QWidget* parent, Qt::Alignment align = Qt::AlignTop)
 {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
@@ -59,7 +59,7 @@ QWidget* demoRow(const QList<QWidget*>& items, int gap, QWidget* parent)
     layout->setSpacing(gap);
     for (QWidget* item : items) {
         item->setParent(row);
-        layout->addWidget(item, 0, Qt::AlignTop);
+        layout->addWidget(item, 0, align);
     }
     layout->addStretch(1);
     return row;
@@ -131,6 +131,12 @@ DemoWidgetsList::DemoWidgetsList(const DemoWidgetsServices& services, QWidget* p
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     auto* body = new QWidget(scroll);
+    // The samples lie on the card's white, not on the scroll area's ground.
+    QPalette ground = body->palette();
+    ground.setColor(QPalette::Window, KitPalette::color(KitPalette::white));
+    body->setPalette(ground);
+    body->setAutoFillBackground(true);
+    scroll->viewport()->setPalette(ground);
     list_ = new QVBoxLayout(body);
     list_->setContentsMargins(0, 0, 8, 0);
     list_->setSpacing(12);
@@ -286,7 +292,7 @@ QWidget* DemoWidgetsList::drawSwitchField()
             .confirmChange = std::move(check),
         });
         toggle->setObjectName(QStringLiteral("tid_demo_switch_") + label.section(QLatin1Char('='), 1));
-        return demoRow({ text, toggle }, demoFieldGap, nullptr);
+        return demoRow({ text, toggle }, demoFieldGap, nullptr, Qt::AlignVCenter);
     };
     return demoColumn(
         { line(QStringLiteral("asyncValidation=true"), [] { return demoSwitchCheck(true); }),

@@ -60,8 +60,8 @@ PlainLabel* selectableText(const QString& text, QWidget* parent, bool wrap = fal
     return label;
 }
 
-// The smallest width of the steps editor's box, so that a narrow window still shows a line.
-constexpr int minimumEditorSide = 280;
+// The smallest side of the steps editor's box, so that a small window still shows some lines.
+constexpr int minimumEditorSide = 200;
 
 } // namespace
 
@@ -182,7 +182,7 @@ void AutomationEditTable::makeTable()
     };
     view.tableId = QStringLiteral("automation_table_") + collectionName_;
     view.searchBarVisibility = SearchBarVisibilityEnum::EVERYWHERE;
-    view.rowHeight = 64;
+    view.rowHeight = 72;
     view.headerActionsBuilder = [this](const QList<AutomationTest>&, const QList<TableFilter>&,
                                     TableColumnFilterChange, QWidget* parent) {
         auto* actions = new QWidget(parent);
@@ -348,7 +348,11 @@ QCoro::Task<Outcome<void>> AutomationEditTable::writeEdit(
 QCoro::Task<void> AutomationEditTable::editTest(std::optional<AutomationTest> test)
 {
     QPointer<AutomationEditTable> self(this);
-    const int side = std::max(minimumEditorSide, static_cast<int>(window()->width() * 0.3));
+    // 30 % of the window's width, as long as the dialog's content (at most 57 % of the window's
+    // height, the fields above the editor taking 180) still holds it.
+    const int side = std::max(minimumEditorSide,
+        std::min(
+            static_cast<int>(window()->width() * 0.3), static_cast<int>(window()->height() * 0.57) - 180));
     auto* dialog = new AutomationTestDialog(
         test,
         [self, test](AutomationTestDialog::Pending pending) -> QCoro::Task<Outcome<void>> {

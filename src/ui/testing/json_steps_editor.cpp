@@ -32,7 +32,7 @@ JsonStepsEditor::JsonStepsEditor(const DocumentList& steps, QWidget* parent)
     edit_ = new QPlainTextEdit(this);
     edit_->setObjectName(QStringLiteral("tid_automation_steps_json"));
     edit_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    edit_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    edit_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     edit_->setTabChangesFocus(true);
     edit_->setStyleSheet(QStringLiteral("QPlainTextEdit{background:%1;border:1px solid %2;border-radius:8px;"
                                         "padding:6px;color:%3;}")
