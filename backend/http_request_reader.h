@@ -30,7 +30,8 @@ public:
         bool keepAlive = false;
         // The bytes the request took from the front of the buffer.
         qsizetype consumed = 0;
-        // 400 (malformed), 413 (too large) or 501 (chunked bodies).
+        // 400 (malformed, also a Content-Length that is not digits or two that differ), 413 (too
+        // large) or 501 (chunked bodies).
         int refusal = 0;
     };
 

@@ -22,12 +22,16 @@ QJsonObject CompiledWebRules::toJson() const
     QJsonObject versions;
     for (auto it = categoryVersions.begin(); it != categoryVersions.end(); ++it)
         versions.insert(it.key(), it.value());
+    QJsonObject categoryObject;
+    for (auto it = categories.begin(); it != categories.end(); ++it)
+        categoryObject.insert(it.key(), it.value());
     QJsonObject idObject;
     for (auto it = ids.begin(); it != ids.end(); ++it)
         idObject.insert(it.key(), it.value());
     return QJsonObject { { QStringLiteral("mode"), modeName(mode) },
         { QStringLiteral("domains"), QJsonArray::fromStringList(domains) },
-        { QStringLiteral("categoryVersions"), versions }, { QStringLiteral("ids"), idObject } };
+        { QStringLiteral("categoryVersions"), versions }, { QStringLiteral("categories"), categoryObject },
+        { QStringLiteral("ids"), idObject } };
 }
 
 std::optional<CompiledWebRules> CompiledWebRules::fromJson(const QJsonObject& object)
@@ -51,6 +55,9 @@ std::optional<CompiledWebRules> CompiledWebRules::fromJson(const QJsonObject& ob
     const QJsonObject versions = object.value(QStringLiteral("categoryVersions")).toObject();
     for (auto it = versions.begin(); it != versions.end(); ++it)
         rules.categoryVersions.insert(it.key(), it.value().toInt());
+    const QJsonObject categories = object.value(QStringLiteral("categories")).toObject();
+    for (auto it = categories.begin(); it != categories.end(); ++it)
+        rules.categories.insert(it.key(), it.value().toString());
     const QJsonObject ids = object.value(QStringLiteral("ids")).toObject();
     for (auto it = ids.begin(); it != ids.end(); ++it)
         rules.ids.insert(it.key(), it.value().toString());

@@ -56,6 +56,12 @@ QString FirewallRuleset::render(const QList<Account>& accounts, const QString& t
 
     text += QStringLiteral("  chain out {\n    type filter hook output priority 0; policy accept;\n");
     for (const Account& account : accounts) {
+        // Its resolver answers (and records the lookups of) the account alone, and root.
+        text += QStringLiteral(
+            "    ip daddr 127.0.0.1 meta l4proto { tcp, udp } th dport %1 meta skuid != { 0, %2 } "
+            "reject\n")
+                    .arg(account.resolverPort)
+                    .arg(account.uid);
         const QString who = QStringLiteral("    meta skuid %1 ").arg(account.uid);
         text += who + QStringLiteral("meta nfproto ipv6 meta l4proto { tcp, udp } th dport 53 reject\n");
         text += who + QStringLiteral("tcp dport 853 reject with tcp reset\n");

@@ -11,7 +11,8 @@ namespace zentavo {
 // The guard's own nftables table, whole, as one script for `nft -f`: the table is created,
 // deleted and made anew in one transaction, so it is replaced atomically and no other table
 // is touched. For each enrolled account (matched by the socket's user id): its DNS (udp and
-// tcp 53) redirected to its resolver's loopback port, IPv6 DNS refused; DNS over TLS (tcp
+// tcp 53) redirected to its resolver's loopback port, which no other account may ask (root
+// may), IPv6 DNS refused; DNS over TLS (tcp
 // 853) and the known DNS-over-HTTPS addresses refused, QUIC and udp 853 dropped; in
 // allow-only mode only the loopback addresses and the addresses its resolver returned for allowed names
 // are reachable, every other connection is refused at once.

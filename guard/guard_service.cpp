@@ -37,6 +37,8 @@ bool GuardService::restore()
     inForce_ = failure.isEmpty();
     if (!inForce_)
         qWarning("Applying the kept rules failed: %s", qPrintable(failure));
+    for (auto it = state_.accounts.cbegin(); it != state_.accounts.cend(); ++it)
+        Q_EMIT rulesChanged(it.key());
     return true;
 }
 
@@ -88,8 +90,13 @@ void GuardService::SetWebRules(const QVariantMap& arguments)
     if (!uid)
         return;
     const WebRulesCompiler::Compilation compiled = WebRulesCompiler(categories_).compile(arguments);
-    if (!compiled.problems.isEmpty())
-        qWarning("Rules of account %u: %s", *uid, qPrintable(compiled.problems.join(QStringLiteral("; "))));
+    // The program resends its rules every 30 s: the same problems are reported once.
+    if (compiled.problems != reportedProblems_.value(*uid)) {
+        if (!compiled.problems.isEmpty())
+            qWarning(
+                "Rules of account %u: %s", *uid, qPrintable(compiled.problems.join(QStringLiteral("; "))));
+        reportedProblems_.insert(*uid, compiled.problems);
+    }
     if (!compiled.rules) {
         sendErrorReply(badRulesError, compiled.problems.join(QStringLiteral("; ")));
         return;
@@ -97,15 +104,20 @@ void GuardService::SetWebRules(const QVariantMap& arguments)
     std::optional<CompiledWebRules>& current = state_.accounts[*uid];
     // Alike rules change nothing, unless the last apply failed: then the resend tries again.
     if (inForce_ && current && current->enforcesLike(*compiled.rules)) {
-        if (current->ids != compiled.rules->ids) {
+        // Another session's ids (or another version of a list of the same domains) tag the
+        // visits from now on.
+        if (*current != *compiled.rules) {
             current = compiled.rules;
-            if (!settings_.stateFile.isEmpty())
-                state_.save(settings_.stateFile);
+            if (!settings_.stateFile.isEmpty() && !state_.save(settings_.stateFile))
+                qWarning("The guard's state could not be written to %s", qPrintable(settings_.stateFile));
+            Q_EMIT rulesChanged(*uid);
         }
         return;
     }
     current = compiled.rules;
-    if (const QString failure = applyAndKeep(); !failure.isEmpty())
+    const QString failure = applyAndKeep();
+    Q_EMIT rulesChanged(*uid);
+    if (!failure.isEmpty())
         sendErrorReply(failedError, failure);
 }
 
@@ -118,7 +130,9 @@ void GuardService::ClearWebRules()
     if (!current)
         return;
     current.reset();
-    if (const QString failure = applyAndKeep(); !failure.isEmpty())
+    const QString failure = applyAndKeep();
+    Q_EMIT rulesChanged(*uid);
+    if (!failure.isEmpty())
         sendErrorReply(failedError, failure);
 }
 
@@ -192,6 +206,7 @@ void GuardService::Unenroll(uint uid)
             watchdog_.stop(uid);
             if (const QString failure = applyAndKeep(); !failure.isEmpty())
                 qWarning("Removing account %u: %s", uid, qPrintable(failure));
+            Q_EMIT rulesChanged(uid);
         }
         return QVariantList {};
     });

@@ -53,6 +53,10 @@ public:
     // The accounts, their modes, domain counts and watches, as a JSON text.
     QString statusText() const;
 
+Q_SIGNALS:
+    // The account's rules in force (or their ids) changed, or it was enrolled or removed.
+    void rulesChanged(uint uid);
+
 public Q_SLOTS:
     Q_SCRIPTABLE void SetWebRules(const QVariantMap& arguments);
     Q_SCRIPTABLE void ClearWebRules();
@@ -80,6 +84,8 @@ private:
     GuardState state_;
     // Whether the last apply succeeded.
     bool inForce_ = true;
+    // The problems last reported of each account's rules.
+    QMap<uint, QStringList> reportedProblems_;
 };
 
 } // namespace zentavo

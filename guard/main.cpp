@@ -1,11 +1,14 @@
 // The guard: the system service that enforces the web rules of enrolled child accounts and
 // watches their desktop program. Runs as root under systemd, owns its name on the system bus.
+#include "guard/account_writer_process.h"
 #include "guard/guard_service.h"
 #include "guard/guard_state.h"
 #include "guard/loginctl_session_control.h"
 #include "guard/polkit_authority.h"
 #include "guard/system_enforcement.h"
+#include "guard/termination_signals.h"
 #include "guard/watchdog.h"
+#include "guard/web_history.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -40,6 +43,10 @@ QStringList textsOf(const QJsonValue& value)
 
 int main(int argc, char** argv)
 {
+    // The writer of a file into an account's folders, started by the guard as that account.
+    if (argc == 3 && AccountWriterProcess::writeFileOption == QLatin1String(argv[1]))
+        return AccountWriterProcess::writeFileMain(QString::fromLocal8Bit(argv[2]));
+
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zentavo-guard"));
     QCommandLineParser parser;
@@ -131,12 +138,21 @@ int main(int argc, char** argv)
         = parser.isSet(noAuthorityOption) ? static_cast<AdminAuthority&>(rootOnly) : polkit;
     LoginctlSessionControl sessions;
     Watchdog watchdog(sessions);
+    AccountWriterProcess accountWriter;
+    WebHistory::Settings historySettings;
+    historySettings.bucket = WebHistory::builtInBucket();
+    if (settings.contains(QStringLiteral("dataFolder")))
+        historySettings.dataFolder = settings.value(QStringLiteral("dataFolder")).toString();
+    WebHistory history(historySettings, accountWriter);
+    QObject::connect(&enforcement, &SystemEnforcement::lookedUp, &history, &WebHistory::lookedUp);
     GuardService service(
         GuardService::Settings { .programs = textsOf(settings.value(QStringLiteral("programs"))),
             .procRoot = QStringLiteral("/proc"),
             .stateFile = stateFile,
             .categoryFolder = QDir(stateFolder).filePath(QStringLiteral("categories")) },
         enforcement, authority, watchdog);
+    QObject::connect(&service, &GuardService::rulesChanged, &history,
+        [&service, &history](uint uid) { history.setRules(uid, service.state().accounts.value(uid)); });
     if (!service.restore())
         return 1;
     if (!service.registerOn(bus)) {
@@ -147,5 +163,11 @@ int main(int argc, char** argv)
     // Stopped or crashed, the service leaves its firewall table in place: the accounts'
     // lookups fail until it runs again (systemd ends its resolvers with it and starts it anew).
     qInfo("The guard is running for %lld accounts", static_cast<long long>(service.state().accounts.size()));
-    return QCoreApplication::exec();
+    TerminationSignals termination;
+    QObject::connect(
+        &termination, &TerminationSignals::terminationRequested, &application, &QCoreApplication::quit);
+    const int code = QCoreApplication::exec();
+    // The visits of the last minutes are written before the guard ends.
+    history.writeAll();
+    return code;
 }

@@ -7,13 +7,14 @@ step install
 "$root/scripts/install-deps.sh"
 
 step configure-plain
-# CI only checks that the programs build and link warning-free with GCC: nobody runs them or
-# reads their debug information, so they are built unoptimised (a third less compiling) and
-# linked by lld without packing their start-up relocations (half a minute less linking).
+# CI only checks that GCC compiles the programs' code warning-free: nobody runs what it would
+# build, and the sanitizer tree below builds and links every program itself. So CI's GCC tree
+# generates no code (ZENTAVO_CHECK_ONLY: half the time of an unoptimised build) and, like an
+# unoptimised build, sees no warnings that only the optimiser finds.
 plain_ci=()
 if [ "${CI:-}" = "true" ]; then
   plain_ci=(-DZENTAVO_DEBUG_INFO=none "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -DNDEBUG"
-    -DZENTAVO_PACK_RELOCATIONS=OFF)
+    -DZENTAVO_PACK_RELOCATIONS=OFF -DZENTAVO_CHECK_ONLY=ON)
 fi
 configure build RelWithDebInfo -DZENTAVO_TESTS=OFF -DZENTAVO_BENCHMARKS=OFF "${plain_ci[@]}"
 step build-plain

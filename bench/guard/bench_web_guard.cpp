@@ -1,7 +1,9 @@
 #include "guard/category_lists.h"
 #include "guard/firewall_ruleset.h"
 #include "guard/resolver_config.h"
+#include "guard/resolver_log_line.h"
 #include "guard/system_enforcement.h"
+#include "guard/visit_recorder.h"
 #include "guard/web_rules_compiler.h"
 
 #include <benchmark/benchmark.h>
@@ -78,7 +80,7 @@ ResolverConfig::Settings resolverSettings()
         .user = QStringLiteral("nobody"),
         .group = QStringLiteral("nogroup"),
         .pidFile = {},
-        .queryLog = {},
+        .logQueries = false,
         .table = FirewallRuleset::defaultTable,
         .addressSet4 = FirewallRuleset::addressSet4(account),
         .addressSet6 = FirewallRuleset::addressSet6(account) };
@@ -209,6 +211,8 @@ void BM_LookupThroughResolver(benchmark::State& state)
             .basePort = resolverPort,
             .browserPolicyRoot = QString() });
     enforcement.apply({ { account, CompiledWebRules {} } });
+    int read = 0;
+    QObject::connect(&enforcement, &SystemEnforcement::lookedUp, [&read] { ++read; });
     const int socket = udpSocket();
     while (ask(socket, "127.0.0.1", resolverPort, QStringLiteral("warm.test")) != 0)
         QCoreApplication::processEvents();
@@ -226,6 +230,10 @@ void BM_LookupThroughResolver(benchmark::State& state)
         timer.start();
         ask(socket, "127.0.0.1", resolverPort, QStringLiteral("r") + name);
         through.push_back(double(timer.nsecsElapsed()) / 1e6);
+        // The guard reads the resolver's lookups as they come (here between the questions).
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
     }
     ::close(socket);
     enforcement.removeAll();
@@ -234,8 +242,38 @@ void BM_LookupThroughResolver(benchmark::State& state)
     state.counters["direct_p95_ms"] = percentile95(straight);
     state.counters["resolver_p95_ms"] = percentile95(through);
     state.counters["added_p95_ms"] = percentile95(through) - percentile95(straight);
+    state.counters["lookups_read"] = read;
 }
 BENCHMARK(BM_LookupThroughResolver)->Iterations(smoke ? 20 : 2'000);
+
+// The guard's own share of a lookup: the resolver's line read and the visit recorded, under
+// rules of 10,000 domains.
+void BM_RecordLookupLines(benchmark::State& state)
+{
+    writeCategory(1);
+    const CategoryLists lists(folder().path());
+    std::optional<CompiledWebRules> compiled = WebRulesCompiler(lists).compile(rules(1)).rules;
+    compiled->ids.insert(QStringLiteral("accountId"), QStringLiteral("family1"));
+    VisitRecorder recorder;
+    recorder.setRules(compiled);
+    QList<QByteArray> lines;
+    for (int i = 0; i < 1'000; ++i)
+        lines.append(
+            QStringLiteral("dnsmasq[7]: query[A] www.site%1-1.example from 127.0.0.1\n").arg(i).toUtf8());
+    qint64 now = 0;
+    for (auto _ : state) {
+        for (const QByteArray& line : lines) {
+            const ResolverLogLine parsed = ResolverLogLine::parse(line);
+            if (parsed.asksForAddresses())
+                recorder.lookedUp(parsed.name, ++now);
+        }
+        benchmark::DoNotOptimize(recorder.takeEnded(now + VisitRecorder::visitGapMs));
+    }
+    // Seconds per lookup.
+    state.counters["per_lookup_s"] = benchmark::Counter(
+        double(lines.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RecordLookupLines)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

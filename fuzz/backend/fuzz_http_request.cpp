@@ -8,9 +8,9 @@
 // handlers behind the sign-in check.
 //
 // What must hold: the reader takes a whole request, waits for more or refuses with 400, 413
-// or 501, never two of these; a request it reads has the body its length names and takes no
-// more bytes than were sent; every request gets a reply with a real status, and a reply
-// that says it is JSON is JSON.
+// or 501, never two of these; a request it reads has the body its length names, every
+// Content-Length it carries names that length, and it takes no more bytes than were sent; every request gets
+// a reply with a real status, and a reply that says it is JSON is JSON.
 
 #include "fuzz/fuzz_target.h"
 
@@ -103,6 +103,13 @@ ZENTAVO_FUZZ_TARGET(http_request)
         ZENTAVO_FUZZ_CHECK(read.consumed > 0 && read.consumed <= buffer.size());
         ZENTAVO_FUZZ_CHECK(read.request.body.size() <= read.consumed);
         ZENTAVO_FUZZ_CHECK(buffer.left(read.consumed).endsWith(read.request.body));
+        for (const auto& [name, value] : read.request.headers) {
+            if (name.compare("Content-Length", Qt::CaseInsensitive) == 0) {
+                bool number = false;
+                ZENTAVO_FUZZ_CHECK(!value.startsWith('+') && !value.startsWith('-')
+                    && value.toLongLong(&number) == read.request.body.size() && number);
+            }
+        }
         buffer.remove(0, read.consumed);
 
         if (!backend)

@@ -75,7 +75,6 @@ ZENTAVO_FUZZ_TARGET(store_file)
     if (!checked.ok())
         ZENTAVO_FUZZ_CHECK(isRefusal(checked.error()));
 
-    const QStringList collections = collectionPaths(path);
     const auto opened = SqliteDocumentStore::open(path);
     if (!opened.ok()) {
         ZENTAVO_FUZZ_CHECK(isRefusal(opened.error()));
@@ -85,7 +84,9 @@ ZENTAVO_FUZZ_TARGET(store_file)
     // A file the check refuses never opens.
     ZENTAVO_FUZZ_CHECK(checked.ok());
     const std::shared_ptr<SqliteDocumentStore>& store = opened.value();
-    for (const QString& collection : collections) {
+    // Read once the file passed its check: a damaged file costs a connection without the
+    // check's limits as much as its claims.
+    for (const QString& collection : collectionPaths(path)) {
         const auto answer = store->runQuery(Principal::admin(), QuerySpec(collection));
         if (!answer.ok())
             ZENTAVO_FUZZ_CHECK(!answer.error().code().isEmpty());

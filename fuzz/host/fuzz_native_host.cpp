@@ -1,11 +1,13 @@
 // The native host's method arguments as the program's other side could send them: the
 // input's first line names the method, the rest is its argument as JSON. Each run has a
-// host of its own over an empty data folder and a process table with nothing to end; the
-// methods that act on the window, the session or the machine are left out.
+// host of its own over an empty data folder, a process table with nothing to end, a window
+// of its own to lock, no message bus and the host settings' defaults, so the methods that
+// act on the session or the machine reach the host and do nothing.
 //
 // What must hold: every call is answered, with a value or a failure that has a code, never
 // both; web rules are never answered as applied without the web guard (none runs here); a
-// device id that was stored is the one given back.
+// device id that was stored is the one given back; the program is asked to quit only by
+// "quit"; a window locked is unlocked again.
 
 #include "fuzz/fuzz_target.h"
 
@@ -13,25 +15,18 @@
 #include "foundation/format_error.h"
 #include "foundation/json_codec.h"
 #include "host/linux_native_host.h"
+#include "host/main_window_guard.h"
 #include "host/native_names.h"
 
 #include "fuzz/fuzz_finish.h"
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QWindow>
 
 using namespace zentavo;
 
 namespace {
-
-bool acceptedMethod(const QString& method)
-{
-    static const QStringList leftOut { NativeNames::forceLock, NativeNames::forceUnlock,
-        NativeNames::enableMinimizeButton, NativeNames::disableMinimizeButton,
-        NativeNames::moveWindowsToFront, NativeNames::quit, NativeNames::sleepDevice,
-        NativeNames::restartDevice, NativeNames::shutdownDevice };
-    return !leftOut.contains(method);
-}
 
 void checkReply(const NativeReply& reply)
 {
@@ -56,8 +51,6 @@ ZENTAVO_FUZZ_TARGET(native_host)
     const QByteArray input = fuzz::bytes(data, size);
     const qsizetype newline = input.indexOf('\n');
     const QString method = QString::fromUtf8(newline < 0 ? input : input.left(newline));
-    if (!acceptedMethod(method))
-        return 0;
     DocumentValue argument;
     if (newline >= 0) {
         try {
@@ -77,16 +70,25 @@ ZENTAVO_FUZZ_TARGET(native_host)
     options.userId = 1000;
     options.selfPid = 1;
     options.signaller = [](qint64, int) { return false; };
-    options.quit = [] {};
+    int quits = 0;
+    options.quit = [&quits] { ++quits; };
     options.useDesktopBus = false;
     options.trayQuitEntry = false;
     options.guardBus = QStringLiteral("unix:path=") + folder.filePath(QStringLiteral("no-bus"));
+    QWindow window;
     LinuxNativeHost host(options);
+    host.setMainWindow(&window);
 
     const QString channel = method == NativeNames::showNotification ? NativeNames::notificationsChannel
                                                                     : NativeNames::methodChannel;
     const NativeReply reply = fuzz::finish(host.invoke(channel, method, argument));
     checkReply(reply);
+    ZENTAVO_FUZZ_CHECK(quits == (method == NativeNames::quit ? 1 : 0));
+    if (method == NativeNames::forceLock) {
+        ZENTAVO_FUZZ_CHECK(host.windowGuard().isLocked());
+        checkReply(fuzz::finish(host.invoke(NativeNames::methodChannel, NativeNames::forceUnlock)));
+        ZENTAVO_FUZZ_CHECK(!host.windowGuard().isLocked());
+    }
 
     if (method == NativeNames::setWebRules || method == NativeNames::clearWebRules)
         ZENTAVO_FUZZ_CHECK(!reply.isValue());

@@ -72,6 +72,8 @@
 #include "ui/learning_cards/learning_cards_services.h"
 #include "ui/learning_cards/parents_leaning_cards.h"
 #include "ui/learning_cards/steps_widget.h"
+#include "ui/localisation/localisation_services.h"
+#include "ui/localisation/localisation_view.h"
 #include "ui/maps/avatar_map_view.h"
 #include "ui/maps/family_map_view.h"
 #include "ui/maps/maps_services.h"
@@ -88,6 +90,12 @@
 #include "ui/parent_home/parent_home_services.h"
 #include "ui/parent_menu/mobile_parent_settings_view.h"
 #include "ui/parent_menu/parent_menu_services.h"
+#include "ui/quizzes/edit_quiz_dialog.h"
+#include "ui/quizzes/play_quiz_dialog.h"
+#include "ui/quizzes/quizzes_services.h"
+#include "ui/quizzes/quizzes_view.h"
+#include "ui/releases/releases_services.h"
+#include "ui/releases/releases_view.h"
 #include "ui/report_issue/report_issue_dialog.h"
 #include "ui/report_issue/report_issue_preview.h"
 #include "ui/report_issue/report_issue_services.h"
@@ -573,6 +581,22 @@ void registerFeatureViews(ServiceRegistry& services)
     const SurveysServices* surveys = &services.get<SurveysServices>();
     openers.setNamedView(QStringLiteral("SurveysScreenMobileWeb"),
         [surveys](const QVariantMap&) { return std::make_unique<SurveysScreenMobileWeb>(*surveys); });
+    // The staff console's bodies, which its frame places by name, and the quiz player (the
+    // parent shell's "play_quizz": {"pauseAfterAnswerMs"}; {"questionIds"} plays those, none ten
+    // random public questions) and the question editor ({"questionId"}, none for a new one).
+    const QuizzesServices* quizzes = &services.get<QuizzesServices>();
+    openers.setNamedView(QStringLiteral("QuizzesView"),
+        [quizzes](const QVariantMap&) { return std::make_unique<QuizzesView>(*quizzes); });
+    openers.setNamedView(QStringLiteral("PlayQuizDialog"),
+        [quizzes](const QVariantMap& arguments) { return PlayQuizDialog::makeNamed(*quizzes, arguments); });
+    openers.setNamedView(QStringLiteral("EditQuizDialog"),
+        [quizzes](const QVariantMap& arguments) { return EditQuizDialog::makeNamed(*quizzes, arguments); });
+    const LocalisationServices* texts = &services.get<LocalisationServices>();
+    openers.setNamedView(QStringLiteral("LocalisationView"),
+        [texts](const QVariantMap&) { return std::make_unique<LocalisationView>(*texts); });
+    const ReleasesServices* releases = &services.get<ReleasesServices>();
+    openers.setNamedView(QStringLiteral("ReleasesView"),
+        [releases](const QVariantMap&) { return std::make_unique<ReleasesView>(*releases); });
     // The staff console's testing page and component demo, placed by the console's frame.
     const TestingServices* testing = &services.get<TestingServices>();
     openers.setNamedView(QStringLiteral("TestingView"),

@@ -32,6 +32,7 @@
 #include "ui/goals/goals_services.h"
 #include "ui/ideas_and_issues/ideas_and_issues_services.h"
 #include "ui/learning_cards/learning_cards_services.h"
+#include "ui/localisation/localisation_services.h"
 #include "ui/maps/avatar_history_map_view.h"
 #include "ui/maps/maps_services.h"
 #include "ui/mode_rules/access_pass_user_dialog.h"
@@ -43,6 +44,8 @@
 #include "ui/onboarding/onboarding_services.h"
 #include "ui/parent_home/parent_home_services.h"
 #include "ui/parent_menu/parent_menu_services.h"
+#include "ui/quizzes/quizzes_services.h"
+#include "ui/releases/releases_services.h"
 #include "ui/report_issue/report_issue_services.h"
 #include "ui/schedules/schedules_services.h"
 #include "ui/select_user/select_user_services.h"
@@ -855,6 +858,34 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .holder = s.get<GlobalDataHolder>(),
             .time = s.get<TimeService>(),
             .surveys = s.get<SurveyService>(),
+        });
+    });
+    // The staff console's quiz bank, localisation editor and releases; the quiz player is also
+    // the parent shell's.
+    r.add<QuizzesServices>([](const Scope& s) {
+        return std::make_unique<QuizzesServices>(QuizzesServices {
+            .holder = s.get<GlobalDataHolder>(),
+            .time = s.get<TimeService>(),
+            .quizzes = s.get<QuizService>(),
+            .uploads = s.get<ImageUploadUtils>(),
+            .uuids = s.get<UUIDService>(),
+        });
+    });
+    r.add<LocalisationServices>([](const Scope& s) {
+        return std::make_unique<LocalisationServices>(LocalisationServices {
+            .holder = s.get<GlobalDataHolder>(),
+            .time = s.get<TimeService>(),
+            .localisation = s.get<LocalisationServiceNew>(),
+            .translate = s.get<TranslateService>(),
+            .files = s.get<FileChooser>(),
+        });
+    });
+    r.add<ReleasesServices>([](const Scope& s) {
+        return std::make_unique<ReleasesServices>(ReleasesServices {
+            .holder = s.get<GlobalDataHolder>(),
+            .time = s.get<TimeService>(),
+            .notes = s.get<ReleaseNoteService>(),
+            .notifications = s.get<ReleaseNotificationService>(),
         });
     });
     r.add<WebHistoryServices>([](const Scope& s) {

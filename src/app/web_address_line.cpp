@@ -1,5 +1,6 @@
 #include "app/web_address_line.h"
 
+#include "foundation/format_error.h"
 #include "foundation/routing_data.h"
 #include "foundation/string_extensions.h"
 #include "ui/email_link/confirmation_email_view.h"
@@ -54,8 +55,13 @@ std::optional<QString> WebAddressLine::routeOf(const QString& address)
 
 bool WebAddressLine::isPasswordRoute(const QString& route)
 {
-    const QString path = StringExtensions::getRoutingData(route).path();
-    return path == resetPasswordRoute || path == setPasswordRoute;
+    try {
+        const QString path = StringExtensions::getRoutingData(route).path();
+        return path == resetPasswordRoute || path == setPasswordRoute;
+    } catch (const FormatError&) {
+        // A route the routes cannot read either ("//%5B" reads as a host): no password link.
+        return false;
+    }
 }
 
 void WebAddressLine::open(const QString& address)

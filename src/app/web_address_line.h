@@ -26,8 +26,10 @@ public:
         QWidget* parent = nullptr);
 
     // The route of an address: its fragment route ("#/route?query") or its path and query;
-    // none for an address that is not a web address.
+    // none for an address that is not a web address. The route may be one the web routes
+    // cannot read ("//%5B"); they open the splash for it.
     static std::optional<QString> routeOf(const QString& address);
+    // False also for a route that cannot be read.
     static bool isPasswordRoute(const QString& route);
 
     // Opens the address as if the browser had been opened at it.

@@ -18,6 +18,7 @@
 #include "foundation/uncaught_error_registry.h"
 
 #include <QPointer>
+#include <exception>
 
 namespace zentavo {
 
@@ -32,6 +33,25 @@ struct ProcessState {
     quint64 generation = 0;
     QHash<QString, QString> exportHashes;
 };
+
+// The entries of the documents that read; an unreadable one (a field of the wrong type,
+// written by other means) is left out and logged, so one bad document does not take the
+// editor's table or export down.
+QList<LocalisationNew> localisationEntries(LangEnum language, const QList<DocumentSnapshot>& documents)
+{
+    QList<LocalisationNew> entries;
+    entries.reserve(documents.size());
+    for (const DocumentSnapshot& document : documents) {
+        try {
+            entries.append(LocalisationNew::fromJson(language, document.data()));
+        } catch (const std::exception& e) {
+            LogService::instance().warnN(QStringLiteral("Localisation entry left out: ") + document.id()
+                + QStringLiteral(" of ") + code(language) + QStringLiteral(": ")
+                + QString::fromUtf8(e.what()));
+        }
+    }
+    return entries;
+}
 
 ProcessState& process()
 {
@@ -348,7 +368,11 @@ QCoro::Task<Outcome<std::optional<LocalisationNew>>> LocalisationServiceNew::get
         co_return snapshot.error();
     if (!snapshot.value().exists())
         co_return std::optional<LocalisationNew>();
-    co_return std::optional(LocalisationNew::fromJson(language, snapshot.value().data()));
+    try {
+        co_return std::optional(LocalisationNew::fromJson(language, snapshot.value().data()));
+    } catch (const std::exception& e) {
+        co_return Error(QStringLiteral("data-loss"), QString::fromUtf8(e.what()));
+    }
 }
 
 QCoro::Task<Outcome<void>> LocalisationServiceNew::save(LocalisationNew entry) const
@@ -369,11 +393,7 @@ Stream<QList<LocalisationNew>> LocalisationServiceNew::stream(LangEnum language)
         [snapshots, language](Stream<QList<LocalisationNew>>::Listener listener) {
             return snapshots.listen(
                 [listener, language](const QuerySnapshot& snapshot) {
-                    QList<LocalisationNew> entries;
-                    entries.reserve(snapshot.documents().size());
-                    for (const DocumentSnapshot& document : snapshot.documents())
-                        entries.append(LocalisationNew::fromJson(language, document.data()));
-                    listener.data(entries);
+                    listener.data(localisationEntries(language, snapshot.documents()));
                 },
                 [listener](const Error& error) { listener.error(error); }, [listener] { listener.done(); });
         });
@@ -385,11 +405,7 @@ QCoro::Task<Outcome<QList<LocalisationNew>>> LocalisationServiceNew::getAllByLan
         QStringLiteral("LocalisationServiceNew.getAllByLang"), collectionRef(language).get());
     if (!snapshot)
         co_return snapshot.error();
-    QList<LocalisationNew> entries;
-    entries.reserve(snapshot.value().documents().size());
-    for (const DocumentSnapshot& document : snapshot.value().documents())
-        entries.append(LocalisationNew::fromJson(language, document.data()));
-    co_return entries;
+    co_return localisationEntries(language, snapshot.value().documents());
 }
 
 } // namespace zentavo

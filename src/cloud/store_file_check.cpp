@@ -103,6 +103,33 @@ bool hasStoreShape(sqlite3* db)
     return true;
 }
 
+// Lowers SQLite's hard heap limit to what it holds now and `bytes` more while it lives, and
+// then puts the limits back as they were (a hard limit also lowers the soft one). The check
+// runs to its end on this thread, so no other connection allocates meanwhile.
+class CheckHeapBudget {
+public:
+    explicit CheckHeapBudget(qint64 bytes)
+        : hard_(sqlite3_hard_heap_limit64(-1))
+        , soft_(sqlite3_soft_heap_limit64(-1))
+    {
+        const qint64 budget = sqlite3_memory_used() + bytes;
+        if (hard_ == 0 || budget < hard_) {
+            sqlite3_hard_heap_limit64(budget);
+        }
+    }
+    ~CheckHeapBudget()
+    {
+        sqlite3_hard_heap_limit64(hard_);
+        sqlite3_soft_heap_limit64(soft_);
+    }
+    CheckHeapBudget(const CheckHeapBudget&) = delete;
+    CheckHeapBudget& operator=(const CheckHeapBudget&) = delete;
+
+private:
+    const qint64 hard_;
+    const qint64 soft_;
+};
+
 } // namespace
 
 void StoreFileCheck::limitSqliteHeap()
@@ -137,6 +164,7 @@ bool StoreFileCheck::hasCompanions(const QString& filePath)
 bool StoreFileCheck::passes(const QString& filePath)
 {
     limitSqliteHeap();
+    const CheckHeapBudget budget(checkHeapBytes);
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(filePath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         sqlite3_close(db);

@@ -31,6 +31,14 @@ public:
     static constexpr qint64 maxSqliteHeapBytes = 256LL * 1024 * 1024;
     // Sets maxSqliteHeapBytes as SQLite's hard heap limit, unless one is set already.
     static void limitSqliteHeap();
+    // What SQLite may allocate beyond what it holds already while it checks one file. Reading
+    // a record past its page, SQLite 3.40 first makes and clears a table of the record's
+    // overflow pages sized by the length the record claims (up to 4 GiB): 8 bytes per page,
+    // 64 MiB for a damaged record of 512-byte pages, made again for each statement that reads
+    // the schema. A healthy file needs far less: the check's page cache (2 MiB), one bit per
+    // page (2 MiB for a 64 GiB file of 4 KiB pages), a value up to maxValueBytes, and for
+    // that value an overflow table of a few kilobytes.
+    static constexpr qint64 checkHeapBytes = 24LL * 1024 * 1024;
 
     // Statements that read no row but fail unless each of the store's tables exists with the
     // columns the store reads; the store runs them too, once its tables are made.

@@ -113,11 +113,17 @@ void GuardClient::clearWebRules(Answer answer)
 
 void GuardClient::startWatch(Answer answer)
 {
+    pingsMissed_ = false;
     pings_ = ClockSource::periodic(pingIntervalMs, this, [this] {
-        call(QStringLiteral("Ping"), {}, [](const NativeReply& reply) {
-            if (reply.isFailure())
+        call(QStringLiteral("Ping"), {}, [this](const NativeReply& reply) {
+            // Told when the pings stop reaching the guard and when they reach it again, not at
+            // every ping while it is away.
+            if (reply.isFailure() && !pingsMissed_)
                 LogService::instance().warnN(
                     QStringLiteral("The web guard's watch missed a ping: ") + reply.message());
+            else if (!reply.isFailure() && pingsMissed_)
+                LogService::instance().info(QStringLiteral("The web guard's watch is pinged again"));
+            pingsMissed_ = reply.isFailure();
         });
     });
     call(QStringLiteral("StartWatch"), {}, std::move(answer));

@@ -52,6 +52,8 @@ private:
 
     QString connectionName_;
     TimerHandle pings_;
+    // Whether the last ping did not reach the guard.
+    bool pingsMissed_ = false;
 };
 
 } // namespace zentavo

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <exception>
 #include <random>
+#include <vector>
 
 namespace zentavo {
 
@@ -26,7 +27,7 @@ QuizQuestion readQuestion(const DocumentSnapshot& document)
     return QuizQuestion::fromDocumentSnapshot(document.id(), document.data());
 }
 
-DocumentList audienceValues(const QStringList& audiences)
+DocumentList quizTextValues(const QStringList& audiences)
 {
     DocumentList values;
     for (const QString& audience : audiences)
@@ -49,7 +50,7 @@ Stream<QList<QuizQuestion>> QuizService::quizzesQuestionsStream(const QStringLis
     const QString methodName = QStringLiteral("quizzesQuestionsStream");
     return RecordStream::live<QuizQuestion>(quizServiceClassName + QLatin1Char('.') + methodName,
         questions_
-            .where(QStringLiteral("publishedTo"), QueryOperator::ArrayContainsAny, audienceValues(audiences))
+            .where(QStringLiteral("publishedTo"), QueryOperator::ArrayContainsAny, quizTextValues(audiences))
             .orderBy(QStringLiteral("createdAt"), true),
         readQuestion, RecordStream::Context { &log_, quizServiceClassName, methodName, false })
         .value_or(Stream<QList<QuizQuestion>>());
@@ -67,7 +68,7 @@ QCoro::Task<Outcome<QList<QuizQuestion>>> QuizService::sampleAround(
 {
     const QString field = QStringLiteral("random.") + QString::number(keyIndex);
     const Query pool = questions_.where(
-        QStringLiteral("publishedTo"), QueryOperator::ArrayContainsAny, audienceValues(audiences));
+        QStringLiteral("publishedTo"), QueryOperator::ArrayContainsAny, quizTextValues(audiences));
     const QString trackerName = quizServiceClassName + QStringLiteral(".getQuestions");
     // Both queries start before either is awaited.
     QCoro::Task<Outcome<QuerySnapshot>> below = FirestoreListenerTracker::trackFuture(trackerName,
@@ -97,6 +98,49 @@ QCoro::Task<Outcome<QList<QuizQuestion>>> QuizService::sampleAround(
     }
     std::shuffle(found.begin(), found.end(), std::mt19937(QRandomGenerator::global()->generate()));
     co_return found.mid(0, count);
+}
+
+QCoro::Task<Outcome<QList<QuizQuestion>>> QuizService::questionsByIds(QStringList ids) const
+{
+    ids.removeDuplicates();
+    ids.removeAll(QString());
+    const QString trackerName = quizServiceClassName + QStringLiteral(".questionsByIds");
+    // The store takes at most this many ids in one query; every slice is asked at once.
+    constexpr qsizetype sliceSize = 30;
+    std::vector<QCoro::Task<Outcome<QuerySnapshot>>> reads;
+    for (qsizetype start = 0; start < ids.size(); start += sliceSize) {
+        reads.push_back(FirestoreListenerTracker::trackFuture(trackerName,
+            questions_
+                .whereDocumentId(QueryOperator::In, DocumentValue(quizTextValues(ids.mid(start, sliceSize))))
+                .get()));
+    }
+    QHash<QString, QuizQuestion> found;
+    std::optional<Error> failure;
+    for (QCoro::Task<Outcome<QuerySnapshot>>& read : reads) {
+        const Outcome<QuerySnapshot> snapshot = co_await std::move(read);
+        if (!snapshot.ok()) {
+            failure = snapshot.error();
+            continue;
+        }
+        try {
+            for (const DocumentSnapshot& document : snapshot.value().documents())
+                found.insert(document.id(), readQuestion(document));
+        } catch (const std::exception& e) {
+            failure = Error(QStringLiteral("data-loss"), RecordReading::failureText(e));
+        }
+    }
+    if (failure) {
+        log_.error(failure->message(),
+            ServiceWrites::logInfo(quizServiceClassName, QStringLiteral("questionsByIds")));
+        co_return *failure;
+    }
+    QList<QuizQuestion> ordered;
+    for (const QString& id : ids) {
+        const auto question = found.constFind(id);
+        if (question != found.constEnd())
+            ordered.append(*question);
+    }
+    co_return ordered;
 }
 
 QCoro::Task<Outcome<void>> QuizService::save(const QuizQuestion& question) const

@@ -33,6 +33,9 @@ public:
     // The sample around a given point of the order "random.<keyIndex>".
     [[nodiscard]] QCoro::Task<Outcome<QList<QuizQuestion>>> sampleAround(
         int count, QStringList audiences, QString pivot, int keyIndex) const;
+    // The questions of those ids that are stored, in the order of the ids (each once), read once
+    // (tracked as "QuizService.questionsByIds"). A failed read or an unreadable question fails it.
+    [[nodiscard]] QCoro::Task<Outcome<QList<QuizQuestion>>> questionsByIds(QStringList ids) const;
     // Gives a question without sampling keys two fresh ones, then writes it at its id or under
     // a new one.
     [[nodiscard]] QCoro::Task<Outcome<void>> save(const QuizQuestion& question) const;

@@ -28,10 +28,7 @@ namespace {
 
 // Views the screens open by name that are not built yet: the openers show a placeholder for
 // them. A view that lands is registered in feature_views.cpp and leaves this list.
-const QSet<QString> knownPlaceholders {
-    QStringLiteral("EditQuizDialog"),
-    QStringLiteral("PlayQuizDialog"),
-};
+const QSet<QString> knownPlaceholders {};
 
 QString sourceRoot()
 {

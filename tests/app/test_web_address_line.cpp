@@ -42,6 +42,8 @@ private Q_SLOTS:
                                         << "";
         QTest::newRow("not an address") << "hello"
                                         << "";
+        QTest::newRow("a route that reads as a host") << "http://127.0.0.1:8780/#//%5B"
+                                                      << "//%5B";
     }
     void routesOfAddresses()
     {
@@ -50,8 +52,22 @@ private Q_SLOTS:
         QCOMPARE(WebAddressLine::routeOf(address).value_or(QString()), route);
     }
 
+    void aPastedLinkOpensItsPageAndIsRemembered_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("confirmation link")
+            << "http://127.0.0.1:8780/confirm_email_route?uuid=u-1&inner_verify=true&mode=signIn&oobCode=c-1"
+            << WebRouter::confirmEmailRoute;
+        // The password-link test read this route as another host's address, threw, and the
+        // exception left the key handler.
+        QTest::newRow("a route the routes cannot read")
+            << "http://127.0.0.1:8780/#//%5B" << WebRouter::initialRoute;
+    }
     void aPastedLinkOpensItsPageAndIsRemembered()
     {
+        QFETCH(QString, link);
+        QFETCH(QString, page);
         WebPagesRig rig;
         WebPages pages;
         pages.splash = [] { return addressPage(WebRouter::initialRoute); };
@@ -69,12 +85,13 @@ private Q_SLOTS:
         Navigator* navigator = rig.screen.navigator;
         auto* line = rig.show(new WebAddressLine(
             [navigator] { return navigator; }, *rig.authService, rig.screen.pins.holder()));
-        const QString link = QStringLiteral(
-            "http://127.0.0.1:8780/confirm_email_route?uuid=u-1&inner_verify=true&mode=signIn&oobCode=c-1");
         QTest::keyClicks(line->edit(), link);
         QTest::keyClick(line->edit(), Qt::Key_Return);
-        QVERIFY(
-            rig.advanceUntil([&] { return rig.screen.topRoute().startsWith(WebRouter::confirmEmailRoute); }));
+        QVERIFY(rig.advanceUntil([&] {
+            QWidget* top = rig.screen.topPage();
+            return rig.screen.topRoute() == WebAddressLine::routeOf(link) && top
+                && (top->objectName() == page || top->findChild<QWidget*>(page) != nullptr);
+        }));
         QCOMPARE(ConfirmationEmailView::initialUrls(), QStringList { link });
         ConfirmationEmailView::initialUrls().clear();
     }

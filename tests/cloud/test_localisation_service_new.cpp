@@ -486,6 +486,18 @@ private Q_SLOTS:
         QVERIFY(StoreFixture::await(service->remove(QStringLiteral("home_title"), LangEnum::FI)).ok());
         QTRY_COMPARE(seen.size(), 2);
         QVERIFY(seen.last().isEmpty());
+
+        // A document written by other means with a value that is not a text is left out of the
+        // lists and fails its own read; the others still come.
+        QVERIFY(StoreFixture::await(
+            service->collectionRef(LangEnum::EN)
+                .doc(QStringLiteral("bad_entry"))
+                .set(DocumentMap { { QStringLiteral("pageKey"), QStringLiteral("bad") },
+                    { QStringLiteral("textKey"), QStringLiteral("entry") }, { QStringLiteral("value"), 7 } }))
+                    .ok());
+        QCOMPARE(StoreFixture::await(service->getAllByLang(LangEnum::EN)).value(),
+            QList<LocalisationNew> { english });
+        QVERIFY(!StoreFixture::await(service->getById(QStringLiteral("bad_entry"), LangEnum::EN)).ok());
     }
 };
 

@@ -1,4 +1,6 @@
+#include "cloud/document_mutator.h"
 #include "cloud/field_value.h"
+#include "cloud/store_file_check.h"
 #include "support/cloud/member_listener_rig.h"
 #include "support/cloud/power_cut_vfs.h"
 #include "support/cloud/store_fixture.h"
@@ -111,6 +113,8 @@ private Q_SLOTS:
     void powerCutLosesNoAcknowledgedWrite();
     void damagedFileIsNeverOverwritten();
     void damagedFileWithLeftoverLogIsLeftAsItWas();
+    void damagedRecordClaimingGigabytesCostsTheCheckLittle();
+    void storeOfTheLargestDocumentsPassesTheCheck();
     void fileOfAnotherShapeIsLeftAsItWas_data();
     void fileOfAnotherShapeIsLeftAsItWas();
 
@@ -375,6 +379,47 @@ void TestStoreProcesses::damagedFileWithLeftoverLogIsLeftAsItWas()
     // Nothing else was left beside them.
     QCOMPARE(
         QDir(crashed.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 3);
+}
+
+void TestStoreProcesses::damagedRecordClaimingGigabytesCostsTheCheckLittle()
+{
+    // Found by fuzzing: a 7.5 KB file whose schema row claims a record of 3 GiB. Reading the
+    // row past its page, SQLite made and cleared a 52 MB table of the record's overflow pages
+    // for each statement that read the schema, seconds under the sanitizers.
+    const QString root = qEnvironmentVariable("ZENTAVO_SOURCE_DIR", QStringLiteral("."));
+    QFile fixture(root + "/fuzz/cloud/crashes/store_file/schema_row_claiming_3_gib");
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    const QByteArray damaged = fixture.readAll();
+    QTemporaryDir folder;
+    const QString path = folder.filePath("store.sqlite");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(damaged);
+    file.close();
+
+    const qint64 before = sqlite3_memory_used();
+    sqlite3_memory_highwater(1);
+    const Outcome<std::shared_ptr<SqliteDocumentStore>> opened = SqliteDocumentStore::open(path);
+    const qint64 peak = sqlite3_memory_highwater(1) - before;
+    QVERIFY(!opened.ok());
+    QCOMPARE(opened.error().code(), QStringLiteral("data-loss"));
+    QVERIFY2(peak < StoreFileCheck::checkHeapBytes + 1024 * 1024, qPrintable(QString::number(peak)));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll() == damaged);
+}
+
+void TestStoreProcesses::storeOfTheLargestDocumentsPassesTheCheck()
+{
+    StoreFixture fixture;
+    const qsizetype room = DocumentMutator::maxDocumentBytes - 1024;
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(StoreFixture::await(fixture.admin->doc(QStringLiteral("big/d%1").arg(i))
+                                        .set({ { "payload", QString(room, QLatin1Char('a' + i)) } }))
+                    .ok());
+    }
+    fixture.reopen();
+    QVERIFY(fixture.store->integrityCheck());
+    QCOMPARE(fixture.read("big", "d2").value().value("payload").toText().size(), room);
 }
 
 void TestStoreProcesses::fileOfAnotherShapeIsLeftAsItWas_data()

@@ -176,11 +176,30 @@ private Q_SLOTS:
         QTEST(key.key(), "key");
     }
 
+    void idNormalisesBothKeys_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("spaces and case") << "Page Home"
+                                         << " Title X"
+                                         << "page_home_title_x";
+        QTest::newRow("a trailing blank") << "Page One"
+                                          << "Title "
+                                          << "page_one_title";
+        QTest::newRow("inner blanks each") << "a  b"
+                                           << "c"
+                                           << "a__b_c";
+        QTest::newRow("already an id") << "home"
+                                       << "title"
+                                       << "home_title";
+    }
     void idNormalisesBothKeys()
     {
-        const LocalisationNew entry(
-            QStringLiteral("Page Home"), QStringLiteral(" Title X"), QString(), LangEnum::EN);
-        QCOMPARE(entry.id(), QStringLiteral("page_home_title_x"));
+        QFETCH(QString, page);
+        QFETCH(QString, text);
+        const LocalisationNew entry(page, text, QString(), LangEnum::EN);
+        QTEST(entry.id(), "id");
     }
 
     void toJsonWritesCommentForEnglishOnly()

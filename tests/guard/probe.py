@@ -7,7 +7,12 @@ probe.py tcp <host> <port>                      exit 0 connected, 1 refused, 2 n
 probe.py udp <host> <port>                      sends "ping", exit 0 when echoed, 2 no answer
 probe.py serve-udp <host> <port>                echoes datagrams until killed
 probe.py serve-tcp <host> <port>                accepts and closes connections until killed
+probe.py history <folder>                       prints "<domain> blocked|allowed <session> <child>"
+                                                 for each visit line of the web-history objects below
 """
+import gzip
+import json
+import os
 import random
 import socket
 import struct
@@ -94,6 +99,23 @@ def serve_tcp(host, port):
         s.accept()[0].close()
 
 
+def history(folder):
+    # A stored object: a line of metadata, then the gzip of the visit lines.
+    found = 0
+    for where, _, names in os.walk(folder):
+        for name in names:
+            if not name.endswith(".o"):
+                continue
+            with open(os.path.join(where, name), "rb") as stored:
+                stored.readline()
+                for line in gzip.decompress(stored.read()).decode().splitlines():
+                    visit = json.loads(line)
+                    print(visit["domain"], "blocked" if visit["blocked"] is True else "allowed",
+                          visit.get("sessionId", "-"), visit.get("avatarId", "-"))
+                    found += 1
+    return 0 if found else 1
+
+
 if __name__ == "__main__":
     command, args = sys.argv[1], sys.argv[2:]
     if command == "dns":
@@ -106,4 +128,6 @@ if __name__ == "__main__":
         serve_udp(args[0], int(args[1]))
     if command == "serve-tcp":
         serve_tcp(args[0], int(args[1]))
+    if command == "history":
+        sys.exit(history(args[0]))
     sys.exit(64)

@@ -73,10 +73,14 @@ done
 "$python" "$probe" serve-udp 10.9.0.30 443 & pids+=($!)
 echo "nameserver 10.9.0.53" > "$work/resolv.conf"
 mount --bind "$work/resolv.conf" /etc/resolv.conf
-# The child's account, known by name inside the mount namespace only (the bus wants one).
+# The child's account, known by name inside the mount namespace only (the bus wants one), with
+# a home of its own (its web history goes there).
+home="$work/home"
+mkdir -m 700 "$home"
+chown "$child:$child" "$home"
 cp /etc/passwd "$work/passwd"
 cp /etc/group "$work/group"
-echo "guardchild:x:$child:$child::/nonexistent:/usr/sbin/nologin" >> "$work/passwd"
+echo "guardchild:x:$child:$child::$home:/usr/sbin/nologin" >> "$work/passwd"
 echo "guardchild:x:$child:" >> "$work/group"
 mount --bind "$work/passwd" /etc/passwd
 mount --bind "$work/group" /etc/group
@@ -112,7 +116,7 @@ rules() { # <mode> <blocked> <allowed>, as the child's program sends them
   as_child gdbus call --address "$address" --dest com.zentavo.Guard --object-path /com/zentavo/Guard \
     --method com.zentavo.Guard1.SetWebRules "{'manageMode': <'$1'>, 'blockedDomains': <@as [$2]>,
       'allowedDomains': <@as [$3]>, 'blockedCategories': <@as []>, 'allowedCategories': <@as []>,
-      'sessionId': <'s1'>}" > /dev/null
+      'accountId': <'family1'>, 'avatarId': <'kid1'>, 'sessionId': <'s1'>}" > /dev/null
 }
 lookup() { as_child getent ahostsv4 "$1"; }
 fetch() { as_child curl -sf --max-time 1 "$@"; }
@@ -133,6 +137,8 @@ check "but open for root" "$python" "$probe" tcp 10.9.0.30 853
 refuse "QUIC (udp 443) is closed for the child" as_child "$python" "$probe" udp 10.9.0.30 443
 check "but open for root" "$python" "$probe" udp 10.9.0.30 443
 refuse "the browsers' DNS-over-HTTPS canary is no such name" lookup use-application-dns.net
+refuse "another account cannot ask the child's resolver" \
+  setpriv --reuid=4343 --regid=4343 --clear-groups "$python" "$probe" dns 127.0.0.1 5380 allowed.test udp
 
 echo "-- only some sites allowed"
 rules ALLOW_SOME_WEBSITES "" "'allowed.test'"
@@ -151,6 +157,18 @@ refuse "the child's lookups fail while it is down" lookup allowed.test
 check "it is started again" wait_until 100 resolver_up
 # The child's path to it (the table's redirect) may be set up a moment after it answers root.
 check "and answers the child again" wait_until 100 lookup allowed.test
+
+echo "-- the guard stops in order"
+# The child points its data folder's way at a folder of root's: the guard writes the visits
+# as the child, so they go nowhere.
+mkdir -m 755 "$work/rootonly"
+as_child ln -s "$work/rootonly" "$home/.local"
+kill -TERM "$guard_pid"
+wait "$guard_pid" 2> /dev/null || true
+check "a link of the child's does not make the guard write as root" test -z "$(ls -A "$work/rootonly")"
+as_child rm "$home/.local"
+start_guard
+check "started again, it applies the kept rules" wait_until 100 resolver_up
 
 echo "-- the guard restarts"
 kill -9 "$guard_pid"
@@ -186,6 +204,18 @@ wait_until 100 resolver_up
 check "every site opens again" fetch http://blocked.test/
 refuse "DNS over TLS stays closed while enrolled" as_child "$python" "$probe" tcp 10.9.0.30 853
 check "the guard's table is the only one it made" sh -c "nft list tables | grep -qx 'table inet zentavo_guard'"
+
+echo "-- the web history"
+kill -TERM "$guard_pid"
+wait "$guard_pid" 2> /dev/null || true
+guard_pid=""
+history="$(ls -d "$home"/.local/share/com.zentavo/zentavo/backend/storage/*/web_history.d/v1.d/family1.d 2> /dev/null || true)"
+"$python" "$probe" history "$history" > "$work/visits" 2> /dev/null || true
+check "the child's lookups of a blocked site are blocked visits of its session" \
+  grep -qx "blocked.test blocked s1 kid1" "$work/visits"
+check "and those of an allowed one visits that were not blocked" grep -qx "allowed.test allowed s1 kid1" "$work/visits"
+check "written as the child, for the child alone" \
+  sh -c "find '$history' -name '*.o' -printf '%U %m\n' | sort -u | grep -qx '$child 600'"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures checks failed"

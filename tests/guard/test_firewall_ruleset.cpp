@@ -26,7 +26,9 @@ private Q_SLOTS:
                 QStringLiteral("meta skuid 1001 udp dport { 443, 853 } drop"),
                 QStringLiteral("meta skuid 1001 ip daddr @doh4 tcp dport 443 reject with tcp reset"),
                 QStringLiteral("meta skuid 1002 ip daddr @allow4_1002 accept"),
-                QStringLiteral("meta skuid 1002 meta l4proto tcp reject with tcp reset") })
+                QStringLiteral("meta skuid 1002 meta l4proto tcp reject with tcp reset"),
+                QStringLiteral("ip daddr 127.0.0.1 meta l4proto { tcp, udp } th dport 5381 meta skuid != { "
+                               "0, 1002 } reject") })
             QVERIFY2(text.contains(line), qPrintable(line));
         // Only the allow-only account's connections are limited to its sets.
         QVERIFY(!text.contains(QStringLiteral("allow4_1001")));

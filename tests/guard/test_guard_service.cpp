@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -178,7 +180,9 @@ private Q_SLOTS:
             (QStringList { QStringLiteral("b.org"), QStringLiteral("www.a.com") }));
         QVERIFY(!applied.value(otherAccount));
 
-        // The resend of the same rules in another session applies nothing again.
+        // The resend of the same rules in another session applies nothing again; the new ids
+        // are in force (the visits are tagged with them).
+        QSignalSpy changed(service_.get(), &GuardService::rulesChanged);
         QCOMPARE(
             call(QStringLiteral("SetWebRules"),
                 { blocking({ QStringLiteral("b.org"), QStringLiteral("www.a.com") }, QStringLiteral("s2")) })
@@ -187,10 +191,17 @@ private Q_SLOTS:
         QCOMPARE(enforcement_.applied.size(), 1);
         QCOMPARE(service_->state().accounts.value(self)->ids.value(QStringLiteral("sessionId")),
             QStringLiteral("s2"));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().first().toUInt(), self);
 
-        // Rules naming a category whose list is unusable keep those in force, and say why.
+        // Rules naming a category whose list is unusable keep those in force, and say why (in
+        // the log once, not at every resend).
         QVariantMap broken = blocking({ QStringLiteral("c.net") });
         broken.insert(QStringLiteral("blockedCategories"), QStringList { QStringLiteral("../gambling") });
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("^Rules of account .*gambling")));
+        QCOMPARE(call(QStringLiteral("SetWebRules"), { broken }).errorName(), GuardService::badRulesError);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^Rules of account")));
         QCOMPARE(call(QStringLiteral("SetWebRules"), { broken }).errorName(), GuardService::badRulesError);
         QCOMPARE(enforcement_.applied.size(), 1);
         QCOMPARE(service_->state().accounts.value(self)->domains.size(), 2);

@@ -49,7 +49,7 @@ private Q_SLOTS:
             .user = QStringLiteral("nobody"),
             .group = QStringLiteral("nogroup"),
             .pidFile = {},
-            .queryLog = {},
+            .logQueries = false,
             .table = QStringLiteral("guard_table"),
             .addressSet4 = QStringLiteral("allow4_1001"),
             .addressSet6 = QStringLiteral("allow6_1001") };

@@ -204,6 +204,10 @@ private Q_SLOTS:
         QCOMPARE(compiled.rules->ids.value(QStringLiteral("sessionId")), QStringLiteral("s1"));
         QCOMPARE(compiled.rules->ids.value(QStringLiteral("avatarId")), QStringLiteral("a1"));
         QCOMPARE(compiled.rules->categoryVersions.value(QStringLiteral("adult")), 3);
+        // Each domain of a list is known by its category (what the visits are tagged with).
+        QCOMPARE(compiled.rules->categories,
+            (QMap<QString, QString> { { QStringLiteral("adult.example"), QStringLiteral("adult") },
+                { QStringLiteral("x.test"), QStringLiteral("adult") } }));
         // A resend in another session enforces alike; kept and read back whole.
         CompiledWebRules other = *compiled.rules;
         other.ids.insert(QStringLiteral("sessionId"), QStringLiteral("s2"));

@@ -1,5 +1,6 @@
 #include "foundation/document_map.h"
 #include "foundation/json_codec.h"
+#include "foundation/log_service.h"
 #include "host/linux_native_host.h"
 #include "host/main_window_guard.h"
 #include "host/native_names.h"
@@ -399,6 +400,25 @@ private Q_SLOTS:
         QCOMPARE(reply.code(), code);
         // Nothing is left behind in the child's own folder for anything to trust.
         QVERIFY(QDir(folder(QStringLiteral("data"))).entryList(QDir::Files).isEmpty());
+    }
+
+    void aWatchWithoutTheGuardLogsTheMissedPingsOnce()
+    {
+        QStringList missed;
+        LogService::instance().setSink([&missed](const QString& line) {
+            if (line.contains(QStringLiteral("missed a ping")))
+                missed.append(line);
+        });
+        {
+            LinuxNativeHost host(options());
+            QCOMPARE(
+                call(host, NativeNames::createMonitoringBackgroundProcess, NativeNames::watchdogName).code(),
+                GuardClient::absentCode);
+            clock_->advance(GuardClient::pingIntervalMs * 4);
+            QTest::qWait(20);
+        }
+        LogService::instance().setSink(LogService::standardErrorSink());
+        QCOMPARE(missed.size(), 1);
     }
 
     void theWebGuardGetsTheRulesUnchanged()

@@ -1,6 +1,7 @@
 #include "services/quiz_service.h"
 
 #include "cloud/document_database.h"
+#include "cloud/fault_injector.h"
 #include "foundation/log_service.h"
 #include "support/foundation/finish_task.h"
 #include "support/services/content_fixture.h"
@@ -120,6 +121,37 @@ private Q_SLOTS:
             QCOMPARE(ids.size(), sample.value().size());
             QCOMPARE(ids, (QSet<QString> { QStringLiteral("q1"), QStringLiteral("q2") }));
         }
+    }
+
+    // Named questions come in the order they were named, each once; unknown ids are left out,
+    // and more ids than one query takes are read in slices.
+    void questionsByIdsKeepTheNamedOrder()
+    {
+        QStringList named;
+        for (int i = 0; i < 35; ++i) {
+            const QString id = QStringLiteral("q%1").arg(i, 2, 10, QLatin1Char('0'));
+            seedWithKeys(id, id, id);
+            named.prepend(id);
+        }
+        named.insert(3, QStringLiteral("gone"));
+        named.append(QStringLiteral("q34"));
+        const Outcome<QList<QuizQuestion>> read = finish(service_->questionsByIds(named));
+        QVERIFY(read.ok());
+        QStringList ids;
+        for (const QuizQuestion& q : read.value())
+            ids.append(*q.id());
+        QCOMPARE(ids.size(), 35);
+        QCOMPARE(ids.first(), QStringLiteral("q34"));
+        QCOMPARE(ids.last(), QStringLiteral("q00"));
+        QVERIFY(finish(service_->questionsByIds({ QStringLiteral("gone") })).value().isEmpty());
+    }
+
+    void aFailedByIdReadFails()
+    {
+        seedWithKeys(QStringLiteral("q1"), QStringLiteral("a"), QStringLiteral("b"));
+        fixture_->store.store->faults().failNext(
+            FaultInjector::Operation::Query, QuizService::collectionName, QStringLiteral("unavailable"));
+        QVERIFY(!finish(service_->questionsByIds({ QStringLiteral("q1") })).ok());
     }
 
     void othersMayNotWriteTheBank()

@@ -5,7 +5,6 @@
 #include "cloud/firestore_provider.h"
 #include "cloud/write_batch.h"
 #include "foundation/app_constants.h"
-#include "foundation/int_extensions.h"
 #include "foundation/loc_key.h"
 #include "foundation/string_extensions.h"
 #include "foundation/text_input_formatter.h"
@@ -24,6 +23,7 @@
 #include "widgets/badges/status_badge.h"
 #include "widgets/buttons/progress_button.h"
 #include "widgets/buttons/zt_icon_button.h"
+#include "widgets/cards/allowance_day_card.h"
 #include "widgets/dialogs/basic_dialog_head.h"
 #include "widgets/dialogs/mobile_confirm_dialog.h"
 #include "widgets/editors/edit_avatar_image_widget.h"
@@ -33,7 +33,8 @@
 #include "widgets/fields/input_dropdown_field.h"
 #include "widgets/fields/input_field.h"
 #include "widgets/images/mode_image_widget.h"
-#include "widgets/layout/step_wise_navigator.h"
+#include "widgets/layout/divider.h"
+#include "widgets/layout/wizard_step_body.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/widget_extension.h"
@@ -41,13 +42,10 @@
 #include "widgets/theme/kit_icons.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
-#include "widgets/theme/material_icon_font.h"
 
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace zentavo {
@@ -168,28 +166,14 @@ void AddUserDialog::buildStep()
     email_ = nullptr;
     passwordField_ = nullptr;
     confirmField_ = nullptr;
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 8, 16, 8);
-    column->setSpacing(8);
-    column->addWidget(new StepWiseNavigator({ wizardText("step_1_title"), wizardText("step_2_title"),
-                                                wizardText("step_3_title"), wizardText("step_4_title") },
-        step_));
     QWidget* content = step_ == 0 ? basicDetails()
         : step_ == 1              ? selectAvatar()
         : step_ == 2              ? selectModes()
         : step_ == 3              ? setAllowances()
                                   : new QWidget;
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(content);
-    // The step's fields lie on the dialog's own white ground.
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->setMinimumHeight(380);
-    column->addWidget(scroll, 1);
+    auto* body = new WizardStepBody({ wizardText("step_1_title"), wizardText("step_2_title"),
+                                        wizardText("step_3_title"), wizardText("step_4_title") },
+        step_, WizardStepBody::scrolling(content), 380);
 
     QPointer<AddUserDialog> self(this);
     frame_ = new BasicDialogHead(BasicDialogHead::Params {
@@ -471,11 +455,7 @@ QWidget* AddUserDialog::selectModes()
             .id = QStringLiteral("tid_mode_") + mode.displayName() + QStringLiteral("_users"),
         }));
         column->addWidget(row);
-        auto* divider = new QFrame(list);
-        divider->setFrameShape(QFrame::HLine);
-        divider->setStyleSheet(
-            QStringLiteral("color: %1;").arg(KitPalette::color(KitPalette::border).name()));
-        column->addWidget(divider);
+        column->addWidget(new Divider(list));
     }
     column->addStretch(1);
     return list;
@@ -503,49 +483,25 @@ QWidget* AddUserDialog::setAllowances()
         const QString day = weekKeys().at(i);
         const QString name = AppConstants::DAYS_FULL_MODES().value(i);
         const Day values = dayOf(allowances, day);
-        auto* card = new QWidget(grid);
-        card->setObjectName(QStringLiteral("tid_day_") + name);
-        card->setAttribute(Qt::WA_StyledBackground);
-        card->setStyleSheet(QStringLiteral("QWidget#%1 { border: 1px solid %2; border-radius: 12px; }")
-                                .arg(card->objectName(), KitPalette::color(KitPalette::border).name()));
-        auto* column = new QVBoxLayout(card);
-        column->setContentsMargins(12, 6, 6, 10);
-        auto* head = new QHBoxLayout;
-        auto* title = new PlainLabel(name, card);
-        KitTextStyle::boldFace(15, KitPalette::color(KitPalette::darkText)).applyTo(title);
-        head->addWidget(title, 1);
-        const QString editId = QStringLiteral("tid_edit_") + name + QStringLiteral("_allowance_time");
-        auto* edit = new ZtIconButton(ZtIconButton::Params {
-            .icon = MaterialIconFont::icon(MaterialGlyph::edit, KitPalette::color(KitPalette::accentBlue)),
-            .onPressed =
-                [self, day] {
-                    if (self)
-                        self->editDay(day).then([] {});
+        auto* card = new AllowanceDayCard(
+            AllowanceDayCard::Params {
+                .title = name,
+                .limitSeconds = values.limitSeconds(),
+                .maxSeconds = values.maxSeconds(),
+                .ids = AllowanceDayCard::Ids {
+                    .card = QStringLiteral("tid_day_") + name,
+                    .edit = QStringLiteral("tid_edit_") + name + QStringLiteral("_allowance_time"),
+                    .free = QStringLiteral("tid_free_time_") + name,
+                    .token = QStringLiteral("tid_token_time_") + name,
+                    .max = QStringLiteral("tid_max_time_") + name,
                 },
-            .iconSize = 20,
-            .id = editId,
-        });
-        edit->setObjectName(editId);
-        head->addWidget(edit);
-        column->addLayout(head);
-        const auto line = [card, column](const QString& label, qint64 seconds, const QString& id) {
-            auto* row = new QHBoxLayout;
-            auto* text = new PlainLabel(label, card);
-            KitTextStyle::regular(13, KitPalette::color(KitPalette::darkText)).applyTo(text);
-            row->addWidget(text, 1);
-            auto* amount = new PlainLabel(IntExtensions::formatSecondsToHm(seconds), card);
-            amount->setObjectName(id);
-            KitTextStyle::boldFace(13, KitPalette::color(KitPalette::darkText)).applyTo(amount);
-            row->addWidget(amount);
-            column->addLayout(row);
-        };
-        const QString userPage = QStringLiteral("page_user");
-        line(wizardText("free_time", userPage), values.limitSeconds(),
-            QStringLiteral("tid_free_time_") + name);
-        line(wizardText("token_time", userPage), values.maxSeconds() - values.limitSeconds(),
-            QStringLiteral("tid_token_time_") + name);
-        line(
-            wizardText("max_for_day", userPage), values.maxSeconds(), QStringLiteral("tid_max_time_") + name);
+                .onEdit =
+                    [self, day] {
+                        if (self)
+                            self->editDay(day).then([] {});
+                    },
+            },
+            grid);
         cards->addWidget(card, i / 2, i % 2);
     }
     return grid;

@@ -9,20 +9,18 @@
 #include "model/friendly_token_gems.h"
 #include "ui/avatars/add_user_dialog.h"
 #include "ui/avatars/avatars_services.h"
-#include "widgets/buttons/progress_button.h"
 #include "widgets/chips/modes_text_widget.h"
 #include "widgets/images/avatar_image_widget_new.h"
 #include "widgets/images/image_u.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/table/advanced_table_widget.h"
+#include "widgets/table/hub_list_table.h"
 #include "widgets/text/plain_label.h"
-#include "widgets/theme/kit_icons.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace zentavo {
@@ -57,23 +55,8 @@ AvatarsScreenMobileWeb::AvatarsScreenMobileWeb(const AvatarsServices& services, 
 {
     setObjectName(QStringLiteral("AvatarsScreenMobileWeb"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    SelectedDependenciesService* hub = &s_.hub;
     AdvancedTableParams<Avatar> params;
-    params.dataStream = [hub](const QList<TableFilter>&) -> std::optional<Stream<QList<Avatar>>> {
-        // The hub's list as it stands, then each list it publishes; a cleared list is no list.
-        const Stream<std::optional<QList<Avatar>>> source = hub->streams().listOfAvatars.asStream();
-        return Stream<QList<Avatar>>([source](Stream<QList<Avatar>>::Listener listener) {
-            return source.listen(Stream<std::optional<QList<Avatar>>>::Listener {
-                .onData =
-                    [listener](const std::optional<QList<Avatar>>& avatars) {
-                        if (avatars)
-                            listener.data(*avatars);
-                    },
-                .onError = listener.onError,
-                .onDone = listener.onDone,
-            });
-        });
-    };
+    params.dataStream = HubListTable::rows(s_.hub.streams().listOfAvatars);
     params.updateThrottle = std::chrono::milliseconds(0);
     params.columns = {
         CellWidget<Avatar> { .columnName = usersText("global", "name"),
@@ -104,37 +87,17 @@ AvatarsScreenMobileWeb::AvatarsScreenMobileWeb(const AvatarsServices& services, 
     view.searchBarVisibility = SearchBarVisibilityEnum::EVERYWHERE;
     view.headerActionsBuilder
         = [this](const QList<Avatar>&, const QList<TableFilter>&, TableColumnFilterChange, QWidget* parent) {
-              QPointer<AvatarsScreenMobileWeb> self(this);
-              return new ProgressButton(
-                  ProgressButton::Params {
+              return HubListTable::addButton(this,
+                  HubListTable::AddButton {
                       .id = LocKey(QStringLiteral("global"), QStringLiteral("add_user")).joinedKey(),
-                      .onPressedAsync = [self]() -> QCoro::Task<Outcome<void>> {
-                          if (self) {
-                              QCoro::Task<void> adding = self->addUser();
-                              co_await std::move(adding);
-                          }
-                          co_return Outcome<void>::success();
-                      },
-                      .styles = ButtonStyles::PRIMARY_OUTLINED(),
                       .text = usersText("global", "add_user"),
-                      .icon = KitIcons::icon(KitIcons::Kind::Add, KitPalette::color(KitPalette::brandBlue)),
                       .width = 200,
+                      .add = [this] { return addUser(); },
                   },
                   parent);
           };
     table_ = new AdvancedTableWidget<Avatar>(std::move(params), std::move(view), s_.time);
-    auto* panel = new QWidget;
-    panel->setObjectName(QStringLiteral("avatars_panel"));
-    panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(
-        QStringLiteral("#avatars_panel { background: %1; border: 1px solid %2; border-radius: 16px; }")
-            .arg(KitPalette::color(KitPalette::white).name(), KitPalette::color(KitPalette::border).name()));
-    auto* panelLayout = new QVBoxLayout(panel);
-    panelLayout->setContentsMargins(16, 16, 16, 16);
-    panelLayout->addWidget(table_);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->addWidget(panel);
+    HubListTable::placeInPanel(this, table_, QStringLiteral("avatars_panel"), true);
 }
 
 AvatarsScreenMobileWeb::~AvatarsScreenMobileWeb()
@@ -231,13 +194,16 @@ QList<QWidget*> AvatarsScreenMobileWeb::rowCells(const Avatar& avatar, QWidget* 
     }
     balanceRow->addStretch(1);
 
+    // The chips wrap like words from the top of their box: the box is centred in the row's
+    // height, as the other cells' texts are.
     auto* modesCell = new QWidget(parent);
-    auto* modesRow = new QHBoxLayout(modesCell);
-    modesRow->setContentsMargins(0, 0, 0, 0);
+    auto* modesColumn = new QVBoxLayout(modesCell);
+    modesColumn->setContentsMargins(0, 0, 0, 0);
     auto* chips = new ModesTextWidget(modesOf(avatar), modesCell);
     chips->setObjectName(QStringLiteral("tid_assigned_modes_") + avatar.name());
-    modesRow->addWidget(chips);
-    modesRow->addStretch(1);
+    modesColumn->addStretch(1);
+    modesColumn->addWidget(chips);
+    modesColumn->addStretch(1);
     return { nameCell, typeCell, balanceCell, modesCell };
 }
 

@@ -18,7 +18,7 @@
 #include "widgets/fields/switch_field.h"
 #include "widgets/fields/switch_text_field.h"
 #include "widgets/images/avatar_image_widget_new.h"
-#include "widgets/layout/step_wise_navigator.h"
+#include "widgets/layout/wizard_step_body.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/state/testable_wrapper.h"
 #include "widgets/text/plain_label.h"
@@ -28,7 +28,6 @@
 
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <coroutine>
@@ -54,17 +53,6 @@ struct WizardPause {
     void await_resume() const noexcept { }
 };
 
-QWidget* wizardScrolling(QWidget* content)
-{
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(content);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    return scroll;
-}
 } // namespace
 
 ModeDialog::ModeDialog(const ModesServices& services, const Profile& mode, QWidget* parent)
@@ -96,17 +84,11 @@ void ModeDialog::buildStep()
     name_ = nullptr;
     list_ = nullptr;
     formBuilt_ = false;
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 8, 16, 8);
-    column->setSpacing(8);
-    column->addWidget(new StepWiseNavigator(
+    QWidget* content = step_ == 0 ? detailsStep() : step_ == 1 ? usersStep() : accessStep();
+    auto* body = new WizardStepBody(
         { wizardText("edit_mode", "step_mode_details"), wizardText("edit_mode", "step_mode_assign_user"),
             wizardText("edit_mode", "step_mode_access_time") },
-        step_));
-    QWidget* content = step_ == 0 ? detailsStep() : step_ == 1 ? usersStep() : accessStep();
-    content->setMinimumHeight(360);
-    column->addWidget(content, 1);
+        step_, content, 360);
 
     QPointer<ModeDialog> self(this);
     frame_ = new BasicDialogHead(BasicDialogHead::Params {
@@ -199,7 +181,7 @@ QWidget* ModeDialog::detailsStep()
         },
     }));
     column->addStretch(1);
-    return wizardScrolling(content);
+    return WizardStepBody::scrolling(content);
 }
 
 QWidget* ModeDialog::usersStep()
@@ -238,7 +220,7 @@ QWidget* ModeDialog::usersStep()
     column->addLayout(list_);
     column->addStretch(1);
     rebuildUsers();
-    return wizardScrolling(content);
+    return WizardStepBody::scrolling(content);
 }
 
 void ModeDialog::rebuildUsers()

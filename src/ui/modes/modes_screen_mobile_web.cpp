@@ -14,7 +14,6 @@
 #include "ui/modes/mode_slots.h"
 #include "ui/modes/mode_time_tabs.h"
 #include "ui/modes/modes_services.h"
-#include "widgets/buttons/progress_button.h"
 #include "widgets/chips/avatars_text_widget.h"
 #include "widgets/fields/switch_field.h"
 #include "widgets/images/mode_image_widget.h"
@@ -22,8 +21,8 @@
 #include "widgets/overlay/toast_presenter.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/table/advanced_table_widget.h"
+#include "widgets/table/hub_list_table.h"
 #include "widgets/text/plain_label.h"
-#include "widgets/theme/kit_icons.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 
@@ -87,23 +86,8 @@ ModesScreenMobileWeb::ModesScreenMobileWeb(const ModesServices& services, QWidge
 {
     setObjectName(QStringLiteral("ModesScreenMobileWeb"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    SelectedDependenciesService* hub = &s_.hub;
     AdvancedTableParams<Profile> params;
-    params.dataStream = [hub](const QList<TableFilter>&) -> std::optional<Stream<QList<Profile>>> {
-        // The hub's list as it stands, then each list it publishes; a cleared list is no list.
-        const Stream<std::optional<QList<Profile>>> source = hub->streams().listOfProfiles.asStream();
-        return Stream<QList<Profile>>([source](Stream<QList<Profile>>::Listener listener) {
-            return source.listen(Stream<std::optional<QList<Profile>>>::Listener {
-                .onData =
-                    [listener](const std::optional<QList<Profile>>& modes) {
-                        if (modes)
-                            listener.data(*modes);
-                    },
-                .onError = listener.onError,
-                .onDone = listener.onDone,
-            });
-        });
-    };
+    params.dataStream = HubListTable::rows(s_.hub.streams().listOfProfiles);
     // A switched mode comes back at once, not after the table's pause for same-length lists.
     params.updateThrottle = std::chrono::milliseconds(0);
     params.columns = {
@@ -135,36 +119,17 @@ ModesScreenMobileWeb::ModesScreenMobileWeb(const ModesServices& services, QWidge
     view.searchBarVisibility = SearchBarVisibilityEnum::EVERYWHERE;
     view.headerActionsBuilder
         = [this](const QList<Profile>&, const QList<TableFilter>&, TableColumnFilterChange, QWidget* parent) {
-              QPointer<ModesScreenMobileWeb> self(this);
-              return new ProgressButton(
-                  ProgressButton::Params {
+              return HubListTable::addButton(this,
+                  HubListTable::AddButton {
                       .id = QStringLiteral("modes_dialog::add_a_mode"),
-                      .onPressedAsync = [self]() -> QCoro::Task<Outcome<void>> {
-                          if (self) {
-                              QCoro::Task<void> adding = self->addMode();
-                              co_await std::move(adding);
-                          }
-                          co_return Outcome<void>::success();
-                      },
-                      .styles = ButtonStyles::PRIMARY_OUTLINED(),
                       .text = screenText("modes_dialog", "add_a_new_mode"),
-                      .icon = KitIcons::icon(KitIcons::Kind::Add, KitPalette::color(KitPalette::brandBlue)),
                       .width = 220,
+                      .add = [this] { return addMode(); },
                   },
                   parent);
           };
     table_ = new AdvancedTableWidget<Profile>(std::move(params), std::move(view), s_.time);
-    auto* panel = new QWidget;
-    panel->setObjectName(QStringLiteral("modes_panel"));
-    panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(QStringLiteral("#modes_panel { background: %1; border-radius: 16px; }")
-                             .arg(KitPalette::color(KitPalette::white).name()));
-    auto* panelLayout = new QVBoxLayout(panel);
-    panelLayout->setContentsMargins(16, 16, 16, 16);
-    panelLayout->addWidget(table_);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->addWidget(panel);
+    HubListTable::placeInPanel(this, table_, QStringLiteral("modes_panel"), false);
 }
 
 ModesScreenMobileWeb::~ModesScreenMobileWeb()

@@ -16,6 +16,7 @@
 #include "widgets/fields/input_field.h"
 #include "widgets/fields/markdown_form_field_new.h"
 #include "widgets/images/image_upload_utils.h"
+#include "widgets/images/picture_thumbnail.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/warning_label.h"
@@ -28,7 +29,6 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
@@ -71,13 +71,6 @@ QLabel* heading(const QString& text, QWidget* parent)
     auto* label = new PlainLabel(text, parent);
     KitTextStyle::boldFace(14, KitPalette::color(KitPalette::darkText)).applyTo(label);
     return label;
-}
-
-// The picture cropped to cover a square of `side` pixels.
-QImage cover(const QImage& image, int side)
-{
-    const QImage scaled = image.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    return scaled.copy((scaled.width() - side) / 2, (scaled.height() - side) / 2, side, side);
 }
 
 } // namespace
@@ -448,20 +441,14 @@ QWidget* ReportIssueDialog::attachmentThumb(const QString& key, const QString& p
         showIcon(MaterialGlyph::image);
         return box;
     }
-    if (!thumbs_.contains(key)) {
-        QImageReader reader(path);
-        const QSize full = reader.size();
-        if (full.isValid() && full.width() > 0)
-            reader.setScaledSize(QSize(decodeWidth,
-                std::max(1, int(std::lround(double(full.height()) * decodeWidth / full.width())))));
-        thumbs_.insert(key, reader.read());
-    }
+    if (!thumbs_.contains(key))
+        thumbs_.insert(key, PictureThumbnail::read(path, decodeWidth));
     const QImage image = thumbs_.value(key);
     if (image.isNull()) {
         showIcon(MaterialGlyph::image);
         return box;
     }
-    QPixmap pixmap = QPixmap::fromImage(cover(image, decodeWidth));
+    QPixmap pixmap = QPixmap::fromImage(image);
     pixmap.setDevicePixelRatio(double(decodeWidth) / thumbSize);
     box->setPixmap(pixmap);
     box->setProperty("thumbKind", QStringLiteral("image"));

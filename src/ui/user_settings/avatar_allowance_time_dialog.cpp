@@ -42,7 +42,9 @@ AvatarAllowanceTimeDialog::AvatarAllowanceTimeDialog(
     setObjectName(QStringLiteral("AvatarAllowanceTimeDialog"));
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 8, 0, 8);
+    // The frame insets only its title and buttons: the fields keep the same distance from
+    // the dialog's edges.
+    column->setContentsMargins(16, 8, 16, 8);
     column->setSpacing(12);
     auto* durations = new QHBoxLayout;
     durations->setSpacing(12);

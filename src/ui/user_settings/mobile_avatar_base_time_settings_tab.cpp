@@ -1,8 +1,6 @@
 #include "ui/user_settings/mobile_avatar_base_time_settings_tab.h"
 
 #include "foundation/app_constants.h"
-#include "foundation/image_file_name.h"
-#include "foundation/int_extensions.h"
 #include "foundation/loc_key.h"
 #include "foundation/toast_sink.h"
 #include "hub/hub_streams.h"
@@ -12,8 +10,8 @@
 #include "services/learning_cards_service.h"
 #include "ui/user_settings/user_settings_services.h"
 #include "widgets/buttons/zt_icon_button.h"
+#include "widgets/cards/allowance_day_card.h"
 #include "widgets/fields/multiplier_field.h"
-#include "widgets/images/image_u.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/text/help_icon.h"
 #include "widgets/text/plain_label.h"
@@ -63,14 +61,6 @@ const Day& dayAt(const Allowances& allowances, int index)
     default:
         return allowances.sun();
     }
-}
-
-QLabel* amountLine(const QString& text, const QString& id, const QColor& colour, QWidget* parent)
-{
-    auto* label = new PlainLabel(text, parent);
-    label->setObjectName(id);
-    KitTextStyle::boldFace(14, colour).applyTo(label);
-    return label;
 }
 
 } // namespace
@@ -147,77 +137,36 @@ QWidget* MobileAvatarBaseTimeSettingsTab::dayCard(int index)
 {
     const QString day = weekDayKeys().at(index);
     const Day& values = dayAt(avatar_->allowances(), index);
-    const qint64 limit = values.limitSeconds();
-    const qint64 max = values.maxSeconds();
-    auto* card = new QWidget;
-    card->setObjectName(QStringLiteral("tid_day_card_") + day);
-    card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(
-        QStringLiteral("#tid_day_card_%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
-            .arg(day, KitPalette::color(KitPalette::white).name(),
-                KitPalette::color(KitPalette::border).name()));
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(12, 8, 8, 12);
-    column->setSpacing(6);
-    auto* head = new QHBoxLayout;
-    auto* title = new PlainLabel(AppConstants::DAYS_FULL_MODES().value(index), card);
-    KitTextStyle::boldFace(16, KitPalette::color(KitPalette::darkText)).applyTo(title);
-    head->addWidget(title, 1);
     QPointer<MobileAvatarBaseTimeSettingsTab> self(this);
-    head->addWidget(new ZtIconButton(ZtIconButton::Params {
-        .icon = MaterialIconFont::icon(MaterialGlyph::school, KitPalette::color(KitPalette::accentBlue)),
-        .onPressed =
-            [self] {
-                if (self)
-                    self->openLearningCard().then([] {});
-            },
-        .tooltip = tabText("0_2", "parent_learning_cards"),
-        .iconSize = 20,
-        .id = QStringLiteral("tid_learning_card_") + day,
-    }));
-    const QString editId = QStringLiteral("edit_") + day + QStringLiteral("_time");
-    auto* edit = new ZtIconButton(ZtIconButton::Params {
-        .icon = MaterialIconFont::icon(MaterialGlyph::edit, KitPalette::color(KitPalette::accentBlue)),
-        .onPressed =
+    const QString tid = QStringLiteral("tid_") + day;
+    return new AllowanceDayCard(AllowanceDayCard::Params {
+        .title = AppConstants::DAYS_FULL_MODES().value(index),
+        .limitSeconds = values.limitSeconds(),
+        .maxSeconds = values.maxSeconds(),
+        .ids = AllowanceDayCard::Ids {
+            .card = QStringLiteral("tid_day_card_") + day,
+            .edit = QStringLiteral("edit_") + day + QStringLiteral("_time"),
+            .free = tid + QStringLiteral("_free_time"),
+            .token = tid + QStringLiteral("_token_time"),
+            .max = tid + QStringLiteral("_max_for_day"),
+        },
+        .onEdit =
             [self, day] {
                 if (self)
                     self->editDay(day).then([] {});
             },
-        .iconSize = 20,
-        .id = editId,
+        .action = new ZtIconButton(ZtIconButton::Params {
+            .icon = MaterialIconFont::icon(MaterialGlyph::school, KitPalette::color(KitPalette::accentBlue)),
+            .onPressed =
+                [self] {
+                    if (self)
+                        self->openLearningCard().then([] {});
+                },
+            .tooltip = tabText("0_2", "parent_learning_cards"),
+            .iconSize = 20,
+            .id = QStringLiteral("tid_learning_card_") + day,
+        }),
     });
-    edit->setObjectName(editId);
-    head->addWidget(edit);
-    column->addLayout(head);
-    const auto line = [card, column](const QString& label, QWidget* icon, QLabel* amount) {
-        auto* row = new QHBoxLayout;
-        auto* name = new PlainLabel(label, card);
-        KitTextStyle::regular(14, KitPalette::color(KitPalette::darkText)).applyTo(name);
-        row->addWidget(name);
-        if (icon)
-            row->addWidget(icon);
-        row->addStretch(1);
-        row->addWidget(amount);
-        column->addLayout(row);
-    };
-    const QColor dark = KitPalette::color(KitPalette::darkText);
-    line(tabText("free_time"), nullptr,
-        amountLine(IntExtensions::formatSecondsToHm(limit),
-            QStringLiteral("tid_") + day + QStringLiteral("_free_time"), dark, card));
-    line(tabText("token_time"),
-        ImageU::asset(ImageFileName::getSVG(QStringLiteral("child_style/token.svg")),
-            ImageOptions { .height = 16, .width = 16 }),
-        amountLine(IntExtensions::formatSecondsToHm(max - limit),
-            QStringLiteral("tid_") + day + QStringLiteral("_token_time"), dark, card));
-    auto* divider = new QFrame(card);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(KitPalette::color(KitPalette::border).name()));
-    column->addWidget(divider);
-    line(tabText("max_for_day"), nullptr,
-        amountLine(IntExtensions::formatSecondsToHm(max),
-            QStringLiteral("tid_") + day + QStringLiteral("_max_for_day"),
-            KitPalette::color(KitPalette::mutedGrey), card));
-    return card;
 }
 
 QWidget* MobileAvatarBaseTimeSettingsTab::multipliers()

@@ -13,6 +13,9 @@
 #include "widgets/buttons/progress_button.h"
 #include "widgets/fields/switch_field.h"
 #include "widgets/images/mode_image_widget.h"
+#include "widgets/layout/divider.h"
+#include "widgets/layout/lazy_card_column.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/mode/mode_list_model.h"
 #include "widgets/mode/mode_order_proxy.h"
 #include "widgets/navigation/navigation_service.h"
@@ -25,11 +28,10 @@
 #include "widgets/theme/material_icon_font.h"
 #include "widgets/waiting/spinner_widget.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QScrollArea>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace zentavo {
@@ -81,36 +83,29 @@ MobileAvatarModesSettingsTab::MobileAvatarModesSettingsTab(
     const QString id = avatarId_;
     model_ = new ModeListModel([id](const Profile& mode) { return mode.isAvatarRegistered(id); }, this);
     proxy_ = new ModeOrderProxy(*model_, this);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget;
-    column_ = new QVBoxLayout(content);
-    column_->setContentsMargins(16, 16, 16, 16);
-    column_->setSpacing(12);
-    scroll->setWidget(content);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
-    connect(model_, &ModeListModel::delivered, this, [this] { rebuild(); });
+    stack_ = new QStackedLayout(this);
+    auto* waiting = new QWidget(this);
+    auto* centre = new QVBoxLayout(waiting);
+    centre->addWidget(
+        new SpinnerWidget(KitPalette::color(KitPalette::accentBlue), 50, waiting), 1, Qt::AlignCenter);
+    stack_->addWidget(waiting);
+    list_
+        = new LazyCardColumn([this](const QString& modeId, QWidget* parent) { return card(modeId, parent); },
+            QMargins(16, 16, 16, 16), 12, this);
+    stack_->addWidget(list_);
+    connect(
+        model_, &ModeListModel::dataChanged, this, [this](const QModelIndex& top, const QModelIndex& bottom) {
+            for (int row = top.row(); row <= bottom.row(); ++row)
+                changed_.insert(model_->mode(row).id());
+        });
+    connect(model_, &ModeListModel::delivered, this, [this] { showModes(); });
     HubStreams& streams = s_.hub.streams();
-    streams.listOfAvatars.listen(this, [this](const std::optional<QList<Avatar>>& avatars) {
-        std::optional<Avatar> found;
-        for (const Avatar& avatar : avatars.value_or(QList<Avatar> {})) {
-            if (avatar.id() == avatarId_)
-                found = avatar;
-        }
-        if (found == avatar_ && column_->count() > 0)
-            return;
-        avatar_ = found;
-        rebuild();
-    });
+    streams.listOfAvatars.listen(
+        this, [this](const std::optional<QList<Avatar>>& avatars) { setAvatars(avatars); });
     streams.listOfProfiles.listen(this, [this](const std::optional<QList<Profile>>& modes) {
         modesKnown_ = modes.has_value();
         model_->setModes(modes.value_or(QList<Profile> {}));
     });
-    if (column_->count() == 0)
-        rebuild();
 }
 
 MobileAvatarModesSettingsTab::~MobileAvatarModesSettingsTab() = default;
@@ -122,40 +117,66 @@ std::unique_ptr<QWidget> MobileAvatarModesSettingsTab::makeNamed(
         services, arguments.value(QStringLiteral("avatarId")).toString());
 }
 
-void MobileAvatarModesSettingsTab::expand(const QString& modeId)
+void MobileAvatarModesSettingsTab::setAvatars(const std::optional<QList<Avatar>>& avatars)
 {
-    expanded_ = expanded_ == modeId ? std::nullopt : std::optional<QString>(modeId);
-    rebuild();
+    std::optional<Avatar> found;
+    for (const Avatar& avatar : avatars.value_or(QList<Avatar> {})) {
+        if (avatar.id() == avatarId_)
+            found = avatar;
+    }
+    // The cards show only the member's name: other changes of the member leave them.
+    const bool renamed
+        = found.has_value() != avatar_.has_value() || (found && found->name() != avatar_->name());
+    const bool first = !avatarsKnown_;
+    avatarsKnown_ = true;
+    avatar_ = found;
+    if (!renamed && !first)
+        return;
+    stale_ = true;
+    list_->setHead(avatar_ ? infoBox() : nullptr);
+    showModes();
 }
 
-void MobileAvatarModesSettingsTab::rebuild()
+void MobileAvatarModesSettingsTab::expand(const QString& modeId)
 {
-    while (QLayoutItem* item = column_->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    QSet<QString> changed { modeId };
+    if (expanded_)
+        changed.insert(*expanded_);
+    expanded_ = expanded_ == modeId ? std::nullopt : std::optional<QString>(modeId);
+    list_->setIds(list_->ids(), changed);
+}
+
+void MobileAvatarModesSettingsTab::showModes()
+{
     if (!avatar_ || !modesKnown_) {
-        column_->addWidget(
-            new SpinnerWidget(KitPalette::color(KitPalette::accentBlue), 50), 1, Qt::AlignCenter);
+        stack_->setCurrentIndex(0);
         return;
     }
-    column_->addWidget(infoBox());
-    for (int row = 0; row < proxy_->rowCount(); ++row)
-        column_->addWidget(card(proxy_->mode(row)));
-    column_->addStretch(1);
+    QSet<QString> changed;
+    changed.swap(changed_);
+    // A card shows today's slots: a new day builds every card again.
+    const QString today = s_.time.getWeekDayName();
+    if (stale_ || today != cardsDay_) {
+        stale_ = false;
+        cardsDay_ = today;
+        list_->setIds({});
+    }
+    list_->setIds(proxy_->shownIds(), changed);
+    stack_->setCurrentIndex(1);
 }
 
 QWidget* MobileAvatarModesSettingsTab::infoBox()
 {
-    auto* box = new QWidget;
+    auto* box = new RoundedBox(KitPalette::color(KitPalette::lightBorder), std::nullopt, 12);
     box->setObjectName(QStringLiteral("modes_info_box"));
-    box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#modes_info_box { background: %1; border-radius: 12px; }")
-                           .arg(KitPalette::color(KitPalette::lightBorder).name()));
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(12, 8, 12, 8);
-    auto* text = new PlainLabel(modesText("modes_tooltip_text") + QLatin1Char(' ') + avatar_->name(), box);
+    // The member's name in bold; both texts escaped, as the name is typed by a person.
+    auto* text = new PlainLabel(modesText("modes_tooltip_text").toHtmlEscaped() + QStringLiteral(" <b>")
+            + avatar_->name().toHtmlEscaped() + QStringLiteral("</b>"),
+        box);
+    text->setObjectName(QStringLiteral("modes_info_text"));
+    text->setTextFormat(Qt::RichText);
     text->setWordWrap(true);
     KitTextStyle::regular(13, KitPalette::color(KitPalette::darkText)).applyTo(text);
     row->addWidget(text, 1);
@@ -177,20 +198,21 @@ QWidget* MobileAvatarModesSettingsTab::infoBox()
     return box;
 }
 
-QWidget* MobileAvatarModesSettingsTab::card(const Profile& mode)
+QWidget* MobileAvatarModesSettingsTab::card(const QString& modeId, QWidget* parent)
 {
+    const int row = model_->rowOf(modeId);
+    if (row < 0 || !avatar_)
+        return nullptr;
+    const Profile& mode = model_->mode(row);
     const QString name = mode.displayName();
     const bool enabled = !mode.blocked();
     const QColor grey = KitPalette::color(KitPalette::mutedGrey);
     const QColor dark = enabled ? KitPalette::color(KitPalette::darkText) : grey;
     const QColor accent = enabled ? QColor::fromRgba(static_cast<QRgb>(mode.fields().bgColor)) : grey;
-    auto* card = new QWidget;
+    // Painted rather than styled: a style sheet here would be inherited by everything inside.
+    auto* card = new RoundedBox(
+        KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border), 12, parent);
     card->setObjectName(QStringLiteral("tid_mode_card_") + mode.id());
-    card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(
-        QStringLiteral("QWidget#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
-            .arg(card->objectName(), KitPalette::color(KitPalette::white).name(),
-                KitPalette::color(KitPalette::border).name()));
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(6);
@@ -204,7 +226,6 @@ QWidget* MobileAvatarModesSettingsTab::card(const Profile& mode)
     title->setObjectName(QStringLiteral("tid_mode_name_") + name);
     KitTextStyle::boldFace(16, dark).applyTo(title);
     head->addWidget(title, 1);
-    const QString modeId = mode.id();
     QPointer<MobileAvatarModesSettingsTab> self(this);
     const QString editId = QStringLiteral("tid_mode_edit_") + name;
     auto* edit = new ProgressButton(ProgressButton::Params {
@@ -267,7 +288,7 @@ QWidget* MobileAvatarModesSettingsTab::card(const Profile& mode)
         .id = toggleId,
         .onPressed =
             [self, modeId] {
-                // After the press has finished with the button this rebuild removes.
+                // After the press has finished with the button whose card goes.
                 QMetaObject::invokeMethod(
                     self,
                     [self, modeId] {
@@ -282,10 +303,7 @@ QWidget* MobileAvatarModesSettingsTab::card(const Profile& mode)
     });
     toggle->setObjectName(toggleId);
     column->addWidget(toggle, 0, Qt::AlignLeft);
-    auto* divider = new QFrame(card);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(KitPalette::color(KitPalette::border).name()));
-    column->addWidget(divider);
+    column->addWidget(new Divider(card));
 
     auto* linkRow = new BlockedRow(!enabled, card);
     auto* link = new QHBoxLayout(linkRow);

@@ -7,12 +7,15 @@
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
+#include <QSet>
+
 #include <optional>
 
-class QVBoxLayout;
+class QStackedLayout;
 
 namespace zentavo {
 
+class LazyCardColumn;
 class ModeListModel;
 class ModeOrderProxy;
 struct UserSettingsServices;
@@ -20,7 +23,8 @@ struct UserSettingsServices;
 // Every mode of the family as a card for one member: when it is available (today's slots, or
 // the whole week once opened) and a switch that links the mode to the member by its own smart
 // id. The first list is shown linked first, by name; later lists keep that order (new modes on
-// top), so a card never moves while the tab is open.
+// top), so a card never moves while the tab is open. Only the cards in and near the view are
+// built, and a delivery builds again only the cards of the modes it changed.
 class MobileAvatarModesSettingsTab : public QWidget {
     Q_OBJECT
 
@@ -33,24 +37,35 @@ public:
         const UserSettingsServices& services, const QVariantMap& arguments);
 
     ModeOrderProxy& order() const { return *proxy_; }
+    LazyCardColumn& cards() const { return *list_; }
     const std::optional<Avatar>& avatar() const { return avatar_; }
     // Links the mode to the member or unlinks it, by the one smart id.
     [[nodiscard]] QCoro::Task<Outcome<void>> setLinked(QString modeId, bool linked);
     void expand(const QString& modeId);
 
 private:
-    void rebuild();
-    QWidget* card(const Profile& mode);
+    void setAvatars(const std::optional<QList<Avatar>>& avatars);
+    // Shows the spinner until both the member and the modes are known, then the cards in the
+    // proxy's order: those of changed modes (and all, on a new day or a new name) built again.
+    void showModes();
+    QWidget* card(const QString& modeId, QWidget* parent);
     QWidget* infoBox();
 
     const UserSettingsServices& s_;
     QString avatarId_;
     std::optional<Avatar> avatar_;
+    bool avatarsKnown_ = false;
     bool modesKnown_ = false;
     std::optional<QString> expanded_;
+    // The modes whose rows changed since the cards were last given their ids.
+    QSet<QString> changed_;
+    // Every card to be built again: the member's name or today's weekday changed.
+    bool stale_ = true;
+    QString cardsDay_;
     ModeListModel* model_ = nullptr;
     ModeOrderProxy* proxy_ = nullptr;
-    QVBoxLayout* column_ = nullptr;
+    QStackedLayout* stack_ = nullptr;
+    LazyCardColumn* list_ = nullptr;
 };
 
 } // namespace zentavo

@@ -21,6 +21,7 @@
 #include "widgets/buttons/progress_button.h"
 #include "widgets/buttons/zt_icon_button.h"
 #include "widgets/dialogs/confirm_dialog_submit_type.h"
+#include "widgets/dialogs/dialog_metrics.h"
 #include "widgets/dialogs/mobile_confirm_dialog.h"
 #include "widgets/layout/material_tabs_new.h"
 #include "widgets/navigation/navigation_service.h"
@@ -85,6 +86,12 @@ MobileAvatarSettingsView::MobileAvatarSettingsView(
 MobileAvatarSettingsView::~MobileAvatarSettingsView()
 {
     dispose();
+}
+
+QSize MobileAvatarSettingsView::sizeHint() const
+{
+    // The dialog's body bounds the height to its share of the window.
+    return QSize(DialogMetrics::maxDialogWidth, 760);
 }
 
 void MobileAvatarSettingsView::dispose()
@@ -238,7 +245,8 @@ QWidget* MobileAvatarSettingsView::parentForm(bool selectedHere)
     auto* form = new QWidget;
     form->setObjectName(QStringLiteral("settings_parent_form"));
     auto* column = new QVBoxLayout(form);
-    column->setContentsMargins(0, 0, 0, 0);
+    // The tabs' grey ground ends above the sheet's rounded white corners.
+    column->setContentsMargins(0, 0, 0, 16);
     column->addWidget(header(true, selectedHere));
     MaterialTabsNew::Params params;
     params.tabs = { MaterialTab { .title = settingsText("details") },

@@ -37,6 +37,12 @@ public:
     const std::optional<Avatar>& shown() const { return shown_; }
     MaterialTabsNew* tabs() const { return tabs_; }
 
+    // As wide and tall as a dialog may be on a usual window, whatever the tab holds: a sheet
+    // that followed its tab (the height its wrapped texts want) would change height and move
+    // its tabs under the pointer.
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return false; }
+
     // Deletes the shown member after asking; refuses the signed-in person's own user.
     QCoro::Task<void> deleteUser();
     // The deletion's writes, without asking: the sign-in unlinked when the person keeps no

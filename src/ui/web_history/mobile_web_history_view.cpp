@@ -66,7 +66,7 @@ QLabel* visitIcon(const WebHistoryRecord& record, int size, QWidget* parent)
 
 QString pagesCount(const WebHistoryRecord& record)
 {
-    return StringExtensions::inject(_loc(QStringLiteral("pages_count")), int(record.fields().pages.size()));
+    return LocKey(pageKey, QStringLiteral("pages_count")).countText(record.fields().pages.size());
 }
 
 // The domain with the category under it.

@@ -111,12 +111,12 @@ QCoro::Task<std::optional<QDate>> showLocalizedDatePicker(
 }
 
 QCoro::Task<std::optional<QTime>> showLocalizedTimePicker(
-    QWidget* context, QTime initialTime, LangEnum language, TimePickerBuilder builder)
+    QWidget* context, QTime initialTime, LangEnum language, TimePickerBuilder builder, bool lengthOfTime)
 {
     auto* edit = new PickerTimeEdit(initialTime);
     edit->setObjectName(QStringLiteral("time_picker_edit"));
     edit->setLocale(localeOf(language));
-    edit->setDisplayFormat(timeEditFormat(language));
+    edit->setDisplayFormat(lengthOfTime ? QStringLiteral("H:mm") : timeEditFormat(language));
     // A large hour and minute that take typed digits ("0930" gives 09:30) and the arrow keys;
     // no spin arrows.
     edit->setButtonSymbols(QAbstractSpinBox::NoButtons);

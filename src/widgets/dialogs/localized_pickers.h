@@ -21,9 +21,10 @@ QCoro::Task<std::optional<QDate>> showLocalizedDatePicker(
     QWidget* context, QDate initialDate, QDate firstDate, LangEnum language, QDate lastDate);
 
 // A time picker in a popup in the locale of `language`, on that language's clock (12 or 24
-// hours, as the program's times are shown); it takes typed digits from the start. The time
-// chosen with OK or Enter, or nothing when cancelled or dismissed.
-QCoro::Task<std::optional<QTime>> showLocalizedTimePicker(
-    QWidget* context, QTime initialTime, LangEnum language, TimePickerBuilder builder = {});
+// hours, as the program's times are shown), or on the 24-hour clock for a length of time
+// (`lengthOfTime`: two hours must not read "2:00 am"); it takes typed digits from the start.
+// The time chosen with OK or Enter, or nothing when cancelled or dismissed.
+QCoro::Task<std::optional<QTime>> showLocalizedTimePicker(QWidget* context, QTime initialTime,
+    LangEnum language, TimePickerBuilder builder = {}, bool lengthOfTime = false);
 
 } // namespace zentavo

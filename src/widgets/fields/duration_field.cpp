@@ -52,7 +52,7 @@ QCoro::Task<void> DurationField::pick()
     QPointer<DurationField> self(this);
     const QTime start = pickerStart(hours_, minutes_);
     const std::optional<QTime> picked
-        = co_await showLocalizedTimePicker(this, start, LanguageState::selectedAppLocale());
+        = co_await showLocalizedTimePicker(this, start, LanguageState::selectedAppLocale(), {}, true);
     if (!self)
         co_return;
     // The picker only knows times of a day: its opening position taken unchanged is no pick.

@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -80,6 +81,10 @@ protected:
                 arrow, AwesomeIcons::pixmap(AwesomeIcons::AngleDown, KitPalette::label(), dropdownArrowSize));
         }
     }
+
+    // A wheel turned over the field scrolls what lies around it: choosing by the wheel would
+    // change (and, in a settings form, store) the value of every field the pointer passes.
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
 
     // The list opens in a window of its own: its corners are cut to the list's rounded outline,
     // so no square corner of the window's ground shows around it (window systems without a

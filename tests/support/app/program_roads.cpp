@@ -1,7 +1,6 @@
 #include "support/app/program_roads.h"
 
 #include "app/app_startup.h"
-#include "app/service_registry.h"
 #include "backend/embedded_default.h"
 #include "backend/identity_registry.h"
 #include "backend/local_backend.h"
@@ -9,15 +8,17 @@
 #include "cloud/collection_reference.h"
 #include "cloud/document_database.h"
 #include "cloud/query_snapshot.h"
-#include "hub/global_data_holder.h"
 #include "services/auth_service.h"
 #include "support/app/program_rig.h"
 #include "support/foundation/finish_task.h"
 #include "ui/onboarding/onboarding_view.h"
 #include "widgets/navigation/desktop_router.h"
+#include "widgets/navigation/web_router.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTest>
 #include <QtGlobal>
 
 namespace zentavo {
@@ -69,19 +70,12 @@ bool ProgramRoads::signUpByEmail(ProgramRig& rig, const QString& address)
     return onRoute(rig, DesktopRouter::onboardingRoute);
 }
 
-bool ProgramRoads::staffOnTheWeb(ProgramRig& rig, const QString& address)
+bool ProgramRoads::finishWizardWithOneChild(ProgramRig& rig, const QString& name)
 {
-    if (!signUpByEmail(rig, address) || !rig.makeStaff(address) || !rig.restart())
-        return false;
-    // The role comes with the sign-in's next token, which the restart asks for.
-    if (rig.waitFor(
-            [&rig] { return rig.services().get<GlobalDataHolder>().isSuperAdmin().currentValue() == true; }))
-        return true;
-    qWarning("Not staff after the restart; on %s", qPrintable(rig.route()));
-    return false;
+    return wizardWithOneChild(rig, name, DesktopRouter::setupDeviceRoute);
 }
 
-bool ProgramRoads::finishWizardWithOneChild(ProgramRig& rig, const QString& name)
+bool ProgramRoads::wizardWithOneChild(ProgramRig& rig, const QString& name, const QString& after)
 {
     if (!onRoute(rig, DesktopRouter::onboardingRoute))
         return false;
@@ -97,7 +91,30 @@ bool ProgramRoads::finishWizardWithOneChild(ProgramRig& rig, const QString& name
     if (nameField.isEmpty() || !rig.type(nameField, name) || !nextStep(rig))
         return false;
     // The child's activities as offered, the testimonials and the comparison.
-    return nextStep(rig) && nextStep(rig) && nextStep(rig) && onRoute(rig, DesktopRouter::setupDeviceRoute);
+    return nextStep(rig) && nextStep(rig) && nextStep(rig) && onRoute(rig, after);
+}
+
+bool ProgramRoads::staffOnTheWeb(ProgramRig& rig, const QString& address)
+{
+    // The web build's wizard ends on the page that offers the desktop program.
+    if (!signUpByEmail(rig, address) || !wizardWithOneChild(rig, childName, WebRouter::onboardingFinishRoute))
+        return false;
+    // The role comes with the next token: the program signs in again at its next start.
+    if (!rig.makeStaff(address) || !rig.restart())
+        return false;
+    return onRoute(rig, QStringLiteral("/accounts"));
+}
+
+bool ProgramRoads::openWebAddress(ProgramRig& rig, const QString& route)
+{
+    auto* line = qobject_cast<QLineEdit*>(rig.waitForControl(QStringLiteral("tid_web_address")));
+    if (!line || !rig.click(QStringLiteral("tid_web_address")))
+        return false;
+    line->selectAll();
+    // An address as a browser holds it; only its route counts here.
+    QTest::keyClicks(line, QStringLiteral("http://localhost") + route);
+    QTest::keyClick(line, Qt::Key_Return);
+    return onRoute(rig, route);
 }
 
 bool ProgramRoads::setUpThisPc(ProgramRig& rig)

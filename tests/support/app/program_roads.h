@@ -23,6 +23,11 @@ public:
     static bool signUpByEmail(ProgramRig& rig, const QString& address = email);
     // Through the sign-up wizard with one child, to the registration of this PC.
     static bool finishWizardWithOneChild(ProgramRig& rig, const QString& name = childName);
+    // The web build: a new family signed up, whose member is then made staff; the program
+    // started again on the staff console's first page ("/accounts").
+    static bool staffOnTheWeb(ProgramRig& rig, const QString& address = email);
+    // The web build: the route typed into the address line, as a person opens an address.
+    static bool openWebAddress(ProgramRig& rig, const QString& route);
     // The registration of this PC for the family's children, to the choice of user.
     static bool setUpThisPc(ProgramRig& rig);
     // The choice of the child and a mode on this PC, to the child's dashboard.
@@ -38,9 +43,6 @@ public:
     static bool finishCoachTour(ProgramRig& rig);
     // The road of a new family to the parent's home, its coach tour done.
     static bool newFamilyToParentHome(ProgramRig& rig);
-    // The web build from its sign-in page: a new family signed up by e-mail, its parent made
-    // staff and the program started again, until the signed-in person is staff.
-    static bool staffOnTheWeb(ProgramRig& rig, const QString& address = email);
     // The code in the newest mail to the address, or "".
     static QString mailedCode(ProgramRig& rig, const QString& address = email);
     // From the child's dashboard: the first activity offered to complete, through the bonus
@@ -54,6 +56,8 @@ public:
     static QString parentAvatarId(ProgramRig& rig, const QString& address = email);
 
 private:
+    // The wizard with one child, until the route it leads to.
+    static bool wizardWithOneChild(ProgramRig& rig, const QString& name, const QString& after);
     static QString avatarWhere(
         ProgramRig& rig, const QString& address, const std::function<bool(const DocumentMap&)>& matches);
 };

@@ -15,7 +15,10 @@ QCoro::Task<Outcome<bool>> FakeFileChooser::saveBytes(
 QCoro::Task<std::optional<QString>> FakeFileChooser::openFile(QString title, QString filter)
 {
     opens.append(OpenRequest { title, filter });
-    co_return openAnswer;
+    // A copy: QCoro's co_return takes a named member by forwarding reference and moves from
+    // it, which emptied the answer after the first open.
+    const std::optional<QString> answer = openAnswer;
+    co_return answer;
 }
 
 } // namespace zentavo

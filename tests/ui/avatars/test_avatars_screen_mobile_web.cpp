@@ -131,6 +131,15 @@ private Q_SLOTS:
             return chips && chips->modes().size() == 1
                 && chips->modes().first().id() == QStringLiteral("m-robin");
         }));
+        // The chip stands in the middle of its row's height, level with the member's name.
+        WidgetTestWindow::settle();
+        auto* chips = find<ModesTextWidget>(QStringLiteral("tid_assigned_modes_") + robin.name());
+        auto* name = find<QLabel>(QStringLiteral("tid_avatar_name_") + robin.name());
+        QVERIFY(chips && name);
+        const int chipsMiddle = chips->mapTo(window().window(), chips->rect().center()).y();
+        const int nameMiddle = name->mapTo(window().window(), name->rect().center()).y();
+        QVERIFY2(std::abs(chipsMiddle - nameMiddle) <= 3,
+            qPrintable(QStringLiteral("%1 vs %2").arg(chipsMiddle).arg(nameMiddle)));
     }
 
     // A member added elsewhere appears through the live list; the default order is by name.

@@ -207,6 +207,9 @@ private Q_SLOTS:
         pick(rig_->picture(QStringLiteral("photo.png"), 400, 200));
         pick(rig_->file(QStringLiteral("logo.SVG"), QByteArray(1536, '<')));
         pick(rig_->file(QStringLiteral("broken.png"), QByteArray(1023, 'x')));
+        // A sliver of a picture, a few hundred bytes: scaled whole to the thumbnail's width, it
+        // once took seconds and gigabytes.
+        pick(rig_->picture(QStringLiteral("sliver.png"), 1, 30000));
         const auto thumb = [this](const QString& key) {
             QWidget* row = find(QStringLiteral("tid_attachment_") + key);
             return row ? row->findChild<QLabel*>(QStringLiteral("tid_thumb")) : nullptr;
@@ -221,6 +224,9 @@ private Q_SLOTS:
         QCOMPARE(size("Image #2"), QStringLiteral("1.5 KB"));
         QCOMPARE(thumb("Image #3")->property("thumbKind").toString(), QStringLiteral("icon"));
         QCOMPARE(size("Image #3"), QStringLiteral("1023 B"));
+        QCOMPARE(thumb("Image #4")->property("thumbKind").toString(), QStringLiteral("image"));
+        QCOMPARE(thumb("Image #4")->pixmap().size(),
+            QSize(ReportIssueDialog::decodeWidth, ReportIssueDialog::decodeWidth));
     }
 
     void fileSizes_data()

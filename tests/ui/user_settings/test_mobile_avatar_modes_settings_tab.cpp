@@ -8,15 +8,18 @@
 #include "ui/user_settings/mobile_avatar_modes_settings_tab.h"
 #include "ui/user_settings/user_settings_services.h"
 #include "widgets/fields/switch_field.h"
+#include "widgets/layout/lazy_card_column.h"
 #include "widgets/mode/mode_order_proxy.h"
 
+#include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace zentavo;
 using testing::WidgetTestWindow;
 
 // A member's modes tab: the first and later orders, the switch's write beside other links,
-// and a blocked mode.
+// a blocked mode, and a long list built only near the view.
 class TestMobileAvatarModesSettingsTab : public QObject {
     Q_OBJECT
 
@@ -28,7 +31,7 @@ class TestMobileAvatarModesSettingsTab : public QObject {
     WidgetTestWindow& window() { return *rig_->screen.pins.window; }
     template <class T = QWidget> T* find(const QString& name) { return window().find<T>(name); }
 
-    void open(const QString& avatarId)
+    void open(const QString& avatarId, int height = 0)
     {
         FeatureScreenRig& screen = rig_->screen;
         emails_ = std::make_unique<EmailService>(
@@ -48,6 +51,8 @@ class TestMobileAvatarModesSettingsTab : public QObject {
             .emails = *emails_,
         });
         tab_ = new MobileAvatarModesSettingsTab(*services_, avatarId);
+        if (height > 0)
+            tab_->setFixedHeight(height);
         screen.show(tab_, 700);
         QTRY_VERIFY(tab_->order().rowCount() > 0);
         WidgetTestWindow::settle();
@@ -119,6 +124,50 @@ private Q_SLOTS:
         WidgetTestWindow::click(toggle->parentWidget());
         QTRY_VERIFY(
             rig_->screen.toasts.shown.contains(QStringLiteral("WARNING global::message_mode_disabled")));
+    }
+
+    // Fifteen modes in a 500 px tab: the cards in and near the view are built, scrolling to
+    // the end builds the last and keeps the first; a delivery that renames one mode builds
+    // only its card again, and expanding a card only that one.
+    void longListBuildsOnlyNearTheView()
+    {
+        for (int i = 0; i < 12; ++i) {
+            const QString number = QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+            rig_->putMode(
+                ModesRig::mode(QStringLiteral("m-extra") + number, QStringLiteral("Extra ") + number, {}));
+        }
+        open(PinFamily::kid, 500);
+        LazyCardColumn& cards = tab_->cards();
+        QCOMPARE(tab_->order().rowCount(), 15);
+        QCOMPARE(tab_->order().shownIds().last(), ModesRig::games);
+        QVERIFY(find<SwitchField>(QStringLiteral("tid_switch_mode_School_for_Sam")));
+        QVERIFY(cards.builtCount() >= 2);
+        QVERIFY2(cards.builtCount() <= 5, qPrintable(QString::number(cards.builtCount())));
+        QVERIFY(!cards.card(ModesRig::games));
+        QPointer<QWidget> school = cards.card(ModesRig::school);
+        QPointer<QWidget> evening = cards.card(ModesRig::evening);
+        QVERIFY(school && evening);
+
+        cards.verticalScrollBar()->setValue(cards.verticalScrollBar()->maximum());
+        WidgetTestWindow::settle();
+        QTRY_VERIFY(find<SwitchField>(QStringLiteral("tid_switch_mode_Games_for_Sam")));
+        QVERIFY(cards.builtCount() < 15);
+        QVERIFY(school);
+        QPointer<QWidget> games = cards.card(ModesRig::games);
+
+        rig_->putMode(
+            rig_->listed(ModesRig::evening)->copyWith(Profile::Changes { .name = QStringLiteral("Night") }));
+        QTRY_VERIFY(!evening);
+        QVERIFY(school);
+        QVERIFY(games);
+        QCOMPARE(tab_->order().shownIds().at(1), ModesRig::evening);
+
+        tab_->expand(ModesRig::games);
+        WidgetTestWindow::settle();
+        QVERIFY(!games);
+        QVERIFY(school);
+        QTRY_VERIFY(find(QStringLiteral("tid_mode_Games_day_mon")));
+        QVERIFY(find(QStringLiteral("tid_mode_Games_day_sun")));
     }
 };
 

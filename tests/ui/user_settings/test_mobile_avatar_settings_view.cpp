@@ -10,7 +10,9 @@
 #include "support/widgets/widget_test_window.h"
 #include "ui/user_settings/mobile_avatar_settings_view.h"
 #include "ui/user_settings/user_settings_services.h"
+#include "widgets/layout/material_tab_bar.h"
 #include "widgets/layout/material_tabs_new.h"
+#include "widgets/overlay/widget_extension.h"
 #include "widgets/waiting/waiting_screen.h"
 
 #include <QSignalSpy>
@@ -128,6 +130,30 @@ private Q_SLOTS:
         QTRY_VERIFY(view_->tabs());
         QCOMPARE(view_->tabs()->selectedIndex(), shown);
         QVERIFY(find(QStringLiteral("tid_user_summary")));
+    }
+
+    // Shown as a sheet, the view is as tall as a dialog may be and keeps its place whichever
+    // tab is chosen, so the tabs stay under the pointer.
+    void theSheetKeepsItsHeightAcrossTabs()
+    {
+        start();
+        window().window()->show();
+        view_ = new MobileAvatarSettingsView(
+            *services_, MobileAvatarSettingsArgs { .index = 0, .avatarId = PinFamily::kid });
+        WidgetExtension::showInModalBottomSheet(window().page(), view_).then([](std::optional<QVariant>) {});
+        QTRY_VERIFY(view_->tabs() && view_->isVisible());
+        WidgetTestWindow::settle();
+        const auto where = [this] { return QRect(view_->mapTo(window().window(), QPoint()), view_->size()); };
+        const QRect first = where();
+        // As tall as a dialog may be, not as its first tab's wrapped texts want.
+        QCOMPARE(view_->parentWidget()->height(), view_->parentWidget()->maximumHeight());
+        MaterialTabBar* bar = view_->tabs()->tabBar();
+        for (int tab : { 1, 2, 3, 0 }) {
+            WidgetTestWindow::click(bar, bar->tabRect(tab).center());
+            QTRY_COMPARE(view_->tabs()->selectedIndex(), tab);
+            WidgetTestWindow::settle();
+            QCOMPARE(where(), first);
+        }
     }
 
     // The route's argument: a map with "index" and "avatarId", anything else tab 0 and no id.

@@ -4,6 +4,7 @@
 #include "foundation/table_label.h"
 #include "foundation/timestamp.h"
 #include "services/web_history_service.h"
+#include "support/foundation/scoped_localisations.h"
 #include "support/ui/parent_console_rig.h"
 #include "ui/web_history/mobile_web_history_view.h"
 #include "ui/web_history/web_history_page_path_label.h"
@@ -228,6 +229,10 @@ private Q_SLOTS:
 
     void aRowOpensItsPages()
     {
+        const testing::ScopedLocalisations texts(
+            { { QStringLiteral("web_history"), QStringLiteral("pages_count"), QStringLiteral("{} pages") },
+                { QStringLiteral("web_history"), QStringLiteral("pages_count_one"),
+                    QStringLiteral("{} page") } });
         putVisit("a.org", rig_->nowMs() - minuteMs * 10, 3);
         open();
         QVERIFY(waitRows(1));
@@ -239,6 +244,9 @@ private Q_SLOTS:
         QWidget* visit = nullptr;
         QTRY_VERIFY((visit = screen_->window()->findChild<QWidget*>(QStringLiteral("web_history_visit"))));
         QCOMPARE(visit->findChild<QLabel*>(QStringLiteral("web_page_0_path"))->text(), QStringLiteral("/a"));
+        // One page is not named in the plural.
+        QCOMPARE(
+            visit->findChild<QLabel*>(QStringLiteral("visit_pages_count"))->text(), QStringLiteral("1 page"));
     }
 };
 

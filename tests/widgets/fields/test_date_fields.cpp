@@ -210,6 +210,9 @@ private Q_SLOTS:
         }));
         WidgetTestWindow::click(field->inputField()->lineEdit());
         QCOMPARE(rig.pickerTime(), QTime(1, 30));
+        // A length of time, on the 24-hour clock whatever the language's: not "1:30 am".
+        QCOMPARE(
+            rig.window.find<QTimeEdit>(QStringLiteral("time_picker_edit"))->text(), QStringLiteral("1:30"));
         rig.pickTime(QTime(2, 0));
         QTRY_COMPARE(field->error(), std::optional<QString>(QStringLiteral("At most an hour")));
         QCOMPARE(field->inputField()->errorLabel()->text(), QStringLiteral("At most an hour"));

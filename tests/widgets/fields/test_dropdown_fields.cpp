@@ -3,12 +3,14 @@
 #include "widgets/fields/input_dropdown_field.h"
 #include "widgets/fields/multi_dropdown_field.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QtTest>
 
 using namespace zentavo;
@@ -177,6 +179,36 @@ private Q_SLOTS:
         QCOMPARE(field.currentValue(), std::optional<int>(2));
         // The owner's change is not a choice of the user.
         QCOMPARE(reports, (QList<std::optional<int>> { 3 }));
+    }
+
+    // A wheel turned over the field chooses nothing and is left to what lies around it (the
+    // form's scroll area): a form that writes each choice at once would otherwise store
+    // whatever the wheel passed over.
+    void aWheelOverTheFieldChoosesNothing()
+    {
+        WidgetTestWindow w;
+        QList<std::optional<int>> reports;
+        auto* field = new InputDropdownField<int>({
+            .items = { 1, 2, 3 },
+            .value = 1,
+            .onChanged = [&reports](const std::optional<int>& value) { reports.append(value); },
+            .itemLabel = [](const int& n) { return QString::number(n); },
+        });
+        (new QVBoxLayout(w.page()))->addWidget(field);
+        w.window()->show();
+        WidgetTestWindow::settle();
+        QComboBox* combo = field->comboBox();
+        const QPointF at(combo->width() / 2.0, combo->height() / 2.0);
+        for (const int delta : { -120, 120, -120 }) {
+            QWheelEvent wheel(at, combo->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(combo, &wheel);
+            QVERIFY(!wheel.isAccepted());
+        }
+        WidgetTestWindow::settle();
+        QCOMPARE(field->currentValue(), std::optional<int>(1));
+        QCOMPARE(combo->currentIndex(), 0);
+        QVERIFY(reports.isEmpty());
     }
 
     void readOnlySingleDoesNotOpenAndStaysGrey()

@@ -1,0 +1,151 @@
+#include "app/app_startup.h"
+#include "app/service_registry.h"
+#include "backend/embedded_default.h"
+#include "backend/identity_registry.h"
+#include "backend/local_backend.h"
+#include "cloud/collection_reference.h"
+#include "cloud/document_database.h"
+#include "cloud/document_reference.h"
+#include "cloud/query_snapshot.h"
+#include "model/quiz_question.h"
+#include "support/app/program_rig.h"
+#include "support/app/program_roads.h"
+#include "support/foundation/finish_task.h"
+#include "ui/quizzes/play_quiz_dialog.h"
+#include "ui/quizzes/quizzes_view.h"
+#include "widgets/navigation/page_screen_openers.h"
+
+#include <QTest>
+
+#include <memory>
+
+using namespace zentavo;
+
+namespace {
+
+bool clickOrTell(ProgramRig& rig, const QString& id)
+{
+    if (rig.click(id))
+        return true;
+    qWarning("missed %s; visible: %s", qPrintable(id),
+        qPrintable(rig.visibleTestIds().join(QStringLiteral(", "))));
+    return false;
+}
+
+// The family's account id, or "".
+QString quizzesRoadAccount(ProgramRig& rig)
+{
+    const std::optional<Identity> identity
+        = rig.startup()->cloud()->backend().identities().byEmail(ProgramRoads::email);
+    const std::optional<DocumentMap> user
+        = identity ? rig.document(QStringLiteral("users/") + identity->uid) : std::nullopt;
+    const QStringList accounts
+        = user ? user->value(QStringLiteral("accountsMap")).toMap().keys() : QStringList {};
+    return accounts.isEmpty() ? QString() : accounts.first();
+}
+
+// A public question as staff would have written it, with its sampling keys.
+bool putPublicQuestion(ProgramRig& rig, const QString& id, const QString& text)
+{
+    QuizQuestion::Fields f;
+    f.publishedTo = { QStringLiteral("PUBLIC") };
+    f.questionText = text;
+    f.questionType = QuizQuestionType::SELECT_ONE;
+    f.answersOptions = { QStringLiteral("Yes"), QStringLiteral("No") };
+    f.correctAnswers = { QStringLiteral("Yes") };
+    f.kidAge = { 8 };
+    f.createdAt = Timestamp::fromMillisecondsSinceEpoch(rig.clock().nowMs());
+    f.random = QHash<QString, QString> { { QStringLiteral("0"), id }, { QStringLiteral("1"), id } };
+    return finish(rig.store()
+                      ->collection(QStringLiteral("quizzes_questions"))
+                      .doc(id)
+                      .set(QuizQuestion(f).forRequest()))
+        .ok();
+}
+
+PlayQuizDialog* shownPlayer(ProgramRig& rig)
+{
+    return qobject_cast<PlayQuizDialog*>(rig.find(QStringLiteral("PlayQuizDialog")));
+}
+
+} // namespace
+
+// The quizzes: a parent whose account has them plays ten random public questions from the
+// shell, and a member of staff writes a question in the quiz bank and plays it once.
+class TestQuizzesRoad : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void aParentPlaysAQuizFromTheShell()
+    {
+        ProgramRig rig;
+        QVERIFY(rig.start());
+        QVERIFY(ProgramRoads::newFamilyToParentHome(rig));
+        QVERIFY(putPublicQuestion(rig, QStringLiteral("q1"), QStringLiteral("Do owls sleep by day?")));
+        const QString account = quizzesRoadAccount(rig);
+        QVERIFY(!account.isEmpty());
+        QVERIFY(finish(rig.store()
+                           ->collection(QStringLiteral("accounts"))
+                           .doc(account)
+                           .update(DocumentMap { { QStringLiteral("featuresEnabled"),
+                               DocumentList { QStringLiteral("quizzes") } } }))
+                    .ok());
+        QVERIFY(clickOrTell(rig, QStringLiteral("floating_action_button")));
+        QVERIFY(clickOrTell(rig, QStringLiteral("quizzes::play_quizz")));
+        QVERIFY(rig.waitFor([&rig] { return shownPlayer(rig) && shownPlayer(rig)->frame(); }));
+        PlayQuizDialog* player = shownPlayer(rig);
+        QCOMPARE(player->resultPauseMs(), 1000);
+        QCOMPARE(player->questions().size(), 1);
+        QVERIFY(clickOrTell(rig, QStringLiteral("tid_radio_click_Yes")));
+        QVERIFY(clickOrTell(rig, QStringLiteral("tid_dialog_submit")));
+        QVERIFY(rig.waitFor([player] { return player->isFinished(); }));
+        QCOMPARE(PlayQuizDialog::rightCount(player->answers()), 1);
+        QVERIFY(rig.waitForControl(QStringLiteral("tid_quiz_thumbs_up")));
+        QVERIFY(clickOrTell(rig, QStringLiteral("tid_dialog_submit")));
+        QVERIFY(rig.waitFor([&rig] { return !shownPlayer(rig); }));
+    }
+
+    // The web build, a member of staff: the console's quiz page, a question written in the bank
+    // and played once. The console's frame, which places the bank on its page, is not built yet:
+    // the page shows its placeholder and the bank is made by the name the frame will place.
+    void staffWriteAQuestionAndPlayItOnce()
+    {
+        ProgramRig rig(ProgramRig::Build::web);
+        QVERIFY(rig.start());
+        QVERIFY(ProgramRoads::staffOnTheWeb(rig));
+        QVERIFY(ProgramRoads::openWebAddress(rig, QStringLiteral("/quizzes_super")));
+        std::unique_ptr<QWidget> bank
+            = rig.services().get<PageScreenOpeners>().makeView(QStringLiteral("QuizzesView"), {});
+        QVERIFY(qobject_cast<QuizzesView*>(bank.get()));
+        bank->resize(1200, 760);
+        bank->show();
+        QVERIFY(clickOrTell(rig, QStringLiteral("tid_add_quiz")));
+        QVERIFY(rig.type(QStringLiteral("quiz_question"), QStringLiteral("Owls sleep by day")));
+        QVERIFY(clickOrTell(rig, QStringLiteral("tid_dialog_submit")));
+        QString id;
+        QVERIFY(rig.waitFor([&rig, &id] {
+            const Outcome<QuerySnapshot> all
+                = finish(rig.store()->collection(QStringLiteral("quizzes_questions")).get());
+            if (!all.ok() || all.value().isEmpty())
+                return false;
+            id = all.value().documents().first().id();
+            return true;
+        }));
+        const std::optional<DocumentMap> stored = rig.document(QStringLiteral("quizzes_questions/") + id);
+        QCOMPARE(stored->value(QStringLiteral("questionText")).toText(), QStringLiteral("Owls sleep by day"));
+        QCOMPARE(stored->value(QStringLiteral("publishedTo")),
+            DocumentValue(DocumentList { QStringLiteral("PUBLIC") }));
+
+        QVERIFY(clickOrTell(rig, QStringLiteral("tid_play_Owls sleep by day")));
+        QVERIFY(rig.waitFor([&rig] { return shownPlayer(rig) && shownPlayer(rig)->frame(); }));
+        PlayQuizDialog* player = shownPlayer(rig);
+        QCOMPARE(player->resultPauseMs(), QuizzesView::playPauseMs);
+        QVERIFY(clickOrTell(rig, QStringLiteral("tid_dialog_submit")));
+        QVERIFY(rig.waitFor([player] { return player->isFinished(); }));
+        QVERIFY(clickOrTell(rig, QStringLiteral("tid_dialog_submit")));
+        QVERIFY(rig.waitFor([&rig] { return !shownPlayer(rig); }));
+    }
+};
+
+QTEST_MAIN(TestQuizzesRoad)
+#include "test_quizzes_road.moc"
