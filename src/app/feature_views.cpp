@@ -44,6 +44,8 @@
 #include "ui/child_details/mobile_parent_selected_user_dashboard.h"
 #include "ui/daily_summaries/daily_summaries_screen_mobile_web.h"
 #include "ui/daily_summaries/daily_summaries_services.h"
+#include "ui/dev_tools/demo_widgets_list.h"
+#include "ui/dev_tools/demo_widgets_services.h"
 #include "ui/devices/devices_screen_mobile_web.h"
 #include "ui/devices/devices_services.h"
 #include "ui/economy/economy_services.h"
@@ -110,6 +112,8 @@
 #include "ui/surveys/surveys_services.h"
 #include "ui/switch_user/mobile_switch_user_view.h"
 #include "ui/switch_user/switch_user_services.h"
+#include "ui/testing/testing_services.h"
+#include "ui/testing/testing_view.h"
 #include "ui/user_settings/avatar_allowance_time_dialog.h"
 #include "ui/user_settings/mobile_avatar_base_time_settings_tab.h"
 #include "ui/user_settings/mobile_avatar_details_settings_tab.h"
@@ -593,6 +597,13 @@ void registerFeatureViews(ServiceRegistry& services)
     const ReleasesServices* releases = &services.get<ReleasesServices>();
     openers.setNamedView(QStringLiteral("ReleasesView"),
         [releases](const QVariantMap&) { return std::make_unique<ReleasesView>(*releases); });
+    // The staff console's testing page and component demo, placed by the console's frame.
+    const TestingServices* testing = &services.get<TestingServices>();
+    openers.setNamedView(QStringLiteral("TestingView"),
+        [testing](const QVariantMap&) { return std::make_unique<TestingView>(*testing); });
+    const DemoWidgetsServices* demo = &services.get<DemoWidgetsServices>();
+    openers.setNamedView(QStringLiteral("DemoWidgetsList"),
+        [demo](const QVariantMap&) { return std::make_unique<DemoWidgetsList>(*demo); });
     const EmailLinkServices* links = &services.get<EmailLinkServices>();
     openers.setNamedView(QStringLiteral("OneOffActionView"), [links](const QVariantMap& arguments) {
         return std::make_unique<OneOffActionView>(*links, oneOffAction(arguments));

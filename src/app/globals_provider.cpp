@@ -11,6 +11,7 @@
 #include "ui/app_categories/app_categories_services.h"
 #include "ui/app_rating/app_rating_services.h"
 #include "ui/auth/auth_services.h"
+#include "ui/automation/automation_services.h"
 #include "ui/avatars/avatars_services.h"
 #include "ui/bonuses_and_rewards/bonuses_and_rewards_services.h"
 #include "ui/child_dashboard/child_dashboard_services.h"
@@ -19,6 +20,7 @@
 #include "ui/child_details/child_details_services.h"
 #include "ui/child_details/mobile_avatar_sessions_overlay.h"
 #include "ui/daily_summaries/daily_summaries_services.h"
+#include "ui/dev_tools/demo_widgets_services.h"
 #include "ui/devices/devices_services.h"
 #include "ui/devices/mobile_device_detail_screen.h"
 #include "ui/economy/economy_services.h"
@@ -55,6 +57,7 @@
 #include "ui/surveys/surveys_services.h"
 #include "ui/switch_user/mobile_switch_user_view.h"
 #include "ui/switch_user/switch_user_services.h"
+#include "ui/testing/testing_services.h"
 #include "ui/user_settings/mobile_avatar_settings_view.h"
 #include "ui/user_settings/user_settings_services.h"
 #include "ui/web_get_started/web_get_started_services.h"
@@ -947,6 +950,44 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .picker
             = [picture, holder](const std::optional<QString>& current,
                   const QString& search) { return new ImagePickerDialog(picture, current, search, holder); },
+        });
+    });
+    // The staff console's testing page, its component demo and the web build's test runner.
+    r.add<TestingServices>([](const Scope& s) {
+        return std::make_unique<TestingServices>(TestingServices {
+            .holder = s.get<GlobalDataHolder>(),
+            .preferences = s.get<AppSharedPreferences>(),
+            .provider = s.get<FirestoreProvider>(),
+            .log = s.get<LogService>(),
+            .time = s.get<TimeService>(),
+            .files = s.get<FileChooser>(),
+            // The web build's address is its top route; its fragment may choose the first tab.
+            .address =
+                [] {
+                    const std::optional<QString> route = NavigationService::instance().getCurrentRoute();
+                    return route ? QStringLiteral("#") + *route : QString();
+                },
+        });
+    });
+    r.add<DemoWidgetsServices>([](const Scope& s) {
+        const DocumentValue* media = AppSharedPreferences::env().find(QStringLiteral("demoQuizMediaUrl"));
+        return std::make_unique<DemoWidgetsServices>(DemoWidgetsServices {
+            .holder = s.get<GlobalDataHolder>(),
+            .quizzes = s.get<QuizService>(),
+            .time = s.get<TimeService>(),
+            .sampleMediaUrl = media && media->isText() ? media->toText().trimmed() : QString(),
+        });
+    });
+    r.add<AutomationServices>([](const Scope& s) {
+        return std::make_unique<AutomationServices>(AutomationServices {
+            .provider = s.get<FirestoreProvider>(),
+            .log = s.get<LogService>(),
+            .time = s.get<TimeService>(),
+            .uploads = s.get<ImageUploadUtils>(),
+            .files = s.get<FileChooser>(),
+            .preferences = s.get<AppSharedPreferences>(),
+            .holder = s.get<GlobalDataHolder>(),
+            .functions = s.get<FunctionClient>(),
         });
     });
     r.add<SchedulesServices>([](const Scope& s) {

@@ -3,15 +3,16 @@
 #include <QStandardPaths>
 
 #include "app/app_startup.h"
+#include "app/automation_web_app.h"
 #include "app/program_folders.h"
-#include "app/web_app.h"
 #include "foundation/build_config.h"
 #include "foundation/secure_platform.h"
 
 #include <memory>
 
 // The web build: the same start on the embedded cloud as the desktop program, with the web
-// root as the root's child and no desktop-host services.
+// root (inside the UI test runner outside production and staging) as the root's child and no
+// desktop-host services.
 int main(int argc, char* argv[])
 {
     // It runs on the same machines as the desktop program but answers as the web: every
@@ -37,8 +38,9 @@ int main(int argc, char* argv[])
         = folders.dataFolder(parser, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     options.familyFolder = folders.familyFolder(parser);
     options.desktop = false;
+    // Outside production and staging the web application runs inside the UI test runner.
     options.child = [](zentavo::ServiceRegistry& services) -> std::unique_ptr<QWidget> {
-        return zentavo::WebApp::fromServices(services);
+        return zentavo::AutomationWebApp::rootFor(services);
     };
     return zentavo::AppStartup::exec(std::move(options));
 }

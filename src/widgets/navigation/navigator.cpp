@@ -30,9 +30,18 @@ PageRoute* Navigator::pushReplacementNamed(const QString& name, const QVariant& 
     return push(RouteSettings { name, arguments }, Removal::top);
 }
 
+PageRoute* Navigator::push(std::unique_ptr<PageRoute> route)
+{
+    return push(std::move(route), Removal::none);
+}
+
 PageRoute* Navigator::push(const RouteSettings& settings, Removal removal)
 {
-    std::unique_ptr<PageRoute> route = factory_(settings);
+    return push(factory_(settings), removal);
+}
+
+PageRoute* Navigator::push(std::unique_ptr<PageRoute> route, Removal removal)
+{
     if (!route)
         return nullptr;
     // Built before the stack changes: a builder that throws leaves everything as it was.

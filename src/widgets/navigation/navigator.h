@@ -28,6 +28,9 @@ public:
     PageRoute* pushNamedAndRemoveAll(const QString& name, const QVariant& arguments = {});
     // Pushes the named route in place of the top one, which is removed.
     PageRoute* pushReplacementNamed(const QString& name, const QVariant& arguments = {});
+    // Pushes a route the caller made (a page the route table does not name, such as a report
+    // the automation runner shows); nullptr for no route.
+    PageRoute* push(std::unique_ptr<PageRoute> route);
     // Removes the top route, handing `result` to it; the last route stays (false).
     bool pop(const QVariant& result = {});
     // Removes every route above the first.
@@ -58,6 +61,7 @@ private:
 
     enum class Removal { none, top, all };
     PageRoute* push(const RouteSettings& settings, Removal removal);
+    PageRoute* push(std::unique_ptr<PageRoute> route, Removal removal);
     void removeAt(std::size_t index, const QVariant& result);
     void showTop();
 

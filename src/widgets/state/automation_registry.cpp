@@ -10,16 +10,36 @@ AutomationRegistry& AutomationRegistry::instance()
 
 void AutomationRegistry::add(Entry entry)
 {
-    const QString id = entry.id;
-    entries_.insert(id, std::move(entry));
+    QList<Entry>& named = entries_[entry.id];
+    // A widget registered again replaces its own entry; gone ones leave.
+    named.removeIf(
+        [&entry](const Entry& held) { return held.widget.isNull() || held.widget == entry.widget; });
+    named.prepend(std::move(entry));
 }
 
 std::optional<AutomationRegistry::Entry> AutomationRegistry::find(const QString& id) const
 {
     const auto it = entries_.constFind(id);
-    if (it == entries_.constEnd() || it->widget.isNull())
+    if (it == entries_.constEnd())
         return std::nullopt;
-    return *it;
+    for (const Entry& entry : *it) {
+        if (!entry.widget.isNull())
+            return entry;
+    }
+    return std::nullopt;
+}
+
+QList<AutomationRegistry::Entry> AutomationRegistry::findAll(const QString& id) const
+{
+    QList<Entry> live;
+    const auto it = entries_.constFind(id);
+    if (it == entries_.constEnd())
+        return live;
+    for (const Entry& entry : *it) {
+        if (!entry.widget.isNull())
+            live.append(entry);
+    }
+    return live;
 }
 
 void AutomationRegistry::clear()

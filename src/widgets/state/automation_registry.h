@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -10,8 +11,9 @@
 
 namespace zentavo {
 
-// The elements the automation runner can find, read, set and scroll to, by test id. Entries
-// whose widget has gone are skipped.
+// The elements the automation runner can find, read, set and scroll to, by test id. One id may
+// name several elements (a page's two panels, each with its e-mail field), only one of them shown;
+// entries whose widget has gone are skipped and dropped.
 class AutomationRegistry {
 public:
     struct Entry {
@@ -28,10 +30,12 @@ public:
     void add(Entry entry);
     // The latest live entry of `id`, or nothing.
     std::optional<Entry> find(const QString& id) const;
+    // Every live entry of `id`, the latest first.
+    QList<Entry> findAll(const QString& id) const;
     void clear();
 
 private:
-    QHash<QString, Entry> entries_;
+    QHash<QString, QList<Entry>> entries_;
 };
 
 } // namespace zentavo

@@ -111,6 +111,8 @@ inline constexpr char32_t security = 0xe32a;
 inline constexpr char32_t devices = 0xe1b1;
 inline constexpr char32_t check = 0xe5ca;
 inline constexpr char32_t warning = 0xe002;
+inline constexpr char32_t checkCircle = 0xe86c;
+inline constexpr char32_t fileDownload = 0xe2c4;
 } // namespace MaterialGlyph
 
 } // namespace zentavo

@@ -1,6 +1,7 @@
 #include "support/app/program_rig.h"
 
 #include "app/app_startup.h"
+#include "app/automation_web_app.h"
 #include "app/desktop_app.h"
 #include "app/service_registry.h"
 #include "app/web_app.h"
@@ -99,6 +100,13 @@ bool ProgramRig::start()
         options.child = [](ServiceRegistry& services) -> std::unique_ptr<QWidget> {
             return WebApp::fromServices(services);
         };
+    } else if (build_ == Build::automationWeb) {
+        options.desktop = false;
+        options.child = [this](ServiceRegistry& services) -> std::unique_ptr<QWidget> {
+            return std::make_unique<AutomationWebApp>(services,
+                AutomationWebApp::Options {
+                    .console = [this](const QString& line) { console_.append(line); } });
+        };
     }
     startup_ = std::make_unique<AppStartup>(std::move(options));
     const Outcome<void> started = finish(startup_->run(), startTimeoutMs);
@@ -157,6 +165,8 @@ QString ProgramRig::route() const
         navigator = desktop->navigator();
     else if (auto* web = qobject_cast<WebApp*>(child))
         navigator = web->navigator();
+    else if (auto* runner = qobject_cast<AutomationWebApp*>(child))
+        navigator = runner->webApp() ? runner->webApp()->navigator() : nullptr;
     const std::optional<RouteSettings> settings
         = navigator ? navigator->currentRouteSettings() : std::nullopt;
     return settings ? settings->name : QString();

@@ -40,7 +40,9 @@ class ServiceRegistry;
 //     QVERIFY(rig.type("mobile_tutorial::email", "parent@example.com"));
 class ProgramRig {
 public:
-    enum class Build { desktop, web };
+    // The web build as a production build runs it, or inside the UI test runner (as the web
+    // build of every other build type does; its console lines are kept, see console()).
+    enum class Build { desktop, web, automationWeb };
     // The settings map the program runs on: the local-development one, or the production one
     // a family's program is built with (which sends locks and the watchdog to the host).
     enum class Settings { development, production };
@@ -114,6 +116,8 @@ public:
     bool replacePassword(const QString& email, const QString& password);
 
     AppStartup* startup() const { return startup_.get(); }
+    // The runner's console lines of an automation web build, over every start.
+    const QStringList& console() const { return console_; }
     QString dataFolder() const { return folder_.path(); }
     FakeNativeHost& host() { return host_; }
     FakeClock& clock() { return clock_; }
@@ -131,6 +135,7 @@ private:
     QTimer ticker_;
     QElapsedTimer sinceTick_;
     std::unique_ptr<AppStartup> startup_;
+    QStringList console_;
 };
 
 } // namespace zentavo

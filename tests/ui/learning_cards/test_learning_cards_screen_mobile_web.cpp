@@ -4,6 +4,7 @@
 #include "ui/learning_cards/learning_card_widget.h"
 #include "ui/learning_cards/learning_cards_screen_mobile_web.h"
 #include "ui/learning_cards/steps_widget.h"
+#include "widgets/buttons/ink_well_t.h"
 #include "widgets/buttons/numbered_outlined_button_new.h"
 #include "widgets/buttons/progress_button.h"
 #include "widgets/fields/input_field.h"

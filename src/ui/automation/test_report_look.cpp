@@ -1,0 +1,49 @@
+#include "ui/automation/test_report_look.h"
+
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/material_icon_font.h"
+
+#include <QFrame>
+#include <QLabel>
+
+namespace zentavo {
+
+QFont TestReportLook::monospace(double pixelSize)
+{
+    QFont font;
+    font.setFamilies(
+        { QStringLiteral("Courier New"), QStringLiteral("monospace"), QStringLiteral("Courier") });
+    font.setStyleHint(QFont::Monospace);
+    font.setPixelSize(static_cast<int>(pixelSize));
+    return font;
+}
+
+QColor TestReportLook::passed()
+{
+    return KitPalette::color(KitPalette::switchGreen);
+}
+
+QColor TestReportLook::failed()
+{
+    return KitPalette::color(KitPalette::errorRed);
+}
+
+QLabel* TestReportLook::statusIcon(bool ok, int size, QWidget* parent)
+{
+    QLabel* icon = MaterialIconFont::label(
+        ok ? MaterialGlyph::checkCircle : MaterialGlyph::close, ok ? passed() : failed(), size, parent);
+    icon->setObjectName(
+        ok ? QStringLiteral("tid_report_passed_icon") : QStringLiteral("tid_report_failed_icon"));
+    return icon;
+}
+
+QFrame* TestReportLook::card(const QString& name, QWidget* parent)
+{
+    auto* card = new QFrame(parent);
+    card->setObjectName(name);
+    card->setStyleSheet(QStringLiteral("#%1{background:white;border:1px solid %2;border-radius:12px;}")
+                            .arg(name, KitPalette::color(KitPalette::border).name()));
+    return card;
+}
+
+} // namespace zentavo

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "foundation/document_value.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QPlainTextEdit;
+
+namespace zentavo {
+
+// The editor of a test's steps as JSON text. It reports the decoded list when it opens and after
+// every edit that leaves the text a JSON list; any other text reports nothing (a line under the
+// editor says so), so the last valid steps stay the caller's.
+class JsonStepsEditor : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit JsonStepsEditor(const DocumentList& steps, QWidget* parent = nullptr);
+
+    // The list the text holds; none when it holds no JSON list.
+    static std::optional<DocumentList> decode(const QString& text);
+
+    QPlainTextEdit* editor() const { return edit_; }
+    bool isValid() const { return valid_; }
+    // Reports the current text's list when it holds one (the editor's first report).
+    void reportCurrent();
+
+Q_SIGNALS:
+    void stepsChanged(const zentavo::DocumentList& steps);
+
+private:
+    void onTextChanged();
+
+    QPlainTextEdit* edit_ = nullptr;
+    QLabel* error_ = nullptr;
+    bool valid_ = true;
+};
+
+} // namespace zentavo
