@@ -1,4 +1,4 @@
-#include "ui/activities/dialogs/lazy_card_grid.h"
+#include "widgets/layout/lazy_card_grid.h"
 
 #include <QAbstractItemModel>
 #include <QScrollBar>
@@ -36,6 +36,14 @@ void LazyCardGrid::setLeadingCells(int count)
         return;
     leading_ = count;
     scheduleReload();
+}
+
+void LazyCardGrid::setColumns(int columns)
+{
+    if (columns == layout_.columns)
+        return;
+    layout_.columns = columns;
+    reload();
 }
 
 int LazyCardGrid::cellCount() const
