@@ -8,6 +8,7 @@
 #include "ui/super_admin/super_admin_side_bar.h"
 #include "widgets/navigation/desktop_router.h"
 #include "widgets/navigation/navigation_service.h"
+#include "widgets/navigation/navigator.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/navigation/web_router.h"
 #include "widgets/theme/kit_palette.h"
@@ -91,8 +92,12 @@ void SuperAdminDashboardView::redirectUnlessStaff()
 
 QCoro::Task<void> SuperAdminDashboardView::postInit()
 {
-    pageListener_ = s_.holder.webPage().listen(
-        this, [this](const std::optional<QString>& page) { updState([this, page] { page_ = page; }); });
+    pageListener_ = s_.holder.webPage().listen(this, [this](const std::optional<QString>& page) {
+        // The router publishes the next page's path before it replaces this frame, or while a
+        // family's console lies over it: only the frame on top follows the path.
+        if (Navigator::isShown(this))
+            updState([this, page] { page_ = page; });
+    });
     co_return;
 }
 

@@ -92,6 +92,21 @@ private Q_SLOTS:
             QStringLiteral("AccountToolsView address=#/account_tools?system_config_tab=2")));
     }
 
+    // A frame that is not on top (a family's console opened over it, or the next page already
+    // published) keeps its page and reads nothing more.
+    void aFrameBelowAnotherPageKeepsItsPage()
+    {
+        open(QStringLiteral("/accounts"));
+        QVERIFY(built());
+        rig_->navigator->pushNamed(QStringLiteral("/main?a=a-1"));
+        rig_->screens.pins.holder().webPage().add(QStringLiteral("/account_tools"));
+        rig_->settle([] { return false; });
+        QCOMPARE(view_->bodyName(), QStringLiteral("AccountsView"));
+        QVERIFY(
+            !rig_->screens.openers.made.contains(QStringLiteral("AccountToolsView address=#/main?a=a-1")));
+        QCOMPARE(rig_->screens.openers.made.filter(QStringLiteral("AccountToolsView")).size(), 0);
+    }
+
     // Someone who is not staff sees nothing of the console and is sent to the splash; nothing
     // is read or listened to on the way.
     void aVisitorIsSentAwayBeforeAnythingIsRead()
