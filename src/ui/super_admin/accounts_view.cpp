@@ -463,9 +463,10 @@ QCoro::Task<void> AccountsView::suspend(Account account)
     const std::optional<QVariant> chosen = co_await WidgetExtension::showInPopup(this, dialog);
     if (!chosen || !chosen->isValid())
         co_return;
-    const Timestamp at = Timestamp::fromMillisecondsSinceEpoch(chosen->toLongLong());
-    const Outcome<void> written = co_await reported(
-        accounts->update(account.id(), DocumentMap { { QStringLiteral("suspendedAt"), DocumentValue(at) } }));
+    // Made before the await: GCC 12 cannot keep an initializer list inside one.
+    const DocumentMap suspended { { QStringLiteral("suspendedAt"),
+        DocumentValue(Timestamp::fromMillisecondsSinceEpoch(chosen->toLongLong())) } };
+    const Outcome<void> written = co_await reported(accounts->update(account.id(), suspended));
     static_cast<void>(written);
 }
 

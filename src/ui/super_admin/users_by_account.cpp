@@ -28,16 +28,24 @@ qint64 birthYearOf(const DocumentValue& value)
 UsersByAccount::UsersByAccount(const QList<User>& users, int currentYear)
 {
     for (const User& user : users) {
-        for (const QString& accountId : user.accountsMap().keys())
-            families_[accountId].users.append(user);
-    }
-    for (Family& family : families_) {
-        family.emails = emailsText(family.users);
-        family.kidAges = kidAgesText(family.users, currentYear);
+        const QStringList accounts = user.accountsMap().keys();
+        if (accounts.isEmpty())
+            continue;
+        const std::optional<QString>& email = user.email();
+        const bool hasEmail = email && !email->trimmed().isEmpty();
+        const std::optional<QString> age = kidAgeLine(user, currentYear);
+        for (const QString& accountId : accounts) {
+            Family& family = families_[accountId];
+            ++family.users;
+            if (hasEmail)
+                family.emails.append(*email);
+            if (age)
+                family.kidAges.append(*age);
+        }
     }
 }
 
-QList<User> UsersByAccount::usersOf(const QString& accountId) const
+int UsersByAccount::countOf(const QString& accountId) const
 {
     return families_.value(accountId).users;
 }
@@ -45,13 +53,23 @@ QList<User> UsersByAccount::usersOf(const QString& accountId) const
 QString UsersByAccount::emailsText(const QString& accountId) const
 {
     const auto found = families_.constFind(accountId);
-    return found == families_.constEnd() ? usersByAccountDash : found->emails;
+    return found == families_.constEnd() ? usersByAccountDash : found->emails.join(QLatin1Char('\n'));
 }
 
 QString UsersByAccount::kidAgesText(const QString& accountId) const
 {
     const auto found = families_.constFind(accountId);
-    return found == families_.constEnd() ? usersByAccountDash : found->kidAges;
+    return found == families_.constEnd() || found->kidAges.isEmpty() ? usersByAccountDash
+                                                                     : found->kidAges.join(QLatin1Char('\n'));
+}
+
+std::optional<QString> UsersByAccount::kidAgeLine(const User& user, int currentYear)
+{
+    const std::optional<DocumentMap>& metadata = user.fields().metadata;
+    const DocumentValue* age = metadata ? metadata->find(QStringLiteral("age")) : nullptr;
+    if (!age || age->isNull())
+        return std::nullopt;
+    return user.name() + QStringLiteral(": ") + QString::number(currentYear - birthYearOf(*age));
 }
 
 QString UsersByAccount::emailsText(const QList<User>& users)
@@ -70,11 +88,8 @@ QString UsersByAccount::kidAgesText(const QList<User>& users, int currentYear)
 {
     QStringList lines;
     for (const User& user : users) {
-        const std::optional<DocumentMap>& metadata = user.fields().metadata;
-        const DocumentValue* age = metadata ? metadata->find(QStringLiteral("age")) : nullptr;
-        if (!age || age->isNull())
-            continue;
-        lines.append(user.name() + QStringLiteral(": ") + QString::number(currentYear - birthYearOf(*age)));
+        if (const std::optional<QString> line = kidAgeLine(user, currentYear))
+            lines.append(*line);
     }
     return lines.isEmpty() ? usersByAccountDash : lines.join(QLatin1Char('\n'));
 }

@@ -344,7 +344,8 @@ private Q_SLOTS:
         // A text year reads; one that does not read counts as 0.
         QCOMPARE(people.kidAgesText(QStringLiteral("a3")), QStringLiteral("Leo: 7\nOli: 2026"));
         QCOMPARE(people.kidAgesText(QStringLiteral("a2")), QStringLiteral("—"));
-        QCOMPARE(people.usersOf(QStringLiteral("a1")).size(), 2);
+        QCOMPARE(people.countOf(QStringLiteral("a1")), 2);
+        QCOMPARE(people.countOf(QStringLiteral("none")), 0);
 
         // The table reads them once, as it opens.
         rig_->putAccount(QStringLiteral("a1"), QStringLiteral("Lee"));
