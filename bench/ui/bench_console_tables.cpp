@@ -2,8 +2,9 @@
 // stored: from the screen's making to its painted frame with the first delivery shown. The
 // families (5,000, with 15,000 people read once), find user (10,000 people), the usage reports
 // (1,000, with their sums), the picture gallery (1,000 pictures, only the tiles in view made)
-// and the storage browser (a folder of 2,000 objects). ZENTAVO_BENCH_SMOKE=1 (the ctest smoke
-// run) takes a tenth of each size.
+// and the storage browser (a folder of 2,000 objects). The families also count when the people
+// (people_ms) and the families (families_ms) had been read. ZENTAVO_BENCH_SMOKE=1 (the ctest
+// smoke run) takes a tenth of each size.
 
 #include "cloud/firebase_storage.h"
 #include "cloud/storage_upload_task.h"
@@ -21,6 +22,7 @@
 #include "widgets/table/advanced_table_widget.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -105,8 +107,17 @@ void BM_FamiliesFirstDelivery(benchmark::State& state)
     ConsoleRig rig;
     putFamilies(rig, families, 3 * families);
     for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
         auto* view = new AccountsView(*rig.console);
         rig.show(view);
+        consoleWaitFor(rig, [view] { return view->users().has_value(); });
+        state.counters["people_ms"] = double(clock.elapsed());
+        consoleWaitFor(rig, [view, families] {
+            AdvancedTableWidget<Account>* table = view->table();
+            return table && table->state().data().size() == families;
+        });
+        state.counters["families_ms"] = double(clock.elapsed());
         consoleWaitFor(rig, [view, families] {
             AdvancedTableWidget<Account>* table = view->table();
             return table && table->state().rows() && !table->state().isLoading()

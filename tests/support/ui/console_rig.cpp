@@ -235,8 +235,12 @@ void ConsoleRig::show(QWidget* widget, QSize size, const std::optional<QString>&
     GlobalDataHolder* const held = &screens.pins.holder();
     NavigationService::instance().mount(navigator.get(), [held] { return held; });
     QWidget* page = window().page();
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // A second show (a benchmark's next round) puts its navigator where the first one was.
+    QLayout* layout = page->layout();
+    if (!layout) {
+        layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
     layout->addWidget(navigator.get());
     window().window()->resize(size);
     navigator->pushNamed(
