@@ -93,10 +93,13 @@ void SuperAdminDashboardView::redirectUnlessStaff()
 QCoro::Task<void> SuperAdminDashboardView::postInit()
 {
     pageListener_ = s_.holder.webPage().listen(this, [this](const std::optional<QString>& page) {
-        // The router publishes the next page's path before it replaces this frame, or while a
-        // family's console lies over it: only the frame on top follows the path.
-        if (Navigator::isShown(this))
-            updState([this, page] { page_ = page; });
+        // The path the frame was made for, and later ones while it is on top: the router
+        // publishes the next page's path before it replaces this frame, or while a family's
+        // console lies over it. (While the navigator takes the frame in, it is not yet on top.)
+        if (pathTaken_ && !Navigator::isShown(this))
+            return;
+        pathTaken_ = true;
+        updState([this, page] { page_ = page; });
     });
     co_return;
 }

@@ -72,6 +72,7 @@ private:
 
     const SuperAdminServices& s_;
     std::optional<QString> page_;
+    bool pathTaken_ = false;
     QVBoxLayout* root_ = nullptr;
     QWidget* frame_ = nullptr;
     QWidget* topBar_ = nullptr;
