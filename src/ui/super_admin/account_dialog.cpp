@@ -130,6 +130,8 @@ void AccountDialog::buildForm()
     form->addWidget(sandBoxField_);
     form->addWidget(tagsField_);
     form->addStretch(1);
+    // Room for a row of chips more than the tags take now: the dialog is sized as it opens.
+    body->setMinimumHeight(body->sizeHint().height() + 48);
     frame_ = new BasicDialogHeadless(BasicDialogHeadless::Params {
         .title = accountDialogText("edit_family"),
         .child = body,

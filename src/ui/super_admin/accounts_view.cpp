@@ -275,6 +275,7 @@ QWidget* AccountsView::nameCell(const Account& account, QWidget* parent) const
     auto* column = new QVBoxLayout(cell);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
+    column->addStretch(1);
     column->addWidget(familiesLabel(
         account.name(), page + QStringLiteral("::account-name-") + account.name(), 14, cell, true));
     const QString tags = account.getTagsString();

@@ -46,6 +46,20 @@ SuspendAccountDialog::SuspendAccountDialog(
     description->setWordWrap(true);
     KitTextStyle::regular(15, KitPalette::color(KitPalette::darkText)).applyTo(description);
     content_->addWidget(description);
+    // The field takes its place at once (so the dialog is sized for it) and its first moment
+    // after a turn, as the dialog's first frame is drawn.
+    TimeService& time = s_.time;
+    const Timestamp today = TimestampExtensions::toDayStart(time.now());
+    dateField_ = new DateTimeField(
+        DateTimeField::Params {
+            .id = QStringLiteral("tid_suspend_date"),
+            .label = suspendText("suspend_date"),
+            .onChanged = [this](const Timestamp& at) { chosen_ = at; },
+            .firstDate = today,
+            .lastDate = TimestampExtensions::add(today, std::chrono::hours(24 * daysAhead)),
+        },
+        time, body);
+    content_->addWidget(dateField_);
     auto* frame = new BasicDialogHeadless(BasicDialogHeadless::Params {
         .title = suspendText("suspend_title"),
         .child = body,
@@ -68,20 +82,8 @@ SuspendAccountDialog::SuspendAccountDialog(
 
 void SuspendAccountDialog::startAtMidnight()
 {
-    TimeService& time = s_.time;
-    chosen_ = TimestampExtensions::toDayStart(time.now());
-    const Timestamp today = *chosen_;
-    dateField_ = new DateTimeField(
-        DateTimeField::Params {
-            .id = QStringLiteral("tid_suspend_date"),
-            .label = suspendText("suspend_date"),
-            .value = chosen_,
-            .onChanged = [this](const Timestamp& at) { chosen_ = at; },
-            .firstDate = today,
-            .lastDate = TimestampExtensions::add(today, std::chrono::hours(24 * daysAhead)),
-        },
-        time, content_->parentWidget());
-    content_->addWidget(dateField_);
+    chosen_ = TimestampExtensions::toDayStart(s_.time.now());
+    dateField_->setValue(chosen_);
 }
 
 void SuspendAccountDialog::submit()

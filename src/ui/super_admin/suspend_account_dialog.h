@@ -28,6 +28,7 @@ public:
 
     // None for the moment it is made, until its first turn of the event loop.
     const std::optional<Timestamp>& chosen() const { return chosen_; }
+    // Empty ("—") until the first moment is chosen.
     DateTimeField* dateField() const { return dateField_; }
 
 Q_SIGNALS:

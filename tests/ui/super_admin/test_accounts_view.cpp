@@ -224,7 +224,7 @@ private Q_SLOTS:
         QVERIFY(press(QStringLiteral("tid_suspend_Lee")));
         auto* dialog = rig_->window().find<SuspendAccountDialog>(QStringLiteral("SuspendAccountDialog"));
         QVERIFY(dialog);
-        QVERIFY(rig_->settle([dialog] { return dialog->dateField() != nullptr; }));
+        QVERIFY(rig_->settle([dialog] { return dialog->chosen().has_value(); }));
         QVERIFY(press(QStringLiteral("tid_dialog_cancel")));
         QVERIFY(
             rig_->settle([this] { return !rig_->window().find(QStringLiteral("SuspendAccountDialog")); }));
@@ -232,7 +232,7 @@ private Q_SLOTS:
 
         QVERIFY(press(QStringLiteral("tid_suspend_Lee")));
         dialog = rig_->window().find<SuspendAccountDialog>(QStringLiteral("SuspendAccountDialog"));
-        QVERIFY(rig_->settle([dialog] { return dialog->dateField() != nullptr; }));
+        QVERIFY(rig_->settle([dialog] { return dialog->chosen().has_value(); }));
         QCOMPARE(dialog->chosen()->toMillisecondsSinceEpoch(), todayMs);
         QVERIFY(rig_->window().find(QStringLiteral("tid_suspend_date")));
         QVERIFY(press(QStringLiteral("tid_dialog_submit")));
