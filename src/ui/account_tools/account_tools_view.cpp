@@ -250,11 +250,12 @@ QWidget* AccountToolsView::accountLinks(const User& user, QWidget* parent)
     mono.setUnderline(true);
     const QPointer<AccountToolsView> self(this);
     for (const QString& id : user.accountsMap().keys()) {
-        auto* text = new PlainLabel(accountName(id));
+        // A family without a name yet shows its id, so that its link can be seen and followed.
+        const QString name = accountName(id);
+        auto* text = new PlainLabel(name.trimmed().isEmpty() ? id : name);
         text->setFont(mono);
-        QPalette palette = text->palette();
-        palette.setColor(QPalette::WindowText, KitPalette::color(KitPalette::brandBlue));
-        text->setPalette(palette);
+        text->setStyleSheet(
+            QStringLiteral("color: %1;").arg(KitPalette::color(KitPalette::brandBlue).name()));
         auto* link = new InkWellT(
             text,
             [self, id] {

@@ -16,11 +16,15 @@
 #include "widgets/fields/input_field.h"
 #include "widgets/layout/lazy_card_grid.h"
 #include "widgets/overlay/widget_extension.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
+#include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
+#include "widgets/waiting/spinner_widget.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -86,17 +90,53 @@ ImageGalleryView::ImageGalleryView(const AccountToolsServices& services, QWidget
         },
         [this](int cell, int side) { return tileAt(cell, side); }, this);
     grid_->setObjectName(QStringLiteral("gallery_grid"));
-    column->addWidget(grid_, 1);
+    auto* body = new QWidget(this);
+    stack_ = new QStackedLayout(body);
+    auto* loading = new QWidget(body);
+    auto* loadingColumn = new QVBoxLayout(loading);
+    spinner_ = new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), 50, loading);
+    spinner_->setObjectName(QStringLiteral("gallery_loading"));
+    loadingColumn->addWidget(spinner_, 0, Qt::AlignCenter);
+    stack_->addWidget(loading);
+    auto* empty = new PlainLabel(galleryText("no_records_message", "table_widget"), body);
+    empty->setObjectName(QStringLiteral("no_records_message"));
+    empty->setAlignment(Qt::AlignCenter);
+    KitTextStyle::boldFace(18, KitPalette::color(KitPalette::darkText)).applyTo(empty);
+    empty_ = empty;
+    stack_->addWidget(empty_);
+    grid_->setParent(body);
+    stack_->addWidget(grid_);
+    column->addWidget(body, 1);
+    connect(proxy_.get(), &QAbstractItemModel::modelReset, this, [this] { refreshShown(); });
+    connect(proxy_.get(), &QAbstractItemModel::rowsInserted, this, [this] { refreshShown(); });
+    connect(proxy_.get(), &QAbstractItemModel::rowsRemoved, this, [this] { refreshShown(); });
+    connect(proxy_.get(), &QAbstractItemModel::layoutChanged, this, [this] { refreshShown(); });
     selector_ = new GalleryColumnSelector(
         columns_, [this](int columns) { setColumns(columns); }, this);
 
-    subscription_ = s_.gallery.stream().listen(
-        [this](const QList<ImageGalleryPicture>& pictures) { model_->setPictures(pictures); });
+    subscription_ = s_.gallery.stream().listen([this](const QList<ImageGalleryPicture>& pictures) {
+        loaded_ = true;
+        model_->setPictures(pictures);
+        refreshShown();
+    });
+    refreshShown();
 }
 
 ImageGalleryView::~ImageGalleryView()
 {
     subscription_.cancel();
+}
+
+QWidget* ImageGalleryView::shownPart() const
+{
+    return stack_->currentWidget();
+}
+
+void ImageGalleryView::refreshShown()
+{
+    QWidget* part = !loaded_ ? spinner_->parentWidget() : proxy_->rowCount() == 0 ? empty_ : grid_;
+    if (stack_->currentWidget() != part)
+        stack_->setCurrentWidget(part);
 }
 
 int ImageGalleryView::tileSide(int width, int columns)

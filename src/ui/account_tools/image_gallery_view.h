@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class QStackedLayout;
+
 namespace zentavo {
 
 struct AccountToolsServices;
@@ -43,6 +45,10 @@ public:
     // The pictures shown, in order.
     QList<ImageGalleryPicture> shownPictures() const;
     LazyCardGrid* grid() const { return grid_; }
+    // Before the gallery's first list.
+    bool isLoading() const { return !loaded_; }
+    // The grid, or the spinner before the first list, or the no-records text for none shown.
+    QWidget* shownPart() const;
     InputField* searchField() const { return search_; }
     ProgressButton* addButton() const { return add_; }
 
@@ -54,6 +60,7 @@ private:
     QCoro::Task<Outcome<void>> openDialog(std::optional<ImageGalleryPicture> picture);
     QCoro::Task<void> confirmDelete(ImageGalleryPicture picture);
     void placeSelector();
+    void refreshShown();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -67,6 +74,10 @@ private:
     InputField* search_ = nullptr;
     ProgressButton* add_ = nullptr;
     LazyCardGrid* grid_ = nullptr;
+    QStackedLayout* stack_ = nullptr;
+    QWidget* spinner_ = nullptr;
+    QWidget* empty_ = nullptr;
+    bool loaded_ = false;
     GalleryColumnSelector* selector_ = nullptr;
 };
 

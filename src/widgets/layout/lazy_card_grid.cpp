@@ -17,8 +17,9 @@ LazyCardGrid::LazyCardGrid(QAbstractItemModel& model, Layout layout, CellMaker m
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(false);
     canvas_ = new QWidget;
-    canvas_->setAutoFillBackground(false);
     setWidget(canvas_);
+    // After setWidget, which turns the filling on: the cards lie on the page's own ground.
+    canvas_->setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { place(); });
     // A filtering sends a signal per range of rows: the cards are made again once, after it.

@@ -106,6 +106,23 @@ private Q_SLOTS:
         QCOMPARE(shownUrls().size(), 4);
     }
 
+    // A spinner until the first list, the no-records text for an empty gallery or a search
+    // that finds nothing, the grid otherwise.
+    void theGalleryShowsItsStates()
+    {
+        put(QStringLiteral("p1"), QStringLiteral("http://pics/dog"), { "dog" });
+        view_ = new ImageGalleryView(*rig_->tools);
+        QVERIFY(view_->isLoading());
+        QVERIFY(view_->shownPart()->findChild<QWidget*>(QStringLiteral("gallery_loading")));
+        rig_->show(view_);
+        QVERIFY(rig_->settle([this] { return view_->model().rowCount() == 1; }));
+        QCOMPARE(view_->shownPart(), view_->grid());
+        QTest::keyClicks(view_->searchField()->lineEdit(), QStringLiteral("horses"));
+        QCOMPARE(view_->shownPart()->objectName(), QStringLiteral("no_records_message"));
+        view_->searchField()->lineEdit()->clear();
+        QCOMPARE(view_->shownPart(), view_->grid());
+    }
+
     // Four to a row at first; the first two icons both give two; tiles fill the width.
     void theColumnsFollowTheSelector_data()
     {
