@@ -14,6 +14,7 @@
 #include "widgets/buttons/button_styles.h"
 #include "widgets/buttons/zt_icon_button.h"
 #include "widgets/dialogs/mobile_confirm_dialog.h"
+#include "widgets/layout/flow_layout.h"
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/overlay/widget_extension.h"
@@ -40,7 +41,8 @@ constexpr char32_t familiesDeleteForeverGlyph = 0xe92b;
 constexpr char32_t familiesWrenchGlyph = 0xe869;
 constexpr int familiesButtonSide = 32;
 constexpr int familiesButtonIcon = 20;
-constexpr int familiesRowHeight = 64;
+constexpr int familiesRowHeight = 84;
+constexpr int familiesButtonGap = 4;
 constexpr double familiesTintOpacity = 0.3;
 const QString familiesDash = QStringLiteral("—");
 
@@ -334,10 +336,17 @@ QWidget* AccountsView::actionButtons(const Account& account, QWidget* parent)
         shown.append({ "hard_delete", KitPalette::red, familiesDeleteForeverGlyph, "tid_hard_delete_",
             &AccountsView::hardDelete });
 
+    // The buttons wrap onto a second line when the column is narrower than all of them, and
+    // stay centred in the row's height.
     auto* box = new QWidget(parent);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* buttons = new QWidget(box);
+    auto* row = new FlowLayout(buttons, familiesButtonGap, familiesButtonGap);
+    column->addStretch(1);
+    column->addWidget(buttons);
+    column->addStretch(1);
     const QPointer<AccountsView> self(this);
     for (const Action& action : shown) {
         const auto flow = action.flow;
@@ -362,7 +371,6 @@ QWidget* AccountsView::actionButtons(const Account& account, QWidget* parent)
         });
         row->addWidget(button);
     }
-    row->addStretch(1);
     return box;
 }
 
