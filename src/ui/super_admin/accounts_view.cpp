@@ -271,6 +271,11 @@ void AccountsView::makeTable()
     column->addWidget(panel);
 }
 
+QString AccountsView::shownName(const Account& account)
+{
+    return account.name().trimmed().isEmpty() ? account.id() : account.name();
+}
+
 QWidget* AccountsView::nameCell(const Account& account, QWidget* parent) const
 {
     auto* cell = new QWidget(parent);
@@ -279,7 +284,7 @@ QWidget* AccountsView::nameCell(const Account& account, QWidget* parent) const
     column->setSpacing(2);
     column->addStretch(1);
     column->addWidget(familiesLabel(
-        account.name(), page + QStringLiteral("::account-name-") + account.name(), 14, cell, true));
+        shownName(account), page + QStringLiteral("::account-name-") + account.name(), 14, cell, true));
     const QString tags = account.getTagsString();
     if (!tags.isEmpty()) {
         auto* label = familiesLabel(tags, QStringLiteral("tid_tags_") + tags, 11, cell);
@@ -358,7 +363,7 @@ QWidget* AccountsView::actionButtons(const Account& account, QWidget* parent)
                     if (self)
                         ((*self).*flow)(account).then([] {});
                 },
-            .tooltip = familiesTextWith(QString::fromLatin1(action.key), account.name()),
+            .tooltip = familiesTextWith(QString::fromLatin1(action.key), shownName(account)),
             .iconSize = familiesButtonIcon,
             .id = actionId(QString::fromLatin1(action.prefix), account.name()),
             .padding = QMargins(6, 6, 6, 6),
@@ -485,7 +490,7 @@ QCoro::Task<void> AccountsView::resume(Account account)
     const QString id = account.id();
     auto* dialog = new MobileConfirmDialog(MobileConfirmDialog::Params {
         .title = familiesText(QStringLiteral("resume_title")),
-        .message = familiesTextWith(QStringLiteral("resume_description"), account.name()),
+        .message = familiesTextWith(QStringLiteral("resume_description"), shownName(account)),
         .onSubmit =
             [accounts, id] {
                 return reported(
@@ -504,7 +509,7 @@ QCoro::Task<void> AccountsView::softDelete(Account account)
     const QString id = account.id();
     auto* dialog = new MobileConfirmDialog(MobileConfirmDialog::Params {
         .title = familiesText(QStringLiteral("soft_delete_title")),
-        .message = familiesTextWith(QStringLiteral("soft_delete_description"), account.name()),
+        .message = familiesTextWith(QStringLiteral("soft_delete_description"), shownName(account)),
         .submitType = ConfirmDialogSubmitType::DELETE,
         .onSubmit =
             [accounts, time, id] {
@@ -521,7 +526,7 @@ QCoro::Task<void> AccountsView::hardDelete(Account account)
     const QString id = account.id();
     auto* dialog = new MobileConfirmDialog(MobileConfirmDialog::Params {
         .title = familiesText(QStringLiteral("delete_title")),
-        .message = familiesTextWith(QStringLiteral("delete_description"), account.name()),
+        .message = familiesTextWith(QStringLiteral("delete_description"), shownName(account)),
         .submitType = ConfirmDialogSubmitType::DELETE,
         .onSubmit = [accounts, id] { return reported(accounts->remove(id)); },
     });

@@ -45,6 +45,9 @@ public:
     // Red for a test-automation family, else orange for a sandbox; invalid for the others.
     static QColor rowTint(const Account& account);
     static QStringList csvHeader();
+    // The name a family is shown by: its name, or its id while it has none (a family still in
+    // onboarding), so that rows and dialogs can be told apart.
+    static QString shownName(const Account& account);
     QStringList csvRow(const Account& account) const;
     QString statusOf(const Account& account) const;
     // The narrow layout's card of a family.

@@ -4,6 +4,7 @@
 #include "foundation/string_extensions.h"
 #include "foundation/time_service.h"
 #include "foundation/timestamp_extensions.h"
+#include "ui/super_admin/accounts_view.h"
 #include "ui/super_admin/super_admin_services.h"
 #include "widgets/buttons/button_styles.h"
 #include "widgets/dialogs/basic_dialog_headless.h"
@@ -40,8 +41,9 @@ SuspendAccountDialog::SuspendAccountDialog(
     content_ = new QVBoxLayout(body);
     content_->setContentsMargins(0, 8, 0, 0);
     content_->setSpacing(10);
-    auto* description
-        = new PlainLabel(StringExtensions::inject(suspendText("suspend_description"), account_.name()), body);
+    auto* description = new PlainLabel(
+        StringExtensions::inject(suspendText("suspend_description"), AccountsView::shownName(account_)),
+        body);
     description->setObjectName(QStringLiteral("tid_suspend_description"));
     description->setWordWrap(true);
     KitTextStyle::regular(15, KitPalette::color(KitPalette::darkText)).applyTo(description);

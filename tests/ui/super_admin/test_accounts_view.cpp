@@ -8,6 +8,7 @@
 #include "widgets/dialogs/mobile_confirm_dialog.h"
 #include "widgets/table/advanced_table_widget.h"
 #include "widgets/table/table_csv.h"
+#include "widgets/text/markdown_text.h"
 
 #include <QLabel>
 #include <QTest>
@@ -46,9 +47,9 @@ class TestAccountsView : public QObject {
     }
     AdvancedTableState<Account>& state() const { return view_->table()->state(); }
     // Every status, not only the active families.
-    void everyStatus()
+    void everyStatus(const QString& column = statusColumn)
     {
-        state().setColumnFilters(statusColumn, std::nullopt);
+        state().setColumnFilters(column, std::nullopt);
         QVERIFY(rig_->settle([this] { return state().rows().has_value() && !state().isLoading(); }));
     }
     QStringList shownNames() const
@@ -270,6 +271,23 @@ private Q_SLOTS:
         QVERIFY(press(QStringLiteral("tid_dialog_submit")));
         QVERIFY(rig_->settle([this] { return !stored(QStringLiteral("a-2")); }));
         QVERIFY(rig_->toasts().isEmpty());
+    }
+
+    // A family still in onboarding has no name yet: its row and its dialogs name it by its id.
+    void aFamilyWithoutANameIsShownByItsId()
+    {
+        rig_->putAccount(QStringLiteral("a-new"), QString(),
+            [](DocumentMap& d) { d.insert(QStringLiteral("suspendedAt"), at(todayMs)); });
+        rig_->screens.pinEnglish();
+        open();
+        everyStatus(QStringLiteral("Status"));
+        QCOMPARE(shownText(QStringLiteral("page_accounts::account-name-")), QStringLiteral("a-new"));
+        QVERIFY(press(QStringLiteral("tid_resume_")));
+        auto* dialog = rig_->window().find<MobileConfirmDialog>(QString());
+        QVERIFY(dialog);
+        auto* message = dialog->findChild<MarkdownText*>();
+        QVERIFY(message);
+        QVERIFY(message->text().contains(QStringLiteral("a-new")));
     }
 
     // A refused write is told, and the confirmation stays with nothing changed.
