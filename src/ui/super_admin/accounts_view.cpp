@@ -19,6 +19,7 @@
 #include "widgets/navigation/navigator.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/table/advanced_table_widget.h"
+#include "widgets/text/elided_label.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
@@ -283,8 +284,11 @@ QWidget* AccountsView::nameCell(const Account& account, QWidget* parent) const
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     column->addStretch(1);
-    column->addWidget(familiesLabel(
-        shownName(account), page + QStringLiteral("::account-name-") + account.name(), 14, cell, true));
+    // A long name (or a family's id) ends in "…" at the column's edge, whole in its tooltip.
+    auto* name = new ElidedLabel(shownName(account), cell);
+    name->setObjectName(page + QStringLiteral("::account-name-") + account.name());
+    KitTextStyle::boldFace(14, KitPalette::color(KitPalette::darkText)).applyTo(name);
+    column->addWidget(name);
     const QString tags = account.getTagsString();
     if (!tags.isEmpty()) {
         auto* label = familiesLabel(tags, QStringLiteral("tid_tags_") + tags, 11, cell);
