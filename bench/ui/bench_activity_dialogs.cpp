@@ -14,7 +14,7 @@
 #include "ui/activities/dialogs/bonus_tile.h"
 #include "ui/activities/dialogs/choose_bonuses_view.h"
 #include "ui/activities/dialogs/create_activity_child_style_dialog.h"
-#include "ui/activities/dialogs/lazy_card_grid.h"
+#include "widgets/layout/lazy_card_grid.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -13,6 +13,8 @@
 #include "services/time_bar_service.h"
 #include "ui/account_settings/account_settings_screen_mobile_web.h"
 #include "ui/account_settings/account_settings_services.h"
+#include "ui/account_tools/account_tools_services.h"
+#include "ui/account_tools/account_tools_view.h"
 #include "ui/activities/activities_screen_mobile_web.h"
 #include "ui/activities/activities_screen_services.h"
 #include "ui/activities/activity_dialogs_services.h"
@@ -604,6 +606,13 @@ void registerFeatureViews(ServiceRegistry& services)
     const DemoWidgetsServices* demo = &services.get<DemoWidgetsServices>();
     openers.setNamedView(QStringLiteral("DemoWidgetsList"),
         [demo](const QVariantMap&) { return std::make_unique<DemoWidgetsList>(*demo); });
+    // The staff's account tools, the console's "/account_tools" page: {"address", the page's
+    // address with the first tab's query in its fragment}.
+    const AccountToolsServices* tools = &services.get<AccountToolsServices>();
+    openers.setNamedView(QStringLiteral("AccountToolsView"), [tools](const QVariantMap& arguments) {
+        return std::make_unique<AccountToolsView>(
+            *tools, arguments.value(QStringLiteral("address")).toString());
+    });
     const EmailLinkServices* links = &services.get<EmailLinkServices>();
     openers.setNamedView(QStringLiteral("OneOffActionView"), [links](const QVariantMap& arguments) {
         return std::make_unique<OneOffActionView>(*links, oneOffAction(arguments));

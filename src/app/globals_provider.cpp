@@ -2,6 +2,7 @@
 
 #include "app/child_dashboard_placeholder_pages.h"
 #include "ui/account_settings/account_settings_services.h"
+#include "ui/account_tools/account_tools_services.h"
 #include "ui/activities/activities_screen_services.h"
 #include "ui/activities/activity_dialogs_services.h"
 #include "ui/activities/activity_editor_services.h"
@@ -54,6 +55,7 @@
 #include "ui/settings_redirect/settings_redirect_services.h"
 #include "ui/setup_device/setup_device_services.h"
 #include "ui/splash/splash_services.h"
+#include "ui/super_admin/super_admin_services.h"
 #include "ui/surveys/surveys_services.h"
 #include "ui/switch_user/mobile_switch_user_view.h"
 #include "ui/switch_user/switch_user_services.h"
@@ -119,6 +121,7 @@
 #include "services/device_service.h"
 #include "services/disk_file_cache.h"
 #include "services/email_service.h"
+#include "services/firebase_file_service.h"
 #include "services/firebase_web_history_storage.h"
 #include "services/goal_service.h"
 #include "services/google_geocoding_service.h"
@@ -489,6 +492,11 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
         return std::make_unique<ImageUploadUtils>(
             s.get<FirebaseStorageProvider>().storage(), s.get<FileChooser>());
     });
+    // The staff's storage browser works on the default bucket; its content types are the kit's.
+    r.add<FirebaseFileService>([](const Scope& s) {
+        return std::make_unique<FirebaseFileService>(s.get<FirebaseStorageProvider>().storage(),
+            s.get<FileChooser>(), [](const QString& name) { return ImageUploadUtils::contentTypeFor(name); });
+    });
     if (in.desktopHost) {
         QStringList protectedNames(in.protectedNames.begin(), in.protectedNames.end());
         for (const QString& name : ProcessTerminator::sessionEssentials()) {
@@ -850,6 +858,32 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .rating = s.get<MobileAppRatingService>(),
             .reports = s.get<ReportIssueService>(),
             .analytics = s.get<FirebaseAnalyticsService>(),
+        });
+    });
+    // The staff console: its frame with the families, and the account tools.
+    r.add<SuperAdminServices>([](const Scope& s) {
+        return std::make_unique<SuperAdminServices>(SuperAdminServices {
+            .holder = s.get<GlobalDataHolder>(),
+            .time = s.get<TimeService>(),
+            .accounts = s.get<AccountService>(),
+            .users = s.get<UserService>(),
+            .preferences = s.get<AppSharedPreferences>(),
+            .files = &s.get<FileChooser>(),
+        });
+    });
+    r.add<AccountToolsServices>([](const Scope& s) {
+        return std::make_unique<AccountToolsServices>(AccountToolsServices {
+            .holder = s.get<GlobalDataHolder>(),
+            .time = s.get<TimeService>(),
+            .accounts = s.get<AccountService>(),
+            .users = s.get<UserService>(),
+            .reports = s.get<AccountReportService>(),
+            .gallery = s.get<ImageGalleryService>(),
+            .stemmer = s.get<StemmerService>(),
+            .uuids = s.get<UUIDService>(),
+            .uploads = s.get<ImageUploadUtils>(),
+            .files = s.get<FirebaseFileService>(),
+            .csvFiles = &s.get<FileChooser>(),
         });
     });
     r.add<SurveysServices>([](const Scope& s) {

@@ -20,6 +20,8 @@
 #include "ui/settings_redirect/settings_redirect_services.h"
 #include "ui/splash/splash_services.h"
 #include "ui/splash/web_splash_view.h"
+#include "ui/super_admin/super_admin_dashboard_view.h"
+#include "ui/super_admin/super_admin_services.h"
 #include "ui/user_settings/mobile_avatar_settings_view.h"
 #include "ui/user_settings/user_settings_services.h"
 #include "ui/web_get_started/desktop_apple_login_view.h"
@@ -76,6 +78,9 @@ WebPages webPageMakers(ServiceRegistry& services)
         return std::make_unique<OneOffActionView>(*links, action);
     };
     pages.qrCodeEducation = [] { return std::make_unique<QRCodeEducation>(); };
+    // The staff console's seven routes: one frame, its page chosen from the address's path.
+    const SuperAdminServices* console = &services.get<SuperAdminServices>();
+    pages.superAdminDashboard = [console] { return std::make_unique<SuperAdminDashboardView>(*console); };
     return pages;
 }
 

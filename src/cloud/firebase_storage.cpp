@@ -231,6 +231,16 @@ QCoro::Task<Outcome<StorageObjectMetadata>> FirebaseStorage::getMetadata(QString
     co_return context_.folder->metadata(bucket_, checked.value());
 }
 
+QCoro::Task<Outcome<StorageObjectMetadata>> FirebaseStorage::updateMetadata(
+    QString path, StorageMetadata changes)
+{
+    const Outcome<QString> checked = allowed(path, Access::Write);
+    if (!checked.ok()) {
+        co_return checked.error();
+    }
+    co_return context_.folder->updateMetadata(bucket_, checked.value(), changes);
+}
+
 QCoro::Task<Outcome<QString>> FirebaseStorage::getDownloadURL(QString path)
 {
     const Outcome<QString> checked = allowed(path, Access::Read);

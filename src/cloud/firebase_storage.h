@@ -65,6 +65,8 @@ public:
     [[nodiscard]] QCoro::Task<Outcome<StorageListResult>> list(QString path, StorageListOptions options);
     [[nodiscard]] QCoro::Task<Outcome<StorageListResult>> listAll(QString path);
     [[nodiscard]] QCoro::Task<Outcome<StorageObjectMetadata>> getMetadata(QString path);
+    [[nodiscard]] QCoro::Task<Outcome<StorageObjectMetadata>> updateMetadata(
+        QString path, StorageMetadata changes);
     [[nodiscard]] QCoro::Task<Outcome<QString>> getDownloadURL(QString path);
     [[nodiscard]] QCoro::Task<Outcome<void>> deleteObject(QString path);
 

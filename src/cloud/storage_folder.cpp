@@ -211,6 +211,27 @@ Outcome<StorageObjectMetadata> StorageFolder::write(
     return stored;
 }
 
+Outcome<StorageObjectMetadata> StorageFolder::updateMetadata(
+    const QString& bucket, const QString& path, const StorageMetadata& changes)
+{
+    const Outcome<StorageObjectMetadata> current = metadata(bucket, path);
+    if (!current.ok()) {
+        return current.error();
+    }
+    Outcome<QByteArray> bytes = read(bucket, path, 0);
+    if (!bytes.ok()) {
+        return bytes.error();
+    }
+    StorageMetadata kept;
+    kept.contentType = changes.contentType.value_or(current.value().contentType);
+    kept.customMetadata = current.value().customMetadata;
+    for (auto it = changes.customMetadata.cbegin(); it != changes.customMetadata.cend(); ++it) {
+        kept.customMetadata.insert(it.key(), it.value());
+    }
+    kept.downloadToken = current.value().downloadToken;
+    return write(bucket, path, bytes.value(), kept);
+}
+
 Outcome<void> StorageFolder::remove(const QString& bucket, const QString& path)
 {
     auto file = locate(bucket, path, Target::Object);

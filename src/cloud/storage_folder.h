@@ -43,6 +43,11 @@ public:
     // metadata gives a token; a new object gets a new token.
     [[nodiscard]] Outcome<StorageObjectMetadata> write(
         const QString& bucket, const QString& path, const QByteArray& bytes, const StorageMetadata& metadata);
+    // Changes what `changes` sets of an existing object's metadata: its content type when
+    // given, and the custom entries it names (added or replaced). The bytes, the creation time
+    // and the download token stay.
+    [[nodiscard]] Outcome<StorageObjectMetadata> updateMetadata(
+        const QString& bucket, const QString& path, const StorageMetadata& changes);
     [[nodiscard]] Outcome<void> remove(const QString& bucket, const QString& path);
     // One page of the folder at path (one level): entries in name order, a
     // sub-folder sorting as its name followed by "/".

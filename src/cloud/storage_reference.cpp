@@ -82,6 +82,11 @@ QCoro::Task<Outcome<StorageObjectMetadata>> StorageReference::getMetadata() cons
     return storage_->getMetadata(fullPath_);
 }
 
+QCoro::Task<Outcome<StorageObjectMetadata>> StorageReference::updateMetadata(StorageMetadata changes) const
+{
+    return storage_->updateMetadata(fullPath_, std::move(changes));
+}
+
 QCoro::Task<Outcome<QString>> StorageReference::getDownloadURL() const
 {
     return storage_->getDownloadURL(fullPath_);

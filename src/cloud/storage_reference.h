@@ -53,6 +53,10 @@ public:
     // Every sub-folder and object of this folder (one level).
     [[nodiscard]] QCoro::Task<Outcome<StorageListResult>> listAll() const;
     [[nodiscard]] QCoro::Task<Outcome<StorageObjectMetadata>> getMetadata() const;
+    // Sets the object's content type (when `changes` gives one) and the custom entries it
+    // names; the object's bytes, creation time and download token stay. "object-not-found" for
+    // no such object. The new metadata.
+    [[nodiscard]] QCoro::Task<Outcome<StorageObjectMetadata>> updateMetadata(StorageMetadata changes) const;
     // An http address that serves the object to anyone holding it.
     [[nodiscard]] QCoro::Task<Outcome<QString>> getDownloadURL() const;
     [[nodiscard]] QCoro::Task<Outcome<void>> deleteObject() const;

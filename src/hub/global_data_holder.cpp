@@ -54,6 +54,11 @@ void GlobalDataHolder::publishAccountId(std::optional<QString> id)
     accountId_.add(std::move(id));
 }
 
+void GlobalDataHolder::publishLoggedAccountId(std::optional<QString> id)
+{
+    loggedAccountId_.add(std::move(id));
+}
+
 void GlobalDataHolder::publishSuspendedAccountId(std::optional<QString> id)
 {
     suspendedAccountId_.add(std::move(id));

@@ -61,6 +61,7 @@ public:
 
     void publishAuthUid(std::optional<QString> uid) override;
     void publishAccountId(std::optional<QString> id) override;
+    void publishLoggedAccountId(std::optional<QString> id) override;
     void publishSuspendedAccountId(std::optional<QString> id) override;
     void publishIsSuperAdmin(bool isSuperAdmin) override;
     void publishDeviceId(std::optional<QString> id) override;

@@ -268,6 +268,7 @@ QCoro::Task<std::optional<AuthUser>> AuthService::handleUser(std::optional<AuthU
                     (void)co_await d_.preferences.setSignInRevoked(std::nullopt);
                 d_.writer.publishAuthUid(user->uid);
                 d_.writer.publishAccountId(accountId.toString());
+                d_.writer.publishLoggedAccountId(accountId.toString());
                 d_.writer.publishIsSuperAdmin(
                     role.isText() && role.toText() == claimKey(ClaimNames::superAdminRole));
                 co_return user;

@@ -14,6 +14,8 @@ public:
 
     virtual void publishAuthUid(std::optional<QString> uid) = 0;
     virtual void publishAccountId(std::optional<QString> id) = 0;
+    // The signed-in person's own family, whichever family is selected.
+    virtual void publishLoggedAccountId(std::optional<QString> id) = 0;
     // The account id when the account is suspended, else none.
     virtual void publishSuspendedAccountId(std::optional<QString> id) = 0;
     virtual void publishIsSuperAdmin(bool isSuperAdmin) = 0;

@@ -1,8 +1,11 @@
 #include "app/app_startup.h"
 #include "app/globals_provider.h"
 #include "app/service_registry.h"
+#include "app/web_page_makers.h"
 #include "foundation/app_shared_preferences.h"
+#include "foundation/log_service.h"
 #include "foundation/secure_platform.h"
+#include "hub/global_data_holder.h"
 #include "support/foundation/finish_task.h"
 #include "support/host/fake_native_host.h"
 #include "ui/activities/dialogs/create_activity_child_style_dialog.h"
@@ -10,7 +13,11 @@
 #include "ui/activities/dialogs/mobile_preview_activity.h"
 #include "ui/child_dashboard/child_dashboard_services.h"
 #include "ui/maps/family_map_view.h"
+#include "ui/super_admin/super_admin_dashboard_view.h"
+#include "widgets/navigation/page_route.h"
 #include "widgets/navigation/page_screen_openers.h"
+#include "widgets/navigation/route_settings.h"
+#include "widgets/navigation/web_router.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -291,6 +298,22 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<MobilePreviewActivity*>(pages.mobilePreviewActivity(occurrence).get()));
         QVERIFY(qobject_cast<CreateActivityChildStyleDialog*>(
             pages.createActivityChildStyleDialog(QStringLiteral("c1")).get()));
+    }
+
+    // The web build's page makers build the console's one frame for each of its routes.
+    void everyConsoleRouteBuildsTheConsoleFrame()
+    {
+        ServiceRegistry& services = startup_->root()->services();
+        WebRouter router(
+            services.get<GlobalDataHolder>(), webPageMakers(services), [] { return Principal::admin(); },
+            LogService::instance());
+        for (const QString& route : WebRouter::superAdminRoutes()) {
+            const std::unique_ptr<PageRoute> made = router.generateRoute(RouteSettings { route, {} });
+            const std::unique_ptr<QWidget> page = made->buildPage();
+            const bool frame = qobject_cast<SuperAdminDashboardView*>(page.get())
+                || page->findChild<SuperAdminDashboardView*>();
+            QVERIFY2(frame, qPrintable(route));
+        }
     }
 
     // The child card opens a session's details through the typed opener: the real dialog.

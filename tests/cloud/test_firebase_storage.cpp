@@ -158,6 +158,52 @@ private Q_SLOTS:
         QCOMPARE(finish(ref(path).getData()).value(), QStringLiteral("änderung").toUtf8());
     }
 
+    // Changing the content type keeps what the object is and where its address leads; only a
+    // principal that may write the object changes it, and only an object that exists.
+    void theContentTypeChangesAndTheRestStays()
+    {
+        const QString path = QStringLiteral("activity/photo.bin");
+        StorageMetadata given;
+        given.customMetadata.insert(QStringLiteral("uploadedAt"), QStringLiteral("then"));
+        QVERIFY(finish(ref(path).putData(QByteArray(1000, 'p'), given)).ok());
+        const StorageObjectMetadata before = finish(ref(path).getMetadata()).value();
+        QCOMPARE(before.contentType, QStringLiteral("application/octet-stream"));
+
+        m_clock->advance(3000);
+        StorageMetadata changes;
+        changes.contentType = QStringLiteral("image/jpeg");
+        changes.customMetadata.insert(QStringLiteral("by"), QStringLiteral("staff"));
+        const Outcome<StorageObjectMetadata> changed = finish(ref(path).updateMetadata(changes));
+        QVERIFY(changed.ok());
+        QCOMPARE(changed.value().contentType, QStringLiteral("image/jpeg"));
+        const StorageObjectMetadata after = finish(ref(path).getMetadata()).value();
+        QCOMPARE(after, changed.value());
+        QCOMPARE(after.downloadToken, before.downloadToken);
+        QCOMPARE(after.timeCreatedMs, before.timeCreatedMs);
+        QCOMPARE(after.updatedMs, before.timeCreatedMs + 3000);
+        QCOMPARE(after.customMetadata.value(QStringLiteral("uploadedAt")), QStringLiteral("then"));
+        QCOMPARE(after.customMetadata.value(QStringLiteral("by")), QStringLiteral("staff"));
+        QCOMPARE(finish(ref(path).getData()).value(), QByteArray(1000, 'p'));
+
+        // Without a content type only the custom entries change.
+        StorageMetadata entryOnly;
+        entryOnly.customMetadata.insert(QStringLiteral("by"), QStringLiteral("again"));
+        QCOMPARE(
+            finish(ref(path).updateMetadata(entryOnly)).value().contentType, QStringLiteral("image/jpeg"));
+
+        QCOMPARE(finish(ref(QStringLiteral("activity/none.png")).updateMetadata(changes)).error().code(),
+            storage_error::objectNotFound);
+        seed(QStringLiteral("report_issue/r.png"), "x");
+        m_principal = Principal::signedOut();
+        QCOMPARE(finish(ref(path).updateMetadata(changes)).error().code(), storage_error::unauthorized);
+        m_principal = member(QStringLiteral("acc"));
+        changes.contentType = QStringLiteral("text/plain");
+        QVERIFY(finish(ref(QStringLiteral("report_issue/r.png")).updateMetadata(changes)).ok());
+        m_principal = staff();
+        QCOMPARE(finish(ref(QStringLiteral("report_issue/r.png")).getMetadata()).value().contentType,
+            QStringLiteral("text/plain"));
+    }
+
     void filesUploadFromDiskAndAGivenTokenIsKept()
     {
         const QString local = m_dir->filePath(QStringLiteral("photo.bin"));

@@ -265,6 +265,7 @@ private Q_SLOTS:
         QVERIFY(user.has_value());
         QCOMPARE(writer_->authUids, (QList<std::optional<QString>> { "uid-1" }));
         QCOMPARE(writer_->accountIds, (QList<std::optional<QString>> { "acc-1" }));
+        QCOMPARE(writer_->loggedAccountIds, (QList<std::optional<QString>> { "acc-1" }));
         QCOMPARE(writer_->superAdminFlags, QList<bool> { superAdmin });
         QCOMPARE(writer_->suspendedAccountIds, (QList<std::optional<QString>> { std::nullopt }));
         QVERIFY(prefs_->getLastUserClaims("uid-1").has_value());

@@ -98,6 +98,12 @@ const QList<std::pair<QString, QString>>& ImageUploadUtils::extContentTypes()
         { QStringLiteral("3gp"), QStringLiteral("video/3gpp") },
         { QStringLiteral("3g2"), QStringLiteral("video/3gpp2") },
         { QStringLiteral("jpeg"), QStringLiteral("image/jpeg") },
+        // The other names of JPEG pictures the pickers offer (extImages); without them a ".jpg"
+        // went up with no content type.
+        { QStringLiteral("jpg"), QStringLiteral("image/jpeg") },
+        { QStringLiteral("jfif"), QStringLiteral("image/jpeg") },
+        { QStringLiteral("pjpeg"), QStringLiteral("image/jpeg") },
+        { QStringLiteral("pjp"), QStringLiteral("image/jpeg") },
         { QStringLiteral("png"), QStringLiteral("image/png") },
         { QStringLiteral("gif"), QStringLiteral("image/gif") },
         { QStringLiteral("bmp"), QStringLiteral("image/bmp") },

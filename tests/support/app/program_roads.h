@@ -43,6 +43,10 @@ public:
     static bool finishCoachTour(ProgramRig& rig);
     // The road of a new family to the parent's home, its coach tour done.
     static bool newFamilyToParentHome(ProgramRig& rig);
+    // In the web build, from the sign-in screen: a member of staff signs up (their own family
+    // taken as set up), is given the staff role and starts the program again, to the console's
+    // families ("/accounts"). Gives the staff member's own account id, or "" when blocked.
+    static QString newStaffToConsole(ProgramRig& rig, const QString& address);
     // The code in the newest mail to the address, or "".
     static QString mailedCode(ProgramRig& rig, const QString& address = email);
     // From the child's dashboard: the first activity offered to complete, through the bonus

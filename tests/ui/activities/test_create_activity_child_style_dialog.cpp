@@ -8,11 +8,11 @@
 #include "support/ui/activity_dialogs_rig.h"
 #include "ui/activities/dialogs/choose_bonuses_view.h"
 #include "ui/activities/dialogs/create_activity_child_style_dialog.h"
-#include "ui/activities/dialogs/lazy_card_grid.h"
 #include "ui/activities/dialogs/mobile_preview_activity.h"
 #include "widgets/buttons/ink_well_t.h"
 #include "widgets/buttons/numbered_outlined_button_new.h"
 #include "widgets/fields/input_field.h"
+#include "widgets/layout/lazy_card_grid.h"
 #include "widgets/text/markdown_one_line.h"
 
 #include <QLineEdit>

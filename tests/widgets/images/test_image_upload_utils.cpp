@@ -86,7 +86,14 @@ private Q_SLOTS:
                               << std::optional<QString>(QStringLiteral("image/webp"));
         QTest::newRow("3g2") << QStringLiteral("x.3g2")
                              << std::optional<QString>(QStringLiteral("video/3gpp2"));
-        QTest::newRow("jpg is not in the table") << QStringLiteral("x.jpg") << std::optional<QString>();
+        QTest::newRow("jpg") << QStringLiteral("photo.jpg")
+                             << std::optional<QString>(QStringLiteral("image/jpeg"));
+        QTest::newRow("upper-case JFIF")
+            << QStringLiteral("x.JFIF") << std::optional<QString>(QStringLiteral("image/jpeg"));
+        QTest::newRow("pjp") << QStringLiteral("x.pjp")
+                             << std::optional<QString>(QStringLiteral("image/jpeg"));
+        QTest::newRow("pjpeg") << QStringLiteral("x.pjpeg")
+                               << std::optional<QString>(QStringLiteral("image/jpeg"));
         QTest::newRow("png not at the end") << QStringLiteral("x.png.txt") << std::optional<QString>();
     }
     void contentTypesByTheNamesEnd()

@@ -1,4 +1,4 @@
-#include "ui/activities/dialogs/lazy_card_grid.h"
+#include "widgets/layout/lazy_card_grid.h"
 
 #include <QAbstractItemModel>
 #include <QScrollBar>
@@ -17,8 +17,9 @@ LazyCardGrid::LazyCardGrid(QAbstractItemModel& model, Layout layout, CellMaker m
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(false);
     canvas_ = new QWidget;
-    canvas_->setAutoFillBackground(false);
     setWidget(canvas_);
+    // After setWidget, which turns the filling on: the cards lie on the page's own ground.
+    canvas_->setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { place(); });
     // A filtering sends a signal per range of rows: the cards are made again once, after it.
@@ -36,6 +37,14 @@ void LazyCardGrid::setLeadingCells(int count)
         return;
     leading_ = count;
     scheduleReload();
+}
+
+void LazyCardGrid::setColumns(int columns)
+{
+    if (columns == layout_.columns)
+        return;
+    layout_.columns = columns;
+    reload();
 }
 
 int LazyCardGrid::cellCount() const

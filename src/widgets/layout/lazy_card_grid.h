@@ -35,6 +35,9 @@ public:
     LazyCardGrid(QAbstractItemModel& model, Layout layout, CellMaker maker, QWidget* parent = nullptr);
 
     void setLeadingCells(int count);
+    // A new number of columns: the cards are made again for it at once.
+    void setColumns(int columns);
+    int columns() const { return layout_.columns; }
     int cellCount() const;
     int cellWidth() const;
     // The cards made now, by cell.

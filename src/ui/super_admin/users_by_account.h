@@ -1,0 +1,44 @@
+#pragma once
+
+#include "model/user.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace zentavo {
+
+// The people of every family, from one read of all users: each user under every account its
+// "accountsMap" names (users without one under none), kept as the texts the families table
+// shows of them, made once.
+class UsersByAccount {
+public:
+    UsersByAccount() = default;
+    // `currentYear` turns the stored birth years ("age") into ages.
+    UsersByAccount(const QList<User>& users, int currentYear);
+
+    // How many users name the account.
+    int countOf(const QString& accountId) const;
+    // "—" without users; otherwise each non-blank e-mail on a line of its own ("" when none has one).
+    QString emailsText(const QString& accountId) const;
+    // "<name>: <age>" per user with an "age", one a line; "—" when none has one.
+    QString kidAgesText(const QString& accountId) const;
+
+    static QString emailsText(const QList<User>& users);
+    static QString kidAgesText(const QList<User>& users, int currentYear);
+
+private:
+    // "<name>: <age>" of a user with an "age", else none.
+    static std::optional<QString> kidAgeLine(const User& user, int currentYear);
+
+    struct Family {
+        int users = 0;
+        QStringList emails;
+        QStringList kidAges;
+    };
+    QHash<QString, Family> families_;
+};
+
+} // namespace zentavo

@@ -1,0 +1,137 @@
+#include "app/app_startup.h"
+#include "backend/embedded_default.h"
+#include "backend/identity_registry.h"
+#include "backend/local_backend.h"
+#include "cloud/document_database.h"
+#include "support/app/program_rig.h"
+#include "support/app/program_roads.h"
+#include "support/cloud/store_fixture.h"
+#include "support/foundation/finish_task.h"
+#include "widgets/fields/month_grid.h"
+
+#include <QLabel>
+#include <QTest>
+
+using namespace zentavo;
+
+namespace {
+
+const QString staffEmail = QStringLiteral("staff@example.com");
+const QString family = QStringLiteral("acc-nordic");
+const QString familyName = QStringLiteral("Nordic family");
+
+bool clickOrTell(ProgramRig& rig, const QString& id)
+{
+    if (rig.click(id))
+        return true;
+    qWarning("missed %s; visible: %s", qPrintable(id),
+        qPrintable(rig.visibleTestIds().join(QStringLiteral(", "))));
+    return false;
+}
+
+bool put(ProgramRig& rig, const QString& path, const DocumentMap& data)
+{
+    return StoreFixture::await(rig.store()->doc(path).set(data)).ok();
+}
+
+DocumentMap accountOf(const QString& name)
+{
+    return DocumentMap { { QStringLiteral("accountManagers"), DocumentValue(DocumentList {}) },
+        { QStringLiteral("featuresEnabled"), DocumentValue(DocumentList {}) },
+        { QStringLiteral("googleIds"), DocumentValue(DocumentList {}) },
+        { QStringLiteral("activityTemplatesMap"), DocumentValue(DocumentMap {}) },
+        { QStringLiteral("groupsMap"), DocumentValue(DocumentMap {}) },
+        { QStringLiteral("rateOptions"),
+            DocumentValue(DocumentMap { { QStringLiteral("tokensIntoOneGem"), DocumentValue(10) },
+                { QStringLiteral("gemsIntoOneMoney"), DocumentValue(3) } }) },
+        { QStringLiteral("releaseGroup"), DocumentValue(DocumentList {}) },
+        { QStringLiteral("verified"), DocumentValue(true) }, { QStringLiteral("name"), DocumentValue(name) },
+        { QStringLiteral("createdAt"),
+            DocumentValue(Timestamp::fromMillisecondsSinceEpoch(ProgramRig::defaultNowMs)) } };
+}
+
+DocumentMap userOf(const QString& name, const QStringList& accounts)
+{
+    DocumentMap families;
+    for (const QString& account : accounts)
+        families.insert(account, DocumentValue(account));
+    return DocumentMap { { QStringLiteral("name"), DocumentValue(name) },
+        { QStringLiteral("email"), DocumentValue(name.toLower() + QStringLiteral("@example.com")) },
+        { QStringLiteral("accountsMap"), DocumentValue(families) },
+        { QStringLiteral("avatarsMap"), DocumentValue(DocumentMap {}) } };
+}
+
+} // namespace
+
+// The staff console in the web build: from the splash to the families, a family suspended
+// from tomorrow, then deleted with what belongs to it alone.
+class TestConsoleRoad : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void staffSuspendAndDeleteAFamily()
+    {
+        ProgramRig rig(ProgramRig::Build::web);
+        QVERIFY(rig.start());
+        const QString own = ProgramRoads::newStaffToConsole(rig, staffEmail);
+        QVERIFY(!own.isEmpty());
+
+        // Another family: a record of its own, a member of it alone (with a sign-in) and one
+        // who also belongs to the staff member's family.
+        QVERIFY(put(rig, QStringLiteral("accounts/") + family, accountOf(familyName)));
+        QVERIFY(put(rig, QStringLiteral("accounts/") + family + QStringLiteral("/profiles/m1"),
+            DocumentMap { { QStringLiteral("name"), DocumentValue("Free time") } }));
+        QVERIFY(put(rig, QStringLiteral("users/u-ola"), userOf(QStringLiteral("Ola"), { family })));
+        QVERIFY(put(rig, QStringLiteral("users/u-both"), userOf(QStringLiteral("Bo"), { family, own })));
+        // Ola's sign-in, made for the user that exists.
+        IdentityRegistry& identities = rig.startup()->cloud()->backend().identities();
+        QVERIFY(finish(identities.create(QStringLiteral("ola@example.com"), QStringLiteral("Secret-123"),
+                           QStringLiteral("password"), QStringLiteral("u-ola")))
+                    .ok());
+        // The family's row, active, suspended from tomorrow.
+        const QString suspend = QStringLiteral("tid_suspend_Nordic\u00A0family");
+        if (!rig.waitForControl(suspend, 30'000))
+            qWarning() << rig.visibleTestIds();
+        QVERIFY(clickOrTell(rig, suspend));
+        QVERIFY(clickOrTell(rig, QStringLiteral("tid_suspend_date")));
+        auto* grid = qobject_cast<MonthGrid*>(rig.waitForControl(QStringLiteral("date_picker_grid")));
+        QVERIFY(grid);
+        const QDate tomorrow
+            = QDateTime::fromMSecsSinceEpoch(rig.clock().nowMs(), QTimeZone::utc()).date().addDays(1);
+        if (!grid->dayRect(tomorrow).isValid())
+            QTest::mouseClick(grid, Qt::LeftButton, {}, grid->nextRect().center());
+        QTest::mouseClick(grid, Qt::LeftButton, {}, grid->dayRect(tomorrow).center());
+        QVERIFY(clickOrTell(rig, QStringLiteral("global::ok")));
+        QVERIFY(rig.waitForControl(QStringLiteral("time_picker_edit")));
+        QVERIFY(clickOrTell(rig, QStringLiteral("global::ok")));
+        QVERIFY(clickOrTell(rig, QStringLiteral("tid_dialog_submit")));
+        QVERIFY(rig.waitFor([&rig] {
+            const std::optional<DocumentMap> account = rig.document(QStringLiteral("accounts/") + family);
+            return account && account->value(QStringLiteral("suspendedAt")).isTimestamp();
+        }));
+        // Every status shown; the list of the same length comes after the table's pause.
+        QVERIFY(clickOrTell(rig, QStringLiteral("filter_tag_remove_Status_Active")));
+        rig.fastForward(10'000);
+        QVERIFY(rig.waitFor([&rig] {
+            auto* status
+                = qobject_cast<QLabel*>(rig.find(QStringLiteral("tid_account_status_Nordic family")));
+            return status && status->text() == QStringLiteral("Will pause");
+        }));
+
+        // Deleted for good: the backend takes what belonged to it alone.
+        QVERIFY(clickOrTell(rig, QStringLiteral("tid_hard_delete_Nordic\u00A0family")));
+        QVERIFY(clickOrTell(rig, QStringLiteral("tid_dialog_submit")));
+        QVERIFY(rig.waitFor([&rig] { return !rig.document(QStringLiteral("accounts/") + family); }));
+        QVERIFY(rig.waitFor([&rig] {
+            return !rig.document(QStringLiteral("accounts/") + family + QStringLiteral("/profiles/m1"));
+        }));
+        QVERIFY(rig.waitFor([&rig] { return !rig.document(QStringLiteral("users/u-ola")); }));
+        QVERIFY(!identities.byUid(QStringLiteral("u-ola")));
+        const std::optional<DocumentMap> both = rig.document(QStringLiteral("users/u-both"));
+        QVERIFY(both);
+        QCOMPARE(both->value(QStringLiteral("accountsMap")).toMap().keys(), QStringList { own });
+    }
+};
+
+QTEST_MAIN(TestConsoleRoad)
+#include "test_console_road.moc"
