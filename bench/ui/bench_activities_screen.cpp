@@ -2,6 +2,7 @@
 // activities (500, and 1,000 beside it) and a delivery in which one of 500 changed. Only the
 // rows in view are built.
 
+#include "bench/ui/screen_bench_support.h"
 #include "hub/selected_dependencies_service.h"
 #include "services/activity_service.h"
 #include "support/ui/activity_dialogs_rig.h"
@@ -18,6 +19,8 @@
 using namespace zentavo;
 
 namespace {
+
+using bench::render;
 
 QList<Activity> activities(int count, int changed = -1)
 {
@@ -41,12 +44,6 @@ QList<Activity> activities(int count, int changed = -1)
         list << Activity(QStringLiteral("a%1").arg(i), fields);
     }
     return list;
-}
-
-void render()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
 }
 
 struct Screen {

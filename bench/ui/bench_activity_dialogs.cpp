@@ -6,6 +6,7 @@
 // in the last 30 days: from its making until its first frame with the grid is drawn. Target: at
 // most 80 ms of CPU time on a 2-core machine (the child dashboard's bound).
 
+#include "bench/ui/screen_bench_support.h"
 #include "cloud/document_database.h"
 #include "cloud/write_batch.h"
 #include "hub/selected_dependencies_service.h"
@@ -26,11 +27,7 @@ using namespace zentavo;
 
 namespace {
 
-void render()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
+using bench::render;
 
 QList<Bonus> bonuses(int count)
 {

@@ -3,6 +3,7 @@
 // three PCs, and the republication and repaint after one toggle. ZENTAVO_BENCH_SMOKE=1 (the
 // ctest smoke run) takes a tenth of each size.
 
+#include "bench/ui/screen_bench_support.h"
 #include "hub/hub_streams.h"
 #include "hub/selected_dependencies_service.h"
 #include "support/ui/app_categories_rig.h"
@@ -21,18 +22,10 @@ using namespace zentavo;
 
 namespace {
 
-// The benchmark's size, a tenth of it in the smoke run.
-int benchSize(const benchmark::State& state)
-{
-    const int size = int(state.range(0));
-    return qEnvironmentVariableIntValue("ZENTAVO_BENCH_SMOKE") == 1 ? size / 10 : size;
-}
+using bench::benchSize;
+using bench::render;
 
-void render()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
+// The benchmark's size, a tenth of it in the smoke run.
 
 AppIdentifier app(int i)
 {

@@ -4,6 +4,7 @@
 // while near the view).
 // ZENTAVO_BENCH_SMOKE=1 (the ctest smoke run) takes a tenth of each size.
 
+#include "bench/ui/screen_bench_support.h"
 #include "cloud/document_database.h"
 #include "cloud/write_batch.h"
 #include "support/cloud/store_fixture.h"
@@ -24,17 +25,8 @@ using namespace zentavo;
 
 namespace {
 
-int benchSize(const benchmark::State& state, int index = 0)
-{
-    const int size = int(state.range(index));
-    return qEnvironmentVariableIntValue("ZENTAVO_BENCH_SMOKE") == 1 ? std::max(1, size / 10) : size;
-}
-
-void render()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
+using bench::benchSize;
+using bench::render;
 
 void putTests(TestingRig& rig, int count)
 {

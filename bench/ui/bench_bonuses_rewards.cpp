@@ -2,6 +2,7 @@
 // (rewards) to the screen's painted frame. ZENTAVO_BENCH_SMOKE=1 (the ctest smoke run) takes a
 // tenth of each size.
 
+#include "bench/ui/screen_bench_support.h"
 #include "hub/hub_streams.h"
 #include "hub/selected_dependencies_service.h"
 #include "support/ui/bonuses_and_rewards_rig.h"
@@ -21,17 +22,8 @@ using namespace zentavo;
 
 namespace {
 
-int benchSize(const benchmark::State& state)
-{
-    const int size = int(state.range(0));
-    return qEnvironmentVariableIntValue("ZENTAVO_BENCH_SMOKE") == 1 ? size / 10 : size;
-}
-
-void render()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
+using bench::benchSize;
+using bench::render;
 
 QList<Bonus> bonuses(int count)
 {

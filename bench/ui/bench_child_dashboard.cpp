@@ -2,6 +2,7 @@
 // 200), a delivery in which one activity changed (the cards of the others are kept), and one
 // round of the due badges' 10 s ticks over 100 shown cards.
 
+#include "bench/ui/screen_bench_support.h"
 #include "hub/selected_dependencies_service.h"
 #include "support/ui/child_dashboard_rig.h"
 #include "ui/child_dashboard/mobile_child_style_dashboard.h"
@@ -14,6 +15,8 @@
 using namespace zentavo;
 
 namespace {
+
+using bench::render;
 
 QList<Activity> activities(const ChildDashboardRig& rig, int count, int changed = -1)
 {
@@ -32,12 +35,6 @@ QList<Activity> activities(const ChildDashboardRig& rig, int count, int changed 
         list << a;
     }
     return list;
-}
-
-void render()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
 }
 
 // A shown dashboard whose account and child have arrived, with nothing delivered today.

@@ -4,6 +4,7 @@
 // notes tab with 500 notes. ZENTAVO_BENCH_SMOKE=1 (the ctest smoke run) takes a tenth of each.
 // One file for the three, so that CI links and starts one benchmark for them.
 
+#include "bench/ui/screen_bench_support.h"
 #include "foundation/localisation_new.h"
 #include "services/quiz_service.h"
 #include "services/release_note_service.h"
@@ -24,17 +25,8 @@ using namespace zentavo;
 
 namespace {
 
-int benchSize(const benchmark::State& state)
-{
-    const int size = int(state.range(0));
-    return qEnvironmentVariableIntValue("ZENTAVO_BENCH_SMOKE") == 1 ? size / 10 : size;
-}
-
-void render()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
+using bench::benchSize;
+using bench::render;
 
 // A host of the screen, 1280 × 800, in the rig's window.
 QVBoxLayout* host(StaffConsoleRig& rig)

@@ -1,6 +1,7 @@
 // The daily summaries' first delivery: 500 summaries of the last week (the parents' limit),
 // from the store to the shown table.
 
+#include "bench/ui/screen_bench_support.h"
 #include "support/ui/parent_console_rig.h"
 #include "ui/daily_summaries/daily_summaries_screen_mobile_web.h"
 #include "widgets/table/advanced_table_widget.h"
@@ -14,11 +15,7 @@ using namespace zentavo;
 
 namespace {
 
-void render()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
+using bench::render;
 
 void BM_DailySummariesFirstDelivery(benchmark::State& state)
 {

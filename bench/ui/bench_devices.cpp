@@ -1,6 +1,7 @@
 // The devices section on a shown window, in a family of 6 children and 50 devices: the screen's
 // first frame, and a delivery in which one device's last session changed.
 
+#include "bench/ui/screen_bench_support.h"
 #include "hub/hub_streams.h"
 #include "hub/selected_dependencies_service.h"
 #include "model/avatar.h"
@@ -18,11 +19,7 @@ using namespace zentavo;
 
 namespace {
 
-void render()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
+using bench::render;
 
 // Four more children beside the rig's two.
 void addChildren(DevicesRig& rig)

@@ -1,6 +1,7 @@
 // The event log's first delivery: 1,000 actions of today (the staff's limit), a third of them
 // user or mode changes with their diffs, from the store to the shown table.
 
+#include "bench/ui/screen_bench_support.h"
 #include "hub/global_data_holder.h"
 #include "support/ui/parent_console_rig.h"
 #include "ui/events/events_screen_mobile_web.h"
@@ -15,11 +16,7 @@ using namespace zentavo;
 
 namespace {
 
-void render()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
+using bench::render;
 
 DocumentMap changes(int i)
 {

@@ -3,6 +3,7 @@
 // (the ctest smoke run) takes a tenth of the size. And a child's modes tab with 20 linked modes
 // of four slots a day: its minute's re-render, until painted.
 
+#include "bench/ui/screen_bench_support.h"
 #include "hub/hub_streams.h"
 #include "hub/selected_dependencies_service.h"
 #include "support/ui/goals_rig.h"
@@ -21,17 +22,8 @@ using namespace zentavo;
 
 namespace {
 
-int benchSize(const benchmark::State& state)
-{
-    const int size = int(state.range(0));
-    return qEnvironmentVariableIntValue("ZENTAVO_BENCH_SMOKE") == 1 ? size / 10 : size;
-}
-
-void render()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
+using bench::benchSize;
+using bench::render;
 
 QList<UnlockedGoal> requests(int count)
 {

@@ -1,6 +1,7 @@
 // The ideas-and-issues board's first delivery: 1,000 reports from the store to the shown
 // board, with the family's votes.
 
+#include "bench/ui/screen_bench_support.h"
 #include "cloud/document_database.h"
 #include "cloud/write_batch.h"
 #include "model/report_vote.h"
@@ -18,11 +19,7 @@ using namespace zentavo;
 
 namespace {
 
-void render()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
+using bench::render;
 
 void BM_IdeasBoardFirstDelivery(benchmark::State& state)
 {

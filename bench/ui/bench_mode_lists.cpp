@@ -3,6 +3,7 @@
 // over 1,000 domains, each from its opening to its painted frame; besides, one typed search
 // character in the picker and one added domain in the editor.
 
+#include "bench/ui/screen_bench_support.h"
 #include "hub/hub_streams.h"
 #include "hub/selected_dependencies_service.h"
 #include "support/ui/modes_rig.h"
@@ -20,11 +21,7 @@ using namespace zentavo;
 
 namespace {
 
-void render()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
+using bench::render;
 
 QList<AppCategory> categories(int count)
 {

@@ -1,6 +1,7 @@
 // The mode rules screen on a shown window: the first frame with 200 rules of two calendars each
 // (6 children, 3 devices, 20 modes), and a delivery in which one rule's switch changed.
 
+#include "bench/ui/screen_bench_support.h"
 #include "hub/hub_streams.h"
 #include "hub/selected_dependencies_service.h"
 #include "support/ui/mode_rules_rig.h"
@@ -16,11 +17,7 @@ using namespace zentavo;
 
 namespace {
 
-void render()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
+using bench::render;
 
 Calendar calendar(int rule, int index)
 {

@@ -1,6 +1,7 @@
 // The modes screen on a shown window: from the first delivery of 20 modes, each with slots and
 // a limit on every day, in a family of 6 children, to its painted frame.
 
+#include "bench/ui/screen_bench_support.h"
 #include "hub/hub_streams.h"
 #include "hub/selected_dependencies_service.h"
 #include "support/ui/modes_rig.h"
@@ -16,11 +17,7 @@ using namespace zentavo;
 
 namespace {
 
-void render()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
+using bench::render;
 
 QList<Avatar> children()
 {

@@ -3,6 +3,7 @@
 // 1,000 sessions, and a delivery in which one live session changed (only its card is filled
 // again).
 
+#include "bench/ui/screen_bench_support.h"
 #include "hub/hub_streams.h"
 #include "hub/selected_dependencies_service.h"
 #include "model/profile.h"
@@ -21,11 +22,7 @@ using namespace zentavo;
 
 namespace {
 
-void render()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
+using bench::render;
 
 QList<Session> sessions(const SessionsRig& rig, int count, qint64 spanMs, int changed = -1)
 {

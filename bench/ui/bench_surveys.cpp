@@ -1,6 +1,7 @@
 // The staff's survey table's first delivery: 200 surveys with 10,000 answers, from the store to
 // the shown table with the results of the rows in view.
 
+#include "bench/ui/screen_bench_support.h"
 #include "cloud/document_database.h"
 #include "cloud/write_batch.h"
 #include "model/survey.h"
@@ -18,11 +19,7 @@ using namespace zentavo;
 
 namespace {
 
-void render()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
+using bench::render;
 
 void BM_SurveysTableFirstDelivery(benchmark::State& state)
 {

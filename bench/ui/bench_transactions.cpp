@@ -3,6 +3,7 @@
 // from its first delivery of 500 entries over 7 days (cards and day headers); besides, a delivery
 // in which one shown entry changed, and the CSV of 1,000 rows.
 
+#include "bench/ui/screen_bench_support.h"
 #include "hub/global_data_holder.h"
 #include "support/ui/economy_rig.h"
 #include "ui/economy/mobile_child_style_transactions.h"
@@ -18,15 +19,11 @@ using namespace zentavo;
 
 namespace {
 
+using bench::render;
+
 constexpr qint64 benchDayMs = 86'400'000;
 // Within the default window of the last seven days.
 constexpr qint64 benchSpanMs = 7 * benchDayMs - 60'000;
-
-void render()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
 
 // `count` entries of the two children over the last `spanMs`, all kinds, a third of them
 // pending and one in twenty refused; entry `changed` has another description.

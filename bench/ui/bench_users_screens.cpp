@@ -1,6 +1,7 @@
 // The users page and a member's modes tab on a shown window: from the first delivery of their
 // lists (100 members with balances and 20 modes; 40 modes) to the painted frame.
 
+#include "bench/ui/screen_bench_support.h"
 #include "foundation/log_service.h"
 #include "hub/hub_streams.h"
 #include "hub/selected_dependencies_service.h"
@@ -23,11 +24,7 @@ using namespace zentavo;
 
 namespace {
 
-void render()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
+using bench::render;
 
 QList<Avatar> members(int count)
 {
