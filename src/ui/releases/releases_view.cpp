@@ -83,6 +83,26 @@ void releasesShowFailure(const Outcome<void>& outcome)
         ToastSink::show(outcome.error().message(), ToastType::ERROR);
 }
 
+// Asks before a record of the service goes; the removal runs under the dialog's spinner and a
+// failed one is told in an error toast. True once the record is gone.
+template <class Service>
+QCoro::Task<bool> releasesConfirmRemoval(
+    QWidget* over, const QString& title, const QString& message, Service* service, const QString& id)
+{
+    auto* dialog = new MobileConfirmDialog(MobileConfirmDialog::Params {
+        .title = title,
+        .message = message,
+        .submitType = ConfirmDialogSubmitType::DELETE,
+    });
+    const AsyncAction removing = [service, id]() -> QCoro::Task<Outcome<void>> {
+        QCoro::Task<Outcome<void>> removal = service->remove(id);
+        const Outcome<void> removed = co_await std::move(removal);
+        releasesShowFailure(removed);
+        co_return removed;
+    };
+    return MobileConfirmDialog::showConfirmDialog(over, dialog, removing);
+}
+
 } // namespace
 
 ReleasesView::ReleasesView(const ReleasesServices& services, QWidget* parent)
@@ -320,20 +340,8 @@ QCoro::Task<void> ReleasesView::showConfirmNoteDialog(ReleaseNote note)
     if (!note.id())
         co_return;
     QPointer<ReleasesView> self(this);
-    auto* dialog = new MobileConfirmDialog(MobileConfirmDialog::Params {
-        .title = ConfirmationTitle::RELEASE_NOTE(),
-        .message = ConfirmationMessage::RELEASE_NOTE(),
-        .submitType = ConfirmDialogSubmitType::DELETE,
-    });
-    ReleaseNoteService* notes = &s_.notes;
-    const QString id = *note.id();
-    const AsyncAction removing = [notes, id]() -> QCoro::Task<Outcome<void>> {
-        QCoro::Task<Outcome<void>> removal = notes->remove(id);
-        const Outcome<void> removed = co_await std::move(removal);
-        releasesShowFailure(removed);
-        co_return removed;
-    };
-    QCoro::Task<bool> confirming = MobileConfirmDialog::showConfirmDialog(this, dialog, removing);
+    QCoro::Task<bool> confirming = releasesConfirmRemoval(
+        this, ConfirmationTitle::RELEASE_NOTE(), ConfirmationMessage::RELEASE_NOTE(), &s_.notes, *note.id());
     const bool confirmed = co_await std::move(confirming);
     if (self && confirmed)
         Q_EMIT written();
@@ -344,20 +352,8 @@ QCoro::Task<void> ReleasesView::showConfirmNotificationDialog(ReleaseNotificatio
     if (!notification.id())
         co_return;
     QPointer<ReleasesView> self(this);
-    auto* dialog = new MobileConfirmDialog(MobileConfirmDialog::Params {
-        .title = ConfirmationTitle::RELEASE_NOTIFICATION(),
-        .message = ConfirmationMessage::RELEASE_NOTIFICATION(),
-        .submitType = ConfirmDialogSubmitType::DELETE,
-    });
-    ReleaseNotificationService* notifications = &s_.notifications;
-    const QString id = *notification.id();
-    const AsyncAction removing = [notifications, id]() -> QCoro::Task<Outcome<void>> {
-        QCoro::Task<Outcome<void>> removal = notifications->remove(id);
-        const Outcome<void> removed = co_await std::move(removal);
-        releasesShowFailure(removed);
-        co_return removed;
-    };
-    QCoro::Task<bool> confirming = MobileConfirmDialog::showConfirmDialog(this, dialog, removing);
+    QCoro::Task<bool> confirming = releasesConfirmRemoval(this, ConfirmationTitle::RELEASE_NOTIFICATION(),
+        ConfirmationMessage::RELEASE_NOTIFICATION(), &s_.notifications, *notification.id());
     const bool confirmed = co_await std::move(confirming);
     if (self && confirmed)
         Q_EMIT written();
