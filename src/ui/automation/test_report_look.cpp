@@ -1,6 +1,8 @@
 #include "ui/automation/test_report_look.h"
 
+#include "ui/automation/result_circle_indicator.h"
 #include "widgets/theme/kit_palette.h"
+#include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
 
 #include <QFrame>
@@ -44,6 +46,27 @@ QFrame* TestReportLook::card(const QString& name, QWidget* parent)
     card->setStyleSheet(QStringLiteral("#%1{background:white;border:1px solid %2;border-radius:12px;}")
                             .arg(name, KitPalette::color(KitPalette::border).name()));
     return card;
+}
+
+QWidget* TestReportLook::resultCircle(bool success, int passedCount, int total, QWidget* parent)
+{
+    QWidget* centre = nullptr;
+    if (success) {
+        centre = MaterialIconFont::label(MaterialGlyph::check, passed(), 120);
+        centre->setObjectName(QStringLiteral("tid_report_all_passed"));
+    } else {
+        auto* counts = new QLabel;
+        counts->setObjectName(QStringLiteral("tid_report_counts"));
+        counts->setTextFormat(Qt::RichText);
+        counts->setAlignment(Qt::AlignCenter);
+        counts->setText(QStringLiteral("<span style=\"%1\">%2</span><span style=\"%3\"> / %4</span>")
+                            .arg(KitTextStyle::boldFace(32, failed()).css())
+                            .arg(passedCount)
+                            .arg(KitTextStyle::boldFace(20, KitPalette::color(KitPalette::darkText)).css())
+                            .arg(total));
+        centre = counts;
+    }
+    return new ResultCircleIndicator(total > 0 ? double(passedCount) / total : 0.0, centre, parent);
 }
 
 } // namespace zentavo

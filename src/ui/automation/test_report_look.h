@@ -23,6 +23,9 @@ public:
     static QLabel* statusIcon(bool passed, int size, QWidget* parent);
     // A white card with a thin border, its content laid out by the caller.
     static QFrame* card(const QString& name, QWidget* parent);
+    // The circle filled to the share that passed, around a large check when all passed, else
+    // around the count that passed over the total.
+    static QWidget* resultCircle(bool success, int passedCount, int total, QWidget* parent);
 };
 
 } // namespace zentavo

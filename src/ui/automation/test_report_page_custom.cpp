@@ -1,6 +1,5 @@
 #include "ui/automation/test_report_page_custom.h"
 
-#include "ui/automation/result_circle_indicator.h"
 #include "ui/automation/test_controller_custom.h"
 #include "ui/automation/test_report_look.h"
 #include "ui/automation/test_report_page_frame.h"
@@ -126,24 +125,8 @@ QWidget* TestReportPageCustom::header()
     }
     const int passed = report_.passedSteps();
     const int total = static_cast<int>(report_.steps.size());
-    QWidget* centre = nullptr;
-    if (report_.success()) {
-        centre = MaterialIconFont::label(MaterialGlyph::check, TestReportLook::passed(), 120);
-        centre->setObjectName(QStringLiteral("tid_report_all_passed"));
-    } else {
-        auto* counts = new QLabel;
-        counts->setObjectName(QStringLiteral("tid_report_counts"));
-        counts->setTextFormat(Qt::RichText);
-        counts->setAlignment(Qt::AlignCenter);
-        counts->setText(QStringLiteral("<span style=\"%1\">%2</span><span style=\"%3\"> / %4</span>")
-                            .arg(KitTextStyle::boldFace(32, TestReportLook::failed()).css())
-                            .arg(passed)
-                            .arg(KitTextStyle::boldFace(20, KitPalette::color(KitPalette::darkText)).css())
-                            .arg(total));
-        centre = counts;
-    }
-    column->addWidget(new ResultCircleIndicator(total > 0 ? double(passed) / total : 0.0, centre, header), 0,
-        Qt::AlignHCenter);
+    column->addWidget(
+        TestReportLook::resultCircle(report_.success(), passed, total, header), 0, Qt::AlignHCenter);
     QFrame* card = TestReportLook::card(QStringLiteral("report_name_card"), header);
     auto* rows = new QVBoxLayout(card);
     rows->setContentsMargins(16, 8, 16, 8);

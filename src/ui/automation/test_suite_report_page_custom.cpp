@@ -3,7 +3,6 @@
 #include "foundation/exception.h"
 #include "foundation/int_extensions.h"
 #include "foundation/json_codec.h"
-#include "ui/automation/result_circle_indicator.h"
 #include "ui/automation/test_report_look.h"
 #include "ui/automation/test_report_page_frame.h"
 #include "ui/automation/test_suite_result_widget_custom.h"
@@ -14,7 +13,6 @@
 #include "widgets/theme/material_icon_font.h"
 
 #include <QFrame>
-#include <QLabel>
 #include <QLocale>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -54,24 +52,8 @@ QWidget* TestSuiteReportPageCustom::header(QWidget* parent) const
     column->setSpacing(12);
     const int passed = report_.passedTests();
     const int total = static_cast<int>(report_.results.size());
-    QWidget* centre = nullptr;
-    if (report_.success()) {
-        centre = MaterialIconFont::label(MaterialGlyph::check, TestReportLook::passed(), 120);
-        centre->setObjectName(QStringLiteral("tid_report_all_passed"));
-    } else {
-        auto* counts = new QLabel;
-        counts->setObjectName(QStringLiteral("tid_report_counts"));
-        counts->setTextFormat(Qt::RichText);
-        counts->setAlignment(Qt::AlignCenter);
-        counts->setText(QStringLiteral("<span style=\"%1\">%2</span><span style=\"%3\"> / %4</span>")
-                            .arg(KitTextStyle::boldFace(32, TestReportLook::failed()).css())
-                            .arg(passed)
-                            .arg(KitTextStyle::boldFace(20, KitPalette::color(KitPalette::darkText)).css())
-                            .arg(total));
-        centre = counts;
-    }
-    column->addWidget(new ResultCircleIndicator(total > 0 ? double(passed) / total : 0.0, centre, header), 0,
-        Qt::AlignHCenter);
+    column->addWidget(
+        TestReportLook::resultCircle(report_.success(), passed, total, header), 0, Qt::AlignHCenter);
     QFrame* card = TestReportLook::card(QStringLiteral("suite_time_card"), header);
     auto* cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(16, 8, 16, 8);
