@@ -57,6 +57,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -136,20 +137,21 @@ public:
     AuthViewBackground() { setObjectName(QStringLiteral("auth_view_background")); }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         if (width() <= 0 || height() <= 0)
             return;
         QPainter p(this);
         // The panel carries its own logo; a missing picture becomes the brand's plain cover,
-        // which needs no shade under the texts.
-        CoverPicture::paint(p, rect(), sidePicture, false);
+        // which needs no shade under the texts. Only the repainted part is filled.
+        CoverPicture::paint(p, rect(), sidePicture, false, event->region());
         if (!CoverPicture::hasPicture(sidePicture))
             return;
         QLinearGradient shade(0, 0, 0, height());
         shade.setColorAt(0, QColor(0, 0, 0, 0));
         shade.setColorAt(1, QColor(0, 0, 0, 230));
-        p.fillRect(rect(), shade);
+        for (const QRect& part : event->region().intersected(rect()))
+            p.fillRect(part, shade);
     }
 };
 
