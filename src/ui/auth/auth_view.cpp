@@ -479,9 +479,13 @@ QWidget* AuthView::buildFormPanel()
     scroll->setObjectName(QStringLiteral("auth_form_scroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     scroll->setWidget(forms_);
+    // The panel's gradient shows through: neither the viewport nor the forms fill their
+    // background. Not by a style sheet on the area: it would put every widget of the forms
+    // under the style-sheet style (a megabyte of rules kept for them) and fill the whole
+    // panel with a transparent brush on every repaint, the countdown's each second too.
+    scroll->viewport()->setAutoFillBackground(false);
+    forms_->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
     QWidget* panel = UIExtension::wrapGradientNew(content);
     panel->setObjectName(QStringLiteral("auth_form_panel"));
