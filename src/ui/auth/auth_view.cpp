@@ -57,6 +57,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -136,20 +137,21 @@ public:
     AuthViewBackground() { setObjectName(QStringLiteral("auth_view_background")); }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         if (width() <= 0 || height() <= 0)
             return;
         QPainter p(this);
         // The panel carries its own logo; a missing picture becomes the brand's plain cover,
-        // which needs no shade under the texts.
-        CoverPicture::paint(p, rect(), sidePicture, false);
+        // which needs no shade under the texts. Only the repainted part is filled.
+        CoverPicture::paint(p, rect(), sidePicture, false, event->region());
         if (!CoverPicture::hasPicture(sidePicture))
             return;
         QLinearGradient shade(0, 0, 0, height());
         shade.setColorAt(0, QColor(0, 0, 0, 0));
         shade.setColorAt(1, QColor(0, 0, 0, 230));
-        p.fillRect(rect(), shade);
+        for (const QRect& part : event->region().intersected(rect()))
+            p.fillRect(part, shade);
     }
 };
 
@@ -477,9 +479,13 @@ QWidget* AuthView::buildFormPanel()
     scroll->setObjectName(QStringLiteral("auth_form_scroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     scroll->setWidget(forms_);
+    // The panel's gradient shows through: neither the viewport nor the forms fill their
+    // background. Not by a style sheet on the area: it would put every widget of the forms
+    // under the style-sheet style (a megabyte of rules kept for them) and fill the whole
+    // panel with a transparent brush on every repaint, the countdown's each second too.
+    scroll->viewport()->setAutoFillBackground(false);
+    forms_->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
     QWidget* panel = UIExtension::wrapGradientNew(content);
     panel->setObjectName(QStringLiteral("auth_form_panel"));

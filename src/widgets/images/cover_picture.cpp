@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QLinearGradient>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -26,7 +27,7 @@ QPixmap coverPixmap(const QString& path, const QSize& size)
         path, ImageOptions { .fit = ImageFit::cover, .height = size.height(), .width = size.width() });
 }
 
-void paintBrandCover(QPainter& p, const QRect& area, bool withLogo)
+void paintBrandCover(QPainter& p, const QRect& area, bool withLogo, const QRegion& exposed)
 {
     // The program's own background, running from its deep top colour in the upper left to its
     // light bottom colour in the lower right.
@@ -34,7 +35,12 @@ void paintBrandCover(QPainter& p, const QRect& area, bool withLogo)
     QLinearGradient gradient(area.topLeft(), area.bottomRight());
     gradient.setColorAt(0, colours.top);
     gradient.setColorAt(1, colours.bottom);
-    p.fillRect(area, gradient);
+    // Filled rectangle by rectangle of what is repainted: one fill over the whole area, even
+    // clipped to a few pixels, is split over Qt's painting threads once it spans a hundred
+    // lines, waking them on every small repaint (the pairing code's countdown each second).
+    const QRegion filled = exposed.isEmpty() ? QRegion(area) : exposed.intersected(area);
+    for (const QRect& part : filled)
+        p.fillRect(part, gradient);
     if (!withLogo)
         return;
     const int logoWidth
@@ -76,13 +82,14 @@ bool CoverPicture::hasPicture(const QString& path)
     return !path.isEmpty() && QFile::exists(ImageU::resourcePath(path));
 }
 
-void CoverPicture::paint(QPainter& painter, const QRect& area, const QString& path, bool withLogo)
+void CoverPicture::paint(
+    QPainter& painter, const QRect& area, const QString& path, bool withLogo, const QRegion& exposed)
 {
     if (area.isEmpty())
         return;
     const QPixmap picture = coverPixmap(path, area.size());
     if (picture.isNull()) {
-        paintBrandCover(painter, area, withLogo);
+        paintBrandCover(painter, area, withLogo, exposed);
         return;
     }
     const QSizeF shown = picture.deviceIndependentSize();
@@ -91,10 +98,10 @@ void CoverPicture::paint(QPainter& painter, const QRect& area, const QString& pa
         picture);
 }
 
-void CoverPicture::paintEvent(QPaintEvent*)
+void CoverPicture::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    paint(p, rect(), path_);
+    paint(p, rect(), path_, true, event->region());
 }
 
 } // namespace zentavo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 
@@ -24,8 +25,11 @@ public:
     // Whether the program carries the picture `path`.
     static bool hasPicture(const QString& path);
     // Draws `path` covering `area`, or the brand's cover when there is no such picture; the
-    // logo only with `withLogo` (a screen may hold its own logo over the area).
-    static void paint(QPainter& painter, const QRect& area, const QString& path, bool withLogo = true);
+    // logo only with `withLogo` (a screen may hold its own logo over the area). `exposed` (a
+    // paint event's region; empty for the whole area) limits the brand cover's gradient to the
+    // part being repainted: the same pixels there, and a small repaint stays a small fill.
+    static void paint(QPainter& painter, const QRect& area, const QString& path, bool withLogo = true,
+        const QRegion& exposed = {});
 
 protected:
     void paintEvent(QPaintEvent* event) override;

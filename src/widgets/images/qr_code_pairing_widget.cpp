@@ -125,20 +125,42 @@ void QrCodePairingWidget::start()
 void QrCodePairingWidget::setSecondsLeft(int seconds)
 {
     const RectangularProgressPainter before = progressPainter();
-    const bool badgeBefore = badge_->isVisible();
     secondsLeft_ = seconds;
-    // A tick that only shortens the border repaints the stretch it took away: the whole square
-    // each second would redraw the code and the page's background under it, every second the
-    // sign-in page is open.
-    const bool onlyTheBorder = shown() == Shown::code && !badgeBefore && seconds > badgeFromSeconds
-        && service_.getQrImageData() == encoded_;
-    if (!onlyTheBorder) {
+    // A tick of the shown code repaints the stretch of the border it took away, and in the
+    // last seconds the badge repaints itself: the whole square each second would redraw the
+    // code and the page's background under it, every second the sign-in page is open.
+    const bool sameCode = shown() == Shown::code && service_.getQrImageData() == encoded_;
+    if (!sameCode) {
         refresh();
         return;
     }
+    refreshBadge();
     const QRectF changed = progressPainter().changedArea(before, params_.size);
     if (!changed.isEmpty())
         update(changed.toAlignedRect());
+}
+
+void QrCodePairingWidget::refreshBadge()
+{
+    const bool badge = shown() == Shown::code && secondsLeft_ <= badgeFromSeconds;
+    badge_->setVisible(badge);
+    if (!badge)
+        return;
+    const QString text = QString::number(secondsLeft_);
+    const QString colour = progressColour(secondsLeft_).name(QColor::HexArgb);
+    if (badge_->text() == text && badgeColour_ == colour)
+        return;
+    badge_->setText(text);
+    if (badgeColour_ != colour) {
+        badgeColour_ = colour;
+        badge_->setStyleSheet(
+            QStringLiteral("QLabel { color: white; font-weight: bold; font-size: 11px; background: %1; "
+                           "border-radius: 4px; padding: 1px 4px; }")
+                .arg(colour));
+    }
+    badge_->adjustSize();
+    badge_->move(params_.size - 4 - badge_->width(), params_.size - 4 - badge_->height());
+    badge_->raise();
 }
 
 QrCodePairingWidget::Shown QrCodePairingWidget::shown() const
@@ -182,18 +204,7 @@ void QrCodePairingWidget::refresh()
     if (codeText_->text() != code)
         codeText_->setText(code);
     codeText_->setVisible(!code.isEmpty());
-    const bool badge = now == Shown::code && secondsLeft_ <= badgeFromSeconds;
-    badge_->setVisible(badge);
-    if (badge) {
-        badge_->setText(QString::number(secondsLeft_));
-        badge_->setStyleSheet(
-            QStringLiteral("QLabel { color: white; font-weight: bold; font-size: 11px; background: %1; "
-                           "border-radius: 4px; padding: 1px 4px; }")
-                .arg(progressColour(secondsLeft_).name(QColor::HexArgb)));
-        badge_->adjustSize();
-        badge_->move(params_.size - 4 - badge_->width(), params_.size - 4 - badge_->height());
-        badge_->raise();
-    }
+    refreshBadge();
     update();
 }
 

@@ -62,6 +62,8 @@ protected:
 private:
     void start();
     void refresh();
+    // Shows, fills or hides the seconds badge for the seconds left.
+    void refreshBadge();
     void setSecondsLeft(int seconds);
 
     PairingCodeService& service_;
@@ -75,6 +77,8 @@ private:
     QWidget* failure_;
     ProgressButton* retry_;
     QLabel* badge_;
+    // The colour the badge's style sheet holds.
+    QString badgeColour_;
     QLabel* codeText_;
 };
 

@@ -3,6 +3,7 @@
 #include "widgets/theme/theme.h"
 
 #include <QLinearGradient>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -47,14 +48,21 @@ QColor GradientBackground::colourBehind(const QWidget* widget, int y)
         static_cast<float>(colours.top.blueF() + (colours.bottom.blueF() - colours.top.blueF()) * t));
 }
 
-void GradientBackground::paintEvent(QPaintEvent*)
+void GradientBackground::paintEvent(QPaintEvent* event)
 {
     const Theme::BackgroundGradient colours = baseTheme().backgroundGradient();
     QPainter p(this);
     QLinearGradient gradient(0, 0, 0, height());
     gradient.setColorAt(0, colours.top);
     gradient.setColorAt(1, colours.bottom);
-    p.fillRect(rect(), gradient);
+    // Only what is repainted, rectangle by rectangle: a small repaint over the background
+    // (a countdown's few pixels) stays a small fill on this thread instead of one over the
+    // whole page that Qt splits over its painting threads.
+    const QRegion exposed = event->region().intersected(rect());
+    for (const QRect& part : exposed)
+        p.fillRect(part, gradient);
+    if (!exposed.intersects(QRect(width() - dotFieldWidth, 0, dotFieldWidth, dotFieldHeight)))
+        return;
 
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);

@@ -67,6 +67,29 @@ private Q_SLOTS:
         QVERIFY(!CoverPicture::hasPicture(path));
     }
 
+    // A repaint of part of the cover fills that part alone, with the pixels of a whole repaint:
+    // the gradient stays anchored to the whole area.
+    void aPartialRepaintFillsTheExposedPartAlike()
+    {
+        const QImage whole = drawn(QString(), false);
+        QImage part(whole.size(), QImage::Format_ARGB32);
+        part.fill(Qt::transparent);
+        const QRegion exposed = QRegion(10, 250, 6, 40) + QRegion(300, 20, 40, 8);
+        {
+            QPainter p(&part);
+            CoverPicture::paint(p, part.rect(), QString(), false, exposed);
+        }
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x) {
+                const QPoint at(x, y);
+                if (exposed.contains(at))
+                    QCOMPARE(part.pixel(at), whole.pixel(at));
+                else
+                    QCOMPARE(qAlpha(part.pixel(at)), 0);
+            }
+        }
+    }
+
     void aCarriedPictureIsShownItself()
     {
         const QString avatar = QStringLiteral("assets/images/avatars/_CAU_001.png");
