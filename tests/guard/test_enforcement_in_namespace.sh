@@ -29,6 +29,15 @@ probe="$here/probe.py"
 child=4242
 work="$(mktemp -d)"
 chmod 755 "$work"
+# The guard starts its own program again as the child to write the child's web history, so the
+# program and the project's libraries it loads must be open to the child wherever the build
+# tree lies (a fresh clone's folder may be closed to other users): run a copy from here.
+mkdir -m 755 "$work/bin"
+cp "$guard" "$work/bin/"
+ldd "$guard" | awk '$3 ~ /^\// && $3 !~ /^\/(usr\/)?lib(64)?\// { print $3 }' | xargs -r cp -t "$work/bin"
+chmod -R a+rX "$work/bin"
+export LD_LIBRARY_PATH="$work/bin${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+guard="$work/bin/$(basename "$guard")"
 pids=()
 guard_pid=""
 cleanup() {
