@@ -11,6 +11,8 @@ int screenHeight(const QWidget* context);
 int maxDesktopPopupContentHeight(const QWidget* context, bool isNavBar = true);
 // A dialog body is at most this wide and 80 % of the screen height tall.
 constexpr int maxDialogWidth = 620;
+// The corner radius of a dialog's white card.
+constexpr int cardRadius = 16;
 int maxDialogHeight(const QWidget* context);
 
 } // namespace zentavo::DialogMetrics
