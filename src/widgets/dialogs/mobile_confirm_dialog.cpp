@@ -27,7 +27,7 @@ MobileConfirmDialog::MobileConfirmDialog(Params params, QWidget* parent)
 {
     // The card is painted, not styled by name: callers name their dialogs for their tests.
     setObjectName(QStringLiteral("mobile_confirm_dialog"));
-    setFixedWidth(400);
+    setFixedWidth(DialogMetrics::smallDialogWidth);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 16, 20, 20);
     column->setSpacing(12);
