@@ -2,6 +2,8 @@
 
 #include "backend/account_cascade.h"
 #include "backend/approval_reward_ledger.h"
+#include "backend/device_session_follower.h"
+#include "backend/device_session_summary.h"
 #include "backend/identity_registry.h"
 #include "backend/identity_setup.h"
 #include "backend/lease_holder_process.h"
@@ -57,6 +59,7 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
     QSet<QString> dirtyAccounts;
     QSet<QString> dirtyIdentities;
     QSet<QString> dirtyNotifications;
+    QSet<QString> dirtyDevices;
     TimerHandle renewTimer;
     TimerHandle passTimer;
     // After the serving program said it ends, the lease is asked for again shortly until its
@@ -67,6 +70,7 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
     std::function<void(bool)> onLeaseChanged;
     QList<ListenerRegistration> listeners;
     QHash<QString, QList<ListenerRegistration>> accountListeners;
+    QHash<QString, std::shared_ptr<DeviceSessionFollower>> deviceFollowers;
 
     NotificationDelivery::Context delivery() const
     {
@@ -90,6 +94,7 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
         }
         listeners.clear();
         accountListeners.clear();
+        deviceFollowers.clear();
     }
 
     // Work runs on a later turn of the event loop, one drain at a time.
@@ -129,12 +134,29 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
                     .snapshots(mark),
                 store.collection(account_path::collection(accountId, QStringLiteral("activities")))
                     .snapshots(mark) });
+        deviceFollowers.insert(accountId,
+            std::make_shared<DeviceSessionFollower>(
+                context.store, accountId, [weak = weak_from_this()](const QString& deviceId) {
+                    if (const auto self = weak.lock()) {
+                        self->dirtyDevices.insert(deviceId);
+                        self->wake();
+                    }
+                }));
     }
 
     void unfollowAccount(const QString& accountId)
     {
         for (const ListenerRegistration& listener : accountListeners.take(accountId)) {
             listener.remove();
+        }
+        deviceFollowers.remove(accountId);
+    }
+
+    // Time alone makes a device's summary due: a running session that went quiet.
+    void recheckDevices() const
+    {
+        for (const std::shared_ptr<DeviceSessionFollower>& follower : deviceFollowers) {
+            follower->recheck();
         }
     }
 
@@ -145,11 +167,13 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
             if (self->passWanted) {
                 self->passWanted = false;
                 self->timedPassWanted = false;
+                self->recheckDevices();
                 last = co_await pass(self);
                 continue;
             }
             if (self->timedPassWanted) {
                 self->timedPassWanted = false;
+                self->recheckDevices();
                 last = co_await pass(self, false);
                 continue;
             }
@@ -164,6 +188,12 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
                 const QString id = *self->dirtyNotifications.begin();
                 self->dirtyNotifications.remove(id);
                 last = report(co_await NotificationDelivery::deliver(self->delivery(), id));
+                continue;
+            }
+            if (!self->dirtyDevices.isEmpty()) {
+                const QString deviceId = *self->dirtyDevices.begin();
+                self->dirtyDevices.remove(deviceId);
+                last = report(co_await DeviceSessionSummary::keep(self->context.store, deviceId));
                 continue;
             }
             if (!self->dirtyAccounts.isEmpty()) {

@@ -19,9 +19,10 @@ class TokenService;
 
 // The backend's work that nobody calls: it follows the store through the backend's
 // own admin handle and settles pending ledger entries, charges finished sessions,
-// rewards approved activities (and takes rewards back), makes the entries of
-// scheduled transactions, sets up new identities, cascades deleted accounts and
-// delivers notification requests. Every effect is idempotent and made in one store
+// keeps each device's summary of its last session (DeviceSessionSummary), rewards
+// approved activities (and takes rewards back), makes the entries of scheduled
+// transactions, sets up new identities, cascades deleted accounts and delivers
+// notification requests. Every effect is idempotent and made in one store
 // transaction, so only the lease decides who works, not who may: one backend per
 // store file holds a lease ("backend_lease"/"worker") and renews it; another one
 // takes over when it runs out, or at once when its holder was a process of this machine

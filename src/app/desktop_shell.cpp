@@ -5,6 +5,7 @@
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/overlay/blurred_popup.h"
+#include "widgets/overlay/overlay_host.h"
 #include "widgets/overlay/toast_presenter.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/pin/mobile_pin_verify_view.h"
@@ -51,8 +52,20 @@ bool DesktopShell::hasNavigator() const
 
 void DesktopShell::popToFirstRoute()
 {
-    if (Navigator* nav = navigator())
-        nav->popUntilFirst();
+    Navigator* nav = navigator();
+    if (!nav)
+        return;
+    // Dialogs and sheets are in-window layers here, not pages of the navigator, but to the
+    // person they lie above the page like pages: going back to the first route closes them too,
+    // the top one first (such as the change of user whose choice brought the command here).
+    if (const OverlayHost* host = OverlayHost::of(nav)) {
+        const QList<QWidget*> popups = host->popups();
+        for (auto it = popups.crbegin(); it != popups.crend(); ++it) {
+            if (auto* popup = qobject_cast<BlurredPopup*>(*it))
+                popup->finish();
+        }
+    }
+    nav->popUntilFirst();
 }
 
 void DesktopShell::navigateToSplash()

@@ -1,14 +1,23 @@
 #include "app/service_registry.h"
+#include "cloud/document_database.h"
+#include "cloud/document_reference.h"
+#include "foundation/loc_key.h"
 #include "hub/global_data_holder.h"
+#include "model/session.h"
 #include "support/app/program_rig.h"
 #include "support/app/program_roads.h"
+#include "support/foundation/finish_task.h"
 #include "ui/devices/mobile_device_detail_screen.h"
 #include "widgets/fields/input_field.h"
 #include "widgets/layout/material_tab_bar.h"
 #include "widgets/layout/material_tabs_new.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace zentavo;
 
@@ -40,9 +49,8 @@ private Q_SLOTS:
         QVERIFY2(!parentRow.isEmpty(), qPrintable(rig.visibleTestIds().join(QStringLiteral(", "))));
         QVERIFY(clickOrTell(rig, parentRow));
         QVERIFY(rig.waitFor([&rig] { return rig.find(QStringLiteral("MobileParentHome")) != nullptr; }));
-        if (rig.waitForControl(QStringLiteral("choose_bonus_close"), 5000))
-            QVERIFY(clickOrTell(rig, QStringLiteral("choose_bonus_close")));
-        QVERIFY(rig.waitFor([&rig] { return !rig.find(QStringLiteral("MobileSwitchUserView")); }));
+        // The change of user went back to the first route: the switch closed with it.
+        QVERIFY(rig.waitFor([&rig] { return !rig.find(QStringLiteral("MobileSwitchUserView")); }, 5000));
         QVERIFY(ProgramRoads::finishCoachTour(rig));
         QVERIFY(clickOrTell(rig, QStringLiteral("app_constants::pagetitle_devices")));
         QVERIFY(rig.waitForControl(QStringLiteral("DevicesScreenMobileWeb")));
@@ -73,6 +81,81 @@ private Q_SLOTS:
                 rig.waitFor([tabs, index] { return tabs->selectedIndex() == index && tabs->currentView(); }));
         }
         QVERIFY(rig.waitForControl(QStringLiteral("device_tabs")));
+
+        // Its confirmations draw their own card over the popup.
+        QWidget* general = tabs->tabBar()->tab(0);
+        QTest::mouseClick(general, Qt::LeftButton, {}, general->rect().center());
+        QVERIFY(rig.waitFor([tabs] { return tabs->selectedIndex() == 0 && tabs->currentView(); }));
+        const QString deleting = rig.testIdStartingWith(QStringLiteral("bar_right_side_action_"));
+        QVERIFY(!deleting.isEmpty());
+        for (const QString& asking : { QStringLiteral("drawer_mobile::menu_logout_account"), deleting }) {
+            QWidget* control = rig.waitForControl(asking);
+            QVERIFY2(control,
+                qPrintable(
+                    asking + QStringLiteral(" among ") + rig.visibleTestIds().join(QStringLiteral(", "))));
+            for (QWidget* up = control->parentWidget(); up; up = up->parentWidget()) {
+                if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+                    scroll->ensureWidgetVisible(control);
+                    break;
+                }
+            }
+            QVERIFY(clickOrTell(rig, asking));
+            QVERIFY(rig.waitFor([&rig] { return rig.dialogsShown() == 2; }));
+            QStringList faults;
+            rig.waitFor(
+                [&rig, &faults] {
+                    faults = rig.dialogFaults();
+                    return faults.isEmpty();
+                },
+                3000);
+            QVERIFY2(
+                faults.isEmpty(), qPrintable(asking + QStringLiteral(": ") + faults.join(QLatin1Char('\n'))));
+            QVERIFY(clickOrTell(rig, QStringLiteral("tid_dialog_cancel")));
+            QVERIFY(rig.waitFor([&rig] { return rig.dialogsShown() == 1; }));
+        }
+
+        // The child plays on another PC of the family: the backend sums up its sessions on the
+        // device, and the devices row shows the child and that the PC is in use.
+        const QString account = rig.document(QStringLiteral("devices/") + deviceId)
+                                    ->value(QStringLiteral("accountIds"))
+                                    .toList()
+                                    .value(0)
+                                    .toText();
+        QVERIFY(!account.isEmpty());
+        const QString otherPc = QStringLiteral("Play PC");
+        QVERIFY(finish(rig.store()
+                           ->doc(QStringLiteral("devices/other-pc"))
+                           .set(DocumentMap { { QStringLiteral("accountIds"), DocumentList { account } },
+                               { QStringLiteral("name"), otherPc },
+                               { QStringLiteral("platform"), QStringLiteral("win32") },
+                               { QStringLiteral("platformVersion"), QStringLiteral("10.0") } }))
+                    .ok());
+        Session::Fields session;
+        session.avatarId = ProgramRoads::childAvatarId(rig);
+        session.userId = QStringLiteral("child-user");
+        session.deviceId = QStringLiteral("other-pc");
+        session.createdAt = Timestamp::fromMillisecondsSinceEpoch(rig.clock().nowMs() - 60'000);
+        session.updatedAt = Timestamp::fromMillisecondsSinceEpoch(rig.clock().nowMs());
+        QVERIFY(
+            finish(rig.store()
+                       ->doc(QStringLiteral("accounts/") + account + QStringLiteral("/sessions/on-other-pc"))
+                       .set(Session(QStringLiteral("on-other-pc"), session).forRequest()))
+                .ok());
+        const QString inUse = LocKey(QStringLiteral("page_device_view"), QStringLiteral("in_use")).text();
+        // A key without a text reads as the key itself.
+        QVERIFY2(!inUse.contains(QLatin1String("in_use")), qPrintable(inUse));
+        QVERIFY(rig.waitFor([&rig, &otherPc, &inUse] {
+            const QWidget* user = rig.find(QStringLiteral("tid_user_name_") + otherPc);
+            const QWidget* lastSession = rig.find(QStringLiteral("tid_device_last_session_") + otherPc);
+            const auto shows = [](const QWidget* cell, const QString& text) {
+                if (!cell)
+                    return false;
+                const QList<QLabel*> labels = cell->findChildren<QLabel*>();
+                return std::any_of(labels.cbegin(), labels.cend(),
+                    [&text](const QLabel* label) { return label->text() == text; });
+            };
+            return shows(user, ProgramRoads::childName) && shows(lastSession, inUse);
+        }));
     }
 };
 

@@ -46,10 +46,8 @@ private Q_SLOTS:
         QVERIFY(clickOrTell(rig, parentRow));
         // The parent's home, the switch closed; the sessions section from the side menu.
         QVERIFY(rig.waitFor([&rig] { return rig.find(QStringLiteral("MobileParentHome")) != nullptr; }));
-        // The switch stays open over the parent's home until closed.
-        if (rig.waitForControl(QStringLiteral("choose_bonus_close"), 5000))
-            QVERIFY(clickOrTell(rig, QStringLiteral("choose_bonus_close")));
-        QVERIFY(rig.waitFor([&rig] { return !rig.find(QStringLiteral("MobileSwitchUserView")); }));
+        // The change of user went back to the first route: the switch closed with it.
+        QVERIFY(rig.waitFor([&rig] { return !rig.find(QStringLiteral("MobileSwitchUserView")); }, 5000));
         // The dashboard's tour, step by step to its end.
         QVERIFY(ProgramRoads::finishCoachTour(rig));
         QVERIFY(clickOrTell(rig, QStringLiteral("global::sessions")));

@@ -1,10 +1,12 @@
 #include "backend/background_worker.h"
+#include "backend/device_session_summary.h"
 #include "backend/lease_holder_process.h"
 #include "backend/ledger_settlement.h"
 #include "backend/local_backend.h"
 #include "cloud/collection_reference.h"
 #include "cloud/document_database.h"
 #include "cloud/document_reference.h"
+#include "cloud/listener_registration.h"
 #include "cloud/principal.h"
 #include "cloud/query.h"
 #include "cloud/query_snapshot.h"
@@ -60,6 +62,32 @@ DocumentMap accountDocument()
         { "groupsMap", DocumentMap { { "g", "Family" } } }, { "name", "Family" },
         { "rateOptions", RateOptions(10, 3).toJson() }, { "releaseGroup", DocumentList() },
         { "verified", true } };
+}
+
+// A session as the program writes it, reduced to what a device's summary reads.
+DocumentMap sessionOn(const QString& deviceId, qint64 updatedAtMs, bool finished = false,
+    bool illegally = false, const QString& avatarId = kKid, const QString& userId = QStringLiteral("u-kid"))
+{
+    Session::Fields f;
+    f.avatarId = avatarId;
+    f.createdAt = Timestamp::fromMillisecondsSinceEpoch(updatedAtMs - 600'000);
+    f.updatedAt = Timestamp::fromMillisecondsSinceEpoch(updatedAtMs);
+    f.deviceId = deviceId;
+    f.finished = finished;
+    f.illegally = illegally;
+    f.userId = userId;
+    return Session(QString(), f).forRequest();
+}
+
+DocumentMap summaryOf(bool finished, bool illegally, qint64 updatedAtMs)
+{
+    return DocumentMap { { "finished", finished }, { "illegally", illegally },
+        { "updatedAt", Timestamp::fromMillisecondsSinceEpoch(updatedAtMs) } };
+}
+
+DocumentMap deviceIn(const DocumentList& accountIds)
+{
+    return DocumentMap { { "accountIds", accountIds }, { "name", "Study PC" }, { "platform", "win32" } };
 }
 
 LedgerTransaction entry(const QString& action, const ActivityReward& given, const QString& avatarId = kKid)
@@ -482,6 +510,159 @@ private Q_SLOTS:
         QCOMPARE(stored(), (Balance { before.tokens + 10, before.gems + 1, before.money }));
         setActivity("act-1", ActivityStatusEnum::due);
         QTRY_COMPARE(stored(), before);
+    }
+
+    // What the devices show of a device's last session follows its newest session, and a
+    // running session's ticks do not each write the device.
+    void aDeviceSummaryIsDueOnlyWhenWhatIsShownChanges_data()
+    {
+        QTest::addColumn<DocumentMap>("device");
+        QTest::addColumn<DocumentMap>("session");
+        QTest::addColumn<qint64>("nowAfterMs");
+        QTest::addColumn<bool>("due");
+        QTest::addColumn<bool>("signedWritten");
+        const qint64 t0 = 1'767'358'245'000;
+        DocumentMap live = deviceIn({ kAccount });
+        live.insert("lastSessionInfo", summaryOf(false, false, t0));
+        live.insert("lastSignedAvatarId", kKid);
+        live.insert("lastSignedUserId", "u-kid");
+        DocumentMap ended = live;
+        ended.insert("lastSessionInfo", summaryOf(true, false, t0));
+        DocumentMap unreadable = live;
+        unreadable.insert("lastSessionInfo", DocumentMap { { "finished", false }, { "illegally", false } });
+        DocumentMap noUpdate = sessionOn("pc-1", t0);
+        noUpdate.remove("updatedAt");
+
+        QTest::newRow("no summary yet")
+            << deviceIn({ kAccount }) << sessionOn("pc-1", t0) << 0LL << true << true;
+        QTest::newRow("the same tick") << live << sessionOn("pc-1", t0) << 0LL << false << true;
+        QTest::newRow("a tick 20 s on")
+            << live << sessionOn("pc-1", t0 + 20'000) << 20'000LL << false << true;
+        QTest::newRow("a tick a minute on") << live << sessionOn("pc-1", t0 + DeviceSessionSummary::refreshMs)
+                                            << DeviceSessionSummary::refreshMs << true << true;
+        QTest::newRow("disallowed use begins")
+            << live << sessionOn("pc-1", t0 + 20'000, false, true) << 20'000LL << true << true;
+        QTest::newRow("the session finishes")
+            << live << sessionOn("pc-1", t0 + 20'000, true) << 20'000LL << true << true;
+        QTest::newRow("a finished session stays as it was")
+            << ended << sessionOn("pc-1", t0, true) << 600'000LL << false << true;
+        QTest::newRow("another child signs in")
+            << live << sessionOn("pc-1", t0 + 20'000, false, false, "kid-2", "u-kid-2") << 20'000LL << true
+            << true;
+        QTest::newRow("still live after going quiet")
+            << live << sessionOn("pc-1", t0 + 40'000) << 100'000LL << false << true;
+        QTest::newRow("gone quiet: the last update is stored")
+            << live << sessionOn("pc-1", t0 + 40'000) << 160'000LL << true << true;
+        QTest::newRow("an older session is now the newest")
+            << live << sessionOn("pc-1", t0 - 600'000) << 0LL << true << true;
+        QTest::newRow("a manual session leaves who signed in")
+            << live << sessionOn("pc-1", t0 + 20'000, true, false, "kid-2", "") << 20'000LL << true << false;
+        QTest::newRow("a stored summary that cannot be read")
+            << unreadable << sessionOn("pc-1", t0) << 0LL << true << true;
+        QTest::newRow("a session that cannot be read")
+            << deviceIn({ kAccount }) << noUpdate << 0LL << false << true;
+    }
+
+    void aDeviceSummaryIsDueOnlyWhenWhatIsShownChanges()
+    {
+        QFETCH(DocumentMap, device);
+        QFETCH(DocumentMap, session);
+        QFETCH(qint64, nowAfterMs);
+        QFETCH(bool, due);
+        QFETCH(bool, signedWritten);
+        const std::optional<DocumentMap> update
+            = DeviceSessionSummary::changes(device, session, m_clock->nowMs() + nowAfterMs);
+        QCOMPARE(update.has_value(), due);
+        if (!update) {
+            return;
+        }
+        const Session newest = Session::fromDocumentSnapshot("s", session);
+        QCOMPARE(update->value("lastSessionInfo"),
+            DocumentValue(summaryOf(newest.fields().finished, newest.fields().illegally,
+                newest.fields().updatedAt.toMillisecondsSinceEpoch())));
+        QCOMPARE(update->contains("lastSignedAvatarId"), signedWritten);
+        QCOMPARE(update->contains("lastSignedUserId"), signedWritten);
+        if (signedWritten) {
+            QCOMPARE(update->value("lastSignedAvatarId"), DocumentValue(newest.fields().avatarId));
+            QCOMPARE(update->value("lastSignedUserId"), DocumentValue(newest.fields().userId));
+        }
+    }
+
+    // A device of two families: the newest session of either; once kept, keeping it again
+    // writes nothing; a device without sessions keeps the summary it holds.
+    void keepingADeviceSummaryTakesTheNewestSessionOnce()
+    {
+        const qint64 t0 = m_clock->nowMs();
+        QVERIFY(finish(admin()->doc("devices/pc-1").set(deviceIn({ kAccount, "acc-2" }))).ok());
+        add("sessions", sessionOn("pc-1", t0 - 30'000));
+        QVERIFY(finish(admin()
+                           ->collection("accounts/acc-2/sessions")
+                           .add(sessionOn("pc-1", t0, false, true, "kid-2", "u-kid-2")))
+                    .ok());
+        add("sessions", sessionOn("pc-other", t0 + 5'000, true));
+
+        QCOMPARE(finish(DeviceSessionSummary::keep(admin(), "pc-1")).value(), true);
+        const DocumentMap kept = read("devices/pc-1");
+        QCOMPARE(kept.value("lastSessionInfo"), DocumentValue(summaryOf(false, true, t0)));
+        QCOMPARE(kept.value("lastSignedAvatarId"), DocumentValue("kid-2"));
+        QCOMPARE(kept.value("lastSignedUserId"), DocumentValue("u-kid-2"));
+        QCOMPARE(kept.value("name"), DocumentValue("Study PC"));
+        QCOMPARE(finish(DeviceSessionSummary::keep(admin(), "pc-1")).value(), false);
+        QCOMPARE(read("devices/pc-1"), kept);
+
+        DocumentMap quiet = deviceIn({ kAccount });
+        quiet.insert("lastSessionInfo", summaryOf(true, false, t0 - 86'400'000));
+        QVERIFY(finish(admin()->doc("devices/pc-2").set(quiet)).ok());
+        QCOMPARE(finish(DeviceSessionSummary::keep(admin(), "pc-2")).value(), false);
+        QCOMPARE(finish(DeviceSessionSummary::keep(admin(), "gone")).value(), false);
+        QCOMPARE(read("devices/pc-2"), quiet);
+    }
+
+    // The started worker follows the sessions the PC writes: the child and "in use" at once,
+    // a tick written through only every refresh, the end at once, and a session that went
+    // quiet with its own last update at the minute's pass.
+    void aStartedWorkerKeepsTheDeviceSummaryOfRunningSessions()
+    {
+        const qint64 t0 = m_clock->nowMs();
+        QVERIFY(finish(admin()->doc("devices/pc-1").set(deviceIn({ kAccount }))).ok());
+        int deviceWrites = 0;
+        const ListenerRegistration counting
+            = admin()->doc("devices/pc-1").snapshots([&deviceWrites](const DocumentSnapshot&) {
+                  ++deviceWrites;
+              });
+        QString running = add("sessions", sessionOn("pc-1", t0));
+        const auto summary = [this] { return read("devices/pc-1").value("lastSessionInfo"); };
+        const auto tick = [this, &running](qint64 atMs, bool finished = false) {
+            m_clock->setNow(atMs);
+            QVERIFY(finish(admin()->doc(kBase + "sessions/" + running).set(sessionOn("pc-1", atMs, finished)))
+                        .ok());
+        };
+        worker().start();
+        QTRY_VERIFY(worker().holdsLease());
+        QTRY_COMPARE(summary(), DocumentValue(summaryOf(false, false, t0)));
+        QCOMPARE(read("devices/pc-1").value("lastSignedAvatarId"), DocumentValue(kKid));
+        QCOMPARE(read("devices/pc-1").value("lastSignedUserId"), DocumentValue("u-kid"));
+        QTRY_COMPARE(deviceWrites, 2);
+
+        tick(t0 + 20'000);
+        tick(t0 + 40'000);
+        tick(t0 + DeviceSessionSummary::refreshMs);
+        QTRY_COMPARE(summary(), DocumentValue(summaryOf(false, false, t0 + DeviceSessionSummary::refreshMs)));
+        QTRY_COMPARE(deviceWrites, 3);
+        tick(t0 + 80'000, true);
+        QTRY_COMPARE(summary(), DocumentValue(summaryOf(true, false, t0 + 80'000)));
+
+        const qint64 t1 = t0 + 100'000;
+        m_clock->setNow(t1);
+        running = add("sessions", sessionOn("pc-1", t1));
+        QTRY_COMPARE(summary(), DocumentValue(summaryOf(false, false, t1)));
+        tick(t1 + 20'000);
+        for (int i = 0; i < 3; ++i) {
+            m_clock->advance(BackgroundWorker::passMs);
+            QCoreApplication::processEvents();
+        }
+        QTRY_COMPARE(summary(), DocumentValue(summaryOf(false, false, t1 + 20'000)));
+        counting.remove();
     }
 
     // Closing the backend while a pass waits on the store: the pass ends on its own,

@@ -28,6 +28,7 @@
 #include "widgets/buttons/zt_icon_button.h"
 #include "widgets/device/device_time_widget.h"
 #include "widgets/dialogs/basic_dialog_head.h"
+#include "widgets/dialogs/dialog_metrics.h"
 #include "widgets/dialogs/mobile_confirm_dialog.h"
 #include "widgets/fields/duration_field.h"
 #include "widgets/fields/input_field.h"
@@ -353,10 +354,15 @@ void MobileDeviceDetailScreen::showTabs(const Device& device)
     tabs_ = tabBox;
 
     const QString tooltip = StringExtensions::inject(popupText("delete_device"), device.name());
+    // The tabs end above the card's rounded bottom corners, which they would square off.
+    auto* tabsBox = new QWidget;
+    auto* tabsColumn = new QVBoxLayout(tabsBox);
+    tabsColumn->setContentsMargins(0, 0, 0, DialogMetrics::cardRadius);
+    tabsColumn->addWidget(tabBox);
     auto* head = new BasicDialogHead(
         BasicDialogHead::Params {
             .title = title(),
-            .child = tabBox,
+            .child = tabsBox,
             .id = QStringLiteral("device_detail_dialog"),
             .contentPadding = QMargins(0, 0, 0, 0),
             .appStyle = AppStyleEnum::CHILD_STYLE,

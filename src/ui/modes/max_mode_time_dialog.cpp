@@ -5,6 +5,7 @@
 #include "widgets/buttons/progress_button.h"
 #include "widgets/buttons/zt_icon_button.h"
 #include "widgets/dialogs/basic_dialog_headless.h"
+#include "widgets/dialogs/dialog_metrics.h"
 #include "widgets/fields/duration_field.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/recurrence/day_button_grid.h"
@@ -26,9 +27,11 @@ MaxModeTimeDialog::MaxModeTimeDialog(qint64 limitSeconds, const QString& day, QW
     , days_ { day }
 {
     setObjectName(QStringLiteral("MaxModeTimeDialog"));
+    // As wide as the kit's confirmations, with room between its fields and its buttons.
+    setMinimumWidth(DialogMetrics::smallDialogWidth);
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 8, 0, 8);
+    column->setContentsMargins(0, 8, 0, DialogMetrics::smallDialogButtonsGap);
     column->setSpacing(12);
     auto* duration = new DurationField(DurationField::Params {
         .label = LocKey(limitDialogPage, QStringLiteral("limit_label")).text(),

@@ -12,6 +12,7 @@
 #include "ui/modes/modes_services.h"
 #include "widgets/buttons/ink_well_t.h"
 #include "widgets/dialogs/basic_dialog_head.h"
+#include "widgets/dialogs/dialog_metrics.h"
 #include "widgets/editors/icon_selector_widget.h"
 #include "widgets/fields/input_dropdown_field.h"
 #include "widgets/fields/input_field.h"
@@ -61,7 +62,9 @@ ModeDialog::ModeDialog(const ModesServices& services, const Profile& mode, QWidg
     , mode_(mode.copyWith({}))
 {
     setObjectName(QStringLiteral("ModeDialog"));
-    setMinimumWidth(560);
+    // One width for every step, the widest dialog's: the first step's icon and colour grids
+    // need it, and a wizard that changed its width from step to step would jump.
+    setFixedWidth(DialogMetrics::maxDialogWidth);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     s_.hub.streams().listOfAvatars.listen(this, [this](const std::optional<QList<Avatar>>& avatars) {

@@ -7,6 +7,7 @@
 #include "widgets/buttons/progress_button.h"
 #include "widgets/buttons/zt_icon_button.h"
 #include "widgets/dialogs/basic_dialog_headless.h"
+#include "widgets/dialogs/dialog_metrics.h"
 #include "widgets/fields/form_container.h"
 #include "widgets/fields/input_dropdown_field.h"
 #include "widgets/fields/time_field.h"
@@ -70,6 +71,8 @@ TimeSlotDialog::TimeSlotDialog(
     , availability_(Availability::TIME_RANGE)
 {
     setObjectName(QStringLiteral("TimeSlotDialog"));
+    // As wide as the kit's confirmations, with room between its fields and its buttons.
+    setMinimumWidth(DialogMetrics::smallDialogWidth);
     const bool givenEmpty = timeSlots_.isEmpty();
     for (const TimeSlot& slot : timeSlots_) {
         if (slot.isAllDay())
@@ -78,7 +81,7 @@ TimeSlotDialog::TimeSlotDialog(
 
     form_ = new FormContainer;
     auto* column = new QVBoxLayout(form_);
-    column->setContentsMargins(0, 8, 0, 8);
+    column->setContentsMargins(0, 8, 0, DialogMetrics::smallDialogButtonsGap);
     column->setSpacing(8);
     column->addWidget(new InputDropdownField<Availability>(InputDropdownField<Availability>::Params {
         .id = slotDialogKey("availability"),

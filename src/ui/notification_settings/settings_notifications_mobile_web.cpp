@@ -130,7 +130,8 @@ void SettingsNotificationsMobileWeb::render()
     scroll->setFrameShape(QFrame::NoFrame);
     auto* column = new QWidget(scroll);
     auto* cards = new QVBoxLayout(column);
-    cards->setContentsMargins(0, 0, 0, 0);
+    // The panels lie on the tab's ground with the same gutter on every side.
+    cards->setContentsMargins(16, 16, 16, 16);
     cards->setSpacing(16);
     cards->addWidget(card(userText("session_notifications"), QStringLiteral("session_card"), sessionRows()));
     if (avatar_->isAdmin()) {
@@ -164,6 +165,7 @@ QWidget* SettingsNotificationsMobileWeb::card(
     auto* heading = new PlainLabel(title, box);
     KitTextStyle::boldFace(16, KitPalette::color(KitPalette::darkText)).applyTo(heading);
     column->addWidget(heading);
+    column->addSpacing(8);
     for (QWidget* each : rows) {
         auto* divider = new QFrame(box);
         divider->setFixedHeight(1);

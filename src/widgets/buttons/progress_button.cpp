@@ -196,8 +196,11 @@ void ProgressButton::rebuildContent()
         leading->setFixedSize(0, iconSize);
     }
     row->addWidget(leading, 0, Qt::AlignVCenter);
+    // Only something drawn before the label is set apart from it.
+    const int leadingRoom = leading->width() > 0 ? leading->width() + qRound(gap()) : 0;
     if (params_.text) {
-        row->addSpacing(qRound(gap()));
+        if (leadingRoom > 0)
+            row->addSpacing(qRound(gap()));
         auto* label = new PlainLabel(text(), content_);
         label->setObjectName(QStringLiteral("progress_button_label"));
         label->setAlignment(Qt::AlignCenter);
@@ -210,6 +213,9 @@ void ProgressButton::rebuildContent()
         label->setStyleSheet(QStringLiteral("background: transparent; color: %1;")
                                  .arg(resolved.labelColour.name(QColor::HexArgb)));
         row->addWidget(label, 1);
+        // As much room after the label as before it: its text lies in the button's middle.
+        if (leadingRoom > 0)
+            row->addSpacing(leadingRoom);
     }
     row->addStretch();
     static_cast<QHBoxLayout*>(layout())->addWidget(content_);

@@ -2,6 +2,7 @@
 
 #include "widgets/buttons/progress_button.h"
 #include "widgets/buttons/zt_icon_button.h"
+#include "widgets/dialogs/dialog_metrics.h"
 #include "widgets/dialogs/dialog_texts.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/state/testable_wrapper.h"
@@ -12,6 +13,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -23,10 +25,9 @@ MobileConfirmDialog::MobileConfirmDialog(Params params, QWidget* parent)
     , look_(ConfirmSubmitLook::of(params_.submitType))
     , countdown_(this, [this] { rerender(); })
 {
+    // The card is painted, not styled by name: callers name their dialogs for their tests.
     setObjectName(QStringLiteral("mobile_confirm_dialog"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#mobile_confirm_dialog { background: white; border-radius: 16px; }"));
-    setFixedWidth(400);
+    setFixedWidth(DialogMetrics::smallDialogWidth);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 16, 20, 20);
     column->setSpacing(12);
@@ -117,6 +118,15 @@ QCoro::Task<Outcome<void>> MobileConfirmDialog::submit()
     if (outcome.ok() && self)
         BlurredPopup::close(self, QVariant(true));
     co_return outcome;
+}
+
+void MobileConfirmDialog::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(KitPalette::color(KitPalette::white));
+    painter.drawRoundedRect(rect(), DialogMetrics::cardRadius, DialogMetrics::cardRadius);
 }
 
 void MobileConfirmDialog::showEvent(QShowEvent* event)

@@ -59,6 +59,7 @@ public:
         QWidget* context, MobileConfirmDialog* dialog, AsyncAction onConfirm, AsyncAction onCancel = {});
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

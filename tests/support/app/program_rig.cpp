@@ -390,8 +390,15 @@ QStringList ProgramRig::dialogFaults() const
             const QString name = content->objectName().isEmpty()
                 ? QString::fromLatin1(content->metaObject()->className())
                 : content->objectName();
-            const QImage image = content->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-            const qreal scale = image.devicePixelRatio();
+            // The content as the popup shows it: drawn over the blurred page, so over nothing of
+            // its own. (A grab fills the window's background colour behind it first, and a card
+            // that draws no background would pass as opaque.)
+            const qreal scale = content->devicePixelRatioF();
+            QImage drawn((QSizeF(content->size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+            drawn.setDevicePixelRatio(scale);
+            drawn.fill(Qt::transparent);
+            content->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+            const QImage image = drawn.convertToFormat(QImage::Format_ARGB32);
             // The drawn card: the bounding box of the opaque pixels.
             QRect card;
             for (int y = 0; y < image.height(); ++y) {

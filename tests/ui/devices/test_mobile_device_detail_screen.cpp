@@ -16,11 +16,14 @@
 #include "ui/devices/mobile_device_detail_screen.h"
 #include "widgets/buttons/progress_button.h"
 #include "widgets/buttons/zt_icon_button.h"
+#include "widgets/dialogs/dialog_body.h"
 #include "widgets/dialogs/mobile_confirm_dialog.h"
 #include "widgets/fields/input_field.h"
 #include "widgets/fields/switch_text_field.h"
 #include "widgets/layout/material_tab_bar.h"
 #include "widgets/layout/material_tabs_new.h"
+#include "widgets/overlay/blurred_popup.h"
+#include "widgets/overlay/widget_extension.h"
 #include "widgets/waiting/waiting_screen.h"
 
 #include <QLabel>
@@ -379,6 +382,43 @@ private Q_SLOTS:
 
     // The health panel stands in the general tab as high as what it shows: no blank under
     // it, no list of its own to scroll.
+    // Shown as the program shows it, a popup over a window: the card ends inside the popup, so
+    // its bottom corners are rounded like its top ones.
+    void theCardKeepsItsBottomCornersInAPopup()
+    {
+        putPhone();
+        QWidget* window = rig_->pins.window->window();
+        window->resize(1280, 800);
+        window->show();
+        testing::WidgetTestWindow::settle();
+        screen_ = new MobileDeviceDetailScreen(*rig_->services, popupPhone, false);
+        WidgetExtension::openPopup(window, screen_);
+        QVERIFY(rig_->settle([this] { return screen_->initialised() && screen_->device().has_value(); }));
+        QVERIFY(
+            rig_->settle([this] { return find<MaterialTabsNew>(QStringLiteral("device_tabs")) != nullptr; }));
+        testing::WidgetTestWindow::settle();
+        auto* card = screen_->findChild<DialogBody*>();
+        QVERIFY(card);
+        const QRect placed(card->mapTo(screen_, QPoint()), card->size());
+        QVERIFY2(screen_->rect().contains(placed),
+            qPrintable(QStringLiteral("card %1,%2 %3x%4 in a popup of %5x%6")
+                           .arg(placed.x())
+                           .arg(placed.y())
+                           .arg(placed.width())
+                           .arg(placed.height())
+                           .arg(screen_->width())
+                           .arg(screen_->height())));
+        QImage drawn(card->size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        card->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+        const int bottom = drawn.height() - 1;
+        QCOMPARE(drawn.pixelColor(0, bottom).alpha(), 0);
+        QCOMPARE(drawn.pixelColor(drawn.width() - 1, bottom).alpha(), 0);
+        QCOMPARE(drawn.pixelColor(drawn.width() / 2, bottom - 1), QColor(Qt::white));
+        delete BlurredPopup::enclosing(screen_);
+        screen_ = nullptr;
+    }
+
     void theHealthPanelIsAsHighAsItsContent()
     {
         putPhone();

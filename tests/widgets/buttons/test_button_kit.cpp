@@ -12,6 +12,7 @@
 #include "widgets/waiting/spinner_widget.h"
 
 #include <QLabel>
+#include <QStyle>
 #include <QtTest>
 
 using namespace zentavo;
@@ -270,6 +271,46 @@ private Q_SLOTS:
         withoutText.setLoading(true);
         QVERIFY(withoutText.spinner());
         QVERIFY(!withoutText.label());
+    }
+
+    // The label's text lies in the button's middle, with an icon before it or without, also
+    // when the label comes after the button was made (as a countdown's does).
+    void theLabelIsCentredInTheButton_data()
+    {
+        QTest::addColumn<bool>("withIcon");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("labelLater");
+        QTest::newRow("no icon, wide") << false << 320 << false;
+        QTest::newRow("icon, wide") << true << 320 << false;
+        QTest::newRow("icon, as hinted") << true << 0 << false;
+        QTest::newRow("icon, label later") << true << 172 << true;
+    }
+
+    void theLabelIsCentredInTheButton()
+    {
+        QFETCH(bool, withIcon);
+        QFETCH(int, width);
+        QFETCH(bool, labelLater);
+        const QString text = QStringLiteral("(1) Delete");
+        ProgressButton button({
+            .onPressed = [] {},
+            .styles = ButtonStyles::DANGER(),
+            .text = labelLater ? std::nullopt : std::optional<QString>(text),
+            .icon = withIcon ? std::optional<QIcon>(KitIcons::icon(KitIcons::Kind::Delete, Qt::white))
+                             : std::nullopt,
+        });
+        if (labelLater)
+            button.setLabel(text);
+        button.setFixedWidth(width > 0 ? width : button.sizeHint().width());
+        button.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&button));
+        QLabel* label = button.label();
+        QVERIFY(label);
+        const QRect drawn = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+            QSize(label->fontMetrics().horizontalAdvance(label->text()), 1), label->contentsRect());
+        const int middle = label->mapTo(&button, drawn.center()).x();
+        QVERIFY2(qAbs(middle - button.width() / 2) <= 1,
+            qPrintable(QStringLiteral("text middle %1 in a button of %2").arg(middle).arg(button.width())));
     }
 
     void aButtonAsksForItsLabelOnOneLine_data()

@@ -216,6 +216,32 @@ private Q_SLOTS:
         QCOMPARE(dialog->confirmButton()->text(), QStringLiteral("(3) Delete"));
     }
 
+    // The white card is the dialog's own, whatever name its caller gives it for its tests;
+    // over the blurred page only its rounded corners let the page through.
+    void theCardIsDrawnWhateverTheDialogIsNamed_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("as the kit names it") << QString();
+        QTest::newRow("named by its caller") << QStringLiteral("delete_device_confirm");
+    }
+
+    void theCardIsDrawnWhateverTheDialogIsNamed()
+    {
+        QFETCH(QString, name);
+        ScopedLocalisations loc(texts());
+        MobileConfirmDialog dialog({ .title = QStringLiteral("Sign out?"), .seconds = 0 });
+        if (!name.isEmpty())
+            dialog.setObjectName(name);
+        dialog.resize(dialog.sizeHint());
+        QImage drawn(dialog.size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        dialog.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+        QCOMPARE(drawn.pixelColor(drawn.width() / 2, 2), QColor(Qt::white));
+        QCOMPARE(drawn.pixelColor(2, drawn.height() / 2), QColor(Qt::white));
+        QCOMPARE(drawn.pixelColor(0, 0).alpha(), 0);
+        QCOMPARE(drawn.pixelColor(drawn.width() - 1, drawn.height() - 1).alpha(), 0);
+    }
+
     void newConfirmDialogAnswersThroughTheCallback()
     {
         ScopedLocalisations loc(texts());
