@@ -2,6 +2,8 @@
 
 #include <QHashFunctions>
 
+#include <cstring>
+
 namespace zentavo {
 
 namespace {
@@ -45,33 +47,83 @@ const std::vector<DocumentMap::Entry>& DocumentMap::emptyEntries()
     return empty;
 }
 
+qsizetype DocumentMap::position(const QString& key) const
+{
+    if (!d_) {
+        return -1;
+    }
+    const Data& d = *d_;
+    if (d.entries.size() > kIndexedSize) {
+        return d.index.value(key, -1);
+    }
+    const qsizetype size = key.size();
+    const QChar* text = key.constData();
+    for (size_t i = 0; i < d.entries.size(); ++i) {
+        const QString& candidate = d.entries[i].first;
+        if (candidate.size() == size
+            && (candidate.constData() == text
+                || std::memcmp(candidate.constData(), text, static_cast<size_t>(size) * sizeof(QChar))
+                    == 0)) {
+            return static_cast<qsizetype>(i);
+        }
+    }
+    return -1;
+}
+
 void DocumentMap::insert(const QString& key, DocumentValue value)
 {
+    const qsizetype found = position(key);
     if (!d_) {
         d_ = new Data;
     }
     Data& d = *d_; // this map's own fields from here on
-    const auto found = d.index.constFind(key);
-    if (found != d.index.constEnd()) {
-        d.entries[static_cast<size_t>(*found)].second = std::move(value);
+    if (found >= 0) {
+        d.entries[static_cast<size_t>(found)].second = std::move(value);
         return;
     }
-    d.index.insert(key, static_cast<qsizetype>(d.entries.size()));
     d.entries.emplace_back(key, std::move(value));
+    if (d.entries.size() == kIndexedSize + 1) {
+        d.index.reserve(static_cast<qsizetype>(d.entries.size()));
+        for (size_t i = 0; i < d.entries.size(); ++i) {
+            d.index.insert(d.entries[i].first, static_cast<qsizetype>(i));
+        }
+    } else if (d.entries.size() > kIndexedSize) {
+        d.index.insert(key, static_cast<qsizetype>(d.entries.size() - 1));
+    }
+}
+
+DocumentMap DocumentMap::withValues(DocumentValue* values) const
+{
+    DocumentMap map;
+    if (!d_) {
+        return map;
+    }
+    const Data& shape = *d_;
+    auto* d = new Data;
+    d->entries.reserve(shape.entries.size());
+    for (size_t i = 0; i < shape.entries.size(); ++i) {
+        d->entries.emplace_back(shape.entries[i].first, std::move(values[i]));
+    }
+    d->index = shape.index;
+    map.d_ = d;
+    return map;
 }
 
 bool DocumentMap::remove(const QString& key)
 {
-    if (!contains(key)) {
+    const qsizetype found = position(key);
+    if (found < 0) {
         return false; // a copy stays shared when nothing changes
     }
     Data& d = *d_;
-    const auto found = d.index.find(key);
-    const qsizetype position = *found;
-    d.index.erase(found);
-    d.entries.erase(d.entries.begin() + position);
+    d.index.remove(key); // before the entry goes: the key may be that entry's own
+    d.entries.erase(d.entries.begin() + found);
+    if (d.entries.size() <= kIndexedSize) {
+        d.index.clear();
+        return true;
+    }
     for (auto it = d.index.begin(); it != d.index.end(); ++it) {
-        if (*it > position) {
+        if (*it > found) {
             --*it;
         }
     }
@@ -80,15 +132,8 @@ bool DocumentMap::remove(const QString& key)
 
 const DocumentValue* DocumentMap::find(const QString& key) const
 {
-    if (!d_) {
-        return nullptr;
-    }
-    const Data& d = *d_;
-    const auto found = d.index.constFind(key);
-    if (found == d.index.constEnd()) {
-        return nullptr;
-    }
-    return &d.entries[static_cast<size_t>(*found)].second;
+    const qsizetype found = position(key);
+    return found < 0 ? nullptr : &d_->entries[static_cast<size_t>(found)].second;
 }
 
 DocumentValue DocumentMap::value(const QString& key, const DocumentValue& fallback) const

@@ -28,8 +28,12 @@ public:
     void insert(const QString& key, DocumentValue value);
     // Whether the key was there.
     bool remove(const QString& key);
+    // A map with this one's keys in this one's order, holding `values` (one per key, moved
+    // from). It shares this map's key index, so nothing is hashed: the store's decoder builds
+    // each document from a cached map of the same keys this way.
+    DocumentMap withValues(DocumentValue* values) const;
 
-    bool contains(const QString& key) const { return d_ && d_->index.contains(key); }
+    bool contains(const QString& key) const { return find(key) != nullptr; }
     // nullptr when the key is absent (a stored null gives a null value).
     const DocumentValue* find(const QString& key) const;
     DocumentValue value(const QString& key, const DocumentValue& fallback = {}) const;
@@ -49,10 +53,17 @@ public:
     friend size_t qHash(const DocumentMap& map, size_t seed = 0) { return map.hash(seed); }
 
 private:
+    // Maps up to this size are searched entry by entry, which costs less than hashing the
+    // key; larger ones keep a key index.
+    static constexpr size_t kIndexedSize = 16;
+
     struct Data : QSharedData {
         std::vector<Entry> entries;
-        QHash<QString, qsizetype> index;
+        QHash<QString, qsizetype> index; // empty while entries has at most kIndexedSize
     };
+
+    // The position of the key, or -1.
+    qsizetype position(const QString& key) const;
 
     const std::vector<Entry>& entries() const { return d_ ? d_->entries : emptyEntries(); }
     static const std::vector<Entry>& emptyEntries();
