@@ -200,17 +200,59 @@ private:
     qsizetype capacity_ = 0; // no room until the first growth makes the array writable here
 };
 
+// The hash of the caches below: they need a spread of slots, not a seeded hash, and a
+// decode takes one per key and short text, so it reads eight bytes at a time.
+size_t cacheHash(const char* bytes, qsizetype size)
+{
+    constexpr quint64 multiplier = 0x9E3779B97F4A7C15ULL;
+    quint64 hash = static_cast<quint64>(size) * multiplier;
+    while (size >= 8) {
+        quint64 word = 0;
+        std::memcpy(&word, bytes, 8);
+        hash = (hash ^ word) * multiplier;
+        hash ^= hash >> 29;
+        bytes += 8;
+        size -= 8;
+    }
+    if (size > 0) {
+        quint64 word = 0;
+        std::memcpy(&word, bytes, static_cast<size_t>(size));
+        hash = (hash ^ word) * multiplier;
+    }
+    return static_cast<size_t>(hash ^ (hash >> 32));
+}
+
+// Whether the text holds these UTF-8 bytes; ASCII is compared in place.
+bool sameText(const QString& text, const char* utf8, qsizetype size)
+{
+    if (text.size() == size) {
+        const ushort* chars = text.utf16();
+        for (qsizetype i = 0; i < size; ++i) {
+            const auto byte = static_cast<unsigned char>(utf8[i]);
+            if (byte >= 0x80) {
+                return QAnyStringView::equal(text, QUtf8StringView(utf8, size));
+            }
+            if (chars[i] != byte) {
+                return false; // the same up to here, and the first difference is ASCII
+            }
+        }
+        return true;
+    }
+    return QAnyStringView::equal(text, QUtf8StringView(utf8, size));
+}
+
 // Decoded documents repeat their keys, their shapes (the same keys in the same order) and
 // many short texts. These direct-mapped caches let decoded values share them instead of
 // allocating each anew; a miss costs one hash and replaces the slot.
 class TextCache {
 public:
-    QString text(const char* utf8, qsizetype size)
+    QString text(const char* utf8, qsizetype size) { return text(utf8, size, cacheHash(utf8, size)); }
+
+    // The same for a text whose hash (cacheHash) the caller has already taken.
+    QString text(const char* utf8, qsizetype size, size_t hash)
     {
-        const size_t hash = qHashBits(utf8, static_cast<size_t>(size));
         Slot& slot = slots_[hash % slots_.size()];
-        const QUtf8StringView view(utf8, size);
-        if (!slot.filled || slot.hash != hash || !QAnyStringView::equal(slot.text, view)) {
+        if (!slot.filled || slot.hash != hash || !sameText(slot.text, utf8, size)) {
             slot.filled = true;
             slot.hash = hash;
             slot.text = QString::fromUtf8(utf8, size);
@@ -227,28 +269,24 @@ private:
     std::array<Slot, 1024> slots_ {};
 };
 
+// Maps by their keys in order, each holding null. A map decoded with a slot's keys takes
+// them and their index from it (DocumentMap::withValues), so only the first is built key by
+// key.
 class ShapeCache {
 public:
-    // A map with these keys in this order, each holding null; nullptr when the keys repeat.
-    const DocumentMap* shape(const QString* keys, qsizetype count)
+    // `hash` stands for the keys in their order (the decoder combines the hashes it took of
+    // their stored bytes); the keys themselves decide.
+    const DocumentMap* find(const QString* keys, qsizetype count, size_t hash) const
     {
-        size_t hash = static_cast<size_t>(count);
-        for (qsizetype i = 0; i < count; ++i) {
-            hash = qHashMulti(hash, keys[i]);
-        }
+        const Slot& slot = slots_[hash % slots_.size()];
+        return slot.hash == hash && sameKeys(slot.map, keys, count) ? &slot.map : nullptr;
+    }
+
+    void remember(const DocumentMap& map, size_t hash)
+    {
         Slot& slot = slots_[hash % slots_.size()];
-        if (slot.hash != hash || !sameKeys(slot.map, keys, count)) {
-            DocumentMap map;
-            for (qsizetype i = 0; i < count; ++i) {
-                map.insert(keys[i], DocumentValue());
-            }
-            if (map.size() != count) {
-                return nullptr;
-            }
-            slot.hash = hash;
-            slot.map = std::move(map);
-        }
-        return &slot.map;
+        slot.hash = hash;
+        slot.map = map;
     }
 
 private:
@@ -264,7 +302,9 @@ private:
         }
         qsizetype i = 0;
         for (const auto& [key, value] : map) {
-            if (key != keys[i++]) {
+            const QString& other = keys[i++];
+            // Keys from the key cache share their text with the slot's: one pointer compare.
+            if (key.constData() != other.constData() && key != other) {
                 return false;
             }
         }
@@ -285,9 +325,14 @@ thread_local ShapeCache shapeCache;
 
 class Reader {
 public:
+    // The caches are looked up once per document: each thread-local access of a cache costs
+    // a call.
     explicit Reader(QByteArrayView bytes)
         : data_(reinterpret_cast<const unsigned char*>(bytes.constData()))
         , size_(static_cast<size_t>(bytes.size()))
+        , keys_(keyCache)
+        , texts_(textCache)
+        , shapes_(shapeCache)
     {
     }
 
@@ -341,6 +386,18 @@ public:
         return size <= kCachedTextBytes ? cache.text(utf8, size) : QString::fromUtf8(utf8, size);
     }
 
+    // A map key, and the hash of its stored bytes in `hash`.
+    QString key(size_t& hash)
+    {
+        const quint64 length = varint();
+        need(length);
+        const auto* utf8 = reinterpret_cast<const char*>(data_ + position_);
+        const auto size = static_cast<qsizetype>(length);
+        position_ += length;
+        hash = cacheHash(utf8, size);
+        return size <= kCachedTextBytes ? keys_.text(utf8, size, hash) : QString::fromUtf8(utf8, size);
+    }
+
     DocumentMap map(int depth)
     {
         const quint64 count = varint();
@@ -350,21 +407,31 @@ public:
         if (count > kShapedMapKeys) {
             DocumentMap map;
             for (quint64 i = 0; i < count; ++i) {
-                QString key = text(keyCache);
+                QString key = text(keys_);
                 map.insert(key, value(depth + 1));
             }
             return map;
         }
         QVarLengthArray<QString, kShapedMapKeys> keys;
         QVarLengthArray<DocumentValue, kShapedMapKeys> values;
+        size_t shapeHash = static_cast<size_t>(count);
         for (quint64 i = 0; i < count; ++i) {
-            keys.append(text(keyCache));
+            size_t keyHash = 0;
+            keys.append(key(keyHash));
+            shapeHash = qHashMulti(shapeHash, keyHash);
             values.append(value(depth + 1));
         }
-        const DocumentMap* shape = shapeCache.shape(keys.constData(), keys.size());
-        DocumentMap map = shape != nullptr ? *shape : DocumentMap();
+        if (const DocumentMap* shape = shapes_.find(keys.constData(), keys.size(), shapeHash)) {
+            return shape->withValues(values.data()); // the shape's keys and index: no search
+        }
+        DocumentMap map;
         for (qsizetype i = 0; i < keys.size(); ++i) {
-            map.insert(keys[i], std::move(values[i])); // in place where the shape holds the key
+            map.insert(keys[i], std::move(values[i])); // a repeated key: the last value at its first place
+        }
+        if (map.size() == keys.size()) {
+            // The slot keeps the keys, not this document's values.
+            QVarLengthArray<DocumentValue, kShapedMapKeys> nulls(keys.size());
+            shapes_.remember(map.withValues(nulls.data()), shapeHash);
         }
         return map;
     }
@@ -386,7 +453,7 @@ public:
         case TagDouble:
             return DocumentValue(std::bit_cast<double>(fixed(8)));
         case TagText:
-            return DocumentValue(text(textCache));
+            return DocumentValue(text(texts_));
         case TagTimestamp: {
             const auto seconds = static_cast<qint64>(fixed(8));
             const auto nanos = static_cast<qint32>(fixed(4));
@@ -434,6 +501,9 @@ private:
     const unsigned char* data_;
     size_t size_;
     size_t position_ = 0;
+    TextCache& keys_;
+    TextCache& texts_;
+    ShapeCache& shapes_;
 };
 
 } // namespace
