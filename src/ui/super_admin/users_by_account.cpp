@@ -2,6 +2,9 @@
 
 #include <QStringList>
 
+#include <charconv>
+#include <iterator>
+
 namespace zentavo {
 
 namespace {
@@ -27,20 +30,29 @@ qint64 birthYearOf(const DocumentValue& value)
 
 UsersByAccount::UsersByAccount(const QList<User>& users, int currentYear)
 {
+    families_.reserve(users.size());
+    QString age;
     for (const User& user : users) {
-        const QStringList accounts = user.accountsMap().keys();
+        const DocumentMap& accounts = user.accountsMap();
         if (accounts.isEmpty())
             continue;
         const std::optional<QString>& email = user.email();
         const bool hasEmail = email && !email->trimmed().isEmpty();
-        const std::optional<QString> age = kidAgeLine(user, currentYear);
-        for (const QString& accountId : accounts) {
+        age.clear();
+        const bool hasAge = appendKidAgeLine(age, user, currentYear);
+        for (const auto& [accountId, value] : accounts) {
             Family& family = families_[accountId];
-            ++family.users;
-            if (hasEmail)
+            if (hasEmail) {
+                if (!family.emails.isEmpty())
+                    family.emails.append(QLatin1Char('\n'));
                 family.emails.append(*email);
-            if (age)
-                family.kidAges.append(*age);
+            }
+            if (hasAge) {
+                if (!family.kidAges.isEmpty())
+                    family.kidAges.append(QLatin1Char('\n'));
+                family.kidAges.append(age);
+            }
+            ++family.users;
         }
     }
 }
@@ -53,23 +65,37 @@ int UsersByAccount::countOf(const QString& accountId) const
 QString UsersByAccount::emailsText(const QString& accountId) const
 {
     const auto found = families_.constFind(accountId);
-    return found == families_.constEnd() ? usersByAccountDash : found->emails.join(QLatin1Char('\n'));
+    return found == families_.constEnd() ? usersByAccountDash : found->emails;
 }
 
 QString UsersByAccount::kidAgesText(const QString& accountId) const
 {
     const auto found = families_.constFind(accountId);
-    return found == families_.constEnd() || found->kidAges.isEmpty() ? usersByAccountDash
-                                                                     : found->kidAges.join(QLatin1Char('\n'));
+    return found == families_.constEnd() || found->kidAges.isEmpty() ? usersByAccountDash : found->kidAges;
 }
 
 std::optional<QString> UsersByAccount::kidAgeLine(const User& user, int currentYear)
 {
+    QString line;
+    if (!appendKidAgeLine(line, user, currentYear))
+        return std::nullopt;
+    return line;
+}
+
+bool UsersByAccount::appendKidAgeLine(QString& lines, const User& user, int currentYear)
+{
     const std::optional<DocumentMap>& metadata = user.fields().metadata;
     const DocumentValue* age = metadata ? metadata->find(QStringLiteral("age")) : nullptr;
     if (!age || age->isNull())
-        return std::nullopt;
-    return user.name() + QStringLiteral(": ") + QString::number(currentYear - birthYearOf(*age));
+        return false;
+    if (!lines.isEmpty())
+        lines.append(QLatin1Char('\n'));
+    lines.append(user.name());
+    lines.append(QLatin1String(": "));
+    char digits[24];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), currentYear - birthYearOf(*age)).ptr;
+    lines.append(QLatin1StringView(digits, end - digits));
+    return true;
 }
 
 QString UsersByAccount::emailsText(const QList<User>& users)

@@ -33,10 +33,15 @@ private:
     // "<name>: <age>" of a user with an "age", else none.
     static std::optional<QString> kidAgeLine(const User& user, int currentYear);
 
+    // Appends "<name>: <age>" of a user with an "age" to `lines` (after a line break when it
+    // holds some already); whether it had one.
+    static bool appendKidAgeLine(QString& lines, const User& user, int currentYear);
+
+    // The texts as shown, one line per user: the table asks for them per row and per pass.
     struct Family {
         int users = 0;
-        QStringList emails;
-        QStringList kidAges;
+        QString emails;
+        QString kidAges;
     };
     QHash<QString, Family> families_;
 };
