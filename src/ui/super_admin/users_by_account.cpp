@@ -30,7 +30,7 @@ qint64 birthYearOf(const DocumentValue& value)
 
 UsersByAccount::UsersByAccount(const QList<User>& users, int currentYear)
 {
-    families_.reserve(users.size());
+    families_.reserve(static_cast<size_t>(users.size()));
     QString age;
     for (const User& user : users) {
         const DocumentMap& accounts = user.accountsMap();
@@ -59,19 +59,21 @@ UsersByAccount::UsersByAccount(const QList<User>& users, int currentYear)
 
 int UsersByAccount::countOf(const QString& accountId) const
 {
-    return families_.value(accountId).users;
+    const auto found = families_.find(accountId);
+    return found == families_.end() ? 0 : found->second.users;
 }
 
 QString UsersByAccount::emailsText(const QString& accountId) const
 {
-    const auto found = families_.constFind(accountId);
-    return found == families_.constEnd() ? usersByAccountDash : found->emails;
+    const auto found = families_.find(accountId);
+    return found == families_.end() ? usersByAccountDash : found->second.emails;
 }
 
 QString UsersByAccount::kidAgesText(const QString& accountId) const
 {
-    const auto found = families_.constFind(accountId);
-    return found == families_.constEnd() || found->kidAges.isEmpty() ? usersByAccountDash : found->kidAges;
+    const auto found = families_.find(accountId);
+    return found == families_.end() || found->second.kidAges.isEmpty() ? usersByAccountDash
+                                                                       : found->second.kidAges;
 }
 
 std::optional<QString> UsersByAccount::kidAgeLine(const User& user, int currentYear)
@@ -88,6 +90,8 @@ bool UsersByAccount::appendKidAgeLine(QString& lines, const User& user, int curr
     const DocumentValue* age = metadata ? metadata->find(QStringLiteral("age")) : nullptr;
     if (!age || age->isNull())
         return false;
+    // One allocation for the line: the name, ": " and at most 20 digits.
+    lines.reserve(lines.size() + 1 + user.name().size() + 22);
     if (!lines.isEmpty())
         lines.append(QLatin1Char('\n'));
     lines.append(user.name());

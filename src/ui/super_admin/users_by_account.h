@@ -2,11 +2,13 @@
 
 #include "model/user.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 
 namespace zentavo {
 
@@ -43,7 +45,15 @@ private:
         QString emails;
         QString kidAges;
     };
-    QHash<QString, Family> families_;
+    // Qt's string hash costs more here than the standard one over the same characters.
+    struct IdHash {
+        size_t operator()(const QString& id) const noexcept
+        {
+            return std::hash<std::u16string_view> {}(
+                std::u16string_view(reinterpret_cast<const char16_t*>(id.utf16()), size_t(id.size())));
+        }
+    };
+    std::unordered_map<QString, Family, IdHash> families_;
 };
 
 } // namespace zentavo
