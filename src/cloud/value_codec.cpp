@@ -11,6 +11,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 namespace zentavo {
 
@@ -270,8 +271,8 @@ private:
 };
 
 // Maps by their keys in order, each holding null. A map decoded with a slot's keys takes
-// them and their index from it (DocumentMap::withValues), so only the first is built key by
-// key.
+// them and their index from it (DocumentMap::withValues); only the maps before a slot holds
+// their keys are built key by key.
 class ShapeCache {
 public:
     // `hash` stands for the keys in their order (the decoder combines the hashes it took of
@@ -280,6 +281,15 @@ public:
     {
         const Slot& slot = slots_[hash % slots_.size()];
         return slot.hash == hash && sameKeys(slot.map, keys, count) ? &slot.map : nullptr;
+    }
+
+    // Whether a map of keys with this hash is worth remembering: on the second sighting in a
+    // row at its slot. Maps keyed by ids (one family's id, say) seldom repeat, and building a
+    // slot for each would cost more than it saves.
+    bool seen(size_t hash)
+    {
+        Slot& slot = slots_[hash % slots_.size()];
+        return std::exchange(slot.candidate, hash) == hash;
     }
 
     void remember(const DocumentMap& map, size_t hash)
@@ -293,6 +303,7 @@ private:
     struct Slot {
         size_t hash = 0;
         DocumentMap map;
+        size_t candidate = 0; // the hash of the last keys that missed here
     };
 
     static bool sameKeys(const DocumentMap& map, const QString* keys, qsizetype count)
@@ -428,7 +439,7 @@ public:
         for (qsizetype i = 0; i < keys.size(); ++i) {
             map.insert(keys[i], std::move(values[i])); // a repeated key: the last value at its first place
         }
-        if (map.size() == keys.size()) {
+        if (map.size() == keys.size() && shapes_.seen(shapeHash)) {
             // The slot keeps the keys, not this document's values.
             QVarLengthArray<DocumentValue, kShapedMapKeys> nulls(keys.size());
             shapes_.remember(map.withValues(nulls.data()), shapeHash);
