@@ -266,14 +266,22 @@ QStringList ParsingUtils::parseStringSet(const DocumentMap& map, const QString& 
         return {};
     if (!value->isList())
         parsingUtilsWrongKind(key, QStringLiteral("a list of texts"), *value);
+    const DocumentList& list = value->toList();
     QStringList result;
+    result.reserve(list.size());
+    // A short list is searched as it grows; a set only pays off for longer ones.
+    constexpr qsizetype searchedSize = 16;
     QSet<QString> seen;
-    for (const DocumentValue& element : value->toList()) {
+    for (const DocumentValue& element : list) {
         if (!element.isText())
             parsingUtilsWrongKind(key, QStringLiteral("a list of texts"), element);
-        if (!seen.contains(element.toText())) {
-            seen.insert(element.toText());
-            result.append(element.toText());
+        const QString& text = element.toText();
+        if (list.size() <= searchedSize) {
+            if (!result.contains(text))
+                result.append(text);
+        } else if (!seen.contains(text)) {
+            seen.insert(text);
+            result.append(text);
         }
     }
     return result;
