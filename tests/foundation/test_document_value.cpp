@@ -29,6 +29,9 @@ private slots:
     void aChangedMapCopyLeavesTheOtherAlone_data();
     void aChangedMapCopyLeavesTheOtherAlone();
     void equalMapsAreOneHashKey();
+    void largeMapsFindEveryKeyAcrossTheirIndex_data();
+    void largeMapsFindEveryKeyAcrossTheirIndex();
+    void withValuesKeepsTheKeysAndLeavesTheShapeAlone();
 };
 
 void TestDocumentValue::textForm_data()
@@ -340,6 +343,81 @@ void TestDocumentValue::equalMapsAreOneHashKey()
     counts[DocumentValue(DocumentMap { { "a", 1.0 }, { "b", DocumentList { 2.0, "x" } } })] += 1;
     QCOMPARE(counts.size(), 2);
     QCOMPARE(counts.value(DocumentValue(DocumentMap { { "a", 1 }, { "b", DocumentList { 2.0, "x" } } })), 2);
+}
+
+void TestDocumentValue::largeMapsFindEveryKeyAcrossTheirIndex_data()
+{
+    // Small maps are searched entry by entry; past 16 entries a key index is kept.
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("removed");
+    QTest::addRow("16, none removed") << 16 << 0;
+    QTest::addRow("17, none removed") << 17 << 0;
+    QTest::addRow("17, back to 16") << 17 << 1;
+    QTest::addRow("40, down to 30") << 40 << 10;
+    QTest::addRow("40, down to 10") << 40 << 30;
+}
+
+void TestDocumentValue::largeMapsFindEveryKeyAcrossTheirIndex()
+{
+    QFETCH(int, size);
+    QFETCH(int, removed);
+    const auto key = [](int i) { return QStringLiteral("field%1").arg(i); };
+    DocumentMap map;
+    for (int i = 0; i < size; ++i) {
+        map.insert(key(i), i);
+    }
+    const DocumentMap before = map;
+    map.insert(key(0), "replaced"); // in place, and only in this copy
+    // Every other key from the front, then from the back: the positions behind each move.
+    QStringList expected;
+    for (int i = 0; i < size; ++i) {
+        expected << key(i);
+    }
+    for (int n = 0; n < removed; ++n) {
+        const QString gone = n % 2 == 0 ? expected.at(1) : expected.last();
+        QVERIFY(map.remove(gone));
+        expected.removeOne(gone);
+    }
+    QCOMPARE(map.keys(), expected);
+    for (int i = 0; i < size; ++i) {
+        const bool kept = expected.contains(key(i));
+        QCOMPARE(map.contains(key(i)), kept);
+        if (kept) {
+            QCOMPARE(map.value(key(i)), i == 0 ? DocumentValue("replaced") : DocumentValue(i));
+        }
+        QCOMPARE(before.value(key(i)), DocumentValue(i));
+    }
+    QVERIFY(!map.contains(QStringLiteral("absent")));
+    map.insert(QStringLiteral("added"), true);
+    QCOMPARE(map.value(QStringLiteral("added")), DocumentValue(true));
+    QCOMPARE(map.keys().last(), QStringLiteral("added"));
+    QCOMPARE(before.size(), size);
+}
+
+void TestDocumentValue::withValuesKeepsTheKeysAndLeavesTheShapeAlone()
+{
+    for (const int size : { 0, 3, 20 }) {
+        DocumentMap shape;
+        QList<DocumentValue> values;
+        for (int i = 0; i < size; ++i) {
+            shape.insert(QStringLiteral("k%1").arg(i), nullptr);
+            values.append(DocumentValue(i * 10));
+        }
+        DocumentMap map = shape.withValues(values.data());
+        QCOMPARE(map.keys(), shape.keys());
+        for (int i = 0; i < size; ++i) {
+            QCOMPARE(map.value(QStringLiteral("k%1").arg(i)), DocumentValue(i * 10));
+        }
+        map.insert(QStringLiteral("extra"), 1);
+        if (size > 0) {
+            map.remove(QStringLiteral("k0"));
+        }
+        QCOMPARE(shape.size(), size);
+        QVERIFY(!shape.contains(QStringLiteral("extra")));
+        for (int i = 0; i < size; ++i) {
+            QVERIFY(shape.value(QStringLiteral("k%1").arg(i)).isNull());
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDocumentValue)
