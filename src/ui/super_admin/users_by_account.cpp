@@ -30,7 +30,7 @@ qint64 birthYearOf(const DocumentValue& value)
 
 UsersByAccount::UsersByAccount(const QList<User>& users, int currentYear)
 {
-    families_.reserve(static_cast<size_t>(users.size()));
+    families_.reserve(users.size());
     QString age;
     for (const User& user : users) {
         const DocumentMap& accounts = user.accountsMap();
@@ -41,7 +41,7 @@ UsersByAccount::UsersByAccount(const QList<User>& users, int currentYear)
         age.clear();
         const bool hasAge = appendKidAgeLine(age, user, currentYear);
         for (const auto& [accountId, value] : accounts) {
-            Family& family = families_[accountId];
+            Family& family = families_[Id { accountId }];
             if (hasEmail) {
                 if (!family.emails.isEmpty())
                     family.emails.append(QLatin1Char('\n'));
@@ -59,21 +59,20 @@ UsersByAccount::UsersByAccount(const QList<User>& users, int currentYear)
 
 int UsersByAccount::countOf(const QString& accountId) const
 {
-    const auto found = families_.find(accountId);
-    return found == families_.end() ? 0 : found->second.users;
+    const auto found = families_.constFind(Id { accountId });
+    return found == families_.constEnd() ? 0 : found->users;
 }
 
 QString UsersByAccount::emailsText(const QString& accountId) const
 {
-    const auto found = families_.find(accountId);
-    return found == families_.end() ? usersByAccountDash : found->second.emails;
+    const auto found = families_.constFind(Id { accountId });
+    return found == families_.constEnd() ? usersByAccountDash : found->emails;
 }
 
 QString UsersByAccount::kidAgesText(const QString& accountId) const
 {
-    const auto found = families_.find(accountId);
-    return found == families_.end() || found->second.kidAges.isEmpty() ? usersByAccountDash
-                                                                       : found->second.kidAges;
+    const auto found = families_.constFind(Id { accountId });
+    return found == families_.constEnd() || found->kidAges.isEmpty() ? usersByAccountDash : found->kidAges;
 }
 
 std::optional<QString> UsersByAccount::kidAgeLine(const User& user, int currentYear)

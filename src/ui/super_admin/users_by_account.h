@@ -2,13 +2,13 @@
 
 #include "model/user.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 
 namespace zentavo {
 
@@ -45,15 +45,19 @@ private:
         QString emails;
         QString kidAges;
     };
-    // Qt's string hash costs more here than the standard one over the same characters.
-    struct IdHash {
-        size_t operator()(const QString& id) const noexcept
+    // An account id as a key of Qt's hash, hashed by the standard hash over its characters:
+    // Qt's seeded string hash costs more here (its AES path is slow on some machines).
+    struct Id {
+        QString text;
+        bool operator==(const Id& other) const { return text == other.text; }
+        friend size_t qHash(const Id& id, size_t seed) noexcept
         {
-            return std::hash<std::u16string_view> {}(
-                std::u16string_view(reinterpret_cast<const char16_t*>(id.utf16()), size_t(id.size())));
+            return std::hash<std::u16string_view> {}(std::u16string_view(
+                       reinterpret_cast<const char16_t*>(id.text.utf16()), size_t(id.text.size())))
+                ^ seed;
         }
     };
-    std::unordered_map<QString, Family, IdHash> families_;
+    QHash<Id, Family> families_;
 };
 
 } // namespace zentavo
