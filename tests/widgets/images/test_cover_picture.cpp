@@ -34,6 +34,17 @@ bool near(const QColor& a, const QColor& b)
         && qAbs(a.blue() - b.blue()) <= 12;
 }
 
+bool sameWithinOneLevel(QRgb a, QRgb b)
+{
+    return qAbs(qRed(a) - qRed(b)) <= 1 && qAbs(qGreen(a) - qGreen(b)) <= 1 && qAbs(qBlue(a) - qBlue(b)) <= 1
+        && qAlpha(a) == qAlpha(b);
+}
+
+QString pointText(const QPoint& at)
+{
+    return QStringLiteral("at %1, %2").arg(at.x()).arg(at.y());
+}
+
 } // namespace
 
 // The picture halves of the screens before the main screen.
@@ -82,8 +93,10 @@ private Q_SLOTS:
         for (int y = 0; y < whole.height(); ++y) {
             for (int x = 0; x < whole.width(); ++x) {
                 const QPoint at(x, y);
+                // Within one level a channel: the gradient's spans round alike only where
+                // they start alike.
                 if (exposed.contains(at))
-                    QCOMPARE(part.pixel(at), whole.pixel(at));
+                    QVERIFY2(sameWithinOneLevel(part.pixel(at), whole.pixel(at)), qPrintable(pointText(at)));
                 else
                     QCOMPARE(qAlpha(part.pixel(at)), 0);
             }
