@@ -36,11 +36,15 @@ QFont TableHeaderTitle::fontAt(int pixelSize) const
 
 int TableHeaderTitle::longestWordWidth(int pixelSize) const
 {
+    // The header's layouts ask for every column's width at each measure: kept per size.
+    if (const auto known = wordWidths_.constFind(pixelSize); known != wordWidths_.cend())
+        return *known;
     const QFontMetrics metrics(fontAt(pixelSize));
     int widest = 0;
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     for (const QString& word : text().split(blanks, Qt::SkipEmptyParts))
         widest = std::max(widest, metrics.horizontalAdvance(word));
+    wordWidths_.insert(pixelSize, widest);
     return widest;
 }
 
@@ -86,8 +90,10 @@ void TableHeaderTitle::paintEvent(QPaintEvent*)
 void TableHeaderTitle::changeEvent(QEvent* event)
 {
     PlainLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        wordWidths_.clear();
         updateGeometry();
+    }
 }
 
 } // namespace zentavo

@@ -3,6 +3,7 @@
 #include "widgets/text/plain_label.h"
 
 #include <QFont>
+#include <QHash>
 
 namespace zentavo {
 
@@ -36,6 +37,8 @@ protected:
 
 private:
     QRect textRect(int width, int pixelSize) const;
+
+    mutable QHash<int, int> wordWidths_;
 };
 
 } // namespace zentavo
