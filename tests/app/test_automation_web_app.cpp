@@ -57,7 +57,7 @@ private Q_SLOTS:
                                      .toMap();
         QVERIFY(StoreFixture::await(rig.store()->doc(QStringLiteral("web_automation/t1")).set(test)).ok());
         // Staff read the tests.
-        QVERIFY(ProgramRoads::staffOnTheWeb(rig));
+        QVERIFY(!ProgramRoads::newStaffToConsole(rig, ProgramRoads::email).isEmpty());
         runner = runnerOf(rig);
         QVERIFY(runner->automationEnabled() && runner->controller());
         const QString firstKey = runner->viewKey();

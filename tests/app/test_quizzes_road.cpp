@@ -13,11 +13,8 @@
 #include "support/foundation/finish_task.h"
 #include "ui/quizzes/play_quiz_dialog.h"
 #include "ui/quizzes/quizzes_view.h"
-#include "widgets/navigation/page_screen_openers.h"
 
 #include <QTest>
-
-#include <memory>
 
 using namespace zentavo;
 
@@ -105,20 +102,14 @@ private Q_SLOTS:
         QVERIFY(rig.waitFor([&rig] { return !shownPlayer(rig); }));
     }
 
-    // The web build, a member of staff: the console's quiz page, a question written in the bank
-    // and played once. The console's frame, which places the bank on its page, is not built yet:
-    // the page shows its placeholder and the bank is made by the name the frame will place.
+    // The web build, a member of staff: from the console's side bar to the quiz bank, a question
+    // written there and played once.
     void staffWriteAQuestionAndPlayItOnce()
     {
         ProgramRig rig(ProgramRig::Build::web);
         QVERIFY(rig.start());
-        QVERIFY(ProgramRoads::staffOnTheWeb(rig));
-        QVERIFY(ProgramRoads::openWebAddress(rig, QStringLiteral("/quizzes_super")));
-        std::unique_ptr<QWidget> bank
-            = rig.services().get<PageScreenOpeners>().makeView(QStringLiteral("QuizzesView"), {});
-        QVERIFY(qobject_cast<QuizzesView*>(bank.get()));
-        bank->resize(1200, 760);
-        bank->show();
+        QVERIFY(!ProgramRoads::newStaffToConsole(rig, ProgramRoads::email).isEmpty());
+        QVERIFY(ProgramRoads::openConsolePage(rig, QStringLiteral("/quizzes_super")));
         QVERIFY(clickOrTell(rig, QStringLiteral("tid_add_quiz")));
         QVERIFY(rig.type(QStringLiteral("quiz_question"), QStringLiteral("Owls sleep by day")));
         QVERIFY(clickOrTell(rig, QStringLiteral("tid_dialog_submit")));
@@ -142,6 +133,7 @@ private Q_SLOTS:
         QCOMPARE(player->resultPauseMs(), QuizzesView::playPauseMs);
         QVERIFY(clickOrTell(rig, QStringLiteral("tid_dialog_submit")));
         QVERIFY(rig.waitFor([player] { return player->isFinished(); }));
+        QCOMPARE(PlayQuizDialog::rightCount(player->answers()), 1);
         QVERIFY(clickOrTell(rig, QStringLiteral("tid_dialog_submit")));
         QVERIFY(rig.waitFor([&rig] { return !shownPlayer(rig); }));
     }

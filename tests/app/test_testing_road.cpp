@@ -1,5 +1,4 @@
 #include "app/app_startup.h"
-#include "app/globals_provider.h"
 #include "cloud/collection_reference.h"
 #include "cloud/document_database.h"
 #include "cloud/query_snapshot.h"
@@ -9,16 +8,13 @@
 #include "support/cloud/store_fixture.h"
 #include "ui/testing/automation_edit_table.h"
 #include "widgets/table/advanced_table_widget.h"
-#include "widgets/navigation/screen_openers.h"
 
 #include <QTest>
 
 using namespace zentavo;
 
-// A staff member on the web build reaches the testing page, switches the automation flag on and
-// adds a web test: it is stored and listed. The console's frame, which places the page for
-// "/testing", is another part of the program: until it is there the road takes the page the
-// frame makes, by its name.
+// A staff member on the web build goes from the console's side bar to the testing page, switches
+// the automation flag on and adds a web test: it is stored and listed.
 class TestTestingRoad : public QObject {
     Q_OBJECT
 
@@ -27,13 +23,10 @@ private Q_SLOTS:
     {
         ProgramRig rig(ProgramRig::Build::web);
         QVERIFY(rig.start());
-        QVERIFY(ProgramRoads::staffOnTheWeb(rig));
-        std::unique_ptr<QWidget> page = ScreenOpeners::shared().makeView(QStringLiteral("TestingView"), {});
+        QVERIFY(!ProgramRoads::newStaffToConsole(rig, ProgramRoads::email).isEmpty());
+        QVERIFY(ProgramRoads::openConsolePage(rig, QStringLiteral("/testing")));
+        QWidget* page = rig.find(QStringLiteral("TestingView"));
         QVERIFY(page);
-        QWidget& window = rig.startup()->root()->window();
-        page->setParent(&window);
-        page->setGeometry(window.rect());
-        page->show();
 
         QVERIFY(rig.click(QStringLiteral("tid_page_settings::enable_automation")));
         QVERIFY(
@@ -65,7 +58,6 @@ private Q_SLOTS:
             return rows && rows->size() == 1 && rows->first().id() == id;
         }));
         QVERIFY(table->table()->rowWidget(0) && table->table()->rowWidget(0)->isVisible());
-        page.reset();
     }
 };
 

@@ -32,12 +32,24 @@ QString reportCreated(const AccountReport& report)
     return at ? TZDateTimeExtensions::toFriendlyDate(TimestampExtensions::toDateTime(*at), false) : QString();
 }
 
+// Between a right-aligned number and its column's right edge.
+constexpr int reportNumberInset = 12;
+
 PlainLabel* reportCell(const QString& text, QWidget* parent, bool bold = false)
 {
     auto* label = new PlainLabel(text, parent);
     (bold ? KitTextStyle::boldFace(13, KitPalette::color(KitPalette::darkText))
           : KitTextStyle::regular(13, KitPalette::color(KitPalette::darkText)))
         .applyTo(label);
+    return label;
+}
+
+// A count, and a column's sum, stand at the right of their column, so that their digits line up.
+PlainLabel* reportNumberCell(qint64 value, QWidget* parent, bool bold = false)
+{
+    PlainLabel* label = reportCell(QString::number(value), parent, bold);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setContentsMargins(0, 0, reportNumberInset, 0);
     return label;
 }
 
@@ -135,7 +147,7 @@ AccountReportView::AccountReportView(const AccountToolsServices& services, QWidg
         QList<QWidget*> cells { reportCell(r.fields().accountName, row, true),
             reportCell(reportCreated(r), row) };
         for (const qint64 counter : countersOf(r))
-            cells.append(reportCell(QString::number(counter), row));
+            cells.append(reportNumberCell(counter, row));
         return cells;
     };
     view.rowTestId = [](const AccountReport& r) {
@@ -152,7 +164,7 @@ AccountReportView::AccountReportView(const AccountToolsServices& services, QWidg
         QList<QWidget*> cells { total, new QWidget(parent) };
         const QList<qint64> totals = sums(rows);
         for (qsizetype k = 0; k < totals.size(); ++k) {
-            auto* sum = reportCell(QString::number(totals.at(k)), parent, true);
+            auto* sum = reportNumberCell(totals.at(k), parent, true);
             sum->setObjectName(QStringLiteral("tid_report_sum_") + labelKeys().at(2 + k));
             cells.append(sum);
         }

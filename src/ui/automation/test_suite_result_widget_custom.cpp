@@ -45,6 +45,10 @@ TestSuiteResultWidgetCustom::TestSuiteResultWidgetCustom(
     auto* passed = new PlainLabel(QStringLiteral("+") + QString::number(result_.passedSteps), card);
     passed->setObjectName(QStringLiteral("tid_suite_result_passed"));
     KitTextStyle::boldFace(16, TestReportLook::passed()).applyTo(passed);
+    // The figures keep a width of their own, so that the lines' bars stand one under the other.
+    const int figureWidth = passed->fontMetrics().horizontalAdvance(QStringLiteral("+000"));
+    passed->setMinimumWidth(figureWidth);
+    passed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(passed);
     auto* bar = new PlainLabel(QStringLiteral(" | "), card);
     bar->setFont(TestReportLook::monospace(16));
@@ -52,6 +56,8 @@ TestSuiteResultWidgetCustom::TestSuiteResultWidgetCustom(
     auto* failed = new PlainLabel(QString::number(result_.passedSteps - result_.numberOfSteps), card);
     failed->setObjectName(QStringLiteral("tid_suite_result_failed"));
     KitTextStyle::boldFace(16, TestReportLook::failed()).applyTo(failed);
+    failed->setMinimumWidth(figureWidth);
+    failed->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     row->addWidget(failed);
     column->addLayout(row);
     if (isExpandable())

@@ -131,11 +131,11 @@ void LocalisationView::build()
     if (!content_) {
         content_ = new QWidget;
         auto* outer = new QVBoxLayout(content_);
-        outer->setContentsMargins(16, 16, 16, 16);
+        outer->setContentsMargins(0, 0, 0, 0);
         auto* card = new QFrame;
         card->setObjectName(QStringLiteral("localisation_card"));
         card->setStyleSheet(
-            QStringLiteral("#localisation_card{background:white;border:1px solid %1;border-radius:16px;}")
+            QStringLiteral("#localisation_card{background:white;border:1px solid %1;border-radius:24px;}")
                 .arg(KitPalette::color(KitPalette::border).name()));
         tableHolder_ = new QVBoxLayout(card);
         tableHolder_->setContentsMargins(16, 16, 16, 16);

@@ -346,8 +346,10 @@ void EditQuizDialog::drawAnswersOptions()
                 }),
                 0, Qt::AlignTop);
         } else {
-            // The first option has no delete button; its field keeps the width of the others.
-            line->addSpacing(40);
+            // The first option has no delete button; its field keeps the width of the others
+            // (a spacer gets no spacing of the row before it).
+            line->addSpacing(
+                ZtIconButton::Params {}.iconSize + 2 * ZtIconButton::defaultPadding + line->spacing());
         }
         answers_->addWidget(row);
     }

@@ -154,11 +154,11 @@ QWidget* QuizzesView::drawSuperView()
 {
     auto* view = new QWidget;
     auto* outer = new QVBoxLayout(view);
-    outer->setContentsMargins(16, 16, 16, 16);
+    outer->setContentsMargins(0, 0, 0, 0);
     auto* panel = new QFrame;
     panel->setObjectName(QStringLiteral("quizzes_panel"));
     panel->setStyleSheet(
-        QStringLiteral("#quizzes_panel{background:white;border:1px solid %1;border-radius:16px;}")
+        QStringLiteral("#quizzes_panel{background:white;border:1px solid %1;border-radius:24px;}")
             .arg(KitPalette::color(KitPalette::border).name()));
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(16, 8, 16, 16);

@@ -135,11 +135,11 @@ void ReleasesView::build()
     if (!content_) {
         content_ = new QWidget;
         auto* outer = new QVBoxLayout(content_);
-        outer->setContentsMargins(16, 16, 16, 16);
+        outer->setContentsMargins(0, 0, 0, 0);
         auto* card = new QFrame;
         card->setObjectName(QStringLiteral("releases_card"));
         card->setStyleSheet(
-            QStringLiteral("#releases_card{background:white;border:1px solid %1;border-radius:16px;}")
+            QStringLiteral("#releases_card{background:white;border:1px solid %1;border-radius:24px;}")
                 .arg(KitPalette::color(KitPalette::border).name()));
         auto* column = new QVBoxLayout(card);
         column->setContentsMargins(16, 8, 16, 16);

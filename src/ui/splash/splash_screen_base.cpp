@@ -54,10 +54,22 @@ void SplashScreenBase::replaceRoute(const QString& route)
         navigator->pushReplacementNamed(route);
 }
 
+void SplashScreenBase::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!startAgain_ || !isShown())
+        return;
+    startAgain_ = false;
+    // After the page that lay over it has gone, as the first start ran after the splash came.
+    QMetaObject::invokeMethod(this, &SplashScreenBase::loadTexts, Qt::QueuedConnection);
+}
+
 void SplashScreenBase::loadTexts()
 {
-    if (!isShown())
+    if (!isShown()) {
+        startAgainWhenShown();
         return;
+    }
     setStatus(loadingLine(LocalisationServiceNew::selectedAppLocale()));
     const QPointer<SplashScreenBase> self = this;
     services_.localisation.sync().then([self] {

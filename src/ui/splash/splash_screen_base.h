@@ -15,7 +15,9 @@ struct SplashServices;
 // What the desktop and the web splash share: the look, loading the texts before anything
 // else (a built-in line says so in the selected language, since the texts are not there yet),
 // then the sign-in check of the subclass, and the way to the sign-in screens. Results that
-// arrive after the splash left the screen are dropped.
+// arrive after the splash left the screen are dropped; a splash that a page was laid over
+// before it was done (the test runner's report, pushed right after the application was built
+// anew) starts again once it is on top again.
 class SplashScreenBase : public QWidget {
     Q_OBJECT
 
@@ -37,6 +39,11 @@ protected:
     // Still the screen shown.
     bool isShown() const;
     void replaceRoute(const QString& route);
+    // The start was cut short because another page lies over the splash: it runs again from
+    // the texts when the splash is shown again.
+    void startAgainWhenShown() { startAgain_ = true; }
+
+    void showEvent(QShowEvent* event) override;
 
     const SplashServices& services_;
 
@@ -44,6 +51,7 @@ private:
     void loadTexts();
 
     SplashFrame* frame_ = nullptr;
+    bool startAgain_ = false;
 };
 
 } // namespace zentavo

@@ -33,8 +33,10 @@ WebSplashView::WebSplashView(const SplashServices& services, QWidget* parent)
 
 void WebSplashView::checkUserSignInState()
 {
-    if (!isShown())
+    if (!isShown()) {
+        startAgainWhenShown();
         return;
+    }
     setStatus(splashText("toast_chk_loggedin_user"));
     check_->start();
 }
@@ -47,8 +49,10 @@ void WebSplashView::replaceAllRoutes(const QString& route)
 
 void WebSplashView::route(SignInCheck::Result result)
 {
-    if (!isShown())
+    if (!isShown()) {
+        startAgainWhenShown();
         return;
+    }
     switch (result) {
     case SignInCheck::Result::notSignedIn:
         navigateToAuth().then([] {});

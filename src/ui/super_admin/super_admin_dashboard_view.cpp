@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zentavo {
 
 namespace {
@@ -152,7 +154,6 @@ void SuperAdminDashboardView::buildFrame()
     auto* row = new QWidget(frame_);
     row->setObjectName(QStringLiteral("super_admin_row"));
     row_ = new QHBoxLayout(row);
-    row_->setContentsMargins(sideMargin, 0, sideMargin, bottomMargin);
     row_->setSpacing(gap + 4);
     sideBar_ = new SuperAdminSideBar(s_.holder, row);
     row_->addWidget(sideBar_);
@@ -165,6 +166,11 @@ void SuperAdminDashboardView::buildFrame()
     buildNote_->setText(buildNoteText());
     buildNote_->setAttribute(Qt::WA_TransparentForMouseEvents);
     KitTextStyle::regular(12, KitPalette::color(KitPalette::darkText, 0.4)).applyTo(buildNote_);
+    buildNote_->adjustSize();
+    // The note stands in the margin under the pages, which grows to hold its two lines rather
+    // than letting them run over a page's bottom edge.
+    row_->setContentsMargins(
+        sideMargin, 0, sideMargin, std::max(bottomMargin, buildNote_->height() + 2 * buildNoteGap));
     buildNote_->show();
     root_->addWidget(frame_);
     frame_->show();
@@ -218,9 +224,9 @@ void SuperAdminDashboardView::placeBuildNote()
     if (!buildNote_ || !frame_)
         return;
     buildNote_->adjustSize();
-    // Over the frame's bottom right corner, which fills the view.
+    // At the frame's bottom right, under the pages' panels.
     buildNote_->move(
-        width() - buildNoteInset - buildNote_->width(), height() - bottomMargin - buildNote_->height() - 8);
+        width() - buildNoteInset - buildNote_->width(), height() - buildNoteGap - buildNote_->height());
     buildNote_->raise();
 }
 

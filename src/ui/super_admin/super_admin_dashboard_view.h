@@ -31,6 +31,8 @@ public:
     static constexpr int sideMargin = 24;
     static constexpr int bottomMargin = 24;
     static constexpr int buildNoteInset = 68;
+    // Between the build note and the pages' panels above it, and the frame's bottom under it.
+    static constexpr int buildNoteGap = 4;
     static inline const QString accountsRoute = QStringLiteral("/accounts");
     static inline const QString accountsView = QStringLiteral("AccountsView");
 

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -25,6 +26,8 @@ namespace input_dropdown_detail {
 constexpr double dropdownOutlineRadius = 12;
 constexpr int dropdownArrowSize = 24;
 constexpr double dropdownPopupRadius = 16;
+// Between a row's text and the list's sides.
+constexpr int dropdownRowInset = 12;
 
 KitTextStyle dropdownLabelStyle()
 {
@@ -95,12 +98,38 @@ protected:
         QWidget* popup = view()->window();
         if (popup == window())
             return;
+        widenToTheLongestText(popup);
         QPainterPath outline;
         outline.addRoundedRect(QRectF(popup->rect()), dropdownPopupRadius, dropdownPopupRadius);
         popup->setMask(QRegion(outline.toFillPolygon().toPolygon()));
     }
 
 private:
+    // The list opens as wide as the field; a text longer than that widens it rather than
+    // being cut (a language's own name in a narrow field), within the screen.
+    void widenToTheLongestText(QWidget* popup) const
+    {
+        if (field_->rows_.builder)
+            return;
+        const QFontMetrics metrics(dropdownLabelStyle().font());
+        int widest = 0;
+        for (int i = 0; i < field_->rows_.count; ++i)
+            widest = std::max(widest, metrics.horizontalAdvance(field_->rowText(i)));
+        // The list's frame and a shown scroll bar are what the popup holds beside the rows.
+        const int needed = widest + 2 * dropdownRowInset + (popup->width() - view()->viewport()->width());
+        if (needed <= popup->width())
+            return;
+        QRect shown = popup->geometry();
+        shown.setWidth(needed);
+        if (const QScreen* screen = popup->screen()) {
+            const QRect room = screen->availableGeometry();
+            if (shown.right() > room.right())
+                shown.moveRight(room.right());
+            shown.setLeft(std::max(shown.left(), room.left()));
+        }
+        popup->setGeometry(shown);
+    }
+
     InputDropdownFieldBase* field_;
 };
 
@@ -196,7 +225,7 @@ public:
         painter->save();
         if (option.state & QStyle::State_MouseOver)
             painter->fillRect(option.rect, KitPalette::color(KitPalette::accentBlue, 0.1));
-        const QRect row = option.rect.adjusted(12, 0, -12, 0);
+        const QRect row = option.rect.adjusted(dropdownRowInset, 0, -dropdownRowInset, 0);
         if (field_->rows_.builder) {
             paintBuiltRow(*painter, field_->rowWidget(index.row()), row);
         } else {

@@ -14,6 +14,8 @@
 #include "widgets/table/table_filter_control.h"
 #include "widgets/table/table_filter_parts.h"
 #include "widgets/table/table_group_index.h"
+#include "widgets/table/table_header_layout.h"
+#include "widgets/table/table_header_title.h"
 #include "widgets/table/table_row_frame.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/warning_label.h"
@@ -35,6 +37,7 @@
 #include <algorithm>
 #include <concepts>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -348,9 +351,14 @@ private:
             QObject::connect(all, &QCheckBox::clicked, this, [this] { state_->toggleSelectAllVisible(); });
             frame->addFixedCell(all, 48);
         }
+        const QMargins padding(8, 8, 0, 8);
+        auto titles = std::make_shared<TableHeaderLayout::Group>();
+        titles->padding = padding.left() + padding.right();
         for (const CellWidget<T>& column : state_->columns()) {
             QWidget* cell = column.widget ? column.widget(frame) : headerCell(column, frame);
-            frame->addCell(cell, column.widthShare(), QMargins(8, 8, 0, 8));
+            if (!column.widget)
+                static_cast<TableHeaderLayout*>(cell->layout())->joinGroup(titles, column.widthShare());
+            frame->addCell(cell, column.widthShare(), padding);
         }
         headerLayout_->addWidget(frame);
     }
@@ -358,9 +366,7 @@ private:
     QWidget* headerCell(const CellWidget<T>& column, QWidget* parent)
     {
         auto* cell = new QWidget(parent);
-        auto* row = new QHBoxLayout(cell);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(5);
+        auto* row = new TableHeaderLayout(cell, 5);
         const QString name = column.columnName.value_or(QString());
         if (column.sortable) {
             const SortTypeEnum direction = state_->sortTypeOf(name);
@@ -375,17 +381,12 @@ private:
             sort->setToolTip(text("sort") + QStringLiteral(": ") + name);
             QObject::connect(
                 sort, &QToolButton::clicked, this, [this, name] { state_->desktopOnTapSort(name); });
-            row->addWidget(sort);
+            row->addLeading(sort);
         }
-        auto* label = new PlainLabel(name, cell);
-        label->setToolTip(name);
-        label->setStyleSheet(QStringLiteral("font-weight:bold;font-size:14px;color:#1F2A37;"));
-        // A title wider than its column goes on to a second line rather than being cut.
-        label->setWordWrap(true);
-        row->addWidget(label);
+        // A title wider than its column wraps, and in a narrow column stands above the controls.
+        row->setTitle(new TableHeaderTitle(name, cell));
         if (QWidget* control = filterControl(column, {}, cell))
             row->addWidget(control);
-        row->addStretch(1);
         return cell;
     }
 

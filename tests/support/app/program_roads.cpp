@@ -14,8 +14,9 @@
 #include "support/cloud/store_fixture.h"
 #include "support/foundation/finish_task.h"
 #include "ui/onboarding/onboarding_view.h"
+#include "ui/super_admin/super_admin_dashboard_view.h"
+#include "ui/super_admin/super_admin_side_bar.h"
 #include "widgets/navigation/desktop_router.h"
-#include "widgets/navigation/web_router.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -102,6 +103,32 @@ QString ProgramRoads::newStaffToConsole(ProgramRig& rig, const QString& address)
     return onRoute(rig, QStringLiteral("/accounts")) ? accountId : QString();
 }
 
+bool ProgramRoads::openConsolePage(ProgramRig& rig, const QString& route)
+{
+    QString entry;
+    for (const SuperAdminSideBar::Entry& shown : SuperAdminSideBar::entries()) {
+        if (shown.route == route)
+            entry = SuperAdminSideBar::page + QStringLiteral("::") + shown.labelKey;
+    }
+    if (entry.isEmpty()) {
+        qWarning("The side bar has no entry for %s", qPrintable(route));
+        return false;
+    }
+    if (!rig.click(entry) || !onRoute(rig, route))
+        return false;
+    // The frame on top places the page's body by its name.
+    const QString body = SuperAdminDashboardView::bodyFor(route);
+    if (rig.waitFor([&rig, &body] {
+            auto* frame
+                = qobject_cast<SuperAdminDashboardView*>(rig.find(QStringLiteral("SuperAdminDashboardView")));
+            return frame && frame->bodyName() == body && rig.find(body);
+        }))
+        return true;
+    qWarning("The console shows no %s on %s; shown: %s", qPrintable(body), qPrintable(route),
+        qPrintable(rig.visibleTestIds().join(QLatin1Char(' '))));
+    return false;
+}
+
 bool ProgramRoads::finishWizardWithOneChild(ProgramRig& rig, const QString& name)
 {
     return wizardWithOneChild(rig, name, DesktopRouter::setupDeviceRoute);
@@ -124,17 +151,6 @@ bool ProgramRoads::wizardWithOneChild(ProgramRig& rig, const QString& name, cons
         return false;
     // The child's activities as offered, the testimonials and the comparison.
     return nextStep(rig) && nextStep(rig) && nextStep(rig) && onRoute(rig, after);
-}
-
-bool ProgramRoads::staffOnTheWeb(ProgramRig& rig, const QString& address)
-{
-    // The web build's wizard ends on the page that offers the desktop program.
-    if (!signUpByEmail(rig, address) || !wizardWithOneChild(rig, childName, WebRouter::onboardingFinishRoute))
-        return false;
-    // The role comes with the next token: the program signs in again at its next start.
-    if (!rig.makeStaff(address) || !rig.restart())
-        return false;
-    return onRoute(rig, QStringLiteral("/accounts"));
 }
 
 bool ProgramRoads::openWebAddress(ProgramRig& rig, const QString& route)

@@ -23,9 +23,6 @@ public:
     static bool signUpByEmail(ProgramRig& rig, const QString& address = email);
     // Through the sign-up wizard with one child, to the registration of this PC.
     static bool finishWizardWithOneChild(ProgramRig& rig, const QString& name = childName);
-    // The web build: a new family signed up, whose member is then made staff; the program
-    // started again on the staff console's first page ("/accounts").
-    static bool staffOnTheWeb(ProgramRig& rig, const QString& address = email);
     // The web build: the route typed into the address line, as a person opens an address.
     static bool openWebAddress(ProgramRig& rig, const QString& route);
     // The registration of this PC for the family's children, to the choice of user.
@@ -47,6 +44,9 @@ public:
     // taken as set up), is given the staff role and starts the program again, to the console's
     // families ("/accounts"). Gives the staff member's own account id, or "" when blocked.
     static QString newStaffToConsole(ProgramRig& rig, const QString& address);
+    // In the staff console: the side bar's entry of the route ("/quizzes_super", "/testing"…),
+    // until the frame shows that page's body.
+    static bool openConsolePage(ProgramRig& rig, const QString& route);
     // The code in the newest mail to the address, or "".
     static QString mailedCode(ProgramRig& rig, const QString& address = email);
     // From the child's dashboard: the first activity offered to complete, through the bonus

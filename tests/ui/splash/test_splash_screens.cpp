@@ -12,6 +12,7 @@
 #include "widgets/dialogs/mobile_confirm_dialog.h"
 #include "widgets/navigation/desktop_router.h"
 #include "widgets/navigation/navigator.h"
+#include "widgets/navigation/page_route.h"
 #include "widgets/navigation/web_router.h"
 #include "widgets/overlay/dismissible_toast.h"
 
@@ -167,6 +168,23 @@ private Q_SLOTS:
         QCOMPARE(rig.navigator->depth(), 1);
         // A remembered route is opened once.
         QVERIFY(!rig.pins.preferences().getPostLoginRoute());
+    }
+
+    // The test runner lays its report over an application it has just built anew: the splash
+    // under it starts once the report is closed, rather than spinning on.
+    void aWebSplashUnderAPageStartsWhenItIsOnTopAgain()
+    {
+        ScreenRig rig;
+        SecurePlatform::ScopedOverride web(SecurePlatform::Kind::Web);
+        rig.startWeb();
+        const QString report = QStringLiteral("/report");
+        rig.navigator->push(std::make_unique<PageRoute>(
+            RouteSettings { report, {} }, [](const RouteSettings&) { return std::make_unique<QWidget>(); }));
+        rig.advanceUntil([] { return false; }, 50, 20);
+        QCOMPARE(rig.topRoute(), report);
+        QCOMPARE(rig.navigator->depth(), 2);
+        QVERIFY(rig.navigator->pop());
+        QVERIFY(rig.advanceUntil([&] { return rig.topRoute() == DesktopRouter::authRoute; }, 50, 600));
     }
 
     void aChildInTheBrowserIsRefusedAndSignedOut()

@@ -4,6 +4,7 @@
 #include "support/foundation/fake_clock.h"
 #include "support/widgets/widget_test_window.h"
 #include "widgets/table/advanced_table_widget.h"
+#include "widgets/table/table_header_title.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -506,6 +507,39 @@ private Q_SLOTS:
         QCOMPARE(text("tid_summary_count"), QStringLiteral("1 entries"));
         QCOMPARE(text("tid_summary_minutes"), QString::number(rows.at(3).minutes));
         QCOMPARE(text("tid_footer"), QStringLiteral("Shown: 1"));
+    }
+
+    // A column too narrow for its title beside its sort and filter buttons puts the title on
+    // top, and then every column does, so the titles start on one line; no word is cut.
+    void headerTitlesStayWholeInNarrowColumns_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("stacked");
+        QTest::newRow("wide") << 900 << false;
+        QTest::newRow("narrow") << 330 << true;
+    }
+    void headerTitlesStayWholeInNarrowColumns()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, stacked);
+        AdvancedTableWidget<Entry>* shown = table(view());
+        shown->resize(width, shown->height());
+        WidgetTestWindow::settle();
+        const QList<TableHeaderTitle*> titles = shown->findChildren<TableHeaderTitle*>();
+        QCOMPARE(titles.size(), columns().size());
+        for (TableHeaderTitle* title : titles) {
+            QVERIFY2(title->longestWordWidth(title->pixelSizeFor(title->width())) <= title->width(),
+                qPrintable(title->text()));
+            QCOMPARE(title->y(), titles.first()->y());
+        }
+        auto* sort = window_->find<QToolButton>(QStringLiteral("sort_Minutes"));
+        const auto minutes = std::find_if(titles.begin(), titles.end(),
+            [](TableHeaderTitle* title) { return title->text() == QLatin1String("Minutes"); });
+        QVERIFY(minutes != titles.end());
+        const QRect titleBox((*minutes)->mapTo(shown, QPoint()), (*minutes)->size());
+        const QRect sortBox(sort->mapTo(shown, QPoint()), sort->size());
+        QCOMPARE(sortBox.top() >= titleBox.bottom(), stacked);
+        QCOMPARE(sortBox.right() < titleBox.left(), !stacked);
     }
 
     void aRowsTintLiesOverItsStripe()
