@@ -24,6 +24,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
+#include <functional>
+
 #include <benchmark/benchmark.h>
 
 using namespace zentavo;
@@ -50,6 +52,22 @@ template <class Condition> void consoleWaitFor(ConsoleRig& rig, Condition condit
         rig.clock().advance(5);
         consoleRender();
     }
+}
+
+// The end of a timed delivery: the shown page painted once more; then, outside the timing,
+// what the case reports of it, and the page closed.
+void consoleFinish(
+    benchmark::State& state, ConsoleRig& rig, QWidget* page, const std::function<void()>& report = {})
+{
+    consoleRender();
+    page->repaint();
+    state.PauseTiming();
+    if (report)
+        report();
+    rig.navigator->setParent(nullptr);
+    rig.navigator.reset();
+    consoleRender();
+    state.ResumeTiming();
 }
 
 DocumentMap consoleAccount(int i)
@@ -123,14 +141,8 @@ void BM_FamiliesFirstDelivery(benchmark::State& state)
             return table && table->state().rows() && !table->state().isLoading()
                 && table->state().data().size() == families;
         });
-        consoleRender();
-        view->repaint();
-        state.PauseTiming();
-        state.counters["rows"] = double(view->table()->state().rows()->size());
-        rig.navigator->setParent(nullptr);
-        rig.navigator.reset();
-        consoleRender();
-        state.ResumeTiming();
+        consoleFinish(state, rig, view,
+            [&] { state.counters["rows"] = double(view->table()->state().rows()->size()); });
     }
 }
 
@@ -147,13 +159,7 @@ void BM_FindUserFirstDelivery(benchmark::State& state)
             return table && table->state().rows() && !table->state().isLoading()
                 && table->state().rows()->size() == people;
         });
-        consoleRender();
-        view->repaint();
-        state.PauseTiming();
-        rig.navigator->setParent(nullptr);
-        rig.navigator.reset();
-        consoleRender();
-        state.ResumeTiming();
+        consoleFinish(state, rig, view);
     }
 }
 
@@ -188,13 +194,7 @@ void BM_ReportsFirstDelivery(benchmark::State& state)
             return table->state().rows() && !table->state().isLoading()
                 && table->state().rows()->size() == count;
         });
-        consoleRender();
-        view->repaint();
-        state.PauseTiming();
-        rig.navigator->setParent(nullptr);
-        rig.navigator.reset();
-        consoleRender();
-        state.ResumeTiming();
+        consoleFinish(state, rig, view);
     }
 }
 
@@ -217,14 +217,8 @@ void BM_GalleryFirstDelivery(benchmark::State& state)
         rig.show(view);
         consoleWaitFor(rig,
             [view, count] { return view->model().rowCount() == count && view->grid()->builtCount() > 0; });
-        consoleRender();
-        view->repaint();
-        state.PauseTiming();
-        state.counters["tiles"] = double(view->grid()->builtCount());
-        rig.navigator->setParent(nullptr);
-        rig.navigator.reset();
-        consoleRender();
-        state.ResumeTiming();
+        consoleFinish(
+            state, rig, view, [&] { state.counters["tiles"] = double(view->grid()->builtCount()); });
     }
 }
 
@@ -244,14 +238,8 @@ void BM_StorageFolderFirstDelivery(benchmark::State& state)
         table->onClick(folder);
         consoleWaitFor(
             rig, [table, count] { return !table->isLoading() && table->entries().size() == count + 1; });
-        consoleRender();
-        table->repaint();
-        state.PauseTiming();
-        state.counters["rows"] = double(table->list()->builtCount());
-        rig.navigator->setParent(nullptr);
-        rig.navigator.reset();
-        consoleRender();
-        state.ResumeTiming();
+        consoleFinish(
+            state, rig, table, [&] { state.counters["rows"] = double(table->list()->builtCount()); });
     }
 }
 

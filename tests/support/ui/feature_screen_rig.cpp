@@ -106,6 +106,15 @@ void FeatureScreenRig::pinEnglish()
 void FeatureScreenRig::show(QWidget* widget, int width)
 {
     QWidget* page = pins.window->page();
+    if (page->layout()) {
+        // A later widget joins the ones shown before (a dialog's page over a screen).
+        widget->setParent(page);
+        widget->setFixedWidth(width);
+        page->layout()->addWidget(widget);
+        widget->show();
+        testing::WidgetTestWindow::settle();
+        return;
+    }
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* row = new QHBoxLayout;

@@ -72,7 +72,8 @@ struct FeatureScreenRig {
     // The shipped English texts in place of "page::key".
     void pinEnglish();
 
-    // Puts `widget` alone on the test window's page, `width` wide, and shows the window.
+    // Puts `widget` on the test window's page, `width` wide, and shows the window; a later
+    // widget joins the ones shown before.
     void show(QWidget* widget, int width);
     // Mounts the desktop routes over these pages on the navigation service, on the section
     // "/main"; showNavigator() puts the navigator in the test window.

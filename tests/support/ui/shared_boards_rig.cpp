@@ -85,16 +85,7 @@ SharedBoardsRig::~SharedBoardsRig() = default;
 
 void SharedBoardsRig::show(QWidget* widget, int width)
 {
-    QWidget* page = screens.pins.window->page();
-    if (!page->layout()) {
-        screens.show(widget, width);
-        return;
-    }
-    widget->setParent(page);
-    widget->setFixedWidth(width);
-    page->layout()->addWidget(widget);
-    widget->show();
-    testing::WidgetTestWindow::settle();
+    screens.show(widget, width);
 }
 
 void SharedBoardsRig::asStaff()

@@ -107,16 +107,7 @@ StaffConsoleRig::~StaffConsoleRig() = default;
 
 void StaffConsoleRig::show(QWidget* widget, int width)
 {
-    QWidget* page = screens.pins.window->page();
-    if (!page->layout()) {
-        screens.show(widget, width);
-        return;
-    }
-    widget->setParent(page);
-    widget->setFixedWidth(width);
-    page->layout()->addWidget(widget);
-    widget->show();
-    testing::WidgetTestWindow::settle();
+    screens.show(widget, width);
 }
 
 void StaffConsoleRig::putAll(const QList<std::pair<QString, DocumentMap>>& documents)

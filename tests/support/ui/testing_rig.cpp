@@ -85,16 +85,7 @@ TestingRig::~TestingRig() = default;
 
 void TestingRig::show(QWidget* widget, int width)
 {
-    QWidget* page = screens.pins.window->page();
-    if (!page->layout()) {
-        screens.show(widget, width);
-        return;
-    }
-    widget->setParent(page);
-    widget->setFixedWidth(width);
-    page->layout()->addWidget(widget);
-    widget->show();
-    testing::WidgetTestWindow::settle();
+    screens.show(widget, width);
 }
 
 DocumentMap TestingRig::testFields(const QString& suite, const QString& name, const QString& status,
