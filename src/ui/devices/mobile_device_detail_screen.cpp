@@ -531,8 +531,8 @@ QWidget* MobileDeviceDetailScreen::infoRows(const Device& device, QWidget* paren
     auto* sessionLine = new QHBoxLayout(session);
     sessionLine->setContentsMargins(0, 0, 0, 0);
     sessionLine->addWidget(new DeviceStatusIcon(device.getSessionStatusEnum(now), session));
-    sessionLine->addWidget(new PlainLabel(device.getSessionStatus(now), session), 1);
-    column->addWidget(popupPair(popupLabelled(popupText("last_user"), new PlainLabel(lastUser),
+    sessionLine->addWidget(new ElidedLabel(device.getSessionStatus(now), session), 1);
+    column->addWidget(popupPair(popupLabelled(popupText("last_user"), new ElidedLabel(lastUser),
                                     QStringLiteral("tid_device_avatar_name_") + name, nullptr),
         popupLabelled(popupText("label_last_session"), session,
             QStringLiteral("tid_device_last_session_") + name, nullptr),
@@ -546,7 +546,7 @@ QWidget* MobileDeviceDetailScreen::infoRows(const Device& device, QWidget* paren
     osText->setObjectName(QStringLiteral("device_os_text"));
     osLine->addWidget(osText, 1);
     column->addWidget(
-        popupPair(popupLabelled(popupText("label_zt_version"), new PlainLabel(device.getAppVersion()),
+        popupPair(popupLabelled(popupText("label_zt_version"), new ElidedLabel(device.getAppVersion()),
                       QStringLiteral("tid_device_app_version_") + name, nullptr),
             popupLabelled(popupText("label_os"), os, QStringLiteral("tid_device_os_") + name, nullptr), box));
 
@@ -556,10 +556,10 @@ QWidget* MobileDeviceDetailScreen::infoRows(const Device& device, QWidget* paren
         model += QStringLiteral(" (") + *device.fields().screenSize + QLatin1Char(')');
     column->addWidget(
         popupPair(popupLabelled(popupText("label_manufacturer"),
-                      new PlainLabel(mobile && mobile->fields().manufacturer ? *mobile->fields().manufacturer
-                                                                             : QStringLiteral("—")),
+                      new ElidedLabel(mobile && mobile->fields().manufacturer ? *mobile->fields().manufacturer
+                                                                              : QStringLiteral("—")),
                       QStringLiteral("tid_device_manufacturer_") + name, nullptr),
-            popupLabelled(popupText("label_model"), new PlainLabel(model),
+            popupLabelled(popupText("label_model"), new ElidedLabel(model),
                 QStringLiteral("tid_device_model_") + name, nullptr),
             box));
     return box;

@@ -438,6 +438,24 @@ private Q_SLOTS:
         QVERIFY(!panel->findChild<QScrollArea*>());
     }
 
+    // A long value ends in "…" within the popup: its content never grows wider than the view,
+    // which would cut the buttons at the right edge and let the wheel slide it sideways.
+    void aLongValueKeepsThePopupWithinItsWidth()
+    {
+        const QString longModel(160, QLatin1Char('M'));
+        putPhone([&longModel](Device::Fields& f) {
+            f.model = longModel;
+            f.lastSignedAccountId = PinFamily::account;
+        });
+        open(popupPhone);
+        QVERIFY(rig_->settle([this] { return screen_->generalScroll() != nullptr; }));
+        testing::WidgetTestWindow::settle();
+        QScrollArea* scroll = screen_->generalScroll();
+        QVERIFY2(scroll->widget()->width() <= scroll->viewport()->width(),
+            qPrintable(
+                QStringLiteral("%1 > %2").arg(scroll->widget()->width()).arg(scroll->viewport()->width())));
+    }
+
     void scrollsToTheEndOnceTheSizeSettles()
     {
         putPhone([](Device::Fields& f) { f.lastSignedAccountId = PinFamily::account; });
