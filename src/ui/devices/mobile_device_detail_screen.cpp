@@ -660,10 +660,16 @@ QWidget* MobileDeviceDetailScreen::logoutWidgets(const Device& device, QWidget* 
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    const QString suffix = QStringLiteral(" — ") + device.name();
+    // The buttons name the device, a long name cut short: they are one line high, and they wrap
+    // their label within the popup's width rather than widen it.
+    const QString suffix = QStringLiteral(" — ") + StringExtensions::truncateWithEllipsis(device.name());
     const QColor red = KitPalette::color(KitPalette::red);
+    const auto fitting = [](ProgressButton* button) {
+        button->setSizePolicy(QSizePolicy::Preferred, button->sizePolicy().verticalPolicy());
+        return button;
+    };
     if (!pendingAccountLogout_) {
-        column->addWidget(new ProgressButton(
+        column->addWidget(fitting(new ProgressButton(
             ProgressButton::Params {
                 .id = QStringLiteral("drawer_mobile::menu_logout_account"),
                 .onPressedAsync = [this]() -> QCoro::Task<Outcome<void>> {
@@ -674,7 +680,7 @@ QWidget* MobileDeviceDetailScreen::logoutWidgets(const Device& device, QWidget* 
                 .text = popupPageText("drawer_mobile", "menu_logout_account") + suffix,
                 .icon = MaterialIconFont::icon(logoutGlyph, red),
             },
-            box));
+            box)));
     } else {
         column->addWidget(pendingRow(QStringLiteral("pending_account_logout"),
             popupText("logging_out_from_account"), *pendingAccountLogout_, box));
@@ -682,7 +688,7 @@ QWidget* MobileDeviceDetailScreen::logoutWidgets(const Device& device, QWidget* 
     column->addWidget(popupGap(16, box));
     const std::shared_ptr<const DeviceSessionInfo>& session = device.fields().lastSessionInfo;
     if (session && !session->finished() && !pendingAccountLogout_ && !pendingAvatarLogout_) {
-        column->addWidget(new ProgressButton(
+        column->addWidget(fitting(new ProgressButton(
             ProgressButton::Params {
                 .id = QStringLiteral("drawer_mobile::menu_logout_avatar"),
                 .onPressedAsync = [this]() -> QCoro::Task<Outcome<void>> {
@@ -698,7 +704,7 @@ QWidget* MobileDeviceDetailScreen::logoutWidgets(const Device& device, QWidget* 
                 .text = popupPageText("drawer_mobile", "menu_logout_avatar") + suffix,
                 .icon = MaterialIconFont::icon(personOffGlyph, red),
             },
-            box));
+            box)));
     }
     if (pendingAvatarLogout_) {
         column->addWidget(pendingRow(QStringLiteral("pending_avatar_logout"), popupText("logging_out_avatar"),

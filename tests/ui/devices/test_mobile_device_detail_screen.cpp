@@ -438,15 +438,19 @@ private Q_SLOTS:
         QVERIFY(!panel->findChild<QScrollArea*>());
     }
 
-    // A long value ends in "…" within the popup: its content never grows wider than the view,
-    // which would cut the buttons at the right edge and let the wheel slide it sideways.
+    // A long name or value fits the popup (a value ends in "…", a sign-out button's label
+    // wraps): its content never grows wider than the view, which would cut the buttons at the
+    // right edge and let the wheel slide it sideways.
     void aLongValueKeepsThePopupWithinItsWidth()
     {
         const QString longModel(160, QLatin1Char('M'));
-        putPhone([&longModel](Device::Fields& f) {
-            f.model = longModel;
-            f.lastSignedAccountId = PinFamily::account;
-        });
+        putPhone(
+            [&longModel](Device::Fields& f) {
+                f.model = longModel;
+                f.lastSignedAccountId = PinFamily::account;
+            },
+            QStringLiteral(
+                "PC-du-salon-de-la-famille-Dupont-au-rez-de-chaussée-à-côté-de-la-télévision-et-du-canapé"));
         open(popupPhone);
         QVERIFY(rig_->settle([this] { return screen_->generalScroll() != nullptr; }));
         testing::WidgetTestWindow::settle();
