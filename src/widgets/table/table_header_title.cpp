@@ -34,9 +34,19 @@ QFont TableHeaderTitle::fontAt(int pixelSize) const
     return shown;
 }
 
+void TableHeaderTitle::checkMeasures() const
+{
+    if (measuredText_ == text())
+        return;
+    measuredText_ = text();
+    wordWidths_.clear();
+    heights_.clear();
+    sizeHint_.reset();
+}
+
 int TableHeaderTitle::longestWordWidth(int pixelSize) const
 {
-    // The header's layouts ask for every column's width at each measure: kept per size.
+    checkMeasures();
     if (const auto known = wordWidths_.constFind(pixelSize); known != wordWidths_.cend())
         return *known;
     const QFontMetrics metrics(fontAt(pixelSize));
@@ -65,8 +75,12 @@ QRect TableHeaderTitle::textRect(int width, int pixelSize) const
 
 QSize TableHeaderTitle::sizeHint() const
 {
-    const QFontMetrics metrics(fontAt(fullSize));
-    return { metrics.horizontalAdvance(text()) + 1, metrics.height() };
+    checkMeasures();
+    if (!sizeHint_) {
+        const QFontMetrics metrics(fontAt(fullSize));
+        sizeHint_ = QSize(metrics.horizontalAdvance(text()) + 1, metrics.height());
+    }
+    return *sizeHint_;
 }
 
 QSize TableHeaderTitle::minimumSizeHint() const
@@ -76,7 +90,15 @@ QSize TableHeaderTitle::minimumSizeHint() const
 
 int TableHeaderTitle::heightForWidth(int width) const
 {
-    return textRect(width, pixelSizeFor(width)).height();
+    checkMeasures();
+    if (const auto known = heights_.constFind(width); known != heights_.cend())
+        return *known;
+    const int height = textRect(width, pixelSizeFor(width)).height();
+    // A window dragged through many widths keeps only the latest.
+    if (heights_.size() >= 64)
+        heights_.clear();
+    heights_.insert(width, height);
+    return height;
 }
 
 void TableHeaderTitle::paintEvent(QPaintEvent*)
@@ -91,7 +113,10 @@ void TableHeaderTitle::changeEvent(QEvent* event)
 {
     PlainLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
+        measuredText_.clear();
         wordWidths_.clear();
+        heights_.clear();
+        sizeHint_.reset();
         updateGeometry();
     }
 }

@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QHash>
 
+#include <optional>
+
 namespace zentavo {
 
 // A column's title in the wide table's header: bold, wrapping at its spaces, and in a column
@@ -37,8 +39,15 @@ protected:
 
 private:
     QRect textRect(int width, int pixelSize) const;
+    // Forgets the measures when the title or its font changed since they were taken.
+    void checkMeasures() const;
 
+    // The header's layouts measure every title several times per arrangement: the measures
+    // are kept, per pixel size and per width.
+    mutable QString measuredText_;
     mutable QHash<int, int> wordWidths_;
+    mutable QHash<int, int> heights_;
+    mutable std::optional<QSize> sizeHint_;
 };
 
 } // namespace zentavo

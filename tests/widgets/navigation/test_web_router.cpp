@@ -5,7 +5,6 @@
 #include "widgets/navigation/fade_route.h"
 #include "widgets/navigation/web_router.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QTest>
 #include <QWidget>
 
@@ -306,15 +305,14 @@ void TestWebRouter::routeKeepsOnlyTheNameAndFadesIn()
     std::unique_ptr<QWidget> page = route->buildPage();
     QCOMPARE(page->objectName(), QStringLiteral("mobileAvatarSettings args"));
 
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(page->graphicsEffect());
-    QVERIFY(effect);
-    QCOMPARE(effect->opacity(), 0.0);
+    QCOMPARE(FadeRoute::pageOpacity(page.get()), std::optional(0.0));
     f.clock.advance(FadeRoute::transitionMs / 2);
-    QVERIFY(effect->opacity() > 0.3 && effect->opacity() < 0.7);
+    const double half = FadeRoute::pageOpacity(page.get()).value_or(-1);
+    QVERIFY(half > 0.3 && half < 0.7);
     f.clock.advance(FadeRoute::transitionMs);
-    QVERIFY(!page->graphicsEffect());
+    QVERIFY(!FadeRoute::pageOpacity(page.get()));
     // Each build fades in anew.
-    QVERIFY(route->buildPage()->graphicsEffect());
+    QCOMPARE(FadeRoute::pageOpacity(route->buildPage().get()), std::optional(0.0));
 }
 
 void TestWebRouter::unreadableAddressOpensTheSplash()

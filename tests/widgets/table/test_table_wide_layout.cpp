@@ -542,6 +542,21 @@ private Q_SLOTS:
         QCOMPARE(sortBox.right() < titleBox.left(), !stacked);
     }
 
+    void aHeaderTitlesMeasuresFollowANewText()
+    {
+        TableHeaderTitle title(QStringLiteral("Minutes"));
+        const int oneLine = title.heightForWidth(120);
+        const QSize hint = title.sizeHint();
+        QCOMPARE(title.heightForWidth(120), oneLine);
+        title.setText(QStringLiteral("Minutes spent on learning apps"));
+        QVERIFY(title.heightForWidth(120) > oneLine);
+        QVERIFY(title.sizeHint().width() > hint.width());
+        QVERIFY(title.longestWordWidth() > 0);
+        title.setText(QStringLiteral("Minutes"));
+        QCOMPARE(title.heightForWidth(120), oneLine);
+        QCOMPARE(title.sizeHint(), hint);
+    }
+
     void aRowsTintLiesOverItsStripe()
     {
         AdvancedTableViewParams<Entry> v = view();
