@@ -15,6 +15,7 @@
 #include "widgets/buttons/zt_icon_button.h"
 #include "widgets/dialogs/mobile_confirm_dialog.h"
 #include "widgets/layout/flow_layout.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/overlay/widget_extension.h"
@@ -45,6 +46,7 @@ constexpr int familiesButtonIcon = 20;
 constexpr int familiesRowHeight = 84;
 constexpr int familiesButtonGap = 4;
 constexpr double familiesTintOpacity = 0.3;
+constexpr double familiesPanelRadius = 24;
 const QString familiesDash = QStringLiteral("—");
 
 QString familiesText(const QString& key, const QString& page = AccountsView::page)
@@ -260,12 +262,9 @@ void AccountsView::makeTable()
         delete item->widget();
         delete item;
     }
-    auto* panel = new QWidget(this);
+    auto* panel = new RoundedBox(
+        KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border), familiesPanelRadius, this);
     panel->setObjectName(QStringLiteral("accounts_panel"));
-    panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(
-        QStringLiteral("#accounts_panel{background:white;border:1px solid %1;border-radius:24px;}")
-            .arg(KitPalette::color(KitPalette::border).name()));
     auto* inner = new QVBoxLayout(panel);
     inner->setContentsMargins(16, 16, 16, 16);
     inner->addWidget(table_);

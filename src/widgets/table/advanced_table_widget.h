@@ -5,6 +5,7 @@
 #include "foundation/loc_key.h"
 #include "foundation/string_extensions.h"
 #include "foundation/ui_busy.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/platform/save_csv_bytes.h"
 #include "widgets/table/advanced_table_mobile_view.h"
 #include "widgets/table/advanced_table_state.h"
@@ -127,6 +128,9 @@ protected:
     }
 
 private:
+    // The grid's upper corners.
+    static constexpr double gridRadius = 12;
+
     void buildFrame()
     {
         auto* column = new QVBoxLayout(this);
@@ -192,10 +196,10 @@ private:
         column->addWidget(notice_);
         column->addSpacing(4);
 
-        auto* grid = new QFrame(this);
+        auto* grid = new RoundedBox(KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border),
+            gridRadius, this);
+        grid->setSquareBottom(true);
         grid->setObjectName(QStringLiteral("advanced_table_grid"));
-        grid->setStyleSheet(QStringLiteral("#advanced_table_grid{background:white;border:1px solid #E5E7EB;"
-                                           "border-top-left-radius:12px;border-top-right-radius:12px;}"));
         auto* gridLayout = new QVBoxLayout(grid);
         gridLayout->setContentsMargins(1, 1, 1, 1);
         gridLayout->setSpacing(0);
