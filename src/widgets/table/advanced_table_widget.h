@@ -119,6 +119,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (watched == search_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+            searchBox_->setBorder(KitPalette::color(
+                event->type() == QEvent::FocusIn ? KitPalette::accentBlue : KitPalette::outline));
+        }
         if (body_ && summaryLayout_ && watched == body_->viewport() && event->type() == QEvent::Resize) {
             const int gutter = std::max(0, body_->width() - body_->viewport()->width());
             headerLayout_->setContentsMargins(0, 0, gutter, 0);
@@ -130,6 +134,10 @@ protected:
 private:
     // The grid's upper corners.
     static constexpr double gridRadius = 12;
+    // The search field's box.
+    static constexpr double searchRadius = 8;
+    static constexpr int searchHeight = 40;
+    static constexpr int searchPadding = 12;
 
     void buildFrame()
     {
@@ -137,11 +145,24 @@ private:
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
 
-        search_ = new QLineEdit(this);
+        // The search field in the kit's outline, blue while it has the focus; painted by its box
+        // (a style's frame around so wide a field costs a smooth stroke at every repaint).
+        searchBox_ = new RoundedBox(
+            KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::outline), searchRadius, this);
+        searchBox_->setObjectName(QStringLiteral("table_widget::search_box"));
+        searchBox_->setFixedHeight(searchHeight);
+        auto* searchInside = new QHBoxLayout(searchBox_);
+        searchInside->setContentsMargins(searchPadding, 1, searchPadding, 1);
+        search_ = new QLineEdit(searchBox_);
         search_->setObjectName(QStringLiteral("table_widget::search"));
         search_->setPlaceholderText(text("search"));
-        search_->setVisible(view_.searchBarVisibility == SearchBarVisibilityEnum::DESKTOP
-            || view_.searchBarVisibility == SearchBarVisibilityEnum::EVERYWHERE);
+        search_->setFrame(false);
+        search_->installEventFilter(this);
+        searchInside->addWidget(search_);
+        const bool searchShown = view_.searchBarVisibility == SearchBarVisibilityEnum::DESKTOP
+            || view_.searchBarVisibility == SearchBarVisibilityEnum::EVERYWHERE;
+        search_->setVisible(searchShown);
+        searchBox_->setVisible(searchShown);
         QObject::connect(search_, &QLineEdit::textChanged, this, [this](const QString& t) {
             state_->onTextSearch(t);
             rebuild();
@@ -150,7 +171,7 @@ private:
         searchRow->setSpacing(8);
         if (QWidget* leading = view_.headerLeading ? view_.headerLeading(this) : nullptr)
             searchRow->addWidget(leading);
-        searchRow->addWidget(search_, 1);
+        searchRow->addWidget(searchBox_, 1);
         if (search_->isHidden())
             searchRow->addStretch(1);
         actions_ = new QWidget(this);
@@ -196,8 +217,8 @@ private:
         column->addWidget(notice_);
         column->addSpacing(4);
 
-        auto* grid = new RoundedBox(KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border),
-            gridRadius, this);
+        auto* grid = new RoundedBox(
+            KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border), gridRadius, this);
         grid->setSquareBottom(true);
         grid->setObjectName(QStringLiteral("advanced_table_grid"));
         auto* gridLayout = new QVBoxLayout(grid);
@@ -732,6 +753,7 @@ private:
     AdvancedTableState<T>* state_ = nullptr;
     std::optional<QList<TableFilter>> shownFilters_;
     std::optional<HeaderKey> shownHeader_;
+    RoundedBox* searchBox_ = nullptr;
     QLineEdit* search_ = nullptr;
     QHBoxLayout* barLayout_ = nullptr;
     QWidget* tags_ = nullptr;
