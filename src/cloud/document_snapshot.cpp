@@ -6,14 +6,14 @@ DocumentSnapshot::DocumentSnapshot(QString collectionPath, QString id, bool exis
     : collectionPath_(std::move(collectionPath))
     , id_(std::move(id))
     , exists_(exists)
-    , data_(DocumentValue(std::move(data)))
+    , data_(std::move(data))
 {
 }
 
 bool DocumentSnapshot::operator==(const DocumentSnapshot& other) const
 {
     return id_ == other.id_ && collectionPath_ == other.collectionPath_ && exists_ == other.exists_
-        && (data_.sharesDataWith(other.data_) || data_.toMap().identical(other.data_.toMap()));
+        && data_.identical(other.data_); // copies of one map are identical at once
 }
 
 } // namespace zentavo

@@ -16,7 +16,7 @@ public:
     QString path() const { return collectionPath_ + QLatin1Char('/') + id_; }
     const QString& collectionPath() const { return collectionPath_; }
     bool exists() const { return exists_; }
-    const DocumentMap& data() const { return data_.toMap(); }
+    const DocumentMap& data() const { return data_; }
 
     // Same document, same existence and identical data (kinds and key order included).
     bool operator==(const DocumentSnapshot& other) const;
@@ -25,9 +25,8 @@ private:
     QString collectionPath_;
     QString id_;
     bool exists_ = false;
-    // Held as a map value: snapshots are copied into every listener's result, and copies
-    // then share the document instead of copying its fields.
-    DocumentValue data_ = DocumentValue(DocumentMap());
+    // Snapshots are copied into every listener's result; copies of a map share its fields.
+    DocumentMap data_;
 };
 
 } // namespace zentavo

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 namespace zentavo {
@@ -261,7 +262,7 @@ Outcome<QList<DocumentSnapshot>> StoreQueryRunner::run(const QuerySpec& query)
             QList<DocumentSnapshot> sorted;
             sorted.reserve(found.size());
             for (const qsizetype i : order) {
-                sorted.append(found.at(i));
+                sorted.append(std::move(found[i])); // each taken once: no copies, no counts
             }
             found = std::move(sorted);
         }

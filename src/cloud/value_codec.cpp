@@ -417,6 +417,7 @@ public:
         }
         if (count > kShapedMapKeys) {
             DocumentMap map;
+            map.reserve(static_cast<qsizetype>(count));
             for (quint64 i = 0; i < count; ++i) {
                 QString key = text(keys_);
                 map.insert(key, value(depth + 1));
@@ -436,6 +437,7 @@ public:
             return shape->withValues(values.data()); // the shape's keys and index: no search
         }
         DocumentMap map;
+        map.reserve(keys.size());
         for (qsizetype i = 0; i < keys.size(); ++i) {
             map.insert(keys[i], std::move(values[i])); // a repeated key: the last value at its first place
         }

@@ -2,7 +2,10 @@
 
 #include <QHashFunctions>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
+#include <new>
 
 namespace zentavo {
 
@@ -34,17 +37,82 @@ bool identicalValues(const DocumentValue& a, const DocumentValue& b)
 
 } // namespace
 
+// The entries follow the head without padding.
+static_assert(sizeof(DocumentMap::Entry) % alignof(DocumentMap::Entry) == 0);
+
 DocumentMap::DocumentMap(std::initializer_list<Entry> entries)
 {
+    reserve(static_cast<qsizetype>(entries.size()));
     for (const Entry& entry : entries) {
         insert(entry.first, entry.second);
     }
 }
 
-const std::vector<DocumentMap::Entry>& DocumentMap::emptyEntries()
+// Out of line: inlined, GCC takes the empty std::optional<DocumentMap> it destroys for one
+// holding an uninitialised map (-Wmaybe-uninitialized).
+DocumentMap::~DocumentMap()
 {
-    static const std::vector<Entry> empty;
-    return empty;
+    if (d_) {
+        release(d_);
+    }
+}
+
+DocumentMap::Data* DocumentMap::allocate(qsizetype capacity)
+{
+    static_assert(alignof(Data) >= alignof(Entry) && sizeof(Data) % alignof(Entry) == 0);
+    if (capacity > std::numeric_limits<int>::max() / static_cast<qsizetype>(sizeof(Entry))) {
+        throw std::bad_alloc();
+    }
+    void* block = ::operator new(sizeof(Data) + static_cast<size_t>(capacity) * sizeof(Entry));
+    auto* d = new (block) Data;
+    d->capacity = static_cast<int>(capacity);
+    return d;
+}
+
+void DocumentMap::release(Data* d) noexcept
+{
+    if (d->ref.deref()) {
+        return;
+    }
+    Entry* entries = d->entries();
+    for (int i = 0; i < d->size; ++i) {
+        entries[i].~Entry();
+    }
+    d->~Data();
+    ::operator delete(static_cast<void*>(d));
+}
+
+DocumentMap::Data& DocumentMap::own(qsizetype capacity)
+{
+    const bool shared = d_ && d_->ref.loadRelaxed() != 1;
+    if (d_ && !shared && d_->capacity >= capacity) {
+        return *d_;
+    }
+    const qsizetype size = this->size();
+    Data* fresh = allocate(std::max(capacity, size));
+    if (d_) {
+        Entry* from = d_->entries();
+        Entry* to = fresh->entries();
+        for (qsizetype i = 0; i < size; ++i) {
+            if (shared) {
+                new (to + i) Entry(from[i]);
+            } else {
+                new (to + i) Entry(std::move(from[i]));
+            }
+        }
+        fresh->size = static_cast<int>(size);
+        fresh->index = d_->index;
+        release(d_);
+    }
+    d_ = fresh;
+    return *fresh;
+}
+
+void DocumentMap::reserve(qsizetype size)
+{
+    if (size > (d_ ? d_->capacity : 0)) {
+        own(size);
+    }
 }
 
 qsizetype DocumentMap::position(const QString& key) const
@@ -53,18 +121,20 @@ qsizetype DocumentMap::position(const QString& key) const
         return -1;
     }
     const Data& d = *d_;
-    if (d.entries.size() > kIndexedSize) {
+    if (d.size > kIndexedSize) {
         return d.index.value(key, -1);
     }
     const qsizetype size = key.size();
     const QChar* text = key.constData();
-    for (size_t i = 0; i < d.entries.size(); ++i) {
-        const QString& candidate = d.entries[i].first;
+    const Entry* entries = d.entries();
+    for (int i = 0; i < d.size; ++i) {
+        const QString& candidate = entries[i].first;
+        // Keys from the decoder's caches share their characters: the pointer decides first.
         if (candidate.size() == size
             && (candidate.constData() == text
                 || std::memcmp(candidate.constData(), text, static_cast<size_t>(size) * sizeof(QChar))
                     == 0)) {
-            return static_cast<qsizetype>(i);
+            return i;
         }
     }
     return -1;
@@ -73,39 +143,41 @@ qsizetype DocumentMap::position(const QString& key) const
 void DocumentMap::insert(const QString& key, DocumentValue value)
 {
     const qsizetype found = position(key);
-    if (!d_) {
-        d_ = new Data;
-    }
-    Data& d = *d_; // this map's own fields from here on
     if (found >= 0) {
-        d.entries[static_cast<size_t>(found)].second = std::move(value);
+        own(size()).entries()[found].second = std::move(value);
         return;
     }
-    d.entries.emplace_back(key, std::move(value));
-    if (d.entries.size() == kIndexedSize + 1) {
-        d.index.reserve(static_cast<qsizetype>(d.entries.size()));
-        for (size_t i = 0; i < d.entries.size(); ++i) {
-            d.index.insert(d.entries[i].first, static_cast<qsizetype>(i));
+    const qsizetype size = this->size();
+    const qsizetype capacity = d_ ? d_->capacity : 0;
+    Data& d = own(size < capacity ? capacity : std::max<qsizetype>(size + 1, 2 * capacity));
+    new (d.entries() + size) Entry(key, std::move(value));
+    d.size = static_cast<int>(size + 1);
+    if (d.size == kIndexedSize + 1) {
+        d.index.reserve(d.size);
+        for (int i = 0; i < d.size; ++i) {
+            d.index.insert(d.entries()[i].first, i);
         }
-    } else if (d.entries.size() > kIndexedSize) {
-        d.index.insert(key, static_cast<qsizetype>(d.entries.size() - 1));
+    } else if (d.size > kIndexedSize) {
+        d.index.insert(key, d.size - 1);
     }
 }
 
 DocumentMap DocumentMap::withValues(DocumentValue* values) const
 {
     DocumentMap map;
-    if (!d_) {
+    if (!d_ || d_->size == 0) {
         return map;
     }
     const Data& shape = *d_;
-    auto* d = new Data;
-    d->entries.reserve(shape.entries.size());
-    for (size_t i = 0; i < shape.entries.size(); ++i) {
-        d->entries.emplace_back(shape.entries[i].first, std::move(values[i]));
-    }
-    d->index = shape.index;
+    Data* d = allocate(shape.size);
     map.d_ = d;
+    const Entry* keys = shape.entries();
+    Entry* entries = d->entries();
+    for (int i = 0; i < shape.size; ++i) {
+        new (entries + i) Entry(keys[i].first, std::move(values[i]));
+    }
+    d->size = shape.size;
+    d->index = shape.index;
     return map;
 }
 
@@ -115,10 +187,15 @@ bool DocumentMap::remove(const QString& key)
     if (found < 0) {
         return false; // a copy stays shared when nothing changes
     }
-    Data& d = *d_;
+    Data& d = own(d_->capacity);
     d.index.remove(key); // before the entry goes: the key may be that entry's own
-    d.entries.erase(d.entries.begin() + found);
-    if (d.entries.size() <= kIndexedSize) {
+    Entry* entries = d.entries();
+    for (int i = static_cast<int>(found); i + 1 < d.size; ++i) {
+        entries[i] = std::move(entries[i + 1]);
+    }
+    entries[d.size - 1].~Entry();
+    --d.size;
+    if (d.size <= kIndexedSize) {
         d.index.clear();
         return true;
     }
@@ -133,7 +210,13 @@ bool DocumentMap::remove(const QString& key)
 const DocumentValue* DocumentMap::find(const QString& key) const
 {
     const qsizetype found = position(key);
-    return found < 0 ? nullptr : &d_->entries[static_cast<size_t>(found)].second;
+    return found < 0 ? nullptr : &d_->entries()[found].second;
+}
+
+DocumentValue DocumentMap::value(const QString& key) const
+{
+    const DocumentValue* found = find(key);
+    return found ? *found : DocumentValue();
 }
 
 DocumentValue DocumentMap::value(const QString& key, const DocumentValue& fallback) const
@@ -146,7 +229,7 @@ QStringList DocumentMap::keys() const
 {
     QStringList result;
     result.reserve(size());
-    for (const Entry& entry : entries()) {
+    for (const Entry& entry : *this) {
         result.append(entry.first);
     }
     return result;
@@ -160,7 +243,7 @@ bool DocumentMap::operator==(const DocumentMap& other) const
     if (size() != other.size()) {
         return false;
     }
-    for (const Entry& entry : entries()) {
+    for (const Entry& entry : *this) {
         const DocumentValue* theirs = other.find(entry.first);
         if (!theirs || !(*theirs == entry.second)) {
             return false;
@@ -177,9 +260,9 @@ bool DocumentMap::identical(const DocumentMap& other) const
     if (size() != other.size()) {
         return false;
     }
-    const std::vector<Entry>& mine = entries();
-    const std::vector<Entry>& theirs = other.entries();
-    for (size_t i = 0; i < mine.size(); ++i) {
+    const Entry* mine = begin();
+    const Entry* theirs = other.begin();
+    for (qsizetype i = 0; i < size(); ++i) {
         if (mine[i].first != theirs[i].first || !identicalValues(mine[i].second, theirs[i].second)) {
             return false;
         }
@@ -190,7 +273,7 @@ bool DocumentMap::identical(const DocumentMap& other) const
 size_t DocumentMap::hash(size_t seed) const
 {
     size_t combined = 0;
-    for (const auto& [key, value] : entries()) {
+    for (const auto& [key, value] : *this) {
         combined += qHashMulti(0, key, value);
     }
     return ::qHash(combined, seed);

@@ -18,23 +18,24 @@ DocumentValue::DocumentValue(const char* value)
 {
 }
 
+namespace {
+
+// An empty list is held as a null pointer and read as this one.
+const DocumentList& emptyList()
+{
+    static const DocumentList empty;
+    return empty;
+}
+
+} // namespace
+
 DocumentValue::DocumentValue(const DocumentList& value)
-    : data_(std::make_shared<const DocumentList>(value))
+    : data_(value.isEmpty() ? nullptr : std::make_shared<const DocumentList>(value))
 {
 }
 
 DocumentValue::DocumentValue(DocumentList&& value)
-    : data_(std::make_shared<const DocumentList>(std::move(value)))
-{
-}
-
-DocumentValue::DocumentValue(const DocumentMap& value)
-    : data_(std::make_shared<const DocumentMap>(value))
-{
-}
-
-DocumentValue::DocumentValue(DocumentMap&& value)
-    : data_(std::make_shared<const DocumentMap>(std::move(value)))
+    : data_(value.isEmpty() ? nullptr : std::make_shared<const DocumentList>(std::move(value)))
 {
 }
 
@@ -115,7 +116,8 @@ const DocumentList& DocumentValue::toList() const
     if (!isList()) {
         throwWrongKind(DocumentValueKind::List);
     }
-    return *std::get<std::shared_ptr<const DocumentList>>(data_);
+    const auto& list = std::get<std::shared_ptr<const DocumentList>>(data_);
+    return list ? *list : emptyList();
 }
 
 const DocumentMap& DocumentValue::toMap() const
@@ -123,7 +125,7 @@ const DocumentMap& DocumentValue::toMap() const
     if (!isMap()) {
         throwWrongKind(DocumentValueKind::Map);
     }
-    return *std::get<std::shared_ptr<const DocumentMap>>(data_);
+    return std::get<DocumentMap>(data_);
 }
 
 bool DocumentValue::operator==(const DocumentValue& other) const
@@ -148,13 +150,10 @@ bool DocumentValue::operator==(const DocumentValue& other) const
     case DocumentValueKind::List: {
         const auto& a = std::get<std::shared_ptr<const DocumentList>>(data_);
         const auto& b = std::get<std::shared_ptr<const DocumentList>>(other.data_);
-        return a == b || *a == *b;
+        return a == b || toList() == other.toList();
     }
-    case DocumentValueKind::Map: {
-        const auto& a = std::get<std::shared_ptr<const DocumentMap>>(data_);
-        const auto& b = std::get<std::shared_ptr<const DocumentMap>>(other.data_);
-        return a == b || *a == *b;
-    }
+    case DocumentValueKind::Map:
+        return std::get<DocumentMap>(data_) == std::get<DocumentMap>(other.data_);
     default:
         return data_ == other.data_;
     }
@@ -170,8 +169,7 @@ bool DocumentValue::sharesDataWith(const DocumentValue& other) const
             == std::get<std::shared_ptr<const DocumentList>>(other.data_);
     }
     if (isMap()) {
-        return std::get<std::shared_ptr<const DocumentMap>>(data_)
-            == std::get<std::shared_ptr<const DocumentMap>>(other.data_);
+        return std::get<DocumentMap>(data_).sharesDataWith(std::get<DocumentMap>(other.data_));
     }
     return false;
 }

@@ -32,6 +32,10 @@ private slots:
     void largeMapsFindEveryKeyAcrossTheirIndex_data();
     void largeMapsFindEveryKeyAcrossTheirIndex();
     void withValuesKeepsTheKeysAndLeavesTheShapeAlone();
+    void emptyListsAndMapsHoldNoStorage_data();
+    void emptyListsAndMapsHoldNoStorage();
+    void aGrowingMapLeavesEarlierCopiesAlone_data();
+    void aGrowingMapLeavesEarlierCopiesAlone();
 };
 
 void TestDocumentValue::textForm_data()
@@ -418,6 +422,106 @@ void TestDocumentValue::withValuesKeepsTheKeysAndLeavesTheShapeAlone()
             QVERIFY(shape.value(QStringLiteral("k%1").arg(i)).isNull());
         }
     }
+}
+
+void TestDocumentValue::emptyListsAndMapsHoldNoStorage_data()
+{
+    // Empty lists and maps never written allocate nothing, and two of them count as sharing
+    // (no) storage; a map emptied by removes, or one given room, still holds its block.
+    QTest::addColumn<DocumentValue>("empty");
+    QTest::addColumn<bool>("sharesWithANewEmptyOne");
+    DocumentMap emptied { { "a", 1 } };
+    emptied.remove("a");
+    DocumentMap reserved;
+    reserved.reserve(4);
+    QTest::addRow("list") << DocumentValue(DocumentList()) << true;
+    QTest::addRow("list reserved, moved in") << [] {
+        DocumentList list;
+        list.reserve(8);
+        return DocumentValue(std::move(list));
+    }() << true;
+    QTest::addRow("map never written") << DocumentValue(DocumentMap()) << true;
+    QTest::addRow("map emptied by a remove") << DocumentValue(emptied) << false;
+    QTest::addRow("map with room") << DocumentValue(reserved) << false;
+}
+
+void TestDocumentValue::emptyListsAndMapsHoldNoStorage()
+{
+    QFETCH(DocumentValue, empty);
+    QFETCH(bool, sharesWithANewEmptyOne);
+
+    const DocumentValue fresh = empty.isList() ? DocumentValue(DocumentList()) : DocumentValue(DocumentMap());
+    QCOMPARE(empty, fresh);
+    QCOMPARE(qHash(empty), qHash(fresh));
+    QCOMPARE(empty.sharesDataWith(fresh), sharesWithANewEmptyOne);
+    const DocumentValue copy = empty; // NOLINT(performance-unnecessary-copy-initialization)
+    QVERIFY(empty.sharesDataWith(copy));
+    QCOMPARE(empty.toString(), empty.isList() ? QStringLiteral("[]") : QStringLiteral("{}"));
+    if (empty.isList()) {
+        QVERIFY(empty.toList().isEmpty());
+        DocumentList written = empty.toList();
+        written.append(1);
+        QVERIFY(empty.toList().isEmpty());
+        QCOMPARE(DocumentValue(written).toList().size(), 1);
+        return;
+    }
+    QVERIFY(empty.toMap().isEmpty());
+    QVERIFY(empty.toMap().begin() == empty.toMap().end());
+    QVERIFY(empty.toMap().identical(DocumentMap()));
+    QVERIFY(!empty.toMap().contains("a"));
+    DocumentMap written = empty.toMap();
+    written.insert("a", 1);
+    written.insert("b", 2);
+    QCOMPARE(written.keys(), QStringList({ "a", "b" }));
+    QVERIFY(empty.toMap().isEmpty());
+    QVERIFY(copy.toMap().isEmpty());
+}
+
+void TestDocumentValue::aGrowingMapLeavesEarlierCopiesAlone_data()
+{
+    // A map's entries sit in its block, which a write outgrowing it replaces: copies taken
+    // before keep theirs, whether taken from a map made key by key or at its final size.
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("reserved");
+    for (const int size : { 1, 2, 5, 16, 17, 40 }) {
+        QTest::addRow("%d keys, one at a time", size) << size << false;
+        QTest::addRow("%d keys, room made first", size) << size << true;
+    }
+}
+
+void TestDocumentValue::aGrowingMapLeavesEarlierCopiesAlone()
+{
+    QFETCH(int, size);
+    QFETCH(bool, reserved);
+    const auto key = [](int i) { return QStringLiteral("key%1").arg(i); };
+    DocumentMap map;
+    if (reserved) {
+        map.reserve(size);
+    }
+    QList<DocumentMap> copies;
+    for (int i = 0; i < size; ++i) {
+        copies.append(map);
+        map.insert(key(i), DocumentValue(DocumentList { i, key(i) }));
+    }
+    QCOMPARE(map.size(), size);
+    for (int i = 0; i < size; ++i) {
+        QCOMPARE(map.value(key(i)), DocumentValue(DocumentList { i, key(i) }));
+    }
+    for (int n = 0; n < copies.size(); ++n) {
+        const DocumentMap& copy = copies.at(n);
+        QCOMPARE(copy.size(), n);
+        for (int i = 0; i < size; ++i) {
+            QCOMPARE(copy.contains(key(i)), i < n);
+        }
+        QCOMPARE(DocumentValue(copy).sharesDataWith(DocumentValue(map)), n == 0 && size == 0);
+    }
+    const DocumentMap whole = map;
+    QVERIFY(DocumentValue(whole).sharesDataWith(DocumentValue(map)));
+    map.insert(key(0), "changed");
+    QVERIFY(!DocumentValue(whole).sharesDataWith(DocumentValue(map)));
+    QCOMPARE(whole.value(key(0)), DocumentValue(DocumentList { 0, key(0) }));
+    QCOMPARE(map.value(key(0)), DocumentValue("changed"));
+    QCOMPARE(map.keys(), whole.keys());
 }
 
 QTEST_GUILESS_MAIN(TestDocumentValue)
