@@ -5,10 +5,9 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <QStringList>
 #include <functional>
-#include <optional>
 #include <string_view>
+#include <vector>
 
 namespace zentavo {
 
@@ -28,17 +27,7 @@ public:
     // "<name>: <age>" per user with an "age", one a line; "—" when none has one.
     QString kidAgesText(const QString& accountId) const;
 
-    static QString emailsText(const QList<User>& users);
-    static QString kidAgesText(const QList<User>& users, int currentYear);
-
 private:
-    // "<name>: <age>" of a user with an "age", else none.
-    static std::optional<QString> kidAgeLine(const User& user, int currentYear);
-
-    // Appends "<name>: <age>" of a user with an "age" to `lines` (after a line break when it
-    // holds some already); whether it had one.
-    static bool appendKidAgeLine(QString& lines, const User& user, int currentYear);
-
     // The texts as shown, one line per user: the table asks for them per row and per pass.
     struct Family {
         int users = 0;
@@ -57,7 +46,15 @@ private:
                 ^ seed;
         }
     };
-    QHash<Id, Family> families_;
+
+    const Family* find(const QString& accountId) const;
+
+    // An account's place in families_; -1 until it is given one.
+    struct Slot {
+        qsizetype at = -1;
+    };
+    QHash<Id, Slot> index_;
+    std::vector<Family> families_;
 };
 
 } // namespace zentavo
