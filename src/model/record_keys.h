@@ -62,8 +62,11 @@ public:
             const size_t length = size_t(key.size());
             if (length >= byLength_.size())
                 continue;
+            const QChar* text = key.constData();
             for (const size_t at : byLength_[length]) {
-                if (std::memcmp(keys_[at].constData(), key.constData(), length * sizeof(QChar)) == 0) {
+                // Keys of one length mostly differ in their first letter.
+                const QChar* known = keys_[at].constData();
+                if (known[0] == text[0] && std::memcmp(known, text, length * sizeof(QChar)) == 0) {
                     found.values_[at] = &value;
                     break;
                 }

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <cstring>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -38,7 +39,12 @@ private:
     // Qt's seeded string hash costs more here (its AES path is slow on some machines).
     struct Id {
         QString text;
-        bool operator==(const Id& other) const { return text == other.text; }
+        bool operator==(const Id& other) const
+        {
+            return text.size() == other.text.size()
+                && std::memcmp(text.constData(), other.text.constData(), size_t(text.size()) * sizeof(QChar))
+                == 0;
+        }
         friend size_t qHash(const Id& id, size_t seed) noexcept
         {
             return std::hash<std::u16string_view> {}(std::u16string_view(
