@@ -24,7 +24,11 @@ User userOf(const Person& person, int at)
             .metadata = person.age.isNull()
                 ? std::nullopt
                 : std::optional(DocumentMap { { QStringLiteral("age"), person.age } }),
-            .name = person.name });
+            .name = person.name,
+            .notificationsToReceive = NotificationSettings::getDefaultSettings(
+                UserType::ACCOUNT_MANAGER, NotificationSettingsType::RECEIVE),
+            .notificationsToGenerate = NotificationSettings::getDefaultSettings(
+                UserType::ACCOUNT_MANAGER, NotificationSettingsType::GENERATE) });
 }
 
 } // namespace
