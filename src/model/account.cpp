@@ -87,9 +87,10 @@ Account::Account(QString id, Fields fields)
 {
 }
 
-Account::Account(QString id, std::shared_ptr<const Fields> fields)
+Account::Account(QString id, std::shared_ptr<const Fields> fields, bool placeholder)
     : id_(std::move(id))
     , fields_(std::move(fields))
+    , placeholder_(placeholder)
 {
 }
 
@@ -155,7 +156,7 @@ Account Account::fromDocumentSnapshot(const QString& documentId, const DocumentM
             = in.optional<QStringList>(aWaitingReviewLearningCards).value_or(QStringList());
         f.completedLearningCards = in.optional<QStringList>(aCompletedLearningCards).value_or(QStringList());
         f.analyticsData = in.optional<DocumentMap>(aAnalyticsData).value_or(DocumentMap());
-        return Account(documentId, std::move(fields));
+        return Account(documentId, std::move(fields), false);
     } catch (const std::exception& error) {
         RecordReading::warnPlaceholder(QStringLiteral("Account"), documentId, error);
         return placeholder(documentId, RecordReading::failureText(error));

@@ -105,7 +105,7 @@ public:
     bool operator==(const Account& other) const;
 
 private:
-    Account(QString id, std::shared_ptr<const Fields> fields);
+    Account(QString id, std::shared_ptr<const Fields> fields, bool placeholder);
     static Account placeholder(const QString& documentId, const QString& failure);
 
     QString id_;
