@@ -47,8 +47,14 @@ static_assert(kKeyTexts.size() == EnumTraits<AppSharedKeys>::names.size());
 
 QString keyText(AppSharedKeys key)
 {
-    const std::string_view text = kKeyTexts.at(static_cast<std::size_t>(key));
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    // Made once: the clock reads its correction through one of these per call.
+    static const std::array<QString, kKeyTexts.size()> texts = [] {
+        std::array<QString, kKeyTexts.size()> made;
+        for (std::size_t i = 0; i < made.size(); ++i)
+            made[i] = QString::fromLatin1(kKeyTexts[i].data(), static_cast<qsizetype>(kKeyTexts[i].size()));
+        return made;
+    }();
+    return texts.at(static_cast<std::size_t>(key));
 }
 
 QStringList appSharedKeyTexts()

@@ -329,7 +329,12 @@ QCoro::Task<bool> AppSharedPreferences::setSelectedLanguage(LangEnum language)
 
 qint64 AppSharedPreferences::getCorrectionTimeOffset() const
 {
-    return prefs().getInt(key(K::CORRECTION_TIME_OFFSET)).value_or(0);
+    const quint64 revision = PreferenceStore::revision();
+    if (correctionOffsetRevision_ != revision) {
+        correctionOffset_ = prefs().getInt(key(K::CORRECTION_TIME_OFFSET)).value_or(0);
+        correctionOffsetRevision_ = revision;
+    }
+    return correctionOffset_;
 }
 
 void AppSharedPreferences::setCorrectionTimeOffset(qint64 seconds)

@@ -199,6 +199,10 @@ private:
     std::unique_ptr<PreferenceStore> store_;
     std::unique_ptr<CachedPreferences> cached_;
     std::unique_ptr<AsyncPreferences> async_;
+    // The clock adds the correction on every reading: it is read again only after a change of
+    // the preferences (PreferenceStore::revision).
+    mutable qint64 correctionOffset_ = 0;
+    mutable std::optional<quint64> correctionOffsetRevision_;
 };
 
 } // namespace zentavo

@@ -8,7 +8,14 @@ namespace zentavo {
 
 QString code(LangEnum language)
 {
-    return valueName(language).toLower();
+    // Made once: every family's row and every account read asks for one.
+    static const std::array<QString, EnumTraits<LangEnum>::names.size()> codes = [] {
+        std::array<QString, EnumTraits<LangEnum>::names.size()> made;
+        for (size_t i = 0; i < made.size(); ++i)
+            made[i] = valueName(static_cast<LangEnum>(i)).toLower();
+        return made;
+    }();
+    return codes.at(static_cast<size_t>(language));
 }
 
 QString title(LangEnum language)

@@ -10,11 +10,21 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <atomic>
 #include <utility>
 
 namespace zentavo {
 
 namespace {
+
+// Shared by every store, so that a store made in the place of another never repeats a
+// number a reader already saw.
+std::atomic<quint64> preferenceStoreRevision { 0 };
+
+void preferenceStoreMoved()
+{
+    preferenceStoreRevision.fetch_add(1, std::memory_order_relaxed);
+}
 
 const QString kWriteFailed = QStringLiteral("preferences-write-failed");
 
@@ -27,6 +37,11 @@ const QString kWriteFailed = QStringLiteral("preferences-write-failed");
 
 } // namespace
 
+quint64 PreferenceStore::revision()
+{
+    return preferenceStoreRevision.load(std::memory_order_relaxed);
+}
+
 QString PreferenceStore::fileName()
 {
     return QStringLiteral("shared_preferences.json");
@@ -37,6 +52,7 @@ PreferenceStore::PreferenceStore(const QString& dataDirectory, QObject* parent)
     , directory_(dataDirectory)
     , filePath_(QDir(dataDirectory).filePath(fileName()))
 {
+    preferenceStoreMoved();
     QFile file(filePath_);
     if (!file.exists())
         return;
@@ -46,10 +62,12 @@ PreferenceStore::PreferenceStore(const QString& dataDirectory, QObject* parent)
     if (!document.isMap())
         throw FormatError(QStringLiteral("%1 does not hold a JSON object").arg(filePath_));
     values_ = document.toMap();
+    preferenceStoreMoved();
 }
 
 PreferenceStore::~PreferenceStore()
 {
+    preferenceStoreMoved();
     if (dirty_)
         flushNow();
     // Nobody may wait forever on a store that is gone.
@@ -130,6 +148,7 @@ void PreferenceStore::remove(const QString& key)
 
 void PreferenceStore::markChanged()
 {
+    preferenceStoreMoved();
     dirty_ = true;
     scheduleFlush();
 }

@@ -34,6 +34,10 @@ public:
 
     QString filePath() const { return filePath_; }
 
+    // A number that changes with every change of any store's values, and with every store
+    // made or gone: a reader may keep what it read until the number moves.
+    static quint64 revision();
+
     // nullptr when the key is absent.
     const DocumentValue* find(const QString& key) const { return values_.find(key); }
     bool contains(const QString& key) const { return values_.contains(key); }

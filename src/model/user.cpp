@@ -3,7 +3,7 @@
 #include "foundation/parsing_utils.h"
 #include "foundation/slow_digest.h"
 #include "foundation/text_form.h"
-#include "model/record_reading.h"
+#include "model/record_keys.h"
 
 namespace zentavo {
 
@@ -15,6 +15,31 @@ const QString kMetadata = QStringLiteral("metadata");
 const QString kPin = QStringLiteral("pin");
 const QString kReceive = QStringLiteral("notificationsToReceive");
 const QString kGenerate = QStringLiteral("notificationsToGenerate");
+
+// The keys the reader knows, in the order of UserKey.
+enum UserKey : size_t {
+    uAccountsMap,
+    uAvatarsMap,
+    uEmail,
+    uGoogleId,
+    uMetadata,
+    uName,
+    uPin,
+    uTimezoneOffset,
+    uNotificationsInterval,
+    uSession,
+    uReceive,
+    uGenerate,
+    uEmailSettings,
+    uStepsPerToken,
+    uRating,
+    userKeyCount
+};
+const RecordKeys<userKeyCount> userKeys({ kAccountsMap, kAvatarsMap, userEmail, QStringLiteral("googleId"),
+    kMetadata, QStringLiteral("name"), kPin, QStringLiteral("timezoneOffsetHours"),
+    QStringLiteral("notificationsIntervalSeconds"), QStringLiteral("sessionNotificationsSettings"), kReceive,
+    kGenerate, QStringLiteral("emailNotificationSettings"), QStringLiteral("stepsPerToken"),
+    QStringLiteral("appRatingData") });
 
 bool metadataFlag(const std::optional<DocumentMap>& metadata, const QString& key)
 {
@@ -42,44 +67,46 @@ User User::getInstance(const QString& id, UserType type)
 
 User User::fromDocumentSnapshot(const QString& documentId, const DocumentMap& data)
 {
-    using RecordReading::optionalOf;
-    using RecordReading::required;
+    const RecordKeys<userKeyCount>::Found in = userKeys.find(data);
 
     // The PIN is kept exactly as stored: a verifier, or an older text that verifies nothing.
     std::optional<QString> pin;
-    if (const DocumentValue* stored = data.find(kPin); stored && stored->isText())
+    if (const DocumentValue* stored = in[uPin]; stored && stored->isText())
         pin = stored->toText();
 
-    const auto session = optionalOf<DocumentMap>(data, QStringLiteral("sessionNotificationsSettings"));
-    const auto receive = optionalOf<DocumentMap>(data, kReceive);
-    const auto generate = optionalOf<DocumentMap>(data, kGenerate);
-    const auto email = optionalOf<DocumentMap>(data, QStringLiteral("emailNotificationSettings"));
-    const auto rating = optionalOf<DocumentMap>(data, QStringLiteral("appRatingData"));
+    const auto session = in.optional<DocumentMap>(uSession);
+    const auto receive = in.optional<DocumentMap>(uReceive);
+    const auto generate = in.optional<DocumentMap>(uGenerate);
+    const auto email = in.optional<DocumentMap>(uEmailSettings);
+    const auto rating = in.optional<DocumentMap>(uRating);
+    // The sets of a person stored without them, made once.
+    static const NotificationSettings defaultReceive = NotificationSettings::getDefaultSettings(
+        UserType::ACCOUNT_MANAGER, NotificationSettingsType::RECEIVE);
+    static const NotificationSettings defaultGenerate = NotificationSettings::getDefaultSettings(
+        UserType::ACCOUNT_MANAGER, NotificationSettingsType::GENERATE);
 
+    // The lenient number readers only for numbers that are there.
     Fields fields {
-        .accountsMap = required<DocumentMap>(data, kAccountsMap),
-        .avatarsMap = required<DocumentMap>(data, kAvatarsMap),
+        .accountsMap = in.required<DocumentMap>(uAccountsMap),
+        .avatarsMap = in.required<DocumentMap>(uAvatarsMap),
         .deviceToken = std::nullopt,
-        .email = optionalOf<QString>(data, userEmail),
-        .googleId = optionalOf<QString>(data, QStringLiteral("googleId")),
-        .metadata = optionalOf<DocumentMap>(data, kMetadata),
-        .name = required<QString>(data, QStringLiteral("name")),
-        .pin = pin,
-        .timezoneOffsetHours = ParsingUtils::parseDouble(data, QStringLiteral("timezoneOffsetHours"), 0.0),
-        .notificationsIntervalSeconds
-        = ParsingUtils::parseDouble(data, QStringLiteral("notificationsIntervalSeconds"), 0.0),
+        .email = in.optional<QString>(uEmail),
+        .googleId = in.optional<QString>(uGoogleId),
+        .metadata = in.optional<DocumentMap>(uMetadata),
+        .name = in.required<QString>(uName),
+        .pin = std::move(pin),
+        .timezoneOffsetHours
+        = in[uTimezoneOffset] ? ParsingUtils::parseDouble(data, in.key(uTimezoneOffset), 0.0) : 0.0,
+        .notificationsIntervalSeconds = in[uNotificationsInterval]
+            ? ParsingUtils::parseDouble(data, in.key(uNotificationsInterval), 0.0)
+            : 0.0,
         .sessionNotificationsSettings
         = session ? SessionNotificationsSettings::fromJson(*session) : SessionNotificationsSettings(),
-        .notificationsToReceive = receive ? NotificationSettings::fromJson(*receive)
-                                          : NotificationSettings::getDefaultSettings(
-                                              UserType::ACCOUNT_MANAGER, NotificationSettingsType::RECEIVE),
-        .notificationsToGenerate = generate
-            ? NotificationSettings::fromJson(*generate)
-            : NotificationSettings::getDefaultSettings(
-                UserType::ACCOUNT_MANAGER, NotificationSettingsType::GENERATE),
+        .notificationsToReceive = receive ? NotificationSettings::fromJson(*receive) : defaultReceive,
+        .notificationsToGenerate = generate ? NotificationSettings::fromJson(*generate) : defaultGenerate,
         .emailNotificationSettings
         = email ? EmailNotificationSettings::fromJson(*email) : EmailNotificationSettings(),
-        .stepsPerToken = ParsingUtils::parseInt(data, QStringLiteral("stepsPerToken"), 500),
+        .stepsPerToken = in[uStepsPerToken] ? ParsingUtils::parseInt(data, in.key(uStepsPerToken), 500) : 500,
         .appRatingData = rating ? AppRatingData::fromJson(*rating) : AppRatingData(),
     };
     return User(documentId, std::move(fields));

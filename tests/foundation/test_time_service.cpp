@@ -1,7 +1,11 @@
+#include "foundation/app_shared_keys.h"
 #include "foundation/app_shared_preferences.h"
+#include "foundation/async_preferences.h"
+#include "foundation/cached_preferences.h"
 #include "foundation/current_time_zone.h"
 #include "foundation/format_error.h"
 #include "foundation/log_service.h"
+#include "foundation/state_error.h"
 #include "foundation/system_timezone_utils.h"
 #include "foundation/time_service.h"
 #include "support/foundation/fake_clock.h"
@@ -78,6 +82,33 @@ private Q_SLOTS:
         prefs_->setCorrectionTimeOffset(3600);
         QCOMPARE(time_->now().toMillisecondsSinceEpoch(), clock_->nowMs() + 3'600'000);
         QCOMPARE(time_->nowAsDaySeconds(), qint64(11 * 3600 + 30 * 60));
+    }
+
+    // The clock keeps the offset it read until the preferences change, by whichever path.
+    void nowFollowsEveryChangeOfTheStoredOffset()
+    {
+        const QString key = keyText(AppSharedKeys::CORRECTION_TIME_OFFSET);
+        QCOMPARE(time_->now().toMillisecondsSinceEpoch(), clock_->nowMs());
+        prefs_->cachedPrefs().setInt(key, 60);
+        QCOMPARE(time_->now().toMillisecondsSinceEpoch(), clock_->nowMs() + 60'000);
+        QVERIFY(QCoro::waitFor(prefs_->asyncPrefs().setInt(key, 90)));
+        QCOMPARE(time_->now().toMillisecondsSinceEpoch(), clock_->nowMs() + 90'000);
+        prefs_->cachedPrefs().clear();
+        QCOMPARE(time_->now().toMillisecondsSinceEpoch(), clock_->nowMs());
+
+        // Another folder's preferences, read afresh, hold their own offset.
+        QTemporaryDir other;
+        {
+            AppSharedPreferences elsewhere;
+            elsewhere.initialize(other.path());
+            elsewhere.setCorrectionTimeOffset(30);
+        }
+        prefs_->setCorrectionTimeOffset(45);
+        QCOMPARE(time_->now().toMillisecondsSinceEpoch(), clock_->nowMs() + 45'000);
+        prefs_->closeForTesting();
+        QVERIFY_THROWS_EXCEPTION(StateError, time_->now());
+        prefs_->initialize(other.path());
+        QCOMPARE(time_->now().toMillisecondsSinceEpoch(), clock_->nowMs() + 30'000);
     }
 
     void sameZoneAndOffsetChangeNothingButTheCurrentZone()

@@ -131,21 +131,57 @@ private Q_SLOTS:
         QCOMPARE(childGenerate.deviceOfflineNotificationDelay(), qint64(3600));
     }
 
+    // Every field the writer stores is read back under its own key.
+    void everyStoredFieldReadsBack()
+    {
+        const User user("u1",
+            User::Fields { .accountsMap = DocumentMap { { "acc1", "Family" } },
+                .avatarsMap = DocumentMap { { "av1", "Anna" } },
+                .email = "anna@example.com",
+                .googleId = "google-1",
+                .metadata = DocumentMap { { "age", 2015 } },
+                .name = "Anna",
+                .pin = "stored-form",
+                .timezoneOffsetHours = 2.5,
+                .notificationsIntervalSeconds = 60,
+                .sessionNotificationsSettings = SessionNotificationsSettings(false, false),
+                .notificationsToReceive = NotificationSettings(true, false, true, std::nullopt, 10),
+                .notificationsToGenerate = NotificationSettings(
+                    false, true, false, Timestamp::fromMillisecondsSinceEpoch(1'700'000'000'000), 20),
+                .emailNotificationSettings = EmailNotificationSettings(false, false, false),
+                .stepsPerToken = 700,
+                .appRatingData = AppRatingData(true, 4, 5, "2026-01-02") });
+        QCOMPARE(User::fromDocumentSnapshot("u1", user.forRequest()), user);
+    }
+
     void readerFailsToTheCaller_data()
     {
         QTest::addColumn<DocumentMap>("document");
+        QTest::addColumn<QString>("key");
         DocumentMap noName = validDocument();
         noName.remove("name");
-        QTest::newRow("no name") << noName;
-        QTest::newRow("accountsMap not a map") << with(validDocument(), "accountsMap", "x");
+        QTest::newRow("no name") << noName << "name";
+        QTest::newRow("accountsMap not a map") << with(validDocument(), "accountsMap", "x") << "accountsMap";
         QTest::newRow("text in a switch") << with(
-            validDocument(), "notificationsToReceive", DocumentMap { { "illegalUsageNotify", "yes" } });
+            validDocument(), "notificationsToReceive", DocumentMap { { "illegalUsageNotify", "yes" } })
+                                          << "illegalUsageNotify";
+        QTest::newRow("googleId a number") << with(validDocument(), "googleId", 5) << "googleId";
+        QTest::newRow("metadata a text") << with(validDocument(), "metadata", "x") << "metadata";
+        QTest::newRow("appRatingData a list")
+            << with(validDocument(), "appRatingData", DocumentList {}) << "appRatingData";
     }
 
+    // The failure names the key that did not read.
     void readerFailsToTheCaller()
     {
         QFETCH(DocumentMap, document);
-        QVERIFY_THROWS_EXCEPTION(std::exception, User::fromDocumentSnapshot("u1", document));
+        QFETCH(QString, key);
+        try {
+            User::fromDocumentSnapshot("u1", document);
+            QFAIL("the document was read");
+        } catch (const std::exception& error) {
+            QVERIFY2(QString::fromUtf8(error.what()).contains(key), error.what());
+        }
     }
 
     void emailWrittenLowerCaseAndClearable()

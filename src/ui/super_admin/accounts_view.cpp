@@ -318,6 +318,15 @@ QList<QWidget*> AccountsView::rowCells(const Account& account, QWidget* parent)
     };
 }
 
+const QIcon& AccountsView::buttonIcon(char32_t glyph)
+{
+    auto found = buttonIcons_.find(glyph);
+    if (found == buttonIcons_.end())
+        found = buttonIcons_.insert(
+            glyph, MaterialIconFont::icon(glyph, QColor(KitPalette::white), familiesButtonIcon));
+    return *found;
+}
+
 QWidget* AccountsView::actionButtons(const Account& account, QWidget* parent)
 {
     struct Action {
@@ -360,7 +369,7 @@ QWidget* AccountsView::actionButtons(const Account& account, QWidget* parent)
         const auto flow = action.flow;
         auto* button = new ZtIconButton(ZtIconButton::Params {
             .variant = ZtIconButton::Variant::filled,
-            .icon = MaterialIconFont::icon(action.glyph, QColor(KitPalette::white), familiesButtonIcon),
+            .icon = buttonIcon(action.glyph),
             .onPressed =
                 [self, flow, account] {
                     if (self)

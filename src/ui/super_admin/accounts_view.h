@@ -6,6 +6,8 @@
 #include "widgets/state/base_state.h"
 
 #include <QColor>
+#include <QHash>
+#include <QIcon>
 #include <QStringList>
 
 #include <chrono>
@@ -68,6 +70,8 @@ private:
     QList<QWidget*> rowCells(const Account& account, QWidget* parent);
     QWidget* nameCell(const Account& account, QWidget* parent) const;
     QWidget* actionButtons(const Account& account, QWidget* parent);
+    // The white glyph of an action button, drawn once per page: every row shows the same few.
+    const QIcon& buttonIcon(char32_t glyph);
     void openFamily(const QString& accountId);
     QCoro::Task<void> edit(Account account);
     QCoro::Task<void> suspend(Account account);
@@ -80,6 +84,7 @@ private:
     const SuperAdminServices& s_;
     std::optional<UsersByAccount> users_;
     AdvancedTableWidget<Account>* table_ = nullptr;
+    QHash<char32_t, QIcon> buttonIcons_;
 };
 
 } // namespace zentavo

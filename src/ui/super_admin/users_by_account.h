@@ -5,10 +5,10 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <QStringList>
+#include <cstring>
 #include <functional>
-#include <optional>
 #include <string_view>
+#include <vector>
 
 namespace zentavo {
 
@@ -28,17 +28,7 @@ public:
     // "<name>: <age>" per user with an "age", one a line; "—" when none has one.
     QString kidAgesText(const QString& accountId) const;
 
-    static QString emailsText(const QList<User>& users);
-    static QString kidAgesText(const QList<User>& users, int currentYear);
-
 private:
-    // "<name>: <age>" of a user with an "age", else none.
-    static std::optional<QString> kidAgeLine(const User& user, int currentYear);
-
-    // Appends "<name>: <age>" of a user with an "age" to `lines` (after a line break when it
-    // holds some already); whether it had one.
-    static bool appendKidAgeLine(QString& lines, const User& user, int currentYear);
-
     // The texts as shown, one line per user: the table asks for them per row and per pass.
     struct Family {
         int users = 0;
@@ -49,7 +39,12 @@ private:
     // Qt's seeded string hash costs more here (its AES path is slow on some machines).
     struct Id {
         QString text;
-        bool operator==(const Id& other) const { return text == other.text; }
+        bool operator==(const Id& other) const
+        {
+            return text.size() == other.text.size()
+                && std::memcmp(text.constData(), other.text.constData(), size_t(text.size()) * sizeof(QChar))
+                == 0;
+        }
         friend size_t qHash(const Id& id, size_t seed) noexcept
         {
             return std::hash<std::u16string_view> {}(std::u16string_view(
@@ -57,7 +52,15 @@ private:
                 ^ seed;
         }
     };
-    QHash<Id, Family> families_;
+
+    const Family* find(const QString& accountId) const;
+
+    // An account's place in families_; -1 until it is given one.
+    struct Slot {
+        qsizetype at = -1;
+    };
+    QHash<Id, Slot> index_;
+    std::vector<Family> families_;
 };
 
 } // namespace zentavo
