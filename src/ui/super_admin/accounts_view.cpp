@@ -303,7 +303,6 @@ QList<QWidget*> AccountsView::rowCells(const Account& account, QWidget* parent)
     const QString name = account.name();
     auto* emails = familiesLabel(
         users_->emailsText(account.id()), QStringLiteral("tid_account_emails_") + name, 12, parent);
-    emails->setTextInteractionFlags(Qt::TextSelectableByMouse);
     const QString created = familiesCreated(account);
     return {
         nameCell(account, parent),

@@ -22,7 +22,7 @@ public:
     static constexpr qint64 searchDebounceMs = 300;
     static constexpr qint64 loadingDelayMs = 500;
     static constexpr qint64 dateWatchMs = 60'000;
-    static constexpr int chunkSize = 200;
+    static constexpr int chunkSize = 1000;
 
     explicit AdvancedTableCore(TimeService& timeService, QObject* parent = nullptr);
     ~AdvancedTableCore() override;
