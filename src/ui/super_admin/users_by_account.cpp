@@ -32,14 +32,6 @@ bool isBlank(const QString& text)
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
 }
 
-// What one person adds to each of their families' texts.
-struct Person {
-    const QString* email = nullptr; // nullptr without a non-blank address
-    const QString* name = nullptr; // nullptr without an "age"
-    char digits[24] {};
-    qsizetype digitCount = 0;
-};
-
 // "\n" between lines: nothing before the first.
 void appendLine(QString& lines, QStringView line)
 {
@@ -50,99 +42,97 @@ void appendLine(QString& lines, QStringView line)
 
 } // namespace
 
-// Three passes, so that each text is allocated once at its final size: the people's lines
-// and, per family, how long its texts get; the texts reserved; the lines appended in the
-// people's order.
-UsersByAccount::UsersByAccount(const QList<User>& users, int currentYear)
+UsersByAccount::UsersByAccount(QList<User> users, int currentYear)
+    : users_(std::move(users))
+    , currentYear_(currentYear)
 {
-    struct Sizes {
-        int emailLines = 0;
-        qsizetype emails = 0;
-        qsizetype kidAges = 0;
-    };
     struct Member {
         qsizetype family;
         qsizetype person;
     };
-    std::vector<Person> people(size_t(users.size()));
-    std::vector<Sizes> sizes;
     std::vector<Member> members;
-    members.reserve(size_t(users.size()));
+    members.reserve(size_t(users_.size()));
     // Most people belong to one family, and a family has a few people.
-    index_.reserve(users.size() / 2);
-
-    for (qsizetype i = 0; i < users.size(); ++i) {
-        const User& user = users.at(i);
-        const DocumentMap& accounts = user.accountsMap();
-        if (accounts.isEmpty())
-            continue;
-        Person& person = people[size_t(i)];
-        if (const std::optional<QString>& email = user.email(); email && !isBlank(*email))
-            person.email = &*email;
-        const std::optional<DocumentMap>& metadata = user.fields().metadata;
-        if (const DocumentValue* age = metadata ? metadata->find(usersByAccountAge) : nullptr;
-            age && !age->isNull()) {
-            person.name = &user.name();
-            const auto end = std::to_chars(
-                std::begin(person.digits), std::end(person.digits), currentYear - birthYearOf(*age))
-                                 .ptr;
-            person.digitCount = end - person.digits;
-        }
-        for (const auto& entry : accounts) {
+    index_.reserve(users_.size() / 2);
+    for (qsizetype i = 0; i < users_.size(); ++i) {
+        for (const auto& entry : users_.at(i).accountsMap()) {
             Slot& slot = index_[Id { entry.first }];
             if (slot.at < 0) {
                 slot.at = qsizetype(families_.size());
                 families_.emplace_back();
-                sizes.emplace_back();
             }
-            const qsizetype family = slot.at;
-            ++families_[size_t(family)].users;
-            Sizes& size = sizes[size_t(family)];
-            if (person.email) {
-                ++size.emailLines;
-                size.emails += person.email->size() + 1;
-            }
-            if (person.name)
-                size.kidAges += person.name->size() + 2 + person.digitCount + 1;
-            members.push_back({ family, i });
+            ++families_[size_t(slot.at)].users;
+            members.push_back({ slot.at, i });
         }
     }
-
-    for (size_t f = 0; f < families_.size(); ++f) {
-        // Each line but the first follows a line break; a single address is shared, not copied.
-        if (sizes[f].emailLines > 1)
-            families_[f].emails.reserve(sizes[f].emails - 1);
-        if (sizes[f].kidAges > 0)
-            families_[f].kidAges.reserve(sizes[f].kidAges - 1);
+    // Each family's people side by side, in the users' order.
+    qsizetype next = 0;
+    for (Family& family : families_) {
+        family.first = next;
+        next += family.users;
     }
-
+    people_.resize(size_t(next));
+    std::vector<qsizetype> filled(families_.size(), 0);
     for (const Member& member : members) {
-        Family& family = families_[size_t(member.family)];
-        const Person& person = people[size_t(member.person)];
-        if (person.email && sizes[size_t(member.family)].emailLines == 1)
-            family.emails = *person.email;
-        else if (person.email)
-            appendLine(family.emails, *person.email);
-        if (person.name) {
-            if (!family.kidAges.isEmpty())
-                family.kidAges.append(QLatin1Char('\n'));
-            family.kidAges.append(*person.name);
-            family.kidAges.append(QLatin1String(": "));
-            family.kidAges.append(QLatin1StringView(person.digits, person.digitCount));
+        const Family& family = families_[size_t(member.family)];
+        people_[size_t(family.first + filled[size_t(member.family)]++)] = member.person;
+    }
+}
+
+void UsersByAccount::make(const Family& family) const
+{
+    family.made = true;
+    qsizetype emailsSize = 0;
+    int emailLines = 0;
+    for (qsizetype k = 0; k < family.users; ++k) {
+        const std::optional<QString>& email = users_.at(people_[size_t(family.first + k)]).email();
+        if (email && !isBlank(*email)) {
+            emailsSize += email->size() + 1;
+            ++emailLines;
+            // A single address is shared, not copied.
+            if (emailLines == 1)
+                family.emails = *email;
         }
+    }
+    if (emailLines > 1) {
+        family.emails.clear();
+        family.emails.reserve(emailsSize - 1);
+    }
+    for (qsizetype k = 0; k < family.users; ++k) {
+        const User& user = users_.at(people_[size_t(family.first + k)]);
+        const std::optional<QString>& email = user.email();
+        if (emailLines > 1 && email && !isBlank(*email))
+            appendLine(family.emails, *email);
+        const std::optional<DocumentMap>& metadata = user.fields().metadata;
+        const DocumentValue* age = metadata ? metadata->find(usersByAccountAge) : nullptr;
+        if (!age || age->isNull())
+            continue;
+        char digits[24];
+        const auto end
+            = std::to_chars(std::begin(digits), std::end(digits), currentYear_ - birthYearOf(*age)).ptr;
+        if (!family.kidAges.isEmpty())
+            family.kidAges.append(QLatin1Char('\n'));
+        family.kidAges.append(user.name());
+        family.kidAges.append(QLatin1String(": "));
+        family.kidAges.append(QLatin1StringView(digits, end - digits));
     }
 }
 
 const UsersByAccount::Family* UsersByAccount::find(const QString& accountId) const
 {
     const auto found = index_.constFind(Id { accountId });
-    return found == index_.constEnd() ? nullptr : &families_[size_t(found->at)];
+    if (found == index_.constEnd())
+        return nullptr;
+    const Family& family = families_[size_t(found->at)];
+    if (!family.made)
+        make(family);
+    return &family;
 }
 
 int UsersByAccount::countOf(const QString& accountId) const
 {
-    const Family* family = find(accountId);
-    return family ? family->users : 0;
+    const auto found = index_.constFind(Id { accountId });
+    return found == index_.constEnd() ? 0 : families_[size_t(found->at)].users;
 }
 
 QString UsersByAccount::emailsText(const QString& accountId) const

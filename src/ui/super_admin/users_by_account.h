@@ -13,13 +13,14 @@
 namespace zentavo {
 
 // The people of every family, from one read of all users: each user under every account its
-// "accountsMap" names (users without one under none), kept as the texts the families table
-// shows of them, made once.
+// "accountsMap" names (users without one under none). A family's texts are made the first time
+// they are asked for and kept: a table shows a screenful of families, and a search or an export
+// asks for the rest when it needs them.
 class UsersByAccount {
 public:
     UsersByAccount() = default;
     // `currentYear` turns the stored birth years ("age") into ages.
-    UsersByAccount(const QList<User>& users, int currentYear);
+    UsersByAccount(QList<User> users, int currentYear);
 
     // How many users name the account.
     int countOf(const QString& accountId) const;
@@ -29,11 +30,13 @@ public:
     QString kidAgesText(const QString& accountId) const;
 
 private:
-    // The texts as shown, one line per user: the table asks for them per row and per pass.
+    // A family's people, as places in people_, and its texts once made.
     struct Family {
+        qsizetype first = 0;
         int users = 0;
-        QString emails;
-        QString kidAges;
+        mutable bool made = false;
+        mutable QString emails;
+        mutable QString kidAges;
     };
     // An account id as a key of Qt's hash, hashed by the standard hash over its characters:
     // Qt's seeded string hash costs more here (its AES path is slow on some machines).
@@ -53,14 +56,20 @@ private:
         }
     };
 
+    // The family with its texts made, or nullptr.
     const Family* find(const QString& accountId) const;
+    void make(const Family& family) const;
 
     // An account's place in families_; -1 until it is given one.
     struct Slot {
         qsizetype at = -1;
     };
+    QList<User> users_;
+    int currentYear_ = 0;
     QHash<Id, Slot> index_;
     std::vector<Family> families_;
+    // Every family's people, one family after another, in the users' order.
+    std::vector<qsizetype> people_;
 };
 
 } // namespace zentavo
