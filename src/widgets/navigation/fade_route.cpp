@@ -83,6 +83,9 @@ private:
     void setPageOpacity(double opacity)
     {
         pageOpacity_ = opacity;
+        // While nothing of the page shows, the veil covers it whole and nothing under it is
+        // painted, as an opacity effect at 0 paints nothing.
+        setAttribute(Qt::WA_OpaquePaintEvent, opacity <= 0.0 && behind().first.isOpaque());
         update();
     }
 

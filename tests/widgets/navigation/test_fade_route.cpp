@@ -59,6 +59,7 @@ private slots:
     void thePageRisesFromItsBackground();
     void clicksReachThePageWhileItFades();
     void partsMadeDuringTheFadeFadeToo();
+    void nothingUnderTheVeilIsPaintedBeforeTheFirstStep();
 };
 
 void TestFadeRoute::thePageRisesFromItsBackground()
@@ -101,6 +102,27 @@ void TestFadeRoute::partsMadeDuringTheFadeFadeToo()
     QVERIFY2(half.blue() == 255 && half.red() > 60 && half.red() < 200, qPrintable(half.name()));
     f.clock.advance(FadeRoute::transitionMs);
     QCOMPARE(f.shown(QPoint(130, 80)), QColor(Qt::blue));
+}
+
+void TestFadeRoute::nothingUnderTheVeilIsPaintedBeforeTheFirstStep()
+{
+    // Counts the paints the page's button gets.
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    };
+    FadeFixture f;
+    PaintCount count;
+    f.button->installEventFilter(&count);
+    f.window.grab();
+    QCOMPARE(count.paints, 0);
+    f.clock.advance(FadeRoute::transitionMs / 3);
+    f.window.grab();
+    QVERIFY(count.paints > 0);
 }
 
 QTEST_MAIN(TestFadeRoute)
