@@ -262,8 +262,8 @@ void AccountsView::makeTable()
         delete item->widget();
         delete item;
     }
-    auto* panel = new RoundedBox(
-        KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border), familiesPanelRadius, this);
+    auto* panel = new RoundedBox(KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border),
+        familiesPanelRadius, this);
     panel->setObjectName(QStringLiteral("accounts_panel"));
     auto* inner = new QVBoxLayout(panel);
     inner->setContentsMargins(16, 16, 16, 16);
