@@ -387,26 +387,32 @@ public:
         return bytes;
     }
 
-    QString text(TextCache& cache)
+    // The UTF-8 bytes of a text or key, after their length.
+    QByteArrayView utf8()
     {
         const quint64 length = varint();
         need(length);
-        const auto* utf8 = reinterpret_cast<const char*>(data_ + position_);
-        const auto size = static_cast<qsizetype>(length);
+        const auto* bytes = reinterpret_cast<const char*>(data_ + position_);
         position_ += length;
-        return size <= kCachedTextBytes ? cache.text(utf8, size) : QString::fromUtf8(utf8, size);
+        return QByteArrayView(bytes, static_cast<qsizetype>(length));
+    }
+
+    QString text(TextCache& cache)
+    {
+        const QByteArrayView bytes = utf8();
+        const char* chars = bytes.data();
+        const qsizetype size = bytes.size();
+        return size <= kCachedTextBytes ? cache.text(chars, size) : QString::fromUtf8(chars, size);
     }
 
     // A map key, and the hash of its stored bytes in `hash`.
     QString key(size_t& hash)
     {
-        const quint64 length = varint();
-        need(length);
-        const auto* utf8 = reinterpret_cast<const char*>(data_ + position_);
-        const auto size = static_cast<qsizetype>(length);
-        position_ += length;
-        hash = cacheHash(utf8, size);
-        return size <= kCachedTextBytes ? keys_.text(utf8, size, hash) : QString::fromUtf8(utf8, size);
+        const QByteArrayView bytes = utf8();
+        const char* chars = bytes.data();
+        const qsizetype size = bytes.size();
+        hash = cacheHash(chars, size);
+        return size <= kCachedTextBytes ? keys_.text(chars, size, hash) : QString::fromUtf8(chars, size);
     }
 
     DocumentMap map(int depth)

@@ -1,5 +1,7 @@
 #include "ui/super_admin/users_by_account.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <charconv>
 #include <iterator>
@@ -82,27 +84,25 @@ UsersByAccount::UsersByAccount(QList<User> users, int currentYear)
 void UsersByAccount::make(const Family& family) const
 {
     family.made = true;
+    QVarLengthArray<const QString*, 8> emails;
     qsizetype emailsSize = 0;
-    int emailLines = 0;
     for (qsizetype k = 0; k < family.users; ++k) {
         const std::optional<QString>& email = users_.at(people_[size_t(family.first + k)]).email();
         if (email && !isBlank(*email)) {
+            emails.append(&*email);
             emailsSize += email->size() + 1;
-            ++emailLines;
-            // A single address is shared, not copied.
-            if (emailLines == 1)
-                family.emails = *email;
         }
     }
-    if (emailLines > 1) {
-        family.emails.clear();
+    // A single address is shared, not copied.
+    if (emails.size() == 1) {
+        family.emails = *emails.first();
+    } else if (emails.size() > 1) {
         family.emails.reserve(emailsSize - 1);
+        for (const QString* email : emails)
+            appendLine(family.emails, *email);
     }
     for (qsizetype k = 0; k < family.users; ++k) {
         const User& user = users_.at(people_[size_t(family.first + k)]);
-        const std::optional<QString>& email = user.email();
-        if (emailLines > 1 && email && !isBlank(*email))
-            appendLine(family.emails, *email);
         const std::optional<DocumentMap>& metadata = user.fields().metadata;
         const DocumentValue* age = metadata ? metadata->find(usersByAccountAge) : nullptr;
         if (!age || age->isNull())

@@ -38,7 +38,13 @@ void TableHeaderTitle::checkMeasures() const
 {
     if (measuredText_ == text())
         return;
+    forgetMeasures();
     measuredText_ = text();
+}
+
+void TableHeaderTitle::forgetMeasures() const
+{
+    measuredText_.clear();
     wordWidths_.clear();
     heights_.clear();
     sizeHint_.reset();
@@ -113,10 +119,7 @@ void TableHeaderTitle::changeEvent(QEvent* event)
 {
     PlainLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
-        measuredText_.clear();
-        wordWidths_.clear();
-        heights_.clear();
-        sizeHint_.reset();
+        forgetMeasures();
         updateGeometry();
     }
 }

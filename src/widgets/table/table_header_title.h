@@ -41,6 +41,7 @@ private:
     QRect textRect(int width, int pixelSize) const;
     // Forgets the measures when the title or its font changed since they were taken.
     void checkMeasures() const;
+    void forgetMeasures() const;
 
     // The header's layouts measure every title several times per arrangement: the measures
     // are kept, per pixel size and per width.
