@@ -120,6 +120,7 @@ start_guard() {
 }
 start_guard
 resolver_up() { "$python" "$probe" dns 127.0.0.1 5380 allowed.test udp; }
+not() { ! "$@"; }
 
 rules() { # <mode> <blocked> <allowed>, as the child's program sends them
   as_child gdbus call --address "$address" --dest com.zentavo.Guard --object-path /com/zentavo/Guard \
@@ -161,8 +162,13 @@ refuse "typing the blocked site's address does not open it" fetch http://10.9.0.
 check "root still reaches it" curl -sf --max-time 1 http://10.9.0.30/
 
 echo "-- the resolver dies"
+# The guard is held while the resolver is down: on a quick machine it started the resolver
+# again before the child's lookup ran.
+kill -STOP "$guard_pid"
 kill "$(cat "$work/run/resolver-$child.pid")"
+wait_until 100 not resolver_up
 refuse "the child's lookups fail while it is down" lookup allowed.test
+kill -CONT "$guard_pid"
 check "it is started again" wait_until 100 resolver_up
 # The child's path to it (the table's redirect) may be set up a moment after it answers root.
 check "and answers the child again" wait_until 100 lookup allowed.test
