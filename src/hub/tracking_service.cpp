@@ -95,12 +95,51 @@ TrackingService::TrackingService(LocalNotificationService& notifications, LogSer
     , appsBlocker_(appsBlocker)
     , validity_(time, modeRules)
     , multipliers_(time)
+    , allowance_(time, modeRules, timeBar)
 {
+    listenForRuleChanges();
 }
 
 TrackingService::~TrackingService()
 {
     *alive_ = false;
+    hub_.streams().listOfModeRules.removeListener(rulesListener_);
+    hub_.streams().selectedProfile.removeListener(modeListener_);
+}
+
+void TrackingService::listenForRuleChanges()
+{
+    HubStreams& hub = hub_.streams();
+    // A temporary block or an access pass reaches the PC as a change of the rules; it holds
+    // from then on, as a change of mode does, not from the next tick. The values at hand
+    // when listening find no session running.
+    rulesListener_
+        = hub.listOfModeRules.listen([this](const std::optional<QList<ModeRule>>&) { checkSoon(); });
+    // A parent's edit of the mode in force (blocked, its limits or slots); another mode is
+    // chosen through a command that stops the session first.
+    modeListener_ = hub.selectedProfile.listen([this](const std::optional<Profile>& mode) {
+        if (mode && currentSession_ && mode->id() == currentSession_->fields().profileId)
+            checkSoon();
+    });
+}
+
+void TrackingService::checkSoon()
+{
+    if (!currentSession_ || changeCheckPosted_)
+        return;
+    // One tick for a burst of deliveries, once the delivering code has returned.
+    changeCheckPosted_ = true;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [this, alive = std::weak_ptr<bool>(alive_)] {
+            const std::shared_ptr<bool> living = alive.lock();
+            if (!living || !*living)
+                return;
+            changeCheckPosted_ = false;
+            if (currentSession_)
+                tick();
+        },
+        Qt::QueuedConnection);
 }
 
 // ---- SessionControl ----
@@ -203,6 +242,7 @@ QCoro::Task<bool> TrackingService::startSession(int retry)
     if (holdsPlaceholder(*avatar, *mode, *device))
         co_return false;
 
+    endSessionsLeftOpen(*device);
     const Result<Session> prepared = prepareNewSession(mode->id(), avatar->userId(), device->id(), *avatar);
     if (!prepared.isSucceed()) {
         showStyledToast(prepared.message());
@@ -222,12 +262,15 @@ QCoro::Task<bool> TrackingService::startSession(int retry)
         hub_.streams().listOfModeRules.currentValue().value_or(QList<ModeRule> {}), sessions(),
         validityContext(*avatar, *device));
     const QString label = QStringLiteral("session for ") + mode->displayName();
-    if (!validation.isSucceed()) {
-        const QString text = inject(
-            trackingServiceTracking(QStringLiteral("error_start_desktop_session")), validation.message());
+    const std::optional<QString> refusal = validation.isSucceed()
+        ? nothingLeftToStart(*avatar, *mode, *device, session, sessions(), validation.body())
+        : std::optional<QString>(validation.message());
+    if (refusal) {
+        const QString text
+            = inject(trackingServiceTracking(QStringLiteral("error_start_desktop_session")), *refusal);
         makeAndSendAction(session, ActionType::start, text, false);
         showStyledToast(text);
-        setLock(true);
+        setLock(true, *refusal);
         co_return false;
     }
 
@@ -279,6 +322,7 @@ QCoro::Task<bool> TrackingService::stop(std::optional<QString> reason, bool hold
         co_return false;
 
     tickTimer_.cancel();
+    allowanceTimer_.cancel();
     // A start still retrying for a missing child or mode would undo the stop.
     retryTimer_.cancel();
     log_.info(QStringLiteral("SetupBlockSchedule timer canceled"));
@@ -299,7 +343,7 @@ QCoro::Task<bool> TrackingService::stop(std::optional<QString> reason, bool hold
     const std::optional<Profile> mode = hub_.streams().lastProfile;
     if (mode)
         sendWebRules(computeWebRules(*mode, std::nullopt));
-    setLock(true);
+    setLock(true, reason.value_or(QString()));
 
     if (!finishing) {
         const std::optional<Avatar> avatar = hub_.streams().lastAvatar;
@@ -330,6 +374,7 @@ QCoro::Task<bool> TrackingService::stop(std::optional<QString> reason, bool hold
 void TrackingService::startTimer()
 {
     tickTimer_.cancel();
+    allowanceTimer_.cancel();
     tick();
     const qint64 periodMs = qint64(tickSeconds()) * 1000;
     tickTimer_ = ClockSource::periodic(periodMs, nullptr, [this] {
@@ -345,6 +390,11 @@ void TrackingService::startTimer()
 bool TrackingService::isTimerRunning() const
 {
     return tickTimer_.isActive();
+}
+
+bool TrackingService::isAllowanceTimerRunning() const
+{
+    return allowanceTimer_.isActive();
 }
 
 QCoro::Task<void> TrackingService::tick(bool checkRestartConditions)
@@ -387,6 +437,7 @@ QCoro::Task<void> TrackingService::runTick(bool checkRestartConditions)
     }
     if (holdsPlaceholder(*avatar, *mode, *device))
         co_return;
+    endSessionsLeftOpen(*device);
 
     const Inputs in { .session = *session,
         .account = *account,
@@ -439,6 +490,10 @@ QCoro::Task<void> TrackingService::runTick(bool checkRestartConditions)
     charge(in, rule);
 
     if (checkRestartConditions) {
+        if (const std::optional<QString> timeUp = checkAllowance(in, rule)) {
+            co_await stopFromTick(timeUp);
+            co_return;
+        }
         if (screenLock_.isLocked()) {
             notifications_.cancelNotification(LocalNotificationService::trackingErrorsKey);
             notifications_.cancelNotification(LocalNotificationService::trackingWarningsKey);
@@ -525,17 +580,141 @@ void TrackingService::charge(const Inputs& in, const std::optional<ModeRule>& ru
     writeSession(session);
 }
 
+void TrackingService::endSessionsLeftOpen(const Device& device)
+{
+    const Timestamp now = time_.now();
+    const std::optional<QString> running
+        = currentSession_ ? std::optional<QString>(currentSession_->id()) : std::nullopt;
+    for (const Session& session :
+        hub_.streams().listOfTodaysAccountSessions.currentValue().value_or(QList<Session> {})) {
+        const Session::Fields& f = session.fields();
+        if (f.finished || f.deviceId != device.id() || session.id() == running || session.isPlaceholder()
+            || endedLeftOpen_.contains(session.id()))
+            continue;
+        // Only this program writes this PC's sessions; one it has not written for a while is
+        // no longer live anywhere.
+        if (now.seconds() - f.updatedAt.seconds() <= qint64(Session::liveWindowSeconds))
+            continue;
+        endedLeftOpen_.insert(session.id());
+        log_.info(QStringLiteral("Ending the session ") + session.id()
+                + QStringLiteral(" that an ended program left open, as of its last update at ")
+                + f.updatedAt.toString(),
+            DocumentMap { { QStringLiteral("Function"), QStringLiteral("endSessionsLeftOpen") } });
+        // Only the flag: the time stays what its last tick charged.
+        static_cast<void>(
+            sessions_.update(session.id(), DocumentMap { { QStringLiteral("finished"), true } }));
+    }
+}
+
 void TrackingService::writeSession(const Session& session)
 {
     // Not awaited: the session service logs a failed write.
     static_cast<void>(sessions_.set(session.id(), session));
 }
 
-void TrackingService::setLock(bool lock)
+void TrackingService::setLock(bool lock, const QString& reason)
 {
+    if (lock && (locked_.currentValue() != true || lockReason_.currentValue() != reason))
+        log_.info(QStringLiteral("This PC is locked: ")
+                + (reason.isEmpty() ? QStringLiteral("no session") : reason),
+            DocumentMap { { QStringLiteral("Function"), QStringLiteral("setLock") } });
     if (lockCallback_)
         lockCallback_(lock);
+    // The reason first: whoever follows the flag finds it.
+    lockReason_.add(lock ? reason : QString());
     locked_.add(lock);
+}
+
+std::optional<QString> TrackingService::checkAllowance(const Inputs& in, const std::optional<ModeRule>& rule)
+{
+    allowanceTimer_.cancel();
+    if (!currentSession_)
+        return std::nullopt;
+    const Session& current = *currentSession_;
+    const QList<Session> sessions = sessionsWith(in.sessions, current);
+    const double tokens = tokensWith(in.sessions, current, hubTokensLeft(in.avatar));
+    const std::optional<qint64> left
+        = allowance_.secondsLeft(in.avatar, in.mode, rule, current, sessions, tokens);
+    if (left && *left <= 0)
+        return timeUpReason(in.avatar, in.mode, in.device, sessions, tokens, rule);
+
+    std::optional<qint64> due = left;
+    if (const std::optional<qint64> change = allowance_.secondsToNextChange(in.mode, rule))
+        due = due ? std::min(*due, *change) : *change;
+    // The next tick comes first: it sets the timer again.
+    if (!due || *due > tickSeconds())
+        return std::nullopt;
+    allowanceTimer_ = ClockSource::singleShot(*due * 1000, nullptr, [this] {
+        log_.info(QStringLiteral("Tracking.tick at the end of the session's time"));
+        tick();
+    });
+    return std::nullopt;
+}
+
+std::optional<QString> TrackingService::nothingLeftToStart(const Avatar& avatar, const Profile& mode,
+    const Device& device, const Session& fresh, const QList<Session>& sessions,
+    const std::optional<ModeRule>& rule) const
+{
+    const QList<Session> withFresh = sessionsWith(sessions, fresh);
+    const double tokens = tokensWith(sessions, fresh, hubTokensLeft(avatar));
+    const std::optional<qint64> left = allowance_.secondsLeft(avatar, mode, rule, fresh, withFresh, tokens);
+    if (!left || *left > 0)
+        return std::nullopt;
+    return timeUpReason(avatar, mode, device, withFresh, tokens, rule);
+}
+
+QString TrackingService::timeUpReason(const Avatar& avatar, const Profile& mode, const Device& device,
+    const QList<Session>& sessions, double tokensLeft, const std::optional<ModeRule>& rule) const
+{
+    SessionValidity::Context context = validityContext(avatar, device);
+    context.tokensLeft = tokensLeft;
+    const Result<ModeRule> check = validity_.tickValidationNew(avatar, mode,
+        hub_.streams().listOfModeRules.currentValue().value_or(QList<ModeRule> {}), sessions, context);
+    if (!check.isSucceed())
+        return check.message();
+    // A balance of exactly the child's debit passes the check but buys no more time.
+    if (rule && rule->ruleType() == ModeRuleType::ALLOWED)
+        return inject(trackingServiceTracking(QStringLiteral("error_validation_time_failed")), avatar.name());
+    return inject(trackingServiceTracking(QStringLiteral("error_validation_no_time_avatar")), avatar.name());
+}
+
+QList<Session> TrackingService::sessionsWith(const QList<Session>& sessions, const Session& current) const
+{
+    QList<Session> result;
+    result.reserve(sessions.size() + 1);
+    bool found = false;
+    for (const Session& session : sessions) {
+        if (session.id() == current.id()) {
+            result.append(current);
+            found = true;
+        } else {
+            result.append(session);
+        }
+    }
+    if (!found)
+        result.append(current);
+    return result;
+}
+
+double TrackingService::tokensWith(
+    const QList<Session>& sessions, const Session& current, double hubTokens) const
+{
+    const auto unpaidTokens = [](const Session& session) {
+        return session.fields().paid == true ? 0.0 : session.fields().timeInTokens;
+    };
+    double counted = 0;
+    for (const Session& session : sessions) {
+        if (session.id() == current.id())
+            counted = unpaidTokens(session);
+    }
+    return hubTokens + counted - unpaidTokens(current);
+}
+
+double TrackingService::hubTokensLeft(const Avatar& avatar) const
+{
+    return SessionValidity::avatarTokensLeft(
+        hub_.streams().avatarsBalances.currentValue().value_or(QHash<QString, ActivityReward> {}),
+        avatar.id());
 }
 
 bool TrackingService::holdsPlaceholder(const Avatar& avatar, const Profile& mode, const Device& device)

@@ -5,15 +5,18 @@
 #include "foundation/result.h"
 #include "foundation/timer_handle.h"
 #include "foundation/value_stream_controller.h"
+#include "hub/session_allowance.h"
 #include "hub/session_control.h"
 #include "hub/session_multipliers.h"
 #include "hub/session_validity.h"
 #include "model/action.h"
+#include "model/profile.h"
 #include "model/session.h"
 #include "model/web_rules.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -53,6 +56,12 @@ class WindowsAppsBlockerService;
 // Ticks run one at a time: a timer tick due while one runs is skipped, and a start's first
 // tick or a stop's last tick waits for it, so each tick charges exactly the time since the
 // session's last update and no restart runs twice. A clock set back is never refunded.
+//
+// The session stops when its time runs out, not at a later tick: each tick sets a timer for
+// the moment the child's, the mode's or the matched rule's allowance is used up (or the time
+// slot or a dated rule ends) when that comes before the next tick, and a tick that finds the
+// allowance used up after charging stops the session. A change of the mode rules (a temporary
+// block, an access pass given or taken back) or of the mode in force is checked at once.
 //
 // The engine never enforces from a record the store could not read (a placeholder): with
 // such a child, mode or device it keeps the rules and the lock state it applied last.
@@ -103,10 +112,14 @@ public:
     void setLockCallback(std::function<void(bool)> callback) { lockCallback_ = std::move(callback); }
     // Yes after a stop or a refused start, no after a start.
     ValueStreamController<bool>& locked() { return locked_; }
+    // Why the PC was locked last: the stop's reason or why a start was refused ("" for none).
+    ValueStreamController<QString>& lockReason() { return lockReason_; }
     const std::optional<Session>& currentSession() const { return currentSession_; }
     const std::optional<QString>& startActionId() const { return startActionId_; }
     const std::optional<WebRules>& lastWebRules() const { return lastWebRules_; }
     bool isTimerRunning() const;
+    // Whether a timer waits for the moment the session's time runs out (or its rules change).
+    bool isAllowanceTimerRunning() const;
 
     // ---- Pieces, public for the screens and the tests ----
     Result<Session> prepareNewSession(
@@ -144,8 +157,29 @@ private:
     QCoro::Task<bool> checkBeforeStart();
     void retryStart(int retry);
     void charge(const Inputs& in, const std::optional<ModeRule>& rule);
+    // After a tick's charge: why the session must stop now (its time is used up), or none,
+    // with a timer set for the moment it will be when that comes before the next tick.
+    std::optional<QString> checkAllowance(const Inputs& in, const std::optional<ModeRule>& rule);
+    // Why a start must be refused although the rules let it: no time left to charge.
+    std::optional<QString> nothingLeftToStart(const Avatar& avatar, const Profile& mode, const Device& device,
+        const Session& fresh, const QList<Session>& sessions, const std::optional<ModeRule>& rule) const;
+    // The reason of a stop for time used up: the validity check's message on what is charged
+    // now, or that the child has no time left.
+    QString timeUpReason(const Avatar& avatar, const Profile& mode, const Device& device,
+        const QList<Session>& sessions, double tokensLeft, const std::optional<ModeRule>& rule) const;
+    // Today's sessions of the child with the running one as charged now, and the balance
+    // with its tokens taken off: the hub's copies lag one write behind the engine.
+    QList<Session> sessionsWith(const QList<Session>& sessions, const Session& current) const;
+    double tokensWith(const QList<Session>& sessions, const Session& current, double hubTokens) const;
+    double hubTokensLeft(const Avatar& avatar) const;
+    // A tick soon for a change of the rules or of the mode in force while a session runs.
+    void checkSoon();
+    void listenForRuleChanges();
     void writeSession(const Session& session);
-    void setLock(bool lock);
+    // Ends this PC's sessions that a program which ended without stopping them (a crash, a
+    // kill) left open, as they were at their last update; each once.
+    void endSessionsLeftOpen(const Device& device);
+    void setLock(bool lock, const QString& reason = QString());
     // Whether any record in force is a placeholder; logged once per record.
     bool holdsPlaceholder(const Avatar& avatar, const Profile& mode, const Device& device);
     SessionValidity::Context validityContext(const Avatar& avatar, const Device& device) const;
@@ -167,15 +201,22 @@ private:
 
     SessionValidity validity_;
     SessionMultipliers multipliers_;
+    SessionAllowance allowance_;
     TimerHandle tickTimer_;
+    TimerHandle allowanceTimer_;
+    ValueStreamController<QList<ModeRule>>::Handle rulesListener_;
+    ValueStreamController<Profile>::Handle modeListener_;
     TimerHandle retryTimer_;
     AsyncLock tickLock_;
     std::optional<Session> currentSession_;
     ValueStreamController<bool> locked_ { false };
+    ValueStreamController<QString> lockReason_ { QString() };
     std::optional<QString> startActionId_;
     std::function<void(bool)> lockCallback_;
     std::optional<WebRules> lastWebRules_;
     std::optional<QString> refusedPlaceholder_;
+    QSet<QString> endedLeftOpen_;
+    bool changeCheckPosted_ = false;
     // One PIN pad at a time, for the whole process.
     static inline bool pinDialogOpen_ = false;
     // Asynchronous continuations check it, so an engine torn down in a test leaves nothing.

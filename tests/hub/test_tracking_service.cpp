@@ -6,8 +6,10 @@
 #include "hub/local_notification_service.h"
 #include "hub/tracking_service.h"
 #include "hub/windows_apps_blocker_service.h"
+#include "model/access_type.h"
 #include "services/app_lifecycle_state_service.h"
 #include "services/application_service.h"
+#include "services/mode_rule_service.h"
 #include "services/online_status_service.h"
 #include "services/screen_lock_service.h"
 #include "services/time_bar_service.h"
@@ -60,6 +62,10 @@ struct Family {
     bool sharedPc = false;
     bool autoLock = false;
     Profile::Fields modeFields {};
+    // The child's day (two hours free and at most by default), tokens and their rate.
+    Day kidDay { 7200, 7200, 300 };
+    double tokens = 0;
+    double tokenTimeRate = 5;
 };
 
 void storeSelection(CachedPreferences& prefs)
@@ -110,8 +116,10 @@ struct EngineRig : HubServicesRig {
         Avatar::Fields kid;
         kid.name = QStringLiteral("Sam");
         kid.userId = kKidUser;
-        const Day day(7200, 7200, 300);
+        const Day day = family.kidDay;
         kid.allowances = Allowances(day, day, day, day, day, day, day);
+        kid.pointsObj = ActivityReward(0, 0, 0, family.tokens);
+        kid.tokenTimeRate = family.tokenTimeRate;
         kid.autoLockOnDevice = family.autoLock;
         kid.autoLockTimeoutSeconds = 60;
         put(QStringLiteral("accounts/a1/avatars/") + kKid, Avatar(kKid, kid).forRequest());
@@ -199,6 +207,7 @@ struct EngineRig : HubServicesRig {
 } // namespace
 
 Q_DECLARE_METATYPE(Profile::Fields)
+Q_DECLARE_METATYPE(Family)
 
 class TestTrackingService : public QObject {
     Q_OBJECT
@@ -493,6 +502,193 @@ private Q_SLOTS:
         QCOMPARE(rig.blocker->blocked(), blocked);
         QCOMPARE(log.count(QStringLiteral("Session engine keeps its last rules and lock")), 1);
         QVERIFY(rig.storedActions(QStringLiteral("Stop")).isEmpty());
+    }
+
+    void theSessionStopsWhenItsTimeRunsOutNotAtALaterTick_data()
+    {
+        QTest::addColumn<Family>("family");
+        QTest::addColumn<int>("stopsAt");
+        QTest::addColumn<double>("counted");
+        QTest::addColumn<double>("onTokens");
+        QTest::addColumn<QString>("reason");
+        const auto day = [](qint64 limit) { return Day(limit, 7200, 300); };
+        const QString noTime = StringExtensions::inject(
+            tracking(QStringLiteral("error_validation_no_time_avatar")), QStringLiteral("Sam"));
+        // Three minutes, the last tick at 2:40 with 20 s left: the stop comes at 3:00, no debt.
+        QTest::newRow("free time, no tokens")
+            << Family { .kidDay = day(180), .tokenTimeRate = 3 } << 180 << 180.0 << 0.0 << noTime;
+        // A minute free and one token of a minute: the balance ends at 0, not below.
+        QTest::newRow("free time, then one token")
+            << Family { .kidDay = day(60), .tokens = 1, .tokenTimeRate = 1 } << 120 << 120.0 << 60.0
+            << noTime;
+        Profile::Fields shortMode;
+        const Day modeDay(100, 100, 60);
+        shortMode.allowances = Allowances(modeDay, modeDay, modeDay, modeDay, modeDay, modeDay, modeDay);
+        QTest::newRow("the mode's time first")
+            << Family { .modeFields = shortMode } << 100 << 100.0 << 0.0
+            << StringExtensions::inject(
+                   tracking(QStringLiteral("error_out_mode_time_msg")), QStringLiteral("School"));
+        Profile::Fields doubled;
+        doubled.multiplier = 2;
+        QTest::newRow("each second counts twice")
+            << Family { .modeFields = doubled, .kidDay = day(180) } << 90 << 180.0 << 0.0 << noTime;
+    }
+    void theSessionStopsWhenItsTimeRunsOutNotAtALaterTick()
+    {
+        QFETCH(Family, family);
+        QFETCH(int, stopsAt);
+        QFETCH(double, counted);
+        QFETCH(double, onTokens);
+        QFETCH(QString, reason);
+        EngineRig rig;
+        rig.putFamily(family);
+        TrackingService& engine = rig.startEngine();
+        QVERIFY(rig.startSession());
+        const QString id = engine.currentSession()->id();
+
+        // Second by second, the store delivering each tick's write as it would.
+        for (int second = 1; second < stopsAt; ++second)
+            rig.advance(1000);
+        QVERIFY(engine.currentSession());
+        QCOMPARE(engine.locked().currentValue(), std::optional<bool>(false));
+        rig.advance(1000);
+        QVERIFY(!engine.currentSession());
+        QCOMPARE(engine.locked().currentValue(), std::optional<bool>(true));
+        QCOMPARE(rig.locks.last(), true);
+        QCOMPARE(engine.lockReason().currentValue(), std::optional<QString>(reason));
+        QVERIFY(!engine.isTimerRunning() && !engine.isAllowanceTimerRunning());
+
+        QVERIFY(
+            rig.settle([&] { return rig.storedSession(id) && rig.storedSession(id)->fields().finished; }));
+        const Session::Fields stored = rig.storedSession(id)->fields();
+        QCOMPARE(stored.secondsOffline + stored.secondsOnline, counted);
+        QCOMPARE(stored.secondsOnPoints, onTokens);
+        // The child is charged what the balance held, never more.
+        QCOMPARE(stored.timeInTokens, onTokens / (family.tokenTimeRate * 60));
+        QVERIFY(stored.timeInTokens <= family.tokens);
+        QVERIFY(rig.settle([&] { return rig.storedActions(QStringLiteral("Stop")).size() == 1; }));
+        QCOMPARE(rig.storedActions(QStringLiteral("Stop")).first().reason(), std::optional<QString>(reason));
+
+        // A start now is refused for the same reason: nothing is left to charge.
+        QVERIFY(!rig.startSession());
+        QVERIFY(!engine.currentSession());
+    }
+
+    void aTemporaryBlockStopsTheSessionWhenItArrives()
+    {
+        EngineRig rig;
+        rig.putFamily();
+        TrackingService& engine = rig.startEngine();
+        QVERIFY(rig.startSession());
+        rig.advance(5000);
+        const Avatar kid = *rig.hub->streams().lastAvatar;
+        const Timestamp until = Timestamp::fromMillisecondsSinceEpoch(rig.clocked.clock.nowMs() + 1'800'000);
+        QVERIFY(finish(rig.modeRules->blockAvatarUntil(kid, until, { ModeRule::all })).ok());
+        // The rule's delivery is enough: no tick of the timer is due yet.
+        QVERIFY(rig.settle([&] { return !engine.currentSession(); }));
+        QCOMPARE(engine.locked().currentValue(), std::optional<bool>(true));
+        QCOMPARE(rig.locks, (QList<bool> { false, true }));
+        QVERIFY(!engine.lockReason().currentValue().value_or(QString()).isEmpty());
+        // Nothing runs on for the next tick.
+        QVERIFY(!engine.isTimerRunning());
+        rig.advance(20'000);
+        QVERIFY(!engine.currentSession());
+    }
+
+    void anAccessPassHoldsUntilItsEndAndNoLonger()
+    {
+        // No free time left today: only the pass lets the child in, free of charge.
+        EngineRig rig;
+        rig.putFamily(Family { .kidDay = Day(0, 7200, 300) });
+        TrackingService& engine = rig.startEngine();
+        QVERIFY(!rig.startSession());
+        const Avatar kid = *rig.hub->streams().lastAvatar;
+        const Timestamp until = Timestamp::fromMillisecondsSinceEpoch(rig.clocked.clock.nowMs() + 30'000);
+        QVERIFY(
+            finish(rig.modeRules->accessPassAvatarUntil(kid, { ModeRule::all }, until, AccessType::FREE_PASS))
+                .ok());
+        rig.pump();
+        QVERIFY(rig.startSession());
+        rig.advance(29'000);
+        QVERIFY(engine.currentSession());
+        // At its end, not at the tick 10 s later.
+        rig.advance(1000);
+        QVERIFY(!engine.currentSession());
+        QCOMPARE(engine.locked().currentValue(), std::optional<bool>(true));
+    }
+
+    void aFreePassTakenBackCountsTimeAgainAtOnce()
+    {
+        EngineRig rig;
+        rig.putFamily();
+        TrackingService& engine = rig.startEngine();
+        const Avatar kid = *rig.hub->streams().lastAvatar;
+        const Timestamp until = Timestamp::fromMillisecondsSinceEpoch(rig.clocked.clock.nowMs() + 3'600'000);
+        const Outcome<QString> pass = finish(
+            rig.modeRules->accessPassAvatarUntil(kid, { ModeRule::all }, until, AccessType::FREE_PASS));
+        QVERIFY(pass.ok());
+        rig.pump();
+        QVERIFY(rig.startSession());
+        rig.advance(20'000);
+        // On the pass every second is free: the child's card reads "None (×0)".
+        QCOMPARE(engine.currentSession()->getLastMultiplier(), 0.0);
+        QCOMPARE(engine.currentSession()->fields().secondsOffline, 0.0);
+
+        rig.advance(5000);
+        QVERIFY(finish(rig.modeRules->remove(pass.value())).ok());
+        // The session counts as usual from the pass's removal, not from the next tick.
+        QVERIFY(rig.settle([&] { return engine.currentSession()->getLastMultiplier() == 1.0; }));
+        QVERIFY(engine.currentSession());
+        // From there on each tick counts; the check at the removal counted the 5 s before it.
+        rig.advance(15'000);
+        QCOMPARE(engine.currentSession()->fields().secondsOffline, 20.0);
+    }
+
+    void aSessionAnEndedProgramLeftOpenEndsAsItWas()
+    {
+        // A program of this PC crashed two minutes into a session, its last tick 100 s ago;
+        // another PC's session and this PC's running one are left alone.
+        EngineRig rig;
+        rig.putFamily();
+        const auto put = [&rig](const QString& id, const QString& device, qint64 updatedAgoMs) {
+            Session::Fields fields;
+            fields.avatarId = kKid;
+            fields.userId = kKidUser;
+            fields.deviceId = device;
+            fields.profileId = kMode;
+            fields.createdAt = Timestamp::fromMillisecondsSinceEpoch(kNow - updatedAgoMs - 120'000);
+            fields.updatedAt = Timestamp::fromMillisecondsSinceEpoch(kNow - updatedAgoMs);
+            fields.secondsOnline = 120;
+            rig.put(kSessions + QLatin1Char('/') + id, Session(id, fields).forRequest());
+        };
+        put(QStringLiteral("crashed"), kPc, 100'000);
+        put(QStringLiteral("elsewhere"), QStringLiteral("other-pc"), 100'000);
+        TrackingService& engine = rig.startEngine();
+        QVERIFY(rig.settle([&] { return rig.engine->sessions().size() == 2; }));
+        QVERIFY(rig.startSession());
+        QVERIFY(rig.settle([&] { return rig.storedSession(QStringLiteral("crashed"))->fields().finished; }));
+        const Session::Fields crashed = rig.storedSession(QStringLiteral("crashed"))->fields();
+        QCOMPARE(crashed.secondsOnline, 120.0);
+        QCOMPARE(crashed.updatedAt.toMillisecondsSinceEpoch(), kNow - 100'000);
+        QVERIFY(!rig.storedSession(QStringLiteral("elsewhere"))->fields().finished);
+        rig.advance(120'000);
+        QVERIFY(!rig.storedSession(engine.currentSession()->id())->fields().finished);
+    }
+
+    void theLockSaysWhyOnceItTakesHold()
+    {
+        testing::CapturedLog log;
+        EngineRig rig;
+        rig.putFamily(Family { .modeBlocked = true });
+        TrackingService& engine = rig.startEngine();
+        QVERIFY(!rig.startSession());
+        const QString why = StringExtensions::inject(
+            tracking(QStringLiteral("error_mode_disabled")), QStringLiteral("School"));
+        QCOMPARE(engine.lockReason().currentValue(), std::optional<QString>(why));
+        QCOMPARE(log.count(QStringLiteral("This PC is locked: ") + why), 1);
+        // A second refusal for the same reason adds no line.
+        QVERIFY(!rig.startSession());
+        QCOMPARE(log.count(QStringLiteral("This PC is locked")), 1);
     }
 
     void webRulesGoToTheHostOnChangeAndAreResent_data()
