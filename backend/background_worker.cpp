@@ -1,5 +1,6 @@
 #include "backend/background_worker.h"
 
+#include "backend/abandoned_session_closer.h"
 #include "backend/account_cascade.h"
 #include "backend/approval_reward_ledger.h"
 #include "backend/device_session_follower.h"
@@ -312,7 +313,7 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
             if (self->stopped) {
                 co_return outcome;
             }
-            const Outcome<void> swept = co_await sweep(self, account.id(), full);
+            const Outcome<void> swept = co_await sweep(self, account.id(), full, true);
             if (!swept.ok()) {
                 outcome = swept;
             }
@@ -320,8 +321,9 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
         co_return outcome;
     }
 
+    // `timedWork`: also what time alone makes due (a session its program left open).
     static QCoro::Task<Outcome<void>> sweep(
-        std::shared_ptr<Core> self, QString accountId, bool withActivities = true)
+        std::shared_ptr<Core> self, QString accountId, bool withActivities = true, bool timedWork = false)
     {
         const std::shared_ptr<DocumentDatabase> store = self->context.store;
         Outcome<void> outcome;
@@ -359,6 +361,20 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
             for (const DocumentSnapshot& entry : entries.value().documents()) {
                 if (!entry.data().contains(QStringLiteral("concreteTypes"))) {
                     note(co_await LedgerSettlement::refillConcreteTypes(store, accountId, entry.id()));
+                }
+            }
+        }
+
+        // Before the charges: a session its program left open ends first, then is paid as over.
+        if (timedWork) {
+            const Outcome<QuerySnapshot> open
+                = co_await store->collection(account_path::collection(accountId, QStringLiteral("sessions")))
+                      .where(QStringLiteral("finished"), QueryOperator::Equal, false)
+                      .get();
+            note(open);
+            if (open.ok()) {
+                for (const DocumentSnapshot& session : open.value().documents()) {
+                    note(co_await AbandonedSessionCloser::close(store, accountId, session.id()));
                 }
             }
         }
@@ -564,7 +580,7 @@ QCoro::Task<Outcome<void>> BackgroundWorker::runOnce()
 
 QCoro::Task<Outcome<void>> BackgroundWorker::sweepAccount(QString accountId)
 {
-    co_return co_await Core::sweep(m_core, std::move(accountId));
+    co_return co_await Core::sweep(m_core, std::move(accountId), true, true);
 }
 
 } // namespace zentavo

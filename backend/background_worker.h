@@ -19,7 +19,8 @@ class TokenService;
 
 // The backend's work that nobody calls: it follows the store through the backend's
 // own admin handle and settles pending ledger entries, charges finished sessions,
-// keeps each device's summary of its last session (DeviceSessionSummary), rewards
+// ends sessions their program left open (AbandonedSessionCloser), keeps each device's
+// summary of its last session (DeviceSessionSummary), rewards
 // approved activities (and takes rewards back), makes the entries of scheduled
 // transactions, sets up new identities, cascades deleted accounts and delivers
 // notification requests. Every effect is idempotent and made in one store
@@ -72,7 +73,8 @@ public:
     // One pass over everything, whether or not the lease is held (tests, and the pass
     // after taking the lease).
     [[nodiscard]] QCoro::Task<Outcome<void>> runOnce();
-    // Settles the work of one account: ledger, sessions and activities.
+    // Settles the work of one account: ledger, sessions (those left open by their program
+    // ended) and activities.
     [[nodiscard]] QCoro::Task<Outcome<void>> sweepAccount(QString accountId);
     struct Core;
 

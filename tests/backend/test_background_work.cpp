@@ -345,6 +345,29 @@ private Q_SLOTS:
         QCOMPARE(stored().tokens, 50 - 12.5 - 2);
     }
 
+    void aSessionItsProgramLeftOpenEndsAsItWasAtItsLastTick()
+    {
+        const auto session = [this](qint64 updatedAgoMs) {
+            Session::Fields f;
+            f.avatarId = kKid;
+            f.deviceId = "crashed-pc";
+            f.createdAt = Timestamp::fromMillisecondsSinceEpoch(m_clock->nowMs() - updatedAgoMs - 600'000);
+            f.updatedAt = Timestamp::fromMillisecondsSinceEpoch(m_clock->nowMs() - updatedAgoMs);
+            f.secondsOnline = 600;
+            return add("sessions", Session(QString(), f).forRequest());
+        };
+        const QString running = session(30'000);
+        const QString left = session(LedgerSettlement::abandonedSessionMs + 1);
+        sweep();
+        QCOMPARE(read(kBase + "sessions/" + running).value("finished"), DocumentValue(false));
+        const Session ended = Session::fromDocumentSnapshot(left, read(kBase + "sessions/" + left));
+        QVERIFY(ended.fields().finished);
+        // The time it really ran: its last tick's figures and time stay.
+        QCOMPARE(ended.fields().secondsOnline, 600.0);
+        QCOMPARE(ended.fields().updatedAt.toMillisecondsSinceEpoch(),
+            m_clock->nowMs() - LedgerSettlement::abandonedSessionMs - 1);
+    }
+
     void approvalThenUndoNetsZero()
     {
         const Balance before = stored();
