@@ -319,7 +319,7 @@ void LocalNotificationService::showMultiplatformNotification(
 {
     // The bridge logs the host's failures itself and answers no; nobody waits for it.
     static_cast<void>(bridge_.showNotification(body, environmentTitle(title)));
-    Q_UNUSED(notificationKey)
+    cancelledKeys_.remove(notificationKey);
 }
 
 void LocalNotificationService::showNotificationUntracked(
@@ -331,6 +331,11 @@ void LocalNotificationService::showNotificationUntracked(
 
 void LocalNotificationService::cancelNotification(const QString& notificationKey)
 {
+    // The session engine cancels on every tick; once cancelled, a key has nothing more to
+    // cancel until a notification is shown under it again.
+    if (cancelledKeys_.contains(notificationKey))
+        return;
+    cancelledKeys_.insert(notificationKey);
     static_cast<void>(bridge_.cancelNotification(notificationKey));
 }
 

@@ -9,6 +9,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -76,6 +77,8 @@ public:
     // Shows it only on a device that tracks time.
     void showNotificationUntracked(
         const Device& device, const QString& title, const QString& body, const QString& notificationKey);
+    // Cancels what was shown under the key: asked of the host once, and again only after a
+    // notification was shown under it.
     void cancelNotification(const QString& notificationKey);
     [[nodiscard]] QCoro::Task<bool> scheduleNotification(ScheduledNotificationRequest request);
     // Cancels every scheduled reminder ("scheduled_activity_notifications").
@@ -97,6 +100,8 @@ private:
     DesktopNotificationsBridge bridge_;
     StreamController<DesktopNotificationAction> actions_;
     std::optional<Timestamp> lastWarningAt_;
+    // Keys cancelled with nothing shown under them since.
+    QSet<QString> cancelledKeys_;
 };
 
 } // namespace zentavo

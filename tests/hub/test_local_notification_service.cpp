@@ -7,8 +7,8 @@
 #include "model/device.h"
 #include "model/mode_rule.h"
 #include "model/profile.h"
-#include "model/user.h"
 #include "model/session.h"
+#include "model/user.h"
 #include "services/temporary_rule_names.h"
 #include "services/time_bar_service.h"
 #include "support/foundation/clocked_preferences.h"
@@ -205,6 +205,24 @@ private Q_SLOTS:
         QVERIFY(log.count(cancelLine) >= 1);
         QCOMPARE(log.count(LocalNotificationService::trackingWarningsKey), log.count(cancelLine));
         QCOMPARE(f.shownTitles().size(), 1);
+    }
+
+    void aCancelReachesTheHostOnceUntilSomethingIsShownAgain()
+    {
+        // The session engine asks on every tick; the log says it once a key.
+        Fixture f;
+        CapturedLog log;
+        for (int tick = 0; tick < 5; ++tick)
+            f.service.cancelNotification(LocalNotificationService::trackingInfoKey);
+        QCOMPARE(log.count(cancelLine), 1);
+        f.service.showMultiplatformNotification(
+            QStringLiteral("Started"), QStringLiteral("2h left"), LocalNotificationService::trackingInfoKey);
+        for (int tick = 0; tick < 5; ++tick)
+            f.service.cancelNotification(LocalNotificationService::trackingInfoKey);
+        QCOMPARE(log.count(cancelLine), 2);
+        // Another key is cancelled on its own.
+        f.service.cancelNotification(LocalNotificationService::trackingErrorsKey);
+        QCOMPARE(log.count(cancelLine), 3);
     }
 
     void untrackedDeviceShowsNothingButCancels()
