@@ -1,10 +1,13 @@
 #include "widgets/activity/turning_glyph.h"
 
+#include "foundation/clock_source.h"
 #include "widgets/overlay/toast_presenter.h"
 #include "widgets/theme/material_icon_font.h"
 
 #include <QPainter>
-#include <QVariantAnimation>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace zentavo {
 
@@ -12,31 +15,65 @@ TurningGlyph::TurningGlyph(char32_t glyph, const QColor& colour, int size, int p
     : QWidget(parent)
     , glyph_(glyph)
     , colour_(colour)
+    , periodMs_(std::max(stepsPerTurn, periodMs))
+    , still_(ToastPresenter::reducedMotion())
 {
     setFixedSize(size, size);
-    if (ToastPresenter::reducedMotion())
-        return;
-    turn_ = new QVariantAnimation(this);
-    turn_->setStartValue(0.0);
-    turn_->setEndValue(360.0);
-    turn_->setDuration(periodMs);
-    turn_->setLoopCount(-1);
-    connect(turn_, &QVariantAnimation::valueChanged, this, [this] { update(); });
-    turn_->start();
 }
 
-bool TurningGlyph::isTurning() const
+double TurningGlyph::angle() const
 {
-    return turn_ && turn_->state() == QAbstractAnimation::Running;
+    if (still_)
+        return 0;
+    const qint64 stepMs = periodMs_ / stepsPerTurn;
+    const qint64 step = (ClockSource::instance().elapsedMs() / stepMs) % stepsPerTurn;
+    return 360.0 * double(step) / stepsPerTurn;
+}
+
+void TurningGlyph::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    start();
+}
+
+void TurningGlyph::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    frames_.cancel();
+}
+
+void TurningGlyph::start()
+{
+    if (still_ || frames_.isActive() || !canBeSeen())
+        return;
+    frames_ = ClockSource::aligned(periodMs_ / stepsPerTurn, this, [this] { frame(); });
+}
+
+void TurningGlyph::frame()
+{
+    // Nobody sees it: no more frames until it is painted again.
+    if (!canBeSeen()) {
+        frames_.cancel();
+        return;
+    }
+    update();
+}
+
+bool TurningGlyph::canBeSeen() const
+{
+    if (!isVisible() || visibleRegion().isEmpty())
+        return false;
+    const QWindow* handle = window()->windowHandle();
+    return handle && handle->isExposed();
 }
 
 void TurningGlyph::paintEvent(QPaintEvent*)
 {
+    start();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(width() / 2.0, height() / 2.0);
-    if (turn_)
-        p.rotate(turn_->currentValue().toDouble());
+    p.rotate(angle());
     p.translate(-width() / 2.0, -height() / 2.0);
     MaterialIconFont::paint(p, QRectF(rect()), glyph_, colour_, width());
 }
