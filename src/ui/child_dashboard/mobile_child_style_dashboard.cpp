@@ -12,6 +12,7 @@
 #include "hub/selected_dependencies_service.h"
 #include "hub/tracking_service.h"
 #include "services/activity_service.h"
+#include "ui/child_dashboard/child_lock_notice.h"
 #include "ui/child_dashboard/mobile_child_style_activities.h"
 #include "ui/child_dashboard/screen_lock_icon.h"
 #include "widgets/activity/activity_glyph.h"
@@ -209,8 +210,13 @@ QCoro::Task<void> MobileChildStyleDashboard::postInit()
     // The goals switch shows only while the family has goals.
     goalsListener_ = streams.listOfGoals.listen(this, [this](const auto&) { updState(); });
     if (services_.tracking) {
-        lockedListener_ = services_.tracking->locked().listen(
-            this, [this](const std::optional<bool>& locked) { refreshSessionToggle(locked.value_or(true)); });
+        lockedListener_
+            = services_.tracking->locked().listen(this, [this](const std::optional<bool>& locked) {
+                  refreshSessionToggle(locked.value_or(true));
+                  refreshLockNotice();
+              });
+        lockReasonListener_ = services_.tracking->lockReason().listen(
+            this, [this](const std::optional<QString>&) { refreshLockNotice(); });
         // Started, not awaited: a failed start locks the PC and the engine says why.
         [](TrackingService* tracking) -> QCoro::Task<void> { co_await tracking->startSession(); }(
                                           services_.tracking);
@@ -228,8 +234,10 @@ void MobileChildStyleDashboard::dispose()
         streams.todaysAvatarsAgenda.removeListener(agendaListener_);
         streams.todaysActivities.removeListener(activitiesListener_);
         streams.listOfGoals.removeListener(goalsListener_);
-        if (services_.tracking)
+        if (services_.tracking) {
             services_.tracking->locked().removeListener(lockedListener_);
+            services_.tracking->lockReason().removeListener(lockReasonListener_);
+        }
     }
     BaseState::dispose();
 }
@@ -325,6 +333,26 @@ void MobileChildStyleDashboard::buildPage()
     auto* homeColumn = new QVBoxLayout(home);
     homeColumn->setContentsMargins(0, 0, 0, 0);
     homeColumn->setSpacing(16);
+    lockNotice_ = new ChildLockNotice;
+    connect(lockNotice_, &ChildLockNotice::changeUserClicked, this, [this] {
+        [](QPointer<MobileChildStyleDashboard> self) -> QCoro::Task<void> {
+            co_await self->openSwitchUser();
+        }(this);
+    });
+    connect(lockNotice_, &ChildLockNotice::startClicked, this, [this] {
+        [](QPointer<MobileChildStyleDashboard> self) -> QCoro::Task<void> {
+            co_await self->toggleSession(true);
+        }(this);
+    });
+    connect(lockNotice_, &ChildLockNotice::chooseModeClicked, this, [this] {
+        [](QPointer<MobileChildStyleDashboard> self) -> QCoro::Task<void> {
+            co_await self->openModeChooser();
+        }(this);
+    });
+    auto* noticeRow = new QHBoxLayout;
+    noticeRow->setContentsMargins(24, 0, 24, 0);
+    noticeRow->addWidget(lockNotice_);
+    homeColumn->addLayout(noticeRow);
     auto* panels = new QHBoxLayout;
     panels->setContentsMargins(24, 0, 24, 0);
     panels->setSpacing(24);
@@ -381,6 +409,7 @@ void MobileChildStyleDashboard::buildPage()
     gridOrEmpty_->addWidget(emptyView());
     homeColumn->addWidget(gridOrEmpty_, 1);
     body_->addWidget(home);
+    refreshLockNotice();
 
     // The notice of a newer version stands over the page's bottom right corner.
     if (std::unique_ptr<QWidget> notice
@@ -520,6 +549,20 @@ void MobileChildStyleDashboard::refreshSessionToggle(bool locked)
             .color = white }));
 }
 
+void MobileChildStyleDashboard::refreshLockNotice()
+{
+    if (!lockNotice_)
+        return;
+    // Without an engine nothing on this PC locks it; before the engine's first word neither.
+    const bool locked
+        = services_.tracking && services_.tracking->locked().currentValue() == std::optional(true);
+    if (locked) {
+        const QString reason = services_.tracking->lockReason().currentValue().value_or(QString());
+        lockNotice_->setReason(reason, reason == stopReason);
+    }
+    lockNotice_->setVisible(locked);
+}
+
 QWidget* MobileChildStyleDashboard::childPanel()
 {
     auto* panel = new RoundedBox(KitPalette::withAlpha(KitPalette::badgeBlue, 0.1), std::nullopt, 16);
@@ -561,9 +604,7 @@ QWidget* MobileChildStyleDashboard::childPanel()
     TestableWrapper::wrapTestable(change, keyId(QStringLiteral("global"), "change_user"));
     connect(change, &QPushButton::clicked, this, [this] {
         [](QPointer<MobileChildStyleDashboard> self) -> QCoro::Task<void> {
-            QWidget* page
-                = made(self->services_.pages.switchUserView, QStringLiteral("MobileSwitchUserView"));
-            co_await present(self, page, true);
+            co_await self->openSwitchUser();
         }(this);
     });
     names->addWidget(change, 0, Qt::AlignLeft);
@@ -777,6 +818,17 @@ QCoro::Task<void> MobileChildStyleDashboard::toggleSession(bool locked)
     if (started || !self)
         co_return;
     // The session could not start in this mode: the child may pick another one.
+    co_await openModeChooser();
+}
+
+QCoro::Task<void> MobileChildStyleDashboard::openSwitchUser()
+{
+    QWidget* page = made(services_.pages.switchUserView, QStringLiteral("MobileSwitchUserView"));
+    co_await present(this, page, true);
+}
+
+QCoro::Task<void> MobileChildStyleDashboard::openModeChooser()
+{
     const QString deviceId = services_.holder.deviceId().currentValue().value_or(QString());
     const MobileSwitchProfileArgs args {
         .showClose = true,

@@ -24,6 +24,7 @@ class QStackedWidget;
 
 namespace zentavo {
 
+class ChildLockNotice;
 template <class T> class HighlightGridView;
 
 // The child's dashboard on the family PC: the top bar (home and goals, the session, this PC's
@@ -59,6 +60,8 @@ public:
     const QList<Activity>& todaysActivities() const { return activities_; }
     QList<Activity> shownActivities() const;
     HighlightGridView<Activity>* grid() const { return grid_; }
+    // Shown while this PC is locked: why, and what the child can do.
+    ChildLockNotice* lockNotice() const { return lockNotice_; }
 
     void dispose() override;
 
@@ -80,6 +83,7 @@ private:
     QWidget* emptyView();
     void refreshTopBarSwitches();
     void refreshSessionToggle(bool locked);
+    void refreshLockNotice();
     void refreshCountRow();
     void refreshBody();
 
@@ -89,6 +93,8 @@ private:
     QCoro::Task<Outcome<void>> openRequestDialog();
     QCoro::Task<Outcome<void>> openHistory();
     QCoro::Task<void> toggleSession(bool locked);
+    QCoro::Task<void> openModeChooser();
+    QCoro::Task<void> openSwitchUser();
     QCoro::Task<void> openDeviceSettings();
     QCoro::Task<void> signOut();
     void power(const QString& which);
@@ -114,6 +120,7 @@ private:
     ValueStreamController<QList<Activity>>::Handle activitiesListener_;
     ValueStreamController<QList<Goal>>::Handle goalsListener_;
     ValueStreamController<bool>::Handle lockedListener_;
+    ValueStreamController<QString>::Handle lockReasonListener_;
     bool listening_ = false;
 
     QStackedWidget* stack_ = nullptr;
@@ -124,6 +131,7 @@ private:
     QHBoxLayout* sessionSlot_ = nullptr;
     QLabel* childName_ = nullptr;
     QHBoxLayout* countRow_ = nullptr;
+    ChildLockNotice* lockNotice_ = nullptr;
     QStackedWidget* body_ = nullptr;
     QWidget* goalsView_ = nullptr;
     QStackedWidget* gridOrEmpty_ = nullptr;

@@ -1,5 +1,6 @@
 #include "foundation/action_type.h"
 #include "foundation/loc_key.h"
+#include "foundation/string_extensions.h"
 #include "hub/global_data_holder.h"
 #include "hub/selected_dependencies_service.h"
 #include "hub/tracking_service.h"
@@ -9,6 +10,7 @@
 #include "model/user.h"
 #include "support/ui/child_dashboard_rig.h"
 #include "support/widgets/recording_screen_openers.h"
+#include "ui/child_dashboard/child_lock_notice.h"
 #include "ui/child_dashboard/mobile_child_style_dashboard.h"
 #include "ui/child_dashboard/screen_lock_icon.h"
 #include "widgets/activity/child_style_activity_card.h"
@@ -557,6 +559,42 @@ private Q_SLOTS:
             rig_->opened, QStringList { QStringLiteral("SwitchProfileView true av-kid pc av-kid pc false") });
         QCOMPARE(rig_->engine->locked().currentValue(), std::optional(true));
         QVERIFY(dashboard->findChild<ScreenLockIcon*>()->showsLocked());
+    }
+
+    void theLockSaysWhyAndWhatTheChildCanDo()
+    {
+        MobileChildStyleDashboard* dashboard = openReady(true);
+        QVERIFY(dashboard);
+        QVERIFY(engineLocked(false));
+        ChildLockNotice* notice = dashboard->lockNotice();
+        QVERIFY(notice);
+        QTRY_VERIFY(!notice->isVisible());
+
+        // The child's own stop: the notice says so and starts again.
+        click(QStringLiteral("session_toggle"));
+        QVERIFY(engineLocked(true));
+        QTRY_VERIFY(notice->isVisible());
+        QCOMPARE(
+            notice->reasonText(), LocKey(ChildLockNotice::textPage, QStringLiteral("stopped_by_you")).text());
+        click(keyId("child_lock_notice", "start_again"));
+        QVERIFY(engineLocked(false));
+        QTRY_VERIFY(!notice->isVisible());
+
+        // A parent switches the mode off: the engine's reason, and another mode to choose.
+        blockMode();
+        QVERIFY(engineLocked(true));
+        QTRY_VERIFY(notice->isVisible());
+        QCOMPARE(notice->reasonText(),
+            StringExtensions::inject(
+                LocKey(QStringLiteral("service_tracking"), QStringLiteral("error_mode_disabled")).text(),
+                rig_->pins.hub.hub->streams().lastProfile->displayName()));
+        click(keyId("child_lock_notice", "choose_mode"));
+        QVERIFY(rig_->pins.advanceUntil([this] { return !rig_->opened.isEmpty(); }));
+        QCOMPARE(rig_->opened.last(), QStringLiteral("SwitchProfileView true av-kid pc av-kid pc false"));
+        QVERIFY(rig_->closeLast());
+        click(keyId("global", "change_user"));
+        QVERIFY(rig_->pins.advanceUntil([this] { return rig_->opened.size() == 2; }));
+        QCOMPARE(rig_->opened.last(), QStringLiteral("MobileSwitchUserView"));
     }
 
     void disposalRemovesItsListenersAndLeavesTheSession()
