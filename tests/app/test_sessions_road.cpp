@@ -4,11 +4,20 @@
 #include "backend/local_backend.h"
 #include "cloud/collection_reference.h"
 #include "cloud/document_database.h"
+#include "cloud/document_reference.h"
+#include "cloud/query_snapshot.h"
 #include "foundation/loc_key.h"
+#include "foundation/string_extensions.h"
+#include "host/native_names.h"
+#include "hub/local_notification_service.h"
+#include "model/avatar.h"
+#include "model/device_usage_type.h"
 #include "model/session.h"
 #include "support/app/program_rig.h"
 #include "support/app/program_roads.h"
 #include "support/foundation/finish_task.h"
+#include "support/model/captured_log.h"
+#include "ui/setup_device/usage_type_carousel.h"
 #include "widgets/navigation/desktop_router.h"
 
 #include <QLabel>
@@ -27,10 +36,32 @@ bool clickOrTell(ProgramRig& rig, const QString& id)
     return false;
 }
 
+// The family's account id of the parent's sign-up, or "".
+QString familyAccount(ProgramRig& rig)
+{
+    const std::optional<Identity> identity
+        = rig.startup()->cloud()->backend().identities().byEmail(ProgramRoads::email);
+    if (!identity)
+        return {};
+    const std::optional<DocumentMap> user = rig.document(QStringLiteral("users/") + identity->uid);
+    return user ? user->value(QStringLiteral("accountsMap")).toMap().keys().value(0) : QString();
+}
+
+// The titles of the notifications the program asked the host to show.
+QStringList notificationTitles(ProgramRig& rig)
+{
+    QStringList titles;
+    for (const FakeNativeHost::RecordedCall& call : rig.host().calls()) {
+        if (call.channel == NativeNames::notificationsChannel && call.method == NativeNames::showNotification)
+            titles.append(call.argument.toMap().value(NativeNames::titleKey).toText());
+    }
+    return titles;
+}
+
 } // namespace
 
 // From the parent's home to the family's sessions: the child's running session, opened and
-// stopped.
+// stopped. And the child's side: her session ends when her time does.
 class TestSessionsRoad : public QObject {
     Q_OBJECT
 
@@ -92,6 +123,85 @@ private Q_SLOTS:
         QVERIFY(rig.document(QStringLiteral("accounts/") + account + QStringLiteral("/sessions/elsewhere"))
                     ->value(QStringLiteral("finished"))
                     .toBool());
+    }
+
+    void theChildIsWarnedAndLockedWhenHerTimeIsUpWithTheReasonOnTheLock()
+    {
+        testing::CapturedLog log;
+        ProgramRig rig;
+        QVERIFY(rig.start());
+        QVERIFY(ProgramRoads::signUpByEmail(rig) && ProgramRoads::finishWizardWithOneChild(rig));
+        // This PC is the children's: it tracks their time.
+        QVERIFY(rig.waitFor([&rig] { return rig.route() == DesktopRouter::setupDeviceRoute; }));
+        QVERIFY(rig.type(QStringLiteral("page_device_view::device_quit_pin"), ProgramRoads::unlockPin));
+        QVERIFY(clickOrTell(rig, QStringLiteral("tid_usage_next")));
+        // The choice is made once the carousel has turned to the children's card.
+        QVERIFY(rig.waitFor([&rig] {
+            auto* carousel
+                = qobject_cast<UsageTypeCarousel*>(rig.find(QStringLiteral("usage_type_carousel")));
+            return carousel
+                && UsageTypeCarousel::pageTypes().value(carousel->page()) == DeviceUsageType::ONLY_CHILD;
+        }));
+        rig.fastForward(UsageTypeCarousel::animationMs);
+        QVERIFY(clickOrTell(rig, QStringLiteral("global::continue")));
+        QVERIFY(rig.waitFor([&rig] { return rig.route() == DesktopRouter::selectUserRoute; }));
+        // A parent gives Mia three minutes today, without tokens (as from a phone).
+        const QString account = familyAccount(rig);
+        const QString child = ProgramRoads::childAvatarId(rig);
+        QVERIFY(!account.isEmpty() && !child.isEmpty());
+        const QString path = QStringLiteral("accounts/") + account + QStringLiteral("/avatars/") + child;
+        const std::optional<DocumentMap> stored = rig.document(path);
+        QVERIFY(stored);
+        const Day threeMinutes(180, 180, 300);
+        const Avatar mia = Avatar::fromDocumentSnapshot(child, *stored)
+                               .copyWith({ .allowances = Allowances(threeMinutes, threeMinutes, threeMinutes,
+                                               threeMinutes, threeMinutes, threeMinutes, threeMinutes) });
+        QVERIFY(finish(rig.store()->doc(path).set(mia.forRequest())).ok());
+        QVERIFY(ProgramRoads::chooseChild(rig));
+        QVERIFY(rig.waitFor(
+            [&rig] { return !rig.screenLocked() && rig.find(QStringLiteral("tid_avatar_name")); }));
+        const qint64 startMs = rig.clock().nowMs();
+
+        // Told before: the day's time ends soon.
+        rig.fastForward(175'000);
+        QVERIFY2(!rig.screenLocked(), "locked before the time was up");
+        const QString endsSoon
+            = LocalNotificationService::environmentTitle(LocKey(QStringLiteral("service_tracking"),
+                QStringLiteral("TODAY_TIME_ENDS_SOON_WARNING_notification_title"))
+                                                             .text());
+        QVERIFY2(notificationTitles(rig).contains(endsSoon), qPrintable(notificationTitles(rig).join(", ")));
+
+        // Locked when the three minutes are up, not at a later tick.
+        rig.fastForward(6'000);
+        QVERIFY2(rig.screenLocked(), "not locked when the time was up");
+        QVERIFY(rig.clock().nowMs() - startMs < 190'000);
+        const QString why = StringExtensions::inject(
+            LocKey(QStringLiteral("service_tracking"), QStringLiteral("error_out_avatar_max_time_msg"))
+                .text(),
+            ProgramRoads::childName);
+        QVERIFY(rig.waitForControl(QStringLiteral("child_lock_notice"), 5000));
+        auto* reason = qobject_cast<QLabel*>(rig.find(QStringLiteral("child_lock_notice_reason")));
+        QVERIFY(reason);
+        QCOMPARE(reason->text(), why);
+        QCOMPARE(log.count(QStringLiteral("This PC is locked: ") + why), 1);
+
+        // Charged the three minutes and nothing on tokens: no debt.
+        QVERIFY(rig.waitFor([&] {
+            const Outcome<QuerySnapshot> sessions
+                = finish(rig.store()
+                             ->collection(QStringLiteral("accounts/") + account + QStringLiteral("/sessions"))
+                             .get());
+            if (!sessions.ok() || sessions.value().documents().size() != 1)
+                return false;
+            const DocumentSnapshot& doc = sessions.value().documents().first();
+            const Session::Fields f = Session::fromDocumentSnapshot(doc.id(), doc.data()).fields();
+            return f.finished && f.secondsOnline + f.secondsOffline == 180 && f.secondsOnPoints == 0
+                && f.timeInTokens == 0;
+        }));
+
+        // What the child can do: another user takes over.
+        QVERIFY(clickOrTell(rig, QStringLiteral("child_lock_notice::change_user")));
+        QVERIFY(rig.waitForControl(QStringLiteral("MobileSwitchUserView")));
     }
 };
 

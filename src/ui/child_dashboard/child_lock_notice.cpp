@@ -14,9 +14,13 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zentavo {
 
 namespace {
+
+constexpr int actionPadding = 16;
 
 QString noticeText(const char* key)
 {
@@ -76,15 +80,25 @@ ChildLockNotice::ChildLockNotice(QWidget* parent)
         .styles = ButtonStyles::PRIMARY(),
         .text = noticeText("choose_mode") });
     actions->addWidget(start_);
-    // The same id as the child panel's link, which the notice stands in for while locked.
-    actions->addWidget(new ProgressButton({ .id = noticeKeyId(QStringLiteral("global"), "change_user"),
+    changeUser_ = new ProgressButton({ .id = noticeKeyId(textPage, "change_user"),
         .onPressed = [this] { Q_EMIT changeUserClicked(); },
         .styles = ButtonStyles::PRIMARY_OUTLINED(),
         .text = LocKey(QStringLiteral("global"), QStringLiteral("change_user")).text(),
-        .icon
-        = MaterialIconFont::icon(ActivityGlyph::swapHoriz, KitPalette::color(KitPalette::brandBlue)) }));
+        .icon = MaterialIconFont::icon(ActivityGlyph::swapHoriz, KitPalette::color(KitPalette::brandBlue)) });
+    actions->addWidget(changeUser_);
     actions->addStretch(1);
     row->addLayout(actions);
+    fitActions();
+}
+
+void ChildLockNotice::fitActions()
+{
+    // The explanation wraps; the actions keep their labels whole, with room on both sides,
+    // one width for both.
+    const int width
+        = std::max(start_->sizeHint().width(), changeUser_->sizeHint().width()) + 2 * actionPadding;
+    start_->setMinimumWidth(width);
+    changeUser_->setMinimumWidth(width);
 }
 
 void ChildLockNotice::setReason(const QString& reason, bool stoppedByChild)
@@ -95,6 +109,7 @@ void ChildLockNotice::setReason(const QString& reason, bool stoppedByChild)
                                     : reason);
     start_->setLabel(noticeText(stoppedByChild ? "start_again" : "choose_mode"));
     start_->setObjectName(noticeKeyId(textPage, stoppedByChild ? "start_again" : "choose_mode"));
+    fitActions();
 }
 
 QString ChildLockNotice::reasonText() const

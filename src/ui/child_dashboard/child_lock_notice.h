@@ -32,8 +32,11 @@ Q_SIGNALS:
     void chooseModeClicked();
 
 private:
+    void fitActions();
+
     QLabel* reason_ = nullptr;
     ProgressButton* start_ = nullptr;
+    ProgressButton* changeUser_ = nullptr;
     bool stoppedByChild_ = false;
 };
 

@@ -592,7 +592,7 @@ private Q_SLOTS:
         QVERIFY(rig_->pins.advanceUntil([this] { return !rig_->opened.isEmpty(); }));
         QCOMPARE(rig_->opened.last(), QStringLiteral("SwitchProfileView true av-kid pc av-kid pc false"));
         QVERIFY(rig_->closeLast());
-        click(keyId("global", "change_user"));
+        click(keyId("child_lock_notice", "change_user"));
         QVERIFY(rig_->pins.advanceUntil([this] { return rig_->opened.size() == 2; }));
         QCOMPARE(rig_->opened.last(), QStringLiteral("MobileSwitchUserView"));
     }
