@@ -8,11 +8,17 @@
 #include "cloud/query_snapshot.h"
 #include "foundation/loc_key.h"
 #include "foundation/string_extensions.h"
+#include "foundation/timestamp_extensions.h"
 #include "host/native_names.h"
 #include "hub/local_notification_service.h"
 #include "model/avatar.h"
+#include "model/calendar.h"
 #include "model/device_usage_type.h"
+#include "model/mode_rule.h"
+#include "model/mode_rule_display_name.h"
 #include "model/session.h"
+#include "services/temporary_rule_names.h"
+#include "services/time_bar_service.h"
 #include "support/app/program_rig.h"
 #include "support/app/program_roads.h"
 #include "support/foundation/finish_task.h"
@@ -202,6 +208,88 @@ private Q_SLOTS:
         // What the child can do: another user takes over.
         QVERIFY(clickOrTell(rig, QStringLiteral("child_lock_notice::change_user")));
         QVERIFY(rig.waitForControl(QStringLiteral("MobileSwitchUserView")));
+    }
+
+    void aTemporaryBlockFromAnotherDeviceLocksThePcWhenItArrives()
+    {
+        ProgramRig rig;
+        QVERIFY(rig.start());
+        QVERIFY(ProgramRoads::newFamilyToChildDashboard(rig));
+        QVERIFY(rig.waitFor(
+            [&rig] { return !rig.screenLocked() && rig.find(QStringLiteral("tid_avatar_name")); }));
+        const QString account = familyAccount(rig);
+        const QString child = ProgramRoads::childAvatarId(rig);
+        // A parent blocks Mia for 30 minutes from a phone: the rule reaches the store.
+        const Timestamp now = Timestamp::fromMillisecondsSinceEpoch(rig.clock().nowMs());
+        const Timestamp until = Timestamp::fromMillisecondsSinceEpoch(rig.clock().nowMs() + 1'800'000);
+        const ModeRule block(ModeRule::Fields {
+            .enabled = true,
+            .name = TemporaryRuleNames::userBlocked,
+            .ruleType = ModeRuleType::RESTRICTED,
+            .priority = 1,
+            .modes = { ModeRule::all },
+            .avatars = { child },
+            .devices = { ModeRule::all },
+            .calendars = { Calendar::instanceDaily(TimestampExtensions::toDayStart(now), until) },
+            .allowConcurrency = false,
+            .ttl = until,
+        });
+        QVERIFY(finish(rig.store()
+                           ->collection(QStringLiteral("accounts/") + account + QStringLiteral("/mode_rule"))
+                           .add(block.forRequest()))
+                    .ok());
+        // Held within a second, not at the next tick.
+        rig.fastForward(1000);
+        QVERIFY2(rig.screenLocked(), "the block did not lock the PC when it arrived");
+        QVERIFY(rig.waitForControl(QStringLiteral("child_lock_notice"), 5000));
+        auto* reason = qobject_cast<QLabel*>(rig.find(QStringLiteral("child_lock_notice_reason")));
+        QVERIFY(reason);
+        QCOMPARE(reason->text(), getDisplayName(block, {}));
+    }
+
+    void aSessionAnEndedProgramLeftOpenEndsAtItsNextStart()
+    {
+        ProgramRig rig;
+        QVERIFY(rig.start());
+        QVERIFY(ProgramRoads::newFamilyToChildDashboard(rig));
+        const QString account = familyAccount(rig);
+        const QString sessions = QStringLiteral("accounts/") + account + QStringLiteral("/sessions");
+        const auto stored = [&rig, &sessions]() {
+            QList<Session> found;
+            const Outcome<QuerySnapshot> all = finish(rig.store()->collection(sessions).get());
+            if (all.ok()) {
+                for (const DocumentSnapshot& doc : all.value().documents())
+                    found.append(Session::fromDocumentSnapshot(doc.id(), doc.data()));
+            }
+            return found;
+        };
+        rig.fastForward(45'000);
+        QVERIFY(rig.waitFor(
+            [&] { return stored().size() == 1 && TimeBarService::usedSeconds(stored().first()) >= 40; }));
+        const Session left = stored().first();
+        QVERIFY(!left.fields().finished);
+        // The program ends without stopping its session, as when it crashes or is killed.
+        rig.stop();
+        rig.clock().advance(120'000);
+
+        QVERIFY(rig.start());
+        QVERIFY(rig.waitFor([&] { return stored().size() == 2; }));
+        QVERIFY(rig.waitFor([&] {
+            for (const Session& session : stored()) {
+                if (session.id() == left.id())
+                    return session.fields().finished;
+            }
+            return false;
+        }));
+        // Ended as it was at its last tick: its time and its last update stay.
+        for (const Session& session : stored()) {
+            if (session.id() == left.id()) {
+                QCOMPARE(TimeBarService::usedSeconds(session), TimeBarService::usedSeconds(left));
+                QCOMPARE(session.fields().updatedAt, left.fields().updatedAt);
+            } else {
+                QVERIFY(!session.fields().finished);
+            }
+        }
     }
 };
 
