@@ -834,10 +834,21 @@ QList<Session> TrackingService::sessions() const
     QList<Session> own;
     if (!hub.lastAvatar)
         return own;
+    const std::optional<Device>& device = hub.selectedDevice.currentValue();
+    const qint64 now = time_.now().seconds();
     for (const Session& session :
         hub.listOfTodaysAccountSessions.currentValue().value_or(QList<Session> {})) {
-        if (session.fields().avatarId == hub.lastAvatar->id())
-            own.append(session);
+        const Session::Fields& f = session.fields();
+        if (f.avatarId != hub.lastAvatar->id())
+            continue;
+        // Over, though the store has not said so yet: one of this PC's that this engine ended
+        // as left open, or one another program has not written for longer than its own engine
+        // would let it run on (it starts a new one then). Neither shares the child's time.
+        const bool over = !f.finished
+            && (endedLeftOpen_.contains(session.id())
+                || ((!device || f.deviceId != device->id())
+                    && now - f.updatedAt.seconds() > clockJumpSeconds));
+        own.append(over ? session.copyWith({ .finished = true }) : session);
     }
     return own;
 }

@@ -142,7 +142,8 @@ public:
     void sendWebRules(const WebRules& rules);
     void pushWebRulesToNative(const WebRules& rules);
 
-    // Today's sessions of the child in force.
+    // Today's sessions of the child in force; those over but still open in the store (left
+    // open by an ended program) count as finished.
     QList<Session> sessions() const;
     std::optional<QString> accountId() const;
 

@@ -7,6 +7,7 @@
 #include "hub/tracking_service.h"
 #include "hub/windows_apps_blocker_service.h"
 #include "model/access_type.h"
+#include "model/historical_multiplier.h"
 #include "services/app_lifecycle_state_service.h"
 #include "services/application_service.h"
 #include "services/mode_rule_service.h"
@@ -673,6 +674,38 @@ private Q_SLOTS:
         QVERIFY(!rig.storedSession(QStringLiteral("elsewhere"))->fields().finished);
         rig.advance(120'000);
         QVERIFY(!rig.storedSession(engine.currentSession()->id())->fields().finished);
+    }
+
+    void sessionsThatAreOverDoNotShareTheChildsTime()
+    {
+        // The mode shares the time among the child's running sessions: a session left open by
+        // a crash on this PC and one not written for over ten minutes elsewhere are over; one
+        // written 30 s ago on another PC runs.
+        EngineRig rig;
+        rig.putFamily(Family { .modeFields = Profile::Fields { .allowConcurrency = true } });
+        const auto put = [&rig](const QString& id, const QString& device, qint64 updatedAgoMs) {
+            Session::Fields fields;
+            fields.avatarId = kKid;
+            fields.userId = kKidUser;
+            fields.deviceId = device;
+            fields.profileId = kMode;
+            fields.createdAt = Timestamp::fromMillisecondsSinceEpoch(kNow - updatedAgoMs - 600'000);
+            fields.updatedAt = Timestamp::fromMillisecondsSinceEpoch(kNow - updatedAgoMs);
+            fields.secondsOnline = 600;
+            fields.historicalMultipliers
+                = { HistoricalMultiplier(0, 1, QStringLiteral("regular session"), fields.updatedAt) };
+            rig.put(kSessions + QLatin1Char('/') + id, Session(id, fields).forRequest());
+        };
+        put(QStringLiteral("crashed"), kPc, 100'000);
+        put(QStringLiteral("long-gone"), QStringLiteral("other-pc"), 700'000);
+        put(QStringLiteral("live-elsewhere"), QStringLiteral("laptop"), 30'000);
+        TrackingService& engine = rig.startEngine();
+        QVERIFY(rig.settle([&] { return rig.engine->sessions().size() == 3; }));
+        QVERIFY(rig.startSession());
+        rig.advance(20'000);
+        // Shared with the laptop alone: half of each second counts.
+        QCOMPARE(engine.currentSession()->fields().secondsOffline, 10.0);
+        QCOMPARE(engine.currentSession()->getLastMultiplier(), 0.5);
     }
 
     void theLockSaysWhyOnceItTakesHold()
