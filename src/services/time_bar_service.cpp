@@ -111,9 +111,13 @@ DocumentMap TimeBarService::getTotalTimeDailyAllowance(const Avatar& avatar,
     figures.insert(QStringLiteral("baseTimeProgress"), baseProgress);
     figures.insert(QStringLiteral("tokenTimeProgress"), tokenProgress);
     figures.insert(QStringLiteral("lockedTimeProgress"), lockedProgress);
-    figures.insert(QStringLiteral("baseTimeText"), IntExtensions::formatSecondsToHm(baseLeft));
-    figures.insert(
-        QStringLiteral("tokenTimeText"), IntExtensions::formatSecondsToHm(std::max<qint64>(0, tokenLeft)));
+    // The texts say what can still be used today: a parent's 23 hours are not left at 8 pm.
+    const qint64 untilMidnight = secondsPerDay - time_.nowAsDaySeconds();
+    const qint64 baseShown = std::min(baseLeft, untilMidnight);
+    const qint64 tokenShown
+        = std::min(std::max<qint64>(0, tokenLeft), std::max<qint64>(0, untilMidnight - baseShown));
+    figures.insert(QStringLiteral("baseTimeText"), IntExtensions::formatSecondsToHm(baseShown));
+    figures.insert(QStringLiteral("tokenTimeText"), IntExtensions::formatSecondsToHm(tokenShown));
     figures.insert(QStringLiteral("totalUsedTimeText"), IntExtensions::formatSecondsToHm(used));
     figures.insert(QStringLiteral("isLessTimeRemainWarning"), warning);
     return figures;

@@ -34,7 +34,8 @@ public:
         const Avatar& avatar, const QList<Session>& sessions, double tokenBalance) const;
     // The time bar's figures: "totalUsedTime", "baseTimeProgress", "tokenTimeProgress",
     // "lockedTimeProgress", "baseTimeText", "tokenTimeText", "totalUsedTimeText",
-    // "isLessTimeRemainWarning", in that order.
+    // "isLessTimeRemainWarning", in that order. The two texts of time left never say more than
+    // is left of today.
     DocumentMap getTotalTimeDailyAllowance(const Avatar& avatar, const std::optional<Profile>& mode,
         const std::optional<Session>& session, const QList<Session>& sessions, double tokenBalance) const;
     qint64 getModeMaxTime(const Profile& mode) const;

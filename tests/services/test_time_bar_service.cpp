@@ -256,6 +256,39 @@ private Q_SLOTS:
         QCOMPARE(figures.value("isLessTimeRemainWarning"), DocumentValue(warning));
     }
 
+    void theTimeLeftTextsNeverExceedWhatIsLeftOfToday_data()
+    {
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<qint64>("max");
+        QTest::addColumn<double>("balance");
+        QTest::addColumn<qint64>("hour");
+        QTest::addColumn<qint64>("base");
+        QTest::addColumn<qint64>("tokens");
+        // A parent's 23 hours, 21 minutes used.
+        QTest::newRow("a parent at noon") << 82800LL << 82800LL << 0.0 << 12LL << 12 * 3600LL << 0LL;
+        QTest::newRow("a parent at 8:30 pm") << 82800LL << 82800LL << 0.0 << 20LL << 3 * 3600LL + 1800 << 0LL;
+        // Free time left first, then what the tokens buy, up to midnight.
+        QTest::newRow("a child at 11:30 pm") << 3600LL << 18000LL << 10.0 << 23LL << 1800LL << 0LL;
+        QTest::newRow("a child at noon") << 3600LL << 18000LL << 10.0 << 12LL << 3600LL - 1260 << 3000LL;
+    }
+    void theTimeLeftTextsNeverExceedWhatIsLeftOfToday()
+    {
+        QFETCH(qint64, limit);
+        QFETCH(qint64, max);
+        QFETCH(double, balance);
+        QFETCH(qint64, hour);
+        QFETCH(qint64, base);
+        QFETCH(qint64, tokens);
+        // Half past the hour, except at noon.
+        clock_->setNow(noon.toMSecsSinceEpoch() + (hour - 12) * 3'600'000 + (hour == 12 ? 0 : 1'800'000));
+        const DocumentMap figures = bar_->getTotalTimeDailyAllowance(
+            child(limit, max), std::nullopt, std::nullopt, { used(1260, "other") }, balance);
+        QCOMPARE(figures.value("baseTimeText").toString(),
+            IntExtensions::formatSecondsToHm(std::min(base, limit - 1260)));
+        QCOMPARE(figures.value("tokenTimeText").toString(),
+            IntExtensions::formatSecondsToHm(std::max<qint64>(0, tokens)));
+    }
+
     void lockedPartIsWhatTheModeNoLongerAllows()
     {
         // Free 1800 and tokens 3000 of a 6600 bar, but the mode has only 1200 s left.
