@@ -9,6 +9,7 @@
 #include "host/desktop_notifier.h"
 #include "host/main_window_guard.h"
 #include "host/native_names.h"
+#include "host/notice_window.h"
 #include "host/session_event_watcher.h"
 #include "host/tray_quit_entry.h"
 
@@ -330,14 +331,25 @@ void LinuxNativeHost::powerAction(const QString& method)
 void LinuxNativeHost::showNotification(const DocumentValue& argument, const Responder& responder)
 {
     const DocumentMap map = argument.isMap() ? argument.toMap() : DocumentMap();
-    const DocumentValue title = map.value(NativeNames::titleKey);
-    const DocumentValue body = map.value(NativeNames::bodyKey);
+    const DocumentValue titleValue = map.value(NativeNames::titleKey);
+    const DocumentValue bodyValue = map.value(NativeNames::bodyKey);
+    const QString title = titleValue.isText() ? titleValue.toText() : QString();
+    const QString body = bodyValue.isText() ? bodyValue.toText() : QString();
+    // A desktop without a notification service still tells the child: in a notice of our own.
+    const auto answer = [this, title, body, responder](bool shown) {
+        if (!shown && options_.noticeWindow) {
+            if (!notice_)
+                notice_ = std::make_unique<NoticeWindow>();
+            notice_->showNotice(title, body);
+            shown = true;
+        }
+        responder.answer(NativeReply::value(shown));
+    };
     if (!options_.useDesktopBus) {
-        responder.answer(NativeReply::value(false));
+        answer(false);
         return;
     }
-    notifier_->show(title.isText() ? title.toText() : QString(), body.isText() ? body.toText() : QString(),
-        [responder](bool shown) { responder.answer(NativeReply::value(shown)); });
+    notifier_->show(title, body, answer);
 }
 
 } // namespace zentavo

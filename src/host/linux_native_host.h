@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QWindow;
@@ -18,6 +19,7 @@ class QWindow;
 namespace zentavo {
 
 class DesktopNotifier;
+class NoticeWindow;
 class MainWindowGuard;
 class SessionEventWatcher;
 class TrayQuitEntry;
@@ -53,6 +55,9 @@ public:
         bool useDesktopBus = true;
         // The tray icon with its quit entry, where the desktop has a tray.
         bool trayQuitEntry = true;
+        // A notification the desktop cannot show (no bus, no notification service) is shown in
+        // the host's own notice window.
+        bool noticeWindow = true;
         // The bus the web guard is reached on; none for the system bus.
         std::optional<QString> guardBus;
     };
@@ -101,6 +106,7 @@ private:
     OwnerOnlyFile deviceId_;
     MainWindowGuard* guard_ = nullptr;
     DesktopNotifier* notifier_ = nullptr;
+    std::unique_ptr<NoticeWindow> notice_;
     GuardClient* guardClient_ = nullptr;
     bool guardAbsenceLogged_ = false;
     SessionEventWatcher* watcher_ = nullptr;

@@ -4,6 +4,7 @@
 #include "host/linux_native_host.h"
 #include "host/main_window_guard.h"
 #include "host/native_names.h"
+#include "host/notice_window.h"
 #include "host/tray_quit_entry.h"
 #include "support/foundation/fake_clock.h"
 #include "support/foundation/finish_task.h"
@@ -16,6 +17,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -193,6 +195,8 @@ class TestLinuxNativeHost : public QObject {
         options.userId = kUser;
         options.selfPid = kSelf;
         options.useDesktopBus = false;
+        // No window of its own unless a test asks for it.
+        options.noticeWindow = false;
         // No web guard unless a test starts one.
         options.guardBus = QStringLiteral("unix:path=") + folder(QStringLiteral("no-bus"));
         options.quit = [] {};
@@ -548,6 +552,31 @@ private Q_SLOTS:
         QFETCH(NativeReply, expected);
         LinuxNativeHost host(options());
         QCOMPARE(finish(host.invoke(channel, method, argument)), expected);
+    }
+
+    void aNotificationTheDesktopCannotShowComesInANoticeOfItsOwn()
+    {
+        FakeClock clock;
+        LinuxNativeHost::Options withNotice = options();
+        withNotice.noticeWindow = true;
+        LinuxNativeHost host(withNotice);
+        const DocumentMap shown { { NativeNames::titleKey, QStringLiteral("Your time for today ends soon") },
+            { NativeNames::bodyKey, QStringLiteral("2 min left.") } };
+        QCOMPARE(finish(host.invoke(NativeNames::notificationsChannel, NativeNames::showNotification, shown)),
+            NativeReply::value(true));
+        NoticeWindow* notice = nullptr;
+        for (QWindow* window : QGuiApplication::topLevelWindows()) {
+            if (auto* found = qobject_cast<NoticeWindow*>(window); found && found->isVisible())
+                notice = found;
+        }
+        QVERIFY(notice);
+        QCOMPARE(notice->title(), QStringLiteral("Your time for today ends soon"));
+        QCOMPARE(notice->body(), QStringLiteral("2 min left."));
+        QVERIFY(notice->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+        // At the top right of the screen, whole.
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(notice->geometry()));
+        clock.advance(NoticeWindow::shownMs);
+        QVERIFY(!notice->isVisible());
     }
 
     void displayNameComesFromTheDesktopEntry_data()
