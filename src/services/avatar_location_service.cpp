@@ -5,10 +5,10 @@
 #include "foundation/timestamp.h"
 #include "model/list_avatar_breadcrumb.h"
 #include "services/account_collection.h"
+#include "services/breadcrumb_reach_tree.h"
 #include "services/record_stream.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace zentavo {
 
@@ -16,10 +16,24 @@ namespace {
 const QString avatarLocationServiceClassName = QStringLiteral("AvatarLocationService");
 const QString kCollection = QStringLiteral("avatar_location_breadcrumbs");
 
+bool newerThan(const AvatarBreadcrumb& a, const AvatarBreadcrumb& b)
+{
+    return a.compareByTimeTo(b) < 0;
+}
+
+// A stable sort, newest first. The store gives the stays in time order, so the usual list is
+// already in order, or in the opposite order with no two alike, and costs one walk.
 void sortNewestFirst(QList<AvatarBreadcrumb>& breadcrumbs)
 {
-    std::stable_sort(breadcrumbs.begin(), breadcrumbs.end(),
-        [](const AvatarBreadcrumb& a, const AvatarBreadcrumb& b) { return a.compareByTimeTo(b) < 0; });
+    if (std::is_sorted(breadcrumbs.cbegin(), breadcrumbs.cend(), newerThan))
+        return;
+    if (std::adjacent_find(breadcrumbs.cbegin(), breadcrumbs.cend(),
+            [](const AvatarBreadcrumb& a, const AvatarBreadcrumb& b) { return !newerThan(b, a); })
+        == breadcrumbs.cend()) {
+        std::reverse(breadcrumbs.begin(), breadcrumbs.end());
+        return;
+    }
+    std::stable_sort(breadcrumbs.begin(), breadcrumbs.end(), newerThan);
 }
 
 double trackLength(const QList<AvatarBreadcrumb>& newestFirst)
@@ -29,73 +43,6 @@ double trackLength(const QList<AvatarBreadcrumb>& newestFirst)
         total += newestFirst[i].distanceTo(newestFirst[i + 1].latLng());
     return total;
 }
-
-// The primary device's track while the other devices' stays are merged into it, newest first.
-// A stay joins only when it may merge with every kept stay, but only the kept stays near it in
-// time need asking: the distance from the stay to any kept one is at most its distance to an
-// anchor plus the furthest kept stay's distance from that anchor, and a kept stay further away
-// in time than that distance takes at the speed of a merge is within reach anyway. A day of one
-// stay a minute is then merged in about n log n, not n squared.
-struct KeptTrack {
-    QList<AvatarBreadcrumb> stays;
-    MapLatLng anchor;
-    double reachMetres = 0;
-    qint64 longestStayMs = 0;
-    // A kept stay without a usable position: no stay merges with it, so every one is asked.
-    bool askEvery = false;
-
-    explicit KeptTrack(QList<AvatarBreadcrumb> newestFirst)
-        : stays(std::move(newestFirst))
-        , anchor(stays.first().latLng())
-    {
-        for (const AvatarBreadcrumb& stay : std::as_const(stays))
-            measure(stay);
-    }
-
-    void measure(const AvatarBreadcrumb& stay)
-    {
-        const double distance = stay.distanceTo(anchor);
-        if (!std::isfinite(distance))
-            askEvery = true;
-        else
-            reachMetres = std::max(reachMetres, distance);
-        longestStayMs = std::max(longestStayMs,
-            stay.lastRecordedAt().toMillisecondsSinceEpoch() - stay.startAt().toMillisecondsSinceEpoch());
-    }
-
-    bool admits(const AvatarBreadcrumb& candidate) const
-    {
-        const auto joins
-            = [&candidate](const AvatarBreadcrumb& kept) { return candidate.canMergeWith(kept); };
-        // A little more than the bound, for the rounding of the distances.
-        const double bound = (candidate.distanceTo(anchor) + reachMetres) * (1 + 1e-9) + 1;
-        if (askEvery || !std::isfinite(bound))
-            return std::all_of(stays.cbegin(), stays.cend(), joins);
-        // Whole seconds of gap beyond this give every kept stay its reach.
-        const qint64 nearMs
-            = (static_cast<qint64>(std::ceil(bound / AvatarBreadcrumb::mergeMetresPerSecond)) + 1) * 1000;
-        const qint64 from = candidate.startAt().toMillisecondsSinceEpoch() - nearMs;
-        const qint64 until = candidate.lastRecordedAt().toMillisecondsSinceEpoch() + nearMs + longestStayMs;
-        // Newest first: the kept stays that end before `until` follow those that end later.
-        auto it = std::partition_point(stays.cbegin(), stays.cend(), [until](const AvatarBreadcrumb& kept) {
-            return kept.lastRecordedAt().toMillisecondsSinceEpoch() >= until;
-        });
-        for (; it != stays.cend() && it->lastRecordedAt().toMillisecondsSinceEpoch() > from; ++it) {
-            if (!joins(*it))
-                return false;
-        }
-        return true;
-    }
-
-    // Kept in the place a stable sort of the track with the stay at its end would give it.
-    void add(const AvatarBreadcrumb& stay)
-    {
-        const auto at = std::upper_bound(stays.begin(), stays.end(), stay,
-            [](const AvatarBreadcrumb& a, const AvatarBreadcrumb& b) { return a.compareByTimeTo(b) < 0; });
-        stays.insert(at, stay);
-        measure(stay);
-    }
-};
 
 QList<AvatarBreadcrumb> readable(const QList<std::optional<AvatarBreadcrumb>>& read)
 {
@@ -228,25 +175,44 @@ QList<BreadcrumbDeviceGroup> AvatarLocationService::splitBreadcrumbsByDevice(
         }
     }
 
-    KeptTrack primaryTrack(tracks[primary].breadcrumbs);
+    // Every stay of the other devices may join the primary track when it may merge with every
+    // stay the track holds by then.
+    QList<AvatarBreadcrumb> all = tracks[primary].breadcrumbs;
+    for (qsizetype i = 0; i < tracks.size(); ++i) {
+        if (i != primary)
+            all.append(tracks[i].breadcrumbs);
+    }
+    BreadcrumbReachTree kept(all);
+    qsizetype next = 0;
+    for (; next < tracks[primary].breadcrumbs.size(); ++next)
+        kept.keep(next);
+    QList<AvatarBreadcrumb> primaryTrack = tracks[primary].breadcrumbs;
+    qsizetype sortedUpTo = primaryTrack.size();
     QList<BreadcrumbDeviceGroup> result { { tracks[primary].deviceId, {} } };
     for (qsizetype i = 0; i < tracks.size(); ++i) {
         if (i == primary)
             continue;
         BreadcrumbDeviceGroup leftovers { tracks[i].deviceId, {} };
-        for (const AvatarBreadcrumb& candidate : tracks[i].breadcrumbs) {
-            if (primaryTrack.admits(candidate)) {
-                primaryTrack.add(candidate);
+        for (const AvatarBreadcrumb& candidate : std::as_const(tracks[i].breadcrumbs)) {
+            if (kept.admits(next)) {
+                kept.keep(next);
+                primaryTrack.append(candidate);
             } else {
                 leftovers.breadcrumbs.append(candidate);
             }
+            ++next;
         }
+        // The device's joined stays, newest first as its track is, merged into the track: each
+        // placed after those it ties with, as a stable sort after each join would place it.
+        std::inplace_merge(
+            primaryTrack.begin(), primaryTrack.begin() + sortedUpTo, primaryTrack.end(), newerThan);
+        sortedUpTo = primaryTrack.size();
         if (!leftovers.breadcrumbs.isEmpty()) {
             sortNewestFirst(leftovers.breadcrumbs);
             result.append(leftovers);
         }
     }
-    result.first().breadcrumbs = std::move(primaryTrack.stays);
+    result.first().breadcrumbs = primaryTrack;
     return result;
 }
 
