@@ -94,9 +94,7 @@ int runSecond(const QString& data, const QString& family, int writes, int signIn
     QElapsedTimer waited;
     waited.start();
     // Deliveries of writes close together may be one; the last write ends the wait.
-    while (last < writes && waited.elapsed() < 60'000) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-    }
+    (void)waitUntil([&] { return last >= writes; }, 60'000);
     listener.remove();
     FirebaseAuth& auth = *program->auth().auth();
     const QString verifier = program->backend().identities().byEmail(email)->passwordVerifier;

@@ -32,6 +32,7 @@
 #include "model/profile.h"
 #include "model/session.h"
 #include "support/cloud/store_fixture.h"
+#include "support/foundation/wait_until.h"
 
 #include <benchmark/benchmark.h>
 
@@ -182,14 +183,15 @@ void seedChildSession(const QString& folder)
     const QString uid = made.value().uid;
     // The backend makes the new family and gives the parent its claim.
     QString account;
-    const QDeadlineTimer deadline(60'000);
-    while (account.isEmpty() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        const auto identity = cloud->backend().identities().byUid(uid);
-        const DocumentValue claim
-            = identity ? identity->claims.value(QLatin1String(ClaimNames::accountId)) : DocumentValue();
-        account = claim.isText() ? claim.toText() : QString();
-    }
+    (void)waitUntil(
+        [&] {
+            const auto identity = cloud->backend().identities().byUid(uid);
+            const DocumentValue claim
+                = identity ? identity->claims.value(QLatin1String(ClaimNames::accountId)) : DocumentValue();
+            account = claim.isText() ? claim.toText() : QString();
+            return !account.isEmpty();
+        },
+        60'000);
     if (account.isEmpty())
         qFatal("The backend made no family for the new parent");
     if (!StoreFixture::await(auth.getIdToken(true)).ok())
@@ -250,13 +252,6 @@ QString desktopProgram()
         .filePath(QStringLiteral("../src/app/zentavo-desktop"));
 }
 
-void waitFor(qint64 ms)
-{
-    const QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-}
-
 QByteArray readProc(const QString& path)
 {
     QFile file(path);
@@ -313,6 +308,34 @@ ProcessActivity activityOf(qint64 pid)
             task, { task == QString::number(pid) ? name + QStringLiteral(" (main)") : name, thread });
     }
     return activity;
+}
+
+// The activity of every thread that lived over the next `ms`, from `before`: the threads are
+// read once a second, and one that ended in between counts up to its last reading (a pooled
+// thread that ends during the time would otherwise take its whole life out of the totals).
+ProcessActivity idleActivity(qint64 pid, const ProcessActivity& before, int ms)
+{
+    ProcessActivity seen = before;
+    const auto read = [&] {
+        const ProcessActivity now = activityOf(pid);
+        for (auto it = now.threads.cbegin(); it != now.threads.cend(); ++it)
+            seen.threads.insert(it.key(), it.value());
+    };
+    QEventLoop loop;
+    QTimer reading;
+    reading.setInterval(1000);
+    QObject::connect(&reading, &QTimer::timeout, &loop, read);
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    reading.start();
+    loop.exec();
+    read();
+    seen.total = {};
+    for (const auto& [name, thread] : std::as_const(seen.threads)) {
+        seen.total.cpuNs += thread.cpuNs;
+        seen.total.switches += thread.switches;
+        seen.total.voluntary += thread.voluntary;
+    }
+    return seen;
 }
 
 // Wake-ups a second by thread name over the idle time (threads of one name summed; a thread
@@ -460,14 +483,12 @@ void measureDesktopProgram(benchmark::State& state, const Case& startState)
             return;
         }
         const qint64 pid = process.processId();
-        waitFor(settleMs);
+        runEventsFor(static_cast<int>(settleMs));
         // A slow start (a loaded machine, a sanitizer build) gets up to a minute more to reach
         // the state to measure.
-        const QDeadlineTimer readyDeadline(60'000);
         const auto ready
             = [&] { return startState.readyLine.isEmpty() || errors.contains(startState.readyLine); };
-        while (!ready() && !readyDeadline.hasExpired() && process.state() == QProcess::Running)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        (void)waitUntil([&] { return ready() || process.state() != QProcess::Running; }, 60'000);
         state.PauseTiming();
         residentMb = static_cast<double>(statusKb(pid, "VmRSS")) / 1024.0;
         mappings = residentByMapping(pid);
@@ -475,10 +496,9 @@ void measureDesktopProgram(benchmark::State& state, const Case& startState)
         const qsizetype idleFrom = errors.size();
         QElapsedTimer idle;
         idle.start();
-        // Only this process's own waiting: the loop here wakes 20 times a second and touches
-        // nothing of the program's.
-        waitFor(idleMs);
-        const ProcessActivity after = activityOf(pid);
+        // Only this process's own waiting: the loop here sleeps but for its readings of the
+        // program's threads, once a second, and touches nothing of the program's.
+        const ProcessActivity after = idleActivity(pid, before, static_cast<int>(idleMs));
         const double seconds = static_cast<double>(idle.nsecsElapsed()) / 1e9;
         cpuPercent = static_cast<double>(after.total.cpuNs - before.total.cpuNs) / 1e9 / seconds * 100.0;
         wakeUps = static_cast<double>(after.total.switches - before.total.switches) / seconds;

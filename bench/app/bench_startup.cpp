@@ -20,6 +20,7 @@
 #include "model/avatar.h"
 #include "model/session.h"
 #include "support/cloud/store_fixture.h"
+#include "support/foundation/wait_until.h"
 #include "support/host/fake_native_host.h"
 #include "widgets/navigation/navigator.h"
 
@@ -105,9 +106,7 @@ qint64 peakResidentKb()
 
 void runEvents(qint64 ms)
 {
-    const QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    runEventsFor(static_cast<int>(ms));
 }
 
 qint64 heapInUse()
@@ -138,14 +137,12 @@ void BM_DesktopStartToFirstRoute(benchmark::State& state)
         QElapsedTimer clock;
         clock.start();
         auto started = startup.run();
-        const QDeadlineTimer deadline(30'000);
         auto shown = [&startup] {
             auto* app = startup.root() ? qobject_cast<DesktopApp*>(startup.root()->child()) : nullptr;
             return app && app->navigator() && app->navigator()->currentPage()
                 && app->navigator()->currentPage()->isVisible();
         };
-        while (!shown() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        (void)waitUntil(shown, 30'000);
         firstRouteMs = double(clock.nsecsElapsed()) / 1e6;
         services = startup.root() ? startup.root()->services().createdCount() : 0;
         registered = startup.root() ? startup.root()->services().registeredCount() : 0;

@@ -3,6 +3,7 @@
 #include "cloud/sqlite_document_store.h"
 #include "cloud/value_codec.h"
 #include "support/cloud/store_fixture.h"
+#include "support/foundation/wait_until.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
@@ -94,11 +95,7 @@ double percentile(std::vector<double> values, double p)
 
 void settleUntil(const std::function<bool()>& done, int timeoutMs = 5000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
+    (void)waitUntil(done, timeoutMs);
 }
 
 // Plain SQLite: one table of id and payload, the store's journal mode and synchronous level

@@ -12,6 +12,7 @@
 #include "services/online_status_service.h"
 #include "services/screen_lock_service.h"
 #include "services/time_bar_service.h"
+#include "support/foundation/wait_until.h"
 #include "support/host/fake_native_host.h"
 #include "support/hub/hub_services_rig.h"
 #include "support/services/fake_connectivity.h"
@@ -51,8 +52,7 @@ QStringList ruleNames()
 
 void runUntil(const bool& done)
 {
-    while (!done)
-        QCoreApplication::processEvents();
+    (void)waitUntil([&done] { return done; }, -1);
 }
 
 // The matching alone: which of 500 running programs 1,000 names forbid. Target 1 ms.

@@ -32,9 +32,12 @@ QString formatUuid(const std::array<quint8, 16>& bytes)
 
 void fillRandom(quint8* data, size_t size)
 {
+    // Four bytes from each draw of the system's generator, not one.
     QRandomGenerator* random = QRandomGenerator::system();
-    for (size_t i = 0; i < size; ++i) {
-        data[i] = static_cast<quint8>(random->generate() & 0xff);
+    for (size_t i = 0; i < size; i += 4) {
+        const quint32 word = random->generate();
+        for (size_t j = 0; j < 4 && i + j < size; ++j)
+            data[i + j] = static_cast<quint8>(word >> (8 * j));
     }
 }
 

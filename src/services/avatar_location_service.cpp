@@ -5,6 +5,7 @@
 #include "foundation/timestamp.h"
 #include "model/list_avatar_breadcrumb.h"
 #include "services/account_collection.h"
+#include "services/breadcrumb_reach_tree.h"
 #include "services/record_stream.h"
 
 #include <algorithm>
@@ -15,10 +16,24 @@ namespace {
 const QString avatarLocationServiceClassName = QStringLiteral("AvatarLocationService");
 const QString kCollection = QStringLiteral("avatar_location_breadcrumbs");
 
+bool newerThan(const AvatarBreadcrumb& a, const AvatarBreadcrumb& b)
+{
+    return a.compareByTimeTo(b) < 0;
+}
+
+// A stable sort, newest first. The store gives the stays in time order, so the usual list is
+// already in order, or in the opposite order with no two alike, and costs one walk.
 void sortNewestFirst(QList<AvatarBreadcrumb>& breadcrumbs)
 {
-    std::stable_sort(breadcrumbs.begin(), breadcrumbs.end(),
-        [](const AvatarBreadcrumb& a, const AvatarBreadcrumb& b) { return a.compareByTimeTo(b) < 0; });
+    if (std::is_sorted(breadcrumbs.cbegin(), breadcrumbs.cend(), newerThan))
+        return;
+    if (std::adjacent_find(breadcrumbs.cbegin(), breadcrumbs.cend(),
+            [](const AvatarBreadcrumb& a, const AvatarBreadcrumb& b) { return !newerThan(b, a); })
+        == breadcrumbs.cend()) {
+        std::reverse(breadcrumbs.begin(), breadcrumbs.end());
+        return;
+    }
+    std::stable_sort(breadcrumbs.begin(), breadcrumbs.end(), newerThan);
 }
 
 double trackLength(const QList<AvatarBreadcrumb>& newestFirst)
@@ -160,22 +175,38 @@ QList<BreadcrumbDeviceGroup> AvatarLocationService::splitBreadcrumbsByDevice(
         }
     }
 
+    // Every stay of the other devices may join the primary track when it may merge with every
+    // stay the track holds by then.
+    QList<AvatarBreadcrumb> all = tracks[primary].breadcrumbs;
+    for (qsizetype i = 0; i < tracks.size(); ++i) {
+        if (i != primary)
+            all.append(tracks[i].breadcrumbs);
+    }
+    BreadcrumbReachTree kept(all);
+    qsizetype next = 0;
+    for (; next < tracks[primary].breadcrumbs.size(); ++next)
+        kept.keep(next);
     QList<AvatarBreadcrumb> primaryTrack = tracks[primary].breadcrumbs;
+    qsizetype sortedUpTo = primaryTrack.size();
     QList<BreadcrumbDeviceGroup> result { { tracks[primary].deviceId, {} } };
     for (qsizetype i = 0; i < tracks.size(); ++i) {
         if (i == primary)
             continue;
         BreadcrumbDeviceGroup leftovers { tracks[i].deviceId, {} };
-        for (const AvatarBreadcrumb& candidate : tracks[i].breadcrumbs) {
-            const bool fits = std::all_of(primaryTrack.cbegin(), primaryTrack.cend(),
-                [&candidate](const AvatarBreadcrumb& kept) { return candidate.canMergeWith(kept); });
-            if (fits) {
+        for (const AvatarBreadcrumb& candidate : std::as_const(tracks[i].breadcrumbs)) {
+            if (kept.admits(next)) {
+                kept.keep(next);
                 primaryTrack.append(candidate);
-                sortNewestFirst(primaryTrack);
             } else {
                 leftovers.breadcrumbs.append(candidate);
             }
+            ++next;
         }
+        // The device's joined stays, newest first as its track is, merged into the track: each
+        // placed after those it ties with, as a stable sort after each join would place it.
+        std::inplace_merge(
+            primaryTrack.begin(), primaryTrack.begin() + sortedUpTo, primaryTrack.end(), newerThan);
+        sortedUpTo = primaryTrack.size();
         if (!leftovers.breadcrumbs.isEmpty()) {
             sortNewestFirst(leftovers.breadcrumbs);
             result.append(leftovers);

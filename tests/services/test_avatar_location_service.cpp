@@ -2,7 +2,11 @@
 #include "services/avatar_breadcrumb_service.h"
 #include "services/avatar_location_service.h"
 
+#include <QRandomGenerator>
 #include <QTest>
+
+#include <cmath>
+#include <limits>
 
 using namespace zentavo;
 
@@ -33,6 +37,29 @@ QStringList ids(const QList<AvatarBreadcrumb>& list)
     for (const auto& b : list)
         result.append(b.id());
     return result;
+}
+
+// Three devices reporting stays along a route: `seed` jitters them, `stayS` is how long a stay
+// lasts (longer than the minute between them: they overlap), `spreadM` how far apart the
+// devices' reports lie; `noPosition` takes the position of one stay of the named device.
+QList<AvatarBreadcrumb> walk(
+    quint32 seed, int perDevice, qint64 stayS, double spreadM, const QString& noPosition = {})
+{
+    QRandomGenerator random(seed);
+    QList<AvatarBreadcrumb> stays;
+    for (int device = 0; device < 3; ++device) {
+        const QString name = QStringLiteral("d%1").arg(device);
+        for (int i = 0; i < perDevice; ++i) {
+            const double metres = 25.0 * i + spreadM * (random.generateDouble() - 0.5);
+            const qint64 start = qint64(i) * 60 + device * 7 + random.bounded(20);
+            double lat = north(metres);
+            if (name == noPosition && i == perDevice / 2)
+                lat = std::numeric_limits<double>::quiet_NaN();
+            stays.append(stay(QStringLiteral("%1-%2").arg(name).arg(i), name, lat,
+                north(spreadM * (random.generateDouble() - 0.5)), start, start + stayS));
+        }
+    }
+    return stays;
 }
 } // namespace
 
@@ -104,6 +131,77 @@ private Q_SLOTS:
             QCOMPARE(groups.size(), 2);
             QCOMPARE(ids(groups[1].breadcrumbs), QStringList { "q" });
         }
+    }
+
+    // The other devices' stays join the primary track exactly when they may merge with every
+    // stay it holds at that moment, whatever the shape of the day: the same groups as asking
+    // each kept stay in turn.
+    void otherDevicesJoinAsIfEveryKeptStayWereAsked_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<qint64>("stayS");
+        QTest::addColumn<double>("spreadM");
+        QTest::addColumn<QString>("noPosition");
+        QTest::newRow("a walk") << 1u << qint64(5) << 30.0 << QString();
+        QTest::newRow("long stays that overlap") << 2u << qint64(300) << 60.0 << QString();
+        QTest::newRow("devices far apart") << 3u << qint64(40) << 20'000.0 << QString();
+        QTest::newRow("near together") << 4u << qint64(5) << 2.0 << QString();
+        QTest::newRow("a primary stay without a position")
+            << 5u << qint64(40) << 30.0 << QStringLiteral("d0");
+        QTest::newRow("another stay without a position") << 6u << qint64(40) << 30.0 << QStringLiteral("d2");
+    }
+    void otherDevicesJoinAsIfEveryKeptStayWereAsked()
+    {
+        QFETCH(quint32, seed);
+        QFETCH(qint64, stayS);
+        QFETCH(double, spreadM);
+        QFETCH(QString, noPosition);
+        const QList<AvatarBreadcrumb> input = walk(seed, 120, stayS, spreadM, noPosition);
+        const auto groups = AvatarLocationService::splitBreadcrumbsByDevice(input);
+        QVERIFY(!groups.isEmpty());
+
+        // Each device's own track, and the merge done the plain way onto the primary one.
+        const auto newestFirst = [](QList<AvatarBreadcrumb>& list) {
+            std::stable_sort(
+                list.begin(), list.end(), [](const AvatarBreadcrumb& a, const AvatarBreadcrumb& b) {
+                    return a.compareByTimeTo(b) < 0;
+                });
+        };
+        const auto trackOf = [&input](const QString& device) {
+            QList<AvatarBreadcrumb> own;
+            std::copy_if(input.cbegin(), input.cend(), std::back_inserter(own),
+                [&device](const AvatarBreadcrumb& b) { return b.fields().deviceId == device; });
+            const auto alone = AvatarLocationService::splitBreadcrumbsByDevice(own);
+            return alone.isEmpty() ? QList<AvatarBreadcrumb> {} : alone.first().breadcrumbs;
+        };
+        QList<AvatarBreadcrumb> kept = trackOf(groups.first().deviceId);
+        QList<BreadcrumbDeviceGroup> expected { { groups.first().deviceId, {} } };
+        for (const QString& device : { QStringLiteral("d0"), QStringLiteral("d1"), QStringLiteral("d2") }) {
+            if (device == groups.first().deviceId)
+                continue;
+            BreadcrumbDeviceGroup leftovers { device, {} };
+            for (const AvatarBreadcrumb& candidate : trackOf(device)) {
+                if (std::all_of(kept.cbegin(), kept.cend(),
+                        [&candidate](const AvatarBreadcrumb& k) { return candidate.canMergeWith(k); })) {
+                    kept.append(candidate);
+                    newestFirst(kept);
+                } else {
+                    leftovers.breadcrumbs.append(candidate);
+                }
+            }
+            newestFirst(leftovers.breadcrumbs);
+            if (!leftovers.breadcrumbs.isEmpty())
+                expected.append(leftovers);
+        }
+        expected.first().breadcrumbs = kept;
+        QCOMPARE(groups.size(), expected.size());
+        for (qsizetype i = 0; i < groups.size(); ++i) {
+            QCOMPARE(groups[i].deviceId, expected[i].deviceId);
+            QCOMPARE(ids(groups[i].breadcrumbs), ids(expected[i].breadcrumbs));
+        }
+        // Short stays near each other: some of the other devices' stays join.
+        if (noPosition.isEmpty() && spreadM < 1000 && stayS < 60)
+            QVERIFY(expected.first().breadcrumbs.size() > trackOf(groups.first().deviceId).size());
     }
 
     void displayKeepsTheNewestAndStaysOfThreeMinutes()

@@ -60,8 +60,7 @@ void BM_PinVerify(benchmark::State& state)
         sinceTick.start();
         ticker.start();
         pad.ok();
-        while (pad.isBusy())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        (void)waitUntil([&pad] { return !pad.isBusy(); }, -1);
         ticker.stop();
     }
     if (passed != static_cast<int>(state.iterations()))
@@ -93,8 +92,7 @@ void BM_OneAfterAnother(benchmark::State& state)
             done = true;
         }(right, pins, matched, done)
                                                                                 .then([] {});
-        while (!done)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        (void)waitUntil([&done] { return done; }, -1);
         if (!matched)
             state.SkipWithError("the right PIN was not accepted");
     }

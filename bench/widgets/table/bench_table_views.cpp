@@ -9,6 +9,7 @@
 #include "foundation/stream_controller.h"
 #include "foundation/time_service.h"
 #include "support/foundation/fake_clock.h"
+#include "support/foundation/wait_until.h"
 #include "widgets/table/advanced_table_widget.h"
 
 #include <QApplication>
@@ -113,8 +114,7 @@ struct Fixture {
         column->addWidget(table);
         window.show();
         source.add(makeRows(count));
-        for (int i = 0; i < 100'000 && (table->state().isLoading() || !table->state().rows()); ++i)
-            QCoreApplication::processEvents();
+        (void)waitUntil([&] { return !table->state().isLoading() && table->state().rows(); }, 30'000);
         settle();
     }
 

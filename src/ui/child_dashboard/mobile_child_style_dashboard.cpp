@@ -395,7 +395,8 @@ void MobileChildStyleDashboard::buildPage()
     grid.columns = gridColumns;
     grid.spacing = gridGap;
     grid.cellHeight = cardHeight;
-    grid.idOf = [](const Activity& activity) { return activity.id().value_or(IdMaker::uuidV4()); };
+    // Not value_or: it would draw a new random id for every card, each delivery.
+    grid.idOf = [](const Activity& activity) { return activity.id() ? *activity.id() : IdMaker::uuidV4(); };
     // Without an id or a creation time an activity counts as made at the epoch: never new.
     grid.timeOf = [](const Activity& activity) {
         return activity.id() && activity.fields().createdAt ? *activity.fields().createdAt

@@ -95,9 +95,12 @@ public:
         // layout to measure again, and the program would lay out the page without end.
         connect(
             document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this, [this] {
-                if (!measuring_)
+                if (!measuring_) {
+                    measuredWidth_ = -1;
                     updateGeometry();
+                }
             });
+        connect(document(), &QTextDocument::contentsChanged, this, [this] { measuredWidth_ = -1; });
         connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& target) {
             owner_->tapLink(Link { pressedText_, target.toString(), pressedTitle_ });
         });
@@ -105,15 +108,25 @@ public:
 
     bool hasHeightForWidth() const override { return !scrollable_; }
 
+    // A layout asks the same width several times, and each measure lays the whole text out:
+    // the last answer is kept until the text or its layout changes.
     int heightForWidth(int width) const override
     {
+        width = std::max(1, width);
+        if (width == measuredWidth_)
+            return measuredHeight_;
         QTextDocument* doc = document();
         const qreal previous = doc->textWidth();
         measuring_ = true;
-        doc->setTextWidth(std::max(1, width));
+        doc->setTextWidth(width);
         const int height = static_cast<int>(std::ceil(doc->size().height()));
-        doc->setTextWidth(previous);
+        // A view not shown yet is laid out again for its width when it is; the width measured
+        // is usually the one it is then given, and the text need not be laid out twice more.
+        if (isVisible())
+            doc->setTextWidth(previous);
         measuring_ = false;
+        measuredWidth_ = width;
+        measuredHeight_ = height;
         return height;
     }
 
@@ -173,6 +186,8 @@ private:
     MarkdownText* owner_;
     bool scrollable_;
     mutable bool measuring_ = false;
+    mutable int measuredWidth_ = -1;
+    mutable int measuredHeight_ = 0;
     QString pressedText_;
     QString pressedTitle_;
 };

@@ -2,8 +2,8 @@
 
 #include "cloud/document_database.h"
 #include "cloud/sqlite_document_store.h"
+#include "support/foundation/wait_until.h"
 
-#include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
 
@@ -33,9 +33,7 @@ public:
     {
         std::optional<T> result;
         auto continuation = task.then([&result](T value) { result.emplace(std::move(value)); });
-        while (!result.has_value()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
+        (void)waitUntil([&result] { return result.has_value(); }, -1);
         return std::move(*result);
     }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QCoreApplication>
+#include "support/foundation/wait_until.h"
+
 #include <QCoro/QCoroTask>
-#include <QDeadlineTimer>
 #include <QTest>
 
 #include <memory>
@@ -17,11 +17,7 @@ template <class T> T finish(QCoro::Task<T> task, int timeoutMs = 10000)
 {
     auto box = std::make_shared<std::optional<T>>();
     auto continuation = task.then([box](T value) { box->emplace(std::move(value)); });
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!box->has_value() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    if (!box->has_value()) {
+    if (!waitUntil([&box] { return box->has_value(); }, timeoutMs)) {
         QTest::qFail("The task did not complete in time", __FILE__, __LINE__);
     }
     return std::move(box->value());

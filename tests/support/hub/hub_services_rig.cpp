@@ -18,6 +18,7 @@
 #include "services/transaction_service.h"
 #include "services/unlocked_goal_service.h"
 #include "services/user_service.h"
+#include "support/foundation/wait_until.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -108,12 +109,9 @@ void HubServicesRig::put(const QString& path, const DocumentMap& data)
 
 bool HubServicesRig::settle(const std::function<bool()>& condition)
 {
-    for (int i = 0; i < 500; ++i) {
-        if (condition())
-            return true;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return condition();
+    // As long as the deliveries of a busy store can take; the loop sleeps while nothing comes.
+    constexpr int settleMs = 2500;
+    return waitUntil(condition, settleMs);
 }
 
 void HubServicesRig::pump(int turns)

@@ -2,9 +2,9 @@
 
 #include "foundation/error.h"
 #include "foundation/stream.h"
+#include "support/foundation/wait_until.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QList>
 
 #include <memory>
@@ -30,11 +30,7 @@ public:
     // Runs the event loop until `count` values have come, at most timeoutMs; whether they came.
     bool waitForValues(qsizetype count, int timeoutMs = 5000) const
     {
-        const QDeadlineTimer deadline(timeoutMs);
-        while (state_->values.size() < count && !deadline.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return state_->values.size() >= count;
+        return waitUntil([this, count] { return state_->values.size() >= count; }, timeoutMs);
     }
 
     // Runs the event loop a little, for checks that nothing more arrives.

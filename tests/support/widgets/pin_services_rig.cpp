@@ -13,9 +13,9 @@
 #include "services/uuid_service.h"
 #include "services/wrong_attempt_lockout.h"
 #include "support/cloud/store_fixture.h"
+#include "support/foundation/wait_until.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThreadPool>
 
 namespace zentavo {
@@ -225,7 +225,7 @@ QUrl PinServicesRig::functionUrl(const QString& name) const
 }
 
 namespace {
-constexpr qint64 poolWaitMs = 60000;
+constexpr int poolWaitMs = 60000;
 }
 
 bool PinServicesRig::advanceUntil(const std::function<bool()>& condition, qint64 stepMs, int steps)
@@ -237,12 +237,8 @@ bool PinServicesRig::advanceUntil(const std::function<bool()>& condition, qint64
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         // A slow digest runs on the pool in real time: on a busy machine the clock's budget
         // would run out before it ends. Wait for it without moving the clock.
-        QElapsedTimer waited;
-        waited.start();
-        while (pool->activeThreadCount() > 0 && waited.elapsed() < poolWaitMs) {
-            pool->waitForDone(10);
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
+        (void)waitUntil([pool] { return pool->activeThreadCount() == 0; }, poolWaitMs);
+        QCoreApplication::processEvents();
         clock().advance(stepMs);
     }
     return condition();

@@ -1,3 +1,4 @@
+#include "support/foundation/wait_until.h"
 #include "support/ui/console_rig.h"
 #include "ui/account_tools/gallery_column_selector.h"
 #include "ui/account_tools/image_gallery_dialog.h"
@@ -228,7 +229,7 @@ private Q_SLOTS:
         }
         type(words);
         press(QStringLiteral("tid_dialog_submit"));
-        rig_->settle([] { return false; });
+        runEventsFor(200); // whatever the store would still deliver
         QVERIFY(dialog());
         QVERIFY(stored().isEmpty());
         QVERIFY(rig_->objects().isEmpty());

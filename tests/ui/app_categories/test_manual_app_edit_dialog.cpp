@@ -44,10 +44,11 @@ class TestManualAppEditDialog : public QObject {
         QPointer<InputField> name = field("manual_app_name");
         QPointer<InputField> identifier = field("manual_app_identifier");
         WidgetTestWindow::click(find(QStringLiteral("app_manual_edit_dialog_dialog_submit")));
-        rig_->settle([this] { return closed_; });
         const auto error = [](const QPointer<InputField>& f) {
             return f && f->isVisible() ? f->shownError().value_or(QString()) : QString();
         };
+        // The form closes, or stays open with what is wrong shown under its fields.
+        rig_->settle([&] { return closed_ || !error(name).isEmpty() || !error(identifier).isEmpty(); });
         return { error(name), error(identifier) };
     }
 

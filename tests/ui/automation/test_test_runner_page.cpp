@@ -26,7 +26,10 @@ class TestTestRunnerPage : public QObject {
         auto* page = new TestRunnerPage(*store_, *controller_, rig_->screens.files);
         QSignalSpy loaded(page, &TestRunnerPage::loaded);
         rig_->show(page, 900);
-        if (!rig_->screens.settle([&loaded] { return loaded.size() == 1; }))
+        // A read the store answers at once may have ended before the spy listened.
+        if (!rig_->screens.settle([this, &loaded] {
+                return loaded.size() == 1 || !find(QStringLiteral("tid_runner_loading"));
+            }))
             qWarning("the page did not load");
         return page;
     }

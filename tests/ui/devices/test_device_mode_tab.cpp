@@ -8,6 +8,7 @@
 #include "model/mode_rule.h"
 #include "model/profile.h"
 #include "support/cloud/store_fixture.h"
+#include "support/foundation/wait_until.h"
 #include "support/ui/devices_rig.h"
 #include "support/widgets/widget_test_window.h"
 #include "ui/devices/device_mode_tab.h"
@@ -202,7 +203,7 @@ private Q_SLOTS:
         QVERIFY(card(games)->findChild<QWidget*>(QStringLiteral("blockedElsewhereHint")));
         QTest::mouseClick(inView(toggle), Qt::LeftButton);
         tab_->toggleModeAvailability(false, mode(games, QStringLiteral("Games")));
-        rig_->settle([] { return false; });
+        runEventsFor(200); // whatever the store would still deliver
         QVERIFY(rig_->pins.hub.store.read(
             FeatureScreenRig::accountPath(QStringLiteral("mode_rule")), QStringLiteral("r-bed")));
         QVERIFY(reasons().isEmpty());

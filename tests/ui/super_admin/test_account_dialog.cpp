@@ -1,5 +1,6 @@
 #include "services/account_service.h"
 #include "support/foundation/finish_task.h"
+#include "support/foundation/wait_until.h"
 #include "support/ui/console_rig.h"
 #include "ui/super_admin/account_dialog.h"
 #include "widgets/buttons/progress_button.h"
@@ -117,7 +118,7 @@ private Q_SLOTS:
         open(QStringLiteral("a-1"));
         retype(blankSurname ? dialog_->surnameField() : dialog_->nameField(), QStringLiteral("   "));
         save();
-        rig_->settle([] { return false; });
+        runEventsFor(200); // whatever the store would still deliver
         QVERIFY(dialog_);
         InputField* field = blankSurname ? dialog_->surnameField() : dialog_->nameField();
         QCOMPARE(field->shownError(),
@@ -155,7 +156,7 @@ private Q_SLOTS:
         rig_->window().window()->show();
         dialog_ = new AccountDialog(*rig_->console, *account);
         WidgetExtension::openPopup(rig_->window().page(), dialog_);
-        rig_->settle([] { return false; });
+        runEventsFor(200); // whatever the store would still deliver
         QVERIFY(!dialog_->showsForm());
         QVERIFY(rig_->window().find(QStringLiteral("account_dialog_loading")));
     }

@@ -1,6 +1,7 @@
 #include "cloud/firestore_listener_tracker.h"
 #include "foundation/app_shared_preferences.h"
 #include "hub/global_data_holder.h"
+#include "support/foundation/wait_until.h"
 #include "support/ui/console_rig.h"
 #include "ui/super_admin/super_admin_dashboard_view.h"
 #include "ui/super_admin/super_admin_side_bar.h"
@@ -100,7 +101,7 @@ private Q_SLOTS:
         QVERIFY(built());
         rig_->navigator->pushNamed(QStringLiteral("/main?a=a-1"));
         rig_->screens.pins.holder().webPage().add(QStringLiteral("/account_tools"));
-        rig_->settle([] { return false; });
+        runEventsFor(200); // whatever the store would still deliver
         QCOMPARE(view_->bodyName(), QStringLiteral("AccountsView"));
         QVERIFY(
             !rig_->screens.openers.made.contains(QStringLiteral("AccountToolsView address=#/main?a=a-1")));

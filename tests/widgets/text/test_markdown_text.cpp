@@ -154,6 +154,23 @@ private Q_SLOTS:
         QCOMPARE(view->browser()->height(), view->browser()->heightForWidth(view->browser()->width()));
     }
 
+    // A measure is kept until the text's layout changes: a larger font after the text was
+    // measured and shown makes it taller.
+    void aMeasureFollowsTheLayout()
+    {
+        WidgetTestWindow w(QSize(300, 600));
+        auto* view = shownMarkdown(
+            w, { .text = QStringLiteral("Some **text** that wraps over a few lines in a narrow column.") });
+        const int width = view->browser()->width();
+        const int measured = view->browser()->heightForWidth(width);
+        QCOMPARE(view->browser()->height(), measured);
+        QFont larger = view->browser()->font();
+        larger.setPixelSize(3 * QFontInfo(larger).pixelSize());
+        view->browser()->setFont(larger);
+        QTRY_VERIFY(view->browser()->heightForWidth(width) > 2 * measured);
+        QTRY_COMPARE(view->browser()->height(), view->browser()->heightForWidth(width));
+    }
+
     void aPictureShowsASpinnerWhileLoading()
     {
         FakeNetworkImageSource source;
