@@ -7,6 +7,7 @@
 #include "foundation/loc_key.h"
 #include "hub/hub_streams.h"
 #include "hub/selected_dependencies_service.h"
+#include "model/activity.h"
 #include "model/balance_action_table.h"
 #include "model/friendly_token_gems.h"
 #include "support/app/program_rig.h"
@@ -56,6 +57,47 @@ ActivityReward storedBalance(ProgramRig& rig, const QString& childId)
         = rig.document(QStringLiteral("accounts/") + account->id() + QStringLiteral("/avatars/") + childId);
     return avatar ? ActivityReward::fromJson(avatar->value(QStringLiteral("pointsObj")).toMap())
                   : ActivityReward();
+}
+
+// An activity of the child's that the child has just completed, waiting for a parent.
+bool putWaitingActivity(ProgramRig& rig, const QString& childId, const QString& id, const QString& name)
+{
+    const std::optional<Account>& account
+        = rig.services().get<SelectedDependenciesService>().streams().selectedAccount.currentValue();
+    if (!account)
+        return false;
+    ActivityInstance::Fields instance;
+    instance.name = name;
+    Activity::Fields fields;
+    fields.instance = ActivityInstance(instance);
+    fields.belongSmartIds = { QStringLiteral("avat_") + childId };
+    fields.avatarMap = DocumentMap { { childId, ProgramRoads::childName } };
+    fields.initialAvatarMap = fields.avatarMap;
+    const Timestamp now = Timestamp::fromMillisecondsSinceEpoch(rig.clock().nowMs());
+    fields.createdAt = now;
+    fields.lastModifyAt = now;
+    fields.completedAt = now;
+    fields.status = ActivityStatusEnum::approval_required;
+    fields.reward = ActivityReward(0, 0, 0, 5);
+    return finish(
+        rig.store()
+            ->collection(QStringLiteral("accounts/") + account->id() + QStringLiteral("/activities"))
+            .doc(id)
+            .set(Activity(id, fields).forRequest()))
+        .ok();
+}
+
+// The texts of the labels in a ledger row's rewards cell, tokens first.
+QStringList rewardTexts(ProgramRig& rig, const QString& rowPrefix)
+{
+    QStringList texts;
+    QWidget* cell = rig.find(rowPrefix + QStringLiteral("_rewards"));
+    if (!cell)
+        return texts;
+    for (QLabel* label : cell->findChildren<QLabel*>())
+        if (label->objectName().startsWith(QStringLiteral("tid_")))
+            texts.append(label->text());
+    return texts;
 }
 
 // Picks the child in a balance dialog's picker, by name as a test driver finds an item.
@@ -140,6 +182,42 @@ private Q_SLOTS:
         QVERIFY(rig.waitFor([&] { return storedBalance(rig, child).tokens() == before; }));
         QCOMPARE(storedBalance(rig, child).gems(), gemsBefore + gems);
         QCOMPARE(balance->tokensText(), FriendlyTokenGems::toFriendlyPoints(before));
+    }
+
+    // The parent approves the child's activity from the home's card and takes the approval
+    // back on the completed tab, within a minute: the backend credits 5 tokens and takes them
+    // back, and the transactions section lists the taking back as a loss, above the reward.
+    void anApprovalTakenBackReadsAsALoss()
+    {
+        ProgramRig rig;
+        QVERIFY(rig.start());
+        QVERIFY(ProgramRoads::newFamilyToParentHome(rig));
+        const QString child = ProgramRoads::childAvatarId(rig);
+        QVERIFY(!child.isEmpty());
+        const double before = storedBalance(rig, child).tokens();
+        QVERIFY(putWaitingActivity(rig, child, QStringLiteral("road-bed"), QStringLiteral("Make the bed")));
+
+        QVERIFY(rig.click(QStringLiteral("global::approve")));
+        QVERIFY(rig.click(QStringLiteral("tid_complete_with_selected_bonuses")));
+        QVERIFY(rig.waitFor([&] { return storedBalance(rig, child).tokens() == before + 5; }));
+        QVERIFY(rig.click(QStringLiteral("global::activities")));
+        QVERIFY(rig.click(LocKey(QStringLiteral("page_activity"), QStringLiteral("completed")).text()));
+        QVERIFY(rig.click(QStringLiteral("global::reject")));
+        QVERIFY(rig.waitFor([&] { return storedBalance(rig, child).tokens() == before; }));
+
+        QVERIFY(rig.click(QStringLiteral("global::transactions")));
+        QVERIFY(rig.waitForControl(QStringLiteral("TransactionsScreenMobileWeb")));
+        const QString prefix = QStringLiteral("tid_transaction_") + child + QLatin1Char('_');
+        QVERIFY(rig.waitFor([&] {
+            return rewardTexts(rig, prefix + QStringLiteral("activity-reject")).value(0)
+                == QStringLiteral("-5");
+        }));
+        QCOMPARE(rewardTexts(rig, prefix + QStringLiteral("reward")).value(0), QStringLiteral("+5"));
+        // Newest first: the taking back's row lies above the reward's.
+        QWidget* takenBack = rig.find(prefix + QStringLiteral("activity-reject_rewards"));
+        QWidget* reward = rig.find(prefix + QStringLiteral("reward_rewards"));
+        QVERIFY(takenBack && reward);
+        QVERIFY(takenBack->mapToGlobal(QPoint()).y() < reward->mapToGlobal(QPoint()).y());
     }
 };
 

@@ -123,15 +123,25 @@ QWidget* MobileChildStyleTransactions::card(
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(6);
-    column->addWidget(childLabel(
+    // The time, then what the entry was: a reward and its taking back look alike otherwise.
+    auto* when = new QHBoxLayout;
+    when->setSpacing(8);
+    when->addWidget(childLabel(
         TZDateTimeExtensions::toFriendlyTime(TimestampExtensions::toDateTime(f.createdAt)).toLower(),
         QStringLiteral("tid_time"), KitPalette::label(), card));
+    const QString what = TransactionTableRules::actionTitle(transaction);
+    if (!what.isEmpty())
+        when->addWidget(childLabel(what, QStringLiteral("tid_action_") + transaction.action(),
+            KitPalette::color(KitPalette::darkText), card, true));
+    when->addStretch(1);
+    column->addLayout(when);
     auto* amounts = new QHBoxLayout;
     amounts->setSpacing(6);
     const std::pair<ConcreteType, const char*> kinds[] = { { ConcreteType::TOKENS, "tid_tokens_" },
         { ConcreteType::GEMS, "tid_gems_" }, { ConcreteType::MONEY, "tid_money_" } };
+    const ActivityReward applied = transaction.appliedPoints();
     for (const auto& [type, prefix] : kinds) {
-        const double value = TransactionAmounts::of(f.resultPoints, type);
+        const double value = TransactionAmounts::of(applied, type);
         amounts->addWidget(TransactionTableRules::picture(type, childPictureSize, std::nullopt, card));
         amounts->addWidget(childLabel(childAmount(type, value, currency),
             QString::fromLatin1(prefix) + TransactionAmounts::idFigure(value),
