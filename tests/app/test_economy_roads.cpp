@@ -10,6 +10,7 @@
 #include "model/activity.h"
 #include "model/balance_action_table.h"
 #include "model/friendly_token_gems.h"
+#include "model/ledger_transaction.h"
 #include "support/app/program_rig.h"
 #include "support/app/program_roads.h"
 #include "support/foundation/finish_task.h"
@@ -59,8 +60,10 @@ ActivityReward storedBalance(ProgramRig& rig, const QString& childId)
                   : ActivityReward();
 }
 
-// An activity of the child's that the child has just completed, waiting for a parent.
-bool putWaitingActivity(ProgramRig& rig, const QString& childId, const QString& id, const QString& name)
+// An activity of the child's worth 5 tokens, by default one the child has just completed,
+// waiting for a parent.
+bool putActivity(ProgramRig& rig, const QString& childId, const QString& id, const QString& name,
+    ActivityStatusEnum status = ActivityStatusEnum::approval_required)
 {
     const std::optional<Account>& account
         = rig.services().get<SelectedDependenciesService>().streams().selectedAccount.currentValue();
@@ -76,8 +79,9 @@ bool putWaitingActivity(ProgramRig& rig, const QString& childId, const QString& 
     const Timestamp now = Timestamp::fromMillisecondsSinceEpoch(rig.clock().nowMs());
     fields.createdAt = now;
     fields.lastModifyAt = now;
-    fields.completedAt = now;
-    fields.status = ActivityStatusEnum::approval_required;
+    if (status == ActivityStatusEnum::approval_required)
+        fields.completedAt = now;
+    fields.status = status;
     fields.reward = ActivityReward(0, 0, 0, 5);
     return finish(
         rig.store()
@@ -98,6 +102,36 @@ QStringList rewardTexts(ProgramRig& rig, const QString& rowPrefix)
         if (label->objectName().startsWith(QStringLiteral("tid_")))
             texts.append(label->text());
     return texts;
+}
+
+// A session of the child's charged by the backend, as it leaves the entry.
+bool putChargedSession(ProgramRig& rig, const QString& childId, const QString& sessionId, double tokens)
+{
+    const std::optional<Account>& account
+        = rig.services().get<SelectedDependenciesService>().streams().selectedAccount.currentValue();
+    if (!account)
+        return false;
+    const Timestamp now = Timestamp::fromMillisecondsSinceEpoch(rig.clock().nowMs());
+    LedgerTransaction::Fields f;
+    f.accountId = account->id();
+    f.action = QStringLiteral("session-for-tokens");
+    f.avatarId = childId;
+    f.avatarMap = DocumentMap { { childId, ProgramRoads::childName } };
+    f.createdAt = now;
+    f.given = ActivityReward(0, 0, 0, tokens);
+    f.doneAt = now;
+    f.linkedSessionId = sessionId;
+    DocumentMap document = LedgerTransaction(QString(), f).forRequest();
+    document.insert(QStringLiteral("success"), true);
+    document.insert(QStringLiteral("result"), QStringLiteral("OK"));
+    document.insert(QStringLiteral("resultPoints"), ActivityReward(0, 0, 0, -tokens).forRequest());
+    document.insert(QStringLiteral("concreteTypes"), DocumentList { QStringLiteral("TOKENS") });
+    return finish(
+        rig.store()
+            ->collection(QStringLiteral("accounts/") + account->id() + QStringLiteral("/transactions"))
+            .doc(QStringLiteral("session_") + sessionId)
+            .set(document))
+        .ok();
 }
 
 // Picks the child in a balance dialog's picker, by name as a test driver finds an item.
@@ -195,7 +229,7 @@ private Q_SLOTS:
         const QString child = ProgramRoads::childAvatarId(rig);
         QVERIFY(!child.isEmpty());
         const double before = storedBalance(rig, child).tokens();
-        QVERIFY(putWaitingActivity(rig, child, QStringLiteral("road-bed"), QStringLiteral("Make the bed")));
+        QVERIFY(putActivity(rig, child, QStringLiteral("road-bed"), QStringLiteral("Make the bed")));
 
         QVERIFY(rig.click(QStringLiteral("global::approve")));
         QVERIFY(rig.click(QStringLiteral("tid_complete_with_selected_bonuses")));
@@ -218,6 +252,42 @@ private Q_SLOTS:
         QWidget* reward = rig.find(prefix + QStringLiteral("reward_rewards"));
         QVERIFY(takenBack && reward);
         QVERIFY(takenBack->mapToGlobal(QPoint()).y() < reward->mapToGlobal(QPoint()).y());
+    }
+
+    // The child completes an activity (it waits for a parent) after two sessions the backend
+    // charged: "My history" opens under that title, lists the activity, and its second tab the
+    // two charges.
+    void theChildsHistoryShowsHerWorkAndWhatSessionsCost()
+    {
+        ProgramRig rig;
+        QVERIFY(rig.start());
+        QVERIFY(ProgramRoads::newFamilyToChildDashboard(rig));
+        const QString child = ProgramRoads::childAvatarId(rig);
+        QVERIFY(!child.isEmpty());
+        QVERIFY(putChargedSession(rig, child, QStringLiteral("morning"), 2));
+        QVERIFY(putChargedSession(rig, child, QStringLiteral("afternoon"), 3));
+        QVERIFY(putActivity(
+            rig, child, QStringLiteral("road-cat"), QStringLiteral("Feed the cat"), ActivityStatusEnum::due));
+        const QString done = ProgramRoads::completeFirstActivity(rig);
+        QCOMPARE(done, QStringLiteral("Feed the cat"));
+
+        const QString history
+            = LocKey(QStringLiteral("activity_mobile_widget"), QStringLiteral("my_activities_history"))
+                  .text();
+        QVERIFY(rig.click(QStringLiteral("activity_mobile_widget::my_activities_history")));
+        QVERIFY(rig.waitFor([&] {
+            auto* title = qobject_cast<QLabel*>(rig.find(QStringLiteral("child_style_activities_title")));
+            return title && title->text() == history;
+        }));
+        QVERIFY(rig.waitForControl(QStringLiteral("tid_activity_name_") + done));
+        QVERIFY(!rig.find(QStringLiteral("no_records_message")));
+
+        QVERIFY(rig.click(
+            LocKey(QStringLiteral("mobile_child_style_transactions"), QStringLiteral("page_title")).text()));
+        QVERIFY(rig.waitForControl(QStringLiteral("tid_tokens_-2")));
+        QVERIFY(rig.find(QStringLiteral("tid_tokens_-3")));
+        QCOMPARE(qobject_cast<QLabel*>(rig.find(QStringLiteral("tid_tokens_-3")))->text(),
+            QStringLiteral("-3 Tokens"));
     }
 };
 

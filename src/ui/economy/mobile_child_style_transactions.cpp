@@ -66,16 +66,18 @@ QString childAmount(ConcreteType type, double value, CurrencyEnum currency)
 } // namespace
 
 MobileChildStyleTransactions::MobileChildStyleTransactions(
-    const TransactionsServices& services, std::optional<QString> avatarId, QWidget* parent)
+    const TransactionsServices& services, std::optional<QString> avatarId, QWidget* parent, bool ownHeader)
     : BaseState(&services.economy.holder, parent)
     , s_(services)
     , avatarId_(std::move(avatarId))
 {
     setObjectName(QStringLiteral("MobileChildStyleTransactions"));
-    setMinimumSize(560, 520);
+    setMinimumSize(560, ownHeader ? 520 : 360);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    if (!ownHeader)
+        return;
     auto* head = new QHBoxLayout;
     head->setContentsMargins(childSide, 0, 16, 8);
     auto* title = childLabel(_loc("page_title"), QStringLiteral("transactions_history_title"),
