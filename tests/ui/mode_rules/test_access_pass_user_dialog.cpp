@@ -108,7 +108,7 @@ private Q_SLOTS:
         QVERIFY(rig_->settle([this] { return !rig_->stored(QStringLiteral("r-pass")); }));
         QVERIFY(rig_->settle([this] { return rig_->logged().size() == 2; }));
         QVERIFY(
-            rig_->logged().contains(QStringLiteral("Access pass for modes Video for Sam have been revoken")));
+            rig_->logged().contains(QStringLiteral("Access pass for modes Video for Sam has been revoked")));
         QVERIFY(rig_->logged().contains(QStringLiteral(
             "Access pass [Half-price pass] for modes Video for Sam have been granted until 4:50pm")));
         QCOMPARE(rig_->storedRules().first().multiplier(), 0.5);
