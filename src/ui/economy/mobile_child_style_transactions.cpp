@@ -46,17 +46,18 @@ PlainLabel* childLabel(
     return label;
 }
 
-// The applied amount with the child's fixed English unit, or "—".
+// The applied amount with the child's fixed English unit (singular for one), or "—".
 QString childAmount(ConcreteType type, double value, CurrencyEnum currency)
 {
     if (value == 0)
         return QStringLiteral("—");
     const QString text = TransactionAmounts::cellText(type, value, currency);
+    const bool one = value == 1 || value == -1;
     switch (type) {
     case ConcreteType::TOKENS:
-        return text + QStringLiteral(" Tokens");
+        return text + (one ? QStringLiteral(" Token") : QStringLiteral(" Tokens"));
     case ConcreteType::GEMS:
-        return text + QStringLiteral(" Gems");
+        return text + (one ? QStringLiteral(" Gem") : QStringLiteral(" Gems"));
     case ConcreteType::MONEY:
         break;
     }

@@ -149,6 +149,22 @@ private Q_SLOTS:
         QCOMPARE(labels(QStringLiteral("tid_total_tokens_")), QStringList { "tid_total_tokens_0=0" });
     }
 
+    // One token or gem is named in the singular; a fraction or several in the plural.
+    void oneTokenOrGemInTheSingular()
+    {
+        rig_->putAsBackend({
+            childEntry(QStringLiteral("one"), nowMs() - 60'000, true, ActivityReward(0, -1, 0, 1)),
+            childEntry(QStringLiteral("half"), nowMs() - 120'000, true, ActivityReward(0, 1.5, 0, 0.5)),
+        });
+        open();
+        QVERIFY(waitIds({ "one", "half" }));
+        testing::WidgetTestWindow::settle();
+        QCOMPARE(labels(QStringLiteral("tid_tokens_")),
+            (QStringList { "tid_tokens_1=+1 Token", "tid_tokens_0.5=+0.5 Tokens" }));
+        QCOMPARE(labels(QStringLiteral("tid_gems_")),
+            (QStringList { "tid_gems_-1=-1 Gem", "tid_gems_1.5=+1.5 Gems" }));
+    }
+
     // The tokens chip lists only entries touching tokens and leaves only the token sum.
     void aTypeChipFiltersEntriesAndSums()
     {
