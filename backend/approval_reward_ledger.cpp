@@ -48,10 +48,11 @@ LedgerTransaction doneEntry(const QString& id, const QString& accountId, const Q
     entry.doneAt = at;
     entry.success = true;
     entry.result = QStringLiteral("OK");
-    entry.resultPoints = grant.amounts;
     entry.meta.activityId = activityId;
     entry.meta.activityName = activityName;
     entry.concreteTypes = LedgerSettlement::kindsOf(grant.amounts);
+    // What was applied, signed as the settled entries are: a taken-back reward reads negative.
+    entry.resultPoints = LedgerTransaction(id, entry).recurentPoints(nullptr);
     return LedgerTransaction(id, entry);
 }
 

@@ -329,7 +329,8 @@ QCoro::Task<Outcome<bool>> LedgerSettlement::paySession(
         entry.doneAt = at;
         entry.success = true;
         entry.result = QStringLiteral("OK");
-        entry.resultPoints = entry.given;
+        // The charge applied, signed as the settled entries are.
+        entry.resultPoints = ActivityReward(0, 0, 0, -s.timeInTokens);
         entry.linkedSessionId = sessionId;
         entry.concreteTypes = { ConcreteType::TOKENS };
         tx.set(entryRef, documentOf(LedgerTransaction(entryRef.id(), entry)));

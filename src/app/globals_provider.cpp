@@ -26,6 +26,7 @@
 #include "ui/devices/mobile_device_detail_screen.h"
 #include "ui/economy/economy_services.h"
 #include "ui/economy/mobile_child_style_exchange.h"
+#include "ui/economy/mobile_child_style_transactions.h"
 #include "ui/economy/mobile_new_top_bar_balance.h"
 #include "ui/economy/transactions_services.h"
 #include "ui/email_link/email_link_services.h"
@@ -1271,6 +1272,10 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
         };
         pages.childStyleExchange = [economy](const QString& avatarId) {
             return std::make_unique<MobileChildStyleExchange>(*economy, avatarId);
+        };
+        const TransactionsServices* ledger = &s.get<TransactionsServices>();
+        pages.childTransactions = [ledger](const QString& avatarId) {
+            return std::make_unique<MobileChildStyleTransactions>(*ledger, avatarId, nullptr, false);
         };
         return std::make_unique<ChildDashboardServices>(ChildDashboardServices {
             .holder = s.get<GlobalDataHolder>(),

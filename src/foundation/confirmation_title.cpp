@@ -17,7 +17,8 @@ LocKey _loc(const QString& key, const QString& pageKey = QStringLiteral("app_con
 
 QString ConfirmationTitle::item(const QString& name)
 {
-    return StringExtensions::inject(_loc(QStringLiteral("delete_confirmation_title")).text(), name);
+    // The name stands inside the sentence ("Delete bonus?"), in lower case as in the messages.
+    return StringExtensions::inject(_loc(QStringLiteral("delete_confirmation_title")).text(), name.toLower());
 }
 
 QString ConfirmationTitle::ACTIVITY()

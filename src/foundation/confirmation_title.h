@@ -4,7 +4,8 @@
 
 namespace zentavo {
 
-// Titles of delete confirmations: the title template filled with the item name.
+// Titles of delete confirmations: the title template filled with the item name, in lower case
+// since it stands inside the sentence.
 // Every member reads its texts anew, so a language switch shows at the next read.
 class ConfirmationTitle {
 public:

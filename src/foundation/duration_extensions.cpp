@@ -12,15 +12,19 @@ QString toFriendlyFormat(std::chrono::milliseconds duration)
     const qint64 hoursPart = wholeHours % 24;
     const qint64 minutesPart = wholeMinutes - wholeHours * 60;
     const qint64 secondsPart = wholeSeconds - wholeMinutes * 60;
+    // One of a unit is named in the singular ("1 hour", not "1 hours").
+    const auto counted = [](qint64 count, const char* one, const char* many) {
+        return QString::number(count) + QLatin1Char(' ') + QLatin1String(count == 1 ? one : many);
+    };
     if (wholeDays > 0)
-        return QString::number(wholeDays) + QStringLiteral(" days");
+        return counted(wholeDays, "day", "days");
     if (hoursPart > 0)
-        return QString::number(hoursPart) + QStringLiteral(" hours");
+        return counted(hoursPart, "hour", "hours");
     if (minutesPart > 0)
-        return QString::number(minutesPart) + QStringLiteral(" minutes");
+        return counted(minutesPart, "minute", "minutes");
     if (secondsPart < 1)
         return QStringLiteral("-");
-    return QString::number(secondsPart) + QStringLiteral(" seconds");
+    return counted(secondsPart, "second", "seconds");
 }
 
 } // namespace zentavo::DurationExtensions

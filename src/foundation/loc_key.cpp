@@ -3,6 +3,8 @@
 #include "foundation/language_state.h"
 #include "foundation/string_extensions.h"
 
+#include <optional>
+
 namespace zentavo {
 
 LocKey::LocKey(QString pageKey, QString key)
@@ -33,24 +35,42 @@ QString LocKey::text() const
     return QString(joined.constData(), joined.size());
 }
 
+namespace {
+
+// The singular of the table the plural comes from: a language that has the plural but no
+// singular is not mixed with the default language's singular. Nothing when there is none.
+std::optional<QString> singularOf(const QString& plural)
+{
+    const QString single = plural + QStringLiteral("_one");
+    const auto has = [](const LocalisationTable& table, const QString& key) {
+        const auto found = table.constFind(key);
+        return found != table.constEnd() && !found->value().isEmpty();
+    };
+    const LocalisationTable& selected = LanguageState::selectedLocalisations();
+    const LocalisationTable& shown = has(selected, plural) ? selected : LanguageState::defaultLocalisations();
+    if (has(shown, single))
+        return shown.constFind(single)->value();
+    return std::nullopt;
+}
+
+} // namespace
+
 QString LocKey::countText(qint64 count) const
 {
     if (count == 1) {
-        // The singular of the table the plural comes from: a language that has the plural but
-        // no singular is not mixed with the default language's singular.
-        const QString plural = joinedKey();
-        const QString single = plural + QStringLiteral("_one");
-        const auto has = [](const LocalisationTable& table, const QString& key) {
-            const auto found = table.constFind(key);
-            return found != table.constEnd() && !found->value().isEmpty();
-        };
-        const LocalisationTable& selected = LanguageState::selectedLocalisations();
-        const LocalisationTable& shown
-            = has(selected, plural) ? selected : LanguageState::defaultLocalisations();
-        if (has(shown, single))
-            return StringExtensions::inject(shown.constFind(single)->value(), count);
+        if (const std::optional<QString> single = singularOf(joinedKey()))
+            return StringExtensions::inject(*single, count);
     }
     return StringExtensions::inject(text(), count);
+}
+
+QString LocKey::amountText(double amount, const QString& shown) const
+{
+    if (amount == 1 || amount == -1) {
+        if (const std::optional<QString> single = singularOf(joinedKey()))
+            return StringExtensions::inject(*single, shown);
+    }
+    return StringExtensions::inject(text(), shown);
 }
 
 QStringList LocKey::array() const

@@ -26,6 +26,10 @@ public:
     // with "_one" appended is taken when the table the text comes from holds it ("{} member"
     // beside "{} members"), so that a single thing is not named in the plural.
     QString countText(qint64 count) const;
+    // The same for an amount that may have a fraction, its "{}" filled with `shown` (the
+    // amount as the caller writes it: "+1", "2.5"): the "_one" text for exactly one, plus or
+    // minus ("1 gem", "-1 gem", "1.5 gems").
+    QString amountText(double amount, const QString& shown) const;
 
     // The text split at ",", each part trimmed, empty parts dropped, order kept.
     QStringList array() const;

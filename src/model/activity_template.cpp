@@ -1,5 +1,6 @@
 #include "model/activity_template.h"
 
+#include "foundation/loc_key.h"
 #include "foundation/parsing_utils.h"
 #include "foundation/text_form.h"
 #include "model/account.h"
@@ -18,10 +19,38 @@ using RecordReading::required;
 namespace {
 } // namespace
 
+QStringList shownTags(const QStringList& tags)
+{
+    QStringList shown;
+    QList<int> ages;
+    for (const QString& tag : tags) {
+        bool whole = false;
+        const int age = tag.toInt(&whole);
+        if (whole && age >= 0 && age < 100 && tag == QString::number(age)) {
+            if (!ages.contains(age))
+                ages.append(age);
+        } else {
+            shown.append(tag);
+        }
+    }
+    if (ages.isEmpty())
+        return shown;
+    std::sort(ages.begin(), ages.end());
+    QStringList figures;
+    for (int age : ages)
+        figures.append(QString::number(age));
+    const bool run = ages.size() >= 3 && ages.last() - ages.first() + 1 == ages.size();
+    const QString listed
+        = run ? figures.first() + QChar(0x2013) + figures.last() : figures.join(QStringLiteral(", "));
+    shown.append(
+        LocKey(QStringLiteral("global"), QStringLiteral("activity_ages")).amountText(ages.size(), listed));
+    return shown;
+}
+
 QString tagsAsString(const QStringList& tags)
 {
     QStringList marked;
-    for (const QString& tag : tags)
+    for (const QString& tag : shownTags(tags))
         marked.append(QLatin1Char('#') + tag);
     return marked.join(QStringLiteral(", "));
 }

@@ -88,7 +88,11 @@ private:
 // Value streams compare templates by every field, calendars included.
 bool streamEquals(const ActivityTemplate& a, const ActivityTemplate& b);
 
-// "#a, #b".
+// The tags as they are shown: the ages a template is offered for (tags of a whole number, as
+// the sign-up matches a child's age) as one tag "ages 2–18" (or "ages 6, 8", "age 7") after the
+// others, so a catalogue offered to every age does not list each one.
+QStringList shownTags(const QStringList& tags);
+// "#a, #b" of the shown tags.
 QString tagsAsString(const QStringList& tags);
 // The avatars, in their order, whose smart id stands in the list, and their names (the
 // fallback, or "", when there is none).

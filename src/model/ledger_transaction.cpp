@@ -1,11 +1,14 @@
 #include "model/ledger_transaction.h"
 
 #include "foundation/text_form.h"
+#include "foundation/transaction_action.h"
 #include "model/account.h"
 #include "model/avatar.h"
 #include "model/balance_action_table.h"
 #include "model/record_lists.h"
 #include "model/record_reading.h"
+
+#include <cmath>
 
 namespace zentavo {
 
@@ -144,17 +147,47 @@ ActivityReward LedgerTransaction::recurentPoints(const Account* account) const
 {
     const ActivityReward& g = f_.given;
     const QString& a = f_.action;
+    // A taken-back reward and a session's charge hold what they take away, as the removals do.
     if (a == QStringLiteral("money-remove") || a == QStringLiteral("tokens-remove")
-        || a == QStringLiteral("gems-remove"))
+        || a == QStringLiteral("gems-remove") || a == QStringLiteral("activity-reject")
+        || a == QStringLiteral("session-for-tokens"))
         return ActivityReward(g.bancBalance(), -g.gems(), -g.poketMoney(), -g.tokens());
-    if (a == QStringLiteral("tokens-to-gems") || a == QStringLiteral("gems-to-money")) {
+    if (a == QStringLiteral("tokens-to-gems") || a == QStringLiteral("gems-to-money")
+        || a == QStringLiteral("gems-to-tokens")) {
         const auto rates = BalanceActionTable::Rates::of(
             account ? std::optional(account->rateOptions()) : std::optional<RateOptions>());
         if (a == QStringLiteral("tokens-to-gems"))
             return g.copyWith({ .gems = g.tokens() / rates.tokensIntoOneGem, .tokens = -g.tokens() });
+        if (a == QStringLiteral("gems-to-tokens"))
+            return g.copyWith({ .gems = -g.gems(), .tokens = g.gems() * rates.tokensIntoOneGem });
         return g.copyWith({ .gems = -g.gems(), .poketMoney = g.gems() / rates.gemsIntoOneMoney });
     }
     return g;
+}
+
+ActivityReward LedgerTransaction::appliedPoints() const
+{
+    const ActivityReward& r = f_.resultPoints;
+    const std::optional<TransactionAction> action
+        = TransactionActionParser::toTransactionActionEnum(f_.action);
+    if (!action)
+        return r;
+    const auto taken = [](double amount) { return amount == 0 ? 0.0 : -std::abs(amount); };
+    switch (*action) {
+    case TransactionAction::MONEY_REMOVE:
+    case TransactionAction::TOKENS_REMOVE:
+    case TransactionAction::GEMS_REMOVE:
+    case TransactionAction::ACTIVITY_REJECT:
+    case TransactionAction::SESSION_FOR_TOKENS:
+        return ActivityReward(r.bancBalance(), taken(r.gems()), taken(r.poketMoney()), taken(r.tokens()));
+    case TransactionAction::TOKENS_TO_GEMS:
+        return r.copyWith({ .tokens = taken(r.tokens()) });
+    case TransactionAction::GEMS_TO_MONEY:
+    case TransactionAction::GEMS_TO_TOKENS:
+        return r.copyWith({ .gems = taken(r.gems()) });
+    default:
+        return r;
+    }
 }
 
 QList<Avatar> LedgerTransaction::getAvatar(const QList<Avatar>& avatars) const

@@ -108,6 +108,11 @@ public:
     // The amounts with their signs at the family's rates (exact action texts). A rate below
     // 1 falls back to the default rates.
     ActivityReward recurentPoints(const Account* account) const;
+    // What the backend applied ("resultPoints"), each amount with the sign of its effect on the
+    // balance (the action parsed ignoring case, as the balance does): an amount the action takes
+    // away reads negative however it was stored, since the local backend once stored a
+    // taken-back reward and a session's charge unsigned.
+    ActivityReward appliedPoints() const;
     QList<Avatar> getAvatar(const QList<Avatar>& avatars) const;
 
     QString toString() const;

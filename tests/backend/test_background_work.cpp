@@ -212,7 +212,8 @@ private Q_SLOTS:
         const QList<ConcreteType> money { ConcreteType::MONEY };
         QTest::addRow("tokens-to-gems") << "tokens-to-gems" << ActivityReward(0, 0, 0, 30)
                                         << QList<ConcreteType> { ConcreteType::TOKENS, ConcreteType::GEMS };
-        QTest::addRow("gems-to-tokens") << "gems-to-tokens" << ActivityReward(0, 2, 0, 0) << gems;
+        QTest::addRow("gems-to-tokens") << "gems-to-tokens" << ActivityReward(0, 2, 0, 0)
+                                        << QList<ConcreteType> { ConcreteType::TOKENS, ConcreteType::GEMS };
         QTest::addRow("gems-to-money") << "gems-to-money" << ActivityReward(0, 3, 0, 0)
                                        << QList<ConcreteType> { ConcreteType::GEMS, ConcreteType::MONEY };
         QTest::addRow("money-remove") << "money-remove" << ActivityReward(0, 0, 1.5, 0) << money;
@@ -337,6 +338,8 @@ private Q_SLOTS:
         QCOMPARE(charge.action(), QString("session-for-tokens"));
         QCOMPARE(charge.fields().linkedSessionId, std::optional<QString>(finished));
         QCOMPARE(charge.given().tokens(), 12.5);
+        // Applied as a loss, signed as every settled entry.
+        QCOMPARE(charge.fields().resultPoints, ActivityReward(0, 0, 0, -12.5));
         QVERIFY(charge.fields().doneAt.has_value());
         QCOMPARE(stored().tokens, 50 - 12.5 - 2);
         QCOMPARE(shown(), before);
@@ -384,6 +387,14 @@ private Q_SLOTS:
         QStringList actions;
         for (const DocumentSnapshot& document : entries) {
             actions.append(document.data().value("action").toText());
+            // The reward applied as a gain, its taking back as a loss.
+            const ActivityReward applied
+                = LedgerTransaction::fromDocumentSnapshot(document.id(), document.data())
+                      .fields()
+                      .resultPoints;
+            QCOMPARE(applied,
+                document.data().value("action").toText() == "reward" ? ActivityReward(0, 1, 0, 10)
+                                                                     : ActivityReward(0, -1, 0, -10));
         }
         actions.sort();
         QCOMPARE(actions, (QStringList { "activity-reject", "reward" }));

@@ -117,7 +117,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<qint64>("ms");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("90 minutes") << qint64(90 * 60'000) << "1 hours";
+        QTest::newRow("90 minutes") << qint64(90 * 60'000) << "1 hour";
+        QTest::newRow("a day and an hour") << qint64(25 * 3'600'000) << "1 day";
+        QTest::newRow("one minute") << qint64(60'000 + 500) << "1 minute";
+        QTest::newRow("one second") << qint64(1'000) << "1 second";
         QTest::newRow("45 seconds") << qint64(45'000) << "45 seconds";
         QTest::newRow("zero") << qint64(0) << "-";
         QTest::newRow("negative") << qint64(-3'600'000) << "-";

@@ -64,11 +64,12 @@ private Q_SLOTS:
             { "app_constants", "delete_confirmation_msg", "The {} will be deleted" },
             { "global", "activity_template", "Template" },
             { "mobile_preview_activity", "page_title", "Activity" }, { "global", "bonus", "Bonus" } });
-        QCOMPARE(ConfirmationTitle::ACTIVITY_TEMPLATE(), QStringLiteral("Delete Template?"));
+        // The name stands inside the sentence: in lower case, in the title as in the message.
+        QCOMPARE(ConfirmationTitle::ACTIVITY_TEMPLATE(), QStringLiteral("Delete template?"));
         QCOMPARE(ConfirmationMessage::ACTIVITY_TEMPLATE(), QStringLiteral("The template will be deleted"));
-        QCOMPARE(ConfirmationTitle::ACTIVITY(), QStringLiteral("Delete Activity?"));
+        QCOMPARE(ConfirmationTitle::ACTIVITY(), QStringLiteral("Delete activity?"));
         QCOMPARE(ConfirmationMessage::ACTIVITY(), QStringLiteral("The activity will be deleted"));
-        QCOMPARE(ConfirmationTitle::BONUS(), QStringLiteral("Delete Bonus?"));
+        QCOMPARE(ConfirmationTitle::BONUS(), QStringLiteral("Delete bonus?"));
         // A name that is not loaded is filled in as its joined key.
         QCOMPARE(ConfirmationMessage::SURVEY(), QStringLiteral("The global::survey will be deleted"));
     }

@@ -1,5 +1,6 @@
 #include "foundation/id_maker.h"
 #include "model/activity.h"
+#include "model/activity_template.h"
 #include "model/bonus.h"
 #include "model/check.h"
 #include "support/foundation/scoped_localisations.h"
@@ -272,6 +273,30 @@ private Q_SLOTS:
         QCOMPARE(actual.size(), expected.size());
         QCOMPARE(actual.first(), expected.first());
         QCOMPARE(actual.last().isEmpty(), false);
+    }
+
+    // Ages (whole-number tags, the sign-up's match) show as one tag after the others.
+    void agesShowAsOneTag_data()
+    {
+        QTest::addColumn<QStringList>("tags");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("every age of the sign-up") << QStringList { "2", "3", "4", "5", "6", "7", "8", "9",
+            "10", "11", "12", "13", "14", "15", "16", "17", "18" }
+                                                  << "#ages 2–18";
+        QTest::newRow("a typed tag first, ages unsorted")
+            << QStringList { "9", "chores", "7", "8" } << "#chores, #ages 7–9";
+        QTest::newRow("ages with a gap") << QStringList { "6", "8" } << "#ages 6, 8";
+        QTest::newRow("one age") << QStringList { "7" } << "#age 7";
+        QTest::newRow("not an age") << QStringList { "007", "2nd", "150" } << "#007, #2nd, #150";
+        QTest::newRow("no tags") << QStringList {} << "";
+    }
+    void agesShowAsOneTag()
+    {
+        QFETCH(QStringList, tags);
+        QFETCH(QString, shown);
+        const testing::ScopedLocalisations texts(
+            { { "global", "activity_ages", "ages {}" }, { "global", "activity_ages_one", "age {}" } });
+        QCOMPARE(tagsAsString(tags), shown);
     }
 
     void catalogueMatch()

@@ -18,6 +18,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <cmath>
+
 using namespace zentavo;
 
 namespace {
@@ -36,6 +38,8 @@ DocumentMap ledgerDocument(DocumentMap extra = {})
 using Balance = BalanceActionTable::Balance;
 using Rates = BalanceActionTable::Rates;
 } // namespace
+
+Q_DECLARE_METATYPE(ActivityReward)
 
 class TestEconomyRecords : public QObject {
     Q_OBJECT
@@ -135,11 +139,53 @@ private Q_SLOTS:
             entry("steps", ActivityReward(0, 5, 0, 0)).recurentPoints(&account), ActivityReward(0, 5, 0, 0));
         QCOMPARE(entry("Tokens-To-Gems", ActivityReward(0, 0, 0, 30)).recurentPoints(&account),
             ActivityReward(0, 0, 0, 30));
+        // What the backend takes away reads negative, as the balance applies it.
+        QCOMPARE(entry("activity-reject", ActivityReward(0, 1, 0, 5)).recurentPoints(&account),
+            ActivityReward(0, -1, 0, -5));
+        QCOMPARE(entry("session-for-tokens", ActivityReward(0, 0, 0, 2.5)).recurentPoints(&account),
+            ActivityReward(0, 0, 0, -2.5));
+        QCOMPARE(entry("gems-to-tokens", ActivityReward(0, 2, 0, 0)).recurentPoints(&account),
+            ActivityReward(0, -2, 0, 6));
         const Account zero("acc", Account::Fields { .rateOptions = RateOptions(0, 0) });
         const testing::CapturedLog log;
         // A zero rate must not give infinite gems: the default 10 tokens a gem applies.
         QCOMPARE(entry("tokens-to-gems", ActivityReward(0, 0, 0, 30)).recurentPoints(&zero),
             ActivityReward(0, 3, 0, -30));
+    }
+
+    // The applied amounts with the sign of their effect, whether the writer signed them or not.
+    void appliedAmounts_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<ActivityReward>("stored");
+        QTest::addColumn<ActivityReward>("applied");
+        QTest::newRow("taken-back reward, unsigned")
+            << "activity-reject" << ActivityReward(0, 1, 0, 5) << ActivityReward(0, -1, 0, -5);
+        QTest::newRow("taken-back reward, signed")
+            << "activity-reject" << ActivityReward(0, -1, 0, -5) << ActivityReward(0, -1, 0, -5);
+        QTest::newRow("session charge, other letter case")
+            << "Session-For-Tokens" << ActivityReward(0, 0, 0, 2.5) << ActivityReward(0, 0, 0, -2.5);
+        QTest::newRow("exchange keeps what it gives")
+            << "tokens-to-gems" << ActivityReward(0, 3, 0, 30) << ActivityReward(0, 3, 0, -30);
+        QTest::newRow("a parent's withdrawal keeps its signs")
+            << "change-balance" << ActivityReward(0, 0, 1.5, -5) << ActivityReward(0, 0, 1.5, -5);
+        QTest::newRow("reward") << "reward" << ActivityReward(0, 1, 0, 5) << ActivityReward(0, 1, 0, 5);
+        QTest::newRow("nothing applied stays zero")
+            << "tokens-remove" << ActivityReward() << ActivityReward();
+        QTest::newRow("unknown action as stored")
+            << "coins" << ActivityReward(0, 0, 0, 5) << ActivityReward(0, 0, 0, 5);
+    }
+    void appliedAmounts()
+    {
+        QFETCH(QString, action);
+        QFETCH(ActivityReward, stored);
+        QFETCH(ActivityReward, applied);
+        const LedgerTransaction entry = LedgerTransaction::fromDocumentSnapshot(
+            "t", ledgerDocument({ { "action", action }, { "resultPoints", stored.forRequest() } }));
+        QCOMPARE(entry.appliedPoints(), applied);
+        // No zero is shown as "-0".
+        const double tokens = entry.appliedPoints().tokens();
+        QVERIFY(tokens != 0 || !std::signbit(tokens));
     }
 
     void ledgerEqualityAndStreams()

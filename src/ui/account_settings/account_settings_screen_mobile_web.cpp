@@ -212,7 +212,12 @@ QCoro::Task<void> AccountSettingsScreenMobileWeb::postInit()
 
 QString AccountSettingsScreenMobileWeb::referralLink(const QString& code)
 {
-    return AppSharedPreferences::websiteUrl() + QStringLiteral("/?r=") + code;
+    if (code.trimmed().isEmpty())
+        return QString();
+    QString site = AppSharedPreferences::websiteUrl();
+    while (site.endsWith(QLatin1Char('/')))
+        site.chop(1);
+    return site + QStringLiteral("/?r=") + code.trimmed();
 }
 
 QList<std::pair<Avatar, std::optional<QString>>> AccountSettingsScreenMobileWeb::managersInOrder(
@@ -390,12 +395,13 @@ QWidget* AccountSettingsScreenMobileWeb::detailsSection(QWidget* parent)
     referral_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     KitTextStyle::boldFace(14, KitPalette::color(KitPalette::darkText)).applyTo(referral_);
     referralLine->addWidget(referral_);
-    auto* copy = new InkWellT(
+    referralCopy_ = new InkWellT(
         MaterialIconFont::label(0xe14d, KitPalette::color(KitPalette::brandBlue), 20),
         [this] { QGuiApplication::clipboard()->setText(referral_->text()); },
         QStringLiteral("tid_copy_referral_link"), referral);
-    copy->setCursor(Qt::PointingHandCursor);
-    referralLine->addWidget(copy);
+    referralCopy_->setObjectName(QStringLiteral("tid_copy_referral_link"));
+    referralCopy_->setCursor(Qt::PointingHandCursor);
+    referralLine->addWidget(referralCopy_);
     referralLine->addStretch(1);
     referralColumn->addLayout(referralLine);
     second->addWidget(referral, 1);
@@ -674,7 +680,10 @@ void AccountSettingsScreenMobileWeb::refresh()
         stepsHelp_->setText(StringExtensions::inject(
             _loc(QStringLiteral("steps_per_token_desc"), settings), account.stepsPerToken()));
     }
-    referral_->setText(referralLink(account.fields().referralCode.value_or(QString())));
+    // A family without a code has no link to share: a dash, and nothing to copy.
+    const QString link = referralLink(account.fields().referralCode.value_or(QString()));
+    referral_->setText(link.isEmpty() ? QStringLiteral("—") : link);
+    referralCopy_->setVisible(!link.isEmpty());
     if (created_) {
         created_->setText(account.createdAt()
                 ? TZDateTimeExtensions::toFriendlyDate(TimestampExtensions::toDateTime(*account.createdAt()))

@@ -42,7 +42,8 @@ public:
 
     SettingsViewEnum view() const { return view_; }
     const std::optional<Account>& account() const { return account_; }
-    // The referral address of a code on the product's web site.
+    // The referral address of a code on the product's web site (one "/" before "?r=" whether
+    // or not the site's address ends with one); "" without a code, which is no link.
     static QString referralLink(const QString& code);
     // Managers with an e-mail first, by e-mail, then those without, in the hub's order.
     static QList<std::pair<Avatar, std::optional<QString>>> managersInOrder(
@@ -88,6 +89,7 @@ private:
     QLabel* gemsHelp_ = nullptr;
     QLabel* stepsHelp_ = nullptr;
     QLabel* referral_ = nullptr;
+    QWidget* referralCopy_ = nullptr;
     QLabel* created_ = nullptr;
     QVBoxLayout* managers_ = nullptr;
     QHash<QString, SwitchField*> switches_;

@@ -449,8 +449,7 @@ QWidget* AddUserDialog::selectModes()
         for (const Avatar& avatar : avatars_)
             linked += mode.isAvatarRegistered(avatar.id()) ? 1 : 0;
         line->addWidget(new StatusBadge(StatusBadge::Params {
-            .text = StringExtensions::inject(
-                wizardText("linked_users", QStringLiteral("global")), QString::number(linked)),
+            .text = LocKey(QStringLiteral("global"), QStringLiteral("linked_users")).countText(linked),
             .color = KitPalette::color(KitPalette::brandBlue),
             .id = QStringLiteral("tid_mode_") + mode.displayName() + QStringLiteral("_users"),
         }));

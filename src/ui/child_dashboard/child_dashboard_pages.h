@@ -25,6 +25,9 @@ struct ChildDashboardPages {
     Maker<const QString& /* avatar id */> createActivityChildStyleDialog;
     // The child's goals, filling the page's body.
     Maker<const QString& /* avatar id */> childGoalsScreen;
+    // The child's own ledger (sessions charged, rewards, exchanges), filling the second tab of
+    // the child's history; without it the history shows its activities alone.
+    Maker<const QString& /* avatar id */> childTransactions;
     // The child's balance in the child's row, and the exchange it opens in a popup.
     Maker<const QString& /* avatar id */> topBarBalance;
     Maker<const QString& /* avatar id */> childStyleExchange;

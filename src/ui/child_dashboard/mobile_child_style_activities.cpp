@@ -15,7 +15,7 @@
 #include "widgets/buttons/ink_well_t.h"
 #include "widgets/buttons/zt_icon_button.h"
 #include "widgets/dialogs/dialog_metrics.h"
-#include "widgets/layout/grouped_list_view.h"
+#include "widgets/layout/material_tabs_new.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/state/testable_wrapper.h"
@@ -47,8 +47,10 @@ MobileChildStyleActivities::MobileChildStyleActivities(
     column->setSpacing(12);
     auto* head = new QHBoxLayout;
     head->setContentsMargins(24, 0, 16, 0);
+    // Titled as the button that opens it.
     auto* title = new PlainLabel(
-        LocKey(QStringLiteral("child_style_activities"), QStringLiteral("my_activities")).text());
+        LocKey(QStringLiteral("activity_mobile_widget"), QStringLiteral("my_activities_history")).text());
+    title->setObjectName(QStringLiteral("child_style_activities_title"));
     KitTextStyle::boldFace(20, KitPalette::color(KitPalette::darkText)).applyTo(title);
     head->addWidget(title, 1);
     head->addWidget(
@@ -62,11 +64,35 @@ MobileChildStyleActivities::MobileChildStyleActivities(
     divider->setStyleSheet(
         QStringLiteral("color: %1;").arg(KitPalette::color(KitPalette::lightBorder).name()));
     column->addWidget(divider);
+    if (!services_.pages.childTransactions) {
+        column->addWidget(makeList(), 1);
+        return;
+    }
+    MaterialTabsNew::Params tabs;
+    tabs.tabs = {
+        MaterialTab { .title
+            = LocKey(QStringLiteral("child_style_activities"), QStringLiteral("my_activities")).text() },
+        MaterialTab { .title
+            = LocKey(QStringLiteral("mobile_child_style_transactions"), QStringLiteral("page_title")).text() }
+    };
+    tabs.views = { [this]() -> QWidget* {
+                      GroupedListView<QString, Activity>* list = makeList();
+                      build();
+                      return list;
+                  },
+        [this]() -> QWidget* { return services_.pages.childTransactions(avatarId_).release(); } };
+    tabs_ = new MaterialTabsNew(std::move(tabs), this);
+    tabs_->setObjectName(QStringLiteral("child_history_tabs"));
+    column->addWidget(tabs_, 1);
+}
+
+GroupedListView<QString, Activity>* MobileChildStyleActivities::makeList()
+{
     list_ = new GroupedListView<QString, Activity>(
         std::nullopt, [this](const auto& group, QWidget* p) { return header(group, p); },
         [this](const Activity& activity, QWidget* p) { return entry(activity, p); }, QMargins(0, 0, 0, 14),
         false);
-    column->addWidget(list_, 1);
+    return list_;
 }
 
 MobileChildStyleActivities::~MobileChildStyleActivities()
@@ -103,8 +129,10 @@ QCoro::Task<void> MobileChildStyleActivities::postInit()
     const std::unique_ptr<CustomDateRange> range
         = CustomDateRange::fromSelectionType(DateSelectionType::last_3_months, services_.time.now());
     if (range) {
+        // Finished work: approved, or done and waiting for a parent's approval.
         if (std::optional<Stream<QList<Activity>>> stream
-            = services_.activities.completedActivities(avatarId_, *range)) {
+            = services_.activities.completedActivitiesTableStream(
+                avatarId_, *range, { ActivityStatusEnum::approved, ActivityStatusEnum::approval_required })) {
             subscription_ = stream->listen([this](const QList<Activity>& list) { setHistory(list); });
         }
     }
@@ -155,6 +183,8 @@ QString MobileChildStyleActivities::idSuffix(const QString& dayText)
 
 void MobileChildStyleActivities::build()
 {
+    if (!list_)
+        return;
     // At most 57 % of the window high, as the desktop's popups are.
     list_->setMaximumHeight(DialogMetrics::maxDesktopPopupContentHeight(this));
     if (!history_ || !child_) {
@@ -169,7 +199,10 @@ QWidget* MobileChildStyleActivities::header(
 {
     double tokens = 0;
     double gems = 0;
+    // What the day earned: work still waiting for a parent has earned nothing yet.
     for (const Activity& activity : group.second) {
+        if (activity.status() != ActivityStatusEnum::approved)
+            continue;
         tokens += activity.totalTokens();
         gems += activity.totalGems();
     }

@@ -5,18 +5,23 @@
 #include "model/activity.h"
 #include "model/avatar.h"
 #include "ui/child_dashboard/child_dashboard_services.h"
+#include "widgets/layout/grouped_list_view.h"
 #include "widgets/state/base_state.h"
 
 #include <QList>
+#include <QPointer>
 #include <optional>
 
 namespace zentavo {
 
-template <class K, class V> class GroupedListView;
+class MaterialTabsNew;
 
-// The child's history: the activities approved during about the last three months, newest
-// first, grouped by day, each day headed by what it earned. The range is fixed when the sheet
-// opens. Writes nothing; tapping an entry opens its preview.
+// The child's history, under the title of the button that opens it: on its first tab the
+// activities the child finished during about the last three months (approved, or done and
+// waiting for a parent), newest first, grouped by day, each day headed by what its approved
+// activities earned; on its second, when the app gives it, the child's ledger, where the
+// sessions charged show. The range is fixed when the sheet opens. Writes nothing; tapping an
+// entry opens its preview.
 class MobileChildStyleActivities : public BaseState {
     Q_OBJECT
 public:
@@ -36,6 +41,7 @@ public:
     const std::optional<QList<Activity>>& history() const { return history_; }
     bool isQueryOpen() const { return subscription_.has_value(); }
     GroupedListView<QString, Activity>* list() const { return list_; }
+    MaterialTabsNew* tabs() const { return tabs_; }
 
     void dispose() override;
 
@@ -47,6 +53,7 @@ private:
     void setHistory(QList<Activity> history);
     QWidget* header(const std::pair<QString, QList<Activity>>& group, QWidget* parent) const;
     QWidget* entry(const Activity& activity, QWidget* parent);
+    GroupedListView<QString, Activity>* makeList();
 
     ChildDashboardServices services_;
     QString avatarId_;
@@ -55,7 +62,9 @@ private:
     std::optional<StreamSubscription> subscription_;
     ValueStreamController<QList<Avatar>>::Handle avatarListener_;
     bool listening_ = false;
-    GroupedListView<QString, Activity>* list_ = nullptr;
+    // The list lives on the first tab, which the tabs make again each time it is chosen.
+    QPointer<GroupedListView<QString, Activity>> list_;
+    MaterialTabsNew* tabs_ = nullptr;
 };
 
 } // namespace zentavo

@@ -1,7 +1,6 @@
 #include "ui/economy/exchange_action_cards.h"
 
 #include "foundation/loc_key.h"
-#include "foundation/string_extensions.h"
 #include "ui/economy/economy_pictures.h"
 #include "ui/economy/exchange_rule.h"
 #include "ui/economy/exchange_state.h"
@@ -26,14 +25,11 @@ QLabel* cardText(const QString& text)
     return label;
 }
 
-QString cardGlobalText(const char* key)
+// An amount with its unit ("tokens_amount", "gems_amount" of page "global").
+QString cardAmount(const char* key, double amount)
 {
-    return LocKey(QStringLiteral("global"), QString::fromLatin1(key)).text();
-}
-
-QString rateText(double rate)
-{
-    return QString::number(rate, 'g', 10);
+    return LocKey(QStringLiteral("global"), QString::fromLatin1(key))
+        .amountText(amount, QString::number(amount, 'g', 10));
 }
 
 } // namespace
@@ -70,7 +66,7 @@ QWidget* ExchangeActionCards::card(TransactionAction action, const QString& id)
         row->addWidget(tokensRate_);
         row->addWidget(cardText(between));
         row->addWidget(EconomyPictures::gem(cardIconSize));
-        row->addWidget(cardText(QStringLiteral("1 ") + cardGlobalText("gems")));
+        row->addWidget(cardText(cardAmount("gems_amount", 1)));
         break;
     case TransactionAction::GEMS_TO_MONEY:
         row->addWidget(EconomyPictures::gem(cardIconSize));
@@ -96,10 +92,9 @@ QWidget* ExchangeActionCards::card(TransactionAction action, const QString& id)
 void ExchangeActionCards::refresh()
 {
     const BalanceActionTable::Rates& rates = state_.rates();
-    tokensRate_->setText(StringExtensions::inject(
-        QStringLiteral("{} ") + cardGlobalText("tokens"), rateText(rates.tokensIntoOneGem)));
-    gemsRate_->setText(StringExtensions::inject(
-        QStringLiteral("{} ") + cardGlobalText("gems"), rateText(rates.gemsIntoOneMoney)));
+    // "10 tokens = 1 gem": each amount with its unit, singular for one.
+    tokensRate_->setText(cardAmount("tokens_amount", rates.tokensIntoOneGem));
+    gemsRate_->setText(cardAmount("gems_amount", rates.gemsIntoOneMoney));
     moneySign_->setText(sign(state_.currency()) + QStringLiteral("1"));
     for (const auto& [action, box] : boxes_)
         box->setBorder(

@@ -46,17 +46,18 @@ PlainLabel* childLabel(
     return label;
 }
 
-// The applied amount with the child's fixed English unit, or "—".
+// The applied amount with the child's fixed English unit (singular for one), or "—".
 QString childAmount(ConcreteType type, double value, CurrencyEnum currency)
 {
     if (value == 0)
         return QStringLiteral("—");
     const QString text = TransactionAmounts::cellText(type, value, currency);
+    const bool one = value == 1 || value == -1;
     switch (type) {
     case ConcreteType::TOKENS:
-        return text + QStringLiteral(" Tokens");
+        return text + (one ? QStringLiteral(" Token") : QStringLiteral(" Tokens"));
     case ConcreteType::GEMS:
-        return text + QStringLiteral(" Gems");
+        return text + (one ? QStringLiteral(" Gem") : QStringLiteral(" Gems"));
     case ConcreteType::MONEY:
         break;
     }
@@ -66,16 +67,18 @@ QString childAmount(ConcreteType type, double value, CurrencyEnum currency)
 } // namespace
 
 MobileChildStyleTransactions::MobileChildStyleTransactions(
-    const TransactionsServices& services, std::optional<QString> avatarId, QWidget* parent)
+    const TransactionsServices& services, std::optional<QString> avatarId, QWidget* parent, bool ownHeader)
     : BaseState(&services.economy.holder, parent)
     , s_(services)
     , avatarId_(std::move(avatarId))
 {
     setObjectName(QStringLiteral("MobileChildStyleTransactions"));
-    setMinimumSize(560, 520);
+    setMinimumSize(560, ownHeader ? 520 : 360);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    if (!ownHeader)
+        return;
     auto* head = new QHBoxLayout;
     head->setContentsMargins(childSide, 0, 16, 8);
     auto* title = childLabel(_loc("page_title"), QStringLiteral("transactions_history_title"),
@@ -123,15 +126,25 @@ QWidget* MobileChildStyleTransactions::card(
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(6);
-    column->addWidget(childLabel(
+    // The time, then what the entry was: a reward and its taking back look alike otherwise.
+    auto* when = new QHBoxLayout;
+    when->setSpacing(8);
+    when->addWidget(childLabel(
         TZDateTimeExtensions::toFriendlyTime(TimestampExtensions::toDateTime(f.createdAt)).toLower(),
         QStringLiteral("tid_time"), KitPalette::label(), card));
+    const QString what = TransactionTableRules::actionTitle(transaction);
+    if (!what.isEmpty())
+        when->addWidget(childLabel(what, QStringLiteral("tid_action_") + transaction.action(),
+            KitPalette::color(KitPalette::darkText), card, true));
+    when->addStretch(1);
+    column->addLayout(when);
     auto* amounts = new QHBoxLayout;
     amounts->setSpacing(6);
     const std::pair<ConcreteType, const char*> kinds[] = { { ConcreteType::TOKENS, "tid_tokens_" },
         { ConcreteType::GEMS, "tid_gems_" }, { ConcreteType::MONEY, "tid_money_" } };
+    const ActivityReward applied = transaction.appliedPoints();
     for (const auto& [type, prefix] : kinds) {
-        const double value = TransactionAmounts::of(f.resultPoints, type);
+        const double value = TransactionAmounts::of(applied, type);
         amounts->addWidget(TransactionTableRules::picture(type, childPictureSize, std::nullopt, card));
         amounts->addWidget(childLabel(childAmount(type, value, currency),
             QString::fromLatin1(prefix) + TransactionAmounts::idFigure(value),

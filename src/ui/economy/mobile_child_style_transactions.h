@@ -14,15 +14,16 @@ template <class T> class AdvancedTableWidget;
 // The child's own ledger, opened from its exchange as a sheet: the one-time entries of the last
 // seven days (the window can be changed), newest first, as cards under a header per day with
 // the day's applied sums; a chip row filters by currency. Cards also on the PC. Without a
-// child it lists every avatar's entries.
+// child it lists every avatar's entries. Without its own header (title and close icon) it fills
+// a tab of the child's history.
 class MobileChildStyleTransactions : public BaseState {
     Q_OBJECT
 
 public:
     static inline const QString page = QStringLiteral("mobile_child_style_transactions");
 
-    MobileChildStyleTransactions(
-        const TransactionsServices& services, std::optional<QString> avatarId, QWidget* parent = nullptr);
+    MobileChildStyleTransactions(const TransactionsServices& services, std::optional<QString> avatarId,
+        QWidget* parent = nullptr, bool ownHeader = true);
     ~MobileChildStyleTransactions() override;
 
     const std::optional<QString>& avatarId() const { return avatarId_; }

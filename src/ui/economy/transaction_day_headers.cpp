@@ -57,7 +57,7 @@ TableGroupHeaders<LedgerTransaction> TransactionDayHeaders::make(
         double gems = 0;
         double money = 0;
         for (int i = start; i < start + count && i < rows.size(); ++i) {
-            const ActivityReward& applied = rows.at(i).fields().resultPoints;
+            const ActivityReward applied = rows.at(i).appliedPoints();
             tokens += applied.tokens();
             gems += applied.gems();
             money += applied.poketMoney();

@@ -58,7 +58,7 @@ QString historyStatusKey(const LedgerTransaction& transaction)
 ActivityReward TransactionHistoryTable::displayed(
     const LedgerTransaction& transaction, const Account* account)
 {
-    return transaction.fields().success == std::optional<bool>(true) ? transaction.fields().resultPoints
+    return transaction.fields().success == std::optional<bool>(true) ? transaction.appliedPoints()
                                                                      : transaction.recurentPoints(account);
 }
 
@@ -111,7 +111,7 @@ QStringList TransactionHistoryTable::csvRow(
     // A pending entry exports what was applied so far (nothing); the status column says why.
     const ActivityReward amounts = f.success == std::optional<bool>(false)
         ? transaction.recurentPoints(state.account ? &*state.account : nullptr)
-        : f.resultPoints;
+        : transaction.appliedPoints();
     return { TransactionTableRules::actionTitle(transaction), names.join(QLatin1Char(',')),
         TZDateTimeExtensions::toFriendlyDate(historyCreated(transaction)),
         TransactionAmounts::toValue(false, amounts.tokens()),
@@ -147,6 +147,14 @@ CellWidget<LedgerTransaction> TransactionHistoryTable::createdColumn(const TimeS
                     CustomDateRange::fromSelectionType(DateSelectionType::last_7_days, clock->now()))) };
             },
         .defaultSortValue = Pair<int, SortTypeEnum>(0, SortTypeEnum::DESC),
+        // To the millisecond, not the kit's whole minutes: a reward and its taking back made
+        // within one minute keep the order they happened in.
+        .sortComparator =
+            [](const CellValue& a, const CellValue& b) {
+                const qint64 x = a.instantMs();
+                const qint64 y = b.instantMs();
+                return x < y ? -1 : (y < x ? 1 : 0);
+            },
         .width = width };
 }
 

@@ -294,11 +294,10 @@ void FamilyMapView::renderStrip()
     }
     row->addWidget(pictures);
     row->addSpacing(6);
-    auto* count = new PlainLabel(
-        StringExtensions::inject(
-            LocKey(QStringLiteral("page_user_dialog"), QStringLiteral("select_mode_users")).text(),
-            int(without.size())),
-        strip_);
+    auto* count
+        = new PlainLabel(LocKey(QStringLiteral("page_user_dialog"), QStringLiteral("select_mode_users"))
+                             .countText(without.size()),
+            strip_);
     count->setObjectName(QStringLiteral("family_map_strip_count"));
     KitTextStyle::boldFace(14, KitPalette::color(KitPalette::darkText)).applyTo(count);
     row->addWidget(count);

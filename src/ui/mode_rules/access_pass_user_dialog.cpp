@@ -102,10 +102,11 @@ QString AccessPassUserDialog::createdText(
 {
     const QString head = QStringLiteral("Access pass [") + AccessTypeExtension::label(accessType_)
         + QStringLiteral("] for ");
+    // One pass "has been granted", as its taking back "has been revoked".
     const QString until
-        = QStringLiteral(" have been granted until ") + TZDateTimeExtensions::toFriendlyTime(end);
+        = QStringLiteral(" has been granted until ") + TZDateTimeExtensions::toFriendlyTime(end);
     if (allModes)
-        return head + QStringLiteral("All modes for ") + child().name() + until;
+        return head + QStringLiteral("all modes for ") + child().name() + until;
     return head + QStringLiteral("modes ") + modeNames.join(QStringLiteral(", ")) + QStringLiteral(" for ")
         + child().name() + until;
 }

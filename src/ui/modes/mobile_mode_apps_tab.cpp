@@ -236,13 +236,31 @@ QCoro::Task<void> MobileModeAppsTab::selectCategories(bool blocked)
     const QStringList list = result->toStringList();
     self->mode_ = blocked ? self->mode_->copyWith(Profile::Changes { .blockedCategories = list })
                           : self->mode_->copyWith(Profile::Changes { .allowedCategories = list });
-    const QString id = self->mode_->id();
-    ProfileService& profiles = self->s_.profiles;
-    self->render();
     // Made before the wait: GCC cannot keep an initializer list's array across a suspension.
     DocumentMap fields;
     fields.insert(QString::fromLatin1(blocked ? "blockedCategories" : "allowedCategories"),
         ModeTabWrites::textList(list));
+    // Categories chosen in a card are meant to apply: the card becomes the mode's way with apps
+    // in the same write, else the mode would list them and go on allowing every app (and the
+    // categories screen would name it in neither column). An emptied list changes no card.
+    const AppsManageMode card
+        = blocked ? AppsManageMode::RESTRICT_SOME_APP_CATEGORIES : AppsManageMode::ALLOW_SOME_APP_CATEGORIES;
+    if (!list.isEmpty() && self->mode_->appsManageMode() != card) {
+        const std::array<bool, 4> flags = flagsOf(card);
+        self->mode_ = self->mode_->copyWith(Profile::Changes {
+            .restrictApps = flags[0],
+            .allowApps = flags[1],
+            .simpleRestrictApps = flags[2],
+            .simpleAllowApps = flags[3],
+        });
+        fields.insert(QStringLiteral("restrictApps"), flags[0]);
+        fields.insert(QStringLiteral("allowApps"), flags[1]);
+        fields.insert(QStringLiteral("simpleRestrictApps"), flags[2]);
+        fields.insert(QStringLiteral("simpleAllowApps"), flags[3]);
+    }
+    const QString id = self->mode_->id();
+    ProfileService& profiles = self->s_.profiles;
+    self->render();
     co_await ModeTabWrites::updateMode(profiles, id, std::move(fields));
 }
 

@@ -222,9 +222,10 @@ void MobileParentHome::setListOfAvatars(const QList<Avatar>& avatars)
     const QStringList ids
         = orderedIds(avatars, avatarId_, streams.lastSessionByAvatarAndDevice.currentValue(),
             device ? std::optional<QString>(device->id()) : std::nullopt);
-    if (shownIds_ == ids)
+    if (shownIds_ == ids && members_ == avatars.size())
         return;
     shownIds_ = ids;
+    members_ = avatars.size();
     layOutCards();
 }
 
@@ -237,8 +238,8 @@ void MobileParentHome::layOutCards()
 {
     ++listBuilds_;
     const QStringList& ids = *shownIds_;
-    badge_->setText(LocKey(QStringLiteral("page_user_dialog"), QStringLiteral("select_mode_users"))
-                        .countText(ids.size()));
+    badge_->setText(
+        LocKey(QStringLiteral("page_user_dialog"), QStringLiteral("select_mode_users")).countText(members_));
     badge_->show();
     listScroll_->show();
 

@@ -59,6 +59,9 @@ private:
     const ParentHomeServices& s_;
     std::optional<QString> avatarId_;
     std::optional<QStringList> shownIds_;
+    // The family's members, the parent signed in here included: the badge counts the family,
+    // on the PC (which shows no card of that parent) as on the web.
+    qsizetype members_ = 0;
     QHash<QString, QWidget*> cards_;
     int listBuilds_ = 0;
     QLabel* familyName_ = nullptr;

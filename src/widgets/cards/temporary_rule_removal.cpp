@@ -15,16 +15,16 @@ QString TemporaryRuleRemoval::unblockedText(const QString& childName, const QStr
 
 QString TemporaryRuleRemoval::revokedText(const QString& childName)
 {
-    return QStringLiteral("Access pass for ") + childName + QStringLiteral(" have been revoken");
+    return QStringLiteral("Access pass for ") + childName + QStringLiteral(" has been revoked");
 }
 
 QString TemporaryRuleRemoval::revokedModesText(const QString& childName, const QStringList& modeNames)
 {
     if (modeNames.isEmpty())
-        return QStringLiteral("Access pass for All modes for ") + childName
-            + QStringLiteral(" have been revoken");
+        return QStringLiteral("Access pass for all modes for ") + childName
+            + QStringLiteral(" has been revoked");
     return QStringLiteral("Access pass for modes ") + modeNames.join(QStringLiteral(", "))
-        + QStringLiteral(" for ") + childName + QStringLiteral(" have been revoken");
+        + QStringLiteral(" for ") + childName + QStringLiteral(" has been revoked");
 }
 
 QCoro::Task<Outcome<void>> TemporaryRuleRemoval::removeAndRecord(ModeRuleService& modeRules,

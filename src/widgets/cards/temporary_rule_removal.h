@@ -24,10 +24,10 @@ public:
     // "All modes for <child> have been unblocked" without mode names, else "The modes <names>
     // for <child> have been unblocked", the names joined by ", ".
     static QString unblockedText(const QString& childName, const QStringList& modeNames = {});
-    // The card's sentence: "Access pass for <child> have been revoken".
+    // The card's sentence: "Access pass for <child> has been revoked".
     static QString revokedText(const QString& childName);
-    // The dialog's sentence, naming the modes: "Access pass for All modes for <child> have been
-    // revoken" without names, else "Access pass for modes <names> for <child> have been revoken".
+    // The dialog's sentence, naming the modes: "Access pass for all modes for <child> has been
+    // revoked" without names, else "Access pass for modes <names> for <child> has been revoked".
     static QString revokedModesText(const QString& childName, const QStringList& modeNames);
 
     // Deletes the rule and waits; only then records the sentence for the child's user. A failed

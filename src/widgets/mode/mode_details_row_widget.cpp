@@ -50,8 +50,15 @@ std::optional<std::pair<QString, QColor>> availabilityLabel(
         return std::pair(modeRowLoc(QStringLiteral("disabled_for_all")).text(), modeRowRed);
     case ModeAvailabilityType::DISABLED_FOR_USER:
         return std::pair(modeRowLoc(QStringLiteral("disabled_for_user")).text(), modeRowRed);
-    case ModeAvailabilityType::NOT_ALLOWED_TODAY:
-        return std::pair(modeRowLoc(QStringLiteral("not_allowed_today")).text(), modeRowRed);
+    case ModeAvailabilityType::NOT_ALLOWED_TODAY: {
+        // Today's windows are over (evening after the last one): "not today" would read as if
+        // the mode had none today.
+        const bool over = std::any_of(entries.begin(), entries.end(),
+            [](const ModeAllowance::SlotEntry& entry) { return entry.second() == TimeSlotType::PREV; });
+        return std::pair(
+            modeRowLoc(over ? QStringLiteral("over_for_today") : QStringLiteral("not_allowed_today")).text(),
+            modeRowRed);
+    }
     case ModeAvailabilityType::NOT_ALLOWED_NOW:
         return std::pair(modeRowLoc(QStringLiteral("not_allowed_now")).text(), modeRowRed);
     case ModeAvailabilityType::ALL_GOOD:

@@ -135,7 +135,10 @@ void ModeSelectorRowWidget::rebuild()
         auto* usedRow = new QHBoxLayout;
         usedRow->setSpacing(4);
         usedRow->addWidget(MaterialIconFont::label(MaterialGlyph::accessTime, modeSelectorGrey, 16));
-        auto* usedText = new PlainLabel(IntExtensions::formatSecondsToHm(used));
+        // Time this mode has taken today, said as used (the rows above say what is left).
+        auto* usedText = new PlainLabel(StringExtensions::inject(
+            LocKey(QStringLiteral("switch_mode"), QStringLiteral("mode_used_today")).text(),
+            IntExtensions::formatSecondsToHm(used)));
         usedText->setObjectName(QStringLiteral("mode_selector_used_time"));
         KitTextStyle::regular(14, modeSelectorGrey).applyTo(usedText);
         usedRow->addWidget(usedText);

@@ -103,6 +103,8 @@ ChildDashboardServices ChildDashboardRig::services()
     pages.childStyleExchange
         = [record](const QString& id) { return record(QStringLiteral("MobileChildStyleExchange"), id); };
     pages.childStyleCard = [](const QString&) { return std::make_unique<QWidget>(); };
+    pages.childTransactions
+        = [record](const QString& id) { return record(QStringLiteral("MobileChildStyleTransactions"), id); };
     pages.switchProfileView = [record](const MobileSwitchProfileArgs& args) {
         const auto flag = [](bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); };
         return record(QStringLiteral("SwitchProfileView"),

@@ -1,4 +1,5 @@
 #include "cloud/fault_injector.h"
+#include "foundation/app_shared_preferences.h"
 #include "foundation/document_cast.h"
 #include "foundation/loc_key.h"
 #include "foundation/time_service.h"
@@ -250,6 +251,44 @@ private Q_SLOTS:
         QVERIFY(settleWrites(written, 2));
         QCOMPARE(stored(QStringLiteral("lang")).toText(), QStringLiteral("es"));
         QCOMPARE(stored(QStringLiteral("currency")).toText(), QStringLiteral("EUR"));
+    }
+
+    // The referral link: the site's address, one "/", "?r=" and the family's code; a family
+    // without a code shows a dash and nothing to copy.
+    void theReferralLink_data()
+    {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("site ending in a slash") << "https://zentavo.test/site/"
+                                                << "K7QM2WZP"
+                                                << "https://zentavo.test/site/?r=K7QM2WZP";
+        QTest::newRow("site without one") << "https://zentavo.test"
+                                          << "K7QM2WZP"
+                                          << "https://zentavo.test/?r=K7QM2WZP";
+        QTest::newRow("no code") << "https://zentavo.test/site/"
+                                 << ""
+                                 << "—";
+    }
+    void theReferralLink()
+    {
+        QFETCH(QString, site);
+        QFETCH(QString, code);
+        QFETCH(QString, shown);
+        AppSharedPreferences::setEnvForTesting(DocumentMap { { QStringLiteral("websiteUrl"), site } });
+        DocumentMap account = rig_->pins.hub.store.read(QStringLiteral("accounts"), PinFamily::account)
+                                  .value_or(DocumentMap());
+        if (!code.isEmpty())
+            account.insert(QStringLiteral("referralCode"), code);
+        rig_->pins.hub.put(QStringLiteral("accounts/") + PinFamily::account, account);
+        open();
+        QVERIFY(rig_->settle([this, &shown] {
+            return label(QStringLiteral("tid_referral_link"))
+                && label(QStringLiteral("tid_referral_link"))->text() == shown;
+        }));
+        QCOMPARE(screen_->findChild<QWidget*>(QStringLiteral("tid_copy_referral_link"))->isVisibleTo(screen_),
+            !code.isEmpty());
+        AppSharedPreferences::setEnvForTesting(DocumentMap {});
     }
 
     // The switch adds and removes its key; the toast follows the stored write only.

@@ -132,7 +132,7 @@ private Q_SLOTS:
             << "6" << false;
         QTest::newRow("-50 %: red minus chips") << std::optional<double>(10) << std::optional<double>(2) << 1
                                                 << QStringList { Rig::minusBonus } << "-5 tokens"
-                                                << "-1 gems"
+                                                << "-1 gem"
                                                 << "5"
                                                 << "1" << true;
         QTest::newRow("0 %: zero chips on green") << std::optional<double>(10) << std::optional<double>(2)
@@ -182,10 +182,17 @@ private Q_SLOTS:
         QVERIFY(choiceShown());
         click(QStringLiteral("tid_arrow_down"));
         QCOMPARE(labelText(QStringLiteral("choose_bonus_times")), QStringLiteral("1"));
+        // Each end of the range shows: its button greys, and at the top a line says the most.
+        QVERIFY(!find(QStringLiteral("tid_arrow_down"))->isEnabled());
+        QVERIFY(find(QStringLiteral("tid_arrow_up"))->isEnabled());
+        QVERIFY(!find(QStringLiteral("tid_times_at_most")));
         for (int i = 0; i < 10; ++i)
             click(QStringLiteral("tid_arrow_up"));
         QCOMPARE(labelText(QStringLiteral("choose_bonus_times")), QStringLiteral("9"));
         QCOMPARE(labelText(QStringLiteral("choose_bonus_total_tokens")), QStringLiteral("90"));
+        QVERIFY(!find(QStringLiteral("tid_arrow_up"))->isEnabled());
+        QVERIFY(find(QStringLiteral("tid_arrow_down"))->isEnabled());
+        QVERIFY(find(QStringLiteral("tid_times_at_most")));
         click(QStringLiteral("global::apply"));
         QVERIFY(result_ && *result_);
         QCOMPARE((*result_)->instance().multiply(), 9);

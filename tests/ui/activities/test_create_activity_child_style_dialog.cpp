@@ -9,8 +9,10 @@
 #include "ui/activities/dialogs/choose_bonuses_view.h"
 #include "ui/activities/dialogs/create_activity_child_style_dialog.h"
 #include "ui/activities/dialogs/mobile_preview_activity.h"
+#include "widgets/activity/activity_picture.h"
 #include "widgets/buttons/ink_well_t.h"
 #include "widgets/buttons/numbered_outlined_button_new.h"
+#include "widgets/buttons/progress_button.h"
 #include "widgets/fields/input_field.h"
 #include "widgets/layout/lazy_card_grid.h"
 #include "widgets/text/markdown_one_line.h"
@@ -185,6 +187,29 @@ private Q_SLOTS:
         QTest::keyClicks(dialog_->searchField()->lineEdit(), QStringLiteral("zzz"));
         testing::WidgetTestWindow::settle();
         QCOMPARE(dialog_->grid()->cellCount(), 1);
+    }
+
+    // The tile lines up with the cards beside it: its square with their pictures, its
+    // button with theirs, also while its caption is empty.
+    void theNewItemTileLinesUpWithTheCards()
+    {
+        start(false, true);
+        QVERIFY(open());
+        QWidget* tile = dialog_->grid()->cardAt(0);
+        QWidget* card = dialog_->grid()->cardAt(1);
+        QVERIFY(tile && card);
+        testing::WidgetTestWindow::settle();
+        const auto top = [this](QWidget* widget) { return widget->mapTo(dialog_->grid(), QPoint()).y(); };
+        QWidget* square = tile->findChild<QWidget*>(QStringLiteral("tid_create_activity_new_tile"));
+        auto* picture = card->findChild<ActivityPicture*>();
+        QVERIFY(square && picture);
+        QCOMPARE(top(square), top(picture));
+        QCOMPARE(square->width(), picture->width());
+        QCOMPARE(square->height(), picture->height());
+        ProgressButton* add = tile->findChild<ProgressButton*>();
+        ProgressButton* want = card->findChild<ProgressButton*>();
+        QVERIFY(add && want);
+        QCOMPARE(top(add), top(want));
     }
 
     void cellWidthLeavesTheSidesAndGaps_data()

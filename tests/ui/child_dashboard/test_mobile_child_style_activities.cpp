@@ -1,7 +1,9 @@
+#include "foundation/loc_key.h"
 #include "foundation/tz_date_time_extensions.h"
 #include "support/ui/child_dashboard_rig.h"
 #include "ui/child_dashboard/mobile_child_style_activities.h"
 #include "widgets/activity/general_activity_card.h"
+#include "widgets/layout/material_tabs_new.h"
 
 #include <QLabel>
 #include <QTest>
@@ -19,9 +21,10 @@ class TestMobileChildStyleActivities : public QObject {
 
     std::unique_ptr<ChildDashboardRig> rig_;
 
-    Activity approved(const QString& id, qint64 modifiedMsAgo, double tokens, double gems = 0)
+    Activity approved(const QString& id, qint64 modifiedMsAgo, double tokens, double gems = 0,
+        ActivityStatusEnum status = ActivityStatusEnum::approved)
     {
-        Activity a = rig_->activity(id, id, ActivityStatusEnum::approved);
+        Activity a = rig_->activity(id, id, status);
         return a.copyWith({ .id = a.id(),
             .lastModifyAt = std::optional(
                 Timestamp::fromMillisecondsSinceEpoch(rig_->pins.clock().nowMs() - modifiedMsAgo)),
@@ -44,6 +47,13 @@ class TestMobileChildStyleActivities : public QObject {
         for (const Activity& activity : sheet->history().value_or(QList<Activity>()))
             names << activity.instance().displayName();
         return names;
+    }
+
+    void chooseTab(const QString& title) const
+    {
+        QWidget* tab = rig_->pins.window->find(title);
+        QVERIFY2(tab, qPrintable(title));
+        testing::WidgetTestWindow::click(tab);
     }
 
     QString dayText(qint64 msAgo) const
@@ -120,6 +130,47 @@ private Q_SLOTS:
         rig_->pins.hub.pump(60);
         QCOMPARE(shownNames(sheet), QStringList { QStringLiteral("old") });
         QVERIFY(sheet->isQueryOpen());
+    }
+
+    // Done and waiting for a parent counts as finished work: listed with the approved, but a
+    // day's sums count only what was approved.
+    void workWaitingForAParentIsListedNotSummed()
+    {
+        rig_->putActivity(approved(QStringLiteral("approved"), 3'600'000, 3, 1));
+        rig_->putActivity(
+            approved(QStringLiteral("waiting"), 1'800'000, 4, 2, ActivityStatusEnum::approval_required));
+        MobileChildStyleActivities* sheet = open();
+        QVERIFY(rig_->settle([sheet] { return sheet->history() && sheet->history()->size() == 2; }));
+        QCOMPARE(shownNames(sheet), (QStringList { "waiting", "approved" }));
+        const QString suffix = dayText(3'600'000).section(QLatin1Char(','), 0, 0);
+        QTRY_VERIFY(rig_->pins.window->find<QLabel>(QStringLiteral("tid_sum_tokens_") + suffix));
+        QCOMPARE(rig_->pins.window->find<QLabel>(QStringLiteral("tid_sum_tokens_") + suffix)->text(),
+            QStringLiteral("+3"));
+        QCOMPARE(rig_->pins.window->find<QLabel>(QStringLiteral("tid_sum_gems_") + suffix)->text(),
+            QStringLiteral("+1"));
+    }
+
+    // Titled as the button that opens it; the second tab holds the child's ledger, and the
+    // first comes back with its list when chosen again.
+    void titledAsItsButtonWithTheLedgerOnTheSecondTab()
+    {
+        rig_->putActivity(approved(QStringLiteral("approved"), 3'600'000, 3));
+        MobileChildStyleActivities* sheet = open();
+        QVERIFY(rig_->settle([sheet] { return sheet->history() && sheet->history()->size() == 1; }));
+        QCOMPARE(rig_->pins.window->find<QLabel>(QStringLiteral("child_style_activities_title"))->text(),
+            LocKey(QStringLiteral("activity_mobile_widget"), QStringLiteral("my_activities_history")).text());
+        QVERIFY(sheet->tabs());
+        QTRY_VERIFY(rig_->pins.window->window()->findChild<GeneralActivityCard*>());
+
+        chooseTab(
+            LocKey(QStringLiteral("mobile_child_style_transactions"), QStringLiteral("page_title")).text());
+        QTRY_COMPARE(sheet->tabs()->selectedIndex(), 1);
+        QTRY_VERIFY(rig_->opened.contains(QStringLiteral("MobileChildStyleTransactions ") + PinFamily::kid));
+        QVERIFY(!sheet->list());
+
+        chooseTab(LocKey(QStringLiteral("child_style_activities"), QStringLiteral("my_activities")).text());
+        QTRY_VERIFY(sheet->list());
+        QTRY_VERIFY(rig_->pins.window->window()->findChild<GeneralActivityCard*>());
     }
 
     void anEmptyHistoryShowsTheNoRecordsMessage()

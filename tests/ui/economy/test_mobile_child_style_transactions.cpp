@@ -1,3 +1,4 @@
+#include "foundation/transaction_action.h"
 #include "foundation/tz_date_time_extensions.h"
 #include "support/ui/economy_rig.h"
 #include "ui/economy/mobile_child_style_transactions.h"
@@ -117,6 +118,51 @@ private Q_SLOTS:
             QStringList { "tid_failure_reason_Not enough gems=Not enough gems" });
         QCOMPARE(labels(QStringLiteral("tid_total_")),
             (QStringList { "tid_total_tokens_0=0", "tid_total_gems_2=+2", "tid_total_money_-1.5=-$1.50" }));
+    }
+
+    // A reward and its taking back in one minute: the taking back, newest, comes first as a
+    // loss, each card names what it was, and the day adds up to what the child kept.
+    void aTakenBackRewardReadsAsALoss()
+    {
+        const qint64 minuteStart = (nowMs() / 60'000 - 1) * 60'000;
+        const auto applied = [](const char* action) {
+            return [action](LedgerTransaction::Fields& f) {
+                f.action = QString::fromLatin1(action);
+                f.given = ActivityReward(0, 0, 0, 5);
+                f.concreteTypes = { ConcreteType::TOKENS };
+            };
+        };
+        rig_->putAsBackend({
+            childEntry(QStringLiteral("a-reward"), minuteStart + 5'000, true, ActivityReward(0, 0, 0, 5), kid,
+                applied("reward")),
+            childEntry(QStringLiteral("b-taken-back"), minuteStart + 40'000, true, ActivityReward(0, 0, 0, 5),
+                kid, applied("activity-reject")),
+        });
+        open();
+        QVERIFY(waitIds({ "b-taken-back", "a-reward" }));
+        testing::WidgetTestWindow::settle();
+        QCOMPARE(labels(QStringLiteral("tid_tokens_")),
+            (QStringList { "tid_tokens_-5=-5 Tokens", "tid_tokens_5=+5 Tokens" }));
+        QCOMPARE(labels(QStringLiteral("tid_action_")),
+            (QStringList { "tid_action_activity-reject=" + title(TransactionAction::ACTIVITY_REJECT),
+                "tid_action_reward=" + title(TransactionAction::REWARD) }));
+        QCOMPARE(labels(QStringLiteral("tid_total_tokens_")), QStringList { "tid_total_tokens_0=0" });
+    }
+
+    // One token or gem is named in the singular; a fraction or several in the plural.
+    void oneTokenOrGemInTheSingular()
+    {
+        rig_->putAsBackend({
+            childEntry(QStringLiteral("one"), nowMs() - 60'000, true, ActivityReward(0, -1, 0, 1)),
+            childEntry(QStringLiteral("half"), nowMs() - 120'000, true, ActivityReward(0, 1.5, 0, 0.5)),
+        });
+        open();
+        QVERIFY(waitIds({ "one", "half" }));
+        testing::WidgetTestWindow::settle();
+        QCOMPARE(labels(QStringLiteral("tid_tokens_")),
+            (QStringList { "tid_tokens_1=+1 Token", "tid_tokens_0.5=+0.5 Tokens" }));
+        QCOMPARE(labels(QStringLiteral("tid_gems_")),
+            (QStringList { "tid_gems_-1=-1 Gem", "tid_gems_1.5=+1.5 Gems" }));
     }
 
     // The tokens chip lists only entries touching tokens and leaves only the token sum.

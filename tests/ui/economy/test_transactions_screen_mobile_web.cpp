@@ -295,6 +295,21 @@ private Q_SLOTS:
                                  << QStringList { "—", "—", "—" } << false;
         QTest::newRow("money in euros") << "money-add" << ActivityReward(0, 0, 2.5, 0) << -1
                                         << ActivityReward() << QStringList { "—", "—", "+€2.50" } << false;
+        // What the backend takes back reads as a loss, however its amounts were stored.
+        QTest::newRow("reward taken back, stored unsigned")
+            << "activity-reject" << ActivityReward(0, 1, 0, 5) << 1 << ActivityReward(0, 1, 0, 5)
+            << QStringList { "-5", "-1", "—" } << false;
+        QTest::newRow("reward taken back, stored signed")
+            << "activity-reject" << ActivityReward(0, 1, 0, 5) << 1 << ActivityReward(0, -1, 0, -5)
+            << QStringList { "-5", "-1", "—" } << false;
+        QTest::newRow("reward taken back, pending")
+            << "activity-reject" << ActivityReward(0, 0, 0, 5) << -1 << ActivityReward()
+            << QStringList { "-5", "—", "—" } << false;
+        QTest::newRow("session charged")
+            << "session-for-tokens" << ActivityReward(0, 0, 0, 2.5) << 1 << ActivityReward(0, 0, 0, 2.5)
+            << QStringList { "-2.5", "—", "—" } << false;
+        QTest::newRow("reward") << "reward" << ActivityReward(0, 1, 0, 5) << 1 << ActivityReward(0, 1, 0, 5)
+                                << QStringList { "+5", "+1", "—" } << false;
     }
     void theRewardsCell()
     {
@@ -333,6 +348,33 @@ private Q_SLOTS:
         QCOMPARE(shownTexts, texts);
         for (const QString& colour : colours)
             QCOMPARE(colour == QColor::fromRgba(0xFFF8290D).name(), red);
+    }
+
+    // Newest first to the millisecond: a reward and its taking back made in one minute (as an
+    // approval and its undo are) keep the order they happened in, whatever order they arrive in;
+    // the export signs the taking back as the table does.
+    void entriesOfOneMinuteNewestFirst()
+    {
+        rig_->start();
+        const qint64 minuteStart = (nowMs() / 60'000 - 1) * 60'000;
+        rig_->putAsBackend({
+            entry(QStringLiteral("a-reward"), QStringLiteral("reward"), minuteStart + 5'000, { 0, 0, 0, 5 },
+                [](LedgerTransaction::Fields& f) {
+                    f.success = true;
+                    f.resultPoints = f.given;
+                }),
+            entry(QStringLiteral("b-taken-back"), QStringLiteral("activity-reject"), minuteStart + 40'000,
+                { 0, 0, 0, 5 },
+                [](LedgerTransaction::Fields& f) {
+                    f.success = true;
+                    f.resultPoints = f.given;
+                }),
+        });
+        open();
+        QVERIFY(waitIds({ "b-taken-back", "a-reward" }));
+        const QList<QStringList> records = state().csvRecords();
+        QCOMPARE(records.at(1).at(3), QStringLiteral("-5.0"));
+        QCOMPARE(records.at(2).at(3), QStringLiteral("+5.0"));
     }
 
     // The export: ten fields a row in the header's order; a pending entry exports what was

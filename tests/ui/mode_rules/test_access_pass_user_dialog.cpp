@@ -93,7 +93,7 @@ private Q_SLOTS:
         QCOMPARE(rig_->logged(true),
             QStringList { PinFamily::kidUser
                 + QStringLiteral(
-                    ": Access pass [Free pass] for All modes for Sam have been granted until 4:50pm") });
+                    ": Access pass [Free pass] for all modes for Sam has been granted until 4:50pm") });
         QCOMPARE(rig_->screen.toasts.shown, QStringList { QStringLiteral("SUCCESS Sam got an access pass") });
     }
 
@@ -108,9 +108,9 @@ private Q_SLOTS:
         QVERIFY(rig_->settle([this] { return !rig_->stored(QStringLiteral("r-pass")); }));
         QVERIFY(rig_->settle([this] { return rig_->logged().size() == 2; }));
         QVERIFY(
-            rig_->logged().contains(QStringLiteral("Access pass for modes Video for Sam have been revoken")));
+            rig_->logged().contains(QStringLiteral("Access pass for modes Video for Sam has been revoked")));
         QVERIFY(rig_->logged().contains(QStringLiteral(
-            "Access pass [Half-price pass] for modes Video for Sam have been granted until 4:50pm")));
+            "Access pass [Half-price pass] for modes Video for Sam has been granted until 4:50pm")));
         QCOMPARE(rig_->storedRules().first().multiplier(), 0.5);
     }
 

@@ -279,6 +279,43 @@ private Q_SLOTS:
         QVERIFY(selected(AppsManageMode::ALLOW_SOME_APP_CATEGORIES));
     }
 
+    // Categories chosen in a card that is not the mode's way with apps make it so, in the same
+    // write: the mode then blocks (or allows only) them, and the categories screen names it.
+    void choosingCategoriesInACardSelectsTheCard_data()
+    {
+        QTest::addColumn<bool>("blocked");
+        QTest::newRow("allow only categories") << false;
+        QTest::newRow("block categories") << true;
+    }
+    void choosingCategoriesInACardSelectsTheCard()
+    {
+        QFETCH(bool, blocked);
+        putCategory(category("games", "Games"));
+        open();
+        QVERIFY(selected(AppsManageMode::ALL_APPS_ALLOWED));
+        rig_->watch(mode);
+        click(QStringLiteral("tid_advanced_options_expandable"));
+        click(blocked ? QStringLiteral("mode_apps::add_restricted_categories")
+                      : QStringLiteral("mode_apps::add_allowed_categories"));
+        QVERIFY(picker());
+        click(QStringLiteral("tid_app_category_checkbox_games"));
+        click(QStringLiteral("global::apply"));
+        const AppsManageMode card = blocked ? AppsManageMode::RESTRICT_SOME_APP_CATEGORIES
+                                            : AppsManageMode::ALLOW_SOME_APP_CATEGORIES;
+        QVERIFY(rig_->settle([this, card] { return rig_->storedMode(mode)->appsManageMode() == card; }));
+        const Profile stored = *rig_->storedMode(mode);
+        QCOMPARE(blocked ? stored.fields().blockedCategories : stored.fields().allowedCategories,
+            QStringList { "games" });
+        // One write: the list and the card's flag changed together.
+        QStringList keys = written();
+        keys.sort();
+        QCOMPARE(keys,
+            blocked ? (QStringList { "blockedCategories", "restrictApps" })
+                    : (QStringList { "allowApps", "allowedCategories" }));
+        WidgetTestWindow::settle();
+        QVERIFY(selected(card));
+    }
+
     // The iOS limit counts the always-allowed apps (0 without the category) with the allowed ones.
     void iosWarning_data()
     {

@@ -123,21 +123,20 @@ private Q_SLOTS:
         show();
         QCOMPARE(home_->shownIds(), std::optional<QStringList>(QStringList {}));
         QCOMPARE(home_->findChild<StatusBadge*>(QStringLiteral("family_members_badge"))->text(),
-            StringExtensions::inject(
-                LocKey(QStringLiteral("page_user_dialog"), QStringLiteral("select_mode_users")).text(),
-                qint64(0)));
+            LocKey(QStringLiteral("page_user_dialog"), QStringLiteral("select_mode_users")).countText(1));
     }
 
-    // The parent signed in on this PC has no card and is not counted; a single card is not
-    // named in the plural.
-    void theBadgeCountsTheShownCards_data()
+    // The parent signed in on this PC has no card but is a member of the family: the badge
+    // counts the family, as the web's does; a single member is not named in the plural.
+    void theBadgeCountsTheFamily_data()
     {
         QTest::addColumn<int>("children");
         QTest::addColumn<QString>("badge");
-        QTest::newRow("one child") << 1 << "1 member";
-        QTest::newRow("two children") << 2 << "2 members";
+        QTest::newRow("no child") << 0 << "1 member";
+        QTest::newRow("one child") << 1 << "2 members";
+        QTest::newRow("two children") << 2 << "3 members";
     }
-    void theBadgeCountsTheShownCards()
+    void theBadgeCountsTheFamily()
     {
         QFETCH(int, children);
         QFETCH(QString, badge);

@@ -166,6 +166,11 @@ private Q_SLOTS:
 
         QVERIFY(StoreFixture::await(model.revokeAccessPass(passRuleFor())).ok());
         QCOMPARE(storedActions().size(), 2);
+        QStringList reasons;
+        for (const DocumentSnapshot& action : storedActions())
+            reasons.append(action.data().value(QStringLiteral("reason")).toText());
+        QVERIFY2(reasons.contains(QStringLiteral("Access pass for Mia has been revoked")),
+            qPrintable(reasons.join(QStringLiteral(" | "))));
     }
 };
 

@@ -204,6 +204,19 @@ private Q_SLOTS:
         QCOMPARE(!fixture.slotRows().isEmpty(), windows && !today.isEmpty());
     }
 
+    // Not available today because today's one window is over: the label says it is over, not
+    // that the mode has no window today.
+    void aDayWhoseWindowsAreOverSaysSo()
+    {
+        DetailsRowFixture fixture;
+        fixture.show(readingMode({ mondaySlot(6, 0, 8, 0) }, [](Profile::Fields&) {}), { readingSession(0) },
+            { 7200, 7200 });
+        auto* label = fixture.window.find<WarningLabel>(
+            QStringLiteral("tid_availability_Reading_ModeAvailabilityType.NOT_ALLOWED_TODAY"));
+        QVERIFY(label);
+        QCOMPARE(label->text(), switchModeText("over_for_today"));
+    }
+
     void collapsedRowsShowTheNextOrCurrentSlot_data()
     {
         QTest::addColumn<QList<TimeSlot>>("today");

@@ -1,4 +1,6 @@
 #include "foundation/int_extensions.h"
+#include "foundation/loc_key.h"
+#include "foundation/string_extensions.h"
 #include "model/mode_rule_lookup.h"
 #include "support/widgets/kit_state_rig.h"
 #include "support/widgets/recording_screen_openers.h"
@@ -170,7 +172,11 @@ private Q_SLOTS:
         used.show(std::nullopt, std::nullopt, [] {}, { selectorSession(1500.7) });
         auto* text = used.window.find<QLabel>(QStringLiteral("mode_selector_used_time"));
         QVERIFY(text);
-        QCOMPARE(text->text(), IntExtensions::formatSecondsToHm(1500));
+        // Said as time used, beside the rows that say what is left.
+        QCOMPARE(text->text(),
+            StringExtensions::inject(
+                LocKey(QStringLiteral("switch_mode"), QStringLiteral("mode_used_today")).text(),
+                IntExtensions::formatSecondsToHm(1500)));
     }
 
     void theCardIsOneTapTargetAndInertWithoutOnTap()

@@ -477,11 +477,12 @@ QWidget* ActivityDialog::rewardsWidget()
             row->addWidget(new PlainLabel(QString::number(times) + QStringLiteral(" times")));
             row->addWidget(editorPill(QStringLiteral("tid_tokens_multiply_bonus_") + name,
                 QStringLiteral("+") + FriendlyTokenGems::toFriendlyPoints(activity_.onlyExtraTokens())
-                    + QStringLiteral(" tokens"),
+                    + (activity_.onlyExtraTokens() == 1 ? QStringLiteral(" token")
+                                                        : QStringLiteral(" tokens")),
                 KitPalette::green, false));
             row->addWidget(editorPill(QStringLiteral("tid_gems_multiply_bonus_") + name,
                 QStringLiteral("+") + FriendlyTokenGems::toFriendlyPoints(activity_.onlyExtraGems())
-                    + QStringLiteral(" gems"),
+                    + (activity_.onlyExtraGems() == 1 ? QStringLiteral(" gem") : QStringLiteral(" gems")),
                 KitPalette::badgeBlue, false));
             row->addStretch();
             rows.append(line);

@@ -159,10 +159,10 @@ ChooseBonusesView::Amounts ChooseBonusesView::amounts(
     return a;
 }
 
-QString ChooseBonusesView::chipText(double amount, const QString& unit)
+QString ChooseBonusesView::chipText(double amount, const QString& unit, const QString& singularUnit)
 {
     return (amount > 0 ? QStringLiteral("+") : QString()) + FriendlyTokenGems::toFriendlyPoints(amount)
-        + unit;
+        + (amount == 1 || amount == -1 ? singularUnit : unit);
 }
 
 bool ChooseBonusesView::savesAtOnce(const Activity& activity, const QDateTime& now)
@@ -321,13 +321,22 @@ QWidget* ChooseBonusesView::buildChoice()
         button->setBorderRadius(16);
         return button;
     };
-    stepper->addWidget(stepButton(chooseMinusGlyph, QStringLiteral("tid_arrow_down"), -1));
+    timesDown_ = stepButton(chooseMinusGlyph, QStringLiteral("tid_arrow_down"), -1);
+    stepper->addWidget(timesDown_);
     timesLabel_ = chooseAmountLabel(QStringLiteral("choose_bonus_times"), 22, KitPalette::white);
     timesLabel_->setMinimumWidth(28);
     timesLabel_->setAlignment(Qt::AlignCenter);
     stepper->addWidget(timesLabel_);
-    stepper->addWidget(stepButton(MaterialGlyph::add, QStringLiteral("tid_arrow_up"), 1));
+    timesUp_ = stepButton(MaterialGlyph::add, QStringLiteral("tid_arrow_up"), 1);
+    stepper->addWidget(timesUp_);
     panelColumn->addLayout(stepper);
+    // At the top of the range the plus greys and this line says why it stopped.
+    timesLimit_ = new PlainLabel(StringExtensions::inject(chooseText(choosePage, "times_at_most"), maxTimes));
+    timesLimit_->setObjectName(QStringLiteral("tid_times_at_most"));
+    KitTextStyle::regular(13, KitPalette::color(KitPalette::white)).applyTo(timesLimit_);
+    timesLimit_->setAlignment(Qt::AlignRight);
+    timesLimit_->hide();
+    panelColumn->addWidget(timesLimit_);
     auto* box = new QFrame;
     box->setObjectName(QStringLiteral("choose_bonus_amounts"));
     box->setStyleSheet(QStringLiteral("#choose_bonus_amounts { background: white; border-radius: 12px; }"));
@@ -484,13 +493,23 @@ void ChooseBonusesView::showAmounts()
     activityTokens_->setText(FriendlyTokenGems::toFriendlyPoints(a.tokens));
     activityGems_->setText(FriendlyTokenGems::toFriendlyPoints(a.gems));
     timesLabel_->setText(QString::number(times_));
+    const auto reach = [](InkWellT* step, char32_t glyph, bool open) {
+        step->setEnabled(open);
+        step->setCursor(open ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        if (auto* icon = qobject_cast<QLabel*>(step->child()))
+            icon->setPixmap(MaterialIconFont::pixmap(glyph,
+                KitPalette::color(KitPalette::white, open ? 1.0 : 0.4), 26, icon->devicePixelRatioF()));
+    };
+    reach(timesDown_, chooseMinusGlyph, times_ > minTimes);
+    reach(timesUp_, MaterialGlyph::add, times_ < maxTimes);
+    timesLimit_->setVisible(times_ >= maxTimes);
     tokensTimes_->setText(FriendlyTokenGems::toFriendlyPoints(a.tokens * n));
     gemsTimes_->setText(FriendlyTokenGems::toFriendlyPoints(a.gems * n));
     tokensChip_->setVisible(a.anyChosen);
     gemsChip_->setVisible(a.anyChosen);
     if (a.anyChosen) {
-        tokensChip_->setText(chipText(a.bonusTokens, QStringLiteral(" tokens")));
-        gemsChip_->setText(chipText(a.bonusGems, QStringLiteral(" gems")));
+        tokensChip_->setText(chipText(a.bonusTokens, QStringLiteral(" tokens"), QStringLiteral(" token")));
+        gemsChip_->setText(chipText(a.bonusGems, QStringLiteral(" gems"), QStringLiteral(" gem")));
         chooseStyleChip(tokensChip_, a.bonusTokens);
         chooseStyleChip(gemsChip_, a.bonusGems);
     }

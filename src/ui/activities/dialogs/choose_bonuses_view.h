@@ -24,6 +24,7 @@ namespace zentavo {
 struct ActivityDialogsServices;
 class BonusGrid;
 class BonusTilesModel;
+class InkWellT;
 class ProgressButton;
 
 // The sheet over one activity in which the user picks the account's bonuses that apply and how
@@ -69,8 +70,9 @@ public:
 
     static Amounts amounts(
         const Activity& activity, const QList<Bonus>& bonuses, const DocumentMap& chosen, qint64 times);
-    // The chip of a bonus amount: "+" above 0, the friendly amount and the unit literal.
-    static QString chipText(double amount, const QString& unit);
+    // The chip of a bonus amount: "+" above 0, the friendly amount and the unit literal, its
+    // singular for exactly one ("+1 gem", "-1 gem", "+2 gems").
+    static QString chipText(double amount, const QString& unit, const QString& singularUnit);
     // Whether the activity cannot earn a bonus, so its stored choice is saved at once.
     static bool savesAtOnce(const Activity& activity, const QDateTime& now);
 
@@ -141,6 +143,10 @@ private:
     QLabel* activityGems_ = nullptr;
     QWidget* addBonus_ = nullptr;
     QLabel* timesLabel_ = nullptr;
+    // The stepper's buttons, greyed at their end of the range, and the line that says the most.
+    InkWellT* timesDown_ = nullptr;
+    InkWellT* timesUp_ = nullptr;
+    QLabel* timesLimit_ = nullptr;
     QLabel* tokensTimes_ = nullptr;
     QLabel* gemsTimes_ = nullptr;
     QLabel* tokensChip_ = nullptr;

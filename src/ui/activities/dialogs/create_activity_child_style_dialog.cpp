@@ -28,6 +28,7 @@
 #include "widgets/fields/input_field.h"
 #include "widgets/images/image_u.h"
 #include "widgets/layout/lazy_card_grid.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/text/markdown_one_line.h"
@@ -403,14 +404,16 @@ QWidget* CreateActivityChildStyleDialog::cell(int cell, int width)
 
 QWidget* CreateActivityChildStyleDialog::newItemTile(int width)
 {
-    auto* tile = new QWidget;
+    // Framed and spaced as the candidate cards beside it (ChildStyleActivityTemplateCard), so
+    // its square, caption, rewards and button line up with theirs.
+    auto* tile = new RoundedBox(Qt::white, KitPalette::color(KitPalette::lightBorder), 16);
     tile->setObjectName(QStringLiteral("tid_create_activity_new_item"));
     auto* column = new QVBoxLayout(tile);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setContentsMargins(8, 8, 8, 8);
+    column->setSpacing(0);
     auto* square = new QFrame;
     square->setObjectName(QStringLiteral("tid_create_activity_new_square"));
-    square->setFixedSize(width, width);
+    square->setFixedHeight(width);
     square->setStyleSheet(
         QStringLiteral("#tid_create_activity_new_square { background: %1; border-radius: 16px; }")
             .arg(KitPalette::withAlpha(KitPalette::brandBlue, 0.2).name(QColor::HexArgb)));
@@ -424,10 +427,16 @@ QWidget* CreateActivityChildStyleDialog::newItemTile(int width)
     squareTap->setObjectName(QStringLiteral("tid_create_activity_new_tile"));
     squareTap->setCursor(Qt::PointingHandCursor);
     column->addWidget(squareTap);
+    column->addSpacing(8);
     auto* caption = new MarkdownOneLine(MarkdownOneLine::Params { .text = tileCaption() });
     caption->setObjectName(QStringLiteral("tid_create_activity_new_caption"));
+    // An empty caption keeps the line a card's name takes.
+    caption->setMinimumHeight(
+        MarkdownOneLine(MarkdownOneLine::Params { .text = QStringLiteral("M") }).sizeHint().height());
     column->addWidget(caption);
+    column->addSpacing(8);
     column->addWidget(new ActivityRewards(Activity(), RewardSizeEnum::NORMAL, false, s_.dialogs.time));
+    column->addSpacing(8);
     auto* add = new ProgressButton(ProgressButton::Params {
         .id = requestKeyId(requestPage, "add_activity"),
         .onPressedAsync = [this] { return onPressedAddNewActivity(); },
@@ -437,7 +446,7 @@ QWidget* CreateActivityChildStyleDialog::newItemTile(int width)
     });
     add->setObjectName(requestKeyId(requestPage, "add_activity"));
     column->addWidget(add);
-    column->addStretch(1);
+    // No stretch below: the row's height is shared out as in a card, the amounts taking it.
     return tile;
 }
 

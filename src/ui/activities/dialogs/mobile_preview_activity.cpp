@@ -9,6 +9,7 @@
 #include "foundation/toast_sink.h"
 #include "foundation/tz_date_time_extensions.h"
 #include "hub/selected_dependencies_service.h"
+#include "model/activity_template.h"
 #include "services/action_service.h"
 #include "services/activity_service.h"
 #include "services/activity_template_service.h"
@@ -647,7 +648,7 @@ QWidget* MobilePreviewActivity::greyBox(const Activity& activity, const QList<Bo
     if (!activity.fields().tags.isEmpty() && isManager()) {
         auto* tags = new TagsSuggest<QString>(TagsSuggest<QString>::Params {
             .tagLabel = [](const QString& tag) { return tag; },
-            .tags = activity.fields().tags,
+            .tags = shownTags(activity.fields().tags),
             .readOnly = true,
         });
         tags->setObjectName(QStringLiteral("tid_preview_tags"));
