@@ -7,8 +7,8 @@
 #include "foundation/loc_key.h"
 #include "foundation/log_service.h"
 #include "foundation/string_extensions.h"
-#include "foundation/text_input_formatter.h"
 #include "foundation/toast_sink.h"
+#include "foundation/typed_number.h"
 #include "foundation/validators.h"
 #include "hub/global_data_holder.h"
 #include "hub/hub_streams.h"
@@ -260,13 +260,12 @@ QWidget* GoalDialog::buildBody()
         .value = QString::number(goal_.cost()),
         .onChanged =
             [this](const QString& typed) {
-                bool ok = false;
-                const qint64 cost = typed.toLongLong(&ok);
+                const std::optional<qint64> cost = TypedNumber::whole(typed);
                 // A negative cost is refused by the record: the last accepted one stays, and the
-                // field's own check reports it.
-                if (ok && cost < 0)
+                // field's own check reports it, as it reports a text that is no whole number.
+                if (cost && *cost < 0)
                     return;
-                change(goal_.copyWith({ .cost = ok ? cost : 0 }));
+                change(goal_.copyWith({ .cost = cost.value_or(0) }));
             },
         .keyboardType = InputField::KeyboardType::number,
         .validator = Validators::compose({
@@ -277,11 +276,12 @@ QWidget* GoalDialog::buildBody()
             Validators::min(double(costMinimum),
                 StringExtensions::inject(
                     goalText(QStringLiteral("global"), "error_message_min_limit"), costMinimum)),
+            // Whole gems: a decimal fraction within the bounds is refused, not taken as 0 or 25.
+            Validators::wholeNumber(ErrorMessages::INTEGER()),
         }),
         .shakeOnError = true,
-        // Whole gems only: an optional minus and digits.
-        .inputFormatters = { FilteringTextInputFormatterExtension::digitsAny() },
-        .maxLength = 6,
+        // Whole gems only, checked on save: nothing typed is dropped ("2.5" is refused, not 25).
+        .maxLength = 8,
         .prefixIcon
         = new RewardGlyph(RewardGlyph::Kind::gem, KitPalette::color(KitPalette::brandBlue), goalGemSize),
         .prefixWidth = goalGemSize,

@@ -10,7 +10,6 @@
 #include "widgets/dialogs/basic_dialog_head.h"
 #include "widgets/fields/input_field.h"
 #include "widgets/fields/localisation_key_field.h"
-#include "widgets/fields/markdown_form_field_new.h"
 #include "widgets/fields/multi_dropdown_field.h"
 #include "widgets/fields/text_editing_controller.h"
 #include "widgets/overlay/widget_extension.h"
@@ -104,7 +103,7 @@ private Q_SLOTS:
         QVERIFY(rig_->storedGoals().isEmpty());
     }
 
-    // The cost: whole gems from 1 to 1000; letters and a decimal point cannot be typed.
+    // The cost: whole gems from 1 to 1000; letters and a fraction are refused with a message.
     void cost_data()
     {
         // Messages as page::key and the number they take.
@@ -127,12 +126,13 @@ private Q_SLOTS:
         QTest::newRow("empty") << ""
                                << ""
                                << "app_constants::error_message_required" << 0;
+        // What is typed stays as typed: a fraction is refused (not 25), letters fail the maximum.
         QTest::newRow("decimal") << "2.5"
-                                 << "25"
-                                 << "" << 0;
+                                 << "2.5"
+                                 << "app_constants::error_message_integer" << 0;
         QTest::newRow("letters") << "ab"
-                                 << ""
-                                 << "app_constants::error_message_required" << 0;
+                                 << "ab"
+                                 << "global::error_message_max_limit" << 1000;
     }
     void cost()
     {
