@@ -42,6 +42,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -53,6 +54,8 @@ const QString goalPage = QStringLiteral("page_goal");
 constexpr int goalPictureSide = 120;
 constexpr int goalGemSize = 20;
 constexpr int goalDialogWidth = 600;
+// The form's least height before it scrolls: the picture, the two editors at rest and the cost.
+constexpr int goalBodyMinimumHeight = 420;
 constexpr char32_t goalRemoveGlyph = 0xe15b;
 
 QString goalText(const QString& page, const char* key)
@@ -114,7 +117,7 @@ GoalDialog::GoalDialog(const GoalsServices& services, std::optional<Goal> goal, 
     }
     frame_ = new BasicDialogHead(BasicDialogHead::Params {
         .title = isNew() ? DialogTitle::GOAL_ADD() : DialogTitle::GOAL_EDIT(),
-        .child = buildBody(),
+        .child = scrolledBody(),
         .onSave = [this] { return onPressedSaveGoal(); },
         .onCancel = [this] { BlurredPopup::close(this, QVariant(false)); },
         .id = QStringLiteral("tid_goal_dialog"),
@@ -147,6 +150,24 @@ Goal GoalDialog::emptyGoal()
 QString GoalDialog::allChildrenId()
 {
     return goalKeyId(QStringLiteral("page_activity"), "all_children");
+}
+
+QWidget* GoalDialog::scrolledBody()
+{
+    // The frame caps the content's height: the form scrolls within it rather than squeezing
+    // its fields, as an open name editor with its toolbar or an error line makes it taller.
+    QWidget* body = buildBody();
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("goal_dialog_scroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(body);
+    // The dialog's white shows through: a scroll area fills its content with the window's grey.
+    body->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setMinimumHeight(std::min(body->sizeHint().height(), goalBodyMinimumHeight));
+    return scroll;
 }
 
 QWidget* GoalDialog::buildBody()
