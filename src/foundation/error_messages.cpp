@@ -63,6 +63,16 @@ QString ErrorMessages::INTEGER()
     return _loc(QStringLiteral("error_message_integer")).text();
 }
 
+QString ErrorMessages::NUMBER()
+{
+    return _loc(QStringLiteral("error_message_number")).text();
+}
+
+QString ErrorMessages::NUMBER_TWO_DECIMALS()
+{
+    return _loc(QStringLiteral("error_message_number_two_decimals")).text();
+}
+
 QString ErrorMessages::INTEGER_ZERO_OR_GREATER()
 {
     return _loc(QStringLiteral("error_message_integer_zero")).text();

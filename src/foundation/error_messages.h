@@ -20,6 +20,10 @@ public:
     static QString FAMILY_STEPS_PER_TOKEN();
     static QString GEMS_INTO_ONE_MONEY();
     static QString INTEGER();
+    // A text that is no number in a number field.
+    static QString NUMBER();
+    // A number with more than two decimals, or no number, in an amount field that takes cents.
+    static QString NUMBER_TWO_DECIMALS();
     static QString INTEGER_ZERO_OR_GREATER();
     static QString INVALID_KEYS();
     static QString INVALID_URL();

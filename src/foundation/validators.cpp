@@ -3,6 +3,7 @@
 #include "foundation/argument_error.h"
 #include "foundation/loc_key.h"
 #include "foundation/parsing_utils.h"
+#include "foundation/typed_number.h"
 
 namespace zentavo {
 
@@ -75,6 +76,22 @@ Validator Validators::maxLength(qsizetype maximum, const QString& message)
 Validator Validators::integer(const QString& message)
 {
     return [message](const std::optional<QString>& text) { return integerValidator(text, message); };
+}
+
+Validator Validators::wholeNumber(const QString& message)
+{
+    return [message](const std::optional<QString>& text) {
+        const QString value = validatorsTextOf(text);
+        return unless(isBlank(value) || TypedNumber::whole(value).has_value(), message);
+    };
+}
+
+Validator Validators::decimalNumber(int maxDecimals, const QString& message)
+{
+    return [maxDecimals, message](const std::optional<QString>& text) {
+        const QString value = validatorsTextOf(text);
+        return unless(isBlank(value) || TypedNumber::decimal(value, maxDecimals).has_value(), message);
+    };
 }
 
 Validator Validators::nonZeroValidator(const QString& message, qint64 second)

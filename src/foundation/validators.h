@@ -29,6 +29,12 @@ public:
     static Validator minLength(qsizetype minimum, const QString& message);
     static Validator maxLength(qsizetype maximum, const QString& message);
     static Validator integer(const QString& message);
+    // The message unless the text is blank or a whole number as an amount field takes it
+    // (TypedNumber::whole: no plus, group separator, exponent or hexadecimal).
+    static Validator wholeNumber(const QString& message);
+    // The message unless the text is blank or a number with at most `maxDecimals` decimals as an
+    // amount field takes it (TypedNumber::decimal).
+    static Validator decimalNumber(int maxDecimals, const QString& message);
     // The message when the text is not a whole number other than 0 and the companion
     // field's number `second` is 0 as well.
     static Validator nonZeroValidator(const QString& message, qint64 second);

@@ -37,6 +37,10 @@ std::optional<QString> run(const QString& check, const QString& text)
         return Validators::versionNumber(message)(value);
     if (check == QLatin1String("integer"))
         return Validators::integer(message)(value);
+    if (check == QLatin1String("whole number"))
+        return Validators::wholeNumber(message)(value);
+    if (check == QLatin1String("two decimals"))
+        return Validators::decimalNumber(2, message)(value);
     if (check == QLatin1String("keys"))
         return Validators::listOfKeys(message)(value);
     if (check == QLatin1String("email"))
@@ -108,6 +112,27 @@ private Q_SLOTS:
         row("integer", "", false);
         row("integer", "1.5", false);
         row("integer", "\u22123", false); // the typographic minus sign
+        // An amount as typed: what is not a number of the field's kind is refused, never read as
+        // the number a lenient reader finds in it.
+        row("whole number", "", true);
+        row("whole number", " -5 ", true);
+        row("whole number", "-5abc", false);
+        row("whole number", "2.5", false);
+        row("whole number", "+5", false);
+        row("whole number", "0x10", false);
+        row("whole number", "1,000", false);
+        row("whole number", "-", false);
+        row("whole number", "99999999999999999999", false);
+        row("two decimals", "", true);
+        row("two decimals", "2.5", true);
+        row("two decimals", "-0.25", true);
+        row("two decimals", ".5", true);
+        row("two decimals", "5.", true);
+        row("two decimals", "2.555", false);
+        row("two decimals", "2,5", false);
+        row("two decimals", "1e3", false);
+        row("two decimals", "1.5x", false);
+        row("two decimals", ".", false);
         row("keys", "ab,c1", true);
         row("keys", "a-b,c_d", true);
         row("keys", "ab, c1", false);

@@ -2,13 +2,14 @@
 
 #include "foundation/confirmation_message.h"
 #include "foundation/confirmation_title.h"
+#include "foundation/error_messages.h"
 #include "foundation/image_file_name.h"
 #include "foundation/loc_key.h"
 #include "foundation/log_service.h"
 #include "foundation/string_extensions.h"
-#include "foundation/text_input_formatter.h"
 #include "foundation/time_service.h"
 #include "foundation/toast_sink.h"
+#include "foundation/typed_number.h"
 #include "foundation/validators.h"
 #include "hub/global_data_holder.h"
 #include "hub/hub_streams.h"
@@ -20,7 +21,6 @@
 #include "widgets/dialogs/mobile_confirm_dialog.h"
 #include "widgets/fields/input_field.h"
 #include "widgets/fields/localisation_key_field.h"
-#include "widgets/fields/percentage_input_formatter.h"
 #include "widgets/images/activity_image_widget_new.h"
 #include "widgets/images/image_u.h"
 #include "widgets/overlay/blurred_popup.h"
@@ -35,6 +35,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QValidator>
+
+#include <algorithm>
 
 namespace zentavo {
 
@@ -57,40 +59,24 @@ QString withoutPercent(QString text)
     return text.remove(QLatin1Char('%'));
 }
 
-// A percentage field's two formatters on each edit, in order: only an optional minus and digits
-// at the start are kept, then the number must lie within the bounds and is shown with "%".
+// A percentage field shows what was typed followed by "%", the cursor before it. Nothing typed
+// is dropped or changed: a text that is no whole number within the bounds stays as typed and is
+// refused with its message when the bonus is saved, never cut to one that passes ("5000" to
+// "500").
 class PercentFieldValidator : public QValidator {
 public:
     explicit PercentFieldValidator(QLineEdit* edit)
         : QValidator(edit)
-        , percent_(QStringLiteral("%"), BonusDialog::percentMinimum, BonusDialog::percentMaximum)
-        , last_(edit->text())
     {
     }
 
     State validate(QString& input, int& position) const override
     {
-        static const TextInputFormatter leadingNumber(QStringLiteral("^-?\\d*"));
         const QString number = withoutPercent(input);
-        // A cleared number is always let through: the field then shows "%" alone.
-        const QString kept = number.isEmpty() ? number : leadingNumber.format(withoutPercent(last_), number);
-        const PercentageInputFormatter::EditValue old { last_, position, position };
-        const PercentageInputFormatter::EditValue next { kept, position, position };
-        const PercentageInputFormatter::EditValue result = percent_.formatEditUpdate(old, next);
-        if (result.composingStart < 0)
-            return input == last_ ? Acceptable : Invalid;
-        last_ = result.text;
-        input = result.text;
-        position = result.composingEnd;
+        input = number + QLatin1Char('%');
+        position = std::min(position, static_cast<int>(number.size()));
         return Acceptable;
     }
-
-    // The field's text set by the program (its first value).
-    void follow(const QString& text) { last_ = text; }
-
-private:
-    PercentageInputFormatter percent_;
-    mutable QString last_;
 };
 
 Validator percentValidator(bool tokens)
@@ -104,6 +90,8 @@ Validator percentValidator(bool tokens)
         Validators::min(BonusDialog::percentMinimum,
             StringExtensions::inject(
                 bonusText(QStringLiteral("global"), "error_message_min_limit"), BonusDialog::percentMinimum)),
+        // A number within the bounds that is not whole ("2.5") is refused too.
+        Validators::wholeNumber(ErrorMessages::INTEGER()),
     });
     return [checks](const std::optional<QString>& text) {
         return checks(text ? std::optional<QString>(withoutPercent(*text)) : std::nullopt);
@@ -369,17 +357,17 @@ QWidget* BonusDialog::percentColumn(bool tokens)
         .value = editing_ ? percentText(value) : QString(),
         .onChanged =
             [this, tokens](const QString& typed) {
-                bool ok = false;
-                const qint64 number = withoutPercent(typed).toLongLong(&ok);
-                // Text that is no number keeps the last one.
-                if (!ok)
+                const std::optional<qint64> number = TypedNumber::whole(withoutPercent(typed));
+                // Text that is no number keeps the last one (and is refused on save).
+                if (!number)
                     return;
-                change(bonus_.copyWith(tokens ? Bonus::Changes { .multiplierTokens = number }
-                                              : Bonus::Changes { .multiplierGems = number }));
+                change(bonus_.copyWith(tokens ? Bonus::Changes { .multiplierTokens = *number }
+                                              : Bonus::Changes { .multiplierGems = *number }));
             },
         .keyboardType = InputField::KeyboardType::number,
         .validator = percentValidator(tokens),
-        .maxLength = 5,
+        // Room for a number out of bounds to be typed and refused with its message.
+        .maxLength = 8,
         .textAlign = Qt::AlignCenter,
     });
     if (QLineEdit* edit = field->lineEdit())

@@ -15,6 +15,7 @@
 #include "widgets/images/image_u.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/table/advanced_table_widget.h"
+#include "widgets/text/clamped_label.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_icons.h"
 #include "widgets/theme/kit_palette.h"
@@ -141,9 +142,8 @@ QList<QWidget*> BonusesScreenMobileWeb::desktopTableData(const Bonus& bonus, QWi
         ActivityImageWidgetNew::Params { .image = bonus.fields().img, .borderRadius = 16, .noBorder = true });
     picture->setFixedSize(bonusesPictureSide, bonusesPictureSide);
     nameRow->addWidget(picture);
-    auto* title = new PlainLabel(name, nameCell);
-    title->setWordWrap(true);
-    title->setMaximumHeight(2 * title->fontMetrics().lineSpacing() + 4);
+    // Two lines at most, the second ending in "…" when the name needs more.
+    auto* title = new ClampedLabel(name, 2, nameCell);
     KitTextStyle::boldFace(14, KitPalette::color(KitPalette::darkText)).applyTo(title);
     nameRow->addWidget(title, 1);
 

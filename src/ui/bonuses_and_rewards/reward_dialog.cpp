@@ -2,12 +2,13 @@
 
 #include "foundation/confirmation_message.h"
 #include "foundation/confirmation_title.h"
+#include "foundation/error_messages.h"
 #include "foundation/image_file_name.h"
 #include "foundation/loc_key.h"
 #include "foundation/log_service.h"
 #include "foundation/string_extensions.h"
-#include "foundation/text_input_formatter.h"
 #include "foundation/toast_sink.h"
+#include "foundation/typed_number.h"
 #include "foundation/validators.h"
 #include "hub/global_data_holder.h"
 #include "hub/hub_streams.h"
@@ -180,9 +181,10 @@ QWidget* RewardDialog::amountColumn(bool tokens)
         // The other amount as the working copy holds it: every change of either amount rebuilds.
         const Validator other
             = Validators::nonZeroValidator(nonZero, tokens ? reward_.gems() : reward_.tokens());
+        const Validator whole = Validators::wholeNumber(ErrorMessages::INTEGER());
         const QList<Validator> order = tokens
-            ? QList<Validator> { Validators::required(required), other, max, min }
-            : QList<Validator> { Validators::required(required), max, min, other };
+            ? QList<Validator> { Validators::required(required), other, max, min, whole }
+            : QList<Validator> { Validators::required(required), max, min, whole, other };
         return Validators::compose(order)(text);
     };
     const qint64 value = tokens ? reward_.tokens() : reward_.gems();
@@ -192,17 +194,15 @@ QWidget* RewardDialog::amountColumn(bool tokens)
         .value = editing_ ? QString::number(value) : QString(),
         .onChanged =
             [this, tokens](const QString& typed) {
-                bool ok = false;
-                const qint64 number = typed.toLongLong(&ok);
-                // Text that is no number keeps the last one.
-                if (!ok)
+                const std::optional<qint64> number = TypedNumber::whole(typed);
+                // Text that is no number keeps the last one (and is refused on save).
+                if (!number)
                     return;
                 change(reward_.copyWith(
-                    tokens ? Reward::Changes { .tokens = number } : Reward::Changes { .gems = number }));
+                    tokens ? Reward::Changes { .tokens = *number } : Reward::Changes { .gems = *number }));
             },
         .keyboardType = InputField::KeyboardType::number,
         .validator = validator,
-        .inputFormatters = { FilteringTextInputFormatterExtension::digitsAny() },
         .maxLength = amountMaxLength,
         .textAlign = Qt::AlignCenter,
     });

@@ -26,7 +26,8 @@ public:
     using SaveAction = std::function<QCoro::Task<Outcome<void>>(Reward)>;
 
     static constexpr int nameMaxLength = 64;
-    static constexpr int amountMaxLength = 4;
+    // Room for an amount out of bounds to be typed and refused with its message.
+    static constexpr int amountMaxLength = 8;
     static constexpr int amountMaximum = 999;
     static constexpr int amountMinimum = -999;
 

@@ -13,6 +13,7 @@
 #include "widgets/images/image_u.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/table/advanced_table_widget.h"
+#include "widgets/text/clamped_label.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_icons.h"
 #include "widgets/theme/kit_palette.h"
@@ -115,10 +116,9 @@ RewardsScreenMobileWeb::~RewardsScreenMobileWeb() = default;
 QList<QWidget*> RewardsScreenMobileWeb::desktopTableData(const Reward& reward, QWidget* parent) const
 {
     const QString name = reward.displayName();
-    auto* title = new PlainLabel(name, parent);
+    // Two lines at most, the second ending in "…" when the name needs more.
+    auto* title = new ClampedLabel(name, 2, parent);
     title->setObjectName(QStringLiteral("tid_reward_name_") + name);
-    title->setWordWrap(true);
-    title->setMaximumHeight(2 * title->fontMetrics().lineSpacing() + 4);
     KitTextStyle::boldFace(14, KitPalette::color(KitPalette::darkText)).applyTo(title);
     return {
         title,

@@ -24,6 +24,7 @@
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/sessions/device_status_icon.h"
 #include "widgets/table/advanced_table_widget.h"
+#include "widgets/text/clamped_label.h"
 #include "widgets/text/elided_label.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
@@ -226,9 +227,9 @@ QWidget* DevicesScreenMobileWeb::nameView(const Device& device, const QString& i
     const std::optional<Device> selected = s_.hub.streams().selectedDevice.currentValue();
     if (selected && selected->id() == device.id())
         text = listText("this_device_label") + text;
-    auto* name = new PlainLabel(text, box);
+    // Two lines at most, the second ending in "…": the row's height never clips a long name.
+    auto* name = new ClampedLabel(text, 2, box);
     name->setObjectName(QStringLiteral("device_name_text"));
-    name->setWordWrap(true);
     row->addWidget(name, 1);
     return box;
 }

@@ -164,9 +164,13 @@ double AmountBlock::amount() const
     return ExchangeRule::parse(field_->text()).value_or(0);
 }
 
-void AmountBlock::setPreview(const QString& newBalance)
+void AmountBlock::setPreview(const QString& newBalance, bool belowZero)
 {
-    newBalance_->setText(newBalance);
+    newBalance_->setText(belowZero ? newBalance + QLatin1Char(' ')
+                + LocKey(QStringLiteral("mobile_change_balance"), QStringLiteral("below_zero")).text()
+                                   : newBalance);
+    KitTextStyle::boldFace(13, KitPalette::color(belowZero ? KitPalette::red : KitPalette::darkText))
+        .applyTo(newBalance_);
 }
 
 bool AmountBlock::validate()

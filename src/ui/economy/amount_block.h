@@ -31,7 +31,8 @@ public:
     // The text as a number; 0 when it is not one.
     double amount() const;
     // The new balance shown while the amount is not 0.
-    void setPreview(const QString& newBalance);
+    // The new balance; one below zero (a withdrawal may take the balance there) says so, in red.
+    void setPreview(const QString& newBalance, bool belowZero = false);
     bool validate();
     InputField* field() const { return field_; }
 

@@ -160,10 +160,12 @@ void MobileChangeBalance::build()
     balanceCard_->setBalance(current, currency);
     const ActivityReward held = current.value_or(ActivityReward());
     const double direction = type_ == DialogType::WITHDRAW ? -1 : 1;
-    blocks_[0]->setPreview(ExchangeRule::figure(held.tokens() + direction * blocks_[0]->amount()));
-    blocks_[1]->setPreview(ExchangeRule::figure(held.gems() + direction * blocks_[1]->amount()));
-    blocks_[2]->setPreview(FriendlyTokenGems::toFriendlyMoneyPoints(
-        held.poketMoney() + direction * blocks_[2]->amount(), currency));
+    const double tokens = held.tokens() + direction * blocks_[0]->amount();
+    const double gems = held.gems() + direction * blocks_[1]->amount();
+    const double money = held.poketMoney() + direction * blocks_[2]->amount();
+    blocks_[0]->setPreview(ExchangeRule::figure(tokens), tokens < 0);
+    blocks_[1]->setPreview(ExchangeRule::figure(gems), gems < 0);
+    blocks_[2]->setPreview(FriendlyTokenGems::toFriendlyMoneyPoints(money, currency), money < 0);
     schedule_->setCalendars(recurringCalendars_);
     for (BlockedSection* section : std::as_const(blocked_))
         section->setBlocked(!chosen);
@@ -262,8 +264,10 @@ QCoro::Task<Outcome<void>> MobileChangeBalance::tryChangeBalance()
     const std::optional<Avatar>& signedIn = services_.holder.loggedAvatar().currentValue();
     const QString creatorId = signedIn ? signedIn->id() : child.id();
     const double sign = type_ == DialogType::WITHDRAW && !transaction_ ? -1 : 1;
-    const ActivityReward given(
-        0, sign * blocks_[1]->amount(), sign * blocks_[2]->amount(), sign * blocks_[0]->amount());
+    // A withdrawal is stored with its sign flipped; an amount of nothing stays 0, not -0.
+    const auto signedAmount = [sign](double amount) { return amount == 0 ? 0.0 : sign * amount; };
+    const ActivityReward given(0, signedAmount(blocks_[1]->amount()), signedAmount(blocks_[2]->amount()),
+        signedAmount(blocks_[0]->amount()));
     const DocumentMap avatarMap { { child.id(), child.name() } };
     const QString description = descriptionField_->text();
     const LedgerTransaction entry = transaction_ ? transaction_->copyWith(LedgerTransaction::Changes {

@@ -7,8 +7,8 @@
 #include "foundation/loc_key.h"
 #include "foundation/log_service.h"
 #include "foundation/string_extensions.h"
-#include "foundation/text_input_formatter.h"
 #include "foundation/toast_sink.h"
+#include "foundation/typed_number.h"
 #include "foundation/validators.h"
 #include "hub/global_data_holder.h"
 #include "hub/hub_streams.h"
@@ -42,6 +42,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -53,6 +54,8 @@ const QString goalPage = QStringLiteral("page_goal");
 constexpr int goalPictureSide = 120;
 constexpr int goalGemSize = 20;
 constexpr int goalDialogWidth = 600;
+// The form's least height before it scrolls: the picture, the two editors at rest and the cost.
+constexpr int goalBodyMinimumHeight = 420;
 constexpr char32_t goalRemoveGlyph = 0xe15b;
 
 QString goalText(const QString& page, const char* key)
@@ -114,7 +117,7 @@ GoalDialog::GoalDialog(const GoalsServices& services, std::optional<Goal> goal, 
     }
     frame_ = new BasicDialogHead(BasicDialogHead::Params {
         .title = isNew() ? DialogTitle::GOAL_ADD() : DialogTitle::GOAL_EDIT(),
-        .child = buildBody(),
+        .child = scrolledBody(),
         .onSave = [this] { return onPressedSaveGoal(); },
         .onCancel = [this] { BlurredPopup::close(this, QVariant(false)); },
         .id = QStringLiteral("tid_goal_dialog"),
@@ -147,6 +150,24 @@ Goal GoalDialog::emptyGoal()
 QString GoalDialog::allChildrenId()
 {
     return goalKeyId(QStringLiteral("page_activity"), "all_children");
+}
+
+QWidget* GoalDialog::scrolledBody()
+{
+    // The frame caps the content's height: the form scrolls within it rather than squeezing
+    // its fields, as an open name editor with its toolbar or an error line makes it taller.
+    QWidget* body = buildBody();
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("goal_dialog_scroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(body);
+    // The dialog's white shows through: a scroll area fills its content with the window's grey.
+    body->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setMinimumHeight(std::min(body->sizeHint().height(), goalBodyMinimumHeight));
+    return scroll;
 }
 
 QWidget* GoalDialog::buildBody()
@@ -260,13 +281,12 @@ QWidget* GoalDialog::buildBody()
         .value = QString::number(goal_.cost()),
         .onChanged =
             [this](const QString& typed) {
-                bool ok = false;
-                const qint64 cost = typed.toLongLong(&ok);
+                const std::optional<qint64> cost = TypedNumber::whole(typed);
                 // A negative cost is refused by the record: the last accepted one stays, and the
-                // field's own check reports it.
-                if (ok && cost < 0)
+                // field's own check reports it, as it reports a text that is no whole number.
+                if (cost && *cost < 0)
                     return;
-                change(goal_.copyWith({ .cost = ok ? cost : 0 }));
+                change(goal_.copyWith({ .cost = cost.value_or(0) }));
             },
         .keyboardType = InputField::KeyboardType::number,
         .validator = Validators::compose({
@@ -277,11 +297,12 @@ QWidget* GoalDialog::buildBody()
             Validators::min(double(costMinimum),
                 StringExtensions::inject(
                     goalText(QStringLiteral("global"), "error_message_min_limit"), costMinimum)),
+            // Whole gems: a decimal fraction within the bounds is refused, not taken as 0 or 25.
+            Validators::wholeNumber(ErrorMessages::INTEGER()),
         }),
         .shakeOnError = true,
-        // Whole gems only: an optional minus and digits.
-        .inputFormatters = { FilteringTextInputFormatterExtension::digitsAny() },
-        .maxLength = 6,
+        // Whole gems only, checked on save: nothing typed is dropped ("2.5" is refused, not 25).
+        .maxLength = 8,
         .prefixIcon
         = new RewardGlyph(RewardGlyph::Kind::gem, KitPalette::color(KitPalette::brandBlue), goalGemSize),
         .prefixWidth = goalGemSize,

@@ -64,6 +64,7 @@ Q_SIGNALS:
     void saved(const Goal& goal);
 
 private:
+    QWidget* scrolledBody();
     QWidget* buildBody();
     QWidget* pictureBlock();
     QWidget* childrenBlock();

@@ -3,11 +3,14 @@
 #include "foundation/confirmation_message.h"
 #include "foundation/confirmation_title.h"
 #include "foundation/dialog_title.h"
+#include "foundation/error_messages.h"
 #include "foundation/field_placeholder.h"
 #include "foundation/loc_key.h"
-#include "foundation/text_input_formatter.h"
+#include "foundation/string_extensions.h"
 #include "foundation/time_service.h"
 #include "foundation/toast_sink.h"
+#include "foundation/typed_number.h"
+#include "foundation/validators.h"
 #include "hub/hub_streams.h"
 #include "hub/selected_dependencies_service.h"
 #include "services/mode_rule_service.h"
@@ -315,20 +318,32 @@ QString ModeRuleDialog::numberText(double value)
 InputField* ModeRuleDialog::numberField(
     const QString& id, const QString& label, double value, std::function<void(double)> apply)
 {
-    return new InputField(InputField::Params {
+    // A number as typed, or its message: nothing typed is dropped or joined into another
+    // number ("1a2" is refused, not read as 12); a text that is no number changes nothing and
+    // keeps the rule from being saved.
+    auto* field = new InputField(InputField::Params {
         .id = id,
         .label = label,
         .value = numberText(value),
         .onChanged =
             [apply](const QString& text) {
-                bool ok = false;
-                const double parsed = text.toDouble(&ok);
-                if (ok)
-                    apply(parsed);
+                if (const std::optional<double> parsed = TypedNumber::decimal(text, numberDecimals);
+                    parsed && *parsed >= 0)
+                    apply(*parsed);
             },
         .keyboardType = InputField::KeyboardType::number,
-        .inputFormatters = { TextInputFormatter(QStringLiteral("\\d+(\\.)?\\d*")) },
+        .validator = Validators::compose({
+            Validators::required(ErrorMessages::REQUIRED()),
+            Validators::decimalNumber(numberDecimals, ErrorMessages::NUMBER()),
+            Validators::min(0,
+                StringExtensions::inject(
+                    LocKey(QStringLiteral("global"), QStringLiteral("error_message_min_limit")).text(),
+                    qint64(0))),
+        }),
+        .autovalidateMode = InputField::AutovalidateMode::onUserInteraction,
     });
+    numbers_.append(field);
+    return field;
 }
 
 void ModeRuleDialog::change(const ModeRule& rule, bool clearError)
@@ -515,7 +530,12 @@ void ModeRuleDialog::deleteModeRule()
 
 bool ModeRuleDialog::validation()
 {
-    if (!name_->validate())
+    bool numbersValid = true;
+    for (const QPointer<InputField>& number : std::as_const(numbers_)) {
+        if (number)
+            numbersValid = number->validate() && numbersValid;
+    }
+    if (!name_->validate() || !numbersValid)
         return false;
     const QList<ModeRule> rules
         = s_.hub.streams().listOfModeRules.currentValue().value_or(QList<ModeRule> {});

@@ -7,6 +7,8 @@
 #include "ui/mode_rules/mode_rule_dialog_controller.h"
 
 #include <QCoro/QCoroTask>
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -50,6 +52,8 @@ public:
     static QString deviceName(const QString& id, const QList<Device>& devices);
     // A number in its usual text form (1 shows as "1.0").
     static QString numberText(double value);
+    // The decimals a multiplier or minutes per token may have: as many as a stored number shows.
+    static constexpr int numberDecimals = 15;
 
 Q_SIGNALS:
     void saved(const ModeRule& rule);
@@ -76,6 +80,8 @@ private:
 
     BasicDialogHeadlessNew* frame_ = nullptr;
     InputField* name_ = nullptr;
+    // The number fields, checked before the rule is saved.
+    QList<QPointer<InputField>> numbers_;
     QWidget* tagsBox_ = nullptr;
     QVBoxLayout* tagsLayout_ = nullptr;
     QVBoxLayout* calendarsLayout_ = nullptr;

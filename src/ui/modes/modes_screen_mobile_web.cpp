@@ -22,6 +22,7 @@
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/table/advanced_table_widget.h"
 #include "widgets/table/hub_list_table.h"
+#include "widgets/text/clamped_label.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
@@ -209,13 +210,12 @@ QList<QWidget*> ModesScreenMobileWeb::rowCells(const Profile& mode, QWidget* par
     nameRow->setSpacing(8);
     nameRow->addWidget(
         new ModeImageWidget(40, mode, mode.blocked() ? std::optional<QColor>(grey) : std::nullopt, nameCell));
-    auto* name = screenLine(mode.displayName(), prefix + QStringLiteral("_name"),
-        KitTextStyle::boldFace(
-            14, mode.blocked() ? grey : QColor::fromRgba(static_cast<QRgb>(mode.fields().bgColor))),
-        nameCell);
-    name->setWordWrap(true);
-    name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 2);
-    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Two lines at most, the second ending in "…" when the name needs more.
+    auto* name = new ClampedLabel(mode.displayName(), 2, nameCell);
+    name->setObjectName(prefix + QStringLiteral("_name"));
+    KitTextStyle::boldFace(
+        14, mode.blocked() ? grey : QColor::fromRgba(static_cast<QRgb>(mode.fields().bgColor)))
+        .applyTo(name);
     nameRow->addWidget(name, 1);
 
     auto* usersCell = new QWidget(parent);

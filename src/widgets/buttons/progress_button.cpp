@@ -143,6 +143,10 @@ void ProgressButton::refresh()
     setText(loading ? params_.loadingText.value_or(params_.text.value_or(QString()))
                     : params_.text.value_or(QString()));
     rebuildContent();
+    // A width given is the least: a label that needs more (a longer word, another language)
+    // widens the button rather than being cut at both ends.
+    if (params_.width)
+        setFixedWidth(std::max(*params_.width, sizeHint().width()));
 }
 
 void ProgressButton::rebuildContent()

@@ -12,9 +12,11 @@
 
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -27,11 +29,30 @@ namespace {
 // The hour and minute of the time picker.
 constexpr int timePickerTextSize = 40;
 
-// The picker's time: whenever it gains the focus other than by a click, typing starts at the
-// hour ("0930" gives 09:30), not after the minutes where the cursor would otherwise stand.
+// The picker's time. Typed digits always replace a whole part of it: whenever it gains the
+// focus other than by a click, typing starts at the hour ("0930" gives 09:30); a click selects
+// the part it lands on, where Qt would put the cursor inside the part and refuse every digit
+// typed there. A part left half typed (the "5" of "14:5") is taken as typed when the time is
+// picked, not dropped.
 class PickerTimeEdit : public QTimeEdit {
 public:
-    using QTimeEdit::QTimeEdit;
+    explicit PickerTimeEdit(QTime time)
+        : QTimeEdit(time)
+    {
+        // Clicks land on the inner line edit, not on the spin box.
+        lineEdit()->installEventFilter(this);
+    }
+
+    // The time shown, with a part still being typed read as it stands.
+    QTime typedTime() const
+    {
+        QString lenient = displayFormat();
+        lenient.replace(QStringLiteral("mm"), QStringLiteral("m"));
+        lenient.replace(QStringLiteral("HH"), QStringLiteral("H"));
+        lenient.replace(QStringLiteral("hh"), QStringLiteral("h"));
+        const QTime typed = locale().toTime(text(), lenient);
+        return typed.isValid() ? typed : time();
+    }
 
 protected:
     void focusInEvent(QFocusEvent* event) override
@@ -39,6 +60,46 @@ protected:
         QTimeEdit::focusInEvent(event);
         if (event->reason() != Qt::MouseFocusReason)
             setSelectedSection(QDateTimeEdit::HourSection);
+    }
+
+    // Qt reads the text when Enter is pressed or the focus leaves (for OK), and puts the last
+    // whole time back over a part still being typed: the typed time is taken first.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            takeTyped();
+        QTimeEdit::keyPressEvent(event);
+    }
+
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        takeTyped();
+        QTimeEdit::focusOutEvent(event);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // After the line edit has put its cursor where the click landed, the part there is
+        // selected whole (a drag that selected text keeps its selection).
+        if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!lineEdit()->hasSelectedText())
+                        setSelectedSection(currentSection());
+                },
+                Qt::QueuedConnection);
+        }
+        return QTimeEdit::eventFilter(watched, event);
+    }
+
+private:
+    void takeTyped()
+    {
+        const QTime typed = typedTime();
+        if (typed != time())
+            setTime(typed);
     }
 };
 
@@ -123,13 +184,13 @@ QCoro::Task<std::optional<QTime>> showLocalizedTimePicker(
     edit->setAlignment(Qt::AlignCenter);
     edit->setFrame(false);
     KitTextStyle::boldFace(timePickerTextSize, KitPalette::color(KitPalette::darkText)).applyTo(edit);
-    QWidget* picker
-        = pickerBox(QStringLiteral("localized_time_picker"), edit, [edit] { return QVariant(edit->time()); });
+    QWidget* picker = pickerBox(
+        QStringLiteral("localized_time_picker"), edit, [edit] { return QVariant(edit->typedTime()); });
     // Typing goes to the time from the start, and Enter picks it as OK does.
     picker->setFocusProxy(edit);
     if (auto* line = edit->findChild<QLineEdit*>())
         QObject::connect(line, &QLineEdit::returnPressed, picker,
-            [picker, edit] { BlurredPopup::close(picker, QVariant(edit->time())); });
+            [picker, edit] { BlurredPopup::close(picker, QVariant(edit->typedTime())); });
     QWidget* shown = builder ? builder(context, picker) : picker;
     if (shown != picker && !shown->focusProxy())
         shown->setFocusProxy(edit);

@@ -1,5 +1,7 @@
 #include "widgets/fields/input_field.h"
 
+#include "foundation/loc_key.h"
+#include "foundation/string_extensions.h"
 #include "widgets/fields/focus_node.h"
 #include "widgets/fields/formatter_validator.h"
 #include "widgets/fields/text_edit_binding.h"
@@ -378,6 +380,8 @@ void InputField::bindController()
 
 void InputField::controllerTextChanged()
 {
+    if (!error_)
+        showLine();
     if (params_.autovalidateMode == AutovalidateMode::always
         || (params_.autovalidateMode == AutovalidateMode::onUserInteraction && interacted_)) {
         validate();
@@ -500,10 +504,38 @@ std::optional<QString> InputField::shownError() const
 
 void InputField::showError()
 {
-    const std::optional<QString> shown = shownError();
-    errorLabel_->setText(shown.value_or(QString()));
-    errorLabel_->setVisible(shown.has_value());
+    showLine();
     refreshLook();
+}
+
+bool InputField::atLengthLimit() const
+{
+    return !params_.readOnly && params_.maxLength > 0 && text().size() >= params_.maxLength
+        && hasEditorFocus();
+}
+
+void InputField::showLine()
+{
+    // The line under the field: the error, else (while typing at the limit) that the field
+    // takes no more characters, so a cut name is never a surprise.
+    const std::optional<QString> shown = shownError();
+    const bool limit = !shown && atLengthLimit();
+    const QString text = shown ? *shown
+        : limit
+        ? StringExtensions::inject(LocKey(QStringLiteral("global"), QStringLiteral("max_text_length")).text(),
+            qint64(params_.maxLength))
+        : QString();
+    if (limit != showsLimit_) {
+        showsLimit_ = limit;
+        const QColor colour = limit ? KitPalette::label()
+                                    : params_.errorColor.value_or(KitPalette::color(KitPalette::errorRed));
+        QPalette palette = errorLabel_->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        errorLabel_->setPalette(palette);
+    }
+    if (errorLabel_->text() != text)
+        errorLabel_->setText(text);
+    errorLabel_->setVisible(shown.has_value() || limit);
 }
 
 void InputField::refresh()
@@ -565,8 +597,10 @@ bool InputField::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::FocusIn:
     case QEvent::FocusOut:
-        if (watched == editorWidget)
+        if (watched == editorWidget) {
+            showLine();
             refreshLook();
+        }
         break;
     case QEvent::MouseButtonRelease:
         if (onEditor || watched == frame_) {

@@ -154,6 +154,9 @@ private:
     void bindController();
     void controllerTextChanged();
     void showError();
+    // The line under the field: the error, or the length limit reached while typing.
+    void showLine();
+    bool atLengthLimit() const;
     void refreshLook();
     void userInteracted();
 
@@ -169,6 +172,7 @@ private:
     QLabel* errorLabel_ = nullptr;
     std::optional<QString> error_;
     bool interacted_ = false;
+    bool showsLimit_ = false;
     double shakeOffset_ = 0;
     KitAnimation shake_;
 };

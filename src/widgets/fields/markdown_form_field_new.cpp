@@ -10,6 +10,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -227,7 +228,22 @@ MarkdownFormFieldNew::MarkdownFormFieldNew(Params params, QWidget* parent)
     rebuildPreview();
     showState();
     fitEditor();
+    // The field takes the focus in its preview (Tab, or a screen that gives the focus back after
+    // building the field again) and opens its editor with it.
+    if (!params_.readOnly)
+        setFocusPolicy(Qt::StrongFocus);
     TestableWrapper::wrapTestable(this, params_.id);
+}
+
+void MarkdownFormFieldNew::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    // Shift+Tab out of the open editor lands here first: it goes on to what is before the field.
+    if (event->reason() == Qt::BacktabFocusReason && editing_) {
+        focusPreviousChild();
+        return;
+    }
+    startEditing();
 }
 
 QWidget* MarkdownFormFieldNew::preview() const
@@ -273,11 +289,13 @@ void MarkdownFormFieldNew::setEditing(bool editing)
 void MarkdownFormFieldNew::done()
 {
     const bool nowEditing = !editing_;
+    // The focus leaves first: hiding the editor and its toolbar while they hold it would hand it
+    // on along the chain, back to this field, which opens its editor when it gets the focus.
+    if (QWidget* focused = QApplication::focusWidget())
+        focused->clearFocus();
     setEditing(nowEditing);
     if (!nowEditing && params_.onEditingDone)
         params_.onEditingDone(text());
-    if (QWidget* focused = QApplication::focusWidget())
-        focused->clearFocus();
 }
 
 void MarkdownFormFieldNew::setErrorText(const std::optional<QString>& errorText)

@@ -1,8 +1,8 @@
 #include "widgets/fields/multiplier_field.h"
 
+#include "foundation/error_messages.h"
 #include "foundation/loc_key.h"
 #include "foundation/string_extensions.h"
-#include "foundation/text_input_formatter.h"
 #include "foundation/validators.h"
 #include "widgets/fields/input_dropdown_field.h"
 #include "widgets/fields/input_field.h"
@@ -102,6 +102,7 @@ void MultiplierField::showNumberInput()
     const Validator validator = Validators::compose({
         Validators::required(
             LocKey(QStringLiteral("app_constants"), QStringLiteral("error_message_required")).text()),
+        Validators::decimalNumber(2, ErrorMessages::NUMBER_TWO_DECIMALS()),
         Validators::max(10,
             StringExtensions::inject(
                 LocKey(QStringLiteral("app_constants"), QStringLiteral("error_max_limit")).text(),
@@ -121,8 +122,9 @@ void MultiplierField::showNumberInput()
             .validator = validator,
             .notifyOnlyValid = true,
             .autovalidateMode = InputField::AutovalidateMode::onUserInteraction,
-            .inputFormatters = { FilteringTextInputFormatterExtension::digitWithTwoPlaceDecimal() },
-            .maxLength = 4,
+            // Nothing typed is dropped: a third decimal or a letter stays and is refused with its
+            // message, the last valid number having been reported.
+            .maxLength = 8,
         },
         this);
     layout()->addWidget(number_);

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -294,12 +295,12 @@ void TagsSuggestBase::rebuildChips()
 void TagsSuggestBase::submitTag(int id)
 {
     if (!source_.suggestions.contains(id) && !look_.allowAddNewOne) {
-        clearAndUnfocus();
+        clearInput();
         return;
     }
     if (!tags_.contains(id))
         tags_.append(id);
-    clearAndUnfocus();
+    clearInput();
     rebuildChips();
     if (source_.added)
         source_.added(id, tags_);
@@ -349,12 +350,16 @@ bool TagsSuggestBase::setTestText(const QString& text)
     return false;
 }
 
-void TagsSuggestBase::clearAndUnfocus()
+void TagsSuggestBase::clearInput()
 {
     if (!input_)
         return;
-    input_->clear();
-    input_->clearFocus();
+    // The focus stays in the input, so the next tag can be typed at once. The options show
+    // again with the next key: a list shown at once would lie over the buttons below the field.
+    {
+        const QSignalBlocker quiet(input_);
+        input_->clear();
+    }
     hideOptions();
 }
 

@@ -96,7 +96,7 @@ private:
     void rebuildChips();
     void refreshOptions();
     void hideOptions();
-    void clearAndUnfocus();
+    void clearInput();
 
     Source source_;
     Look look_;

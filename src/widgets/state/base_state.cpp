@@ -4,9 +4,11 @@
 #include "foundation/ui_busy.h"
 #include "foundation/uncaught_error_registry.h"
 #include "hub/global_data_holder.h"
+#include "widgets/state/focus_keeper.h"
 
 #include <QPointer>
 #include <QShowEvent>
+
 
 namespace zentavo {
 
@@ -107,13 +109,25 @@ void BaseState::render()
     renderPosted_ = false;
     if (!isMounted())
         return;
+    // A rebuild replaces the field a person is typing in: the focus goes at once to its new
+    // counterpart, or to what the screen asked for, before the next key is read.
+    FocusKeeper keeper(this);
+    focusRequest_ = nullptr;
     {
         const UiBusy::Scope busy;
         build();
     }
     ++renderCount_;
+    if (!focusRequest_ || !FocusKeeper::focusShown(this, focusRequest_))
+        keeper.restore();
+    focusRequest_ = nullptr;
     update();
     Q_EMIT rendered();
+}
+
+void BaseState::focusAfterBuild(QWidget* widget)
+{
+    focusRequest_ = widget;
 }
 
 void BaseState::setIsSuperAdmin(const std::optional<bool>& value)

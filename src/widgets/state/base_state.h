@@ -3,6 +3,7 @@
 #include "foundation/value_stream_controller.h"
 
 #include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -57,8 +58,12 @@ Q_SIGNALS:
 protected:
     // The screen's loading of its data; initialised turns true when it completes.
     virtual QCoro::Task<void> postInit();
-    // The screen's re-render; called after a requested change, with the UI marked busy.
+    // The screen's re-render; called after a requested change, with the UI marked busy. The
+    // widget that held the focus gets it back in its new counterpart, unless build names
+    // another one with focusAfterBuild.
     virtual void build() { }
+    // Called from build: `widget` takes the focus once the rebuilt widgets are shown.
+    void focusAfterBuild(QWidget* widget);
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -78,6 +83,7 @@ private:
     bool disposed_ = false;
     bool renderPosted_ = false;
     int renderCount_ = 0;
+    QPointer<QWidget> focusRequest_;
     ValueStreamController<bool>::Handle superAdminListener_;
     ValueStreamController<bool>::Handle managerListener_;
     ValueStreamController<QString>::Handle accountListener_;

@@ -321,6 +321,59 @@ bool ProgramRig::type(const QString& testId, const QString& text, int timeoutMs)
     return true;
 }
 
+namespace {
+
+// What a key goes to: the focus widget of the active window, else (no window active, as under
+// the offscreen platform) that of the shown window that has one.
+QWidget* keyboardFocus()
+{
+    if (QWidget* focus = QApplication::focusWidget())
+        return focus;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->focusWidget())
+            return window->focusWidget();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool ProgramRig::keyIn(const QString& text)
+{
+    for (const QChar c : text) {
+        // The event loop hands out what was posted before it reads the next key from the window
+        // system: so does the rig, before each key.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QWidget* focus = keyboardFocus();
+        if (!focus) {
+            qWarning("Typing %s: nothing holds the focus", qPrintable(QString(c)));
+            return false;
+        }
+        // A person types into the window in front, whose widgets hear the focus come and go.
+        if (!focus->window()->isActiveWindow()) {
+            focus->window()->activateWindow();
+            if (!QTest::qWaitForWindowActive(focus->window(), 2'000))
+                qWarning("Typing: the window did not become active");
+        }
+        QTest::keyClick(focus, c.toLatin1());
+        wait(20);
+    }
+    return true;
+}
+
+bool ProgramRig::press(Qt::Key key)
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QWidget* focus = keyboardFocus();
+    if (!focus)
+        return false;
+    QTest::keyClick(focus, key);
+    wait(20);
+    return true;
+}
+
 ServiceRegistry& ProgramRig::services() const
 {
     return startup_->root()->services();

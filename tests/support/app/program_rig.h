@@ -92,6 +92,12 @@ public:
     // Clicks the control, then types the text into what took the focus; false when the click
     // did not reach it.
     bool type(const QString& testId, const QString& text, int timeoutMs = 20'000);
+    // Types as a keyboard does: each key goes to whatever holds the focus when it is pressed,
+    // and the program runs between keys (so a field built again while typing shows what became
+    // of the keys). False when nothing held the focus for a key.
+    bool keyIn(const QString& text);
+    // One key (Enter, Escape…) to whatever holds the focus.
+    bool press(Qt::Key key);
 
     // The program's services (the root's registry); only while running.
     ServiceRegistry& services() const;

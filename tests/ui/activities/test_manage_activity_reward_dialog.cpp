@@ -162,10 +162,20 @@ private Q_SLOTS:
                              << "999" << none;
         QTest::newRow("-999") << "-999"
                               << "-999" << none;
-        QTest::newRow("-1000 cannot be typed") << "-1000"
-                                               << "-100" << none;
-        QTest::newRow("letters are refused") << "1a2"
-                                             << "12" << none;
+        // What is typed stays as typed and is refused with its message, never read as another
+        // number: cut to "-100", "-5" or "12", or with its point dropped ("2.5" as 25).
+        QTest::newRow("-1000 is refused, not cut")
+            << "-1000"
+            << "-1000" << StringExtensions::inject(keyText("global", "error_min_limit"), qint64(-999));
+        // A text that does not read as a number fails the maximum, as a lone minus does.
+        QTest::newRow("letters are refused")
+            << "1a2"
+            << "1a2" << StringExtensions::inject(keyText("global", "error_max_limit"), qint64(999));
+        QTest::newRow("letters after a number")
+            << "-5abc"
+            << "-5abc" << StringExtensions::inject(keyText("global", "error_max_limit"), qint64(999));
+        QTest::newRow("a decimal point") << "2.5"
+                                         << "2.5" << keyText("app_constants", "error_message_integer");
     }
     void amountsAreValidatedOnThePrimaryButton()
     {

@@ -118,34 +118,61 @@ private Q_SLOTS:
         QCOMPARE(dialog_->gemsField()->text(), QStringLiteral("25%"));
     }
 
-    // What typing leaves in a percentage field: digits after an optional minus, within
-    // -100..900, shown with "%".
+    // What typing leaves in a percentage field: what was typed, shown with "%"; a number out of
+    // -100..900 or a text that is no whole number is refused with its message on save, never cut
+    // to one that passes ("5000" to "500").
     void percentageTyping_data()
     {
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("shown");
+        // The refusal's page, key and the bound put into it; empty when the bonus is saved.
+        QTest::addColumn<QStringList>("refusal");
+        const QStringList none;
+        const QStringList above { "global", "error_message_max_limit", "900" };
+        // A text that does not read as a number fails the maximum; a fraction is no whole number.
+        const QStringList notWhole { "app_constants", "error_message_integer", "" };
         QTest::newRow("within") << "25"
-                                << "25%";
+                                << "25%" << none;
+        QTest::newRow("a lowering bonus") << "-20"
+                                          << "-20%" << none;
         QTest::newRow("upper bound") << "900"
-                                     << "900%";
+                                     << "900%" << none;
         QTest::newRow("fourth digit after 900") << "9009"
-                                                << "900%";
+                                                << "9009%" << above;
+        QTest::newRow("5000") << "5000"
+                              << "5000%" << above;
         QTest::newRow("lower bound") << "-100"
-                                     << "-100%";
-        QTest::newRow("below the lower bound") << "-101"
-                                               << "-10%";
+                                     << "-100%" << none;
+        QTest::newRow("below the lower bound")
+            << "-101"
+            << "-101%" << QStringList { "global", "error_message_min_limit", "-100" };
         QTest::newRow("a letter") << "12a"
-                                  << "12%";
+                                  << "12a%" << above;
+        QTest::newRow("a fraction") << "2.5"
+                                    << "2.5%" << notWhole;
         QTest::newRow("lone minus") << "-"
-                                    << "-%";
+                                    << "-%" << above;
     }
     void percentageTyping()
     {
         QFETCH(QString, keys);
         QFETCH(QString, shown);
+        QFETCH(QStringList, refusal);
         open(BonusDialog::blank());
+        dialog_->nameField()->setText(QStringLiteral("Weekend"));
+        typeInto(dialog_->gemsField(), QStringLiteral("0"));
         typeInto(dialog_->tokensField(), keys);
         QCOMPARE(dialog_->tokensField()->text(), shown);
+        save();
+        if (refusal.isEmpty()) {
+            QTRY_COMPARE(written_.size(), qsizetype(1));
+            QCOMPARE(written_.first().multiplierTokens(), shown.chopped(1).toLongLong());
+        } else {
+            QCOMPARE(error(dialog_->tokensField()),
+                english(qPrintable(refusal.at(0)), qPrintable(refusal.at(1)))
+                    .replace(QStringLiteral("{}"), refusal.at(2)));
+            QVERIFY(written_.isEmpty());
+        }
     }
 
     // The bounds are saved; a lone minus is refused with the maximum's message.

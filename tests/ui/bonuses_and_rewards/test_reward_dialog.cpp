@@ -144,14 +144,22 @@ private Q_SLOTS:
         }
     }
 
-    // What cannot be typed: a fifth character, a letter, a 65th character of the name.
+    // What is typed into an amount stays as typed and is refused with its message (not cut to
+    // "1234" or read as 12); the name stops at its 64th character.
     void typingLimits()
     {
         open(RewardDialog::blank());
         typeInto(dialog_->tokensField(), QStringLiteral("12345"));
-        QCOMPARE(dialog_->tokensField()->text(), QStringLiteral("1234"));
+        QCOMPARE(dialog_->tokensField()->text(), QStringLiteral("12345"));
         typeInto(dialog_->gemsField(), QStringLiteral("1a2"));
-        QCOMPARE(dialog_->gemsField()->text(), QStringLiteral("12"));
+        QCOMPARE(dialog_->gemsField()->text(), QStringLiteral("1a2"));
+        QVERIFY(!dialog_->gemsField()->validate());
+        QVERIFY(!dialog_->tokensField()->validate());
+        dialog_->gemsField()->setText(QString());
+        typeInto(dialog_->gemsField(), QStringLiteral("2.5"));
+        QCOMPARE(dialog_->gemsField()->text(), QStringLiteral("2.5"));
+        QVERIFY(!dialog_->gemsField()->validate());
+        QCOMPARE(error(dialog_->gemsField()), english("app_constants", "error_message_integer"));
         typeInto(dialog_->nameField(), QString(65, QLatin1Char('n')));
         QCOMPARE(dialog_->nameField()->text(), QString(64, QLatin1Char('n')));
     }

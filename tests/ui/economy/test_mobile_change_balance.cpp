@@ -14,6 +14,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 using namespace zentavo;
 
 namespace {
@@ -216,6 +218,27 @@ private Q_SLOTS:
         QCOMPARE(rig_->textOf(QStringLiteral("tid_new_balance_money")), QStringLiteral("$10"));
         submit();
         QCOMPARE(rig_->transactions().first().given(), ActivityReward(0, 0, -2.5, 0));
+    }
+
+    // Amounts left at 0 in a withdrawal are stored as 0, not -0 (a reader that tells the sign
+    // of a zero would see a withdrawal of nothing); a withdrawal beyond the balance is allowed
+    // and its preview says the new balance is below zero.
+    void aWithdrawalOfNothingStoresZeroAndABalanceBelowZeroIsNamed()
+    {
+        open(DialogType::WITHDRAW);
+        type(QStringLiteral("tid_desire_gems_balance"), QStringLiteral("7"));
+        QCOMPARE(rig_->textOf(QStringLiteral("tid_new_balance_gems")),
+            QStringLiteral("-2 ") + text("mobile_change_balance", "below_zero"));
+        type(QStringLiteral("tid_desire_gems_balance"), QStringLiteral("3"));
+        QCOMPARE(rig_->textOf(QStringLiteral("tid_new_balance_gems")), QStringLiteral("2"));
+        submit();
+        const QList<LedgerTransaction> entries = rig_->transactions();
+        QCOMPARE(entries.size(), 1);
+        const ActivityReward given = entries.first().given();
+        QCOMPARE(given.gems(), -3.0);
+        QVERIFY(!std::signbit(given.tokens()));
+        QVERIFY(!std::signbit(given.poketMoney()));
+        QVERIFY(!std::signbit(given.bancBalance()));
     }
 
     // From the parent's bar no child is chosen: "—", greyed blocks that warn when tapped.

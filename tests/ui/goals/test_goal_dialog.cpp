@@ -11,12 +11,14 @@
 #include "widgets/fields/input_field.h"
 #include "widgets/fields/localisation_key_field.h"
 #include "widgets/fields/markdown_form_field_new.h"
+#include "widgets/fields/markdown_toolbar_new.h"
 #include "widgets/fields/multi_dropdown_field.h"
 #include "widgets/fields/text_editing_controller.h"
 #include "widgets/overlay/widget_extension.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTest>
 
 using namespace zentavo;
@@ -104,7 +106,33 @@ private Q_SLOTS:
         QVERIFY(rig_->storedGoals().isEmpty());
     }
 
-    // The cost: whole gems from 1 to 1000; letters and a decimal point cannot be typed.
+    // The name being typed stays readable: after a failed save put its error line under it
+    // and the editor grew to two lines, the editor keeps its height above its toolbar, and the
+    // form scrolls within the dialog's height instead of squeezing its fields.
+    void theNameEditorKeepsItsHeightWhileTyping()
+    {
+        open(std::nullopt);
+        save();
+        QVERIFY(dialog_->nameError());
+        MarkdownFormFieldNew* name = dialog_->nameField();
+        name->startEditing();
+        WidgetTestWindow::settle();
+        setName(QStringLiteral("A trip to the zoo with the whole family, and ice cream on the way home"));
+        WidgetTestWindow::settle();
+        save();
+        WidgetTestWindow::settle();
+        QVERIFY(name->isEditing());
+        QWidget* frame = name->editor()->parentWidget();
+        QVERIFY(frame->height() >= frame->minimumSizeHint().height());
+        const int editorBottom = name->editor()->mapTo(name, QPoint(0, name->editor()->height())).y();
+        QVERIFY2(editorBottom <= name->toolbar()->mapTo(name, QPoint(0, 0)).y(),
+            qPrintable(QStringLiteral("editor ends at %1, toolbar starts at %2")
+                           .arg(editorBottom)
+                           .arg(name->toolbar()->mapTo(name, QPoint(0, 0)).y())));
+        QVERIFY(find<QScrollArea>(QStringLiteral("goal_dialog_scroll")));
+    }
+
+    // The cost: whole gems from 1 to 1000; letters and a fraction are refused with a message.
     void cost_data()
     {
         // Messages as page::key and the number they take.
@@ -127,12 +155,13 @@ private Q_SLOTS:
         QTest::newRow("empty") << ""
                                << ""
                                << "app_constants::error_message_required" << 0;
+        // What is typed stays as typed: a fraction is refused (not 25), letters fail the maximum.
         QTest::newRow("decimal") << "2.5"
-                                 << "25"
-                                 << "" << 0;
+                                 << "2.5"
+                                 << "app_constants::error_message_integer" << 0;
         QTest::newRow("letters") << "ab"
-                                 << ""
-                                 << "app_constants::error_message_required" << 0;
+                                 << "ab"
+                                 << "global::error_message_max_limit" << 1000;
     }
     void cost()
     {

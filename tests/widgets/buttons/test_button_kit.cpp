@@ -1,4 +1,5 @@
 #include "support/foundation/gate.h"
+#include "support/widgets/widget_test_window.h"
 #include "widgets/buttons/button_styles.h"
 #include "widgets/buttons/elevated_button_t.h"
 #include "widgets/buttons/ink_well_t.h"
@@ -11,11 +12,13 @@
 #include "widgets/theme/theme.h"
 #include "widgets/waiting/spinner_widget.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QStyle>
 #include <QtTest>
 
 using namespace zentavo;
+using zentavo::testing::WidgetTestWindow;
 
 namespace {
 QColor argb(QRgb value)
@@ -258,6 +261,33 @@ private Q_SLOTS:
         QCOMPARE(button.labelColour(), argb(0xFFABCDEF));
         QCOMPARE(button.label()->font().pixelSize(), 18);
         QCOMPARE(drawnFill(button), argb(0xFF123456));
+    }
+
+    // A width given to a button is the least it takes: an icon and a label that need more widen
+    // it, so the label is drawn whole rather than cut at both ends (a middle of "Approve" alone).
+    void aGivenWidthNeverCutsTheLabel()
+    {
+        WidgetTestWindow w;
+        auto* row = new QHBoxLayout(w.page());
+        auto* narrow = new ProgressButton({ .onPressed = [] {},
+            .styles = ButtonStyles::PINK(),
+            .text = QStringLiteral("Approve"),
+            .icon = KitIcons::icon(KitIcons::Kind::Add, Qt::white),
+            .height = 32,
+            .width = 92 });
+        auto* roomy = new ProgressButton({ .onPressed = [] {}, .text = QStringLiteral("Go"), .width = 140 });
+        row->addWidget(narrow);
+        row->addWidget(roomy);
+        row->addStretch(1);
+        WidgetTestWindow::settle();
+        QLabel* label = narrow->label();
+        QVERIFY(label);
+        QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()),
+            qPrintable(QStringLiteral("label %1 wide for text %2 wide")
+                           .arg(label->width())
+                           .arg(label->fontMetrics().horizontalAdvance(label->text()))));
+        QVERIFY(narrow->width() > 92);
+        QCOMPARE(roomy->width(), 140);
     }
 
     void theGapFollowsTheText()

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -153,6 +154,54 @@ private Q_SLOTS:
             QTest::keyClick(typingInto, Qt::Key_Return);
         else
             WidgetTestWindow::click(w.find<QWidget>(QStringLiteral("global::ok")));
+        QTRY_VERIFY(picked->result.has_value());
+        QCOMPARE(*picked->result, std::optional<QTime>(expected));
+    }
+
+    // Digits typed after a click into the time replace the part clicked (Qt would put the
+    // cursor inside it and refuse every digit), and a part still half typed when the time is
+    // picked is taken as typed ("14:5" is 14:05, not the 14:00 shown before the 5).
+    void typedDigitsAfterAClickAndHalfTypedPartsCount_data()
+    {
+        QTest::addColumn<LangEnum>("language");
+        QTest::addColumn<bool>("lengthOfTime");
+        QTest::addColumn<int>("clickAt");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QTime>("expected");
+        QTest::newRow("English, a click on the minutes")
+            << LangEnum::EN << false << 3 << "30" << QTime(6, 30);
+        QTest::newRow("German, a click on the hour") << LangEnum::DE << false << 1 << "9" << QTime(9, 0);
+        QTest::newRow("a length of time, its minutes half typed")
+            << LangEnum::DE << true << -1 << "145" << QTime(14, 5);
+    }
+    void typedDigitsAfterAClickAndHalfTypedPartsCount()
+    {
+        QFETCH(LangEnum, language);
+        QFETCH(bool, lengthOfTime);
+        QFETCH(int, clickAt);
+        QFETCH(QString, typed);
+        QFETCH(QTime, expected);
+        FakeClock clock;
+        WidgetTestWindow w(QSize(900, 700));
+        QApplication::setActiveWindow(w.window());
+        auto picked = collect(showLocalizedTimePicker(w.window(), QTime(6, 0), language, {}, lengthOfTime));
+        auto* edit = w.find<QTimeEdit>(QStringLiteral("time_picker_edit"));
+        QLineEdit* line = edit->findChild<QLineEdit*>();
+        QVERIFY(line);
+        if (clickAt >= 0) {
+            // Where the character at `clickAt` is drawn in the centred text.
+            const QFontMetrics metrics(line->font());
+            const int left = (line->width() - metrics.horizontalAdvance(line->text())) / 2;
+            const QPoint at(
+                left + metrics.horizontalAdvance(line->text().left(clickAt)) + 2, line->height() / 2);
+            QTest::mouseClick(line, Qt::LeftButton, {}, at);
+            WidgetTestWindow::settle();
+        }
+        for (const QChar c : typed) {
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            WidgetTestWindow::settle();
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_VERIFY(picked->result.has_value());
         QCOMPARE(*picked->result, std::optional<QTime>(expected));
     }

@@ -12,6 +12,7 @@
 #include "widgets/fields/month_grid.h"
 #include "widgets/fields/time_field.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimeEdit>
@@ -275,6 +276,29 @@ private Q_SLOTS:
         WidgetTestWindow::click(field->inputField()->lineEdit());
         rig.pickTime(QTime(8, 0));
         QTRY_COMPARE(reports, (QList<QTime> { QTime(8, 0) }));
+    }
+
+    // From the keyboard: a digit typed into a focused time field opens its picker and is the
+    // picker's first digit; the rest of the time follows there (Enter picks it).
+    void aDigitTypedIntoATimeFieldOpensItsPickerWithIt()
+    {
+        DateFieldsRig rig;
+        QList<QTime> reports;
+        auto* field
+            = rig.place(new TimeField({ .value = QStringLiteral("07:05:00"),
+                                          .onChanged = [&reports](const QTime& t) { reports.append(t); } },
+                rig.clocked.time));
+        QApplication::setActiveWindow(rig.window.window());
+        field->inputField()->lineEdit()->setFocus();
+        for (const char key : { '9', '3', '0' }) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            WidgetTestWindow::settle();
+        }
+        QVERIFY(rig.window.find<QTimeEdit>(QStringLiteral("time_picker_edit")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(reports.size(), qsizetype(1));
+        QCOMPARE(reports.first().hour() % 12, 9);
+        QCOMPARE(reports.first().minute(), 30);
     }
 
     void timeFieldValidatesWithTheForm()

@@ -237,6 +237,29 @@ private Q_SLOTS:
         QVERIFY(!field->currentError());
     }
 
+    // A field that stops taking characters says so while it is typed in at its limit; an error
+    // has the line first, and the note goes with the focus.
+    void theLengthLimitIsNamedWhenReached()
+    {
+        WidgetTestWindow w;
+        auto* field = placed(w, new InputField({ .validator = &digitsOnly, .maxLength = 4 }));
+        w.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.window()));
+        field->lineEdit()->setFocus();
+        QTest::keyClicks(field->lineEdit(), QStringLiteral("123"));
+        QVERIFY(field->errorLabel()->isHidden());
+        QTest::keyClicks(field->lineEdit(), QStringLiteral("45"));
+        QCOMPARE(field->text(), QStringLiteral("1234"));
+        QVERIFY(!field->errorLabel()->isHidden());
+        QVERIFY(!field->errorLabel()->text().isEmpty());
+        QCOMPARE(field->shownError(), std::nullopt);
+        field->setErrorText(QStringLiteral("taken"));
+        QCOMPARE(field->errorLabel()->text(), QStringLiteral("taken"));
+        field->setErrorText(std::nullopt);
+        field->lineEdit()->clearFocus();
+        QVERIFY(field->errorLabel()->isHidden());
+    }
+
     void focusNodeAndFormattersOfTheCaller()
     {
         WidgetTestWindow w;

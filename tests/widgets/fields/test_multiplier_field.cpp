@@ -23,6 +23,8 @@ const ScopedLocalisations::Rows multiplierRows {
     { QStringLiteral("app_constants"), QStringLiteral("error_message_required"), QStringLiteral("Required") },
     { QStringLiteral("app_constants"), QStringLiteral("error_max_limit"), QStringLiteral("At most {}") },
     { QStringLiteral("global"), QStringLiteral("error_min_limit"), QStringLiteral("At least {}") },
+    { QStringLiteral("app_constants"), QStringLiteral("error_message_number_two_decimals"),
+        QStringLiteral("Two decimals at most") },
 };
 
 struct MultiplierRig {
@@ -96,15 +98,17 @@ private Q_SLOTS:
                               << std::optional<QString>(QStringLiteral("At least 0.01")) << QStringList {};
         QTest::newRow("empty") << QString() << QString() << std::optional<QString>(QStringLiteral("Required"))
                                << QStringList {};
-        QTest::newRow("a third decimal")
-            << QStringLiteral("1.234") << QStringLiteral("1.23") << std::optional<QString>()
-            << QStringList { QStringLiteral("1"), QStringLiteral("1."), QStringLiteral("1.2"),
-                   QStringLiteral("1.23") };
+        // What is typed stays as typed: a third decimal or a letter is refused with its message
+        // (only the valid numbers before it were reported), never dropped.
+        const std::optional<QString> twoDecimals(QStringLiteral("Two decimals at most"));
+        QTest::newRow("a third decimal") << QStringLiteral("1.234") << QStringLiteral("1.234") << twoDecimals
+                                         << QStringList { QStringLiteral("1"), QStringLiteral("1."),
+                                                QStringLiteral("1.2"), QStringLiteral("1.23") };
         QTest::newRow("a letter after 1.5")
-            << QStringLiteral("1.5x") << QStringLiteral("1.5") << std::optional<QString>()
+            << QStringLiteral("1.5x") << QStringLiteral("1.5x") << twoDecimals
             << QStringList { QStringLiteral("1"), QStringLiteral("1."), QStringLiteral("1.5") };
         QTest::newRow("a fifth character")
-            << QStringLiteral("2.255") << QStringLiteral("2.25") << std::optional<QString>()
+            << QStringLiteral("2.255") << QStringLiteral("2.255") << twoDecimals
             << QStringList { QStringLiteral("2"), QStringLiteral("2."), QStringLiteral("2.2"),
                    QStringLiteral("2.25") };
     }

@@ -1,6 +1,7 @@
 #include "support/widgets/widget_test_window.h"
 #include "widgets/fields/tags_suggest.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -121,6 +122,30 @@ private Q_SLOTS:
         QTest::keyClick(rig.input(), Qt::Key_Return);
         QCOMPARE(rig.field->selectedValues(),
             (QList<QString> { music, QStringLiteral("Chess"), sport, QStringLiteral("Spo") }));
+    }
+
+    // Enter leaves the focus in the emptied input: the next tag is typed at once; the options
+    // come back with the next key (none lies over the buttons meanwhile).
+    void tagAfterTagIsTypedWithoutLeavingTheInput()
+    {
+        TagsRig rig(true);
+        rig.input()->setFocus();
+        for (const QString& tag : { QStringLiteral("Chess"), QStringLiteral("Pets") }) {
+            for (const QChar c : tag) {
+                QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+                WidgetTestWindow::settle();
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            WidgetTestWindow::settle();
+            QCOMPARE(QApplication::focusWidget(), rig.input());
+            QVERIFY(rig.input()->text().isEmpty());
+        }
+        QCOMPARE(rig.field->selectedValues(),
+            (QList<QString> { music, QStringLiteral("Chess"), QStringLiteral("Pets") }));
+        QVERIFY(rig.offered().isEmpty());
+        QTest::keyClick(rig.input(), 'e');
+        WidgetTestWindow::settle();
+        QCOMPARE(rig.offered(), (QStringList { reading }));
     }
 
     void arrowsMoveTheHighlight()

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace zentavo;
@@ -322,7 +323,8 @@ private Q_SLOTS:
         view->grab().save(QStringLiteral("/tmp/dlg/qr_code_failure.png"));
         auto* retry = view->findChild<ProgressButton*>(QStringLiteral("page_qr_code::retry_btn"));
         QVERIFY(retry && retry->isVisible());
-        QCOMPARE(retry->size(), QSize(120, 36));
+        // 120 wide, or as wide as its label needs.
+        QCOMPARE(retry->size(), QSize(std::max(120, retry->sizeHint().width()), 36));
         f.answer(status, codeWithLink, 1000);
         QTest::mouseClick(retry, Qt::LeftButton);
         QCOMPARE(view->shown(), QrCodePairingWidget::Shown::spinner);

@@ -6,7 +6,10 @@
 #include "widgets/state/base_state.h"
 #include "widgets/state/base_store.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,6 +54,68 @@ private:
     QLabel* label_;
 };
 
+// A form that builds its fields again on every change, as an editor does when an error line
+// comes or goes: each typed key replaces the name field, and "add" a row that wants the focus.
+class RebuildingForm : public BaseState {
+public:
+    explicit RebuildingForm(GlobalDataHolder* holder)
+        : BaseState(holder)
+    {
+        column_ = new QVBoxLayout(this);
+        auto* other = new QLineEdit(this);
+        other->setObjectName(QStringLiteral("other"));
+        column_->addWidget(other);
+    }
+    QString name;
+    QStringList rows;
+    bool focusNewRow = false;
+
+    QLineEdit* field(const QString& objectName) const { return findChild<QLineEdit*>(objectName); }
+
+protected:
+    void build() override
+    {
+        delete box_;
+        box_ = new QWidget;
+        box_->setObjectName(QStringLiteral("form_box"));
+        auto* inner = new QVBoxLayout(box_);
+        auto* edit = new QLineEdit(name, box_);
+        edit->setObjectName(QStringLiteral("name"));
+        connect(edit, &QLineEdit::textEdited, this,
+            [this](const QString& typed) { updState([this, typed] { name = typed; }); });
+        inner->addWidget(edit);
+        for (int i = 0; i < rows.size(); ++i) {
+            auto* row = new QLineEdit(rows.at(i), box_);
+            row->setObjectName(QStringLiteral("row"));
+            connect(row, &QLineEdit::textEdited, this,
+                [this, i](const QString& typed) { updState([this, i, typed] { rows[i] = typed; }); });
+            inner->addWidget(row);
+            if (focusNewRow && i == rows.size() - 1)
+                focusAfterBuild(row);
+        }
+        focusNewRow = false;
+        column_->addWidget(box_);
+    }
+
+private:
+    QVBoxLayout* column_;
+    QPointer<QWidget> box_;
+};
+
+// Types as a keyboard does: each key to whatever holds the focus, the program running between.
+bool keyIn(const QString& text)
+{
+    for (const QChar c : text) {
+        QWidget* focused = QApplication::focusWidget();
+        if (!focused)
+            return false;
+        QTest::keyClick(focused, c.toLatin1());
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    return true;
+}
+
 } // namespace
 
 class TestBaseState : public QObject {
@@ -94,6 +159,50 @@ private Q_SLOTS:
         QVERIFY(screen.initialised());
         QCOMPARE(screen.shown(), QStringLiteral("content"));
         QCOMPARE(screen.renderCount(), 1);
+    }
+
+    // A field built again under the typing hand keeps the focus and the cursor: the second
+    // row's text goes on where it was, and nothing lands in another field.
+    void theFocusStaysInAFieldThatIsBuiltAgain()
+    {
+        RebuildingForm form(holder_.get());
+        form.rows = { QStringLiteral("Leash"), QStringLiteral("Bags") };
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        form.field(QStringLiteral("name"))->setFocus();
+        QVERIFY(keyIn(QStringLiteral("Walk the dog")));
+        QCOMPARE(form.name, QStringLiteral("Walk the dog"));
+        QCOMPARE(QApplication::focusWidget(), form.field(QStringLiteral("name")));
+        QList<QLineEdit*> rows = form.findChildren<QLineEdit*>(QStringLiteral("row"));
+        QCOMPARE(rows.size(), qsizetype(2));
+        rows.at(1)->setFocus();
+        rows.at(1)->setCursorPosition(2);
+        QVERIFY(keyIn(QStringLiteral("xy")));
+        QCOMPARE(form.rows, QStringList({ QStringLiteral("Leash"), QStringLiteral("Baxygs") }));
+        QCOMPARE(form.field(QStringLiteral("other"))->text(), QString());
+        QCOMPARE(form.name, QStringLiteral("Walk the dog"));
+    }
+
+    // A build that names the field to type in next gives it the focus, over the one that had it.
+    void aBuildCanHandTheFocusToANewField()
+    {
+        RebuildingForm form(holder_.get());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        form.field(QStringLiteral("name"))->setFocus();
+        form.updState([&form] {
+            form.rows.append(QString());
+            form.focusNewRow = true;
+        });
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(keyIn(QStringLiteral("Ball")));
+        QCOMPARE(form.rows, QStringList({ QStringLiteral("Ball") }));
+        QCOMPARE(form.name, QString());
     }
 
     void mirrorsRenderOnlyOnChange_data()

@@ -4,6 +4,7 @@
 #include "widgets/fields/checkbox_field.h"
 #include "widgets/images/activity_image_widget_new.h"
 #include "widgets/images/image_u.h"
+#include "widgets/text/clamped_label.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
@@ -54,10 +55,9 @@ BonusTile::BonusTile(
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
     auto* head = new QHBoxLayout;
-    auto* title = new PlainLabel(name);
+    // Two lines at most, the second ending in "…" when the name needs more.
+    auto* title = new ClampedLabel(name, 2);
     title->setObjectName(QStringLiteral("tid_bonus_name_") + name);
-    title->setWordWrap(true);
-    title->setMaximumHeight(2 * title->fontMetrics().lineSpacing() + 4);
     KitTextStyle::boldFace(14, KitPalette::color(KitPalette::darkText)).applyTo(title);
     head->addWidget(title, 1, Qt::AlignTop);
     checkbox_ = new CheckboxField(CheckboxField::Params {

@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -92,7 +93,12 @@ ManageActivityChecklistDialog::ManageActivityChecklistDialog(
     auto* addBox = new QWidget;
     addBox->setLayout(addRow);
     addLink_ = new InkWellT(
-        addBox, [this] { rows_->append(); }, checklistId(checklistPage, "add_item"));
+        addBox,
+        [this] {
+            focusAdded_ = true;
+            rows_->append();
+        },
+        checklistId(checklistPage, "add_item"));
     addLink_->setObjectName(checklistId(checklistPage, "add_item"));
     addLink_->setCursor(Qt::PointingHandCursor);
     column->addWidget(addLink_);
@@ -185,6 +191,21 @@ void ManageActivityChecklistDialog::build()
     }
     for (int row = 0; row < rows_->rowCount(); ++row)
         rowsColumn_->insertWidget(row, rowWidget(row, readOnly));
+    if (focusAdded_ && rows_->rowCount() > 0) {
+        const QString last = QStringLiteral("tid_add_item_") + QString::number(rows_->rowCount() - 1);
+        if (auto* added = rowsHost_->findChild<QLineEdit*>(last)) {
+            focusAfterBuild(added);
+            // Scrolled into view once laid out, below the rows already there.
+            QMetaObject::invokeMethod(
+                scroll_,
+                [scroll = scroll_, shown = QPointer<QLineEdit>(added)] {
+                    if (shown)
+                        scroll->ensureWidgetVisible(shown);
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    focusAdded_ = false;
     addLink_->setVisible(!readOnly);
     save_->setVisible(!approved);
 }

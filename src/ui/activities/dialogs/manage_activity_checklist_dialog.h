@@ -69,6 +69,8 @@ private:
     QWidget* addLink_ = nullptr;
     ProgressButton* save_ = nullptr;
     int dragFrom_ = -1;
+    // A row added by the add link takes the focus once it is shown.
+    bool focusAdded_ = false;
 };
 
 } // namespace zentavo

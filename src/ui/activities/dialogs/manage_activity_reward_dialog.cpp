@@ -5,8 +5,8 @@
 #include "foundation/loc_key.h"
 #include "foundation/log_service.h"
 #include "foundation/string_extensions.h"
-#include "foundation/text_input_formatter.h"
 #include "foundation/toast_sink.h"
+#include "foundation/typed_number.h"
 #include "foundation/validators.h"
 #include "hub/selected_dependencies_service.h"
 #include "services/reward_service.h"
@@ -136,6 +136,8 @@ std::optional<QString> ManageActivityRewardDialog::validateAmount(const QString&
         Validators::min(minAmount,
             StringExtensions::inject(
                 rewardText(QStringLiteral("global"), "error_min_limit"), qint64(minAmount))),
+        // A number within the bounds that is not whole ("2.5") is refused too, not read as 25.
+        Validators::wholeNumber(ErrorMessages::INTEGER()),
     });
     return check(text);
 }
@@ -180,7 +182,7 @@ void ManageActivityRewardDialog::typed(bool tokens, const QString& text)
 {
     if (!selected_)
         return;
-    const qint64 number = StringExtensions::toInt(text);
+    const qint64 number = TypedNumber::whole(text).value_or(0);
     if (number != (tokens ? selected_->tokens() : selected_->gems())) {
         // Cleared for good: typing the same number again does not choose it back.
         selected_.reset();
@@ -221,7 +223,6 @@ void ManageActivityRewardDialog::buildForm()
             .keyboardType = InputField::KeyboardType::signedDecimal,
             .validator
             = [](const std::optional<QString>& text) { return validateAmount(text.value_or(QString())); },
-            .inputFormatters = { TextInputFormatter(amountPattern) },
             .maxLength = maxCharacters,
             .textAlign = Qt::AlignHCenter,
         });
@@ -341,8 +342,8 @@ QCoro::Task<Outcome<void>> ManageActivityRewardDialog::onPressedSaveReward()
     const bool forLater = withName;
     const Reward reward = selected_ ? *selected_
                                     : Reward(forLater ? std::optional<QString>(s_.uuids.v4()) : std::nullopt,
-                                        StringExtensions::toInt(gemsText_->text()), nameText_->text(),
-                                        StringExtensions::toInt(tokensText_->text()), QString());
+                                        TypedNumber::whole(gemsText_->text()).value_or(0), nameText_->text(),
+                                        TypedNumber::whole(tokensText_->text()).value_or(0), QString());
     QPointer<ManageActivityRewardDialog> self(this);
     const ActivityDialogsServices& s = s_;
     saving_ = true;

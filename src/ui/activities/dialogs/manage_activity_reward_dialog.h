@@ -31,8 +31,9 @@ class ManageActivityRewardDialog : public BaseState {
 public:
     static constexpr int maxAmount = 999;
     static constexpr int minAmount = -999;
-    static constexpr int maxCharacters = 4;
-    static inline const QString amountPattern = QStringLiteral("^-?([0-9]+)?$");
+    // Room for every amount out of bounds to be typed and refused with its message, rather than
+    // cut to one that passes ("-1000" to "-100").
+    static constexpr int maxCharacters = 8;
 
     ManageActivityRewardDialog(
         const ActivityDialogsServices& services, Activity activity, QWidget* parent = nullptr);
@@ -41,7 +42,8 @@ public:
     // The activity's own reward: its id and name with the amounts cut to whole numbers; nothing
     // without a reward id.
     static std::optional<Reward> rewardOf(const Activity& activity);
-    // An amount's text: required, at most 999, at least -999, in that order.
+    // An amount's text: required, at most 999 (a text that is no number fails here), at least
+    // -999, a whole number as typed, in that order; nothing typed is read as another number.
     static std::optional<QString> validateAmount(const QString& text);
 
     const std::optional<QList<Reward>>& offered() const { return offered_; }
