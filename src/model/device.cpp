@@ -266,16 +266,19 @@ QCoro::Task<bool> Device::verifyUnlockPin(QString typed) const
 
 PlatformEnum Device::getPlatform() const
 {
-    const QString& p = fields_.platform;
-    if (p == QLatin1String("darwin"))
+    // The reader stores the text lower-cased and trimmed, but a record built from this
+    // machine's facts (or written by another program) keeps its own spelling, "Win32".
+    const QString p = fields_.platform.trimmed();
+    const auto is = [&p](QLatin1String text) { return p.compare(text, Qt::CaseInsensitive) == 0; };
+    if (is(QLatin1String("darwin")))
         return PlatformEnum::MACOS;
-    if (p == QLatin1String("ios"))
+    if (is(QLatin1String("ios")))
         return PlatformEnum::IOS;
-    if (p == QLatin1String("win32"))
+    if (is(QLatin1String("win32")))
         return PlatformEnum::WINDOWS;
-    if (p == QLatin1String("android"))
+    if (is(QLatin1String("android")))
         return PlatformEnum::ANDROID;
-    if (p == QLatin1String("zentavo box"))
+    if (is(QLatin1String("zentavo box")))
         return PlatformEnum::ZTBOX;
     return PlatformEnum::WEB;
 }

@@ -167,7 +167,7 @@ private Q_SLOTS:
             { "platformVersion", "6.1.0" }, { "legacyId", "abc" } };
         const Device local = Device::fromDeviceInfo(facts, kNow);
         QCOMPARE(local.platform(), QString("Win32"));
-        QCOMPARE(local.getPlatform(), PlatformEnum::WEB);
+        QCOMPARE(local.getPlatform(), PlatformEnum::WINDOWS);
         QCOMPARE(local.fields().childDevice, false);
         const Device back = Device::fromDocumentSnapshot("m1", local.forRequest(), kNow);
         QCOMPARE(back.platform(), QString("win32"));
@@ -282,6 +282,29 @@ private Q_SLOTS:
         QCOMPARE(withSession(600).getSessionStatusEnum(kNow), SessionStatusEnum::FINISHED_NORMAL);
         QVERIFY(!withSession(600).getSessionStatus(kNow).isEmpty());
         QCOMPARE(Device("d", "n").getSessionStatus(kNow), QString(QChar(0x2014)));
+    }
+
+    // Records keep the spelling their writer gave them: the platform reads the same in any case.
+    void platformIgnoresCaseAndBlanks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<PlatformEnum>("platform");
+        QTest::newRow("Win32 as this machine writes it") << "Win32" << PlatformEnum::WINDOWS;
+        QTest::newRow("WIN32 with blanks") << " WIN32 " << PlatformEnum::WINDOWS;
+        QTest::newRow("win32 as read back") << "win32" << PlatformEnum::WINDOWS;
+        QTest::newRow("Darwin") << "Darwin" << PlatformEnum::MACOS;
+        QTest::newRow("iOS") << "iOS" << PlatformEnum::IOS;
+        QTest::newRow("Android") << "Android" << PlatformEnum::ANDROID;
+        QTest::newRow("Zentavo Box") << "Zentavo Box" << PlatformEnum::ZTBOX;
+        QTest::newRow("a browser") << "MacIntel Chrome" << PlatformEnum::WEB;
+        QTest::newRow("empty") << "" << PlatformEnum::WEB;
+    }
+
+    void platformIgnoresCaseAndBlanks()
+    {
+        QFETCH(QString, text);
+        QFETCH(PlatformEnum, platform);
+        QCOMPARE(Device("d", "n", Device::Fields { .platform = text }).getPlatform(), platform);
     }
 
     void osImage()
