@@ -147,7 +147,9 @@ QCoro::Task<HttpReply> pairing(DeviceFunctionHandlers::Context context, Function
 
 QString DeviceFunctionHandlers::newPairingCode()
 {
-    static const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    // A person reads the code off one screen and types it into another: no glyph that passes
+    // for another (O and 0, I and 1). Thirty-two signs, so every one is drawn equally often.
+    static const QString alphabet = QString::fromLatin1(pairingCodeAlphabet);
     QString code;
     for (int i = 0; i < pairingCodeLength; ++i) {
         code += alphabet.at(

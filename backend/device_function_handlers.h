@@ -52,7 +52,9 @@ public:
         const std::optional<QString>& avatarId, qint64 atMs);
 
     static void registerWith(FunctionDispatcher& dispatcher, Context context);
-    // A code of A–Z and 0–9 drawn without bias.
+    // The signs of a pairing code: A–Z and 2–9 without I and O.
+    static constexpr const char* pairingCodeAlphabet = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    // A code of pairingCodeAlphabet drawn without bias.
     static QString newPairingCode();
 };
 

@@ -245,6 +245,15 @@ private Q_SLOTS:
             codes.insert(DeviceFunctionHandlers::newPairingCode());
         }
         QVERIFY(codes.size() > 190);
+        // Read off one screen and typed into another: nothing that passes for another sign.
+        for (const QString& each : codes) {
+            QCOMPARE(each.size(), 5);
+            for (const QChar sign : each) {
+                QVERIFY2(!QStringLiteral("O0I1").contains(sign), qPrintable(each));
+                QVERIFY2(QString::fromLatin1(DeviceFunctionHandlers::pairingCodeAlphabet).contains(sign),
+                    qPrintable(each));
+            }
+        }
     }
 
     void downloadAddressesAreServedOnLoopback_data()
