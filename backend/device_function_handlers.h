@@ -14,6 +14,7 @@ class DocumentDatabase;
 class FunctionDispatcher;
 
 class BackendAuthority;
+class WebLinkBase;
 
 // The functions a PC calls about itself, which write to the store:
 // "heartbeatDesktop" keeps one "device_healthcheck" document per device and
@@ -37,7 +38,7 @@ public:
         // The backend's own admin handle.
         std::shared_ptr<DocumentDatabase> store;
         // Sent with pairing codes: where a parent links the PC.
-        QUrl webBase;
+        std::shared_ptr<const WebLinkBase> webLinks;
         // Checks the ID tokens heartbeats carry.
         BackendAuthority& authority;
     };

@@ -4,6 +4,7 @@
 #include "backend/function_dispatcher.h"
 #include "backend/identity_registry.h"
 #include "backend/outbox.h"
+#include "backend/web_link_base.h"
 
 #include <QUrlQuery>
 
@@ -24,7 +25,8 @@ QCoro::Task<HttpReply> mailLink(MailFunctionHandlers::Context context, QString e
     if (!code.ok()) {
         co_return FunctionCall::reply(500, "Could not make the link");
     }
-    const QString link = MailFunctionHandlers::link(context.webBase, path, mode, code.value().code);
+    const QString link
+        = MailFunctionHandlers::link(context.webLinks->current(), path, mode, code.value().code);
     Outbox::Mail mail;
     mail.to = email;
     mail.subject = subject;
