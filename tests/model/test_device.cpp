@@ -358,6 +358,43 @@ private Q_SLOTS:
         QCOMPARE(Device("d", "n", fields).getOsText(), shown);
     }
 
+    // A PC shows the system it runs: its picture, and the family's desktop title, which names
+    // Linux once a PC runs it.
+    void pcsAreShownForTheSystemTheyRun_data()
+    {
+        QTest::addColumn<QStringList>("models");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("allLinux");
+        QTest::newRow("no PC") << QStringList {} << "Windows" << false;
+        QTest::newRow("a Linux PC") << QStringList { "Debian GNU/Linux 12 (bookworm)" } << "Linux" << true;
+        QTest::newRow("a Windows PC") << QStringList { "Windows 11 Home" } << "Windows" << false;
+        QTest::newRow("a PC without a product name") << QStringList { "" } << "Windows" << false;
+        QTest::newRow("one of each") << QStringList { "Ubuntu 24.04 LTS", "Windows 10 Pro" }
+                                     << "Windows / Linux" << false;
+    }
+    void pcsAreShownForTheSystemTheyRun()
+    {
+        QFETCH(QStringList, models);
+        QFETCH(QString, title);
+        QFETCH(bool, allLinux);
+        QList<Device> family { Device("phone", "Phone", Device::Fields { .platform = "android" }) };
+        for (const QString& model : models) {
+            Device::Fields fields { .platform = "win32" };
+            if (!model.isEmpty())
+                fields.model = model;
+            const Device pc("pc-" + QString::number(family.size()), "PC", fields);
+            const bool onLinux = !model.isEmpty() && !model.startsWith("Windows");
+            QCOMPARE(pc.runsLinux(), onLinux);
+            QCOMPARE(pc.getOsImage().assetPath,
+                std::optional<QString>(
+                    onLinux ? OsImage::linuxAsset : QStringLiteral("assets/svgs/device/win32.svg")));
+            family.append(pc);
+        }
+        QCOMPARE(Device::desktopTitle(family), title);
+        QCOMPARE(Device::desktopsRunLinux(family), allLinux);
+        QVERIFY(!family.first().runsLinux());
+    }
+
     void timezoneRules_data()
     {
         QTest::addColumn<QString>("zone");
