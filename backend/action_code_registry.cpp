@@ -62,6 +62,8 @@ void ActionCodeRegistry::refresh() const
                 : QString();
             const DocumentValue expires = map.value(QStringLiteral("expiresAtMs"));
             code.expiresAtMs = expires.isInteger() ? expires.toInteger() : 0;
+            const DocumentValue first = map.value(QStringLiteral("firstPassword"));
+            code.firstPassword = first.isBool() && first.toBool();
             if (!code.code.isEmpty()) {
                 m_codes.insert(code.code, code);
             }
@@ -72,7 +74,8 @@ void ActionCodeRegistry::refresh() const
     }
 }
 
-Outcome<ActionCodeRegistry::Code> ActionCodeRegistry::issue(const QString& mode, const QString& email)
+Outcome<ActionCodeRegistry::Code> ActionCodeRegistry::issue(
+    const QString& mode, const QString& email, bool firstPassword)
 {
     const auto lock = m_file.lock();
     if (!lock.ok()) {
@@ -90,7 +93,7 @@ Outcome<ActionCodeRegistry::Code> ActionCodeRegistry::issue(const QString& mode,
     }
     Code code { QString::fromLatin1(
                     raw.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)),
-        mode, email.trimmed().toLower(), now + lifetimeMs };
+        mode, email.trimmed().toLower(), now + lifetimeMs, firstPassword };
     m_codes.insert(code.code, code);
     if (auto saved = save(); !saved.ok()) {
         m_codes.remove(code.code);
@@ -132,9 +135,10 @@ Outcome<void> ActionCodeRegistry::save() const
 {
     DocumentList list;
     for (const Code& code : m_codes) {
-        list.append(DocumentMap { { QStringLiteral("code"), code.code },
-            { QStringLiteral("mode"), code.mode }, { QStringLiteral("email"), code.email },
-            { QStringLiteral("expiresAtMs"), code.expiresAtMs } });
+        list.append(
+            DocumentMap { { QStringLiteral("code"), code.code }, { QStringLiteral("mode"), code.mode },
+                { QStringLiteral("email"), code.email }, { QStringLiteral("expiresAtMs"), code.expiresAtMs },
+                { QStringLiteral("firstPassword"), code.firstPassword } });
     }
     return m_file.write(JsonCodec::serialize(DocumentValue(list)));
 }

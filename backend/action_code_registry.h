@@ -21,11 +21,13 @@ public:
         QString mode;
         QString email;
         qint64 expiresAtMs = 0;
+        // A password link of the welcome mail: the first password a person chooses.
+        bool firstPassword = false;
     };
 
     explicit ActionCodeRegistry(QString filePath);
 
-    [[nodiscard]] Outcome<Code> issue(const QString& mode, const QString& email);
+    [[nodiscard]] Outcome<Code> issue(const QString& mode, const QString& email, bool firstPassword = false);
     // The code while it is unused and unexpired, left unused; else "invalid-action-code".
     [[nodiscard]] Outcome<Code> check(const QString& code) const;
     // As check(), of the given mode, and uses the code up.

@@ -175,7 +175,11 @@ QCoro::Task<Outcome<DocumentMap>> AuthRoute::run(QString operation, DocumentMap 
         if (!identity) {
             co_return Error(auth_error::invalidActionCode, QStringLiteral("The code names no user"));
         }
-        const Outcome<Identity> changed = co_await m_context.identities.setPassword(identity->uid, password);
+        const IdentityRegistry::PasswordChange change = used.value().firstPassword
+            ? IdentityRegistry::PasswordChange::first
+            : IdentityRegistry::PasswordChange::replace;
+        const Outcome<Identity> changed
+            = co_await m_context.identities.setPassword(identity->uid, password, change);
         if (!changed.ok()) {
             co_return changed.error();
         }

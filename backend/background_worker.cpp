@@ -9,6 +9,7 @@
 #include "backend/identity_setup.h"
 #include "backend/lease_holder_process.h"
 #include "backend/notification_delivery.h"
+#include "backend/web_link_base.h"
 #include "cloud/account_path.h"
 #include "cloud/collection_reference.h"
 #include "cloud/document_database.h"
@@ -75,7 +76,7 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
 
     NotificationDelivery::Context delivery() const
     {
-        return { context.store, *context.outbox, *context.tokens, context.webBase };
+        return { context.store, *context.outbox, *context.tokens, context.webLinks->current() };
     }
 
     void stop()

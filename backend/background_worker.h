@@ -16,6 +16,7 @@ class DocumentDatabase;
 class IdentityRegistry;
 class Outbox;
 class TokenService;
+class WebLinkBase;
 
 // The backend's work that nobody calls: it follows the store through the backend's
 // own admin handle and settles pending ledger entries, charges finished sessions,
@@ -36,7 +37,8 @@ public:
         std::shared_ptr<IdentityRegistry> identities;
         std::shared_ptr<Outbox> outbox;
         std::shared_ptr<const TokenService> tokens;
-        QUrl webBase;
+        // Where the mailed links lead.
+        std::shared_ptr<const WebLinkBase> webLinks;
         // Set when several programs share the backend's folder: its files are watched, so that
         // an identity another program made is set up, and the lease is asked for at once when
         // the program serving the family says it ends (its `servingFile` removed).

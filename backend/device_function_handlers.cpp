@@ -2,6 +2,7 @@
 
 #include "backend/backend_authority.h"
 #include "backend/function_dispatcher.h"
+#include "backend/web_link_base.h"
 #include "cloud/claim_names.h"
 #include "cloud/collection_reference.h"
 #include "cloud/document_database.h"
@@ -138,7 +139,7 @@ QCoro::Task<HttpReply> pairing(DeviceFunctionHandlers::Context context, Function
         }
         co_return FunctionCall::json(200,
             DocumentMap { { QStringLiteral("pairingCode"), code },
-                { QStringLiteral("url"), context.webBase.toString() } });
+                { QStringLiteral("url"), context.webLinks->current().toString() } });
     }
     co_return FunctionCall::reply(503, "No free pairing code");
 }
@@ -147,7 +148,9 @@ QCoro::Task<HttpReply> pairing(DeviceFunctionHandlers::Context context, Function
 
 QString DeviceFunctionHandlers::newPairingCode()
 {
-    static const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    // A person reads the code off one screen and types it into another: no glyph that passes
+    // for another (O and 0, I and 1). Thirty-two signs, so every one is drawn equally often.
+    static const QString alphabet = QString::fromLatin1(pairingCodeAlphabet);
     QString code;
     for (int i = 0; i < pairingCodeLength; ++i) {
         code += alphabet.at(

@@ -14,6 +14,7 @@ class DocumentDatabase;
 class FunctionDispatcher;
 
 class BackendAuthority;
+class WebLinkBase;
 
 // The functions a PC calls about itself, which write to the store:
 // "heartbeatDesktop" keeps one "device_healthcheck" document per device and
@@ -37,7 +38,7 @@ public:
         // The backend's own admin handle.
         std::shared_ptr<DocumentDatabase> store;
         // Sent with pairing codes: where a parent links the PC.
-        QUrl webBase;
+        std::shared_ptr<const WebLinkBase> webLinks;
         // Checks the ID tokens heartbeats carry.
         BackendAuthority& authority;
     };
@@ -52,7 +53,9 @@ public:
         const std::optional<QString>& avatarId, qint64 atMs);
 
     static void registerWith(FunctionDispatcher& dispatcher, Context context);
-    // A code of A–Z and 0–9 drawn without bias.
+    // The signs of a pairing code: A–Z and 2–9 without I and O.
+    static constexpr const char* pairingCodeAlphabet = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    // A code of pairingCodeAlphabet drawn without bias.
     static QString newPairingCode();
 };
 

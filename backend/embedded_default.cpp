@@ -8,6 +8,7 @@
 #include "backend/loopback_http_server.h"
 #include "backend/private_file.h"
 #include "backend/web_block_manifest_seeder.h"
+#include "backend/web_link_base.h"
 #include "cloud/document_database.h"
 #include "cloud/firebase_auth.h"
 #include "cloud/firebase_auth_provider_impl.h"
@@ -171,14 +172,33 @@ Outcome<std::unique_ptr<EmbeddedDefault>> EmbeddedDefault::open(Settings setting
 void EmbeddedDefault::serve()
 {
     LocalBackend* served = backend_.get();
-    server_ = std::make_unique<LoopbackHttpServer>(
-        [served](HttpRequest request) { return served->serve(std::move(request)); });
+    server_ = std::make_unique<LoopbackHttpServer>([served](HttpRequest request) {
+        // Taken on another port than the configured one, it is still the configured address.
+        request.url = served->webLinks().onConfiguredPort(request.url);
+        return served->serve(std::move(request));
+    });
     const int port = endpoints_.functionsBase.port(-1);
-    if (port <= 0 || !server_->listen(static_cast<quint16>(port))) {
-        // Another program may serve this port already; in process everything still works.
-        qWarning("The loopback port %d cannot be taken; the backend is reachable in process only", port);
+    if (port <= 0) {
         server_.reset();
+        return;
     }
+    if (!server_->listen(static_cast<quint16>(port))) {
+        // Another program holds the port (another family's, or one that has nothing to do with
+        // this one): a free one serves this backend, and the links it mails name that one, not
+        // the other program's.
+        if (!server_->listen(0)) {
+            qWarning("The loopback port %d cannot be taken, nor any other; the backend is reachable in "
+                     "process only",
+                port);
+            server_.reset();
+            backend_->webLinks().setServedPort(std::nullopt);
+            return;
+        }
+        qWarning("The loopback port %d is taken by another program; this backend serves on %d, and its "
+                 "mailed links name that port",
+            port, server_->port());
+    }
+    backend_->webLinks().setServedPort(server_->port());
 }
 
 void EmbeddedDefault::followLease(bool holds)
@@ -186,6 +206,7 @@ void EmbeddedDefault::followLease(bool holds)
     if (!holds) {
         server_.reset();
         servingFile_.clear();
+        backend_->webLinks().setServedPort(std::nullopt);
         return;
     }
     if (serveLoopback_ && !server_) {
@@ -195,7 +216,9 @@ void EmbeddedDefault::followLease(bool holds)
     const QString path = QDir(familyBackendFolder_).filePath(BackgroundWorker::servingFile);
     DocumentMap serving { { QStringLiteral("pid"), QCoreApplication::applicationPid() } };
     if (server_) {
-        serving.insert(QStringLiteral("address"), endpoints_.functionsBase.toString());
+        QUrl address = endpoints_.functionsBase;
+        address.setPort(server_->port());
+        serving.insert(QStringLiteral("address"), address.toString());
     }
     if (const Outcome<void> written = PrivateFile::write(path, JsonCodec::serialize(DocumentValue(serving)));
         written.ok()) {

@@ -46,7 +46,8 @@ public:
         QString dataFolder;
         // The settings map (endpoints, "firebase" buckets).
         DocumentMap settings;
-        // Serve on the functions' port; a port already taken only leaves the server out.
+        // Serve on the functions' port; when another program holds it, on a free one, which the
+        // mailed links then name (WebLinkBase).
         bool serveLoopback = true;
         // The family folder shared with other programs; empty: the data folder alone.
         QString familyFolder = {};
@@ -65,7 +66,7 @@ public:
     FirebaseStorageProviderImpl& storage() const { return *storage_; }
     FunctionClient& functions() const { return *functions_; }
     PublicIpLookup& publicIp() const { return *publicIp_; }
-    // None when the loopback port could not be taken (or, in a family folder, while another
+    // None when no loopback port could be taken (or, in a family folder, while another
     // program serves).
     LoopbackHttpServer* server() const { return server_.get(); }
 

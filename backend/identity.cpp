@@ -18,6 +18,7 @@ DocumentMap Identity::toMap() const
     map.insert(QStringLiteral("claims"), claims);
     map.insert(QStringLiteral("createdAtMs"), createdAtMs);
     map.insert(QStringLiteral("tokensValidAfterMs"), tokensValidAfterMs);
+    map.insert(QStringLiteral("passwordChosen"), passwordChosen);
     return map;
 }
 
@@ -58,6 +59,7 @@ Identity Identity::fromMap(const DocumentMap& map)
     }
     identity.createdAtMs = integer("createdAtMs");
     identity.tokensValidAfterMs = integer("tokensValidAfterMs");
+    identity.passwordChosen = flag("passwordChosen");
     return identity;
 }
 

@@ -25,6 +25,9 @@ struct Identity {
     qint64 createdAtMs = 0;
     // Tokens issued before this moment count as revoked.
     qint64 tokensValidAfterMs = 0;
+    // The password is one a person chose through a mailed link, not the one the program made up
+    // at sign-up (which nobody knows).
+    bool passwordChosen = false;
 
     bool hasPassword() const { return !passwordVerifier.isEmpty(); }
     DocumentMap toMap() const;

@@ -183,7 +183,8 @@ QCoro::Task<Outcome<Identity>> IdentityRegistry::checkPassword(QString email, QS
     co_return *now;
 }
 
-QCoro::Task<Outcome<Identity>> IdentityRegistry::setPassword(QString uid, QString password)
+QCoro::Task<Outcome<Identity>> IdentityRegistry::setPassword(
+    QString uid, QString password, PasswordChange change)
 {
     if (!byUid(uid)) {
         co_return invalidCredential();
@@ -194,11 +195,15 @@ QCoro::Task<Outcome<Identity>> IdentityRegistry::setPassword(QString uid, QStrin
         co_return invalidCredential();
     }
     // A change of a known password ends the sessions it opened; a first password (an account
-    // that so far signed in by e-mail link or a provider) leaves the signed-in devices alone.
-    if (identity->hasPassword()) {
+    // that so far signed in by e-mail link or a provider, or with the password made up at
+    // sign-up) leaves the signed-in devices alone.
+    const bool known
+        = identity->hasPassword() && (change == PasswordChange::replace || identity->passwordChosen);
+    if (known) {
         identity->tokensValidAfterMs = ClockSource::instance().nowMs();
     }
     identity->passwordVerifier = verifier;
+    identity->passwordChosen = true;
     if (!identity->providers.contains(QStringLiteral("password"))) {
         identity->providers.append(QStringLiteral("password"));
     }

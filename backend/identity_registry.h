@@ -50,9 +50,14 @@ public:
     // unknown address and a wrong password alike (both take a full digest),
     // "user-disabled" when disabled.
     [[nodiscard]] QCoro::Task<Outcome<Identity>> checkPassword(QString email, QString password) const;
+    // How a password comes: replacing the one in use, or as the first one a person chooses (the
+    // welcome mail's link), which takes the place of the password the program made up at sign-up.
+    enum class PasswordChange { replace, first };
     // A new password revokes the tokens issued so far when it replaces a known one; a first
-    // password does not.
-    [[nodiscard]] QCoro::Task<Outcome<Identity>> setPassword(QString uid, QString password);
+    // password does not (nor any password of an identity that had none): nobody but the
+    // program knew the one before, so no sign-in made with it is a stranger's.
+    [[nodiscard]] QCoro::Task<Outcome<Identity>> setPassword(
+        QString uid, QString password, PasswordChange change = PasswordChange::replace);
     // Adds the sign-in provider to the identity's list when it is not there yet.
     [[nodiscard]] Outcome<Identity> addProvider(const QString& uid, const QString& provider);
     [[nodiscard]] Outcome<Identity> update(const Identity& identity);

@@ -12,6 +12,7 @@
 #include "backend/private_file.h"
 #include "backend/token_function_handlers.h"
 #include "backend/user_function_handlers.h"
+#include "backend/web_link_base.h"
 #include "cloud/storage_folder.h"
 #include "foundation/exception.h"
 
@@ -38,6 +39,10 @@ Outcome<std::unique_ptr<LocalBackend>> LocalBackend::open(Settings settings)
     }
     std::unique_ptr<LocalBackend> backend(new LocalBackend(std::move(settings)));
     backend->m_tokens = std::make_shared<TokenService>(secret.value());
+    // In a family folder the program serving the family names its address in the serving file.
+    backend->m_webLinks
+        = std::make_shared<WebLinkBase>(backend->m_settings.webBase, backend->m_settings.functionsBase,
+            backend->m_settings.shared ? folder.filePath(BackgroundWorker::servingFile) : QString());
     try {
         backend->m_identities
             = std::make_shared<IdentityRegistry>(folder.filePath(QStringLiteral("identities.json")));
@@ -59,7 +64,7 @@ Outcome<std::unique_ptr<LocalBackend>> LocalBackend::open(Settings settings)
     TokenFunctionHandlers::registerWith(backend->m_dispatcher, *backend->m_authority);
     MailFunctionHandlers::registerWith(backend->m_dispatcher,
         MailFunctionHandlers::Context {
-            *backend->m_identities, *backend->m_codes, *backend->m_outbox, backend->m_settings.webBase });
+            *backend->m_identities, *backend->m_codes, *backend->m_outbox, backend->m_webLinks });
     AppTimeFunctionHandler::registerWith(backend->m_dispatcher);
     return backend;
 }
@@ -74,7 +79,7 @@ void LocalBackend::attachStore(std::shared_ptr<DocumentDatabase> admin)
         PinCodeFunctionHandler::Context { m_store, *m_outbox,
             QDir(m_settings.dataFolder).filePath(QStringLiteral("pin_code_mails.json")) });
     DeviceFunctionHandlers::registerWith(
-        m_dispatcher, DeviceFunctionHandlers::Context { m_store, m_settings.webBase, *m_authority });
+        m_dispatcher, DeviceFunctionHandlers::Context { m_store, m_webLinks, *m_authority });
     UserFunctionHandlers::registerWith(
         m_dispatcher, UserFunctionHandlers::Context { m_store, *m_authority, *m_identities });
     OnboardingFunctionHandler::registerWith(
@@ -84,7 +89,7 @@ void LocalBackend::attachStore(std::shared_ptr<DocumentDatabase> admin)
     AutomationResetFunctionHandler::registerWith(
         m_dispatcher, AutomationResetFunctionHandler::Context { m_store, m_settings.automationReset });
     m_worker = std::make_unique<BackgroundWorker>(BackgroundWorker::Context { m_store, m_identities, m_outbox,
-        m_tokens, m_settings.webBase, m_settings.shared ? m_settings.dataFolder : QString() });
+        m_tokens, m_webLinks, m_settings.shared ? m_settings.dataFolder : QString() });
 }
 
 bool LocalBackend::handles(const QUrl& url) const

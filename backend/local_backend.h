@@ -19,6 +19,7 @@ namespace zentavo {
 
 class BackgroundWorker;
 class DocumentDatabase;
+class WebLinkBase;
 
 // The local backend in one folder: its secret, identities, action codes, the mail
 // outbox and the function handlers that need no records.
@@ -60,6 +61,8 @@ public:
     ActionCodeRegistry& actionCodes() { return *m_codes; }
     Outbox& outbox() { return *m_outbox; }
     TokenService& tokens() { return *m_tokens; }
+    // Where the mailed links lead; told the port the loopback server really took.
+    WebLinkBase& webLinks() { return *m_webLinks; }
     // The objects of every bucket ("storage" inside dataFolder), shared by the
     // program's storage client and the download route.
     const std::shared_ptr<StorageFolder>& storageFolder() const { return m_storageFolder; }
@@ -77,6 +80,7 @@ private:
 
     Settings m_settings;
     std::shared_ptr<TokenService> m_tokens;
+    std::shared_ptr<WebLinkBase> m_webLinks;
     std::shared_ptr<IdentityRegistry> m_identities;
     std::unique_ptr<ActionCodeRegistry> m_codes;
     std::shared_ptr<Outbox> m_outbox;

@@ -4,6 +4,7 @@
 #include "backend/function_dispatcher.h"
 #include "backend/identity_registry.h"
 #include "backend/outbox.h"
+#include "backend/web_link_base.h"
 
 #include <QUrlQuery>
 
@@ -18,13 +19,14 @@ bool plausibleAddress(const QString& email)
 }
 
 QCoro::Task<HttpReply> mailLink(MailFunctionHandlers::Context context, QString email, QString mode,
-    QString path, QString subject, QString intro)
+    QString path, QString subject, QString intro, bool firstPassword = false)
 {
-    auto code = context.codes.issue(mode, email);
+    auto code = context.codes.issue(mode, email, firstPassword);
     if (!code.ok()) {
         co_return FunctionCall::reply(500, "Could not make the link");
     }
-    const QString link = MailFunctionHandlers::link(context.webBase, path, mode, code.value().code);
+    const QString link
+        = MailFunctionHandlers::link(context.webLinks->current(), path, mode, code.value().code);
     Outbox::Mail mail;
     mail.to = email;
     mail.subject = subject;
@@ -76,26 +78,28 @@ void MailFunctionHandlers::registerWith(FunctionDispatcher& dispatcher, Context 
         co_return reply;
     });
     // Both mail a password link only to a known address, and answer the same either way.
+    // The welcome mail's link sets the first password a person chooses for the account.
     const auto addPasswordMail = [&dispatcher, &context](const QString& name, const QString& path,
-                                     const QString& subject, const QString& intro) {
-        dispatcher.add(name, [context, path, subject, intro](FunctionCall call) -> QCoro::Task<HttpReply> {
-            const QString email = call.text(QStringLiteral("email")).trimmed();
-            if (!plausibleAddress(email)) {
-                co_return FunctionCall::reply(400, "A valid email is required");
-            }
-            if (!context.identities.byEmail(email)) {
-                co_return FunctionCall::reply(200);
-            }
-            co_return co_await mailLink(
-                context, email, QStringLiteral("resetPassword"), path, subject, intro);
-        });
+                                     const QString& subject, const QString& intro, bool firstPassword) {
+        dispatcher.add(name,
+            [context, path, subject, intro, firstPassword](FunctionCall call) -> QCoro::Task<HttpReply> {
+                const QString email = call.text(QStringLiteral("email")).trimmed();
+                if (!plausibleAddress(email)) {
+                    co_return FunctionCall::reply(400, "A valid email is required");
+                }
+                if (!context.identities.byEmail(email)) {
+                    co_return FunctionCall::reply(200);
+                }
+                co_return co_await mailLink(
+                    context, email, QStringLiteral("resetPassword"), path, subject, intro, firstPassword);
+            });
     };
     addPasswordMail(QStringLiteral("sendResetPassword"), resetPasswordPath,
         QStringLiteral("Reset your Zentavo password"),
-        QStringLiteral("Open this link to choose a new password:"));
+        QStringLiteral("Open this link to choose a new password:"), false);
     addPasswordMail(QStringLiteral("sendWelcomeSetPassword"), setPasswordPath,
         QStringLiteral("Welcome to Zentavo"),
-        QStringLiteral("Welcome! Open this link to choose your password:"));
+        QStringLiteral("Welcome! Open this link to choose your password:"), true);
 }
 
 } // namespace zentavo

@@ -2,9 +2,12 @@
 
 #include <QUrl>
 
+#include <memory>
+
 namespace zentavo {
 
 class ActionCodeRegistry;
+class WebLinkBase;
 class FunctionDispatcher;
 class IdentityRegistry;
 class Outbox;
@@ -19,7 +22,8 @@ public:
         IdentityRegistry& identities;
         ActionCodeRegistry& codes;
         Outbox& outbox;
-        QUrl webBase;
+        // Where the mailed links lead.
+        std::shared_ptr<const WebLinkBase> webLinks;
     };
 
     static inline const QString resetPasswordPath = QStringLiteral("/reset_password");

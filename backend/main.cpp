@@ -2,6 +2,7 @@
 #include "backend/local_backend.h"
 #include "backend/loopback_http_server.h"
 #include "backend/sample_data_seeder.h"
+#include "backend/web_link_base.h"
 #include "cloud/cloud_endpoints.h"
 #include "cloud/document_database.h"
 #include "cloud/firebase_storage.h"
@@ -154,11 +155,16 @@ int main(int argc, char** argv)
 
     const int port
         = parser.isSet(portOption) ? parser.value(portOption).toInt() : endpoints.functionsBase.port(8780);
-    LoopbackHttpServer server([&backend](HttpRequest request) { return backend->serve(std::move(request)); });
+    LoopbackHttpServer server([&backend](HttpRequest request) {
+        request.url = backend->webLinks().onConfiguredPort(request.url);
+        return backend->serve(std::move(request));
+    });
     if (port < 0 || port > 65535 || !server.listen(static_cast<quint16>(port))) {
         std::fprintf(stderr, "Cannot serve on port %d.\n", port);
         return 1;
     }
+    // The mailed links name the port served.
+    backend->webLinks().setServedPort(server.port());
     std::printf("Serving the backend functions on %s%s\nData: %s\nOutbox: %s\n",
         qPrintable(server.baseUrl().toString()), qPrintable(endpoints.functionsBase.path()), qPrintable(data),
         qPrintable(backend->outbox().folder()));

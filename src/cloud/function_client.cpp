@@ -131,10 +131,15 @@ Outcome<bool> FunctionClient::resultIsTrue(const HttpReply& reply)
     return value.has_value() && value->toString().toLower() == QStringLiteral("true");
 }
 
-QCoro::Task<Outcome<std::optional<QString>>> FunctionClient::createCustomTokenNew(QString idToken)
+QCoro::Task<Outcome<HttpReply>> FunctionClient::createCustomTokenReply(QString idToken)
 {
     const DocumentMap fields { { QStringLiteral("id_token"), idToken } };
-    auto reply = co_await callPlain(QStringLiteral("createCustomTokenNew"), fields);
+    co_return co_await callPlain(QStringLiteral("createCustomTokenNew"), fields);
+}
+
+QCoro::Task<Outcome<std::optional<QString>>> FunctionClient::createCustomTokenNew(QString idToken)
+{
+    auto reply = co_await createCustomTokenReply(std::move(idToken));
     if (!reply.ok()) {
         co_return reply.error();
     }

@@ -38,6 +38,8 @@ public:
 
     // The custom token (the whole body) on 200; none on any other status.
     [[nodiscard]] QCoro::Task<Outcome<std::optional<QString>>> createCustomTokenNew(QString idToken);
+    // The same call's whole reply, for a caller that tells why no token came.
+    [[nodiscard]] QCoro::Task<Outcome<HttpReply>> createCustomTokenReply(QString idToken);
     // None when sent; otherwise the reply body, the error to show.
     [[nodiscard]] QCoro::Task<Outcome<std::optional<QString>>> sendSignInLink(
         QString email, QString accountId, QString path);

@@ -13,6 +13,8 @@ struct Entry {
     QString name;
     QString exec;
     QString tryExec;
+    QString type;
+    bool hidden = false;
 };
 
 // Reads the keys of the [Desktop Entry] group; other groups (actions) are skipped.
@@ -45,6 +47,11 @@ Entry readEntry(const QString& path)
             entry.exec = value;
         } else if (key == QLatin1String("TryExec")) {
             entry.tryExec = value;
+        } else if (key == QLatin1String("Type")) {
+            entry.type = value;
+        } else if ((key == QLatin1String("NoDisplay") || key == QLatin1String("Hidden"))
+            && value == QLatin1String("true")) {
+            entry.hidden = true;
         }
     }
     return entry;
@@ -81,6 +88,26 @@ QString DesktopEntryNames::programOfExec(const QString& exec)
         }
     }
     return words.isEmpty() ? QString() : fileNameOf(words.first());
+}
+
+QStringList DesktopEntryNames::programs() const
+{
+    QStringList found;
+    for (const QString& folder : folders_) {
+        QDirIterator it(folder, { QStringLiteral("*.desktop") }, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const Entry entry = readEntry(it.next());
+            if (entry.name.isEmpty() || entry.hidden || entry.type != QLatin1String("Application")) {
+                continue;
+            }
+            const QString program
+                = entry.exec.isEmpty() ? fileNameOf(entry.tryExec) : programOfExec(entry.exec);
+            if (!program.isEmpty() && !found.contains(program)) {
+                found.append(program);
+            }
+        }
+    }
+    return found;
 }
 
 std::optional<QString> DesktopEntryNames::displayName(const QString& processName) const

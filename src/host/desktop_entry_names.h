@@ -18,6 +18,9 @@ public:
     const QStringList& folders() const { return folders_; }
 
     std::optional<QString> displayName(const QString& processName) const;
+    // The programs of the applications a person can start from the desktop (entries of type
+    // Application neither hidden nor kept out of the menus), each once, in the folders' order.
+    QStringList programs() const;
 
     // The file name of the program a desktop entry's Exec line runs ("env A=B" skipped).
     static QString programOfExec(const QString& exec);

@@ -39,6 +39,9 @@ LinuxNativeHost::Options withDefaults(LinuxNativeHost::Options options)
     if (options.selfPid <= 0) {
         options.selfPid = ::getpid();
     }
+    if (options.homeFolder.isEmpty()) {
+        options.homeFolder = QDir::homePath();
+    }
     if (!options.signaller) {
         options.signaller
             = [](qint64 pid, int signal) { return ::kill(static_cast<pid_t>(pid), signal) == 0; };
@@ -199,6 +202,8 @@ void LinuxNativeHost::handleMethod(const Call& call, const Responder& responder)
         return;
     } else if (method == NativeNames::getRunningApps) {
         reply = runningApps();
+    } else if (method == NativeNames::getInstalledApps) {
+        reply = installedApps();
     } else if (method == NativeNames::terminateApps) {
         terminateApps(call.argument, responder);
         return;
@@ -230,6 +235,26 @@ NativeReply LinuxNativeHost::runningApps() const
         names.append(name);
     }
     return NativeReply::value(QString::fromUtf8(JsonCodec::serialize(DocumentValue(names))));
+}
+
+NativeReply LinuxNativeHost::installedApps() const
+{
+    QStringList names = entries_.programs();
+    // This program itself is no application to pick, wherever it was started from.
+    const std::optional<ProcessListing::Process> self = listing_.process(options_.selfPid);
+    const QString home = QDir::cleanPath(options_.homeFolder);
+    const bool usableHome = !home.isEmpty() && home != QStringLiteral("/");
+    for (const ProcessListing::Process& process : listing_.processes()) {
+        const bool own = usableHome && process.path.startsWith(home + QLatin1Char('/'));
+        if (own && !names.contains(process.name) && !(self && self->name == process.name)) {
+            names.append(process.name);
+        }
+    }
+    DocumentList list;
+    for (const QString& name : std::as_const(names)) {
+        list.append(name);
+    }
+    return NativeReply::value(QString::fromUtf8(JsonCodec::serialize(DocumentValue(list))));
 }
 
 void LinuxNativeHost::terminateApps(const DocumentValue& argument, const Responder& responder)

@@ -43,6 +43,9 @@ public:
         QString dataFolder;
         // Default: the "applications" folders of the XDG data folders.
         std::optional<QStringList> applicationFolders;
+        // The user's home folder, where the programs they put there themselves live.
+        // Default: the home folder of this process.
+        QString homeFolder;
         // Default: the real user of this process.
         std::optional<uint> userId;
         // Default: this process.
@@ -89,6 +92,10 @@ protected:
 private:
     void handleMethod(const Call& call, const Responder& responder);
     NativeReply runningApps() const;
+    // The applications a parent may pick for this PC: those of the desktop entries, and the
+    // user's own programs running from their home folder; not the rest of what runs (a shell,
+    // a compiler, the display server).
+    NativeReply installedApps() const;
     void terminateApps(const DocumentValue& argument, const Responder& responder);
     void setWebRules(const DocumentValue& argument, const Responder& responder);
     // Answers with the guard's reply, logging once that it is absent.

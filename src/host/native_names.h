@@ -31,6 +31,9 @@ struct NativeNames {
     static inline const QString setWebRules = QStringLiteral("setWebRules");
     static inline const QString clearWebRules = QStringLiteral("clearWebRules");
     static inline const QString getRunningApps = QStringLiteral("getRunningApps");
+    // The applications a parent may pick for this PC (a JSON array text of process names); a
+    // host without such a list answers not implemented, and the running programs stand in.
+    static inline const QString getInstalledApps = QStringLiteral("getInstalledApps");
     static inline const QString terminateApps = QStringLiteral("terminateApps");
     static inline const QString getProcessDisplayName = QStringLiteral("getProcessDisplayName");
     static inline const QString moveWindowsToFront = QStringLiteral("moveWindowsToFront");

@@ -150,11 +150,15 @@ std::optional<ProcessListing::Process> ProcessListing::read(const char* pidText)
         || status->state == QLatin1Char('X') || status->parentPid == kernelThreadParent) {
         return std::nullopt;
     }
-    const QString name = nameOfExe(QFile::decodeName(QByteArray(target.data(), length)));
+    QString program = QFile::decodeName(QByteArray(target.data(), length));
+    const QString name = nameOfExe(program);
     if (name.isEmpty()) {
         return std::nullopt;
     }
-    return Process { std::strtoll(pidText, nullptr, 10), status->parentPid, name };
+    if (program.endsWith(QLatin1String(" (deleted)"))) {
+        program.chop(10);
+    }
+    return Process { std::strtoll(pidText, nullptr, 10), status->parentPid, name, program };
 }
 
 QList<ProcessListing::Process> ProcessListing::processes() const

@@ -18,6 +18,8 @@ public:
         qint64 pid = 0;
         qint64 parentPid = 0;
         QString name;
+        // The program's path (its "exe" link, without " (deleted)").
+        QString path {};
         bool operator==(const Process&) const = default;
     };
 

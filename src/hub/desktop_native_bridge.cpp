@@ -133,6 +133,20 @@ QCoro::Task<Outcome<DocumentValue>> DesktopNativeBridge::fetchRunningApps()
     co_return reply.result();
 }
 
+QCoro::Task<Outcome<std::optional<DocumentValue>>> DesktopNativeBridge::fetchInstalledApps()
+{
+    const NativeReply reply
+        = co_await host_.invoke(NativeNames::methodChannel, NativeNames::getInstalledApps);
+    // A host without the list says so, or answers nothing.
+    if (reply.kind() == NativeReply::Kind::NotImplemented || (reply.isValue() && reply.result().isNull())) {
+        co_return std::optional<DocumentValue>();
+    }
+    if (reply.isFailure()) {
+        co_return reply.toError();
+    }
+    co_return std::optional<DocumentValue>(reply.result());
+}
+
 QCoro::Task<Outcome<bool>> DesktopNativeBridge::terminateApps(QStringList processNames)
 {
     DocumentList names;

@@ -38,6 +38,7 @@ public:
     QCoro::Task<Outcome<void>> setWebRules(DocumentMap channelArgs) override;
     QCoro::Task<Outcome<void>> clearWebRules() override;
     QCoro::Task<Outcome<DocumentValue>> fetchRunningApps() override;
+    QCoro::Task<Outcome<std::optional<DocumentValue>>> fetchInstalledApps() override;
     QCoro::Task<Outcome<bool>> terminateApps(QStringList processNames) override;
     QCoro::Task<Outcome<QString>> getProcessDisplayName(QString processName) override;
     void moveWindowsToFront() override;

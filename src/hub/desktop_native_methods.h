@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace zentavo {
 
 // What the desktop program asks of the operating system, with each answer already read the
@@ -31,6 +33,12 @@ public:
     [[nodiscard]] virtual QCoro::Task<Outcome<void>> clearWebRules() = 0;
     // The host's answer as it came: normally a text holding a JSON array of process names.
     [[nodiscard]] virtual QCoro::Task<Outcome<DocumentValue>> fetchRunningApps() = 0;
+    // The applications a parent may pick for this PC, in the same form; a host without such a
+    // list (by default) answers none, and the running programs stand in for it.
+    [[nodiscard]] virtual QCoro::Task<Outcome<std::optional<DocumentValue>>> fetchInstalledApps()
+    {
+        co_return std::optional<DocumentValue>();
+    }
     // Whether the processes were terminated; no for a missing answer.
     [[nodiscard]] virtual QCoro::Task<Outcome<bool>> terminateApps(QStringList processNames) = 0;
     // The display name, or the process name itself when the host has none.

@@ -706,6 +706,29 @@ std::optional<Avatar> SelectedDependenciesService::getCurrentAvatar() const
     return std::nullopt;
 }
 
+std::optional<Avatar> SelectedDependenciesService::commandActor() const
+{
+    if (const std::optional<Avatar>& selected = streams_.selectedAvatar.currentValue())
+        return selected;
+    std::optional<User> user = streams_.selectedUser.currentValue();
+    if (!user)
+        user = d_.holder.loggedUser().currentValue();
+    if (!user)
+        return std::nullopt;
+    for (const Avatar& avatar : streams_.listOfAvatars.currentValue().value_or(QList<Avatar>())) {
+        if (avatar.userId() == user->id())
+            return avatar;
+    }
+    return std::nullopt;
+}
+
+QString SelectedDependenciesService::commandDeviceId() const
+{
+    if (!SecurePlatform::isDesktopHost())
+        return QString();
+    return d_.holder.deviceId().currentValue().value_or(QString());
+}
+
 bool SelectedDependenciesService::isMobile()
 {
     return SecurePlatform::isAnyMobile();

@@ -142,6 +142,12 @@ public:
     QList<Activity> currentActivities(const std::optional<QString>& avatarId) const;
     QList<ModeRule> currentModeRules(const QString& avatarId) const;
     std::optional<Avatar> getCurrentAvatar() const;
+    // Who sends a command to another device from here: the selected avatar, or where nobody is
+    // selected (a parent's web console) the avatar of the person signed in. The receiving PC
+    // obeys a sign-out or a change of mode only from a parent.
+    std::optional<Avatar> commandActor() const;
+    // The sending device: this PC; a web console is no device and names none.
+    QString commandDeviceId() const;
     static bool isMobile();
 
     // ---- The helpers' operations, as screens and the desktop root call them ----

@@ -51,6 +51,7 @@ QCoro::Task<void> SignOutSequences::signOut(SignOutOptions options)
     HubShell* shell = liveShell(alive, this);
     if (!shell)
         co_return;
+    const quint64 completedBefore = completedSignOuts_;
     if (options.showConfirm) {
         const bool confirmed = co_await shell->confirmSignOut();
         if (!*alive)
@@ -63,6 +64,14 @@ QCoro::Task<void> SignOutSequences::signOut(SignOutOptions options)
     const AsyncLock::Guard guard = co_await holder_.signOutLock().lock();
     if (!liveShell(alive, this))
         co_return;
+    // The errors of one refused sign-in come in a burst, each asking for a sign-out: once one
+    // has run, running the others again would only take the sign-in page down and up again
+    // under a parent who is typing there.
+    if (options.doubleCheck && completedSignOuts_ != completedBefore) {
+        LogService::instance().info(
+            QStringLiteral("Sign-out skipped: another one finished since it was asked for"), signOutInfo());
+        co_return;
+    }
     co_await signOutLocked(std::move(options));
 }
 
@@ -140,6 +149,7 @@ QCoro::Task<void> SignOutSequences::signOutLocked(SignOutOptions options)
             log.error(signedOut.error().message(), signOutInfo());
     }
     holder_.clearIdsCache();
+    ++completedSignOuts_;
     shell = liveShell(alive, this);
     if (!shell)
         co_return;

@@ -60,7 +60,8 @@ public:
     DesktopNativeMethods* nativeMethods() const { return native_; }
 
     // Nothing without a navigator or when the person declines. Runs one at a time: a second
-    // request waits for the first and then runs in full.
+    // request waits for the first and then runs in full, except an automatic one (the double
+    // check) that a sign-out finished meanwhile has already answered.
     QCoro::Task<void> signOut(SignOutOptions options);
     // Desktop host only: stops the session, forgets child, user and mode (account and device
     // stay) and returns to the post-login screen.
@@ -80,6 +81,8 @@ private:
     AccountReader readAccount_;
     SignInCheck checkSignIn_;
     std::function<void()> resetChat_;
+    // Sign-outs carried through, so that a request can tell one finished after it was made.
+    quint64 completedSignOuts_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

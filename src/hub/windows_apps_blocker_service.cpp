@@ -232,8 +232,14 @@ QCoro::Task<void> WindowsAppsBlockerService::superviseApps()
     QStringList offending = rules.offending(*running);
     if (!offending.isEmpty())
         terminate(std::move(offending));
-    if (syncPass)
-        startSyncInstalledApps(*running);
+    if (!syncPass)
+        co_return;
+    // The applications a parent picks from: the host's list of them where it has one (on
+    // Linux: the desktop entries and the child's own programs), not whatever runs.
+    const std::optional<QStringList> offered = co_await fetchInstalled();
+    if (!*alive)
+        co_return;
+    startSyncInstalledApps(offered ? *offered : *running);
 }
 
 QCoro::Task<void> WindowsAppsBlockerService::startSyncInstalledApps(QStringList running)
@@ -275,6 +281,39 @@ QCoro::Task<void> WindowsAppsBlockerService::startSyncInstalledApps(QStringList 
         log_.error(QStringLiteral("Desktop applications upload failed: ") + uploaded.error().message());
 }
 
+QCoro::Task<std::optional<QStringList>> WindowsAppsBlockerService::fetchInstalled()
+{
+    const std::shared_ptr<bool> alive = alive_;
+    const Outcome<std::optional<DocumentValue>> answer = co_await native_.fetchInstalledApps();
+    if (!*alive || (answer.ok() && !answer.value()))
+        co_return std::nullopt;
+    if (!answer.ok()) {
+        log_.error(QStringLiteral("Installed apps could not be fetched: ") + answer.error().message());
+        co_return std::nullopt;
+    }
+    co_return namesOf(*answer.value(), QStringLiteral("Installed apps"));
+}
+
+std::optional<QStringList> WindowsAppsBlockerService::namesOf(
+    const DocumentValue& answer, const QString& what)
+{
+    DocumentValue list;
+    try {
+        list = answer.isText() ? JsonCodec::parse(answer.toText().toUtf8()) : DocumentValue();
+    } catch (const std::exception&) {
+        list = DocumentValue();
+    }
+    if (!list.isList()) {
+        log_.error(what + QStringLiteral(" answer is not a list: ") + answer.toString());
+        return std::nullopt;
+    }
+    QStringList names;
+    names.reserve(list.toList().size());
+    for (const DocumentValue& item : list.toList())
+        names.append(item.isText() ? item.toText() : item.toString());
+    return names;
+}
+
 QCoro::Task<std::optional<QStringList>> WindowsAppsBlockerService::fetchRunning()
 {
     const std::shared_ptr<bool> alive = alive_;
@@ -285,21 +324,7 @@ QCoro::Task<std::optional<QStringList>> WindowsAppsBlockerService::fetchRunning(
         log_.error(QStringLiteral("Running apps could not be fetched: ") + answer.error().message());
         co_return std::nullopt;
     }
-    DocumentValue list;
-    try {
-        list = answer.value().isText() ? JsonCodec::parse(answer.value().toText().toUtf8()) : DocumentValue();
-    } catch (const std::exception&) {
-        list = DocumentValue();
-    }
-    if (!list.isList()) {
-        log_.error(QStringLiteral("Running apps answer is not a list: ") + answer.value().toString());
-        co_return std::nullopt;
-    }
-    QStringList names;
-    names.reserve(list.toList().size());
-    for (const DocumentValue& item : list.toList())
-        names.append(item.isText() ? item.toText() : item.toString());
-    co_return names;
+    co_return namesOf(answer.value(), QStringLiteral("Running apps"));
 }
 
 QCoro::Task<void> WindowsAppsBlockerService::terminate(QStringList offending)

@@ -89,6 +89,11 @@ public:
 private:
     // The host's running programs; nothing (logged) when the answer is not a JSON array text.
     QCoro::Task<std::optional<QStringList>> fetchRunning();
+    // The host's applications to pick from; nothing when it has no such list (or, logged, when
+    // the answer is not a JSON array text).
+    QCoro::Task<std::optional<QStringList>> fetchInstalled();
+    // The names of a JSON array text; nothing (logged, naming `what`) for anything else.
+    std::optional<QStringList> namesOf(const DocumentValue& answer, const QString& what);
     QCoro::Task<void> terminate(QStringList offending);
     // The old-to-new process names mapping; read again while its text is a JSON null.
     const QHash<QString, QStringList>* appsMapping();

@@ -266,16 +266,19 @@ QCoro::Task<bool> Device::verifyUnlockPin(QString typed) const
 
 PlatformEnum Device::getPlatform() const
 {
-    const QString& p = fields_.platform;
-    if (p == QLatin1String("darwin"))
+    // The reader stores the text lower-cased and trimmed, but a record built from this
+    // machine's facts (or written by another program) keeps its own spelling, "Win32".
+    const QString p = fields_.platform.trimmed();
+    const auto is = [&p](QLatin1String text) { return p.compare(text, Qt::CaseInsensitive) == 0; };
+    if (is(QLatin1String("darwin")))
         return PlatformEnum::MACOS;
-    if (p == QLatin1String("ios"))
+    if (is(QLatin1String("ios")))
         return PlatformEnum::IOS;
-    if (p == QLatin1String("win32"))
+    if (is(QLatin1String("win32")))
         return PlatformEnum::WINDOWS;
-    if (p == QLatin1String("android"))
+    if (is(QLatin1String("android")))
         return PlatformEnum::ANDROID;
-    if (p == QLatin1String("zentavo box"))
+    if (is(QLatin1String("zentavo box")))
         return PlatformEnum::ZTBOX;
     return PlatformEnum::WEB;
 }
@@ -425,12 +428,44 @@ QString Device::getAppVersion() const
     return LocKey(QStringLiteral("page_device_view"), QStringLiteral("label_unknown")).text().toLower();
 }
 
-QString Device::getOsText() const
+bool Device::runsLinux() const
 {
     const std::optional<QString>& product = fields_.model;
-    if (isWindows() && product && !product->trimmed().isEmpty()
-        && !product->trimmed().startsWith(QLatin1String("Windows"), Qt::CaseInsensitive))
-        return product->trimmed();
+    return isWindows() && product && !product->trimmed().isEmpty()
+        && !product->trimmed().startsWith(QLatin1String("Windows"), Qt::CaseInsensitive);
+}
+
+QString Device::desktopTitle(const QList<Device>& devices)
+{
+    bool onWindows = false;
+    bool onLinux = false;
+    for (const Device& device : devices) {
+        if (!device.isWindows())
+            continue;
+        (device.runsLinux() ? onLinux : onWindows) = true;
+    }
+    if (onLinux && onWindows)
+        return title(PlatformEnum::WINDOWS) + QStringLiteral(" / ") + linuxTitle;
+    return onLinux ? linuxTitle : title(PlatformEnum::WINDOWS);
+}
+
+bool Device::desktopsRunLinux(const QList<Device>& devices)
+{
+    bool any = false;
+    for (const Device& device : devices) {
+        if (!device.isWindows())
+            continue;
+        if (!device.runsLinux())
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+QString Device::getOsText() const
+{
+    if (runsLinux())
+        return fields_.model->trimmed();
     return title(getPlatform()) + QLatin1Char(' ') + fields_.platformVersion;
 }
 
@@ -446,6 +481,10 @@ QList<Avatar> Device::getLastSignedAvatar(const QList<Avatar>& avatars) const
 
 OsImage Device::getOsImage(std::optional<quint32> color, std::optional<double> height) const
 {
+    if (runsLinux())
+        return OsImage {
+            .assetPath = OsImage::linuxAsset, .hubIcon = false, .color = color, .height = height
+        };
     if (const std::optional<QString> asset = OsImage::assetFor(getPlatform()))
         return OsImage { .assetPath = asset, .hubIcon = false, .color = color, .height = height };
     return OsImage { .assetPath = std::nullopt,

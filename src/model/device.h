@@ -137,6 +137,16 @@ public:
     bool isZentavoBox() const { return getPlatform() == PlatformEnum::ZTBOX; }
     bool isMobile() const { return isAndroid() || isIos(); }
     bool isDesktop() const { return isWindows() || isMacOS(); }
+    // A PC that runs Linux: every PC carries the Windows platform value (the desktop role), and
+    // its product name ("model") names the system it really runs.
+    bool runsLinux() const;
+    static inline const QString linuxTitle = QStringLiteral("Linux");
+    // The desktop system for people of a family's PCs (the devices of the Windows platform
+    // value): "Windows", "Linux", or both joined when the family has PCs of each; "Windows"
+    // without any PC.
+    static QString desktopTitle(const QList<Device>& devices);
+    // Whether the family has PCs and every one of them runs Linux.
+    static bool desktopsRunLinux(const QList<Device>& devices);
     bool isBiometricReleased() const;
     bool isTrackingOn() const;
     bool isBlockingOn() const;

@@ -18,6 +18,9 @@ struct OsImage {
 
     bool operator==(const OsImage&) const = default;
 
+    // The picture of a PC that runs Linux (its platform value is Windows's, see Device).
+    static inline const QString linuxAsset = QStringLiteral("assets/svgs/device/linux.svg");
+
     // The picture of a platform that has one (Android, iOS, macOS, Windows).
     static std::optional<QString> assetFor(PlatformEnum platform)
     {

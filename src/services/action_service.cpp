@@ -288,6 +288,22 @@ QCoro::Task<Outcome<void>> ActionService::accountLogoutAction(
         QStringLiteral("Account logout requested"));
 }
 
+QCoro::Task<Outcome<QString>> ActionService::avatarLogoutCommand(
+    const Avatar* actor, QString deviceId, QString targetDeviceId)
+{
+    return identifiedCommand(wireValue(ActionType::avatarLogout), actor, std::move(deviceId),
+        Action::systemUserId, std::move(targetDeviceId), QStringLiteral("User logout requested"),
+        DocumentValue());
+}
+
+QCoro::Task<Outcome<QString>> ActionService::accountLogoutCommand(
+    const Avatar* actor, QString deviceId, QString targetDeviceId)
+{
+    return identifiedCommand(wireValue(ActionType::deviceLogout), actor, std::move(deviceId),
+        Action::systemUserId, std::move(targetDeviceId), QStringLiteral("Account logout requested"),
+        DocumentValue());
+}
+
 QCoro::Task<Outcome<void>> ActionService::timeCorrectionAction(
     const Avatar* actor, const QString& deviceId, const QString& targetDeviceId)
 {

@@ -72,6 +72,12 @@ public:
         const Avatar* actor, const QString& deviceId, const QString& targetDeviceId);
     [[nodiscard]] QCoro::Task<Outcome<void>> timeCorrectionAction(
         const Avatar* actor, const QString& deviceId, const QString& targetDeviceId);
+    // The two sign-outs as above, giving the id of the command written, so that the sender can
+    // follow it (commandStream) and tell the person when the target refused it.
+    [[nodiscard]] QCoro::Task<Outcome<QString>> avatarLogoutCommand(
+        const Avatar* actor, QString deviceId, QString targetDeviceId);
+    [[nodiscard]] QCoro::Task<Outcome<QString>> accountLogoutCommand(
+        const Avatar* actor, QString deviceId, QString targetDeviceId);
 
     // The audit entry a status change calls for: approval required, approved or rejected;
     // nothing (an already successful outcome) for an unchanged status or any other one.

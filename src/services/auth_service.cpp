@@ -573,23 +573,66 @@ QCoro::Task<Outcome<std::optional<QString>>> AuthService::createCustomToken(QStr
 
 QCoro::Task<std::optional<QString>> AuthService::qrCodeLogin(QString code, Authentication record)
 {
-    if (!isUsableDocumentId(code))
+    // Every refusal is logged with its reason: the screen shows only the short text.
+    const DocumentMap info = logInfo(QStringLiteral("qrCodeLogin"));
+    const auto failed = [this, &info](const QString& why, const DocumentMap& details = {}) {
+        DocumentMap extra = info;
+        for (const auto& [key, value] : details)
+            extra.insert(key, value);
+        d_.log.error(QStringLiteral("Linking a device failed: ") + why, extra);
+    };
+    if (!isUsableDocumentId(code)) {
+        failed(QStringLiteral("the code cannot name a hand-off"));
         co_return invalidDocumentIdText;
-    const Outcome<QString> idToken = co_await d_.auth.getIdToken();
-    if (!idToken.ok() || idToken.value().isEmpty())
+    }
+    std::optional<QString> customToken;
+    // A token the backend no longer takes (its hour ran out on the way, or the sign-in was
+    // renewed meanwhile) is renewed once and tried again.
+    for (int attempt = 0; attempt < 2 && !customToken; ++attempt) {
+        const bool renew = attempt > 0;
+        const Outcome<QString> idToken = co_await d_.auth.getIdToken(renew);
+        if (!idToken.ok() || idToken.value().isEmpty()) {
+            failed(renew ? QStringLiteral("the sign-in could not be renewed")
+                         : QStringLiteral("nobody is signed in here"),
+                DocumentMap { { QStringLiteral("reason"),
+                    idToken.ok() ? QStringLiteral("empty ID token") : idToken.error().toString() } });
+            co_return kTokenGenerationFailed;
+        }
+        const Outcome<HttpReply> reply = co_await d_.functions.createCustomTokenReply(idToken.value());
+        if (!reply.ok()) {
+            failed(QStringLiteral("the backend cannot be reached"),
+                DocumentMap { { QStringLiteral("reason"), reply.error().toString() } });
+            co_return reply.error().toString();
+        }
+        const HttpReply& answer = reply.value();
+        if (answer.status == 200 && !answer.body.isEmpty()) {
+            customToken = answer.text();
+            break;
+        }
+        // Without a token the desktop would wait for ever on a record that cannot sign it in.
+        const bool refusedToken = answer.status == 401 && !renew;
+        if (!refusedToken) {
+            failed(QStringLiteral("the backend made no sign-in token"),
+                DocumentMap { { QStringLiteral("status"), qint64(answer.status) },
+                    { QStringLiteral("reason"), answer.text().left(200) } });
+            co_return kTokenGenerationFailed;
+        }
+        d_.log.warnN(
+            QStringLiteral("Linking a device: the backend refused this sign-in's token, renewing it"),
+            DocumentMap { { QStringLiteral("reason"), answer.text().left(200) } });
+    }
+    if (!customToken)
         co_return kTokenGenerationFailed;
-    const QString token = idToken.value();
-    const Outcome<std::optional<QString>> customToken = co_await createCustomToken(token);
-    if (!customToken.ok())
-        co_return customToken.error().toString();
-    // Without a token the desktop would wait for ever on a record that cannot sign it in.
-    if (!customToken.value() || customToken.value()->isEmpty())
-        co_return kTokenGenerationFailed;
-    const Authentication withToken = record.copyWith(
-        { .customToken = *customToken.value(), .accountId = d_.ids.accountId().currentValue() });
+    const Authentication withToken
+        = record.copyWith({ .customToken = *customToken, .accountId = d_.ids.accountId().currentValue() });
     const Outcome<void> written = co_await setCredentials(code, withToken);
-    if (!written.ok())
+    if (!written.ok()) {
+        failed(QStringLiteral("the hand-off could not be written"),
+            DocumentMap { { QStringLiteral("reason"), written.error().toString() } });
         co_return written.error().toString();
+    }
+    d_.log.info(QStringLiteral("Linking a device: its sign-in was handed over"),
+        DocumentMap { { QStringLiteral("deviceName"), record.fields().deviceName.value_or(QString()) } });
     co_return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #include "cloud/collection_reference.h"
 #include "cloud/document_database.h"
+#include "cloud/document_reference.h"
 #include "cloud/query_snapshot.h"
 #include "hub/global_data_holder.h"
 #include "support/app/program_rig.h"
@@ -7,6 +8,8 @@
 #include "support/foundation/finish_task.h"
 #include "widgets/fields/input_field.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -86,6 +89,43 @@ private Q_SLOTS:
         QCOMPARE(stored->second, QStringList { "notepad.exe Win32" });
         QVERIFY(rig.waitForControl(
             QStringLiteral("tid_app_category_") + stored->first + QStringLiteral("_name")));
+    }
+
+    // Every PC carries the Windows platform value; one that runs Linux (its product name says
+    // so) is shown as Linux in the app lists and their picker.
+    void aLinuxPcIsNamedForWhatItRuns()
+    {
+        ProgramRig rig;
+        QVERIFY(rig.start());
+        QVERIFY(ProgramRoads::newFamilyToParentHome(rig));
+        const QString device
+            = rig.services().get<GlobalDataHolder>().deviceId().currentValue().value_or(QString());
+        QVERIFY(!device.isEmpty());
+        QVERIFY(finish(
+            rig.store()
+                ->doc(QStringLiteral("devices/") + device)
+                .update(DocumentMap { { QStringLiteral("model"), QStringLiteral("Ubuntu 24.04 LTS") } }))
+                    .ok());
+        QVERIFY(clickOrTell(rig, QStringLiteral("drawer_mobile::menu_app_categories")));
+        QVERIFY(clickOrTell(rig, QStringLiteral("page_app_categories::add_new_app_category")));
+        const auto labelsOf = [&rig](const QString& id) {
+            QStringList texts;
+            if (QWidget* control = rig.find(id))
+                for (const QLabel* label : control->findChildren<QLabel*>())
+                    texts.append(label->text());
+            return texts;
+        };
+        QVERIFY(rig.waitFor(
+            [&] { return labelsOf(QStringLiteral("tid_manage_windows_apps")).contains("Linux"); }));
+        QVERIFY(!labelsOf(QStringLiteral("tid_manage_windows_apps")).contains("Windows"));
+        QVERIFY(clickOrTell(rig, QStringLiteral("tid_manage_windows_apps")));
+        QVERIFY(rig.waitFor([] {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                for (const QLabel* label : window->findChildren<QLabel*>())
+                    if (label->isVisible() && label->text() == QLatin1String("Linux apps"))
+                        return true;
+            return false;
+        }));
     }
 };
 

@@ -1,6 +1,15 @@
+#include "app/app_startup.h"
 #include "app/service_registry.h"
+#include "backend/embedded_default.h"
+#include "backend/identity_registry.h"
+#include "backend/local_backend.h"
+#include "backend/outbox.h"
+#include "cloud/collection_reference.h"
 #include "cloud/document_database.h"
 #include "cloud/document_reference.h"
+#include "cloud/firebase_auth.h"
+#include "cloud/firebase_auth_provider_impl.h"
+#include "cloud/query_snapshot.h"
 #include "foundation/loc_key.h"
 #include "hub/global_data_holder.h"
 #include "model/session.h"
@@ -11,10 +20,12 @@
 #include "widgets/fields/input_field.h"
 #include "widgets/layout/material_tab_bar.h"
 #include "widgets/layout/material_tabs_new.h"
+#include "widgets/navigation/desktop_router.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -156,6 +167,70 @@ private Q_SLOTS:
             };
             return shows(user, ProgramRoads::childName) && shows(lastSession, inUse);
         }));
+    }
+
+    // The parent's web console signs a family PC out: the command goes in the signed-in
+    // parent's name (the console selects nobody and is no device), and the PC obeys it.
+    void aWebConsoleSignsThePcOut()
+    {
+        QTemporaryDir family;
+        ProgramRig pc;
+        pc.setFamilyFolder(family.path());
+        QVERIFY(pc.start());
+        QVERIFY(ProgramRoads::newFamilyToChildDashboard(pc));
+        // The parent chooses a password through the welcome mail, for the browser.
+        std::optional<Outbox::Mail> welcome;
+        for (const Outbox::Mail& mail : pc.outbox().all())
+            if (mail.subject.startsWith(QLatin1String("Welcome")))
+                welcome = mail;
+        QVERIFY(welcome && !welcome->links.isEmpty());
+        const QString password = QStringLiteral("console-pw-1");
+        QVERIFY(finish(pc.startup()->cloud()->auth().auth()->confirmPasswordReset(
+                           FirebaseAuth::actionCodeOf(welcome->links.first()), password))
+                    .ok());
+        const std::optional<Identity> parent
+            = pc.startup()->cloud()->backend().identities().byEmail(ProgramRoads::email);
+        QVERIFY(parent);
+        const QString account = parent->claims.value(QStringLiteral("account_id")).toText();
+        pc.stop();
+
+        {
+            ProgramRig console(ProgramRig::Build::web);
+            console.setFamilyFolder(family.path());
+            QVERIFY(console.start());
+            QVERIFY(console.waitFor([&] { return console.route() == DesktopRouter::authRoute; }));
+            QVERIFY(console.type(QStringLiteral("page_login::hint_email_text"), ProgramRoads::email));
+            QVERIFY(console.type(QStringLiteral("page_login::hint_password_text"), password));
+            QVERIFY(clickOrTell(console, QStringLiteral("mobile_tutorial::sign_in")));
+            QVERIFY(console.waitFor([&] { return console.route() != DesktopRouter::authRoute; }));
+            QVERIFY(ProgramRoads::openWebAddress(console, QStringLiteral("/devices")));
+            QVERIFY(clickOrTell(console, QStringLiteral("item_0")));
+            QVERIFY(clickOrTell(console, QStringLiteral("drawer_mobile::menu_logout_account")));
+            QVERIFY(console.waitForControl(QStringLiteral("account_logout_confirm")));
+            // The confirmation counts down before it takes the click.
+            console.wait(3'500);
+            QVERIFY(clickOrTell(console, QStringLiteral("tid_dialog_submit")));
+            QVERIFY(console.waitFor([&] {
+                const Outcome<QuerySnapshot> actions = finish(
+                    console.store()
+                        ->collection(QStringLiteral("accounts/") + account + QStringLiteral("/actions"))
+                        .get());
+                if (!actions.ok())
+                    return false;
+                for (const DocumentSnapshot& action : actions.value().documents()) {
+                    const DocumentMap& data = action.data();
+                    if (data.value(QStringLiteral("action")).toText() == QLatin1String("Device logout"))
+                        return data.value(QStringLiteral("userId")).toText() == parent->uid
+                            && data.value(QStringLiteral("deviceId")).toText().isEmpty()
+                            && data.value(QStringLiteral("targetDeviceId")).toText() == ProgramRig::deviceId;
+                }
+                return false;
+            }));
+        }
+
+        // The PC, started again, finds the command and signs itself out.
+        QVERIFY(pc.start());
+        QVERIFY(pc.waitFor([&] { return pc.route() == DesktopRouter::authRoute; }, 30'000));
     }
 };
 

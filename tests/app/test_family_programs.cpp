@@ -4,8 +4,11 @@
 #include "backend/identity_registry.h"
 #include "backend/identity_setup.h"
 #include "backend/local_backend.h"
+#include "backend/outbox.h"
 #include "cloud/collection_reference.h"
 #include "cloud/document_database.h"
+#include "cloud/firebase_auth.h"
+#include "cloud/firebase_auth_provider_impl.h"
 #include "cloud/principal.h"
 #include "cloud/query.h"
 #include "cloud/query_snapshot.h"
@@ -18,8 +21,10 @@
 #include "support/app/program_rig.h"
 #include "support/app/program_roads.h"
 #include "support/foundation/finish_task.h"
+#include "widgets/navigation/desktop_router.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -121,6 +126,70 @@ private Q_SLOTS:
         };
         QVERIFY(rig.waitFor([&] { return runningIn("homework"); }, 2000));
         QVERIFY(console.end());
+    }
+
+    // A second PC that nobody signed in to shows its pairing code; the parent types it under
+    // "Add device" on the family's first PC and the second PC signs in. Also once the parent
+    // chose a password through the welcome mail: the PC that signed up keeps its sign-in.
+    void aSecondPcJoinsWithTheCodeItShows_data()
+    {
+        QTest::addColumn<bool>("welcomePassword");
+        QTest::newRow("right after the sign-up") << false;
+        QTest::newRow("after the welcome mail's password") << true;
+    }
+    void aSecondPcJoinsWithTheCodeItShows()
+    {
+        QFETCH(bool, welcomePassword);
+        const QString family = folder(welcomePassword ? "pairing-welcome-family" : "pairing-family");
+        ProgramRig rig;
+        rig.setFamilyFolder(family);
+        QVERIFY(rig.start());
+        QVERIFY(ProgramRoads::newFamilyToParentHome(rig));
+        if (welcomePassword) {
+            std::optional<Outbox::Mail> welcome;
+            for (const Outbox::Mail& mail : rig.outbox().all())
+                if (mail.to == ProgramRoads::email && mail.subject.startsWith(QLatin1String("Welcome")))
+                    welcome = mail;
+            QVERIFY(welcome && !welcome->links.isEmpty());
+            // Set in the browser, a little after this PC signed in.
+            rig.clock().advance(5'000);
+            FirebaseAuth& auth = *rig.startup()->cloud()->auth().auth();
+            QVERIFY(finish(auth.confirmPasswordReset(FirebaseAuth::actionCodeOf(welcome->links.first()),
+                               QStringLiteral("chosen-pw-1")))
+                        .ok());
+        }
+
+        FamilyPeer secondPc(peerArguments);
+        QVERIFY(secondPc.start());
+        QCOMPARE(secondPc.command("clock " + QString::number(rig.clock().nowMs())), QStringLiteral("ok"));
+        QCOMPARE(secondPc.command("open " + folder(welcomePassword ? "pc-w" : "pc") + " " + family),
+            QStringLiteral("ok"));
+        const QString paired = secondPc.command("pair Kids-PC");
+        QVERIFY2(paired.startsWith("ok "), qPrintable(paired));
+        const QString code = paired.mid(3);
+        QCOMPARE(code.size(), 5);
+
+        QVERIFY(rig.click(QStringLiteral("app_constants::pagetitle_devices")));
+        QVERIFY(rig.click(QStringLiteral("page_device_view::link_mobile_device")));
+        for (int i = 0; i < code.size(); ++i)
+            QVERIFY(rig.type(QStringLiteral("tid_code_") + QString::number(i), code.mid(i, 1)));
+        QVERIFY(rig.click(QStringLiteral("tid_dialog_submit")));
+        QVERIFY(rig.waitForControl(QStringLiteral("DesktopLinkDeviceDialog")));
+        QVERIFY(rig.waitFor([&rig] {
+            return rig.find(QStringLiteral("pairing_success")) || rig.find(QStringLiteral("pairing_failure"));
+        }));
+        const auto* failure = qobject_cast<QLabel*>(rig.find(QStringLiteral("pairing_failure_text")));
+        QVERIFY2(rig.find(QStringLiteral("pairing_success")), failure ? qPrintable(failure->text()) : "");
+        const std::optional<Identity> parent
+            = rig.startup()->cloud()->backend().identities().byEmail(ProgramRoads::email);
+        QVERIFY(parent);
+        QCOMPARE(secondPc.command("paired 10000"), "ok " + parent->uid);
+        QVERIFY(secondPc.end());
+
+        // This PC is still signed in, also at its next renewal.
+        FirebaseAuth& auth = *rig.startup()->cloud()->auth().auth();
+        QVERIFY(finish(auth.getIdToken(true)).ok());
+        QVERIFY(rig.route() != DesktopRouter::authRoute);
     }
 
     // A sign-up in one program signs in in another at once; the lease and the loopback server

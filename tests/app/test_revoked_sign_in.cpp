@@ -1,8 +1,13 @@
+#include "app/app_startup.h"
+#include "backend/embedded_default.h"
+#include "cloud/firebase_auth.h"
+#include "cloud/firebase_auth_provider_impl.h"
 #include "support/app/program_rig.h"
 #include "support/app/program_roads.h"
 #include "widgets/navigation/desktop_router.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 using namespace zentavo;
@@ -31,6 +36,33 @@ class TestRevokedSignIn : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The PC learns of the refusal while it runs (a backend call renews its token): the errors
+    // of the refused sign-in come in a burst, and the sign-in page must stay as the parent
+    // found it, with what they typed.
+    void theAddressTypedAfterARefusalWhileRunningStays()
+    {
+        ProgramRig rig;
+        QVERIFY(rig.start());
+        QVERIFY(ProgramRoads::newFamilyToChildDashboard(rig));
+        rig.clock().advance(5'000);
+        QVERIFY(rig.replacePassword(ProgramRoads::email, QStringLiteral("a-new-secret-42")));
+        rig.startup()->cloud()->auth().auth()->getIdTokenResult(true).then([](const auto&) {});
+        QVERIFY(rig.waitFor([&] {
+            return rig.route() == DesktopRouter::authRoute
+                && rig.find(QStringLiteral("sign_in_revoked_notice"));
+        }));
+        QVERIFY(rig.type(QStringLiteral("page_login::hint_email_text"), ProgramRoads::email));
+        rig.wait(3'000);
+        QWidget* field = rig.find(QStringLiteral("page_login::hint_email_text"));
+        auto* edit = field ? field->findChild<QLineEdit*>() : nullptr;
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), ProgramRoads::email);
+        QVERIFY(
+            rig.type(QStringLiteral("page_login::hint_password_text"), QStringLiteral("a-new-secret-42")));
+        QVERIFY(rig.click(QStringLiteral("mobile_tutorial::sign_in")));
+        QVERIFY(rig.waitFor([&] { return rig.route() != DesktopRouter::authRoute; }));
+    }
+
     void aRevokedSignInKeepsThePcLockedUntilAParentSignsIn()
     {
         ProgramRig rig;

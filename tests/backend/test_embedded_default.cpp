@@ -30,7 +30,10 @@
 #include "support/foundation/fake_clock.h"
 #include "support/foundation/finish_task.h"
 
+#include <QCoreApplication>
+#include <QHostAddress>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -245,6 +248,15 @@ private Q_SLOTS:
             codes.insert(DeviceFunctionHandlers::newPairingCode());
         }
         QVERIFY(codes.size() > 190);
+        // Read off one screen and typed into another: nothing that passes for another sign.
+        for (const QString& each : codes) {
+            QCOMPARE(each.size(), 5);
+            for (const QChar sign : each) {
+                QVERIFY2(!QStringLiteral("O0I1").contains(sign), qPrintable(each));
+                QVERIFY2(QString::fromLatin1(DeviceFunctionHandlers::pairingCodeAlphabet).contains(sign),
+                    qPrintable(each));
+            }
+        }
     }
 
     void downloadAddressesAreServedOnLoopback_data()
@@ -309,6 +321,86 @@ private Q_SLOTS:
             QCOMPARE(reply.value().body, QByteArray("PNGDATA"));
             QCOMPARE(reply.value().header("Content-Type"), QByteArray("image/png"));
         }
+    }
+
+    // The loopback port of the settings may be another program's: this backend then serves on a
+    // free one, and the links it mails (and the pairing link) name the port that reaches it.
+    void mailedLinksNameThePortThisBackendServes_data()
+    {
+        QTest::addColumn<bool>("portTaken");
+        QTest::newRow("configured port free") << false;
+        QTest::newRow("configured port held by another program") << true;
+    }
+    void mailedLinksNameThePortThisBackendServes()
+    {
+        QFETCH(bool, portTaken);
+        QTcpServer other;
+        QVERIFY(other.listen(QHostAddress::LocalHost));
+        const quint16 configured = other.serverPort();
+        if (!portTaken)
+            other.close();
+        QTemporaryDir dir;
+        DocumentMap settings = settingsMap();
+        const QString base = "http://127.0.0.1:" + QString::number(configured);
+        settings.insert("baseUrl", base + "/web");
+        settings.insert("functionsBaseUrl", base + "/functions");
+        auto opened = EmbeddedDefault::open({ dir.path(), settings, true });
+        QVERIFY(opened.ok());
+        const std::unique_ptr<EmbeddedDefault> cloud = opened.takeValue();
+        QVERIFY(cloud->server());
+        const quint16 served = cloud->server()->port();
+        QCOMPARE(served == configured, !portTaken);
+
+        QVERIFY(finish(cloud->functions().sendSignInLink("mia@example.com", "acc-1", "/confirm")).ok());
+        const auto mail = cloud->backend().outbox().latestTo("mia@example.com");
+        QVERIFY(mail && !mail->links.isEmpty());
+        const QString servedBase = "http://127.0.0.1:" + QString::number(served);
+        QVERIFY2(
+            mail->links.first().startsWith(servedBase + "/web/confirm?"), qPrintable(mail->links.first()));
+
+        // That port reaches this backend: a pairing code asked for over it names it as well.
+        NetworkHttpClient network;
+        const auto reply = finish(network.postJson(QUrl(servedBase + "/functions/requestPairing"),
+            JsonCodec::serialize(
+                DocumentValue(DocumentMap { { "deviceName", "PC" }, { "platform", "Win32" } }))));
+        QVERIFY2(reply.ok(), qPrintable(reply.ok() ? QString() : reply.error().toString()));
+        QCOMPARE(reply.value().status, 200);
+        QCOMPARE(JsonCodec::parse(reply.value().body).toMap().value("url").toText(), servedBase + "/web");
+    }
+
+    // In a family folder a program that does not serve (another holds the family's lease) names
+    // the serving program's port.
+    void aProgramThatDoesNotServeNamesTheFamilysServer()
+    {
+        QTcpServer other;
+        QVERIFY(other.listen(QHostAddress::LocalHost));
+        const QString base = "http://127.0.0.1:" + QString::number(other.serverPort());
+        DocumentMap settings = settingsMap();
+        settings.insert("baseUrl", base + "/web");
+        settings.insert("functionsBaseUrl", base + "/functions");
+        QTemporaryDir family;
+        QTemporaryDir first;
+        QTemporaryDir second;
+        auto serving = EmbeddedDefault::open({ first.path(), settings, true, family.path() });
+        QVERIFY(serving.ok());
+        const std::unique_ptr<EmbeddedDefault> holder = serving.takeValue();
+        // The lease is taken a moment after the start.
+        for (int i = 0; i < 200 && !holder->server(); ++i) {
+            QCoreApplication::processEvents();
+            m_clock->advance(50);
+        }
+        QVERIFY(holder->server());
+        auto opened = EmbeddedDefault::open({ second.path(), settings, true, family.path() });
+        QVERIFY(opened.ok());
+        const std::unique_ptr<EmbeddedDefault> follower = opened.takeValue();
+        QVERIFY(!follower->server());
+
+        QVERIFY(finish(follower->functions().sendSignInLink("mia@example.com", "acc-1", "/confirm")).ok());
+        const auto mail = follower->backend().outbox().latestTo("mia@example.com");
+        QVERIFY(mail && !mail->links.isEmpty());
+        QVERIFY2(mail->links.first().startsWith(
+                     "http://127.0.0.1:" + QString::number(holder->server()->port()) + "/web/confirm?"),
+            qPrintable(mail->links.first()));
     }
 
     void publicAddressComesFromTheSettingsOrTheLookup_data()

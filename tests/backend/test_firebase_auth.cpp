@@ -332,6 +332,28 @@ private Q_SLOTS:
         QCOMPARE(codeOf(finish(m_auth->getIdToken(true))), auth_error::userTokenExpired);
     }
 
+    // The sign-up on the family PC makes up a password nobody knows and signs in with it; the
+    // parent then chooses one through the welcome mail, in the browser.
+    void theWelcomeMailsPasswordKeepsThePcThatSignedUpSignedIn()
+    {
+        FunctionClient functions(*m_route, functionsBase);
+        QVERIFY(finish(m_auth->createUserWithEmailAndPassword("parent@example.com", "made-up-7f3a")).ok());
+        QVERIFY(finish(functions.sendWelcomeSetPassword("parent@example.com")).ok());
+        const QString code = FirebaseAuth::actionCodeOf(mailedLink(QStringLiteral("parent@example.com")));
+        m_clock->advance(2000);
+        QVERIFY(finish(m_auth->confirmPasswordReset(code, "first-pw")).ok());
+        QVERIFY(finish(m_auth->getIdToken(true)).ok());
+        QVERIFY(m_auth->currentUser());
+
+        // Once a person chose it, the welcome mail's link replaces a known password like any
+        // other: the sessions before it end.
+        QVERIFY(finish(functions.sendWelcomeSetPassword("parent@example.com")).ok());
+        const QString again = FirebaseAuth::actionCodeOf(mailedLink(QStringLiteral("parent@example.com")));
+        m_clock->advance(2000);
+        QVERIFY(finish(m_auth->confirmPasswordReset(again, "second-pw")).ok());
+        QCOMPARE(codeOf(finish(m_auth->getIdToken(true))), auth_error::userTokenExpired);
+    }
+
     void aRestartKeepsTheSessionButNeverThePassword()
     {
         const Identity user = makeUser(QStringLiteral("parent@example.com"));

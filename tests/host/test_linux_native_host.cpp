@@ -291,6 +291,37 @@ private Q_SLOTS:
                 QStringLiteral("pipewire"), QStringLiteral("zentavo") }));
     }
 
+    // What a parent picks apps from: the desktop entries a person can start, and the user's own
+    // programs running from their home folder; not the shells, tools and servers that run too.
+    void installedAppsAreTheDesktopEntriesAndTheUsersOwnPrograms()
+    {
+        const QString apps = folder(QStringLiteral("applications"));
+        QDir().mkpath(apps);
+        const auto entry = [&apps](const QString& file, const QByteArray& text) {
+            QFile out(apps + QLatin1Char('/') + file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(text);
+        };
+        entry(QStringLiteral("firefox.desktop"),
+            "[Desktop Entry]\nType=Application\nName=Firefox\nExec=/usr/lib/firefox/firefox %u\n");
+        entry(QStringLiteral("editor.desktop"),
+            "[Desktop Entry]\nType=Application\nName=Editor\nTryExec=editor-bin\n");
+        entry(QStringLiteral("settings-helper.desktop"),
+            "[Desktop Entry]\nType=Application\nName=Helper\nNoDisplay=true\nExec=helper\n");
+        entry(QStringLiteral("site.desktop"), "[Desktop Entry]\nType=Link\nName=Site\nURL=https://x\n");
+        const QString home = folder(QStringLiteral("home"));
+        proc_->add(104, home + QStringLiteral("/Games/tux-racer"), 1);
+        // This program, started from the home folder, is none of them.
+        proc_->add(105, home + QStringLiteral("/build/zentavo"), 1);
+        LinuxNativeHost::Options settings = options();
+        settings.homeFolder = home;
+        LinuxNativeHost host(settings);
+        const NativeReply reply = call(host, NativeNames::getInstalledApps);
+        QVERIFY(reply.result().isText());
+        QCOMPARE(sorted(decodeNames(reply)),
+            sorted({ QStringLiteral("firefox"), QStringLiteral("editor-bin"), QStringLiteral("tux-racer") }));
+    }
+
     void terminationIsOffByDefault()
     {
         LinuxNativeHost host(options());

@@ -292,6 +292,15 @@ void TestDeviceActionProcessor::commandTable_data()
         << "Change mode request"
         << "" << kKid1 << kPc << toKid2 << false << refused + DeviceActionProcessor::senderNotManagerReason
         << "";
+    QTest::newRow("parent's account sign-out from a console, which has no device")
+        << "Device logout"
+        << "" << kParent << kPc << DocumentValue() << false << "done"
+        << "hub.signOut";
+    QTest::newRow("account sign-out from a console in nobody's name")
+        << "Device logout"
+        << ""
+        << "SYSTEM_USER" << kPc << DocumentValue() << false
+        << refused + DeviceActionProcessor::senderNotManagerReason << "";
     QTest::newRow("time correction without a device")
         << "Time correction"
         << "" << kParent << kPc << DocumentValue() << false

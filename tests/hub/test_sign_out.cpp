@@ -187,23 +187,43 @@ private Q_SLOTS:
         QCOMPARE(f.shell.route(), QStringLiteral("/"));
     }
 
+    // A second sign-out asked for while the first runs waits for it. One asked for by a person
+    // or a command then runs in full; an automatic one (the double check: an error of the
+    // refused sign-in, which come in bursts) is already answered by the first, and running it
+    // again would take the sign-in page a parent types on down and up again.
+    void concurrentSignOutsRunInTurn_data()
+    {
+        QTest::addColumn<bool>("doubleCheck");
+        QTest::addColumn<int>("splashes");
+        QTest::newRow("asked for: runs in full") << false << 2;
+        QTest::newRow("automatic: answered by the first") << true << 1;
+    }
     void concurrentSignOutsRunInTurn()
     {
+        QFETCH(bool, doubleCheck);
+        QFETCH(int, splashes);
         SignOutFixture f;
         f.accountReadable = true;
         auto first = f.holder->signOut({ .reason = QStringLiteral("first") });
-        // The second asks for the double check; once the first is through there is no account
-        // id left to read, so it runs in full.
-        auto second = f.holder->signOut({ .doubleCheck = true, .reason = QStringLiteral("second") });
+        auto second = f.holder->signOut({ .doubleCheck = doubleCheck, .reason = QStringLiteral("second") });
         f.drive(std::move(first));
         f.drive(std::move(second));
 
         const QStringList& entries = f.journal.entries();
-        QCOMPARE(f.journal.withPrefix(QStringLiteral("shell.splash")).size(), 2);
+        QCOMPARE(f.journal.withPrefix(QStringLiteral("shell.splash")).size(), splashes);
         QCOMPARE(f.journal.withPrefix(QStringLiteral("account.read")).size(), 0);
         const qsizetype firstSplash = entries.indexOf(QStringLiteral("shell.splash"));
-        QCOMPARE(entries.indexOf(QStringLiteral("shell.progress:second")), firstSplash + 1);
-        QVERIFY(entries.indexOf(QStringLiteral("session.stop:second")) > firstSplash);
+        if (splashes == 2) {
+            QCOMPARE(entries.indexOf(QStringLiteral("shell.progress:second")), firstSplash + 1);
+            QVERIFY(entries.indexOf(QStringLiteral("session.stop:second")) > firstSplash);
+        } else {
+            QVERIFY(!entries.contains(QStringLiteral("shell.progress:second")));
+        }
+
+        // A later automatic one, after the first finished, runs as ever.
+        auto third = f.holder->signOut({ .doubleCheck = true, .reason = QStringLiteral("third") });
+        f.drive(std::move(third));
+        QVERIFY(f.journal.entries().contains(QStringLiteral("shell.progress:third")));
     }
 
     void permissionDeniedErrorSignsOutOnceTheAccountIsUnreadable()

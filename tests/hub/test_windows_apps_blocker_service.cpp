@@ -209,6 +209,28 @@ private Q_SLOTS:
         QCOMPARE(f.store.readAll(QStringLiteral("devices/pc-1/applications")).size(), 2);
     }
 
+    // A host that lists its applications (the Linux host: desktop entries and the child's own
+    // programs) gives the apps to pick from; what merely runs (a shell, the display server) is
+    // not offered. A host without such a list leaves the running programs (above).
+    void syncUploadsTheHostsApplicationsNotWhatRuns()
+    {
+        Fixture f;
+        f.selectDevice();
+        f.host.setRunningApps({ "bash", "Xvfb", "firefox" });
+        f.host.setAnswer(
+            NativeNames::getInstalledApps, NativeReply::value(QStringLiteral(R"(["firefox","tux-racer"])")));
+
+        f.blocker.startAppsBlocker();
+        f.settle();
+        f.clocked.clock.advance(3000);
+        QTRY_VERIFY(f.store.read(QStringLiteral("devices/pc-1/applications"), QStringLiteral("tux_racer")));
+        QStringList uploaded;
+        for (const DocumentSnapshot& app : f.store.readAll(QStringLiteral("devices/pc-1/applications")))
+            uploaded.append(app.id());
+        uploaded.sort();
+        QCOMPARE(uploaded, (QStringList { "firefox", "tux_racer" }));
+    }
+
     void syncWithoutADeviceRetriesOnTheNextPass()
     {
         Fixture f;

@@ -167,7 +167,7 @@ private Q_SLOTS:
             { "platformVersion", "6.1.0" }, { "legacyId", "abc" } };
         const Device local = Device::fromDeviceInfo(facts, kNow);
         QCOMPARE(local.platform(), QString("Win32"));
-        QCOMPARE(local.getPlatform(), PlatformEnum::WEB);
+        QCOMPARE(local.getPlatform(), PlatformEnum::WINDOWS);
         QCOMPARE(local.fields().childDevice, false);
         const Device back = Device::fromDocumentSnapshot("m1", local.forRequest(), kNow);
         QCOMPARE(back.platform(), QString("win32"));
@@ -284,6 +284,29 @@ private Q_SLOTS:
         QCOMPARE(Device("d", "n").getSessionStatus(kNow), QString(QChar(0x2014)));
     }
 
+    // Records keep the spelling their writer gave them: the platform reads the same in any case.
+    void platformIgnoresCaseAndBlanks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<PlatformEnum>("platform");
+        QTest::newRow("Win32 as this machine writes it") << "Win32" << PlatformEnum::WINDOWS;
+        QTest::newRow("WIN32 with blanks") << " WIN32 " << PlatformEnum::WINDOWS;
+        QTest::newRow("win32 as read back") << "win32" << PlatformEnum::WINDOWS;
+        QTest::newRow("Darwin") << "Darwin" << PlatformEnum::MACOS;
+        QTest::newRow("iOS") << "iOS" << PlatformEnum::IOS;
+        QTest::newRow("Android") << "Android" << PlatformEnum::ANDROID;
+        QTest::newRow("Zentavo Box") << "Zentavo Box" << PlatformEnum::ZTBOX;
+        QTest::newRow("a browser") << "MacIntel Chrome" << PlatformEnum::WEB;
+        QTest::newRow("empty") << "" << PlatformEnum::WEB;
+    }
+
+    void platformIgnoresCaseAndBlanks()
+    {
+        QFETCH(QString, text);
+        QFETCH(PlatformEnum, platform);
+        QCOMPARE(Device("d", "n", Device::Fields { .platform = text }).getPlatform(), platform);
+    }
+
     void osImage()
     {
         const OsImage hub = Device("d", "n", Device::Fields { .platform = "web" }).getOsImage();
@@ -333,6 +356,43 @@ private Q_SLOTS:
         if (!model.isEmpty())
             fields.model = model;
         QCOMPARE(Device("d", "n", fields).getOsText(), shown);
+    }
+
+    // A PC shows the system it runs: its picture, and the family's desktop title, which names
+    // Linux once a PC runs it.
+    void pcsAreShownForTheSystemTheyRun_data()
+    {
+        QTest::addColumn<QStringList>("models");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("allLinux");
+        QTest::newRow("no PC") << QStringList {} << "Windows" << false;
+        QTest::newRow("a Linux PC") << QStringList { "Debian GNU/Linux 12 (bookworm)" } << "Linux" << true;
+        QTest::newRow("a Windows PC") << QStringList { "Windows 11 Home" } << "Windows" << false;
+        QTest::newRow("a PC without a product name") << QStringList { "" } << "Windows" << false;
+        QTest::newRow("one of each") << QStringList { "Ubuntu 24.04 LTS", "Windows 10 Pro" }
+                                     << "Windows / Linux" << false;
+    }
+    void pcsAreShownForTheSystemTheyRun()
+    {
+        QFETCH(QStringList, models);
+        QFETCH(QString, title);
+        QFETCH(bool, allLinux);
+        QList<Device> family { Device("phone", "Phone", Device::Fields { .platform = "android" }) };
+        for (const QString& model : models) {
+            Device::Fields fields { .platform = "win32" };
+            if (!model.isEmpty())
+                fields.model = model;
+            const Device pc("pc-" + QString::number(family.size()), "PC", fields);
+            const bool onLinux = !model.isEmpty() && !model.startsWith("Windows");
+            QCOMPARE(pc.runsLinux(), onLinux);
+            QCOMPARE(pc.getOsImage().assetPath,
+                std::optional<QString>(
+                    onLinux ? OsImage::linuxAsset : QStringLiteral("assets/svgs/device/win32.svg")));
+            family.append(pc);
+        }
+        QCOMPARE(Device::desktopTitle(family), title);
+        QCOMPARE(Device::desktopsRunLinux(family), allLinux);
+        QVERIFY(!family.first().runsLinux());
     }
 
     void timezoneRules_data()

@@ -639,6 +639,52 @@ private Q_SLOTS:
             std::optional<QString>("Failed in token generation step"));
     }
 
+    // The backend's answers to the custom-token request, one per call; what the link dialog is
+    // told, how often it asked, and the log line that says why it failed.
+    void qrCodeLoginTellsWhyAndRenewsARefusedToken_data()
+    {
+        QTest::addColumn<QList<int>>("statuses");
+        QTest::addColumn<std::optional<QString>>("expected");
+        QTest::addColumn<int>("calls");
+        QTest::addColumn<QString>("logged");
+        const auto failedText = std::optional<QString>("Failed in token generation step");
+        QTest::newRow("made at once") << QList<int> { 200 } << std::optional<QString>() << 1 << "";
+        QTest::newRow("refused token renewed once")
+            << QList<int> { 401, 200 } << std::optional<QString>() << 2 << "";
+        QTest::newRow("refused again after the renewal") << QList<int> { 401,
+            401 } << failedText << 2 << "Linking a device failed: the backend made no sign-in token";
+        QTest::newRow("other refusal, no renewal") << QList<int> { 500,
+            200 } << failedText << 1 << "Linking a device failed: the backend made no sign-in token";
+        QTest::newRow("empty token") << QList<int> { 204 } << failedText << 1
+                                     << "Linking a device failed: the backend made no sign-in token";
+    }
+    void qrCodeLoginTellsWhyAndRenewsARefusedToken()
+    {
+        QFETCH(QList<int>, statuses);
+        QFETCH(std::optional<QString>, expected);
+        QFETCH(int, calls);
+        QFETCH(QString, logged);
+        signIn();
+        ids_->accountId().add("acc-9");
+        int asked = 0;
+        http_->respond("POST", functionUrl("createCustomTokenNew"), [&](const HttpRequest&) {
+            const int status = statuses.value(asked++, 500);
+            return Outcome<HttpReply>(HttpReply { status, {},
+                status == 200       ? QByteArray("ct-made")
+                    : status == 204 ? QByteArray()
+                                    : QByteArray("nope") });
+        });
+        const Authentication record(
+            Authentication::Fields { .deviceName = "Family PC", .platform = "Win32" });
+        QCOMPARE(settle(service_->qrCodeLogin("code-1", record)), expected);
+        QCOMPARE(asked, calls);
+        QCOMPARE(handOff("code-1").has_value(), !expected.has_value());
+        if (!logged.isEmpty())
+            QCOMPARE(log_->count(logged), 1);
+        // The token itself is never logged.
+        QCOMPARE(log_->count("ct-made"), 0);
+    }
+
     // ---- Web side of the desktop sign-ins ----
 
     void googleWebSignInHandsTheAccessTokenOver_data()

@@ -5,6 +5,8 @@
 #include "hub/global_data_holder.h"
 #include "hub/hub_streams.h"
 #include "hub/selected_dependencies_service.h"
+#include "model/device.h"
+#include "model/os_image.h"
 #include "ui/app_categories/app_categories_services.h"
 #include "ui/app_categories/app_category_dialog.h"
 #include "widgets/badges/app_category_tag.h"
@@ -212,7 +214,11 @@ QWidget* AppCategoriesScreenMobileWeb::platformTags(const AppCategory& category,
     for (const auto& [platform, count] : counts) {
         if (!hasDevice(platform))
             continue;
-        auto* tag = new AppCategoryTag(platform, int(count), KitPalette::color(KitPalette::tagBlue));
+        const bool linuxPcs = platform == PlatformEnum::WINDOWS
+            && Device::desktopsRunLinux(
+                s_.hub.streams().listOfDevices.currentValue().value_or(QList<Device> {}));
+        auto* tag = new AppCategoryTag(platform, int(count), KitPalette::color(KitPalette::tagBlue),
+            std::nullopt, nullptr, linuxPcs ? std::optional<QString>(OsImage::linuxAsset) : std::nullopt);
         tag->setObjectName(QStringLiteral("tid_app_category_tag_") + valueName(platform));
         row->addWidget(tag);
     }

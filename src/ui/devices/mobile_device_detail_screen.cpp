@@ -3,6 +3,7 @@
 #include "foundation/clock_source.h"
 #include "foundation/language_state.h"
 #include "foundation/loc_key.h"
+#include "foundation/log_service.h"
 #include "foundation/platform_enum.h"
 #include "foundation/string_extensions.h"
 #include "foundation/text_input_formatter.h"
@@ -162,6 +163,7 @@ void MobileDeviceDetailScreen::dispose()
         streams.listOfUnhandledActions.removeListener(actionsListener_);
         listening_ = false;
     }
+    followed_.clear();
     scrollTimer_.cancel();
     scrollAnimation_.reset();
     BaseState::dispose();
@@ -692,12 +694,7 @@ QWidget* MobileDeviceDetailScreen::logoutWidgets(const Device& device, QWidget* 
             ProgressButton::Params {
                 .id = QStringLiteral("drawer_mobile::menu_logout_avatar"),
                 .onPressedAsync = [this]() -> QCoro::Task<Outcome<void>> {
-                    const std::optional<Avatar> actor = s_.hub.streams().selectedAvatar.currentValue();
-                    const QString from = s_.holder.deviceId().currentValue().value_or(QString());
-                    QCoro::Task<Outcome<void>> sent
-                        = s_.actions.avatarLogoutAction(actor ? &*actor : nullptr, from, deviceId_);
-                    const Outcome<void> outcome = co_await std::move(sent);
-                    report(outcome.ok(), outcome.ok() ? QString() : outcome.error().message());
+                    co_await sendSignOut(false);
                     co_return Outcome<void>::success();
                 },
                 .styles = ButtonStyles::PRIMARY_WHITE_ERROR(),
@@ -798,13 +795,55 @@ QCoro::Task<void> MobileDeviceDetailScreen::signOutAccount()
     const bool confirmed = co_await std::move(asked);
     if (!confirmed || !*alive)
         co_return;
-    const std::optional<Avatar> actor = s_.hub.streams().selectedAvatar.currentValue();
-    const QString from = s_.holder.deviceId().currentValue().value_or(QString());
-    QCoro::Task<Outcome<void>> sent
-        = s_.actions.accountLogoutAction(actor ? &*actor : nullptr, from, deviceId_);
-    const Outcome<void> outcome = co_await std::move(sent);
-    if (*alive)
-        report(outcome.ok(), outcome.ok() ? QString() : outcome.error().message());
+    co_await sendSignOut(true);
+}
+
+QCoro::Task<void> MobileDeviceDetailScreen::sendSignOut(bool account)
+{
+    const std::shared_ptr<bool> alive = alive_;
+    // The sender as the target checks it: on a web console, where nobody is selected, the
+    // parent signed in.
+    const std::optional<Avatar> actor = s_.hub.commandActor();
+    const QString from = s_.hub.commandDeviceId();
+    QCoro::Task<Outcome<QString>> sent = account
+        ? s_.actions.accountLogoutCommand(actor ? &*actor : nullptr, from, deviceId_)
+        : s_.actions.avatarLogoutCommand(actor ? &*actor : nullptr, from, deviceId_);
+    const Outcome<QString> outcome = co_await std::move(sent);
+    if (!*alive)
+        co_return;
+    report(outcome.ok(), outcome.ok() ? QString() : outcome.error().message());
+    if (outcome.ok())
+        followCommand(outcome.value());
+}
+
+void MobileDeviceDetailScreen::followCommand(const QString& commandId)
+{
+    const std::optional<Stream<std::optional<Action>>> stream = s_.actions.commandStream(commandId);
+    if (!stream)
+        return;
+    auto followed = std::make_shared<FollowedCommand>();
+    const std::weak_ptr<FollowedCommand> weak = followed;
+    followed->subscription = stream->listen(
+        [this, weak](const std::optional<Action>& action) {
+            const std::shared_ptr<FollowedCommand> held = weak.lock();
+            if (!held || held->answered || !action || (!action->doneAt() && !action->failedAt()))
+                return;
+            held->answered = true;
+            held->subscription.cancel();
+            // A cancel from here is the parent's own doing; any other failure is the device's
+            // answer, which the parent must see.
+            const QString reason = action->failureReason().value_or(QString());
+            if (action->failedAt() && reason != canceledReason)
+                report(false,
+                    reason.isEmpty() ? LocKey(QStringLiteral("global"), QStringLiteral("label_failed")).text()
+                                     : reason);
+        },
+        [this](const Error& error) {
+            s_.log.warnN(QStringLiteral("A sign-out command could not be followed: ") + error.message());
+        });
+    std::erase_if(followed_, [](const std::shared_ptr<FollowedCommand>& each) { return each->answered; });
+    if (!followed->answered)
+        followed_.push_back(std::move(followed));
 }
 
 QCoro::Task<void> MobileDeviceDetailScreen::cancelAction(Action action)
@@ -855,7 +894,6 @@ QCoro::Task<void> MobileDeviceDetailScreen::deleteDeviceConfirmDialog()
     const std::shared_ptr<bool> alive = alive_;
     auto failure = std::make_shared<std::optional<QString>>();
     SelectedDependenciesService* hub = &s_.hub;
-    GlobalDataHolder* holder = &s_.holder;
     ActionService* actions = &s_.actions;
     DeviceService* devices = &s_.devices;
     auto* dialog = new MobileConfirmDialog(MobileConfirmDialog::Params {
@@ -874,8 +912,8 @@ QCoro::Task<void> MobileDeviceDetailScreen::deleteDeviceConfirmDialog()
                     co_return Outcome<void>::success();
                 }
             }
-            const std::optional<Avatar> actor = hub->streams().selectedAvatar.currentValue();
-            const QString from = holder->deviceId().currentValue().value_or(QString());
+            const std::optional<Avatar> actor = hub->commandActor();
+            const QString from = hub->commandDeviceId();
             QCoro::Task<Outcome<void>> logout
                 = actions->avatarLogoutAction(actor ? &*actor : nullptr, from, device.id());
             const Outcome<void> loggedOut = co_await std::move(logout);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/stream_subscription.h"
 #include "foundation/timer_handle.h"
 #include "foundation/value_stream_controller.h"
 #include "model/action.h"
@@ -11,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QScrollArea;
 class QVBoxLayout;
@@ -97,6 +99,9 @@ private:
     QCoro::Task<void> write(DocumentMap fields);
     QCoro::Task<void> writePin(QString pin);
     QCoro::Task<void> cancelAction(Action action);
+    // Sends a sign-out command to the device and follows it: a refusal's reason is told.
+    QCoro::Task<void> sendSignOut(bool account);
+    void followCommand(const QString& commandId);
     void report(bool ok, const QString& error);
 
     const DevicesServices& s_;
@@ -127,6 +132,12 @@ private:
     ValueStreamController<QList<Action>>::Handle actionsListener_;
     ValueStreamController<QList<Device>>::Handle devicesListener_;
     bool listening_ = false;
+    // The commands sent from here, followed until the device carried them out or refused them.
+    struct FollowedCommand {
+        StreamSubscription subscription;
+        bool answered = false;
+    };
+    std::vector<std::shared_ptr<FollowedCommand>> followed_;
 };
 
 } // namespace zentavo

@@ -1,10 +1,14 @@
 #include "ui/report_issue/report_issue_dialog.h"
 
+#include "foundation/platform_enum.h"
+#include "model/device.h"
+
 #include "foundation/loc_key.h"
 #include "foundation/string_extensions.h"
 #include "foundation/validators.h"
 #include "hub/global_data_holder.h"
 #include "hub/selected_dependencies_service.h"
+#include "model/device.h"
 #include "services/report_issue_service.h"
 #include "services/uuid_service.h"
 #include "ui/report_issue/report_issue_services.h"
@@ -77,8 +81,9 @@ QLabel* heading(const QString& text, QWidget* parent)
 
 const QStringList& ReportIssueDialog::platformNames()
 {
-    static const QStringList names { QStringLiteral("Web"), QStringLiteral("Android"),
-        QStringLiteral("iOS") };
+    // The desktop programs too: this one runs on Linux PCs, the family's others on Windows or macOS.
+    static const QStringList names { QStringLiteral("Web"), QStringLiteral("Android"), QStringLiteral("iOS"),
+        title(PlatformEnum::WINDOWS), title(PlatformEnum::MACOS), Device::linuxTitle };
     return names;
 }
 

@@ -213,13 +213,21 @@ void AddManualSessionDialog::setNote(const QString& note)
 
 QCoro::Task<Session> AddManualSessionDialog::formSession()
 {
-    const Timestamp at = date_.value_or(s_.time.now());
+    // The session shows from its start to its end: one of a picked day starts at its midnight;
+    // one of today ends now, but starts no earlier than this morning's midnight, so that it
+    // stays on the day the dialog shows.
+    const Timestamp now = s_.time.now();
+    const qint64 durationMs = duration_ * 1000;
+    const qint64 startMs = date_ ? date_->toMillisecondsSinceEpoch()
+                                 : std::max(TimestampExtensions::toDayStart(now).toMillisecondsSinceEpoch(),
+                                     now.toMillisecondsSinceEpoch() - durationMs);
+    const Timestamp at = Timestamp::fromMillisecondsSinceEpoch(startMs);
     const QString avatarId = avatarId_.value_or(QString());
     const std::optional<Avatar> avatar = chosenAvatar();
     Session::Fields fields;
     fields.avatarId = avatarId;
     fields.createdAt = at;
-    fields.updatedAt = at;
+    fields.updatedAt = Timestamp::fromMillisecondsSinceEpoch(startMs + durationMs);
     fields.deviceId = deviceId_.value_or(QString());
     fields.profileId = modeId_.value_or(QString());
     fields.secondsOffline = double(duration_);

@@ -479,8 +479,9 @@ QCoro::Task<void> SessionDetailDialog::stop()
     QPointer<SessionDetailDialog> self(this);
     stopping_ = true;
     rebuild();
-    const std::optional<Avatar> selected = s_.hub.streams().selectedAvatar.currentValue();
-    const QString thisDevice = s_.holder.deviceId().currentValue().value_or(QString());
+    // On a web console nobody is selected: the command goes in the signed-in parent's name.
+    const std::optional<Avatar> selected = s_.hub.commandActor();
+    const QString thisDevice = s_.hub.commandDeviceId();
     Outcome<void> outcome = co_await s_.actions.avatarLogoutAction(
         selected ? &*selected : nullptr, thisDevice, session.fields().deviceId);
     if (outcome)

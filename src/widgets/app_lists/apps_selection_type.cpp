@@ -8,11 +8,15 @@ namespace zentavo::AppsSelection {
 
 QString title(AppsSelectionType type, PlatformEnum platform)
 {
+    return title(type, zentavo::title(platform));
+}
+
+QString title(AppsSelectionType type, const QString& platformName)
+{
     const QString key = type == AppsSelectionType::RESTRICT_APPS
         ? QStringLiteral("select_restricted_apps_dialog_title")
         : QStringLiteral("select_allowed_apps_dialog_title");
-    return StringExtensions::inject(
-        LocKey(QStringLiteral("mode_apps"), key).text(), zentavo::title(platform));
+    return StringExtensions::inject(LocKey(QStringLiteral("mode_apps"), key).text(), platformName);
 }
 
 QColor colour(AppsSelectionType type)

@@ -116,6 +116,16 @@ QString PlatformAppLists::platformTitle(PlatformEnum platform)
     return LocKey(QStringLiteral("app_constants"), QString::fromLatin1(key)).text();
 }
 
+QString PlatformAppLists::shownTitle(PlatformEnum platform) const
+{
+    if (platform != PlatformEnum::WINDOWS)
+        return platformTitle(platform);
+    const QList<Device> all = devices();
+    const bool anyLinux
+        = std::any_of(all.begin(), all.end(), [](const Device& device) { return device.runsLinux(); });
+    return anyLinux ? Device::desktopTitle(all) : platformTitle(platform);
+}
+
 AppCategory PlatformAppLists::cleared(const AppCategory& category, PlatformEnum platform)
 {
     AppCategory::Changes changes;
@@ -200,7 +210,7 @@ QWidget* PlatformAppLists::platformRow(int index)
     const bool present = hasDevice(platform);
     const QColor grey = KitPalette::color(KitPalette::mutedGrey);
     QList<QWidget*> lines;
-    auto* title = new PlainLabel(platformTitle(platform));
+    auto* title = new PlainLabel(shownTitle(platform));
     title->setStyleSheet(QStringLiteral("font-weight:700;color:%1;")
                              .arg(present ? KitPalette::color(KitPalette::darkText).name() : grey.name()));
     lines.append(title);
@@ -218,7 +228,11 @@ QWidget* PlatformAppLists::platformRow(int index)
             platform == PlatformEnum::ANDROID && binding_.showIcons));
     }
     QWidget* icon = nullptr;
-    if (const std::optional<QString> asset = OsImage::assetFor(platform))
+    const std::optional<QString> asset
+        = platform == PlatformEnum::WINDOWS && Device::desktopsRunLinux(devices())
+        ? std::optional<QString>(OsImage::linuxAsset)
+        : OsImage::assetFor(platform);
+    if (asset)
         icon = ImageU::asset(*asset, { .color = QColor(Qt::white), .height = 20, .width = 20 });
     QPointer<PlatformAppLists> self(this);
     return new StyledSectionButton(StyledSectionButton::Params {
@@ -410,13 +424,18 @@ QCoro::Task<void> PlatformAppLists::selectApps(
         .manualApps = offered,
     };
     if (selectionType) {
-        params.title = AppsSelection::title(*selectionType, platform);
+        params.title = AppsSelection::title(*selectionType,
+            platform == PlatformEnum::WINDOWS ? shownTitle(platform) : zentavo::title(platform));
         params.titleColor = AppsSelection::colour(*selectionType);
     } else {
         const char* key = platform == PlatformEnum::ANDROID ? "android_dialog_title"
             : platform == PlatformEnum::MACOS               ? "macos_dialog_title"
                                                             : "windows_dialog_title";
-        params.title = appListsText(key);
+        const QString shown = shownTitle(platform);
+        // PCs that run Linux are named so; the key's text names Windows.
+        params.title = platform == PlatformEnum::WINDOWS && shown != platformTitle(platform)
+            ? StringExtensions::inject(appListsText("desktop_dialog_title"), shown)
+            : appListsText(key);
         params.subtitle = StringExtensions::inject(appListsText("dialog_subtitle"), category.displayName());
     }
     auto* dialog = new SelectAppsDialog(s_, std::move(params));

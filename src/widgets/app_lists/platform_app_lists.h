@@ -87,6 +87,9 @@ public:
     static QString manualWord(PlatformEnum platform);
     // The platform's title text ("app_constants").
     static QString platformTitle(PlatformEnum platform);
+    // The title the family's devices call for: for the Windows platform the systems the PCs
+    // really run ("Linux", or "Windows / Linux") once one of them runs Linux.
+    QString shownTitle(PlatformEnum platform) const;
 
 Q_SIGNALS:
     void committed(const AppCategory& category);

@@ -17,7 +17,7 @@ constexpr int appCategorySymbolHeight = 16;
 }
 
 AppCategoryTag::AppCategoryTag(PlatformEnum platform, int count, std::optional<QColor> color,
-    std::optional<QColor> bgColor, QWidget* parent)
+    std::optional<QColor> bgColor, QWidget* parent, std::optional<QString> symbolAsset)
     : QFrame(parent)
     , foreground_(color.value_or(QColor(Qt::white)))
 {
@@ -31,7 +31,7 @@ AppCategoryTag::AppCategoryTag(PlatformEnum platform, int count, std::optional<Q
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 4, 10, 4);
     row->setSpacing(8);
-    if (const std::optional<QString> asset = OsImage::assetFor(platform)) {
+    if (const std::optional<QString> asset = symbolAsset ? symbolAsset : OsImage::assetFor(platform)) {
         symbol_ = ImageU::asset(*asset,
             { .color = foreground_, .height = appCategorySymbolHeight, .width = appCategorySymbolHeight },
             this);

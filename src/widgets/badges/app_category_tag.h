@@ -18,8 +18,10 @@ class AppCategoryTag : public QFrame {
     Q_OBJECT
 
 public:
+    // `symbolAsset` takes the place of the platform's picture (a PC that runs Linux).
     AppCategoryTag(PlatformEnum platform, int count, std::optional<QColor> color = std::nullopt,
-        std::optional<QColor> bgColor = std::nullopt, QWidget* parent = nullptr);
+        std::optional<QColor> bgColor = std::nullopt, QWidget* parent = nullptr,
+        std::optional<QString> symbolAsset = std::nullopt);
 
     QColor fill() const { return fill_; }
     QColor foreground() const { return foreground_; }

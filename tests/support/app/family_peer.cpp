@@ -9,9 +9,11 @@
 #include "cloud/document_snapshot.h"
 #include "cloud/firebase_auth.h"
 #include "cloud/firebase_auth_provider_impl.h"
+#include "cloud/function_client.h"
 #include "cloud/listener_registration.h"
 #include "cloud/query_snapshot.h"
 #include "foundation/app_shared_preferences.h"
+#include "foundation/clock_source.h"
 #include "foundation/json_codec.h"
 #include "foundation/slow_digest.h"
 #include "foundation/timestamp.h"
@@ -128,8 +130,34 @@ DocumentValue revived(const DocumentValue& value)
     return DocumentValue(std::move(made));
 }
 
+// The machine's clock moved by a fixed amount, so that a peer's time agrees with a test
+// program's fake clock (which moves with real time): tokens one mints, the other accepts.
+class ShiftedClock final : public ClockSource {
+public:
+    ShiftedClock(ClockSource& system, qint64 offsetMs)
+        : system_(system)
+        , offsetMs_(offsetMs)
+    {
+        install(this);
+    }
+    ~ShiftedClock() override { install(nullptr); }
+
+    qint64 nowMs() const override { return system_.nowMs() + offsetMs_; }
+    qint64 elapsedMs() const override { return system_.elapsedMs(); }
+    quint64 schedule(qint64 delayMs, qint64 periodMs, std::function<void()> action) override
+    {
+        return system_.schedule(delayMs, periodMs, std::move(action));
+    }
+    void cancel(quint64 id) override { system_.cancel(id); }
+
+private:
+    ClockSource& system_;
+    qint64 offsetMs_;
+};
+
 // The peer's side: the cloud and the live queries it keeps.
 struct Peer {
+    std::unique_ptr<ShiftedClock> clock;
     std::unique_ptr<EmbeddedDefault> cloud;
     QHash<QString, QHash<QString, DocumentMap>> delivered;
     QList<ListenerRegistration> listeners;
@@ -152,6 +180,12 @@ struct Peer {
     QString run(const QStringList& words)
     {
         const QString verb = words.value(0);
+        if (verb == QLatin1String("clock") && words.size() == 2 && !cloud) {
+            clock.reset();
+            ClockSource& system = ClockSource::instance();
+            clock = std::make_unique<ShiftedClock>(system, words[1].toLongLong() - system.nowMs());
+            return ok();
+        }
         if (verb == QLatin1String("open") && words.size() == 3) {
             EmbeddedDefault::Settings settings { words[1], AppSharedPreferences::env(), false, words[2] };
             auto opened = EmbeddedDefault::open(std::move(settings));
@@ -231,6 +265,38 @@ struct Peer {
                 },
                 20'000);
             return settled ? ok(QString::number(stored.size())) : err(QStringLiteral("the live query lags"));
+        }
+        if (verb == QLatin1String("pair") && words.size() == 2) {
+            // A PC nobody signed in to: it asks for a pairing code, watches the code's hand-off
+            // and signs in with the token a parent's program writes there.
+            const Outcome<HttpReply> reply
+                = finish(cloud->functions().callPlain(QStringLiteral("requestPairing"),
+                    DocumentMap { { QStringLiteral("deviceName"), words[1] },
+                        { QStringLiteral("platform"), QStringLiteral("Win32") } }));
+            if (!reply.ok() || reply.value().status != 200) {
+                return err(reply.ok() ? reply.value().text() : reply.error().toString());
+            }
+            const QString code
+                = JsonCodec::parse(reply.value().body).toMap().value(QStringLiteral("pairingCode")).toText();
+            FirebaseAuth* auth = cloud->auth().auth().get();
+            listeners.append(
+                cloud->database()
+                    ->collection(QStringLiteral("authentication"))
+                    .doc(code)
+                    .snapshots([auth](const DocumentSnapshot& snapshot) {
+                        const DocumentValue token = snapshot.data().value(QStringLiteral("customToken"));
+                        if (token.isText() && !token.toText().isEmpty() && !auth->currentUser()) {
+                            auth->signInWithCustomToken(token.toText()).then([](const auto&) {});
+                        }
+                    }));
+            return ok(code);
+        }
+        if (verb == QLatin1String("paired") && words.size() == 2) {
+            FirebaseAuth& auth = *cloud->auth().auth();
+            if (!QTest::qWaitFor([&auth] { return auth.currentUser().has_value(); }, words[1].toInt())) {
+                return err(QStringLiteral("not signed in"));
+            }
+            return ok(auth.currentUser()->uid);
         }
         if (verb == QLatin1String("lease") && words.size() == 2) {
             QElapsedTimer waited;

@@ -11,6 +11,8 @@ namespace zentavo {
 // family folder. The test's own executable started again with ZENTAVO_FAMILY_PEER set runs
 // `serve()`: it opens the embedded cloud on its data folder and the family folder, and answers
 // one command a line on its standard input with one line, "ok …" or "err …":
+//   clock <ms since the epoch>             (before open) the peer's time from now on runs from
+//                                          there with real time, as a test's fake clock does
 //   open <data folder> <family folder>     the cloud as its program opens it
 //   signup|signin <e-mail> <password>      "ok <uid>"
 //   get <path>                             "ok <json map>" of a document
@@ -21,6 +23,9 @@ namespace zentavo {
 //   settled <collection>                   waits until the live query's last delivery equals
 //                                          the store; "ok <documents>"
 //   lease <timeout ms>                     waits until this backend holds the lease; "ok <ms>"
+//   pair <device name>                     a signed-out PC's pairing code, "ok <code>"; from then
+//                                          on it signs in with the token handed over under it
+//   paired <timeout ms>                    waits until it is signed in; "ok <uid>"
 //   quit                                   closes the cloud and ends
 class FamilyPeer : public QObject {
     Q_OBJECT

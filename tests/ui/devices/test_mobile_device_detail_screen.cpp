@@ -7,6 +7,7 @@
 #include "model/device_location_data.h"
 #include "model/device_session_info.h"
 #include "model/mobile_data.h"
+#include "model/user.h"
 #include "services/device_service.h"
 #include "support/cloud/store_fixture.h"
 #include "support/foundation/finish_task.h"
@@ -296,6 +297,67 @@ private Q_SLOTS:
         QVERIFY(rig_->settle(
             [this] { return find(QStringLiteral("drawer_mobile::menu_logout_account")) != nullptr; }));
         QVERIFY(find(QStringLiteral("drawer_mobile::menu_logout_avatar")));
+    }
+
+    // The device marks the sign-out done or failed; a refusal's reason reaches the parent, the
+    // parent's own cancel does not come back as an error.
+    void theDevicesAnswerToASignOutReachesTheParent_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("errors");
+        const QString refusal = QStringLiteral("Refused: the sender is not a parent of this family");
+        QTest::newRow("refused") << "refused" << QStringList { QStringLiteral("ERROR ") + refusal };
+        QTest::newRow("carried out") << "done" << QStringList {};
+        QTest::newRow("cancelled here") << "cancelled" << QStringList {};
+    }
+    void theDevicesAnswerToASignOutReachesTheParent()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QStringList, errors);
+        putPhone([](Device::Fields& f) { f.lastSignedAccountId = PinFamily::account; });
+        open(popupPhone);
+        QTest::mouseClick(
+            find<ProgressButton>(QStringLiteral("drawer_mobile::menu_logout_account")), Qt::LeftButton);
+        submit(confirm(QStringLiteral("account_logout_confirm")));
+        QVERIFY(rig_->settle([this] { return find(QStringLiteral("pending_account_logout")) != nullptr; }));
+        QCOMPARE(actions().size(), 1);
+        const Action sent = actions().first();
+        const Timestamp now = Timestamp::fromMillisecondsSinceEpoch(PinServicesRig::defaultNowMs);
+        if (answer == QLatin1String("cancelled")) {
+            QTest::mouseClick(
+                find<ZtIconButton>(QStringLiteral("pending_account_logout_cancel")), Qt::LeftButton);
+        } else {
+            const Action answered = answer == QLatin1String("done")
+                ? sent.copyWith(Action::Changes { .doneAt = now })
+                : sent.copyWith(Action::Changes { .failedAt = now,
+                    .failureReason = QStringLiteral("Refused: the sender is not a parent of this family") });
+            rig_->putInAccount(QStringLiteral("actions/") + *sent.id(), answered.forRequest());
+        }
+        QVERIFY(rig_->settle(
+            [this] { return find(QStringLiteral("drawer_mobile::menu_logout_account")) != nullptr; }));
+        rig_->settle([&] { return rig_->toasts.shown.size() >= errors.size() && !errors.isEmpty(); });
+        QStringList shown;
+        for (const QString& toast : rig_->toasts.shown)
+            if (toast.startsWith(QStringLiteral("ERROR ")))
+                shown.append(toast);
+        QCOMPARE(shown, errors);
+    }
+
+    // A parent's web console selects nobody: the command goes in the signed-in parent's name,
+    // which the device checks.
+    void withNobodySelectedTheSignOutGoesInTheSignedInParentsName()
+    {
+        putPhone([](Device::Fields& f) { f.lastSignedAccountId = PinFamily::account; });
+        open(popupPhone);
+        rig_->hub().streams().selectedAvatar.add(std::nullopt);
+        rig_->hub().streams().selectedUser.add(
+            User::getInstance(PinFamily::parentUser, UserType::ACCOUNT_MANAGER));
+        QTest::mouseClick(
+            find<ProgressButton>(QStringLiteral("drawer_mobile::menu_logout_account")), Qt::LeftButton);
+        submit(confirm(QStringLiteral("account_logout_confirm")));
+        QVERIFY(rig_->settle([this] { return actions().size() == 1; }));
+        QCOMPARE(actions().first().userId(), PinFamily::parentUser);
+        QCOMPARE(actions().first().action(), QStringLiteral("Device logout"));
     }
 
     void noAccountNoSignOut()

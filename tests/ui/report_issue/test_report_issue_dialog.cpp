@@ -143,6 +143,21 @@ private Q_SLOTS:
             DocumentValue(DocumentList { "Web", "iOS" }));
     }
 
+    // The desktop programs are platforms a bug can affect too: this one on Linux PCs.
+    void aBugCanNameTheDesktopPlatforms()
+    {
+        open(IssueType::BUG);
+        typeTitle(QStringLiteral("The lock stays"));
+        for (const char* name : { "Windows", "macOS" })
+            QVERIFY2(find(QStringLiteral("tid_checkbox_") + QLatin1String(name)), name);
+        WidgetTestWindow::click(find(QStringLiteral("tid_checkbox_Linux")));
+        WidgetTestWindow::settle();
+        submit();
+        QCOMPARE(reports().size(), qsizetype(1));
+        QCOMPARE(
+            reports().first().data().value("affectedPlatforms"), DocumentValue(DocumentList { "Linux" }));
+    }
+
     void aBlankTitleSendsNothing_data()
     {
         QTest::addColumn<QString>("title");

@@ -180,15 +180,39 @@ private Q_SLOTS:
         QVERIFY(rig_->toasts.shown.isEmpty());
     }
 
-    void theDayAndTheMomentOfSaving()
+    // A session recorded by hand spans its duration (its row reads start - end): one of today
+    // ends at the moment of saving, but starts no earlier than today's midnight; one of a
+    // picked day starts at that day's midnight.
+    void theSessionSpansItsDurationOnItsDay_data()
     {
+        QTest::addColumn<bool>("yesterday");
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<qint64>("startFromNowMs");
+        QTest::addColumn<qint64>("startFromTodayMs");
+        QTest::newRow("15 min today: ended now") << false << qint64(900) << qint64(-900'000) << qint64(-1);
+        QTest::newRow("longer than today so far: from midnight")
+            << false << qint64(23 * 3600) << qint64(-1) << qint64(0);
+        QTest::newRow("15 min yesterday: from its midnight")
+            << true << qint64(900) << qint64(-1) << qint64(-86'400'000);
+    }
+    void theSessionSpansItsDurationOnItsDay()
+    {
+        QFETCH(bool, yesterday);
+        QFETCH(qint64, seconds);
+        QFETCH(qint64, startFromNowMs);
+        QFETCH(qint64, startFromTodayMs);
         open();
         dialog_->chooseMode(SessionsRig::kidMode);
-        QCOMPARE(formed().fields().createdAt.toMillisecondsSinceEpoch(), rig_->nowMs());
-        QCOMPARE(formed().fields().updatedAt, formed().fields().createdAt);
-        dialog_->chooseDay(Timestamp::fromMillisecondsSinceEpoch(rig_->nowMs() - 86'400'000));
-        QCOMPARE(formed().fields().createdAt.toMillisecondsSinceEpoch(), rig_->todayStartMs() - 86'400'000);
-        QCOMPARE(formed().fields().deviceId, QString());
+        dialog_->setDuration(seconds);
+        if (yesterday)
+            dialog_->chooseDay(Timestamp::fromMillisecondsSinceEpoch(rig_->nowMs() - 86'400'000));
+        const Session session = formed();
+        const qint64 start = session.fields().createdAt.toMillisecondsSinceEpoch();
+        QCOMPARE(start,
+            startFromNowMs != -1 ? rig_->nowMs() + startFromNowMs : rig_->todayStartMs() + startFromTodayMs);
+        QCOMPARE(session.fields().updatedAt.toMillisecondsSinceEpoch() - start, seconds * 1000);
+        QCOMPARE(session.fields().secondsOffline, double(seconds));
+        QCOMPARE(session.fields().deviceId, QString());
     }
 
     void theNoteIsNullUntilTyped()

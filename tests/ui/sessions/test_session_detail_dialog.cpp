@@ -111,7 +111,9 @@ private Q_SLOTS:
         QCOMPARE(sent.size(), 1);
         const Action& logout = sent.first();
         QCOMPARE(logout.action(), QStringLiteral("Avatar logout"));
-        QCOMPARE(logout.userId(), QStringLiteral("SYSTEM_USER"));
+        // Nobody selected (a parent's console): in the signed-in parent's name, which the
+        // session's device checks; a command in nobody's name it would refuse.
+        QCOMPARE(logout.userId(), PinFamily::parentUser);
         QCOMPARE(logout.targetUserId(), std::optional<QString>(QStringLiteral("SYSTEM_USER")));
         QCOMPARE(logout.reason(), std::optional<QString>(QStringLiteral("User logout requested")));
         QCOMPARE(logout.targetDeviceId(), std::optional<QString>(SessionsRig::studyPc));
