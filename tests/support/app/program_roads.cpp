@@ -14,6 +14,8 @@
 #include "support/cloud/store_fixture.h"
 #include "support/foundation/finish_task.h"
 #include "ui/onboarding/onboarding_view.h"
+#include "ui/setup_device/setup_device_view.h"
+#include "ui/setup_device/usage_type_carousel.h"
 #include "ui/super_admin/super_admin_dashboard_view.h"
 #include "ui/super_admin/super_admin_side_bar.h"
 #include "widgets/navigation/desktop_router.h"
@@ -165,11 +167,26 @@ bool ProgramRoads::openWebAddress(ProgramRig& rig, const QString& route)
     return onRoute(rig, route);
 }
 
-bool ProgramRoads::setUpThisPc(ProgramRig& rig)
+bool ProgramRoads::setUpThisPc(ProgramRig& rig, DeviceUsageType usage)
 {
-    return onRoute(rig, DesktopRouter::setupDeviceRoute)
-        && rig.type(QStringLiteral("page_device_view::device_quit_pin"), unlockPin)
-        && rig.click(QStringLiteral("global::continue")) && onRoute(rig, DesktopRouter::selectUserRoute);
+    if (!onRoute(rig, DesktopRouter::setupDeviceRoute)
+        || !rig.type(QStringLiteral("page_device_view::device_quit_pin"), unlockPin))
+        return false;
+    // The first card is in view: a tap chooses it; the others are reached by the arrow.
+    const int page = static_cast<int>(UsageTypeCarousel::pageTypes().indexOf(usage));
+    if (page == 0 && !rig.click(QStringLiteral("usage_card_") + valueName(usage)))
+        return false;
+    for (int step = 0; step < page; ++step) {
+        if (!rig.click(QStringLiteral("tid_usage_next")))
+            return false;
+        rig.wait(static_cast<int>(UsageTypeCarousel::animationMs) + 100);
+    }
+    auto* view = qobject_cast<SetupDeviceView*>(rig.find(QStringLiteral("SetupDeviceView")));
+    if (!view || !rig.waitFor([view, usage] { return view->usageType() == usage; }, 2'000)) {
+        qWarning("Who uses this PC was not chosen");
+        return false;
+    }
+    return rig.click(QStringLiteral("global::continue")) && onRoute(rig, DesktopRouter::selectUserRoute);
 }
 
 bool ProgramRoads::chooseChild(ProgramRig& rig, const QString& name)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/document_map.h"
+#include "model/device_usage_type.h"
 
 #include <QString>
 #include <functional>
@@ -25,8 +26,9 @@ public:
     static bool finishWizardWithOneChild(ProgramRig& rig, const QString& name = childName);
     // The web build: the route typed into the address line, as a person opens an address.
     static bool openWebAddress(ProgramRig& rig, const QString& route);
-    // The registration of this PC for the family's children, to the choice of user.
-    static bool setUpThisPc(ProgramRig& rig);
+    // The registration of this PC, who uses it chosen on the carousel (its first card, only
+    // parents, unless told otherwise), to the choice of user.
+    static bool setUpThisPc(ProgramRig& rig, DeviceUsageType usage = DeviceUsageType::ONLY_PARENT);
     // The choice of the child and a mode on this PC, to the child's dashboard.
     static bool chooseChild(ProgramRig& rig, const QString& name = childName);
     // The road of a new family: sign-up, wizard, this PC, the child's dashboard.
