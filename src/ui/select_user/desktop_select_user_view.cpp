@@ -8,10 +8,10 @@
 #include "foundation/toast_type.h"
 #include "hub/desktop_native_methods.h"
 #include "hub/global_data_holder.h"
+#include "hub/parent_proof.h"
 #include "hub/selected_dependencies_service.h"
 #include "model/action.h"
 #include "model/avatar_list_extension.h"
-#include "model/device_usage_type.h"
 #include "model/session.h"
 #include "model/user.h"
 #include "services/action_service.h"
@@ -296,9 +296,9 @@ bool DesktopSelectUserView::asksParentToProveFirst(const Avatar& avatar) const
 {
     if (!avatar.isAdmin())
         return false;
-    // A PC used only by parents keeps its open door; anywhere a child sits, an unguarded
-    // parent row would be a session without limits.
-    return !device_ || device_->fields().deviceUsageType != DeviceUsageType::ONLY_PARENT;
+    // A PC used only by parents keeps its open door; anywhere a child sits (ParentProof), an
+    // unguarded parent row would be a session without limits.
+    return ParentProof::childrenUse(device_, services_.hub.streams());
 }
 
 void DesktopSelectUserView::onTapAvatar(const Avatar& avatar)
@@ -632,6 +632,8 @@ QWidget* DesktopSelectUserView::buildContent()
                 email = user.email().value_or(QString()).trimmed();
         }
         forgotPin_ = new ForgotPinView(email, PinViewType::EMBEDDED, services_.pins);
+        // Only a parent without a PIN comes here: the code comes before a first PIN.
+        forgotPin_->setPurpose(ForgotPinView::Purpose::firstPin);
         connect(forgotPin_, &ForgotPinView::finished, this, [this](bool accepted) {
             if (accepted)
                 setPageState(PageState::SETUP_PIN);

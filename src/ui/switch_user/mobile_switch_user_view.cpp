@@ -6,9 +6,9 @@
 #include "foundation/toast_type.h"
 #include "foundation/user_type.h"
 #include "hub/global_data_holder.h"
+#include "hub/parent_proof.h"
 #include "hub/selected_dependencies_service.h"
 #include "model/avatar_list_extension.h"
-#include "model/device_usage_type.h"
 #include "model/user.h"
 #include "services/user_service.h"
 #include "ui/switch_user/switch_user_services.h"
@@ -217,11 +217,11 @@ QCoro::Task<bool> MobileSwitchUserView::proveIdentity(Avatar avatar)
         const std::optional<QVariant> passed = co_await WidgetExtension::showInPopup(this, pad);
         co_return *alive&& passed && passed->toBool();
     }
-    const bool onlyParents = device_ && device_->fields().deviceUsageType == DeviceUsageType::ONLY_PARENT;
-    if (!avatar.isAdmin() || onlyParents)
+    if (!avatar.isAdmin() || !ParentProof::switchNeedsProof(device_, currentAvatar_, services_.hub.streams()))
         co_return true;
-    // A parent without a PIN on a PC children use: whoever taps the row would get a session
-    // without limits, so the parent proves the account's address and sets a PIN first.
+    // A parent without a PIN where a child may be at the keyboard (a child in use, or a PC
+    // children use): whoever taps the row would get a session without limits, so the parent
+    // proves the account's address and sets a PIN first.
     const QString email = user ? user->email().value_or(QString()).trimmed() : QString();
     if (email.isEmpty()) {
         ToastPresenter::showTopStyledToast(ToastPresenter::Options {
@@ -235,6 +235,7 @@ QCoro::Task<bool> MobileSwitchUserView::setFirstParentPin(Avatar avatar, QString
 {
     const std::shared_ptr<bool> alive = alive_;
     auto* form = new ForgotPinView(email, PinViewType::POPUP, services_.pins);
+    form->setPurpose(ForgotPinView::Purpose::firstPin);
     QObject::connect(form, &ForgotPinView::finished, form, [form](bool accepted) {
         BlurredPopup::close(form, accepted ? std::optional<QVariant>(true) : std::nullopt);
     });

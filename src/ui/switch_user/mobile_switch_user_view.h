@@ -23,7 +23,8 @@ struct SwitchUserServices;
 // Hands the PC to another member of the family, changes the current avatar's mode, or signs
 // only the current avatar out, without the locked choice of user. Another avatar proves it is
 // them with their PIN on the desktop host (a parent without one sets it first, after the code
-// mailed to them); the mode switch sheet, opened next, sends the change.
+// mailed to them, wherever a child may be at the keyboard: ParentProof); the mode switch
+// sheet, opened next, sends the change.
 class MobileSwitchUserView : public BaseState {
     Q_OBJECT
 

@@ -231,6 +231,17 @@ QString ProgramRoads::mailedCode(ProgramRig& rig, const QString& address)
     return found.hasMatch() ? found.captured(1) : QString();
 }
 
+QString ProgramRoads::mailedPinCode(ProgramRig& rig, const QString& address)
+{
+    // The four capitals of the code that proves a parent before a PIN is set.
+    static const QRegularExpression code(QStringLiteral(R"(\b([A-Z]{4})\b)"));
+    const std::optional<Outbox::Mail> mail = rig.outbox().latestTo(address);
+    if (!mail)
+        return {};
+    const QRegularExpressionMatch found = code.match(mail->text);
+    return found.hasMatch() ? found.captured(1) : QString();
+}
+
 namespace {
 
 // Taps the PIN on the pad's keys, then its OK key when it has one.
@@ -274,7 +285,7 @@ bool ProgramRoads::chooseParent(ProgramRig& rig)
     rig.waitFor([&] { return rig.route() == DesktopRouter::mainRoute || rig.find(sendCode); });
     if (rig.route() != DesktopRouter::mainRoute) {
         QString code;
-        if (!rig.click(sendCode) || !rig.waitFor([&] { return !(code = mailedCode(rig)).isEmpty(); })
+        if (!rig.click(sendCode) || !rig.waitFor([&] { return !(code = mailedPinCode(rig)).isEmpty(); })
             || !rig.type(QStringLiteral("mobile_pin_verify::enter_verification_code"), code)
             || !rig.click(QStringLiteral("mobile_pin_verify::verify_code"))
             || !rig.waitForControl(QStringLiteral("tid_pin_btn_1")) || !tapPin(rig, parentPin)

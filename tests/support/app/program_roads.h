@@ -51,6 +51,8 @@ public:
     static bool openConsolePage(ProgramRig& rig, const QString& route);
     // The code in the newest mail to the address, or "".
     static QString mailedCode(ProgramRig& rig, const QString& address = email);
+    // The letters of the PIN verification code in the newest mail to the address, or "".
+    static QString mailedPinCode(ProgramRig& rig, const QString& address = email);
     // From the child's dashboard: the first activity offered to complete, through the bonus
     // chooser with the count stepped up to `times`, until the chooser has closed. Gives the
     // activity's name, or "" when the road was blocked.

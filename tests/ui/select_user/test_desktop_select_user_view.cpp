@@ -663,6 +663,33 @@ private Q_SLOTS:
         QVERIFY(commands().isEmpty());
     }
 
+    // A PC set up for parents only that has run a child's session is one children use: a
+    // parent without a PIN proves it before being taken there.
+    void aChildsSessionOnAParentsPcMakesTheParentProveIt()
+    {
+        putPc(DeviceUsageType::ONLY_PARENT);
+        Session::Fields fields;
+        fields.avatarId = secondKid;
+        fields.userId = secondKidUser;
+        fields.deviceId = PinFamily::pc;
+        fields.profileId = PinFamily::mode;
+        fields.createdAt = rig_->pins.time().now();
+        fields.updatedAt = rig_->pins.time().now();
+        hub().put(accounts() + QStringLiteral("/sessions/s-kid"),
+            Session(QStringLiteral("s-kid"), fields).forRequest());
+        DesktopSelectUserView* shown = open();
+        QVERIFY(shown);
+        QVERIFY(rig_->advanceUntil([&] {
+            const auto& last = hub().hub->streams().lastSessionByAvatarAndDevice.currentValue();
+            return last && last->contains(Pair<QString, QString>(secondKid, PinFamily::pc));
+        }));
+        QVERIFY(tap(QStringLiteral("tid_user_") + secondParent));
+        QVERIFY(reaches(DesktopSelectUserView::PageState::FORGOT_PIN));
+        QVERIFY(rig_->advanceUntil([&] { return shown->forgotPinView() != nullptr; }));
+        // Its title says a first PIN is set up, not that one was forgotten.
+        QCOMPARE(shown->forgotPinView()->title(), text("mobile_pin_verify", "first_pin"));
+    }
+
     void aTappedModeIsAppliedByTheHub()
     {
         putMode(QStringLiteral("play"), QStringLiteral("Play"), { secondKid });
