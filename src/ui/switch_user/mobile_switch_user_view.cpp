@@ -93,6 +93,7 @@ void MobileSwitchUserView::dispose()
     streams.selectedDevice.removeListener(std::exchange(deviceHandle_, {}));
     streams.listOfAvatars.removeListener(std::exchange(avatarsHandle_, {}));
     streams.selectedAvatar.removeListener(std::exchange(avatarHandle_, {}));
+    streams.lastSessionByAvatarAndDevice.removeListener(std::exchange(sessionsHandle_, {}));
     BaseState::dispose();
 }
 
@@ -101,26 +102,39 @@ QCoro::Task<void> MobileSwitchUserView::postInit()
     HubStreams& streams = services_.hub.streams();
     deviceHandle_ = streams.selectedDevice.listen(this, [this](const std::optional<Device>& device) {
         device_ = device;
+        orderAvatars();
         updState();
     });
     avatarsHandle_ = streams.listOfAvatars.listen(this, [this](const std::optional<QList<Avatar>>& avatars) {
-        if (!avatars) {
-            avatars_.reset();
-        } else {
-            const HubStreams& hub = services_.hub.streams();
-            const std::optional<QString> deviceId = hub.selectedDevice.currentValue()
-                ? std::optional<QString>(hub.selectedDevice.currentValue()->id())
-                : std::nullopt;
-            avatars_ = AvatarListExtension::sortByLastSession(
-                *avatars, hub.lastSessionByAvatarAndDevice.currentValue(), deviceId);
-        }
+        hubAvatars_ = avatars;
+        orderAvatars();
         updState();
     });
+    // The order follows the sessions as they are known, whichever of the three came last.
+    sessionsHandle_ = streams.lastSessionByAvatarAndDevice.listen(
+        this, [this](const std::optional<HubStreams::LastSessionByDevice>&) {
+            orderAvatars();
+            updState();
+        });
     avatarHandle_ = streams.selectedAvatar.listen(this, [this](const std::optional<Avatar>& avatar) {
         currentAvatar_ = avatar;
         updState();
     });
     co_return;
+}
+
+void MobileSwitchUserView::orderAvatars()
+{
+    if (!hubAvatars_) {
+        avatars_.reset();
+        return;
+    }
+    // The PC's own id, as the choice of user orders them, even before its record arrives.
+    std::optional<QString> deviceId = services_.holder.deviceId().currentValue();
+    if (!deviceId && device_)
+        deviceId = device_->id();
+    avatars_ = AvatarListExtension::sortByLastSession(
+        *hubAvatars_, services_.hub.streams().lastSessionByAvatarAndDevice.currentValue(), deviceId);
 }
 
 QList<Avatar> MobileSwitchUserView::others() const

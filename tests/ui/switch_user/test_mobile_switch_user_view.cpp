@@ -9,6 +9,7 @@
 #include "hub/selected_dependencies_service.h"
 #include "model/device_usage_type.h"
 #include "model/profile.h"
+#include "model/session.h"
 #include "model/user.h"
 #include "services/user_service.h"
 #include "support/cloud/fake_http_client.h"
@@ -166,6 +167,35 @@ private Q_SLOTS:
         QVERIFY(!rig_->window->find(QStringLiteral("tid_user_") + PinFamily::parent));
         QVERIFY(!rig_->window->find(QStringLiteral("tid_user_") + secondKid));
         QVERIFY(rig_->window->find(QStringLiteral("choose_bonus_close")));
+    }
+
+    // The others are in the order of their last session on this PC, the same in the view that
+    // is open and in the next one opened: a session that starts while a view is open reorders
+    // it, rather than only the views opened later.
+    void theOrderIsTheSameInEveryOpeningAndFollowsTheSessions()
+    {
+        MobileSwitchUserView* first = open();
+        QVERIFY(first);
+        const QStringList before = ids(first->others());
+        QVERIFY(before.last() != secondKid || before.first() != secondKid);
+        Session::Fields fields;
+        fields.avatarId = secondKid;
+        fields.userId = secondKidUser;
+        fields.deviceId = PinFamily::pc;
+        fields.profileId = PinFamily::mode;
+        fields.createdAt = rig_->time().now();
+        fields.updatedAt = rig_->time().now();
+        rig_->hub.put(accounts() + QStringLiteral("/sessions/s-kim"),
+            Session(QStringLiteral("s-kim"), fields).forRequest());
+        QVERIFY(rig_->advanceUntil([&] {
+            const auto& last = rig_->hub.hub->streams().lastSessionByAvatarAndDevice.currentValue();
+            return last && last->contains(Pair<QString, QString>(secondKid, PinFamily::pc));
+        }));
+        auto* second = new MobileSwitchUserView(*services_, rig_->window->page());
+        second->show();
+        QVERIFY(rig_->advanceUntil([&] { return second->others().size() == first->others().size(); }));
+        QCOMPARE(ids(second->others()).first(), secondKid);
+        QCOMPARE(ids(first->others()), ids(second->others()));
     }
 
     void theSwitchModeLabelKeepsClearOfItsOutline()
