@@ -205,6 +205,10 @@ QWidget* SetupDeviceView::buildForm()
     usageHint_->setAlignment(Qt::AlignCenter);
     usageHint_->setWordWrap(true);
     usageHint_->setFont(theme.font(Theme::TextRole::bodyMedium));
+    // Its place stays once a kind is chosen: Continue does not move under the pointer.
+    QSizePolicy hintPolicy = usageHint_->sizePolicy();
+    hintPolicy.setRetainSizeWhenHidden(true);
+    usageHint_->setSizePolicy(hintPolicy);
     fields->addWidget(usageHint_);
     showUsageHint(false);
     fields->addSpacing(8);
@@ -251,6 +255,9 @@ void SetupDeviceView::showUsageHint(bool refused)
     // On the blue page the usual red cannot be read.
     const QColor ink = refused ? KitPalette::color(KitPalette::errorOnDark) : theme.colorScheme().onPrimary;
     usageHint_->setStyleSheet(QStringLiteral("color: %1;").arg(ink.name()));
+    QFont font = theme.font(Theme::TextRole::bodyMedium);
+    font.setBold(refused);
+    usageHint_->setFont(font);
     usageHint_->setVisible(!usageType_);
 }
 
