@@ -146,6 +146,11 @@ void DesktopPostLogin::onPostLoginEnd(const Device& device)
         toChoiceOfUser();
         return;
     }
+    awaitAvatars(device);
+}
+
+void DesktopPostLogin::awaitAvatars(const Device& device)
+{
     // Whether the one kept is a parent shows once the family's avatars are there.
     services_.hub.streams().listOfAvatars.oneTimeListen(
         this, [this, device](const std::optional<QList<Avatar>>& avatars) { openKept(device, avatars); });
@@ -155,6 +160,11 @@ void DesktopPostLogin::openKept(const Device& device, const std::optional<QList<
 {
     if (!isShown())
         return;
+    // A list taken back (a sign-out on its way) is no answer yet.
+    if (!avatars) {
+        awaitAvatars(device);
+        return;
+    }
     GlobalDataHolder& holder = services_.holder;
     const std::optional<QString> avatarId = holder.avatarId().currentValue();
     bool parent = false;

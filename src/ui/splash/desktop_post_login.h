@@ -43,6 +43,7 @@ private:
     void fetchAndUpdateDevice();
     void setDevice(const QList<Device>& devices, const Device& local);
     void onPostLoginEnd(const Device& device);
+    void awaitAvatars(const Device& device);
     void openKept(const Device& device, const std::optional<QList<Avatar>>& avatars);
     void toChoiceOfUser();
     bool isShown() const;
