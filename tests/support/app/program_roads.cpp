@@ -295,6 +295,39 @@ bool ProgramRoads::chooseParent(ProgramRig& rig)
     return onRoute(rig, DesktopRouter::mainRoute);
 }
 
+bool ProgramRoads::changeUserToParent(ProgramRig& rig)
+{
+    const QString parentRow = QStringLiteral("tid_user_") + parentAvatarId(rig);
+    if (!rig.click(QStringLiteral("global::change_user")) || !rig.click(parentRow))
+        return false;
+    // A child is at the keyboard: the parent proves it is them in pop-ups.
+    const QString sendCode = QStringLiteral("mobile_pin_verify::send_verification_code");
+    const auto confirm = [&rig](const QString& pin) {
+        for (const QChar digit : pin) {
+            if (!rig.click(QStringLiteral("tid_pin_btn_") + digit))
+                return false;
+        }
+        return rig.click(QStringLiteral("global::tid_next"));
+    };
+    rig.waitFor([&] { return rig.find(sendCode) || rig.find(QStringLiteral("tid_pin_btn_1")); });
+    if (rig.find(sendCode)) {
+        QString code;
+        if (!rig.click(sendCode) || !rig.waitFor([&] { return !(code = mailedPinCode(rig)).isEmpty(); })
+            || !rig.type(QStringLiteral("mobile_pin_verify::enter_verification_code"), code)
+            || !rig.click(QStringLiteral("mobile_pin_verify::verify_code"))
+            || !rig.waitForControl(QStringLiteral("tid_pin_btn_1")) || !confirm(parentPin))
+            return false;
+        rig.wait(300);
+    }
+    if (!confirm(parentPin))
+        return false;
+    if (rig.waitFor([&rig] { return rig.find(QStringLiteral("MobileParentHome")) != nullptr; }))
+        return true;
+    qWarning(
+        "The parent's home did not open; shown: %s", qPrintable(rig.visibleTestIds().join(QLatin1Char(' '))));
+    return false;
+}
+
 bool ProgramRoads::finishCoachTour(ProgramRig& rig)
 {
     const QString mark = QStringLiteral("dashboard_coach_mark");

@@ -38,6 +38,10 @@ public:
     // The choice of the parent on this PC, to the parent's home (through the code mailed to
     // the parent and a new PIN, where the PC asks the parent to prove it first).
     static bool chooseParent(ProgramRig& rig);
+    // From a child's dashboard: "Change user" and the parent's row, through the parent's
+    // proof (the PIN, or for a parent without one the mailed code and a new PIN), until the
+    // parent's home shows.
+    static bool changeUserToParent(ProgramRig& rig);
     // Through the parent's home's coach tour, when it shows, to its end.
     static bool finishCoachTour(ProgramRig& rig);
     // The road of a new family to the parent's home, its coach tour done.
