@@ -813,6 +813,7 @@ QWidget* DesktopSelectUserView::noModeNote()
             .onPressed = [this, avatar] { goOnWithoutMode(avatar).then([] {}); },
             .styles = ButtonStyles::PRIMARY(),
             .text = splashText("go_on_without_mode"),
+            .width = goOnWidth,
         });
         lines->addWidget(goOn, 0, Qt::AlignHCenter);
     }

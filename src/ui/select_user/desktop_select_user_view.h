@@ -56,6 +56,7 @@ public:
 
     static constexpr int topGap = 58;
     static constexpr int titlePixelSize = 44;
+    static constexpr int goOnWidth = 282;
 
     explicit DesktopSelectUserView(const SelectUserServices& services, QWidget* parent = nullptr);
     ~DesktopSelectUserView() override;
