@@ -250,7 +250,7 @@ QCoro::Task<void> DeviceActionProcessor::changeMode(const Action& action)
     // The session engine measures the pause since this stamp when the next session starts.
     holder_.preferences().setLastLockTimeStamp(time_.now().toMillisecondsSinceEpoch() + lastLockDelayMs);
 
-    QString modeId;
+    std::optional<QString> modeId;
     QString avatarId;
     QString userId;
     try {
@@ -262,12 +262,14 @@ QCoro::Task<void> DeviceActionProcessor::changeMode(const Action& action)
         const std::optional<QString> context = shell && shell->hasNavigator()
             ? std::optional<QString>(QStringLiteral("navigator"))
             : std::nullopt;
-        if (!mode || !avatar || !user || !context) {
+        // A request without a mode takes a parent without one; targetRefusal refuses it for
+        // anybody else.
+        if (!avatar || !user || !context) {
             throw Exception(QStringLiteral("Cannot change mode. targetModeId: ") + nullable(mode)
                 + QStringLiteral(", targetAvatarId: ") + nullable(avatar) + QStringLiteral(", targetUserId: ")
                 + nullable(user) + QStringLiteral(", context: ") + nullable(context));
         }
-        modeId = *mode;
+        modeId = mode;
         avatarId = *avatar;
         userId = *user;
     } catch (const std::exception& error) {
@@ -412,7 +414,7 @@ std::optional<QString> DeviceActionProcessor::senderRefusal(
 }
 
 std::optional<QString> DeviceActionProcessor::targetRefusal(
-    const QString& avatarId, const QString& userId, const QString& modeId) const
+    const QString& avatarId, const QString& userId, const std::optional<QString>& modeId) const
 {
     const QList<Avatar> avatars = streams_.listOfAvatars.currentValue().value_or(QList<Avatar>());
     const auto avatar
@@ -421,8 +423,11 @@ std::optional<QString> DeviceActionProcessor::targetRefusal(
         return unknownTargetAvatarReason;
     if (avatar->userId() != userId)
         return targetUserMismatchReason;
+    // Only a parent goes without a mode: a child's session needs the mode's limits.
+    if (!modeId)
+        return avatar->isAdmin() ? std::nullopt : std::optional<QString>(childWithoutModeReason);
     const QList<Profile> modes = streams_.listOfProfiles.currentValue().value_or(QList<Profile>());
-    if (std::none_of(modes.begin(), modes.end(), [&](const Profile& p) { return p.id() == modeId; }))
+    if (std::none_of(modes.begin(), modes.end(), [&](const Profile& p) { return p.id() == *modeId; }))
         return unknownTargetModeReason;
     return std::nullopt;
 }

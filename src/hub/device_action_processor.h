@@ -66,6 +66,8 @@ public:
         = QStringLiteral("Refused: the target child belongs to another user");
     static inline const QString unknownTargetModeReason
         = QStringLiteral("Refused: the target mode is not in this family");
+    static inline const QString childWithoutModeReason
+        = QStringLiteral("Refused: a child cannot use this PC without a mode");
     // How long a session start after a change of child waits before it counts as a new one.
     static constexpr qint64 lastLockDelayMs = 5000;
 
@@ -101,7 +103,7 @@ private:
     std::optional<QString> senderRefusal(
         const Action& action, ActionType kind, const QString& thisDevice) const;
     std::optional<QString> targetRefusal(
-        const QString& avatarId, const QString& userId, const QString& modeId) const;
+        const QString& avatarId, const QString& userId, const std::optional<QString>& modeId) const;
 
     // The marks: the write starts at once and its outcome is logged when it fails; callers
     // that need the outcome await the task.

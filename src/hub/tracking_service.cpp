@@ -226,6 +226,15 @@ QCoro::Task<bool> TrackingService::startSession(int retry)
     const std::optional<Avatar> avatar = hub_.streams().lastAvatar;
     const std::optional<Profile> mode = hub_.streams().lastProfile;
     const std::optional<Device> device = hub_.streams().selectedDevice.currentValue();
+    const std::optional<QString> modeId = holder_.profileId().currentValue();
+    if (avatar && avatar->isAdmin() && !avatar->isPlaceholder() && (!modeId || modeId->isEmpty())) {
+        // A parent taken without a mode (the family has none to choose): the console opens,
+        // with nothing to track or limit.
+        log_.info(
+            QStringLiteral("No session for ") + avatar->name() + QStringLiteral(": a parent without a mode"));
+        setLock(false);
+        co_return false;
+    }
     if (!avatar || !mode || !device) {
         log_.info(QStringLiteral("Could NOT start session. Retry in 1 sec. avatar==null: ") + yesNo(!avatar)
             + QStringLiteral(", profile==null: ") + yesNo(!mode) + QStringLiteral(", device==null: ")

@@ -274,6 +274,22 @@ QCoro::Task<Outcome<QString>> ActionService::changeModeAction(const Avatar* acto
         targetDeviceId, reason, DocumentValue(std::move(payload)));
 }
 
+QCoro::Task<Outcome<QString>> ActionService::changeToParentWithoutModeAction(
+    const Avatar* actor, const QString& deviceId, const Avatar& parent, const QString& targetDeviceId)
+{
+    QString reason = QStringLiteral("The ") + (actor ? actor->name() : Action::systemUserId)
+        + QStringLiteral(" changed to a parent without a mode");
+    if (!actor || actor->id() != parent.id()) {
+        reason += QStringLiteral(": ") + parent.name();
+    }
+    DocumentMap payload {
+        { QStringLiteral("targetUserId"), parent.userId() },
+        { QStringLiteral("targetAvatarId"), parent.id() },
+    };
+    return identifiedCommand(wireValue(ActionType::changeModeRequest), actor, deviceId, parent.userId(),
+        targetDeviceId, reason, DocumentValue(std::move(payload)));
+}
+
 QCoro::Task<Outcome<void>> ActionService::avatarLogoutAction(
     const Avatar* actor, const QString& deviceId, const QString& targetDeviceId)
 {

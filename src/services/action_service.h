@@ -66,6 +66,11 @@ public:
     // command it wrote, so that its sender can follow it (commandStream) to done or failed.
     [[nodiscard]] QCoro::Task<Outcome<QString>> changeModeAction(const Avatar* actor, const QString& deviceId,
         const Avatar& target, const QString& targetDeviceId, const Profile& mode);
+    // The same change for a parent where there is no mode to choose: the parent is taken
+    // without one (the parent's console has no limits to apply), so a family whose last mode
+    // was deleted can still reach the console and add one. The request carries no mode id.
+    [[nodiscard]] QCoro::Task<Outcome<QString>> changeToParentWithoutModeAction(
+        const Avatar* actor, const QString& deviceId, const Avatar& parent, const QString& targetDeviceId);
     [[nodiscard]] QCoro::Task<Outcome<void>> avatarLogoutAction(
         const Avatar* actor, const QString& deviceId, const QString& targetDeviceId);
     [[nodiscard]] QCoro::Task<Outcome<void>> accountLogoutAction(

@@ -77,6 +77,14 @@ bool QuitShortcutService::checkSecretCode(const QString& entered)
     return false;
 }
 
+bool QuitShortcutService::acceptIfTodaysCode(const QString& entered)
+{
+    if (secret_.isEmpty() || lockout_.isLockedOut() || !equalInConstantTime(entered, getCurrentSecretCode()))
+        return false;
+    lockout_.recordRight();
+    return true;
+}
+
 bool QuitShortcutService::isLockedOut()
 {
     return lockout_.isLockedOut();

@@ -32,6 +32,9 @@ public:
     // Whether the entered text is today's code; shares the PIN's lock-out, so three wrong
     // entries refuse even the right code for 180 s. Always no without a secret.
     bool checkSecretCode(const QString& entered);
+    // The same check for an entry that may also be the PC's quit PIN: a right code counts as
+    // right, anything else counts nothing here (the PIN's check counts the wrong entry once).
+    bool acceptIfTodaysCode(const QString& entered);
     // Whether the shared lock-out refuses every entry now, and since when (corrected clock).
     bool isLockedOut();
     std::optional<QDateTime> lockedOutSince() const;

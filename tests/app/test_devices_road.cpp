@@ -55,11 +55,8 @@ private Q_SLOTS:
         ProgramRig rig;
         QVERIFY(rig.start());
         QVERIFY(ProgramRoads::newFamilyToChildDashboard(rig));
-        QVERIFY(clickOrTell(rig, QStringLiteral("global::change_user")));
-        const QString parentRow = rig.testIdStartingWith(QStringLiteral("tid_user_"));
-        QVERIFY2(!parentRow.isEmpty(), qPrintable(rig.visibleTestIds().join(QStringLiteral(", "))));
-        QVERIFY(clickOrTell(rig, parentRow));
-        QVERIFY(rig.waitFor([&rig] { return rig.find(QStringLiteral("MobileParentHome")) != nullptr; }));
+        // A child at the keyboard: the parent proves it is them on the way to the home.
+        QVERIFY(ProgramRoads::changeUserToParent(rig));
         // The change of user went back to the first route: the switch closed with it.
         QVERIFY(rig.waitFor([&rig] { return !rig.find(QStringLiteral("MobileSwitchUserView")); }, 5000));
         QVERIFY(ProgramRoads::finishCoachTour(rig));

@@ -77,12 +77,9 @@ private Q_SLOTS:
         ProgramRig rig;
         QVERIFY(rig.start());
         QVERIFY(ProgramRoads::newFamilyToChildDashboard(rig));
-        QVERIFY(clickOrTell(rig, QStringLiteral("global::change_user")));
-        const QString parentRow = rig.testIdStartingWith(QStringLiteral("tid_user_"));
-        QVERIFY2(!parentRow.isEmpty(), qPrintable(rig.visibleTestIds().join(QStringLiteral(", "))));
-        QVERIFY(clickOrTell(rig, parentRow));
+        // A child at the keyboard: the parent proves it is them on the way to the home.
+        QVERIFY(ProgramRoads::changeUserToParent(rig));
         // The parent's home, the switch closed; the sessions section from the side menu.
-        QVERIFY(rig.waitFor([&rig] { return rig.find(QStringLiteral("MobileParentHome")) != nullptr; }));
         // The change of user went back to the first route: the switch closed with it.
         QVERIFY(rig.waitFor([&rig] { return !rig.find(QStringLiteral("MobileSwitchUserView")); }, 5000));
         // The dashboard's tour, step by step to its end.

@@ -333,6 +333,18 @@ void TestDeviceActionProcessor::commandTable_data()
                                   << changeModePayload(
                                          QStringLiteral("av-kid2"), kKid2, QStringLiteral("m-zz"))
                                   << false << refused + DeviceActionProcessor::unknownTargetModeReason << "";
+    // A family without modes: only a parent is taken without one.
+    const auto withoutMode = [](const QString& avatarId, const QString& userId) {
+        return DocumentValue(DocumentMap {
+            { QStringLiteral("targetAvatarId"), avatarId }, { QStringLiteral("targetUserId"), userId } });
+    };
+    QTest::newRow("a parent without a mode")
+        << "Change mode request" << kPc << kParent << kPc << withoutMode(QStringLiteral("av-parent"), kParent)
+        << false << "done"
+        << "ids.avatar:av-parent";
+    QTest::newRow("a child without a mode")
+        << "Change mode request" << kPc << kParent << kPc << withoutMode(QStringLiteral("av-kid2"), kKid2)
+        << false << refused + DeviceActionProcessor::childWithoutModeReason << "";
     QTest::newRow("own PC as sender, child user")
         << "Avatar logout" << kPc << kKid1 << kPc << DocumentValue() << false << "done"
         << "hub.avatarSignOut:none";

@@ -271,6 +271,9 @@ QWidget* AddUserDialog::basicDetails()
                     self->pinText_ = text;
             },
         .keyboardType = InputField::KeyboardType::number,
+        // Masked as every PIN field: the child may be watching it typed.
+        .obscureText = true,
+        .enableSuggestions = false,
         .validator = [](const std::optional<QString>& text) -> std::optional<QString> {
             if (text && !text->isEmpty() && text->size() < 4)
                 return errorText("error_message_pin");

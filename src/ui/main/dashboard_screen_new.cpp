@@ -268,7 +268,10 @@ void DashboardScreenNew::onPageChanged(const std::optional<GlobalDataHolder::Des
 
 bool DashboardScreenNew::isWaiting() const
 {
-    return !initialised() || !account_ || !avatar_ || !user_ || !mode_;
+    // A parent taken without a mode (the family has none to choose) has none to wait for.
+    const std::optional<QString> modeId = services_.holder.profileId().currentValue();
+    const bool modeAwaited = modeId && !modeId->isEmpty();
+    return !initialised() || !account_ || !avatar_ || !user_ || (modeAwaited && !mode_);
 }
 
 void DashboardScreenNew::build()

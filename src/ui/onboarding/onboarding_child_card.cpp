@@ -25,7 +25,8 @@ namespace zentavo {
 namespace {
 
 constexpr qint64 youngestAge = 2;
-constexpr qint64 oldestAge = 10;
+// Every age of a child under 18: the starter activities are tagged up to the teens.
+constexpr qint64 oldestAge = 17;
 constexpr int tooltipSeconds = 10;
 
 QList<qint64> ageChoices()

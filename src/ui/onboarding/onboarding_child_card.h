@@ -32,6 +32,7 @@ public:
     void update(const OnboardingChildEntity& child, int index);
 
     InputField* nameField() const { return name_; }
+    InputDropdownFieldBase* ageField() const { return age_; }
     DurationField* freeTimeField() const { return freeTime_; }
     DurationField* tokenTimeField() const { return tokenTime_; }
     QLabel* maxForDay() const { return maxForDay_; }

@@ -8,10 +8,10 @@
 #include "foundation/toast_type.h"
 #include "hub/desktop_native_methods.h"
 #include "hub/global_data_holder.h"
+#include "hub/parent_proof.h"
 #include "hub/selected_dependencies_service.h"
 #include "model/action.h"
 #include "model/avatar_list_extension.h"
-#include "model/device_usage_type.h"
 #include "model/session.h"
 #include "model/user.h"
 #include "services/action_service.h"
@@ -22,6 +22,7 @@
 #include "ui/select_user/select_user_services.h"
 #include "widgets/buttons/button_styles.h"
 #include "widgets/buttons/floating_multi_actions_button.h"
+#include "widgets/buttons/progress_button.h"
 #include "widgets/buttons/text_button_t.h"
 #include "widgets/buttons/zt_icon_button.h"
 #include "widgets/chat/ai_help_floating_button.h"
@@ -296,9 +297,9 @@ bool DesktopSelectUserView::asksParentToProveFirst(const Avatar& avatar) const
 {
     if (!avatar.isAdmin())
         return false;
-    // A PC used only by parents keeps its open door; anywhere a child sits, an unguarded
-    // parent row would be a session without limits.
-    return !device_ || device_->fields().deviceUsageType != DeviceUsageType::ONLY_PARENT;
+    // A PC used only by parents keeps its open door; anywhere a child sits (ParentProof), an
+    // unguarded parent row would be a session without limits.
+    return ParentProof::childrenUse(device_, services_.hub.streams());
 }
 
 void DesktopSelectUserView::onTapAvatar(const Avatar& avatar)
@@ -423,9 +424,22 @@ void DesktopSelectUserView::navigateToModes(const Avatar& avatar)
 
 QCoro::Task<void> DesktopSelectUserView::onTapMode(Avatar avatar, Profile mode)
 {
-    const std::shared_ptr<bool> alive = alive_;
     if (mode.isPlaceholder())
         co_return;
+    co_await sendChange(std::move(avatar), std::move(mode));
+}
+
+QCoro::Task<void> DesktopSelectUserView::goOnWithoutMode(Avatar avatar)
+{
+    // Only a parent goes on without a mode; a child's session needs a mode's limits.
+    if (!avatar.isAdmin() || avatar.isPlaceholder())
+        co_return;
+    co_await sendChange(std::move(avatar), std::nullopt);
+}
+
+QCoro::Task<void> DesktopSelectUserView::sendChange(Avatar avatar, std::optional<Profile> mode)
+{
+    const std::shared_ptr<bool> alive = alive_;
     setPageState(PageState::SPINNER);
     const std::optional<Device>& device = services_.hub.streams().selectedDevice.currentValue();
     if (!device) {
@@ -436,8 +450,10 @@ QCoro::Task<void> DesktopSelectUserView::onTapMode(Avatar avatar, Profile mode)
     }
     const QString deviceId = device->id();
     const std::optional<Avatar> actor = services_.hub.streams().selectedAvatar.currentValue();
-    QCoro::Task<Outcome<QString>> write
-        = services_.actions.changeModeAction(actor ? &*actor : nullptr, deviceId, avatar, deviceId, mode);
+    const Avatar* acting = actor ? &*actor : nullptr;
+    QCoro::Task<Outcome<QString>> write = mode
+        ? services_.actions.changeModeAction(acting, deviceId, avatar, deviceId, *mode)
+        : services_.actions.changeToParentWithoutModeAction(acting, deviceId, avatar, deviceId);
     const Outcome<QString> written = co_await std::move(write);
     if (!*alive)
         co_return;
@@ -632,6 +648,8 @@ QWidget* DesktopSelectUserView::buildContent()
                 email = user.email().value_or(QString()).trimmed();
         }
         forgotPin_ = new ForgotPinView(email, PinViewType::EMBEDDED, services_.pins);
+        // Only a parent without a PIN comes here: the code comes before a first PIN.
+        forgotPin_->setPurpose(ForgotPinView::Purpose::firstPin);
         connect(forgotPin_, &ForgotPinView::finished, this, [this](bool accepted) {
             if (accepted)
                 setPageState(PageState::SETUP_PIN);
@@ -732,6 +750,10 @@ QWidget* DesktopSelectUserView::buildModeList()
         rowColumn->addWidget(row);
     }
     rowColumn->addStretch(1);
+    if (allowedModes_ && allowedModes_->isEmpty()) {
+        column->addWidget(noModeNote());
+        return view;
+    }
     auto* box = scrollingBox(rows, listHeight(this));
     column->addWidget(box);
 
@@ -752,6 +774,50 @@ QWidget* DesktopSelectUserView::buildModeList()
         column->addWidget(note);
     }
     return view;
+}
+
+QWidget* DesktopSelectUserView::noModeNote()
+{
+    const Theme theme = baseTheme();
+    auto* note = new QWidget;
+    note->setObjectName(QStringLiteral("select_mode_none"));
+    note->setAttribute(Qt::WA_StyledBackground);
+    note->setStyleSheet(QStringLiteral("#select_mode_none { background: %1; border-radius: 12px; }")
+                            .arg(QColor::fromRgba(KitPalette::white).name()));
+    auto* lines = new QVBoxLayout(note);
+    lines->setContentsMargins(16, 14, 16, 14);
+    lines->setSpacing(8);
+    auto* heading = new PlainLabel(text("switch_mode", "no_modes_available_for_you"));
+    QFont headingFont = theme.font(Theme::TextRole::titleMedium);
+    headingFont.setBold(true);
+    heading->setFont(headingFont);
+    lines->addWidget(heading);
+    const bool parent = selectedAvatar_ && selectedAvatar_->isAdmin();
+    const bool familyHasModes
+        = !services_.hub.streams().listOfProfiles.currentValue().value_or(QList<Profile>()).isEmpty();
+    // A child whose family has modes asks for one of them; without any, a parent must add one.
+    QString explanation = text("switch_mode", "no_modes_available_for_you_kid");
+    if (parent)
+        explanation = splashText("no_mode_parent_goes_on");
+    else if (!familyHasModes)
+        explanation = splashText("no_mode_in_family_kid");
+    auto* message = new PlainLabel(explanation);
+    message->setObjectName(QStringLiteral("select_mode_none_message"));
+    message->setWordWrap(true);
+    message->setFont(theme.font(Theme::TextRole::bodyMedium));
+    lines->addWidget(message);
+    if (parent) {
+        const Avatar avatar = *selectedAvatar_;
+        auto* goOn = new ProgressButton(ProgressButton::Params {
+            .id = QStringLiteral("page_splash::go_on_without_mode"),
+            .onPressed = [this, avatar] { goOnWithoutMode(avatar).then([] {}); },
+            .styles = ButtonStyles::PRIMARY(),
+            .text = splashText("go_on_without_mode"),
+            .width = goOnWidth,
+        });
+        lines->addWidget(goOn, 0, Qt::AlignHCenter);
+    }
+    return note;
 }
 
 QWidget* DesktopSelectUserView::buildSpinner()

@@ -37,6 +37,9 @@ struct SelectUserServices;
 //
 // A parent's user without a PIN is not taken by whoever taps the row on a PC that children
 // use: the parent first proves the account's e-mail with a mailed code and sets a PIN.
+//
+// With no mode to choose (the family's last mode was deleted), a child is told that a parent
+// must add one, and a parent goes on to the console without a mode, where one can be added.
 class DesktopSelectUserView : public BaseState {
     Q_OBJECT
 
@@ -53,6 +56,7 @@ public:
 
     static constexpr int topGap = 58;
     static constexpr int titlePixelSize = 44;
+    static constexpr int goOnWidth = 282;
 
     explicit DesktopSelectUserView(const SelectUserServices& services, QWidget* parent = nullptr);
     ~DesktopSelectUserView() override;
@@ -79,6 +83,8 @@ public:
     void onTapAvatar(const Avatar& avatar);
     void onTapOther();
     QCoro::Task<void> onTapMode(Avatar avatar, Profile mode);
+    // A parent with no mode to choose goes on to the console without one.
+    QCoro::Task<void> goOnWithoutMode(Avatar avatar);
     // The back button: the user list again, the tapped avatar forgotten.
     void goBack();
     // The log-out link: the PC's unlock PIN, then the account's sign-out.
@@ -97,6 +103,8 @@ private:
     void setPageState(PageState state);
     void navigateToModes(const Avatar& avatar);
     QCoro::Task<Outcome<void>> savePin(QString pin);
+    // Writes the change to this PC (without a mode only for a parent) and follows it.
+    QCoro::Task<void> sendChange(Avatar avatar, std::optional<Profile> mode);
     void followCommand(const QString& commandId);
     void modeNotApplied(const QString& reason);
     std::optional<QString> storedPinOf(const Avatar& avatar) const;
@@ -109,6 +117,8 @@ private:
     QWidget* buildUserList();
     QWidget* buildModeList();
     QWidget* buildSpinner();
+    // In place of an empty mode list: why there is none, and for a parent the way on.
+    QWidget* noModeNote();
 
     const SelectUserServices& services_;
     PageState pageState_ = PageState::SELECT_USER;

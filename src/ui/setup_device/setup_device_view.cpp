@@ -28,6 +28,7 @@
 #include "widgets/overlay/toast_presenter.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_icons.h"
+#include "widgets/theme/kit_palette.h"
 #include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
@@ -169,6 +170,8 @@ QWidget* SetupDeviceView::buildForm()
                 const QString digits = text.trimmed();
                 quitPin_ = digits.isEmpty() ? std::nullopt : std::optional<QString>(digits);
             },
+        // Enter goes on, as the button does.
+        .onFieldSubmitted = [this](const QString&) { continue_->click(); },
         .keyboardType = InputField::KeyboardType::number,
         // Masked as on the device's settings: a PIN is never shown back, and a child may be
         // watching the parent type it.
@@ -188,6 +191,8 @@ QWidget* SetupDeviceView::buildForm()
     carousel_ = new UsageTypeCarousel;
     connect(carousel_, &UsageTypeCarousel::pageChanged, this,
         [this](int page) { onUsageTypeSelected(UsageTypeCarousel::pageTypes().at(page)); });
+    connect(carousel_, &UsageTypeCarousel::cardTapped, this,
+        [this](int page) { onUsageTypeSelected(UsageTypeCarousel::pageTypes().at(page)); });
     fields->addWidget(carousel_);
     dots_ = new UsageTypeDots;
     connect(dots_, &UsageTypeDots::tapped, this, [this](DeviceUsageType type) {
@@ -195,6 +200,17 @@ QWidget* SetupDeviceView::buildForm()
         carousel_->animateToPage(static_cast<int>(UsageTypeCarousel::pageTypes().indexOf(type)));
     });
     fields->addWidget(dots_);
+    usageHint_ = new PlainLabel;
+    usageHint_->setObjectName(QStringLiteral("mobile_setup_device::choose_usage_type"));
+    usageHint_->setAlignment(Qt::AlignCenter);
+    usageHint_->setWordWrap(true);
+    usageHint_->setFont(theme.font(Theme::TextRole::bodyMedium));
+    // Its place stays once a kind is chosen: Continue does not move under the pointer.
+    QSizePolicy hintPolicy = usageHint_->sizePolicy();
+    hintPolicy.setRetainSizeWhenHidden(true);
+    usageHint_->setSizePolicy(hintPolicy);
+    fields->addWidget(usageHint_);
+    showUsageHint(false);
     fields->addSpacing(8);
     continue_ = new ProgressButton(ProgressButton::Params {
         .id = QStringLiteral("global::continue"),
@@ -232,6 +248,19 @@ void SetupDeviceView::setNameError(std::optional<QString> error)
     nameField_->setErrorText(nameError_);
 }
 
+void SetupDeviceView::showUsageHint(bool refused)
+{
+    const Theme theme = baseTheme();
+    usageHint_->setText(setupText(refused ? "error_no_usage_type" : "choose_usage_type"));
+    // On the blue page the usual red cannot be read.
+    const QColor ink = refused ? KitPalette::color(KitPalette::errorOnDark) : theme.colorScheme().onPrimary;
+    usageHint_->setStyleSheet(QStringLiteral("color: %1;").arg(ink.name()));
+    QFont font = theme.font(Theme::TextRole::bodyMedium);
+    font.setBold(refused);
+    usageHint_->setFont(font);
+    usageHint_->setVisible(!usageType_);
+}
+
 void SetupDeviceView::onUsageTypeSelected(DeviceUsageType type)
 {
     usageType_ = type;
@@ -246,6 +275,7 @@ void SetupDeviceView::onUsageTypeSelected(DeviceUsageType type)
     });
     carousel_->setChosen(type);
     dots_->setChosen(type);
+    showUsageHint(false);
 }
 
 QCoro::Task<Outcome<void>> SetupDeviceView::onPressedContinue()
@@ -254,6 +284,7 @@ QCoro::Task<Outcome<void>> SetupDeviceView::onPressedContinue()
     setNameError(std::nullopt);
     const bool nameValid = nameField_->validate();
     const bool pinValid = pinField_->validate();
+    showUsageHint(!usageType_);
     if (!nameValid || !pinValid)
         co_return Error(QStringLiteral("invalid"), QStringLiteral("The form has errors"));
 
@@ -265,6 +296,8 @@ QCoro::Task<Outcome<void>> SetupDeviceView::onPressedContinue()
             co_return Error(QStringLiteral("taken-name"), *nameError_);
         }
     }
+    if (!usageType_)
+        co_return Error(QStringLiteral("no-usage-type"), usageHint_->text());
 
     // Only the salted digest of the quit PIN leaves the screen.
     const std::optional<QString> stored = co_await User::encode(quitPin_);

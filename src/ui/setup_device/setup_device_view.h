@@ -24,6 +24,10 @@ struct SetupDeviceServices;
 // machine's record): a parent names it, sets the PIN asked before the program may be closed
 // and says who uses it. Continue writes the device document and, once it is written, goes on
 // like the post-login check, without locking (the choice of user locks on arrival).
+//
+// Who uses the PC decides whether a child's time is tracked on it, so nothing is chosen for
+// the parent: Continue stays on the screen, saying so, until a card, a dot or a page of the
+// carousel has been chosen.
 class SetupDeviceView : public QWidget {
     Q_OBJECT
 
@@ -41,7 +45,9 @@ public:
     QCoro::Task<Outcome<void>> onPressedContinue();
 
     const Device& localDevice() const { return localDevice_; }
-    DeviceUsageType usageType() const { return usageType_; }
+    std::optional<DeviceUsageType> usageType() const { return usageType_; }
+    // The line under the dots: how to choose, and the refusal while nothing is chosen.
+    QLabel* usageHint() const { return usageHint_; }
     std::optional<QString> nameError() const { return nameError_; }
     InputField* nameField() const { return nameField_; }
     InputField* pinField() const { return pinField_; }
@@ -55,13 +61,14 @@ protected:
 private:
     QWidget* buildForm();
     void setNameError(std::optional<QString> error);
+    void showUsageHint(bool refused);
     void checkPermissions(const Device& saved);
     void onPostLoginEnd(const Device& saved);
     bool isShown() const;
 
     const SetupDeviceServices& services_;
     Device localDevice_;
-    DeviceUsageType usageType_ = DeviceUsageType::ONLY_PARENT;
+    std::optional<DeviceUsageType> usageType_;
     std::optional<QString> quitPin_;
     std::optional<QString> nameError_;
 
@@ -72,6 +79,7 @@ private:
     InputField* pinField_ = nullptr;
     UsageTypeCarousel* carousel_ = nullptr;
     UsageTypeDots* dots_ = nullptr;
+    QLabel* usageHint_ = nullptr;
     ProgressButton* continue_ = nullptr;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

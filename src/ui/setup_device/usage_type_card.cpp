@@ -77,14 +77,18 @@ UsageTypeCard::UsageTypeCard(DeviceUsageType type, QWidget* parent)
     });
     column->addWidget(description);
     column->addStretch();
+    // A tap anywhere on the card is the carousel's, which chooses the card.
+    for (QWidget* child : findChildren<QWidget*>())
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
     setGraphicsEffect(new QGraphicsOpacityEffect(this));
-    setChosen(false);
+    setLook(Look::open);
 }
 
-void UsageTypeCard::setChosen(bool chosen)
+void UsageTypeCard::setLook(Look look)
 {
-    chosen_ = chosen;
-    static_cast<QGraphicsOpacityEffect*>(graphicsEffect())->setOpacity(chosen ? 1.0 : unchosenOpacity);
+    look_ = look;
+    static_cast<QGraphicsOpacityEffect*>(graphicsEffect())
+        ->setOpacity(look == Look::passedOver ? unchosenOpacity : 1.0);
 }
 
 void UsageTypeCard::paintEvent(QPaintEvent*)

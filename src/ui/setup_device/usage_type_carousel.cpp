@@ -21,6 +21,8 @@ constexpr int cardGap = 8;
 constexpr double edgeFraction = 0.1;
 // A drag of this share of a page moves to the neighbour.
 constexpr double dragThreshold = 0.18;
+// A press that moved less than this many pixels before its release is a tap.
+constexpr double tapSlop = 6;
 
 // The outer tenth on each side fades into the background behind the carousel.
 class EdgeFade : public QWidget {
@@ -96,7 +98,7 @@ UsageTypeCarousel::UsageTypeCarousel(QWidget* parent)
         .id = QStringLiteral("tid_usage_next"),
     });
     next_->setParent(this);
-    setChosen(DeviceUsageType::ONLY_PARENT);
+    setChosen(std::nullopt);
 }
 
 double UsageTypeCarousel::pageWidth() const
@@ -126,19 +128,23 @@ void UsageTypeCarousel::placeCards()
     next_->raise();
 }
 
-void UsageTypeCarousel::setChosen(DeviceUsageType type)
+void UsageTypeCarousel::setChosen(std::optional<DeviceUsageType> type)
 {
-    const int chosen = static_cast<int>(pageTypes().indexOf(type));
-    for (int i = 0; i < cards_.size(); ++i)
-        cards_.at(i)->setChosen(i == chosen);
+    const int chosen = type ? static_cast<int>(pageTypes().indexOf(*type)) : -1;
+    for (int i = 0; i < cards_.size(); ++i) {
+        UsageTypeCard::Look look = UsageTypeCard::Look::open;
+        if (chosen >= 0)
+            look = i == chosen ? UsageTypeCard::Look::chosen : UsageTypeCard::Look::passedOver;
+        cards_.at(i)->setLook(look);
+    }
     const Theme theme = baseTheme();
     const QColor ink = theme.colorScheme().onPrimary;
     const QColor inactive = theme.accents().inactive;
     // The chevron towards an end that is reached is greyed.
-    previous_->setIcon(KitIcons::icon(
-        KitIcons::Kind::ChevronLeft, type == DeviceUsageType::ONLY_PARENT ? inactive : ink, chevronSize));
+    const int shown = type ? chosen : page_;
+    previous_->setIcon(KitIcons::icon(KitIcons::Kind::ChevronLeft, shown == 0 ? inactive : ink, chevronSize));
     next_->setIcon(KitIcons::icon(
-        KitIcons::Kind::ChevronRight, type == DeviceUsageType::MIXED ? inactive : ink, chevronSize));
+        KitIcons::Kind::ChevronRight, shown == cards_.size() - 1 ? inactive : ink, chevronSize));
 }
 
 void UsageTypeCarousel::animateToPage(int page)
@@ -161,6 +167,23 @@ void UsageTypeCarousel::settle(int page)
     Q_EMIT pageChanged(page);
 }
 
+void UsageTypeCarousel::tapAt(double x)
+{
+    // Back to the page it rests on, should the press have nudged it.
+    offset_ = page_;
+    placeCards();
+    for (int i = 0; i < cards_.size(); ++i) {
+        const QRect card = cards_.at(i)->geometry();
+        if (x < card.left() || x > card.right())
+            continue;
+        if (i == page_)
+            Q_EMIT cardTapped(i);
+        else
+            animateToPage(i);
+        return;
+    }
+}
+
 void UsageTypeCarousel::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) {
@@ -169,6 +192,7 @@ void UsageTypeCarousel::mousePressEvent(QMouseEvent* event)
     }
     animation_.stop();
     dragStartX_ = event->position().x();
+    pressX_ = event->position().x();
     dragStartOffset_ = offset_;
     setCursor(Qt::ClosedHandCursor);
 }
@@ -190,6 +214,10 @@ void UsageTypeCarousel::mouseReleaseEvent(QMouseEvent* event)
     }
     dragStartX_.reset();
     setCursor(Qt::OpenHandCursor);
+    if (std::abs(event->position().x() - pressX_) < tapSlop) {
+        tapAt(event->position().x());
+        return;
+    }
     const double moved = offset_ - dragStartOffset_;
     int target = static_cast<int>(std::lround(offset_));
     if (std::abs(moved) >= dragThreshold && target == static_cast<int>(std::lround(dragStartOffset_)))

@@ -22,7 +22,7 @@ QSize UsageTypeDots::sizeHint() const
     return QSize(static_cast<int>(UsageTypeCarousel::pageTypes().size()) * pitch, pitch);
 }
 
-void UsageTypeDots::setChosen(DeviceUsageType type)
+void UsageTypeDots::setChosen(std::optional<DeviceUsageType> type)
 {
     chosen_ = type;
     update();

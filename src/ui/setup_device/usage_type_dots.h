@@ -4,10 +4,13 @@
 
 #include <QWidget>
 
+#include <optional>
+
 namespace zentavo {
 
 // The row of three dots under the usage-kind carousel: the chosen kind's dot larger and in its
-// colour, the others small and grey. A dot is tapped to choose its kind.
+// colour, the others small and grey (all of them while none is chosen). A dot is tapped to
+// choose its kind.
 class UsageTypeDots : public QWidget {
     Q_OBJECT
 
@@ -18,8 +21,8 @@ public:
 
     explicit UsageTypeDots(QWidget* parent = nullptr);
 
-    void setChosen(DeviceUsageType type);
-    DeviceUsageType chosen() const { return chosen_; }
+    void setChosen(std::optional<DeviceUsageType> type);
+    std::optional<DeviceUsageType> chosen() const { return chosen_; }
     // The centre of a kind's dot, for taps.
     QPoint dotCentre(DeviceUsageType type) const;
     QSize sizeHint() const override;
@@ -32,7 +35,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    DeviceUsageType chosen_ = DeviceUsageType::ONLY_PARENT;
+    std::optional<DeviceUsageType> chosen_;
 };
 
 } // namespace zentavo

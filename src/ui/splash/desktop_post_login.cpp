@@ -6,6 +6,7 @@
 #include "hub/desktop_native_methods.h"
 #include "hub/device_id_service.h"
 #include "hub/global_data_holder.h"
+#include "hub/parent_proof.h"
 #include "hub/selected_dependencies_service.h"
 #include "services/device_service.h"
 #include "ui/splash/splash_frame.h"
@@ -142,14 +143,55 @@ void DesktopPostLogin::onPostLoginEnd(const Device& device)
     if (isMissing(holder.userId().currentValue()) || isMissing(holder.avatarId().currentValue())
         || isMissing(holder.profileId().currentValue())) {
         services_.log.info(avatarNotSelectedLine);
-        if (services_.native)
-            services_.native->forceLock();
-        if (isShown())
-            replaceRoute(DesktopRouter::selectUserRoute);
+        toChoiceOfUser();
         return;
     }
+    awaitAvatars(device);
+}
+
+void DesktopPostLogin::awaitAvatars(const Device& device)
+{
+    // Whether the one kept is a parent shows once the family's avatars are there.
+    services_.hub.streams().listOfAvatars.oneTimeListen(
+        this, [this, device](const std::optional<QList<Avatar>>& avatars) { openKept(device, avatars); });
+}
+
+void DesktopPostLogin::openKept(const Device& device, const std::optional<QList<Avatar>>& avatars)
+{
+    if (!isShown())
+        return;
+    // A list taken back (a sign-out on its way) is no answer yet.
+    if (!avatars) {
+        awaitAvatars(device);
+        return;
+    }
+    GlobalDataHolder& holder = services_.holder;
+    const std::optional<QString> avatarId = holder.avatarId().currentValue();
+    bool parent = false;
+    for (const Avatar& avatar : avatars.value_or(QList<Avatar>())) {
+        if (avatarId && avatar.id() == *avatarId)
+            parent = avatar.isAdmin();
+    }
+    // A parent kept from the last run (the program closed without a PIN while the parent was
+    // in use) would open a console without limits to whoever starts the PC next: where
+    // children may sit, the PC asks who uses it, and the parent proves it is them there.
+    if (parent && ParentProof::childrenUse(device, services_.hub.streams())) {
+        services_.log.info(parentNotKeptLine);
+        holder.userId().add(std::nullopt);
+        holder.avatarId().add(std::nullopt);
+        holder.profileId().add(std::nullopt);
+        toChoiceOfUser();
+        return;
+    }
+    NavigationService::instance().navigateToDashboard();
+}
+
+void DesktopPostLogin::toChoiceOfUser()
+{
+    if (services_.native)
+        services_.native->forceLock();
     if (isShown())
-        NavigationService::instance().navigateToDashboard();
+        replaceRoute(DesktopRouter::selectUserRoute);
 }
 
 } // namespace zentavo

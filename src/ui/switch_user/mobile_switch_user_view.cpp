@@ -6,9 +6,9 @@
 #include "foundation/toast_type.h"
 #include "foundation/user_type.h"
 #include "hub/global_data_holder.h"
+#include "hub/parent_proof.h"
 #include "hub/selected_dependencies_service.h"
 #include "model/avatar_list_extension.h"
-#include "model/device_usage_type.h"
 #include "model/user.h"
 #include "services/user_service.h"
 #include "ui/switch_user/switch_user_services.h"
@@ -93,6 +93,7 @@ void MobileSwitchUserView::dispose()
     streams.selectedDevice.removeListener(std::exchange(deviceHandle_, {}));
     streams.listOfAvatars.removeListener(std::exchange(avatarsHandle_, {}));
     streams.selectedAvatar.removeListener(std::exchange(avatarHandle_, {}));
+    streams.lastSessionByAvatarAndDevice.removeListener(std::exchange(sessionsHandle_, {}));
     BaseState::dispose();
 }
 
@@ -101,26 +102,39 @@ QCoro::Task<void> MobileSwitchUserView::postInit()
     HubStreams& streams = services_.hub.streams();
     deviceHandle_ = streams.selectedDevice.listen(this, [this](const std::optional<Device>& device) {
         device_ = device;
+        orderAvatars();
         updState();
     });
     avatarsHandle_ = streams.listOfAvatars.listen(this, [this](const std::optional<QList<Avatar>>& avatars) {
-        if (!avatars) {
-            avatars_.reset();
-        } else {
-            const HubStreams& hub = services_.hub.streams();
-            const std::optional<QString> deviceId = hub.selectedDevice.currentValue()
-                ? std::optional<QString>(hub.selectedDevice.currentValue()->id())
-                : std::nullopt;
-            avatars_ = AvatarListExtension::sortByLastSession(
-                *avatars, hub.lastSessionByAvatarAndDevice.currentValue(), deviceId);
-        }
+        hubAvatars_ = avatars;
+        orderAvatars();
         updState();
     });
+    // The order follows the sessions as they are known, whichever of the three came last.
+    sessionsHandle_ = streams.lastSessionByAvatarAndDevice.listen(
+        this, [this](const std::optional<HubStreams::LastSessionByDevice>&) {
+            orderAvatars();
+            updState();
+        });
     avatarHandle_ = streams.selectedAvatar.listen(this, [this](const std::optional<Avatar>& avatar) {
         currentAvatar_ = avatar;
         updState();
     });
     co_return;
+}
+
+void MobileSwitchUserView::orderAvatars()
+{
+    if (!hubAvatars_) {
+        avatars_.reset();
+        return;
+    }
+    // The PC's own id, as the choice of user orders them, even before its record arrives.
+    std::optional<QString> deviceId = services_.holder.deviceId().currentValue();
+    if (!deviceId && device_)
+        deviceId = device_->id();
+    avatars_ = AvatarListExtension::sortByLastSession(
+        *hubAvatars_, services_.hub.streams().lastSessionByAvatarAndDevice.currentValue(), deviceId);
 }
 
 QList<Avatar> MobileSwitchUserView::others() const
@@ -217,11 +231,11 @@ QCoro::Task<bool> MobileSwitchUserView::proveIdentity(Avatar avatar)
         const std::optional<QVariant> passed = co_await WidgetExtension::showInPopup(this, pad);
         co_return *alive&& passed && passed->toBool();
     }
-    const bool onlyParents = device_ && device_->fields().deviceUsageType == DeviceUsageType::ONLY_PARENT;
-    if (!avatar.isAdmin() || onlyParents)
+    if (!avatar.isAdmin() || !ParentProof::switchNeedsProof(device_, currentAvatar_, services_.hub.streams()))
         co_return true;
-    // A parent without a PIN on a PC children use: whoever taps the row would get a session
-    // without limits, so the parent proves the account's address and sets a PIN first.
+    // A parent without a PIN where a child may be at the keyboard (a child in use, or a PC
+    // children use): whoever taps the row would get a session without limits, so the parent
+    // proves the account's address and sets a PIN first.
     const QString email = user ? user->email().value_or(QString()).trimmed() : QString();
     if (email.isEmpty()) {
         ToastPresenter::showTopStyledToast(ToastPresenter::Options {
@@ -235,6 +249,7 @@ QCoro::Task<bool> MobileSwitchUserView::setFirstParentPin(Avatar avatar, QString
 {
     const std::shared_ptr<bool> alive = alive_;
     auto* form = new ForgotPinView(email, PinViewType::POPUP, services_.pins);
+    form->setPurpose(ForgotPinView::Purpose::firstPin);
     QObject::connect(form, &ForgotPinView::finished, form, [form](bool accepted) {
         BlurredPopup::close(form, accepted ? std::optional<QVariant>(true) : std::nullopt);
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/value_stream_controller.h"
+#include "hub/hub_streams.h"
 #include "model/avatar.h"
 #include "model/device.h"
 #include "model/profile.h"
@@ -23,7 +24,8 @@ struct SwitchUserServices;
 // Hands the PC to another member of the family, changes the current avatar's mode, or signs
 // only the current avatar out, without the locked choice of user. Another avatar proves it is
 // them with their PIN on the desktop host (a parent without one sets it first, after the code
-// mailed to them); the mode switch sheet, opened next, sends the change.
+// mailed to them, wherever a child may be at the keyboard: ParentProof); the mode switch
+// sheet, opened next, sends the change.
 class MobileSwitchUserView : public BaseState {
     Q_OBJECT
 
@@ -57,15 +59,19 @@ private:
     // use, the mailed code proved and a new PIN stored.
     QCoro::Task<bool> proveIdentity(Avatar avatar);
     QCoro::Task<bool> setFirstParentPin(Avatar avatar, QString email);
+    // The family's avatars in the choice of user's order, for this PC.
+    void orderAvatars();
 
     const SwitchUserServices& services_;
     std::optional<Device> device_;
+    std::optional<QList<Avatar>> hubAvatars_;
     std::optional<QList<Avatar>> avatars_;
     std::optional<Avatar> currentAvatar_;
 
     ValueStreamController<Device>::Handle deviceHandle_;
     ValueStreamController<QList<Avatar>>::Handle avatarsHandle_;
     ValueStreamController<Avatar>::Handle avatarHandle_;
+    ValueStreamController<HubStreams::LastSessionByDevice>::Handle sessionsHandle_;
 
     QVBoxLayout* column_ = nullptr;
     QWidget* body_ = nullptr;

@@ -1,26 +1,21 @@
 #include "widgets/dialogs/unlock_pin_dialog.h"
 
-#include "foundation/clock_source.h"
 #include "foundation/loc_key.h"
 #include "foundation/log_service.h"
 #include "foundation/string_extensions.h"
 #include "foundation/text_input_formatter.h"
 #include "foundation/time_service.h"
 #include "foundation/validators.h"
-#include "hub/global_data_holder.h"
-#include "hub/selected_dependencies_service.h"
-#include "model/device.h"
 #include "services/unlock_pin_code_service.h"
 #include "services/wrong_attempt_lockout.h"
+#include "widgets/buttons/progress_button.h"
 #include "widgets/dialogs/basic_dialog_headless.h"
+#include "widgets/dialogs/unlock_pin_record.h"
 #include "widgets/fields/input_field.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/pin/pin_services.h"
 
 #include <QVBoxLayout>
-
-#include <coroutine>
-#include <utility>
 
 namespace zentavo {
 
@@ -41,34 +36,7 @@ DocumentMap validateInfo()
         { QStringLiteral("className"), QStringLiteral("UnlockPinDialog") } };
 }
 
-bool isRecordOf(const std::optional<Device>& device, const QString& deviceId)
-{
-    return device && !device->isPlaceholder() && device->id() == deviceId;
-}
-
 } // namespace
-
-// The wait for the PC's record: woken by its arrival, by the time limit or by the dialog's end.
-struct UnlockPinDialog::RecordWait {
-    std::coroutine_handle<> waiter;
-    bool done = false;
-    TimerHandle limit;
-
-    void wake()
-    {
-        done = true;
-        limit.cancel();
-        if (auto handle = std::exchange(waiter, {}))
-            handle.resume();
-    }
-
-    struct Awaiter {
-        RecordWait* wait;
-        bool await_ready() const noexcept { return wait->done; }
-        void await_suspend(std::coroutine_handle<> handle) noexcept { wait->waiter = handle; }
-        void await_resume() const noexcept { }
-    };
-};
 
 UnlockPinDialog::UnlockPinDialog(const PinServices* services, QWidget* parent)
     : QWidget(parent)
@@ -81,6 +49,8 @@ UnlockPinDialog::UnlockPinDialog(const PinServices* services, QWidget* parent)
         .label = unlockText("page_login", "set_pin_title"),
         .tooltip = unlockText("app_constants", "unlock_tool_tip"),
         .onChanged = [this](const QString&) { setErrorText(std::nullopt); },
+        // Enter quits as the button does.
+        .onFieldSubmitted = [this](const QString&) { frame_->saveButton()->click(); },
         .obscureText = true,
         .validator = Validators::compose(
             { Validators::required(pinMessage), Validators::minLength(minPinLength, pinMessage) }),
@@ -88,6 +58,7 @@ UnlockPinDialog::UnlockPinDialog(const PinServices* services, QWidget* parent)
         .inputFormatters = { TextInputFormatter(QStringLiteral("[0-9]+")) },
         .maxLength = maxPinLength,
     });
+    record_ = new UnlockPinRecord(services_, this);
     frame_ = new BasicDialogHeadless(BasicDialogHeadless::Params {
         .title = unlockText("app_constants", "unlock_pin"),
         .child = field_,
@@ -117,8 +88,6 @@ UnlockPinDialog::UnlockPinDialog(const PinServices* services, QWidget* parent)
 UnlockPinDialog::~UnlockPinDialog()
 {
     *alive_ = false;
-    if (recordWait_)
-        recordWait_->wake();
 }
 
 int UnlockPinDialog::minutesToWait(const QDateTime& thirdWrong, const QDateTime& now)
@@ -140,40 +109,12 @@ void UnlockPinDialog::warn(const QString& message) const
     services_.log.warnN(message, validateInfo());
 }
 
-QCoro::Task<std::optional<std::optional<QString>>> UnlockPinDialog::storedUnlockPin()
-{
-    const std::optional<QString> heldId = services_.holder.deviceId().currentValue();
-    if (!heldId || heldId->isEmpty())
-        co_return std::optional<QString>();
-    ValueStreamController<Device>& selected = services_.hub.streams().selectedDevice;
-    if (!isRecordOf(selected.currentValue(), *heldId)) {
-        const std::shared_ptr<bool> alive = alive_;
-        auto wait = std::make_shared<RecordWait>();
-        recordWait_ = wait;
-        const QString deviceId = *heldId;
-        const auto listener = selected.listen(this, [wait, deviceId](const std::optional<Device>& device) {
-            if (!wait->done && isRecordOf(device, deviceId))
-                wait->wake();
-        });
-        wait->limit = ClockSource::singleShot(recordWaitMs, nullptr, [wait] { wait->wake(); });
-        co_await RecordWait::Awaiter { wait.get() };
-        selected.removeListener(listener);
-        if (!*alive)
-            co_return std::nullopt;
-        recordWait_.reset();
-    }
-    const std::optional<Device>& device = selected.currentValue();
-    if (!isRecordOf(device, *heldId))
-        co_return std::nullopt;
-    co_return std::optional<QString>(device->unlockPin());
-}
-
 QCoro::Task<bool> UnlockPinDialog::validatePinCode()
 {
     const std::shared_ptr<bool> alive = alive_;
     setErrorText(std::nullopt);
     const QString typed = field_->text();
-    const std::optional<std::optional<QString>> stored = co_await storedUnlockPin();
+    const std::optional<std::optional<QString>> stored = co_await record_->stored();
     if (!*alive)
         co_return false;
     if (!stored) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/outcome.h"
+#include "widgets/dialogs/unlock_pin_record.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -27,7 +28,7 @@ class UnlockPinDialog : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr qint64 recordWaitMs = 10'000;
+    static constexpr qint64 recordWaitMs = UnlockPinRecord::waitMs;
     static constexpr int maxPinLength = 6;
 
     explicit UnlockPinDialog(const PinServices* services = nullptr, QWidget* parent = nullptr);
@@ -45,11 +46,6 @@ public:
     std::optional<QString> errorText() const { return errorText_; }
 
 private:
-    struct RecordWait;
-
-    // The unlock PIN of the PC: none when it may close on any entry, nothing at all when the
-    // PC's record did not arrive in time.
-    QCoro::Task<std::optional<std::optional<QString>>> storedUnlockPin();
     void setErrorText(std::optional<QString> text);
     void warn(const QString& message) const;
 
@@ -57,7 +53,7 @@ private:
     InputField* field_ = nullptr;
     BasicDialogHeadless* frame_ = nullptr;
     std::optional<QString> errorText_;
-    std::shared_ptr<RecordWait> recordWait_;
+    UnlockPinRecord* record_ = nullptr;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

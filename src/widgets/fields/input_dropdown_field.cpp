@@ -223,7 +223,8 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         painter->save();
-        if (option.state & QStyle::State_MouseOver)
+        // The row under the pointer, and the one the arrow keys have reached, stand out.
+        if (option.state & (QStyle::State_MouseOver | QStyle::State_Selected))
             painter->fillRect(option.rect, KitPalette::color(KitPalette::accentBlue, 0.1));
         const QRect row = option.rect.adjusted(dropdownRowInset, 0, -dropdownRowInset, 0);
         if (field_->rows_.builder) {
@@ -263,8 +264,12 @@ InputDropdownFieldBase::InputDropdownFieldBase(
     view->setItemDelegate(new RowDelegate(this));
     view->setMouseTracking(true);
     combo_->setView(view);
+    // A list of its own height (at most maxVisibleRows rows) that scrolls with the wheel and
+    // follows the arrow keys, rather than a menu as tall as its rows that runs off the screen.
+    combo_->setMaxVisibleItems(maxVisibleRows);
     combo_->setStyleSheet(
         QStringLiteral(
+            "QComboBox { combobox-popup: 0; } "
             "QComboBox QAbstractItemView { background: %1; border: 1px solid %2; border-radius: %3px; }")
             .arg(KitPalette::color(KitPalette::white).name(), KitPalette::color(KitPalette::outline).name())
             .arg(dropdownPopupRadius));

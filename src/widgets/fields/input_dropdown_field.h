@@ -54,6 +54,8 @@ public:
     ~InputDropdownFieldBase() override;
 
     static constexpr int defaultItemHeight = 48;
+    // The open list shows this many rows at most and scrolls through the rest.
+    static constexpr int maxVisibleRows = 8;
     static QMarginsF defaultContentPadding() { return QMarginsF(10, 15, 10, 15); }
 
     int currentIndex() const { return current_; }

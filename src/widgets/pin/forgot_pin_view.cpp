@@ -85,9 +85,9 @@ ForgotPinView::ForgotPinView(
         }));
         column->addLayout(row);
     }
-    QLabel* title = paragraph(theme, Theme::TextRole::headlineSmall);
-    title->setText(forgotText("forgot_pin"));
-    column->addWidget(title);
+    title_ = paragraph(theme, Theme::TextRole::headlineSmall);
+    title_->setObjectName(QStringLiteral("forgot_pin_title"));
+    column->addWidget(title_);
     subtitle_ = paragraph(theme, Theme::TextRole::bodyLarge);
     column->addWidget(subtitle_);
 
@@ -204,10 +204,24 @@ void ForgotPinView::setErrorText(std::optional<QString> text)
     codeField_->setErrorText(errorText_);
 }
 
+void ForgotPinView::setPurpose(Purpose purpose)
+{
+    purpose_ = purpose;
+    render();
+}
+
+QString ForgotPinView::title() const
+{
+    return forgotText(purpose_ == Purpose::firstPin ? "first_pin" : "forgot_pin");
+}
+
 void ForgotPinView::render()
 {
-    subtitle_->setText(StringExtensions::inject(
-        forgotText(codeSent_ ? "forgot_pin_subtitle_sent" : "forgot_pin_subtitle"), email_));
+    title_->setText(title());
+    const char* subtitle = codeSent_ ? "forgot_pin_subtitle_sent" : "forgot_pin_subtitle";
+    if (purpose_ == Purpose::firstPin)
+        subtitle = codeSent_ ? "first_pin_subtitle_sent" : "first_pin_subtitle";
+    subtitle_->setText(StringExtensions::inject(forgotText(subtitle), email_));
     send_->setVisible(!codeSent_);
     codeField_->setVisible(codeSent_);
     verify_->setVisible(codeSent_);

@@ -23,15 +23,23 @@ struct PinServices;
 // keeps only a salted digest of the letters, for an hour, and checks what the parent types
 // against it (a few wrong codes refuse every code until the next one is sent). A code may be
 // sent again after 60 s, then 120 s; after three no more until an hour has passed.
+//
+// The same proof comes before a parent's first PIN (a parent without one, on a PC children
+// use): its title and lines then say that a PIN is being set up, not that one was forgotten.
 class ForgotPinView : public QWidget {
     Q_OBJECT
 
 public:
     static constexpr int maxCodesPerHour = 3;
+    enum class Purpose { forgottenPin, firstPin };
 
     ForgotPinView(QString email, PinViewType viewType, const PinServices* services = nullptr,
         QWidget* parent = nullptr);
     ~ForgotPinView() override;
+
+    void setPurpose(Purpose purpose);
+    Purpose purpose() const { return purpose_; }
+    QString title() const;
 
     bool codeSent() const { return codeSent_; }
     int resendSeconds() const { return resendSeconds_; }
@@ -59,12 +67,14 @@ private:
     const PinServices& services_;
     QString email_;
     PinViewType viewType_;
+    Purpose purpose_ = Purpose::forgottenPin;
     bool codeSent_ = false;
     int resendSeconds_ = 0;
     bool limitReached_ = false;
     std::optional<QString> errorText_;
     TimerHandle countdown_;
 
+    QLabel* title_ = nullptr;
     QLabel* subtitle_ = nullptr;
     InputField* codeField_ = nullptr;
     ProgressButton* send_ = nullptr;

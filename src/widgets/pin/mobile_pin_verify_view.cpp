@@ -148,6 +148,14 @@ QWidget* MobilePinVerifyView::buildPad()
         = popup ? theme.colorScheme().error : KitPalette::color(KitPalette::errorOnDark);
     warning_ = new WarningLabel(
         QString(), warningColour, std::nullopt, Qt::AlignCenter, QStringLiteral("pin_warning"));
+    // Its line keeps its place while empty: the keys under it never move under the pointer
+    // when a message comes or goes.
+    QSizePolicy warningPolicy = warning_->sizePolicy();
+    warningPolicy.setRetainSizeWhenHidden(true);
+    warning_->setSizePolicy(warningPolicy);
+    warning_->setText(pinText("incorrect_pin"));
+    warning_->setMinimumHeight(warning_->sizeHint().height());
+    warning_->setText(QString());
     column->addWidget(warning_);
 
     keypad_ = new PinKeypad(!popup);
@@ -162,21 +170,28 @@ QWidget* MobilePinVerifyView::buildPad()
         pinText("bypass_with_admin_pin"), [this] { bypassWithParentPin().then([] {}); });
     column->addWidget(forgotLink_, 0, Qt::AlignHCenter);
     column->addWidget(bypassLink_, 0, Qt::AlignHCenter);
+    // The keyboard stays with the pad whatever is clicked: a focused button that turns
+    // disabled (Next, once the digits are cleared) would hand it on to the next control.
+    forgotLink_->setFocusPolicy(Qt::NoFocus);
+    bypassLink_->setFocusPolicy(Qt::NoFocus);
 
     if (popup) {
         auto* buttons = new QHBoxLayout;
         buttons->setSpacing(8);
-        buttons->addWidget(new ProgressButton(ProgressButton::Params {
+        auto* cancel = new ProgressButton(ProgressButton::Params {
             .id = QStringLiteral("global::cancel"),
             .onPressed = [this] { closeWith(false); },
             .styles = ButtonStyles::SECONDARY(),
             .text = pinViewGlobalText("cancel"),
-        }));
+        });
+        cancel->setFocusPolicy(Qt::NoFocus);
+        buttons->addWidget(cancel);
         next_ = new ProgressButton(ProgressButton::Params {
             .id = QStringLiteral("global::tid_next"),
             .onPressed = [this] { ok(); },
             .text = pinViewGlobalText("tid_next"),
         });
+        next_->setFocusPolicy(Qt::NoFocus);
         buttons->addWidget(next_);
         column->addLayout(buttons);
     }
@@ -223,7 +238,8 @@ std::optional<QString> MobilePinVerifyView::avatarEmail() const
 
 bool MobilePinVerifyView::showsForgotLink() const
 {
-    return params_.avatar && params_.avatar->isAdmin() && avatarEmail() && !isCreateMode() && !locked_;
+    // Also while locked out: a parent who forgot the PIN needs the mailed code most then.
+    return params_.avatar && params_.avatar->isAdmin() && avatarEmail() && !isCreateMode();
 }
 
 bool MobilePinVerifyView::showsBypassLink() const
@@ -369,6 +385,13 @@ void MobilePinVerifyView::wrongPin()
     if (wrongAttempts_ >= alertFrom)
         alertParents();
     render();
+    keepKeyboard();
+}
+
+void MobilePinVerifyView::keepKeyboard()
+{
+    if (!forgotPin_ && isVisible())
+        setFocus(Qt::OtherFocusReason);
 }
 
 void MobilePinVerifyView::alertParents()
@@ -425,6 +448,8 @@ void MobilePinVerifyView::tick()
         countdown_.cancel();
         locked_ = false;
         lockSeconds_ = 0;
+        // The wrong PIN before the lock-out is old news once it has run out.
+        errorText_.reset();
     }
     render();
 }
@@ -434,12 +459,14 @@ QCoro::Task<void> MobilePinVerifyView::create()
     if (!firstEntry_) {
         firstEntry_ = std::exchange(digits_, QString());
         render();
+        keepKeyboard();
         co_return;
     }
     QString pin = std::exchange(digits_, QString());
     if (pin != *firstEntry_) {
         firstEntry_.reset();
         render();
+        keepKeyboard();
         ToastPresenter::showTopStyledToast(
             ToastPresenter::Options { .text = pinText("confirm_pin_wrong"), .type = ToastType::ERROR });
         co_return;
@@ -455,6 +482,7 @@ QCoro::Task<void> MobilePinVerifyView::create()
         if (!saved.ok()) {
             // The saver said why; the confirmation can be typed again.
             render();
+            keepKeyboard();
             co_return;
         }
     }
@@ -503,6 +531,19 @@ void MobilePinVerifyView::forgotPinFinished(bool accepted)
     }
     stack_->setCurrentIndex(0);
     setFocus(Qt::OtherFocusReason);
+    if (accepted) {
+        // The mailed code proved who it is: the wrong PINs before it no longer count.
+        writingRecord_ = true;
+        PinWrongAttemptRecord::instance().remove(services_.preferences);
+        writingRecord_ = false;
+        wrongAttempts_ = 0;
+        if (locked_) {
+            locked_ = false;
+            lockSeconds_ = 0;
+            countdown_.cancel();
+        }
+        errorText_.reset();
+    }
     render();
     if (!accepted)
         return;

@@ -32,8 +32,9 @@ struct PinServices;
 //
 // Wrong PINs are counted in the PC's one record (PinWrongAttemptRecord), shared by every pad:
 // the 4th wrong PIN locks all pads for 60 s, each further one for 60 s more, and from the 5th
-// the parents are alerted. Only a right PIN removes the record. A parent can reset a
-// forgotten PIN by a mailed code; a child can pass with a parent's PIN instead.
+// the parents are alerted. Only a right PIN (or a verified mailed code) removes the record. A
+// parent can reset a forgotten PIN by a mailed code, also while locked out; a child can pass
+// with a parent's PIN instead. The pad keeps the keyboard through every step.
 class MobilePinVerifyView : public QWidget {
     Q_OBJECT
 
@@ -101,6 +102,8 @@ private:
     QCoro::Task<void> verify();
     QCoro::Task<void> create();
     void wrongPin();
+    // Takes the keyboard back after a step (a wrong PIN, the confirmation's turn).
+    void keepKeyboard();
     void alertParents();
     void succeed();
     void closeWith(bool result);

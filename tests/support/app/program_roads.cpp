@@ -14,6 +14,8 @@
 #include "support/cloud/store_fixture.h"
 #include "support/foundation/finish_task.h"
 #include "ui/onboarding/onboarding_view.h"
+#include "ui/setup_device/setup_device_view.h"
+#include "ui/setup_device/usage_type_carousel.h"
 #include "ui/super_admin/super_admin_dashboard_view.h"
 #include "ui/super_admin/super_admin_side_bar.h"
 #include "widgets/navigation/desktop_router.h"
@@ -165,11 +167,26 @@ bool ProgramRoads::openWebAddress(ProgramRig& rig, const QString& route)
     return onRoute(rig, route);
 }
 
-bool ProgramRoads::setUpThisPc(ProgramRig& rig)
+bool ProgramRoads::setUpThisPc(ProgramRig& rig, DeviceUsageType usage)
 {
-    return onRoute(rig, DesktopRouter::setupDeviceRoute)
-        && rig.type(QStringLiteral("page_device_view::device_quit_pin"), unlockPin)
-        && rig.click(QStringLiteral("global::continue")) && onRoute(rig, DesktopRouter::selectUserRoute);
+    if (!onRoute(rig, DesktopRouter::setupDeviceRoute)
+        || !rig.type(QStringLiteral("page_device_view::device_quit_pin"), unlockPin))
+        return false;
+    // The first card is in view: a tap chooses it; the others are reached by the arrow.
+    const int page = static_cast<int>(UsageTypeCarousel::pageTypes().indexOf(usage));
+    if (page == 0 && !rig.click(QStringLiteral("usage_card_") + valueName(usage)))
+        return false;
+    for (int step = 0; step < page; ++step) {
+        if (!rig.click(QStringLiteral("tid_usage_next")))
+            return false;
+        rig.wait(static_cast<int>(UsageTypeCarousel::animationMs) + 100);
+    }
+    auto* view = qobject_cast<SetupDeviceView*>(rig.find(QStringLiteral("SetupDeviceView")));
+    if (!view || !rig.waitFor([view, usage] { return view->usageType() == usage; }, 2'000)) {
+        qWarning("Who uses this PC was not chosen");
+        return false;
+    }
+    return rig.click(QStringLiteral("global::continue")) && onRoute(rig, DesktopRouter::selectUserRoute);
 }
 
 bool ProgramRoads::chooseChild(ProgramRig& rig, const QString& name)
@@ -211,6 +228,17 @@ QString ProgramRoads::mailedCode(ProgramRig& rig, const QString& address)
     if (!mail)
         return {};
     const QRegularExpressionMatch found = code.match(mail->subject + QLatin1Char(' ') + mail->text);
+    return found.hasMatch() ? found.captured(1) : QString();
+}
+
+QString ProgramRoads::mailedPinCode(ProgramRig& rig, const QString& address)
+{
+    // The four capitals of the code that proves a parent before a PIN is set.
+    static const QRegularExpression code(QStringLiteral(R"(\b([A-Z]{4})\b)"));
+    const std::optional<Outbox::Mail> mail = rig.outbox().latestTo(address);
+    if (!mail)
+        return {};
+    const QRegularExpressionMatch found = code.match(mail->text);
     return found.hasMatch() ? found.captured(1) : QString();
 }
 
@@ -257,7 +285,7 @@ bool ProgramRoads::chooseParent(ProgramRig& rig)
     rig.waitFor([&] { return rig.route() == DesktopRouter::mainRoute || rig.find(sendCode); });
     if (rig.route() != DesktopRouter::mainRoute) {
         QString code;
-        if (!rig.click(sendCode) || !rig.waitFor([&] { return !(code = mailedCode(rig)).isEmpty(); })
+        if (!rig.click(sendCode) || !rig.waitFor([&] { return !(code = mailedPinCode(rig)).isEmpty(); })
             || !rig.type(QStringLiteral("mobile_pin_verify::enter_verification_code"), code)
             || !rig.click(QStringLiteral("mobile_pin_verify::verify_code"))
             || !rig.waitForControl(QStringLiteral("tid_pin_btn_1")) || !tapPin(rig, parentPin)
@@ -265,6 +293,39 @@ bool ProgramRoads::chooseParent(ProgramRig& rig)
             return false;
     }
     return onRoute(rig, DesktopRouter::mainRoute);
+}
+
+bool ProgramRoads::changeUserToParent(ProgramRig& rig)
+{
+    const QString parentRow = QStringLiteral("tid_user_") + parentAvatarId(rig);
+    if (!rig.click(QStringLiteral("global::change_user")) || !rig.click(parentRow))
+        return false;
+    // A child is at the keyboard: the parent proves it is them in pop-ups.
+    const QString sendCode = QStringLiteral("mobile_pin_verify::send_verification_code");
+    const auto confirm = [&rig](const QString& pin) {
+        for (const QChar digit : pin) {
+            if (!rig.click(QStringLiteral("tid_pin_btn_") + digit))
+                return false;
+        }
+        return rig.click(QStringLiteral("global::tid_next"));
+    };
+    rig.waitFor([&] { return rig.find(sendCode) || rig.find(QStringLiteral("tid_pin_btn_1")); });
+    if (rig.find(sendCode)) {
+        QString code;
+        if (!rig.click(sendCode) || !rig.waitFor([&] { return !(code = mailedPinCode(rig)).isEmpty(); })
+            || !rig.type(QStringLiteral("mobile_pin_verify::enter_verification_code"), code)
+            || !rig.click(QStringLiteral("mobile_pin_verify::verify_code"))
+            || !rig.waitForControl(QStringLiteral("tid_pin_btn_1")) || !confirm(parentPin))
+            return false;
+        rig.wait(300);
+    }
+    if (!confirm(parentPin))
+        return false;
+    if (rig.waitFor([&rig] { return rig.find(QStringLiteral("MobileParentHome")) != nullptr; }))
+        return true;
+    qWarning(
+        "The parent's home did not open; shown: %s", qPrintable(rig.visibleTestIds().join(QLatin1Char(' '))));
+    return false;
 }
 
 bool ProgramRoads::finishCoachTour(ProgramRig& rig)

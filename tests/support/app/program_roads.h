@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/document_map.h"
+#include "model/device_usage_type.h"
 
 #include <QString>
 #include <functional>
@@ -25,8 +26,9 @@ public:
     static bool finishWizardWithOneChild(ProgramRig& rig, const QString& name = childName);
     // The web build: the route typed into the address line, as a person opens an address.
     static bool openWebAddress(ProgramRig& rig, const QString& route);
-    // The registration of this PC for the family's children, to the choice of user.
-    static bool setUpThisPc(ProgramRig& rig);
+    // The registration of this PC, who uses it chosen on the carousel (its first card, only
+    // parents, unless told otherwise), to the choice of user.
+    static bool setUpThisPc(ProgramRig& rig, DeviceUsageType usage = DeviceUsageType::ONLY_PARENT);
     // The choice of the child and a mode on this PC, to the child's dashboard.
     static bool chooseChild(ProgramRig& rig, const QString& name = childName);
     // The road of a new family: sign-up, wizard, this PC, the child's dashboard.
@@ -36,6 +38,10 @@ public:
     // The choice of the parent on this PC, to the parent's home (through the code mailed to
     // the parent and a new PIN, where the PC asks the parent to prove it first).
     static bool chooseParent(ProgramRig& rig);
+    // From a child's dashboard: "Change user" and the parent's row, through the parent's
+    // proof (the PIN, or for a parent without one the mailed code and a new PIN), until the
+    // parent's home shows.
+    static bool changeUserToParent(ProgramRig& rig);
     // Through the parent's home's coach tour, when it shows, to its end.
     static bool finishCoachTour(ProgramRig& rig);
     // The road of a new family to the parent's home, its coach tour done.
@@ -49,6 +55,8 @@ public:
     static bool openConsolePage(ProgramRig& rig, const QString& route);
     // The code in the newest mail to the address, or "".
     static QString mailedCode(ProgramRig& rig, const QString& address = email);
+    // The letters of the PIN verification code in the newest mail to the address, or "".
+    static QString mailedPinCode(ProgramRig& rig, const QString& address = email);
     // From the child's dashboard: the first activity offered to complete, through the bonus
     // chooser with the count stepped up to `times`, until the chooser has closed. Gives the
     // activity's name, or "" when the road was blocked.

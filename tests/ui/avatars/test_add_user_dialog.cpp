@@ -157,6 +157,9 @@ private Q_SLOTS:
         type(QStringLiteral("page_group_view::name"), name);
         type(QStringLiteral("page_group_view::avatar_name"), nickname);
         type(QStringLiteral("page_group_view::key_pin"), pin);
+        // The PIN is never shown while typed.
+        auto* pinField = find<InputField>(QStringLiteral("page_group_view::key_pin"));
+        QVERIFY(pinField && pinField->lineEdit()->echoMode() == QLineEdit::Password);
         next();
         QTRY_COMPARE(dialog_->step(), passes ? 1 : 0);
     }

@@ -13,17 +13,21 @@
 #include "widgets/buttons/progress_button.h"
 #include "widgets/dialogs/mobile_confirm_dialog.h"
 #include "widgets/fields/duration_field.h"
+#include "widgets/fields/input_dropdown_field.h"
 #include "widgets/fields/input_field.h"
 #include "widgets/navigation/desktop_router.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/overlay/dismissible_toast.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace zentavo;
 
@@ -187,6 +191,45 @@ private Q_SLOTS:
         QVERIFY(!rig.screen.pins.window->find<StatusBadge>(QStringLiteral("tid_allowance_error_msg_") + id));
         QVERIFY(pressNext(rig));
         QCOMPARE(rig.view()->step(), OnboardingStep::ACTIVITIES);
+    }
+
+    // Every child's age can be given, a 12-year-old's too, and the open list of ages scrolls
+    // with the wheel and follows the arrow keys to the age chosen with Enter.
+    void everyChildsAgeCanBeChosenFromAListThatScrolls()
+    {
+        OnboardingRig rig;
+        rig.store(detailsDone({ child("") }));
+        rig.open();
+        QVERIFY(rig.ready());
+        QVERIFY(pressNext(rig));
+        QCOMPARE(rig.view()->step(), OnboardingStep::KIDS);
+        const QString id = rig.view()->record()->children().first().id();
+        OnboardingChildCard* card = qobject_cast<OnboardingKidsPage*>(rig.view()->currentPage())->card(id);
+        QComboBox* ages = card->ageField()->comboBox();
+        QStringList offered;
+        for (int row = 0; row < ages->count(); ++row)
+            offered.append(ages->itemText(row));
+        QCOMPARE(offered.first(), QStringLiteral("N/A"));
+        QVERIFY(offered.contains(QStringLiteral("12")));
+        QCOMPARE(offered.last(), QStringLiteral("17"));
+
+        testing::WidgetTestWindow::click(ages);
+        QAbstractItemView* list = ages->view();
+        QTRY_VERIFY(list->isVisible());
+        QScrollBar* bar = list->verticalScrollBar();
+        // More ages than the list shows at once: it scrolls.
+        QVERIFY(bar->maximum() > 0);
+        const int before = bar->value();
+        QWheelEvent down(QPointF(10, 10), list->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
+            QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(list->viewport(), &down);
+        QVERIFY(bar->value() > before);
+        // The keys go from the age shown (6) down to 12, and Enter takes it.
+        for (int step = 0; step < 6; ++step)
+            QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        QTRY_VERIFY(!list->isVisible());
+        QCOMPARE(rig.view()->record()->children().first().realKidAge(), qint64(12));
     }
 
     // A refused field's message is about what it held then: once corrected, the message goes;

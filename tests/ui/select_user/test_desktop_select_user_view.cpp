@@ -663,6 +663,91 @@ private Q_SLOTS:
         QVERIFY(commands().isEmpty());
     }
 
+    // With no mode to choose (the family's last one deleted), nobody is left on a list without
+    // a way on: a parent goes on to the console without a mode, which the hub applies; a child
+    // is told that a parent must add a mode (or give one, when the family has modes).
+    void withNoModeToChooseAParentGoesOnAndAChildIsToldWhy_data()
+    {
+        QTest::addColumn<bool>("parent");
+        QTest::addColumn<bool>("familyHasModes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a parent, no mode in the family")
+            << true << false << text("page_splash", "no_mode_parent_goes_on");
+        QTest::newRow("a child, no mode in the family")
+            << false << false << text("page_splash", "no_mode_in_family_kid");
+        QTest::newRow("a child, no mode of the family's given")
+            << false << true << text("switch_mode", "no_modes_available_for_you_kid");
+    }
+
+    void withNoModeToChooseAParentGoesOnAndAChildIsToldWhy()
+    {
+        QFETCH(bool, parent);
+        QFETCH(bool, familyHasModes);
+        QFETCH(QString, message);
+        putPc(DeviceUsageType::ONLY_PARENT);
+        if (!familyHasModes) {
+            QVERIFY(StoreFixture::await(
+                hub().store.admin->doc(accounts() + QStringLiteral("/profiles/") + PinFamily::mode).remove())
+                        .ok());
+        }
+        DesktopSelectUserView* shown = open();
+        QVERIFY(shown);
+        QVERIFY(rig_->advanceUntil([&] {
+            return hub().hub->streams().listOfProfiles.currentValue()
+                && hub().hub->streams().listOfProfiles.currentValue()->isEmpty() == !familyHasModes;
+        }));
+        QVERIFY(tap(QStringLiteral("tid_user_") + (parent ? secondParent : secondKid)));
+        QVERIFY(reaches(DesktopSelectUserView::PageState::SELECT_MODE));
+        QVERIFY(
+            rig_->advanceUntil([&] { return rig_->pins.window->find(QStringLiteral("select_mode_none")); }));
+        auto* shownMessage = rig_->pins.window->find<QLabel>(QStringLiteral("select_mode_none_message"));
+        QVERIFY(shownMessage);
+        QCOMPARE(shownMessage->text(), message);
+        auto* goOn
+            = rig_->pins.window->find<ProgressButton>(QStringLiteral("page_splash::go_on_without_mode"));
+        QCOMPARE(goOn != nullptr, parent);
+        if (!parent) {
+            QVERIFY(commands().isEmpty());
+            return;
+        }
+        testing::WidgetTestWindow::click(goOn);
+        QVERIFY(rig_->advanceUntil([&] { return holder().avatarId().currentValue() == secondParent; }));
+        QCOMPARE(holder().userId().currentValue(), secondParentUser);
+        QVERIFY(!holder().profileId().currentValue());
+        const QList<Action> written = commands();
+        QCOMPARE(written.size(), 1);
+        QVERIFY(!written.first().payload().toMap().contains(QStringLiteral("targetModeId")));
+        QVERIFY(rig_->advanceUntil([&] { return commands().first().doneAt().has_value(); }));
+        QVERIFY(hub().journal.entries().contains(QStringLiteral("shell.dashboard")));
+    }
+
+    // A PC set up for parents only that has run a child's session is one children use: a
+    // parent without a PIN proves it before being taken there.
+    void aChildsSessionOnAParentsPcMakesTheParentProveIt()
+    {
+        putPc(DeviceUsageType::ONLY_PARENT);
+        Session::Fields fields;
+        fields.avatarId = secondKid;
+        fields.userId = secondKidUser;
+        fields.deviceId = PinFamily::pc;
+        fields.profileId = PinFamily::mode;
+        fields.createdAt = rig_->pins.time().now();
+        fields.updatedAt = rig_->pins.time().now();
+        hub().put(accounts() + QStringLiteral("/sessions/s-kid"),
+            Session(QStringLiteral("s-kid"), fields).forRequest());
+        DesktopSelectUserView* shown = open();
+        QVERIFY(shown);
+        QVERIFY(rig_->advanceUntil([&] {
+            const auto& last = hub().hub->streams().lastSessionByAvatarAndDevice.currentValue();
+            return last && last->contains(Pair<QString, QString>(secondKid, PinFamily::pc));
+        }));
+        QVERIFY(tap(QStringLiteral("tid_user_") + secondParent));
+        QVERIFY(reaches(DesktopSelectUserView::PageState::FORGOT_PIN));
+        QVERIFY(rig_->advanceUntil([&] { return shown->forgotPinView() != nullptr; }));
+        // Its title says a first PIN is set up, not that one was forgotten.
+        QCOMPARE(shown->forgotPinView()->title(), text("mobile_pin_verify", "first_pin"));
+    }
+
     void aTappedModeIsAppliedByTheHub()
     {
         putMode(QStringLiteral("play"), QStringLiteral("Play"), { secondKid });

@@ -10,6 +10,7 @@
 #include "hub/selected_dependencies_service.h"
 #include "support/ui/screen_rig.h"
 #include "ui/setup_device/setup_device_view.h"
+#include "ui/setup_device/usage_type_card.h"
 #include "ui/setup_device/usage_type_carousel.h"
 #include "ui/setup_device/usage_type_dots.h"
 #include "widgets/buttons/progress_button.h"
@@ -19,6 +20,7 @@
 #include "widgets/navigation/navigator.h"
 #include "widgets/overlay/dismissible_toast.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScopeGuard>
@@ -51,6 +53,13 @@ class TestSetupDeviceView : public QObject {
             QTest::keyClick(nameEdit, Qt::Key_Delete);
         view_->pinField()->setText(QString());
         QTest::keyClicks(view_->pinField()->lineEdit(), pin);
+    }
+
+    // Who uses the PC, chosen on its dot as a parent would.
+    void choose(DeviceUsageType type)
+    {
+        testing::WidgetTestWindow::click(view_->dots(), view_->dots()->dotCentre(type));
+        rig_->pins.clock().advance(UsageTypeCarousel::animationMs + 20);
     }
 
     bool pressContinue()
@@ -151,6 +160,7 @@ private Q_SLOTS:
         QVERIFY(!registered());
         fill(QStringLiteral("Study PC"), QStringLiteral("123456"));
         QCOMPARE(pin->echoMode(), QLineEdit::Password);
+        choose(DeviceUsageType::ONLY_CHILD);
         QVERIFY(pressContinue());
         QTRY_VERIFY(registered());
     }
@@ -161,8 +171,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("usage");
         QTest::addColumn<DocumentValue>("tracking");
         QTest::addColumn<DocumentValue>("shared");
-        QTest::newRow("untouched") << ""
-                                   << "ONLY_PARENT" << DocumentValue() << DocumentValue();
+        QTest::newRow("the first card tapped")
+            << "tap"
+            << "ONLY_PARENT" << DocumentValue(false) << DocumentValue(false);
         QTest::newRow("children, then parents")
             << "next previous"
             << "ONLY_PARENT" << DocumentValue(false) << DocumentValue(false);
@@ -181,6 +192,8 @@ private Q_SLOTS:
                 testing::WidgetTestWindow::click(view_->carousel()->nextButton());
             else if (step == QLatin1String("previous"))
                 testing::WidgetTestWindow::click(view_->carousel()->previousButton());
+            else if (step == QLatin1String("tap"))
+                testing::WidgetTestWindow::click(view_->carousel()->card(0));
             else
                 testing::WidgetTestWindow::click(
                     view_->dots(), view_->dots()->dotCentre(DeviceUsageType::MIXED));
@@ -202,9 +215,30 @@ private Q_SLOTS:
         QCOMPARE(device->value("name").toText(), QStringLiteral("Study PC"));
     }
 
+    // Who uses the PC decides whether a child's time is tracked there: a Continue pressed
+    // before anything was chosen stores nothing and says what is missing; once chosen, Enter
+    // in the PIN field goes on as the button does.
+    void continueAsksWhoUsesThePcFirst()
+    {
+        QVERIFY(!view_->usageType());
+        QVERIFY(!view_->carousel()->card(0)->isChosen());
+        fill(QStringLiteral("Study PC"), QStringLiteral("2468"));
+        QVERIFY(pressContinue());
+        QVERIFY(!registered());
+        QCOMPARE(rig_->topRoute(), DesktopRouter::setupDeviceRoute);
+        QVERIFY(view_->usageHint()->isVisible());
+        QCOMPARE(view_->usageHint()->text(), text("mobile_setup_device", "error_no_usage_type"));
+        choose(DeviceUsageType::MIXED);
+        QVERIFY(!view_->usageHint()->isVisible());
+        QTest::keyClick(view_->pinField()->lineEdit(), Qt::Key_Return);
+        QTRY_VERIFY(registered());
+        QCOMPARE(registered()->value("deviceUsageType").toText(), QStringLiteral("MIXED"));
+    }
+
     void theDocumentHoldsOnlyADigestOfThePinAndTheChoiceOfUserFollows()
     {
         fill(QStringLiteral("  Study PC "), QStringLiteral("2468"));
+        choose(DeviceUsageType::ONLY_PARENT);
         QVERIFY(pressContinue());
         const std::optional<DocumentMap> device = registered();
         QVERIFY(device);
@@ -227,6 +261,7 @@ private Q_SLOTS:
         rig_->pins.hub.store.store->faults().failNext(FaultInjector::Operation::Write,
             QStringLiteral("devices/") + ScreenRig::hostDeviceId, "unavailable");
         fill(QStringLiteral("Study PC"), QStringLiteral("2468"));
+        choose(DeviceUsageType::ONLY_CHILD);
         QVERIFY(pressContinue());
         QCOMPARE(rig_->topRoute(), DesktopRouter::setupDeviceRoute);
         QStringList toasts;

@@ -4,6 +4,7 @@
 #include "host/native_names.h"
 #include "hub/global_data_holder.h"
 #include "hub/selected_dependencies_service.h"
+#include "model/device_usage_type.h"
 #include "support/model/captured_log.h"
 #include "support/ui/screen_rig.h"
 #include "ui/splash/desktop_post_login.h"
@@ -19,6 +20,7 @@ namespace {
 struct DeviceCase {
     std::optional<bool> enableTimeTracking;
     bool childDevice = false;
+    DeviceUsageType usage = DeviceUsageType::ONLY_PARENT;
 };
 
 } // namespace
@@ -39,6 +41,7 @@ class TestDesktopPostLogin : public QObject {
         Device::Fields all = pc.fields();
         all.enableTimeTracking = fields.enableTimeTracking;
         all.childDevice = fields.childDevice;
+        all.deviceUsageType = fields.usage;
         rig_->pins.hub.put(QStringLiteral("devices/") + id, Device(id, pc.name(), all).forRequest());
     }
 
@@ -155,6 +158,45 @@ private Q_SLOTS:
         QCOMPARE(
             rig_->host.count(NativeNames::forceLock), qsizetype(route == DesktopRouter::mainRoute ? 0 : 1));
         QCOMPARE(rig_->pins.holder().deviceId().currentValue(), ScreenRig::hostDeviceId);
+    }
+
+    // The parent's console has no limits: a parent kept from the last run (the program closed
+    // without a PIN while the parent was in use) is not taken at the next start where children
+    // sit; the PC asks who uses it, and the parent proves it there. A PC only parents use
+    // opens the console as before, and a child kept is taken back to the child's dashboard.
+    void aParentKeptFromTheLastRunIsNotTakenWhereChildrenSit_data()
+    {
+        QTest::addColumn<int>("usage");
+        QTest::addColumn<bool>("parent");
+        QTest::addColumn<QString>("route");
+        QTest::newRow("a parent, only children")
+            << int(DeviceUsageType::ONLY_CHILD) << true << DesktopRouter::selectUserRoute;
+        QTest::newRow("a parent, shared")
+            << int(DeviceUsageType::MIXED) << true << DesktopRouter::selectUserRoute;
+        QTest::newRow("a parent, only parents")
+            << int(DeviceUsageType::ONLY_PARENT) << true << DesktopRouter::mainRoute;
+        QTest::newRow("a child, only children")
+            << int(DeviceUsageType::ONLY_CHILD) << false << DesktopRouter::mainRoute;
+    }
+
+    void aParentKeptFromTheLastRunIsNotTakenWhereChildrenSit()
+    {
+        QFETCH(int, usage);
+        QFETCH(bool, parent);
+        QFETCH(QString, route);
+        putPc(ScreenRig::hostDeviceId, DeviceCase { .usage = static_cast<DeviceUsageType>(usage) });
+        GlobalDataHolder& holder = rig_->pins.holder();
+        holder.userId().add(parent ? PinFamily::parentUser : PinFamily::kidUser);
+        holder.avatarId().add(parent ? PinFamily::parent : PinFamily::kid);
+        holder.profileId().add(PinFamily::mode);
+        start();
+        QVERIFY(leftTo(route));
+        rig_->advanceUntil([] { return false; }, 100, 10);
+        const bool asked = route == DesktopRouter::selectUserRoute;
+        QCOMPARE(rig_->host.count(NativeNames::forceLock) > 0, asked);
+        // Nobody is left selected behind the choice of user.
+        QCOMPARE(!holder.avatarId().currentValue().has_value(), asked);
+        QCOMPARE(!holder.profileId().currentValue().has_value(), asked);
     }
 
     void monitoringFollowsTrackingElseTheChildFlag_data()

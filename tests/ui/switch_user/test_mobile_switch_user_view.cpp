@@ -9,6 +9,7 @@
 #include "hub/selected_dependencies_service.h"
 #include "model/device_usage_type.h"
 #include "model/profile.h"
+#include "model/session.h"
 #include "model/user.h"
 #include "services/user_service.h"
 #include "support/cloud/fake_http_client.h"
@@ -80,12 +81,13 @@ class TestMobileSwitchUserView : public QObject {
             Device(PinFamily::pc, pc.name(), fields).forRequest());
     }
 
-    MobileSwitchUserView* open()
+    MobileSwitchUserView* open(
+        const QString& currentUser = PinFamily::parentUser, const QString& currentAvatar = PinFamily::parent)
     {
         GlobalDataHolder& holder = rig_->holder();
         holder.publishAccountId(PinFamily::account);
-        holder.userId().add(PinFamily::parentUser);
-        holder.avatarId().add(PinFamily::parent);
+        holder.userId().add(currentUser);
+        holder.avatarId().add(currentAvatar);
         holder.publishDeviceId(PinFamily::pc);
         auto* view = new MobileSwitchUserView(*services_, rig_->window->page());
         view->resize(520, 700);
@@ -165,6 +167,35 @@ private Q_SLOTS:
         QVERIFY(!rig_->window->find(QStringLiteral("tid_user_") + PinFamily::parent));
         QVERIFY(!rig_->window->find(QStringLiteral("tid_user_") + secondKid));
         QVERIFY(rig_->window->find(QStringLiteral("choose_bonus_close")));
+    }
+
+    // The others are in the order of their last session on this PC, the same in the view that
+    // is open and in the next one opened: a session that starts while a view is open reorders
+    // it, rather than only the views opened later.
+    void theOrderIsTheSameInEveryOpeningAndFollowsTheSessions()
+    {
+        MobileSwitchUserView* first = open();
+        QVERIFY(first);
+        const QStringList before = ids(first->others());
+        QVERIFY(before.last() != secondKid || before.first() != secondKid);
+        Session::Fields fields;
+        fields.avatarId = secondKid;
+        fields.userId = secondKidUser;
+        fields.deviceId = PinFamily::pc;
+        fields.profileId = PinFamily::mode;
+        fields.createdAt = rig_->time().now();
+        fields.updatedAt = rig_->time().now();
+        rig_->hub.put(accounts() + QStringLiteral("/sessions/s-kim"),
+            Session(QStringLiteral("s-kim"), fields).forRequest());
+        QVERIFY(rig_->advanceUntil([&] {
+            const auto& last = rig_->hub.hub->streams().lastSessionByAvatarAndDevice.currentValue();
+            return last && last->contains(Pair<QString, QString>(secondKid, PinFamily::pc));
+        }));
+        auto* second = new MobileSwitchUserView(*services_, rig_->window->page());
+        second->show();
+        QVERIFY(rig_->advanceUntil([&] { return second->others().size() == first->others().size(); }));
+        QCOMPARE(ids(second->others()).first(), secondKid);
+        QCOMPARE(ids(first->others()), ids(second->others()));
     }
 
     void theSwitchModeLabelKeepsClearOfItsOutline()
@@ -276,6 +307,52 @@ private Q_SLOTS:
             rig_->hub.store.read(QStringLiteral("users"), secondParentUser).value_or(DocumentMap {}))
                                                   .pin();
         QVERIFY(stored && SlowDigest::verifyNow(QStringLiteral("9753"), *stored));
+    }
+
+    // Whoever may be at the keyboard decides, not the kind the PC was set up as: a child in
+    // use (on a PC set up for parents only, as a hurried set-up leaves it) must not reach a
+    // parent without a PIN in two clicks. Only a parent in use on a PC only parents use hands
+    // it to another parent at once. The proof's form says a PIN is being set up.
+    void aParentWithoutPinProvesItWhereverAChildMaySit_data()
+    {
+        QTest::addColumn<int>("usageValue");
+        QTest::addColumn<bool>("childInUse");
+        QTest::addColumn<bool>("proof");
+        QTest::newRow("a child in use, a PC set up for parents")
+            << int(DeviceUsageType::ONLY_PARENT) << true << true;
+        QTest::newRow("a child in use, a PC set up for children")
+            << int(DeviceUsageType::ONLY_CHILD) << true << true;
+        QTest::newRow("a parent in use, a shared PC") << int(DeviceUsageType::MIXED) << false << true;
+        QTest::newRow("a parent in use, a PC for parents")
+            << int(DeviceUsageType::ONLY_PARENT) << false << false;
+    }
+
+    void aParentWithoutPinProvesItWhereverAChildMaySit()
+    {
+        QFETCH(int, usageValue);
+        const auto usage = static_cast<DeviceUsageType>(usageValue);
+        QFETCH(bool, childInUse);
+        QFETCH(bool, proof);
+        putPc(usage);
+        MobileSwitchUserView* view = childInUse ? open(PinFamily::kidUser, PinFamily::kid) : open();
+        QVERIFY(view);
+        QVERIFY(rig_->advanceUntil([&] {
+            const auto& device = rig_->hub.hub->streams().selectedDevice.currentValue();
+            return device && device->fields().deviceUsageType == usage;
+        }));
+        testing::WidgetTestWindow::click(rig_->window->find(QStringLiteral("tid_user_") + secondParent));
+        if (!proof) {
+            QVERIFY(rig_->advanceUntil([&] { return openers_->calls.size() == 1; }));
+            QVERIFY(!rig_->window->window()->findChild<ForgotPinView*>());
+            return;
+        }
+        ForgotPinView* form = popupOf<ForgotPinView>();
+        QVERIFY(form);
+        QCOMPARE(
+            form->title(), LocKey(QStringLiteral("mobile_pin_verify"), QStringLiteral("first_pin")).text());
+        QCOMPARE(form->findChild<QLabel*>(QStringLiteral("forgot_pin_title"))->text(), form->title());
+        rig_->advanceUntil([] { return false; }, 50, 10);
+        QVERIFY(openers_->calls.isEmpty());
     }
 
     void theSwitchModeButtonTakesTheModesColour()

@@ -182,58 +182,134 @@ private Q_SLOTS:
 
     void theQuitCodeTakesTenDigitsAndTheRightOneQuits()
     {
+        waitForPc();
         auto* dialog = new QuitShortcutDialog(rig_->services.get());
         QSignalSpy valid(dialog, &QuitShortcutDialog::valid);
         auto shown = WidgetExtension::showInPopup(rig_->window->page(), dialog);
         testing::WidgetTestWindow::settle();
         QLineEdit* edit = dialog->field()->lineEdit();
+        // It may be the PC's PIN: never shown while typed.
+        QCOMPARE(edit->echoMode(), QLineEdit::Password);
         QTest::keyClicks(edit, QStringLiteral("12ab345678901"));
         QCOMPARE(edit->text(), QStringLiteral("1234567890"));
         QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_VERIFY(!dialog->isChecking());
         QCOMPARE(valid.size(), 0);
         QCOMPARE(edit->text(), QString());
         QVERIFY(edit->hasFocus());
-        QVERIFY(!dialog->lockoutLabel()->isVisible());
+        // The refusal says why.
+        QVERIFY(dialog->messageLabel()->isVisible());
+        QCOMPARE(dialog->messageLabel()->text(), QuitShortcutDialog::wrongEntry);
+        // Typing again takes the message away.
+        QTest::keyClicks(edit, QStringLiteral("1"));
+        QVERIFY(!dialog->messageLabel()->isVisible());
+        dialog->field()->setText(QString());
 
         QTest::keyClicks(edit, rig_->quitCodes->getCurrentSecretCode());
         testing::WidgetTestWindow::click(dialog->quitButton());
-        QCOMPARE(valid.size(), 1);
+        QTRY_COMPARE(valid.size(), 1);
         // The dialog stays: the forced exit ends the program.
         QVERIFY(dialog->isVisible());
     }
 
+    // The dialog says both ways out, and the quit PIN chosen when the PC was set up is one of
+    // them, as is the day's code.
+    void theSetUpPinOrTheDaysCodeQuits_data()
+    {
+        QTest::addColumn<bool>("byPin");
+        QTest::newRow("the PC's quit PIN") << true;
+        QTest::newRow("today's code") << false;
+    }
+
+    void theSetUpPinOrTheDaysCodeQuits()
+    {
+        QFETCH(bool, byPin);
+        waitForPc();
+        auto* dialog = new QuitShortcutDialog(rig_->services.get());
+        QSignalSpy valid(dialog, &QuitShortcutDialog::valid);
+        auto shown = WidgetExtension::showInPopup(rig_->window->page(), dialog);
+        testing::WidgetTestWindow::settle();
+        QCOMPARE(dialog->hintLabel()->text(), QuitShortcutDialog::howToQuit);
+        QTest::keyClicks(dialog->field()->lineEdit(),
+            byPin ? PinFamily::unlockPin : rig_->quitCodes->getCurrentSecretCode());
+        QTest::keyClick(dialog->field()->lineEdit(), Qt::Key_Return);
+        QTRY_COMPARE(valid.size(), 1);
+        QVERIFY(!dialog->messageLabel()->isVisible());
+        QCOMPARE(rig_->unlockPins->wrongAttempts(), 0);
+    }
+
     void quitCodesShareThePinsLockOut()
     {
+        waitForPc();
         auto* dialog = new QuitShortcutDialog(rig_->services.get());
         QSignalSpy valid(dialog, &QuitShortcutDialog::valid);
         auto shown = WidgetExtension::showInPopup(rig_->window->page(), dialog);
         testing::WidgetTestWindow::settle();
         for (int i = 0; i < 3; ++i) {
             QTest::keyClicks(dialog->field()->lineEdit(), QStringLiteral("0"));
-            dialog->validateAndAct();
+            auto checking = dialog->validateAndAct();
+            QTRY_VERIFY(!dialog->isChecking());
         }
-        QVERIFY(dialog->lockoutLabel()->isVisible());
-        QCOMPARE(dialog->lockoutLabel()->text(), waitText(3));
-        QTest::keyClicks(dialog->field()->lineEdit(), rig_->quitCodes->getCurrentSecretCode());
-        dialog->validateAndAct();
+        // One wrong entry counts once, though it is neither the code nor the PIN.
+        QCOMPARE(rig_->unlockPins->wrongAttempts(), 3);
+        QVERIFY(dialog->messageLabel()->isVisible());
+        QCOMPARE(dialog->messageLabel()->text(), waitText(3));
+        for (const QString& right : { rig_->quitCodes->getCurrentSecretCode(), PinFamily::unlockPin }) {
+            QTest::keyClicks(dialog->field()->lineEdit(), right);
+            auto checking = dialog->validateAndAct();
+            QTRY_VERIFY(!dialog->isChecking());
+            QCOMPARE(dialog->messageLabel()->text(), waitText(3));
+        }
         QCOMPARE(valid.size(), 0);
         QCOMPARE(rig_->unlockPins->wrongAttempts(), 3);
     }
 
-    void withoutASecretEveryQuitCodeIsRefused()
+    void aPinThatCannotBeCheckedIsRefusedWithoutCounting()
+    {
+        rig_->holder().publishDeviceId(QStringLiteral("pc-nowhere"));
+        auto* dialog = new QuitShortcutDialog(rig_->services.get());
+        QSignalSpy valid(dialog, &QuitShortcutDialog::valid);
+        auto shown = WidgetExtension::showInPopup(rig_->window->page(), dialog);
+        testing::WidgetTestWindow::settle();
+        QTest::keyClicks(dialog->field()->lineEdit(), PinFamily::unlockPin);
+        auto checking = dialog->validateAndAct();
+        QVERIFY(rig_->advanceUntil([dialog] { return !dialog->isChecking(); }));
+        QCOMPARE(valid.size(), 0);
+        QCOMPARE(dialog->messageLabel()->text(), QuitShortcutDialog::notChecked);
+        QCOMPARE(rig_->unlockPins->wrongAttempts(), 0);
+    }
+
+    void withoutASecretOnlyThePcsQuitPinQuits()
     {
         rig_.reset();
         rig_ = std::make_unique<PinServicesRig>(PinServicesRig::defaultNowMs, nullptr, QByteArray());
-        rig_->startHub();
+        rig_->startWithChildOnPc();
+        waitForPc();
         auto* dialog = new QuitShortcutDialog(rig_->services.get(), rig_->window->page());
         QSignalSpy valid(dialog, &QuitShortcutDialog::valid);
-        for (const QString& code : { QString(), QStringLiteral("0000"),
+        QCOMPARE(dialog->hintLabel()->text(), QuitShortcutDialog::howToQuitWithoutCode);
+        for (const QString& code : { QStringLiteral("0000"),
                  QuitShortcutService::codeFor(PinServicesRig::quitSecret, QDate(2026, 1, 2)) }) {
             QTest::keyClicks(dialog->field()->lineEdit(), code);
-            dialog->validateAndAct();
+            auto checking = dialog->validateAndAct();
+            QTRY_VERIFY(!dialog->isChecking());
+            QCOMPARE(dialog->messageLabel()->text(), QuitShortcutDialog::wrongEntryWithoutCode);
         }
         QCOMPARE(valid.size(), 0);
+        QTest::keyClicks(dialog->field()->lineEdit(), PinFamily::unlockPin);
+        auto checking = dialog->validateAndAct();
+        QTRY_COMPARE(valid.size(), 1);
         delete dialog;
+    }
+
+    void enterInTheUnlockPinFieldQuits()
+    {
+        waitForPc();
+        OpenDialog open = openUnlock();
+        QTest::keyClicks(open.dialog->field()->lineEdit(), PinFamily::unlockPin);
+        QTest::keyClick(open.dialog->field()->lineEdit(), Qt::Key_Return);
+        QTRY_VERIFY(open.result->has_value());
+        QVERIFY(**open.result && (**open.result)->toBool());
     }
 };
 

@@ -3,6 +3,7 @@
 #include "foundation/cached_preferences.h"
 #include "foundation/json_codec.h"
 #include "foundation/loc_key.h"
+#include "foundation/log_service.h"
 #include "foundation/pin_verification_code.h"
 #include "foundation/slow_digest.h"
 #include "foundation/string_extensions.h"
@@ -18,7 +19,9 @@
 #include "widgets/pin/mobile_pin_verify_view.h"
 #include "widgets/pin/pin_key.h"
 #include "widgets/pin/pin_wrong_attempt_record.h"
+#include "widgets/text/warning_label.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -212,16 +215,18 @@ private Q_SLOTS:
             if (seconds == 0)
                 continue;
             QCOMPARE(open.pad->lockSeconds(), seconds);
-            // Keys and links are off while locked.
+            // Keys are off while locked; the way out for a parent who forgot the PIN stays.
             open.pad->enterDigit(1);
             QCOMPARE(open.pad->typedCount(), 0);
-            QVERIFY(!forgot->isVisible());
-            QVERIFY(!rig_->window->find<TextButtonT>(QStringLiteral("mobile_pin_verify::forgot_pin")));
+            QVERIFY(forgot->isVisible());
             rig_->clock().advance(qint64(seconds) * 1000);
             QVERIFY(open.pad->isLocked());
             rig_->clock().advance(1000);
             QVERIFY(!open.pad->isLocked());
             QVERIFY(forgot->isVisible());
+            // Once the lock-out is over no old "Incorrect PIN" is left beside the boxes.
+            QVERIFY(!open.pad->warning());
+            QVERIFY(!rig_->window->find<WarningLabel>(QStringLiteral("pin_warning")));
         }
         const DocumentMap alert = notifications(*rig_).last();
         QCOMPARE(alert.value("deviceId").toText(), PinFamily::pc);
@@ -518,6 +523,113 @@ private Q_SLOTS:
         const QString stored = user->value("pin").toText();
         QVERIFY(stored != QStringLiteral("9876"));
         QVERIFY(SlowDigest::verifyNow(QStringLiteral("9876"), stored));
+    }
+
+    // The keyboard stays with the pad whichever way a step was confirmed: after a wrong PIN,
+    // and at the new PIN's second entry, digits typed on the keyboard go on into the boxes.
+    void theKeyboardStaysWithThePadThroughEveryStep_data()
+    {
+        QTest::addColumn<bool>("createMode");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("after an incorrect PIN") << false << QStringLiteral("0000");
+        QTest::newRow("the new PIN typed again") << true << QStringLiteral("1357");
+    }
+
+    void theKeyboardStaysWithThePadThroughEveryStep()
+    {
+        QFETCH(bool, createMode);
+        QFETCH(QString, first);
+        MobilePinVerifyView::Params params = kidPad();
+        if (createMode) {
+            params = MobilePinVerifyView::Params {
+                .onPinCreated
+                = [](QString) -> QCoro::Task<Outcome<void>> { co_return Outcome<void>::success(); },
+            };
+        }
+        OpenPad open = openPad(*rig_, params);
+        QWindow* window = rig_->window->window()->windowHandle();
+        QVERIFY(window);
+        const auto typeOnKeyboard = [window](const QString& digits) {
+            for (const QChar digit : digits)
+                QTest::keyClick(window, Qt::Key(Qt::Key_0 + digit.digitValue()));
+        };
+        typeOnKeyboard(first);
+        QCOMPARE(open.pad->typedCount(), 4);
+        // Confirmed with the pop-up's Next, as a person reaching for the mouse does.
+        testing::WidgetTestWindow::click(
+            rig_->window->find<ProgressButton>(QStringLiteral("global::tid_next")));
+        QTRY_VERIFY(!open.pad->isBusy());
+        testing::WidgetTestWindow::settle();
+        QCOMPARE(open.pad->isConfirmStep(), createMode);
+        if (!createMode)
+            QCOMPARE(open.pad->errorText(), pinPadText("incorrect_pin"));
+        typeOnKeyboard(QStringLiteral("12"));
+        QCOMPARE(open.pad->typedCount(), 2);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus == open.pad || open.pad->isAncestorOf(focus));
+    }
+
+    // A message coming or going beside the boxes moves nothing under the pointer: the keys
+    // stay where they were after "Incorrect PIN" and after the next digit takes it away.
+    void theKeysKeepTheirPlaceWhenAMessageComesAndGoes()
+    {
+        MobilePinVerifyView::Params params = kidPad();
+        params.viewType = PinViewType::EMBEDDED;
+        auto* pad = new MobilePinVerifyView(params, rig_->services.get(), rig_->window->page());
+        // Room to spare below, as on the page the pad is placed in.
+        pad->resize(pad->sizeHint() + QSize(0, 80));
+        pad->show();
+        testing::WidgetTestWindow::settle();
+        auto* key = rig_->window->find<PinKey>(QStringLiteral("tid_pin_btn_5"));
+        QVERIFY(key);
+        const QPoint before = key->mapTo(pad, QPoint(0, 0));
+        typeAndConfirm(pad, QStringLiteral("0000"));
+        QVERIFY(pad->warning());
+        QCOMPARE(key->mapTo(pad, QPoint(0, 0)), before);
+        testing::WidgetTestWindow::click(key);
+        QVERIFY(!pad->warning());
+        testing::WidgetTestWindow::settle();
+        QCOMPARE(key->mapTo(pad, QPoint(0, 0)), before);
+    }
+
+    // The proof by mail ends a lock-out: it is open to a locked-out parent, and a verified
+    // code clears the wrong PINs counted before it.
+    void aVerifiedCodeEndsTheLockOut()
+    {
+        waitForFamily();
+        QString sentNumbers;
+        rig_->hub.http.respond("POST", rig_->functionUrl(QStringLiteral("sendPinVerificationCode")),
+            [&sentNumbers](const HttpRequest& request) -> Outcome<HttpReply> {
+                sentNumbers = JsonCodec::parse(request.body).toMap().value("verificationCode").toText();
+                return HttpReply { 200, {}, {} };
+            });
+        MobilePinVerifyView::Params params = parentPad();
+        params.viewType = PinViewType::EMBEDDED;
+        bool reset = false;
+        params.onPinReset = [&reset] { reset = true; };
+        auto* pad = new MobilePinVerifyView(params, rig_->services.get(), rig_->window->page());
+        pad->resize(pad->sizeHint() + QSize(0, 200));
+        pad->show();
+        testing::WidgetTestWindow::settle();
+        for (int i = 0; i < 4; ++i)
+            typeAndConfirm(pad, QStringLiteral("0000"));
+        QVERIFY(pad->isLocked());
+        testing::WidgetTestWindow::click(
+            rig_->window->find<TextButtonT>(QStringLiteral("mobile_pin_verify::forgot_pin")));
+        QVERIFY(pad->isForgotPinShown());
+        testing::WidgetTestWindow::click(
+            rig_->window->find<ProgressButton>(QStringLiteral("mobile_pin_verify::send_verification_code")));
+        QTRY_VERIFY(pad->forgotPinView() && pad->forgotPinView()->codeSent());
+        auto* code
+            = rig_->window->find<InputField>(QStringLiteral("mobile_pin_verify::enter_verification_code"));
+        QVERIFY(code);
+        QTest::keyClicks(code->lineEdit(), PinVerificationCode::letters(sentNumbers));
+        testing::WidgetTestWindow::click(
+            rig_->window->find<ProgressButton>(QStringLiteral("mobile_pin_verify::verify_code")));
+        QTRY_VERIFY(reset);
+        QVERIFY(!pad->isLocked());
+        QCOMPARE(pad->wrongAttempts(), 0);
+        QVERIFY(!PinWrongAttemptRecord::instance().read(rig_->preferences(), LogService::instance()));
     }
 };
 

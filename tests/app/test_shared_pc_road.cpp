@@ -1,0 +1,149 @@
+#include "foundation/loc_key.h"
+#include "host/native_names.h"
+#include "model/device_usage_type.h"
+#include "support/app/program_rig.h"
+#include "support/app/program_roads.h"
+#include "widgets/navigation/desktop_router.h"
+
+#include <QLabel>
+#include <QTest>
+
+using namespace zentavo;
+
+namespace {
+
+// Friday 2 January 2026, 21:58 UTC: two minutes before the family's first mode closes (22:00).
+constexpr qint64 twoMinutesBeforeTheModeClosesMs = 1'767'391'080'000;
+
+const QString sendCode = QStringLiteral("mobile_pin_verify::send_verification_code");
+
+bool clickOrTell(ProgramRig& rig, const QString& id)
+{
+    if (rig.click(id))
+        return true;
+    qWarning("missed %s; visible: %s", qPrintable(id),
+        qPrintable(rig.visibleTestIds().join(QStringLiteral(", "))));
+    return false;
+}
+
+// A parent is proving it is them: the PIN pad with the parent's PIN, or (for a parent without
+// one) the mailed code before a first PIN.
+bool parentIsAskedToProveIt(ProgramRig& rig)
+{
+    return rig.waitFor(
+        [&rig] { return rig.find(sendCode) || rig.find(QStringLiteral("tid_pin_btn_1")); }, 10'000);
+}
+
+} // namespace
+
+// The family's PC as its people share it: who may take the parent's console (which has no
+// limits) when a child may be at the keyboard, what a start finds after the parent left the
+// program, and a family whose last mode is gone.
+class TestSharedPcRoad : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The PC set up for parents only (its first card chosen), the child chosen on it anyway;
+    // her mode closes and the PC locks. "Change user" then offers the parent, who has no PIN
+    // yet: the parent proves it is them by the mailed code before anything opens, and the
+    // child is not let into the console.
+    void aLockedChildsChangeOfUserAsksForTheParentsProof()
+    {
+        ProgramRig rig(ProgramRig::Build::desktop, twoMinutesBeforeTheModeClosesMs);
+        QVERIFY(rig.start());
+        QVERIFY(ProgramRoads::signUpByEmail(rig));
+        QVERIFY(ProgramRoads::finishWizardWithOneChild(rig));
+        QVERIFY(ProgramRoads::setUpThisPc(rig, DeviceUsageType::ONLY_PARENT));
+        QVERIFY(ProgramRoads::chooseChild(rig));
+        QVERIFY(rig.waitForControl(QStringLiteral("global::change_user")));
+        rig.fastForward(3 * 60'000);
+        QVERIFY(rig.waitFor([&rig] { return rig.screenLocked(); }));
+
+        QVERIFY(clickOrTell(rig, QStringLiteral("global::change_user")));
+        const QString parentRow = QStringLiteral("tid_user_") + ProgramRoads::parentAvatarId(rig);
+        QVERIFY(clickOrTell(rig, parentRow));
+        QVERIFY(parentIsAskedToProveIt(rig));
+        QVERIFY(!rig.find(QStringLiteral("SwitchProfileView")));
+        rig.wait(1'000);
+        QVERIFY(rig.screenLocked());
+        QVERIFY(!rig.find(QStringLiteral("drawer_mobile::tid_modes_manage")));
+    }
+
+    // On a PC only children use, the parent (after proving it) uses the console and closes
+    // the window: no PIN is asked of a parent, so the program quits at once. The next start
+    // does not open the console to whoever sits there: it asks who uses the PC, and the
+    // parent's row asks for the parent's PIN.
+    void aParentLeftInUseOnAChildrensPcIsNotTakenAtTheNextStart()
+    {
+        ProgramRig rig;
+        QVERIFY(rig.start());
+        QVERIFY(ProgramRoads::signUpByEmail(rig));
+        QVERIFY(ProgramRoads::finishWizardWithOneChild(rig));
+        QVERIFY(ProgramRoads::setUpThisPc(rig, DeviceUsageType::ONLY_CHILD));
+        QVERIFY(ProgramRoads::chooseParent(rig));
+        rig.host().sendEvent(NativeNames::closeWindowClick);
+        QVERIFY(rig.waitFor([&rig] { return rig.host().count(NativeNames::quit) == 1; }));
+
+        QVERIFY(rig.restart());
+        QVERIFY(rig.waitFor([&rig] {
+            return rig.route() == DesktopRouter::selectUserRoute || rig.route() == DesktopRouter::mainRoute;
+        }));
+        rig.wait(1'000);
+        QCOMPARE(rig.route(), DesktopRouter::selectUserRoute);
+        QVERIFY(rig.screenLocked());
+        QVERIFY(clickOrTell(rig, QStringLiteral("tid_user_") + ProgramRoads::parentAvatarId(rig)));
+        QVERIFY(rig.waitForControl(QStringLiteral("tid_pin_btn_1")));
+        QCOMPARE(rig.route(), DesktopRouter::selectUserRoute);
+    }
+
+    // The parent deletes the family's only mode from the console, through both warnings and
+    // the countdown. The PC asks who uses it: the parent's choice says there is no mode and
+    // goes on to the console, whose Modes offers to add one, also after a restart; the
+    // child is told that a parent must add a mode.
+    void theLastModeDeletedLeavesTheParentAWayToTheConsole()
+    {
+        ProgramRig rig;
+        QVERIFY(rig.start());
+        QVERIFY(ProgramRoads::newFamilyToParentHome(rig));
+        QVERIFY(clickOrTell(rig, QStringLiteral("drawer_mobile::tid_modes_manage")));
+        const QString modeRow = rig.testIdStartingWith(QStringLiteral("tid_mode_"));
+        QVERIFY(modeRow.endsWith(QStringLiteral("_name")));
+        QVERIFY(clickOrTell(rig, modeRow));
+        QVERIFY(clickOrTell(rig, QStringLiteral("manage_mode_delete")));
+        QVERIFY(clickOrTell(rig, QStringLiteral("tid_dialog_submit")));
+        // The second warning counts down before its Delete takes a click.
+        QVERIFY(rig.waitForControl(QStringLiteral("LastAvailableModeCheckDialog")));
+        rig.wait(3'500);
+        QVERIFY(clickOrTell(rig, QStringLiteral("tid_dialog_submit")));
+
+        const QString parentRow = QStringLiteral("tid_user_") + ProgramRoads::parentAvatarId(rig);
+        const auto goOnToTheConsole = [&rig, &parentRow] {
+            return rig.waitFor([&rig] { return rig.route() == DesktopRouter::selectUserRoute; })
+                && clickOrTell(rig, parentRow) && rig.waitForControl(QStringLiteral("select_mode_none"))
+                && clickOrTell(rig, QStringLiteral("page_splash::go_on_without_mode"))
+                && rig.waitFor([&rig] { return rig.route() == DesktopRouter::mainRoute; })
+                && rig.waitForControl(QStringLiteral("drawer_mobile::tid_modes_manage"));
+        };
+        QVERIFY(goOnToTheConsole());
+        QVERIFY(!rig.screenLocked());
+        QVERIFY(clickOrTell(rig, QStringLiteral("drawer_mobile::tid_modes_manage")));
+        QVERIFY(rig.waitForControl(QStringLiteral("modes_dialog::add_a_mode")));
+
+        QVERIFY(rig.restart());
+        QVERIFY(goOnToTheConsole());
+
+        // The child's row, from the choice of user the parent's sign-out leads to.
+        QVERIFY(clickOrTell(rig, QStringLiteral("tid_log_out")));
+        QVERIFY(rig.waitFor([&rig] { return rig.route() == DesktopRouter::selectUserRoute; }));
+        QVERIFY(clickOrTell(rig, QStringLiteral("tid_user_") + ProgramRoads::childAvatarId(rig)));
+        auto* message = qobject_cast<QLabel*>(rig.waitForControl(QStringLiteral("select_mode_none_message")));
+        QVERIFY(message);
+        QCOMPARE(message->text(),
+            LocKey(QStringLiteral("page_splash"), QStringLiteral("no_mode_in_family_kid")).text());
+        QVERIFY(!rig.find(QStringLiteral("page_splash::go_on_without_mode")));
+        QCOMPARE(rig.route(), DesktopRouter::selectUserRoute);
+    }
+};
+
+QTEST_MAIN(TestSharedPcRoad)
+#include "test_shared_pc_road.moc"
