@@ -424,7 +424,7 @@ QWidget* CreateActivityChildStyleDialog::newItemTile(int width)
     squareTap->setObjectName(QStringLiteral("tid_create_activity_new_tile"));
     squareTap->setCursor(Qt::PointingHandCursor);
     column->addWidget(squareTap);
-    auto* caption = new MarkdownOneLine(MarkdownOneLine::Params { .text = tileCaption() });
+    auto* caption = new MarkdownOneLine(MarkdownOneLine::Params { .text = tileCaption(), .markdown = false });
     caption->setObjectName(QStringLiteral("tid_create_activity_new_caption"));
     column->addWidget(caption);
     column->addWidget(new ActivityRewards(Activity(), RewardSizeEnum::NORMAL, false, s_.dialogs.time));
