@@ -11,7 +11,8 @@
 #include "foundation/timestamp_extensions.h"
 #include "services/uuid_service.h"
 #include "ui/mode_rules/mode_rules_services.h"
-#include "widgets/buttons/elevated_button_t.h"
+#include "widgets/buttons/button_styles.h"
+#include "widgets/buttons/progress_button.h"
 #include "widgets/buttons/zt_icon_button.h"
 #include "widgets/dialogs/basic_dialog_head.h"
 #include "widgets/dialogs/localized_pickers.h"
@@ -137,9 +138,15 @@ CalendarDialog::CalendarDialog(const ModeRulesServices& services, Calendar calen
 
     auto* slotsRow = new QHBoxLayout;
     slotsRow->addWidget(new PlainLabel(pageText("global", "access_times")), 1);
-    slotsRow->addWidget(new ElevatedButtonT(
-        QStringLiteral("tid_btn_add_time_slot_calendar_dialog"), pageText("time_slot_dialog", "add_item"),
-        [this] { addTimeSlot(); }, ButtonStyles::PRIMARY().first()));
+    // The kit's pill, as the rule dialog's button for a calendar entry.
+    slotsRow->addWidget(new ProgressButton(ProgressButton::Params {
+        .id = QStringLiteral("tid_btn_add_time_slot_calendar_dialog"),
+        .onPressed = [this] { addTimeSlot(); },
+        .styles = ButtonStyles::PRIMARY(),
+        .text = pageText("time_slot_dialog", "add_item"),
+        .icon = MaterialIconFont::icon(MaterialGlyph::add, KitPalette::color(KitPalette::white), 20),
+        .height = 40,
+    }));
     column->addLayout(slotsRow);
     auto* slotList = new QWidget;
     slotsLayout_ = new QVBoxLayout(slotList);
