@@ -8,6 +8,7 @@
 #include "cloud/document_reference.h"
 #include "foundation/clock_source.h"
 #include "foundation/user_type.h"
+#include "model/account_features.h"
 #include "model/activity_instance.h"
 #include "model/activity_template.h"
 #include "model/app_category.h"
@@ -67,7 +68,10 @@ void writeNewFamily(Transaction& tx, const std::shared_ptr<DocumentDatabase>& st
     tx.set(store->collection(QStringLiteral("accounts")).doc(accountId),
         DocumentMap { { QStringLiteral("accountManagers"), DocumentList { uid } },
             { QStringLiteral("activityTemplatesMap"), DocumentMap() },
-            { QStringLiteral("featuresEnabled"), DocumentList() },
+            // Web blocking comes switched on: a parent's only switch for it is staff's, and the
+            // mode's web tab, the PC's web rules and the web history all follow it.
+            { QStringLiteral("featuresEnabled"),
+                DocumentList { DocumentValue(value(AccountFeatures::WEB_BLOCKING)) } },
             { QStringLiteral("googleIds"), DocumentList() },
             { QStringLiteral("groupsMap"), DocumentMap { { groupId, QStringLiteral("Family") } } },
             { QStringLiteral("name"), QString() }, { QStringLiteral("surname"), QString() },

@@ -4,6 +4,8 @@
 #include "foundation/app_shared_preferences.h"
 #include "foundation/log_service.h"
 
+#include <utility>
+
 namespace zentavo {
 
 GlobalDataHolder::GlobalDataHolder(TimeService& timeService, AppSharedPreferences& preferences)
@@ -82,6 +84,16 @@ QCoro::Task<void> GlobalDataHolder::signOut(SignOutOptions options)
 QCoro::Task<void> GlobalDataHolder::avatarSignOut(std::optional<QString> reason)
 {
     return signOutSequences_.avatarSignOut(std::move(reason));
+}
+
+void GlobalDataHolder::keepSectionForRebuild()
+{
+    sectionToRestore_ = desktopSection_.currentValue();
+}
+
+std::optional<GlobalDataHolder::DesktopSection> GlobalDataHolder::takeSectionToRestore()
+{
+    return std::exchange(sectionToRestore_, std::nullopt);
 }
 
 void GlobalDataHolder::clearIdsCache()

@@ -76,6 +76,11 @@ public:
     // Ends only the current child's use of this PC (desktop host only).
     QCoro::Task<void> avatarSignOut(std::optional<QString> reason = std::nullopt);
 
+    // Keeps the section shown now for the screens built again in another language; the next
+    // main screen opened on "/main" opens on it instead (takeSectionToRestore, once).
+    void keepSectionForRebuild();
+    std::optional<DesktopSection> takeSectionToRestore();
+
     // Back to the signed-out state: no ids, no identity, both role flags false, drawers
     // closed. The web page and the desktop section stay. Each publication runs its listeners
     // before the next one, so the stored ids are removed on the way.
@@ -105,6 +110,7 @@ private:
     ValueStreamController<bool> isSuperAdmin_;
     ValueStreamController<bool> isManager_ { false };
     DrawerState drawerState_;
+    std::optional<DesktopSection> sectionToRestore_;
     SignOutSequences signOutSequences_ { *this };
 };
 

@@ -348,7 +348,13 @@ void SelectedDependenciesService::updateLocalisation(std::optional<LangEnum> lan
         if (!stored)
             log->warnN(QStringLiteral("Selected language not stored"));
     });
-    // The section belongs to the old language's screens; the splash builds them anew.
+    // The screens of the old language are built anew from the splash, which leads back to the
+    // section (the web build: the page) the parent changed the language on, not to the home.
+    d_.holder.keepSectionForRebuild();
+    if (!SecurePlatform::isDesktopHost()) {
+        if (const std::optional<QString>& page = d_.holder.webPage().currentValue())
+            d_.holder.preferences().setPostLoginRoute(*page);
+    }
     d_.holder.desktopSection().setCurrentValue(std::nullopt);
     if (HubShell* shell = d_.holder.shell())
         shell->navigateToSplash();

@@ -260,8 +260,11 @@ QCoro::Task<Outcome<void>> ActionService::modeRuleAction(const QString& text,
 QCoro::Task<Outcome<QString>> ActionService::changeModeAction(const Avatar* actor, const QString& deviceId,
     const Avatar& target, const QString& targetDeviceId, const Profile& mode)
 {
-    QString reason = QStringLiteral("The ") + (actor ? actor->name() : Action::systemUserId)
-        + QStringLiteral(" changed mode to ") + mode.displayName();
+    // Without an acting member (a choice on the PC's own lock screen) the reason names nobody:
+    // the event log shows it as it stands, and an id there would read as a code.
+    QString reason = actor
+        ? QStringLiteral("The ") + actor->name() + QStringLiteral(" changed mode to ") + mode.displayName()
+        : QStringLiteral("Mode changed to ") + mode.displayName();
     if (!actor || actor->id() != target.id()) {
         reason += QStringLiteral(" for ") + target.name();
     }

@@ -204,11 +204,10 @@ void TestActionService::writersTable_data()
         << Writer::ChangeModeBySelf << "Change mode request"
         << "u_c1" << QVariant("u_c1") << "pc"
         << "pc" << false << "The Ann changed mode to Homework" << here << QStringList { "u_c1", "u_c1" };
-    QTest::newRow("change mode by nobody")
-        << Writer::ChangeModeBySystem << "Change mode request"
-        << "SYSTEM_USER" << QVariant("u_c1") << "pc"
-        << "tablet" << false << "The SYSTEM_USER changed mode to Homework for Ann" << toTablet
-        << QStringList { "SYSTEM_USER", "u_c1" };
+    QTest::newRow("change mode by nobody") << Writer::ChangeModeBySystem << "Change mode request"
+                                           << "SYSTEM_USER" << QVariant("u_c1") << "pc"
+                                           << "tablet" << false << "Mode changed to Homework for Ann"
+                                           << toTablet << QStringList { "SYSTEM_USER", "u_c1" };
     QTest::newRow("avatar logout") << Writer::AvatarLogout << "Avatar logout"
                                    << "SYSTEM_USER" << QVariant("SYSTEM_USER") << "pc"
                                    << "tablet" << false << "User logout requested" << toTablet

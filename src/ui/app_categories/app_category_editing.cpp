@@ -8,6 +8,7 @@
 #include "services/app_category_service.h"
 #include "widgets/dialogs/mobile_confirm_dialog.h"
 #include "widgets/overlay/widget_extension.h"
+#include "widgets/text/markdown_text.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -67,8 +68,8 @@ QCoro::Task<bool> AppCategoryEditing::confirmAndDelete(QWidget* context, AppCate
     QPointer<QWidget> alive(context);
     auto* confirm = new MobileConfirmDialog(MobileConfirmDialog::Params {
         .title = editingGlobalText("delete_app_category_confirm_title"),
-        .message = StringExtensions::inject(
-            editingGlobalText("delete_app_category_confirm_message"), category.displayName()),
+        .message = StringExtensions::inject(editingGlobalText("delete_app_category_confirm_message"),
+            MarkdownText::escaped(category.displayName())),
         .submitType = ConfirmDialogSubmitType::DELETE,
     });
     confirm->setProperty("noticeId", QStringLiteral("delete_app_category_confirm"));

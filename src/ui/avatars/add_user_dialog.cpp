@@ -38,6 +38,7 @@
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/widget_extension.h"
+#include "widgets/text/markdown_text.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_icons.h"
 #include "widgets/theme/kit_palette.h"
@@ -660,7 +661,8 @@ QCoro::Task<Outcome<void>> AddUserDialog::save()
     if (context) {
         auto* success = new MobileConfirmDialog(MobileConfirmDialog::Params {
             .title = wizardText("success_dialog_title"),
-            .message = StringExtensions::inject(wizardText("success_dialog_description"), nickname),
+            .message = StringExtensions::inject(
+                wizardText("success_dialog_description"), MarkdownText::escaped(nickname)),
             .showCancel = false,
             .showClose = false,
             .submitButton

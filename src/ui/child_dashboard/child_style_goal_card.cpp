@@ -76,7 +76,8 @@ ChildStyleGoalCard::ChildStyleGoalCard(
     auto* picture = new ActivityImageWidgetNew({ .image = goal_.fields().img, .borderRadius = 12 });
     column->addWidget(picture, 1);
     column->addWidget(new MarkdownOneLine({ .text = goal_.displayName(),
-        .style = KitTextStyle::boldFace(14, KitPalette::color(KitPalette::darkText)) }));
+        .style = KitTextStyle::boldFace(14, KitPalette::color(KitPalette::darkText)),
+        .markdown = false }));
     ButtonStylePair look = ButtonStyles::PRIMARY();
     if (!affordable_) {
         // Pale in every state, yet it still answers a press with the reason.

@@ -77,7 +77,8 @@ ChildStyleUnlockedGoalCard::ChildStyleUnlockedGoalCard(UnlockedGoal goal, QWidge
     column->setSpacing(6);
     column->addWidget(new ActivityImageWidgetNew({ .image = goal_.fields().img, .borderRadius = 12 }), 1);
     column->addWidget(new MarkdownOneLine({ .text = goal_.fields().name,
-        .style = KitTextStyle::boldFace(14, KitPalette::color(KitPalette::darkText)) }));
+        .style = KitTextStyle::boldFace(14, KitPalette::color(KitPalette::darkText)),
+        .markdown = false }));
 
     auto* price = new QHBoxLayout;
     price->setSpacing(4);

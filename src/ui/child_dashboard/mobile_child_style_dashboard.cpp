@@ -36,6 +36,7 @@
 #include "widgets/pin/mobile_pin_verify_view.h"
 #include "widgets/state/async_action.h"
 #include "widgets/state/testable_wrapper.h"
+#include "widgets/text/markdown_text.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
@@ -762,8 +763,9 @@ QCoro::Task<Outcome<void>> MobileChildStyleDashboard::onCompleteWithBonus(Activi
 QCoro::Task<Outcome<void>> MobileChildStyleDashboard::onUndoActivity(Activity activity)
 {
     auto* dialog = new MobileConfirmDialog({ .title = text(widgetPage, "undo_activity_confirm_title"),
-        .message = text(widgetPage, "undo_activity_confirm_subtitle")
-                       .replace(QStringLiteral("{}"), activity.instance().displayName()),
+        .message
+        = text(widgetPage, "undo_activity_confirm_subtitle")
+              .replace(QStringLiteral("{}"), MarkdownText::escaped(activity.instance().displayName())),
         .submitButton = MobileConfirmDialog::SubmitButton { .label = text(QStringLiteral("global"), "undo"),
             .style = ButtonStyles::WARNING(),
             .icon = MaterialIconFont::icon(ActivityGlyph::undo, Qt::white) } });

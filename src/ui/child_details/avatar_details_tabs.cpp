@@ -19,6 +19,7 @@
 #include "widgets/buttons/floating_multi_actions_button.h"
 #include "widgets/buttons/icon_button_dropdown.h"
 #include "widgets/buttons/ink_well_t.h"
+#include "widgets/buttons/zt_icon_button.h"
 #include "widgets/cards/parent_home_card_model.h"
 #include "widgets/chat/ai_help_floating_button.h"
 #include "widgets/images/avatar_image_widget_new.h"
@@ -63,6 +64,14 @@ constexpr char32_t detailsWalletGlyph = 0xe850;
 constexpr char32_t detailsCategoryGlyph = 0xe574;
 constexpr char32_t detailsStopGlyph = 0xe047;
 constexpr char32_t detailsLogoutGlyph = 0xe9ba;
+// The floating actions' icons: a new activity, a manual session, a pass and its end, a block
+// and its end.
+constexpr char32_t detailsActivityGlyph = 0xe862;
+constexpr char32_t detailsSessionGlyph = 0xe97b;
+constexpr char32_t detailsPassGlyph = 0xe898;
+constexpr char32_t detailsRevokeGlyph = 0xe897;
+constexpr char32_t detailsBlockGlyph = 0xe14b;
+constexpr char32_t detailsUnblockGlyph = 0xe86c;
 const QString detailsLogo = QStringLiteral("assets/images/web_onboarding/top_logo_desktop.png");
 const QString detailsLogOutReason = QStringLiteral("User was log out");
 const QString detailsStopReason = QStringLiteral("User stops session");
@@ -93,16 +102,19 @@ const detailsTabSpec detailsTabSpecs[AvatarDetailsTabs::tabCount] = {
     { "sessions", MaterialGlyph::accessTime, "SessionsScreenMobileWeb", HelpTargetScreen::ChildSessions },
 };
 
+// The kit's icon button, its faint round highlight in the icon's colour under the pointer
+// (a native raised panel would hide a white icon on the blue bar). The owner connects `clicked`.
 QToolButton* detailsIconButton(
     char32_t glyph, const QString& tooltip, const QString& id, const QColor& colour)
 {
-    auto* button = new QToolButton;
-    button->setObjectName(id);
-    button->setIcon(MaterialIconFont::icon(glyph, colour, detailsIconSize));
-    button->setIconSize(QSize(detailsIconSize, detailsIconSize));
+    auto* button = new ZtIconButton(ZtIconButton::Params {
+        .icon = MaterialIconFont::icon(glyph, colour, detailsIconSize),
+        .onPressed = [] {},
+        .iconSize = detailsIconSize,
+        .id = id,
+        .color = colour,
+    });
     button->setToolTip(tooltip);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
     return button;
 }
 
@@ -550,10 +562,12 @@ void AvatarDetailsTabs::refreshFloatingButton()
         return;
     QList<ActionData> actions;
     const Avatar child = child_->value();
-    const auto action = [](const char* page, const char* key, std::function<void()> onTap) {
-        return ActionData {
-            .id = detailsKeyId(page, key), .label = detailsText(page, key), .onTap = std::move(onTap)
-        };
+    // Each action with its icon, as the parent shell's floating actions show theirs.
+    const auto action = [](const char* page, const char* key, char32_t glyph, std::function<void()> onTap) {
+        return ActionData { .id = detailsKeyId(page, key),
+            .icon = MaterialIconFont::icon(glyph, KitPalette::color(KitPalette::darkText), 20),
+            .label = detailsText(page, key),
+            .onTap = std::move(onTap) };
     };
     if (selectedTab_ == 0) {
         const QList<ModeRule> matched = matchedModeRules();
@@ -562,9 +576,9 @@ void AvatarDetailsTabs::refreshFloatingButton()
         const std::optional<ModeRule> pass
             = detailsFirstNamed(matched, ModeRuleType::ALLOWED, TemporaryRuleNames::accessPass);
         const QVariantMap forChild { { QStringLiteral("avatarId"), avatarId_ } };
-        actions.append(action("global", "add_activity",
+        actions.append(action("global", "add_activity", detailsActivityGlyph,
             [this, forChild] { openView(QStringLiteral("CreateActivityDialog"), forChild); }));
-        actions.append(action("global", "add_session",
+        actions.append(action("global", "add_session", detailsSessionGlyph,
             [this, forChild] { openView(QStringLiteral("AddManualSessionDialog"), forChild); }));
         const auto withRule = [forChild](const ModeRule& rule) {
             QVariantMap arguments = forChild;
@@ -573,34 +587,35 @@ void AvatarDetailsTabs::refreshFloatingButton()
         };
         if (!block) {
             if (!pass) {
-                actions.append(action("app_constants", "pagetitle_access_pass_new",
+                actions.append(action("app_constants", "pagetitle_access_pass_new", detailsPassGlyph,
                     [this, forChild] { openView(QStringLiteral("AccessPassUserDialog"), forChild); }));
             } else {
-                actions.append(action(
-                    "app_constants", "pagetitle_edit_access_pass_new", [this, arguments = withRule(*pass)] {
+                actions.append(action("app_constants", "pagetitle_edit_access_pass_new", detailsPassGlyph,
+                    [this, arguments = withRule(*pass)] {
                         openView(QStringLiteral("AccessPassUserDialog"), arguments);
                     }));
-                actions.append(action(
-                    "app_constants", "pagetitle_revoke_access_pass_user_new", [this, child, rule = *pass] {
+                actions.append(action("app_constants", "pagetitle_revoke_access_pass_user_new",
+                    detailsRevokeGlyph, [this, child, rule = *pass] {
                         // The outcome is told by the revoke itself.
                         static_cast<void>([](QCoro::Task<Outcome<void>> task) -> QCoro::Task<void> {
                             static_cast<void>(co_await std::move(task));
                         }(revokeAccessPass(child, rule)));
                     }));
             }
-            actions.append(action("app_constants", "pagetitle_block_user",
+            actions.append(action("app_constants", "pagetitle_block_user", detailsBlockGlyph,
                 [this, forChild] { openView(QStringLiteral("BlockUserDialog"), forChild); }));
         } else {
-            actions.append(
-                action("app_constants", "pagetitle_edit_users_block", [this, arguments = withRule(*block)] {
+            actions.append(action("app_constants", "pagetitle_edit_users_block", detailsBlockGlyph,
+                [this, arguments = withRule(*block)] {
                     openView(QStringLiteral("BlockUserDialog"), arguments);
                 }));
-            actions.append(action("app_constants", "pagetitle_unblock_user", [this, child, rule = *block] {
-                // The outcome is told by the unblock itself.
-                static_cast<void>([](QCoro::Task<Outcome<void>> task) -> QCoro::Task<void> {
-                    static_cast<void>(co_await std::move(task));
-                }(unblockUser(child, rule)));
-            }));
+            actions.append(action(
+                "app_constants", "pagetitle_unblock_user", detailsUnblockGlyph, [this, child, rule = *block] {
+                    // The outcome is told by the unblock itself.
+                    static_cast<void>([](QCoro::Task<Outcome<void>> task) -> QCoro::Task<void> {
+                        static_cast<void>(co_await std::move(task));
+                    }(unblockUser(child, rule)));
+                }));
         }
     }
     floating_ = new FloatingMultiActionsButton(

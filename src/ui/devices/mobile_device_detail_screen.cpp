@@ -40,6 +40,7 @@
 #include "widgets/sessions/device_status_icon.h"
 #include "widgets/text/elided_label.h"
 #include "widgets/text/link.h"
+#include "widgets/text/markdown_text.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_animation.h"
 #include "widgets/theme/kit_palette.h"
@@ -785,8 +786,9 @@ QCoro::Task<void> MobileDeviceDetailScreen::signOutAccount()
     const QString name = device_ && *device_ ? (*device_)->name() : QString();
     auto* dialog = new MobileConfirmDialog(MobileConfirmDialog::Params {
         .title = popupPageText("global", "warning_account_signout"),
-        .message = StringExtensions::inject(
-            popupPageText("global", "warning_account_signout_message_third_device"), name),
+        .message
+        = StringExtensions::inject(popupPageText("global", "warning_account_signout_message_third_device"),
+            MarkdownText::escaped(name)),
         .submitType = ConfirmDialogSubmitType::LOGOUT_DELAY,
         .seconds = 3,
     });

@@ -23,6 +23,7 @@
 #include "widgets/dialogs/basic_dialog_head.h"
 #include "widgets/dialogs/image_picker_dialog.h"
 #include "widgets/dialogs/mobile_confirm_dialog.h"
+#include "widgets/fields/checkbox_field.h"
 #include "widgets/fields/input_field.h"
 #include "widgets/fields/localisation_key_field.h"
 #include "widgets/fields/markdown_form_field_new.h"
@@ -38,7 +39,6 @@
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
 
-#include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -368,8 +368,8 @@ void GoalDialog::refreshChildren()
                 row->addWidget(new PlainLabel(avatar.name()), 1);
                 return line;
             }
-            auto* tick = new QCheckBox;
-            tick->setChecked(isSelected);
+            // The kit's tick, drawn for the row's state; the row takes the click.
+            auto* tick = new CheckboxField(CheckboxField::Params { .value = isSelected });
             tick->setAttribute(Qt::WA_TransparentForMouseEvents);
             row->addWidget(tick);
             row->addWidget(

@@ -209,7 +209,8 @@ QWidget* GoalPreview::desktopView()
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(new Speeker(goal_.displayName()), 0, Qt::AlignTop);
     auto* name = new MarkdownText({ .text = goal_.displayName(),
-        .style = KitTextStyle::boldFace(18, KitPalette::color(KitPalette::darkText)) });
+        .style = KitTextStyle::boldFace(18, KitPalette::color(KitPalette::darkText)),
+        .markdown = false });
     name->setObjectName(QStringLiteral("tid_goal_name"));
     nameRow->addWidget(name, 1);
     side->addLayout(nameRow);

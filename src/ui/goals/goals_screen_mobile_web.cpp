@@ -387,7 +387,8 @@ QList<QWidget*> GoalsScreenMobileWeb::goalRow(const Goal& goal, QWidget* parent)
     picture->setFixedSize(rowPictureSide, rowPictureSide);
     nameRow->addWidget(picture);
     auto* name = new MarkdownText(MarkdownText::Params { .text = goal.displayName(),
-        .style = KitTextStyle::boldFace(16, KitPalette::color(KitPalette::darkText)) });
+        .style = KitTextStyle::boldFace(16, KitPalette::color(KitPalette::darkText)),
+        .markdown = false });
     name->setObjectName(QStringLiteral("tid_goal_name"));
     nameRow->addWidget(name, 1);
 
@@ -421,7 +422,8 @@ QWidget* GoalsScreenMobileWeb::goalCard(const Goal& goal, QWidget* parent)
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
     column->addWidget(new MarkdownText(MarkdownText::Params { .text = goal.displayName(),
-        .style = KitTextStyle::boldFace(16, KitPalette::color(KitPalette::darkText, alpha)) }));
+        .style = KitTextStyle::boldFace(16, KitPalette::color(KitPalette::darkText, alpha)),
+        .markdown = false }));
     auto* costRow = new QHBoxLayout;
     costRow->setSpacing(4);
     costRow->addWidget(goalsFaded(
@@ -530,7 +532,8 @@ QList<QWidget*> GoalsScreenMobileWeb::unlockedGoalRow(const UnlockedGoal& goal, 
     picture->setFixedSize(rowPictureSide, rowPictureSide);
     nameRow->addWidget(picture);
     nameRow->addWidget(new MarkdownText(MarkdownText::Params { .text = goal.fields().name,
-                           .style = KitTextStyle::boldFace(16, KitPalette::color(KitPalette::darkText)) }),
+                           .style = KitTextStyle::boldFace(16, KitPalette::color(KitPalette::darkText)),
+                           .markdown = false }),
         1);
 
     QList<Avatar> requester;

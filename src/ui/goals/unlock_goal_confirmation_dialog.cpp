@@ -64,7 +64,8 @@ UnlockGoalConfirmationDialog::UnlockGoalConfirmationDialog(Goal goal, double gem
     nameRow->addStretch(1);
     nameRow->addWidget(new Speeker(goal_.displayName()));
     auto* name = new MarkdownText({ .text = goal_.displayName(),
-        .style = KitTextStyle::boldFace(18, KitPalette::color(KitPalette::darkText)) });
+        .style = KitTextStyle::boldFace(18, KitPalette::color(KitPalette::darkText)),
+        .markdown = false });
     name->setObjectName(QStringLiteral("tid_activity_name"));
     nameRow->addWidget(name);
     nameRow->addStretch(1);

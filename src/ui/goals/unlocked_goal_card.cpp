@@ -144,8 +144,9 @@ UnlockedGoalCard::UnlockedGoalCard(
     }
     top->addWidget(pictureBox, 0, Qt::AlignTop);
     QString text = LocKey(QStringLiteral("page_goal"), QStringLiteral("wants_to_unlock_goal")).text();
-    text = StringExtensions::inject(text, child ? child->name() : QStringLiteral("N/A"));
-    text = StringExtensions::inject(text, goal_.fields().name);
+    text = StringExtensions::inject(
+        text, MarkdownText::escaped(child ? child->name() : QStringLiteral("N/A")));
+    text = StringExtensions::inject(text, MarkdownText::escaped(goal_.fields().name));
     auto* wants = new MarkdownText(MarkdownText::Params {
         .text = text, .style = KitTextStyle::regular(16, KitPalette::color(KitPalette::darkText)) });
     wants->setObjectName(QStringLiteral("tid_wants_to_unlock_goal"));

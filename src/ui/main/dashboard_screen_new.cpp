@@ -16,8 +16,10 @@
 #include "ui/main/desktop_update_available.h"
 #include "ui/main/shell_services.h"
 #include "widgets/buttons/floating_multi_actions_button.h"
+#include "widgets/buttons/ink_well_t.h"
 #include "widgets/buttons/popup_menu_button.h"
 #include "widgets/buttons/popup_menu_entry.h"
+#include "widgets/buttons/zt_icon_button.h"
 #include "widgets/chat/ai_help_floating_button.h"
 #include "widgets/images/avatar_image_widget_new.h"
 #include "widgets/images/image_u.h"
@@ -78,17 +80,37 @@ LocKey shellKey(const char* page, const char* key)
     return LocKey(QString::fromLatin1(page), QString::fromLatin1(key));
 }
 
+// The kit's icon button in white on the blue bar, with its faint round highlight under the
+// pointer (a native raised panel would hide the white icon). The owner connects `clicked`.
 QToolButton* barButton(char32_t glyph, const QString& tooltip, const QString& id, QWidget* parent)
 {
-    auto* button = new QToolButton(parent);
-    button->setIcon(MaterialIconFont::icon(glyph, QColor(KitPalette::white), barIconSize));
-    button->setIconSize(QSize(barIconSize, barIconSize));
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
+    auto* button = new ZtIconButton(
+        ZtIconButton::Params {
+            .icon = MaterialIconFont::icon(glyph, QColor(KitPalette::white), barIconSize),
+            .onPressed = [] {},
+            .iconSize = barIconSize,
+            .id = id,
+            .color = QColor(KitPalette::white),
+        },
+        parent);
     if (!tooltip.isEmpty())
         button->setToolTip(tooltip);
-    TestableWrapper::wrapTestable(button, id);
     return button;
+}
+
+// The logo, which leads home, with the same faint highlight under the pointer.
+QWidget* barLogo(const QPixmap& picture, QWidget* parent)
+{
+    auto* image = new PlainLabel(parent);
+    image->setPixmap(picture);
+    image->setContentsMargins(4, 4, 4, 4);
+    auto* logo = new InkWellT(
+        image, [] { NavigationService::instance().navigateToDashboard(); }, QStringLiteral("tid_logo"),
+        parent);
+    logo->setHoverColor(KitPalette::withAlpha(KitPalette::white, 0.1));
+    logo->setBorderRadius(8);
+    logo->setCursor(Qt::PointingHandCursor);
+    return logo;
 }
 
 QLabel* whiteText(const QString& text, const QFont& font, QWidget* parent)
@@ -403,15 +425,9 @@ QWidget* DashboardScreenNew::buildTopBar()
     QToolButton* home = barButton(homeGlyph, {}, QStringLiteral("tid_home"), bar);
     connect(home, &QToolButton::clicked, this, [] { NavigationService::instance().navigateToDashboard(); });
     row->addWidget(home);
-    auto* logo = new QToolButton(bar);
-    logo->setObjectName(QStringLiteral("tid_logo"));
-    logo->setIcon(QIcon(
-        ImageU::pixmap(shellLogo, ImageOptions { .color = QColor(KitPalette::white), .width = logoWidth })));
-    logo->setIconSize(QSize(logoWidth, 40));
-    logo->setAutoRaise(true);
-    logo->setCursor(Qt::PointingHandCursor);
-    connect(logo, &QToolButton::clicked, this, [] { NavigationService::instance().navigateToDashboard(); });
-    row->addWidget(logo);
+    row->addWidget(barLogo(
+        ImageU::pixmap(shellLogo, ImageOptions { .color = QColor(KitPalette::white), .width = logoWidth }),
+        bar));
     auto* divider = new QFrame(bar);
     divider->setFixedSize(1, 40);
     divider->setStyleSheet(QStringLiteral("background: %1;")

@@ -11,8 +11,9 @@
 #include "foundation/timestamp_extensions.h"
 #include "services/uuid_service.h"
 #include "ui/mode_rules/mode_rules_services.h"
-#include "widgets/buttons/elevated_button_t.h"
-#include "widgets/buttons/mv_button_icon.h"
+#include "widgets/buttons/button_styles.h"
+#include "widgets/buttons/progress_button.h"
+#include "widgets/buttons/zt_icon_button.h"
 #include "widgets/dialogs/basic_dialog_head.h"
 #include "widgets/dialogs/localized_pickers.h"
 #include "widgets/dialogs/new_confirm_dialog.h"
@@ -62,17 +63,24 @@ void clearLayout(QLayout* layout)
     }
 }
 
+// A white bordered box the kit paints, scrolling what it holds (the platform's grey ground
+// would show through a bare scroll area).
 QWidget* scrollingBox(QWidget* content, int height)
 {
-    auto* box = new QScrollArea;
+    auto* frame
+        = new RoundedBox(KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border), 8);
+    frame->setObjectName(QStringLiteral("bordered_scroll_box"));
+    frame->setFixedHeight(height);
+    auto* inside = new QVBoxLayout(frame);
+    inside->setContentsMargins(1, 1, 1, 1);
+    auto* box = new QScrollArea(frame);
     box->setWidget(content);
     box->setWidgetResizable(true);
-    box->setFixedHeight(height);
     box->setFrameShape(QFrame::NoFrame);
-    box->setObjectName(QStringLiteral("bordered_scroll_box"));
-    box->setStyleSheet(QStringLiteral("#bordered_scroll_box{border:1px solid %1;border-radius:8px;}")
-                           .arg(KitPalette::color(KitPalette::border).name()));
-    return box;
+    box->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    inside->addWidget(box);
+    return frame;
 }
 
 const QList<RecurrenceType>& recurrenceChoices()
@@ -130,8 +138,15 @@ CalendarDialog::CalendarDialog(const ModeRulesServices& services, Calendar calen
 
     auto* slotsRow = new QHBoxLayout;
     slotsRow->addWidget(new PlainLabel(pageText("global", "access_times")), 1);
-    slotsRow->addWidget(new ElevatedButtonT(QStringLiteral("tid_btn_add_time_slot_calendar_dialog"),
-        pageText("time_slot_dialog", "add_item"), [this] { addTimeSlot(); }));
+    // The kit's pill, as the rule dialog's button for a calendar entry.
+    slotsRow->addWidget(new ProgressButton(ProgressButton::Params {
+        .id = QStringLiteral("tid_btn_add_time_slot_calendar_dialog"),
+        .onPressed = [this] { addTimeSlot(); },
+        .styles = ButtonStyles::PRIMARY(),
+        .text = pageText("time_slot_dialog", "add_item"),
+        .icon = MaterialIconFont::icon(MaterialGlyph::add, KitPalette::color(KitPalette::white), 20),
+        .height = 40,
+    }));
     column->addLayout(slotsRow);
     auto* slotList = new QWidget;
     slotsLayout_ = new QVBoxLayout(slotList);
@@ -504,6 +519,8 @@ QWidget* CalendarDialog::timeBox(const CalendarTimeSlot& slot, bool start)
     auto* box = new MVCard(MVCard::Params {
         .child = text,
         .onTap = [this, slot, start] { pickTime(slot, start).then([] {}); },
+        .contentInsets = QMargins(12, 6, 12, 6),
+        .borderRadius = 8,
     });
     box->setObjectName(QStringLiteral("tid_calendar_dialog_access_time_")
         + CalendarTimeSlot::to24StringFormat(slot.startTime()) + QLatin1Char('_')
@@ -523,10 +540,14 @@ void CalendarDialog::rebuildSlots()
         row->addWidget(new PlainLabel(QStringLiteral("–")));
         row->addWidget(timeBox(slot, false));
         row->addStretch(1);
-        auto* remove = new MVButtonIcon(MVButtonIcon::Params {
-            .icon = MaterialGlyph::deleteBin,
-            .size = 24,
-            .onTap = [this, slot] { confirmRemoveSlot(slot); },
+        // The kit's icon button in the delete red, with its round highlight under the pointer.
+        auto* remove = new ZtIconButton(ZtIconButton::Params {
+            .icon
+            = MaterialIconFont::icon(MaterialGlyph::deleteBin, KitPalette::color(KitPalette::errorRed), 20),
+            .onPressed = [this, slot] { confirmRemoveSlot(slot); },
+            .iconSize = 20,
+            .color = KitPalette::color(KitPalette::errorRed),
+            .padding = QMargins(4, 4, 4, 4),
         });
         remove->setObjectName(QStringLiteral("tid_delete_") + QString::number(slot.endTime()));
         row->addWidget(remove);

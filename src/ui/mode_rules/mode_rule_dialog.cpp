@@ -129,10 +129,10 @@ ModeRuleDialog::ModeRuleDialog(const ModeRulesServices& services, ModeRule rule,
         radio->setProperty("ruleType", static_cast<int>(type));
         return radio;
     };
-    types->addWidget(
-        typeRadio(ModeRuleType::ALLOWED, QStringLiteral("Allowed"), QStringLiteral("tid_mode_rule_allowed")),
+    types->addWidget(typeRadio(ModeRuleType::ALLOWED, typeName(ModeRuleType::ALLOWED),
+                         QStringLiteral("tid_mode_rule_allowed")),
         1);
-    types->addWidget(typeRadio(ModeRuleType::RESTRICTED, QStringLiteral("Restricted"),
+    types->addWidget(typeRadio(ModeRuleType::RESTRICTED, typeName(ModeRuleType::RESTRICTED),
                          QStringLiteral("tid_mode_rule_restricted")),
         1);
     column->addWidget(typeRow_);
@@ -275,10 +275,20 @@ ModeRuleDialog::ModeRuleDialog(const ModeRulesServices& services, ModeRule rule,
 // The hub's listeners were registered with this view as their context: they go with it.
 ModeRuleDialog::~ModeRuleDialog() = default;
 
+QString ModeRuleDialog::allEntryName()
+{
+    return ruleDialogText("global", "all");
+}
+
+QString ModeRuleDialog::typeName(ModeRuleType type)
+{
+    return type == ModeRuleType::RESTRICTED ? QStringLiteral("Restricted") : QStringLiteral("Allowed");
+}
+
 QString ModeRuleDialog::modeName(const QString& id, const QList<Profile>& modes)
 {
     if (id == ModeRule::all)
-        return ModeRule::all;
+        return allEntryName();
     for (const Profile& mode : modes) {
         if (mode.id() == id)
             return mode.displayName();
@@ -289,7 +299,7 @@ QString ModeRuleDialog::modeName(const QString& id, const QList<Profile>& modes)
 QString ModeRuleDialog::avatarName(const QString& id, const QList<Avatar>& avatars)
 {
     if (id == ModeRule::all)
-        return ModeRule::all;
+        return allEntryName();
     for (const Avatar& avatar : avatars) {
         if (avatar.id() == id)
             return avatar.name();
@@ -300,7 +310,7 @@ QString ModeRuleDialog::avatarName(const QString& id, const QList<Avatar>& avata
 QString ModeRuleDialog::deviceName(const QString& id, const QList<Device>& devices)
 {
     if (id == ModeRule::all)
-        return ModeRule::all;
+        return allEntryName();
     for (const Device& device : devices) {
         if (device.id() == id)
             return device.name();
@@ -381,9 +391,12 @@ void ModeRuleDialog::rebuildTags()
     QStringList modeIds;
     for (const Profile& mode : modes_)
         modeIds.append(mode.id());
+    // Rules govern children: parents are not offered (one a stored rule names still shows).
     QStringList avatarIds;
-    for (const Avatar& avatar : avatars_)
-        avatarIds.append(avatar.id());
+    for (const Avatar& avatar : avatars_) {
+        if (!avatar.isAdmin())
+            avatarIds.append(avatar.id());
+    }
     QStringList deviceIds;
     for (const Device& device : devices_)
         deviceIds.append(device.id());

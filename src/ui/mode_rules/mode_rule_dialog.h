@@ -46,7 +46,12 @@ public:
     void editCalendar(const Calendar& calendar);
     void removeCalendar(const QString& calendarId);
 
-    // The chip texts of an id list: "ALL", the name of a listed entry, else "Unknown".
+    // What the "ALL" entry of a rule's modes, children or devices reads as ("All").
+    static QString allEntryName();
+    // The fixed labels of the two kinds of rule ("Allowed", "Restricted").
+    static QString typeName(ModeRuleType type);
+    // The chip texts of an id list: `allEntryName` for "ALL", the name of a listed entry, else
+    // "Unknown".
     static QString modeName(const QString& id, const QList<Profile>& modes);
     static QString avatarName(const QString& id, const QList<Avatar>& avatars);
     static QString deviceName(const QString& id, const QList<Device>& devices);

@@ -94,7 +94,8 @@ ModeRulesView::ModeRulesView(const ModeRulesServices& services, QWidget* parent)
             .width = 1.5 },
         CellWidget<ModeRule> { .columnName = TableLabel::TYPE(),
             .filterType = FilterTypeEnum::ENUM,
-            .getValue = [](const ModeRule& rule) { return CellValue(valueName(rule.ruleType())); },
+            .getValue
+            = [](const ModeRule& rule) { return CellValue(ModeRuleDialog::typeName(rule.ruleType())); },
             .width = 1 },
         CellWidget<ModeRule> { .columnName = TableLabel::MODES(),
             .filterType = FilterTypeEnum::ENUM,
@@ -172,7 +173,7 @@ QString ModeRulesView::getCalendarsName(const ModeRule& rule) const
 QStringList ModeRulesView::getModesName(const ModeRule& rule) const
 {
     if (rule.modes().contains(ModeRule::all))
-        return { ModeRule::all };
+        return { ModeRuleDialog::allEntryName() };
     QStringList names;
     for (const Profile& mode : rule.getModes(modes_))
         names.append(mode.displayName());
@@ -182,7 +183,7 @@ QStringList ModeRulesView::getModesName(const ModeRule& rule) const
 QStringList ModeRulesView::getAvatarsName(const ModeRule& rule) const
 {
     if (rule.avatars().contains(ModeRule::all))
-        return { ModeRule::all };
+        return { ModeRuleDialog::allEntryName() };
     QStringList names;
     for (const Avatar& avatar : rule.getAvatars(avatars_))
         names.append(avatar.name());
@@ -192,7 +193,7 @@ QStringList ModeRulesView::getAvatarsName(const ModeRule& rule) const
 QStringList ModeRulesView::getDevicesName(const ModeRule& rule) const
 {
     if (rule.devices().contains(ModeRule::all))
-        return { ModeRule::all };
+        return { ModeRuleDialog::allEntryName() };
     QStringList names;
     for (const Device& device : rule.getDevices(devices_))
         names.append(device.name());
@@ -206,10 +207,10 @@ QWidget* ModeRulesView::chipsCell(const QString& id, const QStringList& listed, 
     cell->setObjectName(id);
     auto* layout = new QHBoxLayout(cell);
     layout->setContentsMargins(0, 0, 0, 0);
-    // "ALL" only for the literal entry; listed entries the family no longer has read
-    // "Unknown", never "ALL".
+    // "All" only for the literal entry; listed entries the family no longer has read
+    // "Unknown", never "All".
     if (listed.contains(ModeRule::all))
-        layout->addWidget(new PlainLabel(ModeRule::all, cell));
+        layout->addWidget(new PlainLabel(ModeRuleDialog::allEntryName(), cell));
     else if (resolved > 0)
         layout->addWidget(chips());
     else if (!listed.isEmpty())
@@ -222,7 +223,7 @@ QList<QWidget*> ModeRulesView::rowCells(const ModeRule& rule, QWidget* parent)
 {
     const QString prefix = QStringLiteral("tid_") + rule.name();
     auto* name = new PlainLabel(rule.name(), parent);
-    auto* type = new PlainLabel(valueName(rule.ruleType()), parent);
+    auto* type = new PlainLabel(ModeRuleDialog::typeName(rule.ruleType()), parent);
     type->setObjectName(prefix + QStringLiteral("_mode_rule_type"));
     const QList<Profile> modes = rule.getModes(modes_);
     const QList<Avatar> avatars = rule.getAvatars(avatars_);

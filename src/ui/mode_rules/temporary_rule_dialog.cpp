@@ -13,6 +13,7 @@
 #include "ui/mode_rules/mode_rules_services.h"
 #include "widgets/cards/temporary_rule_removal.h"
 #include "widgets/dialogs/basic_dialog_headless_new.h"
+#include "widgets/fields/checkbox_field.h"
 #include "widgets/fields/multi_dropdown_field.h"
 #include "widgets/fields/radio_widget_field.h"
 #include "widgets/images/mode_image_widget.h"
@@ -22,7 +23,6 @@
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/material_icon_font.h"
 
-#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -283,8 +283,8 @@ void TemporaryRuleDialog::rebuildModeField()
             auto* line = new QWidget;
             auto* row = new QHBoxLayout(line);
             row->setContentsMargins(8, 4, 8, 4);
-            auto* tick = new QCheckBox;
-            tick->setChecked(selected);
+            // The kit's tick, drawn for the row's state; the row takes the click.
+            auto* tick = new CheckboxField(CheckboxField::Params { .value = selected });
             tick->setAttribute(Qt::WA_TransparentForMouseEvents);
             row->addWidget(tick);
             if (mode.id() != ModeRule::all) {

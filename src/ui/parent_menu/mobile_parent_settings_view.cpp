@@ -188,10 +188,10 @@ void MobileParentSettingsView::build()
     const int surveysAt = entries.size();
     entries.append({ "page_historical_learning_cards", "title", 0xe80c, DesktopRouter::learningCardsRoute,
         go(&NavigationService::navigateToLearningCards), false, true });
-    if (isSuperAdmin_) {
-        entries.append({ "app_constants", "pagetitle_mode_rules", glyph(0xf1c2, 0xe90e),
-            DesktopRouter::modeRulesRoute, go(&NavigationService::navigateToModeRules), true });
-    }
+    // Every parent's: the rules screen is the one place to see and end the rules a block or
+    // an access pass made; staff see it in their amber.
+    entries.append({ "app_constants", "pagetitle_mode_rules", glyph(0xf1c2, 0xe90e),
+        DesktopRouter::modeRulesRoute, go(&NavigationService::navigateToModeRules), isSuperAdmin_ });
     entries.append({ "app_constants", "pagetitle_events_log", 0xe616, DesktopRouter::eventsRoute,
         [&nav] { nav.navigateToEvents(); } });
     entries.append({ "app_constants", "pagetitle_daily_summaries", 0xe85c, DesktopRouter::dailySummariesRoute,

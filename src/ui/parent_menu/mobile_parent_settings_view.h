@@ -11,8 +11,9 @@ struct ParentMenuServices;
 // The parent console's side menu: one entry per section of the console (and the always-allowed
 // apps popup), in groups, with the current section's entry highlighted by its exact path.
 // The shells make it anew at each build with their values, so it keeps no state: the web
-// history entry follows the account as the hub holds it at that build, and only the surveys
-// entry follows its own count. Collapsed, each entry is its icon with the text as tooltip.
+// history entry follows the account as the hub holds it at that build (its web-blocking
+// feature), and only the surveys entry follows its own count (shown while a survey waits for
+// the viewer's answer, always for staff). Collapsed, each entry is its icon with the text as tooltip.
 class MobileParentSettingsView : public QWidget {
     Q_OBJECT
 

@@ -378,9 +378,8 @@ QWidget* SessionDetailDialog::multipliers(const Session& session, QWidget* paren
         layout->addLayout(left, 1);
         auto* right = new QVBoxLayout;
         right->addWidget(smallGrey(page("multiplier"), row), 0, Qt::AlignRight);
-        auto* value = new PlainLabel(QString::number(entries.at(i).multiplier(), 'f', 2) + QLatin1Char(' ')
-                + entries.at(i).getTextMultiplier(),
-            row);
+        // The multiplier as its words say it ("2.5× time", "50% off"), not the bare figure too.
+        auto* value = new PlainLabel(entries.at(i).getTextMultiplier(), row);
         value->setObjectName(QStringLiteral("multiplier_value"));
         right->addWidget(value, 0, Qt::AlignRight);
         layout->addLayout(right);

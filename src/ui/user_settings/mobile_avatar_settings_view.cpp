@@ -27,6 +27,7 @@
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/overlay/blurred_popup.h"
+#include "widgets/text/markdown_text.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
@@ -302,7 +303,8 @@ QCoro::Task<void> MobileAvatarSettingsView::deleteUser()
     QPointer<MobileAvatarSettingsView> self(this);
     auto* dialog = new MobileConfirmDialog(MobileConfirmDialog::Params {
         .title = settingsText("delete_user_confirm_title"),
-        .message = StringExtensions::inject(settingsText("delete_user_confirm_message"), avatar.name()),
+        .message = StringExtensions::inject(
+            settingsText("delete_user_confirm_message"), MarkdownText::escaped(avatar.name())),
         .submitType = ConfirmDialogSubmitType::DELETE_DELAY,
         .seconds = 3,
         // The writes run before the dialog closes: a failure keeps it and the view open.

@@ -6,6 +6,8 @@
 #include "hub/selected_dependencies_service.h"
 #include "hub/sign_out_sequences.h"
 #include "ui/web_main/web_main_services.h"
+#include "widgets/buttons/ink_well_t.h"
+#include "widgets/buttons/zt_icon_button.h"
 #include "widgets/images/image_u.h"
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
@@ -39,16 +41,21 @@ LocKey webKey(const char* page, const char* key)
     return LocKey(QString::fromLatin1(page), QString::fromLatin1(key));
 }
 
+// The kit's icon button in white on the blue bar, with its faint round highlight under the
+// pointer (a native raised panel would hide the white icon). The owner connects `clicked`.
 QToolButton* webBarButton(char32_t glyph, const QString& tooltip, const QString& id, QWidget* parent)
 {
-    auto* button = new QToolButton(parent);
-    button->setIcon(MaterialIconFont::icon(glyph, QColor(KitPalette::white), webIconSize));
-    button->setIconSize(QSize(webIconSize, webIconSize));
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
+    auto* button = new ZtIconButton(
+        ZtIconButton::Params {
+            .icon = MaterialIconFont::icon(glyph, QColor(KitPalette::white), webIconSize),
+            .onPressed = [] {},
+            .iconSize = webIconSize,
+            .id = id,
+            .color = QColor(KitPalette::white),
+        },
+        parent);
     if (!tooltip.isEmpty())
         button->setToolTip(tooltip);
-    TestableWrapper::wrapTestable(button, id);
     return button;
 }
 
@@ -207,14 +214,17 @@ void WebMainScreen::buildFrame()
     QToolButton* home = webBarButton(webHomeGlyph, {}, QStringLiteral("tid_home"), bar);
     connect(home, &QToolButton::clicked, this, [] { NavigationService::instance().navigateToDashboard(); });
     barRow->addWidget(home);
-    auto* logo = new QToolButton(bar);
-    logo->setObjectName(QStringLiteral("tid_logo"));
-    logo->setIcon(QIcon(
-        ImageU::pixmap(webLogo, ImageOptions { .color = QColor(KitPalette::white), .width = webLogoWidth })));
-    logo->setIconSize(QSize(webLogoWidth, 40));
-    logo->setAutoRaise(true);
+    // The logo leads home too, with the same faint highlight under the pointer.
+    auto* logoImage = new PlainLabel(bar);
+    logoImage->setPixmap(
+        ImageU::pixmap(webLogo, ImageOptions { .color = QColor(KitPalette::white), .width = webLogoWidth }));
+    logoImage->setContentsMargins(4, 4, 4, 4);
+    auto* logo = new InkWellT(
+        logoImage, [] { NavigationService::instance().navigateToDashboard(); }, QStringLiteral("tid_logo"),
+        bar);
+    logo->setHoverColor(KitPalette::withAlpha(KitPalette::white, 0.1));
+    logo->setBorderRadius(8);
     logo->setCursor(Qt::PointingHandCursor);
-    connect(logo, &QToolButton::clicked, this, [] { NavigationService::instance().navigateToDashboard(); });
     barRow->addWidget(logo);
     auto* divider = new QFrame(bar);
     divider->setFixedSize(1, 40);

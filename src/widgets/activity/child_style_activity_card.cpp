@@ -66,7 +66,9 @@ ChildStyleActivityCard::ChildStyleActivityCard(
     title->setSpacing(6);
     if (activity_.status() == ActivityStatusEnum::rejected)
         title->addWidget(rejectedMark(22));
-    title->addWidget(new MarkdownOneLine({ .id = name + QStringLiteral("_activity_name"), .text = name }), 1);
+    title->addWidget(new MarkdownOneLine(
+                         { .id = name + QStringLiteral("_activity_name"), .text = name, .markdown = false }),
+        1);
     column->addLayout(title);
     column->addSpacing(8);
     rewards_ = new ActivityRewards(activity_, RewardSizeEnum::NORMAL, true, time);

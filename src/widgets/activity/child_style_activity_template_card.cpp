@@ -31,7 +31,7 @@ ChildStyleActivityTemplateCard::ChildStyleActivityTemplateCard(Activity activity
     picture_->setFixedHeight(static_cast<int>(pictureHeight));
     column->addWidget(picture_);
     column->addSpacing(8);
-    column->addWidget(new MarkdownOneLine({ .text = name }));
+    column->addWidget(new MarkdownOneLine({ .text = name, .markdown = false }));
     column->addSpacing(8);
     rewards_ = new ActivityRewards(activity_, RewardSizeEnum::NORMAL, true, time);
     column->addWidget(rewards_);

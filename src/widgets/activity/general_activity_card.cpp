@@ -116,7 +116,9 @@ GeneralActivityCard::GeneralActivityCard(const QList<Avatar>& avatars, Activity 
         heading->addWidget(due_);
     }
     heading->addWidget(
-        new MarkdownOneLine({ .id = QStringLiteral("tid_activity_name_") + name, .text = name }), 1);
+        new MarkdownOneLine(
+            { .id = QStringLiteral("tid_activity_name_") + name, .text = name, .markdown = false }),
+        1);
     details->addLayout(heading);
     rewards_ = new ActivityRewards(activity_, RewardSizeEnum::NORMAL, false, time);
     details->addWidget(rewards_);

@@ -48,8 +48,10 @@ GeneralTemplateCard::GeneralTemplateCard(const QList<Avatar>& avatars, ActivityT
     top->addWidget(overlay, 0, Qt::AlignTop);
     auto* details = new QVBoxLayout;
     details->setSpacing(4);
-    details->addWidget(new MarkdownOneLine(
-        { .id = QStringLiteral("tid_activity_name_") + name, .text = name, .maxLines = 2 }));
+    details->addWidget(new MarkdownOneLine({ .id = QStringLiteral("tid_activity_name_") + name,
+        .text = name,
+        .maxLines = 2,
+        .markdown = false }));
     // Only the reward: a template has no id, so amounts of 0 read as the dash.
     rewards_ = new ActivityRewards(
         Activity(std::nullopt, { .reward = template_.reward() }), RewardSizeEnum::NORMAL, false, time);

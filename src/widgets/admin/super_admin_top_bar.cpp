@@ -17,6 +17,7 @@
 #include "widgets/overlay/toast_presenter.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/state/testable_wrapper.h"
+#include "widgets/text/markdown_text.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/material_icon_font.h"
@@ -290,7 +291,8 @@ MobileConfirmDialog* SuperAdminTopBar::makeRestoreDialog(const QString& name)
 {
     MobileConfirmDialog::Params params;
     params.title = adminKey("page_accounts", "resume_title").text();
-    params.message = StringExtensions::inject(adminKey("page_accounts", "resume_description").text(), name);
+    params.message = StringExtensions::inject(
+        adminKey("page_accounts", "resume_description").text(), MarkdownText::escaped(name));
     params.showCancel = true;
     params.showClose = false;
     MobileConfirmDialog::SubmitButton submit;

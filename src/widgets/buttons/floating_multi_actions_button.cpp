@@ -1,9 +1,11 @@
 #include "widgets/buttons/floating_multi_actions_button.h"
 
 #include "widgets/buttons/ink_well_t.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/state/testable_wrapper.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_icons.h"
+#include "widgets/theme/kit_text_style.h"
 
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
@@ -19,6 +21,7 @@ namespace {
 constexpr int buttonSize = 56;
 constexpr int margin = 16;
 constexpr int step = 64;
+constexpr int pillRadius = 18;
 const QColor pink = QColor::fromRgba(0xFFE91C63);
 
 const QEasingCurve& fastOutSlowIn()
@@ -58,15 +61,19 @@ FloatingMultiActionsButton::FloatingMultiActionsButton(
             KitIcons::icon(KitIcons::Kind::Close, Qt::white), QStringLiteral("floating_action_close"));
         connect(close_, &QToolButton::clicked, this, &FloatingMultiActionsButton::toggle);
         for (const ActionData& action : actions_) {
-            auto* pill = new QWidget;
+            // A pill the kit paints: the action's ground, a thin dark border, its icon and label.
+            QColor edge = action.foreground;
+            edge.setAlphaF(0.24);
+            auto* pill = new RoundedBox(action.background, edge, pillRadius);
+            pill->setObjectName(QStringLiteral("floating_action_pill"));
             auto* row = new QHBoxLayout(pill);
             row->setContentsMargins(12, 6, 14, 6);
             auto* icon = new PlainLabel;
+            icon->setObjectName(QStringLiteral("floating_action_icon"));
             icon->setPixmap(action.icon.pixmap(20, 20));
             row->addWidget(icon);
             auto* label = new PlainLabel(action.label);
-            label->setStyleSheet(
-                QStringLiteral("color: %1; font-weight: bold;").arg(action.foreground.name()));
+            KitTextStyle::boldFace(14, action.foreground).applyTo(label);
             row->addWidget(label);
             const std::function<void()> run = action.onTap;
             auto* item = new InkWellT(
@@ -77,10 +84,8 @@ FloatingMultiActionsButton::FloatingMultiActionsButton(
                         run();
                 },
                 action.id, this);
-            item->setAttribute(Qt::WA_StyledBackground);
-            item->setStyleSheet(QStringLiteral("zentavo--InkWellT { background: %1; border: 1px solid "
-                                               "rgba(31,42,55,0.24); border-radius: 18px; }")
-                                    .arg(action.background.name()));
+            item->setBorderRadius(pillRadius);
+            item->setCursor(Qt::PointingHandCursor);
             item->setGraphicsEffect(new QGraphicsOpacityEffect(item));
             items_.append(item);
         }

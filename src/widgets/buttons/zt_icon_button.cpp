@@ -129,7 +129,8 @@ void ZtIconButton::paintEvent(QPaintEvent*)
     const QMargins pad = padding();
     const QRect inner = rect().marginsRemoved(pad);
     const int side = std::min({ params_.iconSize, inner.width(), inner.height() });
-    QPixmap pixmap = params_.icon.pixmap(QSize(side, side), isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    // The button's icon as set now (an owner may swap it: play and stop).
+    QPixmap pixmap = icon().pixmap(QSize(side, side), isEnabled() ? QIcon::Normal : QIcon::Disabled);
     if (pixmap.isNull())
         return;
     if (const QColor colour = iconColour(); colour.isValid()) {

@@ -76,10 +76,15 @@ std::unique_ptr<PageRoute> DesktopRouter::generateRoute(const RouteSettings& set
         GlobalDataHolder* holder = &globalDataHolder_;
         return materialRoute<Arguments>(settings, [pages, holder, name](const Arguments& arguments) {
             // Once the main screen shows, its section moves without navigation; a rebuild of
-            // this page keeps the section that is current.
-            if (!holder->desktopSection().currentValue())
-                holder->desktopSection().add(
-                    GlobalDataHolder::DesktopSection(name, sectionArguments(arguments)));
+            // this page keeps the section that is current. The first main screen after the
+            // screens were built anew in another language opens "/main" on the section the
+            // parent left.
+            if (!holder->desktopSection().currentValue()) {
+                const std::optional<GlobalDataHolder::DesktopSection> kept = holder->takeSectionToRestore();
+                holder->desktopSection().add(kept && name == mainRoute
+                        ? *kept
+                        : GlobalDataHolder::DesktopSection(name, sectionArguments(arguments)));
+            }
             return pages->mainScreen();
         });
     }

@@ -4,6 +4,9 @@
 #include "hub/global_data_holder.h"
 #include "widgets/navigation/desktop_router.h"
 #include "widgets/navigation/navigator.h"
+#include "widgets/navigation/web_router.h"
+
+#include <QUrlQuery>
 
 namespace zentavo {
 
@@ -57,8 +60,19 @@ void NavigationService::navigateToSplash()
 
 void NavigationService::navigateToAvatarDetails(const QString& avatarId, bool)
 {
-    if (!navigator_ || !SecurePlatform::isDesktopHost())
+    if (!navigator_)
         return;
+    if (!SecurePlatform::isDesktopHost()) {
+        // The web build opens the child's details by the address a link to them carries.
+        QUrlQuery query;
+        query.addQueryItem(WebRouter::avatarKey, avatarId);
+        const QString address
+            = DesktopRouter::avatarDetailsRoute + QLatin1Char('?') + query.toString(QUrl::FullyEncoded);
+        const std::optional<RouteSettings> top = navigator_->currentRouteSettings();
+        if (!top || top->name != address)
+            navigator_->pushNamed(address);
+        return;
+    }
     const std::optional<RouteSettings> top = navigator_->currentRouteSettings();
     if (top && top->name == DesktopRouter::avatarDetailsRoute && top->arguments == QVariant(avatarId))
         return;
@@ -67,9 +81,13 @@ void NavigationService::navigateToAvatarDetails(const QString& avatarId, bool)
 
 void NavigationService::switchSection(const QString& routeName, const std::optional<DocumentMap>& arguments)
 {
-    if (!navigator_ || !SecurePlatform::isDesktopHost())
+    if (!navigator_)
         return;
     GlobalDataHolder* holder = globalDataHolder();
+    if (!SecurePlatform::isDesktopHost()) {
+        switchWebSection(holder, routeName, arguments);
+        return;
+    }
     if (!holder || !holder->desktopSection().currentValue()) {
         navigator_->pushNamedAndRemoveAll(
             routeName, arguments ? QVariant::fromValue(*arguments) : QVariant());
@@ -77,6 +95,25 @@ void NavigationService::switchSection(const QString& routeName, const std::optio
     }
     holder->desktopSection().add(
         GlobalDataHolder::DesktopSection(routeName, arguments.value_or(DocumentMap())));
+}
+
+void NavigationService::switchWebSection(
+    GlobalDataHolder* holder, const QString& routeName, const std::optional<DocumentMap>& arguments)
+{
+    const GlobalDataHolder::DesktopSection section(routeName, arguments.value_or(DocumentMap()));
+    if (!holder) {
+        navigator_->pushNamedAndRemoveAll(routeName);
+        return;
+    }
+    if (!holder->desktopSection().currentValue()) {
+        // No web main screen shows: the section's address opens it, as a typed address would
+        // (the account stays, the rest of the selection is the address's). The arguments
+        // follow whole, lists and all, rather than squeezed into the address.
+        navigator_->pushNamedAndRemoveAll(routeName);
+    }
+    // The page path follows the section as the router would set it for the address.
+    holder->webPage().add(routeName);
+    holder->desktopSection().add(section);
 }
 
 void NavigationService::navigateToDashboard()

@@ -15,10 +15,12 @@ class Navigator;
 class PageRoute;
 
 // How code without a screen of its own moves between screens: through the navigator of
-// whichever application root is mounted. On the desktop host it also switches the parent
-// area's section: while the main screen shows (a section is set) by publishing the new
-// section, else by opening the section's route on an emptied stack. Without a navigator
-// every operation does nothing.
+// whichever application root is mounted. It also switches the parent area's section: while
+// the main screen (the web main screen in the web build) shows, a section is set and the new
+// one is published; else the section's route opens on an emptied stack (in the web build
+// its address, which keeps the account). A child's details open on top of the stack (in the
+// web build by their address, "/avatar-details?av=…"). Without a navigator every operation
+// does nothing; the splash is the desktop program's alone.
 class NavigationService {
 public:
     using HolderLookup = std::function<GlobalDataHolder*()>;
@@ -72,6 +74,8 @@ public:
 
 private:
     void switchSection(const QString& routeName, const std::optional<DocumentMap>& arguments);
+    void switchWebSection(
+        GlobalDataHolder* holder, const QString& routeName, const std::optional<DocumentMap>& arguments);
 
     QPointer<Navigator> navigator_;
     HolderLookup holderLookup_;

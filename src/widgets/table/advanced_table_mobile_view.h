@@ -5,6 +5,7 @@
 #include "widgets/buttons/zt_icon_button.h"
 #include "widgets/layout/labeled_container.h"
 #include "widgets/layout/pinned_sections_view.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/table/advanced_table_state.h"
 #include "widgets/table/advanced_table_view_params.h"
@@ -13,6 +14,7 @@
 #include "widgets/table/table_group_index.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/warning_label.h"
+#include "widgets/theme/kit_palette.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -73,14 +75,23 @@ public:
             auto* headerColumn = new QVBoxLayout(header_);
             headerColumn->setContentsMargins(0, 0, 0, 8);
             auto* searchRow = new QHBoxLayout;
-            search_ = new QLineEdit(header_);
+            // The field in the kit's outlined box, as the wide layout draws it.
+            auto* searchBox = new RoundedBox(
+                KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::outline), 8, header_);
+            searchBox->setObjectName(QStringLiteral("table_widget::search_box"));
+            searchBox->setFixedHeight(40);
+            auto* searchInside = new QHBoxLayout(searchBox);
+            searchInside->setContentsMargins(12, 1, 12, 1);
+            search_ = new QLineEdit(searchBox);
             search_->setObjectName(QStringLiteral("table_widget::search"));
+            search_->setFrame(false);
             search_->setPlaceholderText(
                 LocKey(QStringLiteral("table_widget"), QStringLiteral("search")).text());
             search_->setText(state_->searchText());
             QObject::connect(search_, &QLineEdit::textChanged, this,
                 [this](const QString& t) { state_->onTextSearch(t); });
-            searchRow->addWidget(search_, 1);
+            searchInside->addWidget(search_);
+            searchRow->addWidget(searchBox, 1);
             if (hasFilterableColumn()) {
                 filterButton_ = new QWidget(header_);
                 filterButton_->setFixedSize(52, 52);

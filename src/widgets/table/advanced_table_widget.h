@@ -5,6 +5,8 @@
 #include "foundation/loc_key.h"
 #include "foundation/string_extensions.h"
 #include "foundation/ui_busy.h"
+#include "widgets/buttons/button_styles.h"
+#include "widgets/buttons/text_button_t.h"
 #include "widgets/layout/rounded_box.h"
 #include "widgets/platform/save_csv_bytes.h"
 #include "widgets/table/advanced_table_mobile_view.h"
@@ -21,6 +23,7 @@
 #include "widgets/text/plain_label.h"
 #include "widgets/text/warning_label.h"
 #include "widgets/theme/kit_palette.h"
+#include "widgets/theme/material_icon_font.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -138,6 +141,8 @@ private:
     static constexpr double searchRadius = 8;
     static constexpr int searchHeight = 40;
     static constexpr int searchPadding = 12;
+    // The CSV export's download glyph.
+    static constexpr char32_t downloadGlyph = 0xe2c4;
 
     void buildFrame()
     {
@@ -191,24 +196,27 @@ private:
         tagsLayout_->setContentsMargins(0, 0, 0, 0);
         tagsLayout_->setSpacing(8);
         barLayout_->addWidget(tags_, 1);
-        reset_ = new QPushButton(text("reset_all"), bar);
-        reset_->setObjectName(QStringLiteral("table_widget::reset_all"));
-        reset_->setFixedSize(106, 36);
-        QObject::connect(reset_, &QPushButton::clicked, this, [this] {
-            search_->clear();
-            state_->reset();
-        });
+        // The bar's buttons are the kit's, in its styles, not the platform's grey ones.
+        reset_ = new TextButtonT(
+            QStringLiteral("table_widget::reset_all"), text("reset_all"),
+            [this] {
+                search_->clear();
+                state_->reset();
+            },
+            &ButtonStyles::SECONDARY(), bar);
+        reset_->setFixedHeight(36);
+        reset_->setMinimumWidth(106);
         barLayout_->addWidget(reset_);
         bulkSlot_ = new QWidget(bar);
         bulkLayout_ = new QHBoxLayout(bulkSlot_);
         bulkLayout_->setContentsMargins(0, 0, 0, 0);
         barLayout_->addWidget(bulkSlot_);
-        export_ = new QToolButton(bar);
-        export_->setObjectName(QStringLiteral("table_widget::export_csv"));
-        export_->setText(QStringLiteral("CSV"));
+        export_ = new TextButtonT(
+            QStringLiteral("table_widget::export_csv"), QStringLiteral("CSV"), [this] { downloadAsCsv(); },
+            &ButtonStyles::PRIMARY_OUTLINED(), bar);
+        export_->setIcon(MaterialIconFont::icon(downloadGlyph, KitPalette::color(KitPalette::brandBlue), 18));
         export_->setToolTip(text("export_csv"));
-        export_->setFixedHeight(32);
-        QObject::connect(export_, &QToolButton::clicked, this, [this] { downloadAsCsv(); });
+        export_->setFixedHeight(36);
         barLayout_->addWidget(export_);
         column->addWidget(bar);
 
@@ -761,7 +769,7 @@ private:
     QPushButton* reset_ = nullptr;
     QWidget* bulkSlot_ = nullptr;
     QHBoxLayout* bulkLayout_ = nullptr;
-    QToolButton* export_ = nullptr;
+    QPushButton* export_ = nullptr;
     WarningLabel* notice_ = nullptr;
     QWidget* header_ = nullptr;
     QHBoxLayout* headerLayout_ = nullptr;

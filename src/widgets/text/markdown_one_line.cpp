@@ -18,7 +18,7 @@ QString MarkdownOneLine::plainText(const QString& markdown)
 MarkdownOneLine::MarkdownOneLine(Params params, QWidget* parent)
     : QWidget(parent)
     , params_(std::move(params))
-    , plain_(plainText(params_.text))
+    , plain_(params_.markdown ? plainText(params_.text) : params_.text)
 {
     params_.maxLines = std::max(1, params_.maxLines);
     setFont(params_.style.font());

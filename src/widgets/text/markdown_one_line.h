@@ -10,7 +10,8 @@ namespace zentavo {
 
 // A stored text that may hold markdown, shown as plain text for lists and cards: its inline
 // markdown converted to HTML, then every tag and every entity removed (so "&" goes too), in at
-// most `maxLines` lines with an ellipsis where it overflows.
+// most `maxLines` lines with an ellipsis where it overflows. A text a person typed (a name)
+// is given with `markdown` false and shown as it stands, markup and all, as everywhere else.
 class MarkdownOneLine : public QWidget, public Testable {
     Q_OBJECT
 
@@ -20,6 +21,7 @@ public:
         QString text {};
         KitTextStyle style = KitTextStyle::boldFace(16, KitPalette::color(KitPalette::darkText));
         int maxLines = 1;
+        bool markdown = true;
     };
 
     explicit MarkdownOneLine(Params params, QWidget* parent = nullptr);

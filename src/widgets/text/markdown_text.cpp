@@ -194,8 +194,23 @@ private:
 
 bool MarkdownText::isMarkdown(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral("[*#!\\[\\])_(=>]"));
+    // A backslash too: a text with a name escaped into it (`escaped`) reads as markdown.
+    static const QRegularExpression pattern(QStringLiteral("[*#!\\[\\])_(=>\\\\]"));
     return text.contains(pattern);
+}
+
+QString MarkdownText::escaped(const QString& text)
+{
+    // Every ASCII punctuation character may be escaped in markdown, and only those.
+    static const QString marks = QStringLiteral("!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~");
+    QString out;
+    out.reserve(text.size() * 2);
+    for (const QChar c : text) {
+        if (marks.contains(c))
+            out.append(QLatin1Char('\\'));
+        out.append(c);
+    }
+    return out;
 }
 
 QString MarkdownText::cut(const QString& text, std::optional<int> maxLength)
@@ -268,7 +283,7 @@ MarkdownText::MarkdownText(Params params, QWidget* parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    if (!isMarkdown(params_.text)) {
+    if (!params_.markdown || !isMarkdown(params_.text)) {
         label_ = new PlainLabel(this);
         label_->setObjectName(QStringLiteral("markdown_label"));
         label_->setWordWrap(true);

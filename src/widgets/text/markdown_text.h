@@ -19,7 +19,7 @@ class QTextDocument;
 
 namespace zentavo {
 
-// A stored text shown as markdown when it holds one of * # ! [ ] ) _ ( = >, else as plain
+// A stored text shown as markdown when it holds one of * # ! [ ] ) _ ( = > \, else as plain
 // text (a plain label: most stored texts never reach the markdown view). Markdown is rendered
 // without raw HTML and never selectable. A tapped link goes to the caller, else to the kit's
 // safe link opening. Pictures come only through the shared network image source (http and
@@ -46,6 +46,8 @@ public:
         // Of every block: paragraphs, headings, lists, quotes and code.
         std::optional<Qt::Alignment> alignment {};
         std::optional<double> imageHeight {};
+        // False for a text a person typed (a name): shown as it stands, never as markdown.
+        bool markdown = true;
     };
 
     static constexpr int spinnerSize = 80;
@@ -54,6 +56,9 @@ public:
     ~MarkdownText() override;
 
     static bool isMarkdown(const QString& text);
+    // The text with every markdown and HTML mark character escaped, for a text a person typed
+    // (a name) filled into a markdown text, so it shows as typed.
+    static QString escaped(const QString& text);
     // The first maxLength characters and "..." when the text is longer, else the whole text.
     static QString cut(const QString& text, std::optional<int> maxLength);
     // The HTML that markdown `text` renders to, raw HTML in it left as text.

@@ -19,6 +19,7 @@
 #include "ui/super_admin/super_admin_dashboard_view.h"
 #include "ui/super_admin/super_admin_side_bar.h"
 #include "widgets/navigation/desktop_router.h"
+#include "widgets/navigation/web_router.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -165,6 +166,13 @@ bool ProgramRoads::openWebAddress(ProgramRig& rig, const QString& route)
     QTest::keyClicks(line, QStringLiteral("http://localhost") + route);
     QTest::keyClick(line, Qt::Key_Return);
     return onRoute(rig, route);
+}
+
+bool ProgramRoads::newFamilyToWebConsole(ProgramRig& rig)
+{
+    return signUpByEmail(rig) && wizardWithOneChild(rig, childName, WebRouter::onboardingFinishRoute)
+        && openWebAddress(rig, DesktopRouter::mainRoute)
+        && rig.waitForControl(QStringLiteral("WebMainScreen")) != nullptr;
 }
 
 bool ProgramRoads::setUpThisPc(ProgramRig& rig, DeviceUsageType usage)

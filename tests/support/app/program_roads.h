@@ -26,6 +26,9 @@ public:
     static bool finishWizardWithOneChild(ProgramRig& rig, const QString& name = childName);
     // The web build: the route typed into the address line, as a person opens an address.
     static bool openWebAddress(ProgramRig& rig, const QString& route);
+    // The web build, from the sign-in screen: sign-up and the wizard with one child, to the
+    // page that waits for a first device, then the parent's console by its address ("/main").
+    static bool newFamilyToWebConsole(ProgramRig& rig);
     // The registration of this PC, who uses it chosen on the carousel (its first card, only
     // parents, unless told otherwise), to the choice of user.
     static bool setUpThisPc(ProgramRig& rig, DeviceUsageType usage = DeviceUsageType::ONLY_PARENT);

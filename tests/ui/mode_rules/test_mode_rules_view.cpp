@@ -95,7 +95,7 @@ private Q_SLOTS:
         rig_.reset();
     }
 
-    // What the chips cells show and filter by: "ALL" for the literal entry only; listed
+    // What the chips cells show and filter by: "All" for the literal entry only; listed
     // entries the family no longer has read "Unknown" with no filter value; chips follow the
     // hub's lists, not the rule's order.
     void cellsShowNamesOrAllOrUnknown_data()
@@ -109,9 +109,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("avatarsFilter");
         QTest::addColumn<QString>("devicesText");
         QTest::addColumn<QStringList>("devicesFilter");
+        // The shown label of "ALL", read when the rule is shown.
+        const QString all = QStringLiteral("<all>");
         QTest::newRow("all everywhere")
-            << QStringList { "ALL" } << QStringList { "ALL" } << QStringList { "ALL" } << "ALL"
-            << QStringList { "ALL" } << "ALL" << QStringList { "ALL" } << "ALL" << QStringList { "ALL" };
+            << QStringList { "ALL" } << QStringList { "ALL" } << QStringList { "ALL" } << all
+            << QStringList { all } << all << QStringList { all } << all << QStringList { all };
         QTest::newRow("gone entries")
             << QStringList { "m-gone" } << QStringList { "av-gone" } << QStringList { "d-gone" } << "Unknown"
             << QStringList {} << "Unknown" << QStringList {} << "Unknown" << QStringList {};
@@ -131,6 +133,16 @@ private Q_SLOTS:
         QFETCH(QStringList, avatarsFilter);
         QFETCH(QString, devicesText);
         QFETCH(QStringList, devicesFilter);
+        const auto shownAll = [](QStringList list) {
+            list.replaceInStrings(QStringLiteral("<all>"), ModeRuleDialog::allEntryName());
+            return list;
+        };
+        modesFilter = shownAll(modesFilter);
+        avatarsFilter = shownAll(avatarsFilter);
+        devicesFilter = shownAll(devicesFilter);
+        modesText.replace(QStringLiteral("<all>"), ModeRuleDialog::allEntryName());
+        avatarsText.replace(QStringLiteral("<all>"), ModeRuleDialog::allEntryName());
+        devicesText.replace(QStringLiteral("<all>"), ModeRuleDialog::allEntryName());
         const ModeRule rule = ModeRulesRig::rule(QStringLiteral("Evenings"), ModeRuleType::RESTRICTED, modes,
             avatars, devices, { weekly(QStringLiteral("c1"), { "Mon" }, 3600, 7200) });
         rig_->putRule(QStringLiteral("r1"), rule);
@@ -140,7 +152,7 @@ private Q_SLOTS:
         QCOMPARE(view_->getAvatarsName(shown), avatarsFilter);
         QCOMPARE(view_->getDevicesName(shown), devicesFilter);
         QCOMPARE(find<QLabel>(QStringLiteral("tid_Evenings_mode_rule_type"))->text(),
-            QStringLiteral("RESTRICTED"));
+            QStringLiteral("Restricted"));
         QWidget* modesCell = find(QStringLiteral("tid_Evenings_mode_name"));
         QWidget* avatarsCell = find(QStringLiteral("tid_Evenings_mode_rule_avatar_names"));
         QWidget* devicesCell = find(QStringLiteral("tid_Evenings_mode_rule_devices_name"));
@@ -205,6 +217,21 @@ private Q_SLOTS:
         QCOMPARE(view_->table()->state().data().size(), qsizetype(1));
     }
 
+    // The children field offers the children and "All", never a parent.
+    void theChildrenFieldOffersOnlyChildren()
+    {
+        open();
+        WidgetTestWindow::click(find(QStringLiteral("tid_add_mode_rule")));
+        QVERIFY(rig_->settle([this] { return dialog() != nullptr; }));
+        TagsSuggestBase* children = tags(QStringLiteral("filter::select_avatars"));
+        QVERIFY(children);
+        QVERIFY(rig_->settle([children] { return children->available().size() == 3; }));
+        QVERIFY(!children->setTestText(QStringLiteral("Alex Parent")));
+        QVERIFY(children->setTestText(QStringLiteral("Robin")));
+        QVERIFY(children->setTestText(ModeRuleDialog::allEntryName()));
+        QCOMPARE(dialog()->rule().avatars(), (QStringList { kid2, QStringLiteral("ALL") }));
+    }
+
     void aNewRuleFromTheDialogAddsOneDocument()
     {
         open();
@@ -214,7 +241,7 @@ private Q_SLOTS:
             find<InputField>(QStringLiteral("tid_mode_rule_dialog_name"))->lineEdit(), "Homework");
         QVERIFY(tags(QStringLiteral("filter::select_modes"))->setTestText(QStringLiteral("School")));
         QVERIFY(tags(QStringLiteral("filter::select_avatars"))->setTestText(QStringLiteral("Sam")));
-        QVERIFY(tags(QStringLiteral("tid_select_devices"))->setTestText(QStringLiteral("ALL")));
+        QVERIFY(tags(QStringLiteral("tid_select_devices"))->setTestText(ModeRuleDialog::allEntryName()));
         WidgetTestWindow::click(find(QStringLiteral("tid_btn_show_calendar_dialog_mode_rule")));
         QVERIFY(rig_->settle([this] { return find(QStringLiteral("CalendarDialog")) != nullptr; }));
         WidgetTestWindow::click(find(QStringLiteral("tid_calendar_dialog_submit")));

@@ -23,12 +23,12 @@ const QStringList alwaysShown { "global::dashboard", "global::activities", "glob
     "drawer_mobile::manage_always_allowed_apps", "drawer_mobile::menu_app_categories",
     "drawer_mobile::menu_bonuses", "drawer_mobile::menu_rewards", "drawer_mobile::menu_ideas_and_issues" };
 
-QStringList withTail(QStringList head, const QStringList& middle, bool modeRules)
+// Mode rules are every parent's entry, the staff's in amber.
+QStringList withTail(QStringList head, const QStringList& middle)
 {
     head += middle;
     head.append(QStringLiteral("page_historical_learning_cards::title"));
-    if (modeRules)
-        head.append(QStringLiteral("app_constants::pagetitle_mode_rules"));
+    head.append(QStringLiteral("app_constants::pagetitle_mode_rules"));
     head += QStringList { "app_constants::pagetitle_events_log", "app_constants::pagetitle_daily_summaries",
         "drawer_mobile::menu_account_settings" };
     return head;
@@ -108,15 +108,13 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");
         const QString web = QStringLiteral("web_history::page_title");
         const QString surveys = QStringLiteral("surveys::surveys");
-        QTest::newRow("account not loaded")
-            << false << true << false << 0 << withTail(alwaysShown, {}, false);
-        QTest::newRow("web blocking off") << true << false << false << 0 << withTail(alwaysShown, {}, false);
-        QTest::newRow("web blocking on")
-            << true << true << false << 0 << withTail(alwaysShown, { web }, false);
+        QTest::newRow("account not loaded") << false << true << false << 0 << withTail(alwaysShown, {});
+        QTest::newRow("web blocking off") << true << false << false << 0 << withTail(alwaysShown, {});
+        QTest::newRow("web blocking on") << true << true << false << 0 << withTail(alwaysShown, { web });
         QTest::newRow("staff, nothing pending")
-            << true << false << true << 0 << withTail(alwaysShown, { surveys }, true);
+            << true << false << true << 0 << withTail(alwaysShown, { surveys });
         QTest::newRow("two surveys pending")
-            << true << true << false << 2 << withTail(alwaysShown, { web, surveys }, false);
+            << true << true << false << 2 << withTail(alwaysShown, { web, surveys });
     }
     void entriesFollowTheAccountTheViewerAndTheSurveys()
     {

@@ -7,11 +7,13 @@
 #include "widgets/activity/activity_picture.h"
 #include "widgets/activity/activity_rewards.h"
 #include "widgets/activity/child_style_activity_card.h"
+#include "widgets/activity/child_style_activity_template_card.h"
 #include "widgets/activity/due_time_widget.h"
 #include "widgets/activity/general_activity_card.h"
 #include "widgets/activity/general_template_card.h"
 #include "widgets/activity/turning_glyph.h"
 #include "widgets/buttons/progress_button.h"
+#include "widgets/text/markdown_one_line.h"
 
 #include <QLabel>
 #include <QTest>
@@ -262,6 +264,47 @@ private Q_SLOTS:
         QVERIFY(!approved.rewards()->isGrey());
         GeneralActivityCard waiting({}, activity(ActivityStatusEnum::approval_required), clocked_->time);
         QVERIFY(waiting.picture()->params().dimmed);
+    }
+
+    // A name a parent typed reads as typed on every card, markup, "&" and quotes kept.
+    void namesShowAsTypedOnEveryCard_data()
+    {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("name");
+        const QStringList cards { "child", "general", "template", "child template" };
+        const QStringList names { QStringLiteral("<b>Kim</b> & \"Jo\""),
+            QStringLiteral("**Walk** the _dog_ &amp; [cat](x)") };
+        for (const QString& card : cards) {
+            for (int i = 0; i < names.size(); ++i)
+                QTest::addRow("%s, name %d", qPrintable(card), i) << card << names.at(i);
+        }
+    }
+    void namesShowAsTypedOnEveryCard()
+    {
+        QFETCH(QString, card);
+        QFETCH(QString, name);
+        testing::WidgetTestWindow window;
+        Activity::Fields fields = activity(ActivityStatusEnum::due).fields();
+        fields.instance = ActivityInstance({ .name = name });
+        const Activity named(QStringLiteral("a1"), fields);
+        QWidget* shown = nullptr;
+        if (card == QLatin1String("child"))
+            shown = new ChildStyleActivityCard(named, recordingActions(), clocked_->time, window.page());
+        else if (card == QLatin1String("general"))
+            shown = new GeneralActivityCard({}, named, clocked_->time, nullptr, nullptr, window.page());
+        else if (card == QLatin1String("template"))
+            shown = new GeneralTemplateCard({},
+                ActivityTemplate(
+                    QStringLiteral("t1"), { .templateInstance = ActivityInstance({ .name = name }) }),
+                nullptr, clocked_->time, window.page());
+        else
+            shown = new ChildStyleActivityTemplateCard(named, {}, 100, clocked_->time, window.page());
+        shown->resize(400, 300);
+        shown->show();
+        QStringList texts;
+        for (const MarkdownOneLine* line : shown->findChildren<MarkdownOneLine*>())
+            texts.append(line->shownText());
+        QVERIFY2(texts.contains(name), qPrintable(texts.join(QStringLiteral(" | "))));
     }
 
     void templateCardShowsOnlyItsRewardAndChecklistLength()

@@ -431,6 +431,17 @@ private Q_SLOTS:
         QCOMPARE(styled.splashRadius(), 12.0);
     }
 
+    // An owner swaps the icon (play and stop): the button draws the one it holds now.
+    void anIconSetLaterIsTheOneDrawn()
+    {
+        ZtIconButton button({ .icon = KitIcons::icon(KitIcons::Kind::Add, Qt::black, 20),
+            .onPressed = [] {},
+            .iconSize = 20 });
+        button.resize(button.sizeHint());
+        button.setIcon(KitIcons::icon(KitIcons::Kind::Close, argb(0xFFE91C63), 20));
+        QVERIFY(drawsIn(button.grab().toImage(), argb(0xFFE91C63)));
+    }
+
     void wrappersWithoutCallbacksAreInertAndKeepTheirId()
     {
         ElevatedButtonT elevated(QStringLiteral("tid_elevated"), QStringLiteral("Go"), {});

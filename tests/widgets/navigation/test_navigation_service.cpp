@@ -1,6 +1,8 @@
+#include "foundation/log_service.h"
 #include "foundation/secure_platform.h"
 #include "support/widgets/navigation_fixture.h"
 #include "widgets/navigation/navigation_service.h"
+#include "widgets/navigation/web_router.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -29,6 +31,52 @@ QStringList names(const Navigator& navigator)
     return list;
 }
 
+std::unique_ptr<QWidget> named(const QString& name)
+{
+    auto page = std::make_unique<QWidget>();
+    page->setObjectName(name);
+    return page;
+}
+
+// The web build's route table over pages that say what they are, on the fixture's selection,
+// with its own navigator mounted on the navigation service; a parent of "acc1" signed in.
+struct WebNavigation {
+    explicit WebNavigation(NavigationFixture& f)
+        : log([] { return nullptr; })
+        , router(
+              *f.holder, pages(), [] { return signedIn(); }, log)
+        , navigator([this](const RouteSettings& settings) { return router.generateRoute(settings); })
+    {
+        log.setSink([](const QString&) {});
+        GlobalDataHolder* const held = f.holder.get();
+        held->accountId().add(QStringLiteral("acc1"));
+        NavigationService::instance().mount(&navigator, [held] { return held; });
+    }
+    static WebPages pages()
+    {
+        WebPages pages;
+        pages.auth = [](bool, const std::optional<QString>&) { return named(QStringLiteral("auth")); };
+        pages.mainScreen = [] { return named(QStringLiteral("webMain")); };
+        pages.avatarDetails = [](const QString& id) { return named(QStringLiteral("avatarDetails ") + id); };
+        pages.splash = [] { return named(QStringLiteral("webSplash")); };
+        return pages;
+    }
+    static Principal signedIn()
+    {
+        return Principal::user(QStringLiteral("uid1"),
+            DocumentMap { { QStringLiteral("account_id"), DocumentValue(QStringLiteral("acc1")) } });
+    }
+    QString top() const
+    {
+        const QWidget* page = navigator.currentPage();
+        return page ? page->objectName() : QString();
+    }
+
+    LogService log;
+    WebRouter router;
+    Navigator navigator;
+};
+
 } // namespace
 
 class TestNavigationService : public QObject {
@@ -43,7 +91,7 @@ private slots:
     void avatarDetailsOnlyOncePerAvatarOnTop();
     void splashEmptiesTheStackEvenWithASection();
     void nothingWithoutANavigator();
-    void desktopOperationsOnlyOnTheDesktopHost();
+    void theWebBuildSwitchesSectionsAndOpensDetailsByAddress();
     void replaceToReportsTheRemoval();
 };
 
@@ -149,19 +197,44 @@ void TestNavigationService::nothingWithoutANavigator()
     QCOMPARE(f->section(), QStringLiteral("none"));
 }
 
-void TestNavigationService::desktopOperationsOnlyOnTheDesktopHost()
+void TestNavigationService::theWebBuildSwitchesSectionsAndOpensDetailsByAddress()
 {
     NavigationFixture f;
     SecurePlatform::ScopedOverride web(SecurePlatform::Kind::Web);
-    f.navigator->pushNamed(QStringLiteral("/auth"));
-    service().navigateToDashboard();
+    WebNavigation w(f);
+    w.navigator.pushNamed(QStringLiteral("/auth"));
+    // No web main screen yet: the section's address opens it, the account kept and the
+    // arguments whole.
     service().navigateToEvents(mapOf(QStringLiteral("filterByDeviceId"), QStringLiteral("d1")));
-    service().navigateToAvatarDetails(QStringLiteral("a1"));
-    service().navigateToSplash();
-    QCOMPARE(names(*f.navigator), QStringList { QStringLiteral("/auth") });
+    QCOMPARE(names(w.navigator), QStringList { QStringLiteral("/events") });
+    QCOMPARE(w.top(), QStringLiteral("webMain"));
+    QCOMPARE(f.section(), QStringLiteral("/events {filterByDeviceId: d1}"));
+    QCOMPARE(f.holder->accountId().currentValue(), std::optional<QString>(QStringLiteral("acc1")));
+    // While it shows, the side menu's and the home button's switches publish the section, and
+    // the page path follows.
+    service().navigateToRewards(QStringLiteral("acc1"));
+    QCOMPARE(names(w.navigator), QStringList { QStringLiteral("/events") });
+    QCOMPARE(f.section(), QStringLiteral("/rewards {}"));
+    QCOMPARE(f.holder->webPage().currentValue(), std::optional<QString>(QStringLiteral("/rewards")));
+    service().navigateToDashboard();
+    QCOMPARE(f.section(), QStringLiteral("/main {}"));
+    QCOMPARE(f.holder->webPage().currentValue(), std::optional<QString>(QStringLiteral("/main")));
+    // A child's details open on top by their address, once for the same child.
+    service().navigateToAvatarDetails(QStringLiteral("a 1"));
+    service().navigateToAvatarDetails(QStringLiteral("a 1"));
+    QCOMPARE(names(w.navigator),
+        (QStringList { QStringLiteral("/events"), QStringLiteral("/avatar-details?av=a%201") }));
+    QCOMPARE(w.top(), QStringLiteral("avatarDetails a 1"));
     QCOMPARE(f.section(), QStringLiteral("none"));
-    QVERIFY(service().replaceTo(QStringLiteral("/")));
-    QCOMPARE(names(*f.navigator), QStringList { QStringLiteral("/") });
+    // From the details a section opens by its address again.
+    service().navigateToGoals();
+    QCOMPARE(names(w.navigator), QStringList { QStringLiteral("/goals") });
+    QCOMPARE(f.section(), QStringLiteral("/goals {initialInnerTabIndex: 0}"));
+    // The splash is the desktop program's alone; the root's own replacement still works.
+    service().navigateToSplash();
+    QCOMPARE(names(w.navigator), QStringList { QStringLiteral("/goals") });
+    QVERIFY(service().replaceTo(QStringLiteral("/auth")));
+    QCOMPARE(names(w.navigator), QStringList { QStringLiteral("/auth") });
 }
 
 void TestNavigationService::replaceToReportsTheRemoval()

@@ -151,12 +151,12 @@ private Q_SLOTS:
         table.resize(800, 600);
         table.show();
         QVERIFY(named<QProgressBar>(table, "table_loading")->isVisible());
-        QVERIFY(!named<QToolButton>(table, "table_widget::export_csv")->isVisible());
+        QVERIFY(!named<QAbstractButton>(table, "table_widget::export_csv")->isVisible());
         source_->add(makeChildren(5));
         settle();
         QVERIFY(!named<QProgressBar>(table, "table_loading")->isVisible());
         QCOMPARE(table.body().builtRowCount(), 5);
-        QVERIFY(named<QToolButton>(table, "table_widget::export_csv")->isVisible());
+        QVERIFY(named<QAbstractButton>(table, "table_widget::export_csv")->isVisible());
         source_->add({});
         settle();
         QVERIFY(named<QLabel>(table, "no_records_message")->isVisible());
@@ -416,13 +416,13 @@ private Q_SLOTS:
         table.show();
         source_->add(makeChildren(3));
         settle();
-        QTest::mouseClick(named<QToolButton>(table, "table_widget::export_csv"), Qt::LeftButton);
+        QTest::mouseClick(named<QAbstractButton>(table, "table_widget::export_csv"), Qt::LeftButton);
         QTRY_COMPARE(chooser_.saves.size(), 1);
         QCOMPARE(
             chooser_.saves.first().bytes, QByteArray("Name,Tokens\r\nChild 0,0\r\nChild 1,7\r\nChild 2,14"));
         QCOMPARE(chooser_.saves.first().suggestedName, QStringLiteral("2026-03-07 14-05-09.csv"));
         chooser_.saveFailure = Error(QStringLiteral("io"), QStringLiteral("Disk full"));
-        QTest::mouseClick(named<QToolButton>(table, "table_widget::export_csv"), Qt::LeftButton);
+        QTest::mouseClick(named<QAbstractButton>(table, "table_widget::export_csv"), Qt::LeftButton);
         QTRY_COMPARE(failures_, QStringList({ "Disk full" }));
     }
 

@@ -335,6 +335,35 @@ private Q_SLOTS:
         QCOMPARE(line.objectName(), QStringLiteral("tid_title"));
     }
 
+    // A name filled into a markdown text reads as typed; the text around it stays markdown.
+    void anEscapedNameReadsAsTypedInMarkdown_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("markdown marks") << QStringLiteral("**Kim** _the_ [1](x) #2 \\ `c`");
+        QTest::newRow("markup and entities") << QStringLiteral("<b>Jo</b> & \"Al\" &amp; &lt;");
+        QTest::newRow("plain") << QStringLiteral("Mia");
+    }
+    void anEscapedNameReadsAsTypedInMarkdown()
+    {
+        QFETCH(QString, name);
+        MarkdownText view({ .text
+            = QStringLiteral("**") + MarkdownText::escaped(name) + QStringLiteral("** wants to unlock it") });
+        QVERIFY(view.showsMarkdown());
+        QCOMPARE(view.browser()->document()->toPlainText(), name + QStringLiteral(" wants to unlock it"));
+        QVERIFY(
+            view.browser()->document()->begin().begin().fragment().charFormat().fontWeight() >= QFont::Bold);
+    }
+
+    void aTypedTextIsNeverMarkdown()
+    {
+        const QString name = QStringLiteral("**Kim** & <b>Jo</b>");
+        MarkdownText view({ .text = name, .markdown = false });
+        QVERIFY(!view.showsMarkdown());
+        QCOMPARE(view.label()->text(), name);
+        MarkdownOneLine line({ .text = name, .markdown = false });
+        QCOMPARE(line.shownText(), name);
+    }
+
     void oneLineElidesAtItsLines()
     {
         MarkdownOneLine line({ .text = QStringLiteral("word ").repeated(40), .maxLines = 2 });

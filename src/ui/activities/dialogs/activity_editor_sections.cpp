@@ -4,6 +4,7 @@
 #include "foundation/loc_key.h"
 #include "model/friendly_token_gems.h"
 #include "widgets/buttons/styled_section_button.h"
+#include "widgets/fields/checkbox_field.h"
 #include "widgets/fields/localisation_key_field.h"
 #include "widgets/fields/markdown_form_field_new.h"
 #include "widgets/fields/multi_dropdown_field.h"
@@ -16,7 +17,6 @@
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -184,8 +184,8 @@ QWidget* ActivityEditorSections::assignees(AssigneeParams params)
                 row->addWidget(new PlainLabel(avatar.name()), 1);
                 return line;
             }
-            auto* tick = new QCheckBox;
-            tick->setChecked(isSelected);
+            // The kit's tick, drawn for the row's state; the row takes the click.
+            auto* tick = new CheckboxField(CheckboxField::Params { .value = isSelected });
             tick->setAttribute(Qt::WA_TransparentForMouseEvents);
             row->addWidget(tick);
             row->addWidget(

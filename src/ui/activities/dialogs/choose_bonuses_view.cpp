@@ -247,8 +247,9 @@ QWidget* ChooseBonusesView::buildChoice()
     row->addWidget(picture);
     auto* nameColumn = new QVBoxLayout;
     nameColumn->setSpacing(4);
-    auto* nameText = new MarkdownText(MarkdownText::Params {
-        .text = name, .style = KitTextStyle::boldFace(16, KitPalette::color(KitPalette::darkText)) });
+    auto* nameText = new MarkdownText(MarkdownText::Params { .text = name,
+        .style = KitTextStyle::boldFace(16, KitPalette::color(KitPalette::darkText)),
+        .markdown = false });
     nameText->setObjectName(QStringLiteral("choose_bonus_activity_name"));
     nameColumn->addWidget(nameText);
     auto* rewardRow = new QHBoxLayout;

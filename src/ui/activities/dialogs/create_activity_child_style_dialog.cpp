@@ -428,7 +428,7 @@ QWidget* CreateActivityChildStyleDialog::newItemTile(int width)
     squareTap->setCursor(Qt::PointingHandCursor);
     column->addWidget(squareTap);
     column->addSpacing(8);
-    auto* caption = new MarkdownOneLine(MarkdownOneLine::Params { .text = tileCaption() });
+    auto* caption = new MarkdownOneLine(MarkdownOneLine::Params { .text = tileCaption(), .markdown = false });
     caption->setObjectName(QStringLiteral("tid_create_activity_new_caption"));
     // An empty caption keeps the line a card's name takes.
     caption->setMinimumHeight(

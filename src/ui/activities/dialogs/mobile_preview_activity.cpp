@@ -380,8 +380,9 @@ QWidget* MobilePreviewActivity::headerRow(const Activity& activity)
         speeker_->show();
         nameRow->addWidget(speeker_, 0, Qt::AlignTop);
     }
-    auto* nameText = new MarkdownText(MarkdownText::Params {
-        .text = name, .style = KitTextStyle::boldFace(18, KitPalette::color(KitPalette::darkText)) });
+    auto* nameText = new MarkdownText(MarkdownText::Params { .text = name,
+        .style = KitTextStyle::boldFace(18, KitPalette::color(KitPalette::darkText)),
+        .markdown = false });
     nameText->setObjectName(QStringLiteral("tid_activity_name"));
     nameRow->addWidget(nameText, 1);
     if (QWidget* pill = statusLabel(activity))
@@ -954,8 +955,8 @@ QCoro::Task<bool> MobilePreviewActivity::onPressedUndo(Activity activity)
     QPointer<MobilePreviewActivity> self(this);
     auto* dialog = new MobileConfirmDialog(MobileConfirmDialog::Params {
         .title = previewText(widgetPage, "undo_activity_confirm_title"),
-        .message = StringExtensions::inject(
-            previewText(widgetPage, "undo_activity_confirm_subtitle"), activity.instance().displayName()),
+        .message = StringExtensions::inject(previewText(widgetPage, "undo_activity_confirm_subtitle"),
+            MarkdownText::escaped(activity.instance().displayName())),
         .submitButton
         = MobileConfirmDialog::SubmitButton { .label = previewText(QStringLiteral("global"), "undo"),
             .style = ButtonStyles::WARNING(),
