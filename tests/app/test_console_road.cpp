@@ -2,7 +2,10 @@
 #include "backend/embedded_default.h"
 #include "backend/identity_registry.h"
 #include "backend/local_backend.h"
+#include "backend/sample_data_seeder.h"
 #include "cloud/document_database.h"
+#include "model/activity.h"
+#include "model/avatar.h"
 #include "support/app/program_rig.h"
 #include "support/app/program_roads.h"
 #include "support/cloud/store_fixture.h"
@@ -59,6 +62,34 @@ DocumentMap userOf(const QString& name, const QStringList& accounts)
         { QStringLiteral("email"), DocumentValue(name.toLower() + QStringLiteral("@example.com")) },
         { QStringLiteral("accountsMap"), DocumentValue(families) },
         { QStringLiteral("avatarsMap"), DocumentValue(DocumentMap {}) } };
+}
+
+// A child of the family and an activity the child has just completed, waiting for a parent.
+bool putChildWithActivityToApprove(ProgramRig& rig, const QString& account)
+{
+    const QString base = QStringLiteral("accounts/") + account;
+    Avatar::Fields child;
+    child.userType = UserType::CHILD;
+    child.name = QStringLiteral("Mia");
+    child.userId = QStringLiteral("u-mia");
+    if (!put(rig, base + QStringLiteral("/avatars/av-mia"),
+            Avatar(QStringLiteral("av-mia"), child).forRequest()))
+        return false;
+    ActivityInstance::Fields instance;
+    instance.name = QStringLiteral("Feed the cat");
+    Activity::Fields fields;
+    fields.instance = ActivityInstance(instance);
+    fields.belongSmartIds = { QStringLiteral("avat_av-mia") };
+    fields.avatarMap = DocumentMap { { QStringLiteral("av-mia"), QStringLiteral("Mia") } };
+    fields.initialAvatarMap = fields.avatarMap;
+    const Timestamp now = Timestamp::fromMillisecondsSinceEpoch(rig.clock().nowMs());
+    fields.createdAt = now;
+    fields.lastModifyAt = now;
+    fields.completedAt = now;
+    fields.status = ActivityStatusEnum::approval_required;
+    fields.reward = ActivityReward(0, 2, 0, 10);
+    return put(rig, base + QStringLiteral("/activities/road-1"),
+        Activity(QStringLiteral("road-1"), fields).forRequest());
 }
 
 } // namespace
@@ -130,6 +161,37 @@ private Q_SLOTS:
         const std::optional<DocumentMap> both = rig.document(QStringLiteral("users/u-both"));
         QVERIFY(both);
         QCOMPARE(both->value(QStringLiteral("accountsMap")).toMap().keys(), QStringList { own });
+    }
+
+    // A family opened from the families, its map on (the phones' stays in): the approval card
+    // of the child's completed activity stays within reach, the map under it.
+    void staffApproveInAFamilyWithItsMap()
+    {
+        ProgramRig rig(ProgramRig::Build::web);
+        QVERIFY(rig.start());
+        const QString own = ProgramRoads::newStaffToConsole(rig, staffEmail);
+        QVERIFY(!own.isEmpty());
+        QVERIFY(putChildWithActivityToApprove(rig, own));
+        SampleDataSeeder seeder(rig.store());
+        QVERIFY(finish(seeder.seedAll(own, rig.clock().nowMs())).ok());
+
+        QVERIFY(clickOrTell(rig, QStringLiteral("item_0")));
+        QVERIFY(rig.waitFor([&rig] {
+            QWidget* map = rig.find(QStringLiteral("FamilyMapView"));
+            return map && map->isVisible();
+        }));
+        // The card's buttons are drawn whole, and the map lies elsewhere.
+        QWidget* approve = rig.waitForControl(QStringLiteral("global::approve"));
+        QVERIFY(approve);
+        QVERIFY(
+            rig.waitFor([approve] { return approve->visibleRegion().boundingRect() == approve->rect(); }));
+        QWidget* map = rig.find(QStringLiteral("FamilyMapView"));
+        const QRect mapArea(map->mapTo(map->window(), QPoint(0, 0)), map->size());
+        const QRect buttonArea(approve->mapTo(approve->window(), QPoint(0, 0)), approve->size());
+        QVERIFY(!mapArea.intersects(buttonArea));
+        QVERIFY(clickOrTell(rig, QStringLiteral("global::approve")));
+        // The press reached the card: its approval goes on in the bonus chooser.
+        QVERIFY(rig.waitForControl(QStringLiteral("ChooseBonusesView")));
     }
 };
 
