@@ -4,15 +4,22 @@
 #include "backend/local_backend.h"
 #include "backend/sample_data_seeder.h"
 #include "cloud/document_database.h"
+#include "foundation/lang_enum.h"
 #include "model/activity.h"
 #include "model/avatar.h"
 #include "support/app/program_rig.h"
 #include "support/app/program_roads.h"
 #include "support/cloud/store_fixture.h"
 #include "support/foundation/finish_task.h"
+#include "ui/localisation/localisation_edit_dialog.h"
+#include "ui/localisation/localisation_view.h"
+#include "widgets/fields/markdown_form_field_new.h"
 #include "widgets/fields/month_grid.h"
+#include "widgets/table/advanced_table_widget.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTest>
 
 using namespace zentavo;
@@ -192,6 +199,56 @@ private Q_SLOTS:
         QVERIFY(clickOrTell(rig, QStringLiteral("global::approve")));
         // The press reached the card: its approval goes on in the bonus chooser.
         QVERIFY(rig.waitForControl(QStringLiteral("ChooseBonusesView")));
+    }
+
+    // The localisation page lists the texts the program ships; one opened from its key is
+    // edited, and the table shows the edit in its place.
+    void staffEditAShippedText()
+    {
+        ProgramRig rig(ProgramRig::Build::web);
+        QVERIFY(rig.start());
+        QVERIFY(!ProgramRoads::newStaffToConsole(rig, staffEmail).isEmpty());
+        QVERIFY(ProgramRoads::openConsolePage(rig, QStringLiteral("/localisation")));
+        auto* page = qobject_cast<LocalisationView*>(rig.find(QStringLiteral("LocalisationView")));
+        QVERIFY(page);
+        const auto shown = [page](const QString& textKey) -> std::optional<QString> {
+            AdvancedTableWidget<LocalisationNew>* table = page->table();
+            if (!table || !table->state().rows())
+                return std::nullopt;
+            for (const LocalisationNew& entry : *table->state().rows()) {
+                if (entry.pageKey() == QLatin1String("page_super_admin") && entry.textKey() == textKey)
+                    return entry.value();
+            }
+            return std::nullopt;
+        };
+        QVERIFY(rig.waitFor([&shown] { return shown(QStringLiteral("localisation_title")).has_value(); }));
+        QCOMPARE(*shown(QStringLiteral("localisation_title")), QStringLiteral("Localisation"));
+
+        QVERIFY(clickOrTell(rig, QStringLiteral("table_widget::search")));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("localisation_title"));
+        QVERIFY(clickOrTell(rig, QStringLiteral("tid_text_key_page_super_admin_localisation_title")));
+        auto* dialog = qobject_cast<LocalisationEditDialog*>(
+            rig.waitForControl(QStringLiteral("LocalisationEditDialog")));
+        QVERIFY(dialog);
+        MarkdownFormFieldNew* english = nullptr;
+        QVERIFY(rig.waitFor([dialog, &english] {
+            english = dialog->isLoading()
+                ? nullptr
+                : dialog->findChild<MarkdownFormFieldNew*>(QStringLiteral("en_local_value"));
+            return english && english->isVisible();
+        }));
+        QCOMPARE(dialog->value(LangEnum::EN), QStringLiteral("Localisation"));
+        english->startEditing();
+        english->editor()->selectAll();
+        QTest::keyClicks(english->editor(), QStringLiteral("Texts"));
+        QVERIFY(clickOrTell(rig, QStringLiteral("tid_btn_save")));
+        QVERIFY(rig.waitFor([&rig] {
+            const std::optional<DocumentMap> stored
+                = rig.document(QStringLiteral("localisations_en/page_super_admin_localisation_title"));
+            return stored && stored->value(QStringLiteral("value")).toText() == QLatin1String("Texts");
+        }));
+        QVERIFY(rig.waitFor(
+            [&shown] { return shown(QStringLiteral("localisation_title")) == QStringLiteral("Texts"); }));
     }
 };
 
