@@ -286,7 +286,7 @@ private:
         if (!hasDefault)
             return true;
         const CellWidget<T>* column = state_->columnNamed(pair.first());
-        return !column || !column->isDBFilter();
+        return !column || !column->isDBFilter() || column->defaultFilterRemovable;
     }
 
     void rebuildTags()
