@@ -410,6 +410,9 @@ QCoro::Task<void> LocalisationView::onClickDownload()
     const Outcome<bool> saved = co_await std::move(saving);
     if (!saved.ok())
         ToastSink::show(saved.error().message(), ToastType::ERROR);
+    else if (saved.value())
+        ToastSink::show(
+            LocKey(QStringLiteral("table_widget"), QStringLiteral("csv_saved")).text(), ToastType::SUCCESS);
     if (self)
         Q_EMIT finished();
 }

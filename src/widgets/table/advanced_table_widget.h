@@ -4,6 +4,7 @@
 #include "foundation/file_chooser.h"
 #include "foundation/loc_key.h"
 #include "foundation/string_extensions.h"
+#include "foundation/toast_sink.h"
 #include "foundation/ui_busy.h"
 #include "widgets/layout/rounded_box.h"
 #include "widgets/platform/save_csv_bytes.h"
@@ -728,6 +729,9 @@ private:
             .then([onFailed](const Outcome<bool>& saved) {
                 if (!saved && onFailed)
                     onFailed(saved.error().message());
+                // A written file is confirmed; a cancelled choice says nothing.
+                if (saved && saved.value())
+                    ToastSink::show(text("csv_saved"), ToastType::SUCCESS);
             });
     }
 
