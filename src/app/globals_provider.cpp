@@ -913,6 +913,7 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .localisation = s.get<LocalisationServiceNew>(),
             .translate = s.get<TranslateService>(),
             .files = s.get<FileChooser>(),
+            .programTexts = [](LangEnum language) { return LocalisationServiceNew::programTexts(language); },
         });
     });
     r.add<ReleasesServices>([](const Scope& s) {

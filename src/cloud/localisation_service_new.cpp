@@ -317,6 +317,19 @@ std::optional<QUrl> LocalisationServiceNew::manifestAddress(const DocumentMap& e
     return QUrl(shareDrive.downloadUrl(manifestPath(), *token), QUrl::StrictMode);
 }
 
+LocalisationTable LocalisationServiceNew::programTexts(LangEnum language)
+{
+    if (language == LanguageState::defaultAppLocale()) {
+        if (!LanguageState::defaultLocalisations().isEmpty())
+            return LanguageState::defaultLocalisations();
+        return LocalisationPayload::parse(LocalisationPayload::bundledEnglishPayload(), language)
+            .value_or(LocalisationTable());
+    }
+    if (language == LanguageState::selectedAppLocale())
+        return LanguageState::selectedLocalisations();
+    return {};
+}
+
 void LocalisationServiceNew::startBackgroundRefresh()
 {
     ProcessState& state = process();

@@ -80,6 +80,11 @@ public:
     // The manifest's download address, or nothing when the settings lack an entry it needs.
     static std::optional<QUrl> manifestAddress(const DocumentMap& environment);
 
+    // The texts this program has in the language, keyed as the tables are: English's table (the
+    // English it ships when the table is still empty), the selected language's table, and
+    // nothing for another language.
+    static LocalisationTable programTexts(LangEnum language);
+
     // Runs refreshFromExport on the refresh instance unless a background refresh is running.
     static void startBackgroundRefresh();
     static bool isBackgroundRefreshRunning();

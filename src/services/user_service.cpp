@@ -52,15 +52,38 @@ QCoro::Task<std::optional<User>> UserService::userFuture(std::optional<QString> 
     }
 }
 
-std::optional<Stream<QList<User>>> UserService::usersStream(const QString& accountId)
+std::optional<Query> UserService::accountUsersQuery(const QString& accountId) const
 {
     // The id is one segment of the field path; anything that would reach another field is refused.
     if (accountId.isEmpty() || accountId.contains(QLatin1Char('.')) || accountId.contains(QLatin1Char('/')))
         return std::nullopt;
-    const Query query = users_.where(FieldPath(QStringList { QStringLiteral("accountsMap"), accountId }),
+    return users_.where(FieldPath(QStringList { QStringLiteral("accountsMap"), accountId }),
         QueryOperator::GreaterOrEqual, DocumentValue(QString()));
-    return RecordStream::live<User>(QStringLiteral("UserService.usersStream"), query, readUser,
+}
+
+std::optional<Stream<QList<User>>> UserService::usersStream(const QString& accountId)
+{
+    const std::optional<Query> query = accountUsersQuery(accountId);
+    if (!query)
+        return std::nullopt;
+    return RecordStream::live<User>(QStringLiteral("UserService.usersStream"), *query, readUser,
         { &log_, userServiceClassName, QStringLiteral("usersStream"), true });
+}
+
+QCoro::Task<QList<User>> UserService::accountUsersFuture(QString accountId)
+{
+    const std::optional<Query> query = accountUsersQuery(accountId);
+    if (!query)
+        co_return QList<User> {};
+    const RecordStream::Context context { &log_, userServiceClassName, QStringLiteral("accountUsersFuture"),
+        true };
+    const Outcome<QuerySnapshot> read = co_await FirestoreListenerTracker::trackFuture(
+        QStringLiteral("UserService.accountUsersFuture"), query->get());
+    if (!read.ok()) {
+        log_.error(read.error().message(), ServiceWrites::logInfo(userServiceClassName, context.methodName));
+        co_return QList<User> {};
+    }
+    co_return RecordStream::records<User>(read.value(), readUser, context);
 }
 
 Stream<QList<User>> UserService::usersWithEmailsStream()

@@ -38,6 +38,9 @@ public:
     Stream<QList<User>> usersWithEmailsStream();
     // Empty on failure.
     [[nodiscard]] QCoro::Task<QList<User>> allUsersFuture();
+    // The users of one account (those of usersStream), read once; empty on failure and for an
+    // id usersStream refuses.
+    [[nodiscard]] QCoro::Task<QList<User>> accountUsersFuture(QString accountId);
 
     [[nodiscard]] QCoro::Task<Outcome<void>> set(QString id, User user);
     // Keys may be dotted paths and hold array-union or remove markers.
@@ -59,6 +62,9 @@ public:
     const CollectionReference& collection() const { return users_; }
 
 private:
+    // The query of an account's users; none for an id that is empty or not one field name.
+    std::optional<Query> accountUsersQuery(const QString& accountId) const;
+
     std::shared_ptr<DocumentDatabase> database_;
     LogService& log_;
     FunctionClient& functions_;

@@ -397,6 +397,27 @@ private Q_SLOTS:
         controller.removeListener(handle);
     }
 
+    // The texts the program has in a language: English's table (the shipped English before any
+    // is loaded), the selected language's table, nothing in another language.
+    void programTextsAreTheTablesOrTheShippedEnglish()
+    {
+        const LocalisationTable shipped = LocalisationServiceNew::programTexts(LangEnum::EN);
+        QVERIFY(shipped.contains(QStringLiteral("global::yes")));
+        QVERIFY(LocalisationServiceNew::programTexts(LangEnum::FR).isEmpty());
+
+        auto service = startFromCache();
+        QCOMPARE(LocalisationServiceNew::programTexts(LangEnum::EN), LanguageState::defaultLocalisations());
+        QCOMPARE(LocalisationServiceNew::programTexts(LangEnum::EN)
+                     .constFind(QStringLiteral("home::title"))
+                     ->value(),
+            QStringLiteral("Home"));
+        QCOMPARE(LocalisationServiceNew::programTexts(LangEnum::UK)
+                     .constFind(QStringLiteral("home::title"))
+                     ->value(),
+            QStringLiteral("Дім"));
+        QVERIFY(LocalisationServiceNew::programTexts(LangEnum::FR).isEmpty());
+    }
+
     void timerFiringDuringRefreshStartsNothing()
     {
         http_->reply("GET", manifestUrl(), 200, manifest({ { "en", "en-1", englishUrl } }), {}, 10);

@@ -133,7 +133,9 @@ AccountReportView::AccountReportView(const AccountToolsServices& services, QWidg
                     return QList<FilterValue> { FilterValue(std::shared_ptr<const CustomDateRange>(
                         CustomDateRange::fromSelectionType(DateSelectionType::yesterday, time->now()))) };
                 },
-            .width = 1 },
+            .width = 1,
+            // Yesterday's reports at first; without the tag, every report (today's too).
+            .defaultFilterRemovable = true },
     };
     for (int k = 0; k < 8; ++k) {
         params.columns.append(CellWidget<AccountReport> { .columnName = reportText(keys.at(2 + k)),
@@ -157,8 +159,8 @@ AccountReportView::AccountReportView(const AccountToolsServices& services, QWidg
     view.searchBarVisibility = SearchBarVisibilityEnum::EVERYWHERE;
     // The total's text over the name's and the date's columns, then the sums under their columns.
     view.summaryRowBuilder = [](const QList<AccountReport>& rows, QWidget* parent) {
-        auto* total = reportCell(
-            StringExtensions::inject(reportText(QStringLiteral("total")), static_cast<qint64>(rows.size())),
+        auto* total = reportCell(LocKey(AccountReportView::page, QStringLiteral("total"))
+                                     .countText(static_cast<qint64>(rows.size())),
             parent, true);
         total->setObjectName(QStringLiteral("tid_report_total"));
         QList<QWidget*> cells { total, new QWidget(parent) };

@@ -19,7 +19,6 @@
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/waiting/spinner_widget.h"
 
-#include <QFontDatabase>
 #include <QPointer>
 #include <QUrl>
 #include <QUrlQuery>
@@ -36,9 +35,10 @@ QString toolsText(const char* key, const char* page = "page_super_admin")
     return LocKey(QString::fromLatin1(page), QString::fromLatin1(key)).text();
 }
 
+// A flag as words, not as the stored true or false.
 QString toolsFlag(bool value)
 {
-    return value ? QStringLiteral("true") : QStringLiteral("false");
+    return LocKey(QStringLiteral("global"), value ? QStringLiteral("yes") : QStringLiteral("no")).text();
 }
 
 PlainLabel* toolsCell(const QString& text, QWidget* parent)
@@ -245,17 +245,15 @@ QWidget* AccountToolsView::accountLinks(const User& user, QWidget* parent)
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPixelSize(13);
-    mono.setUnderline(true);
+    // A link in the table's own face, underlined in the brand blue.
+    KitTextStyle linkStyle = KitTextStyle::regular(13, KitPalette::color(KitPalette::brandBlue));
+    linkStyle.underline = true;
     const QPointer<AccountToolsView> self(this);
     for (const QString& id : user.accountsMap().keys()) {
         // A family without a name yet shows its id, so that its link can be seen and followed.
         const QString name = accountName(id);
         auto* text = new PlainLabel(name.trimmed().isEmpty() ? id : name);
-        text->setFont(mono);
-        text->setStyleSheet(
-            QStringLiteral("color: %1;").arg(KitPalette::color(KitPalette::brandBlue).name()));
+        linkStyle.applyTo(text);
         auto* link = new InkWellT(
             text,
             [self, id] {

@@ -64,6 +64,14 @@ AvatarsScreenMobileWeb::AvatarsScreenMobileWeb(const AvatarsServices& services, 
             .getValue = [](const Avatar& avatar) { return CellValue(avatar.name()); },
             .sortable = true,
             .defaultSortValue = Pair<int, SortTypeEnum>(0, SortTypeEnum::ASC),
+            // People by name as a person reads them: "dana" with the D's, not after "Mia".
+            .sortComparator =
+                [](const CellValue& a, const CellValue& b) {
+                    const int byName = a.toString().compare(b.toString(), Qt::CaseInsensitive);
+                    const int exact = a.toString().compare(b.toString(), Qt::CaseSensitive);
+                    const int c = byName != 0 ? byName : exact;
+                    return (c > 0) - (c < 0);
+                },
             .width = 0.8 },
         CellWidget<Avatar> { .columnName = usersText("page_group_view", "user_type"),
             .filterType = FilterTypeEnum::ENUM,

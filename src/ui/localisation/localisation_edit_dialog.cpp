@@ -6,6 +6,7 @@
 #include "foundation/validators.h"
 #include "services/translate_service.h"
 #include "ui/localisation/language_badge.h"
+#include "ui/localisation/localisation_entries.h"
 #include "ui/localisation/localisation_services.h"
 #include "widgets/badges/status_badge.h"
 #include "widgets/buttons/button_styles.h"
@@ -135,8 +136,16 @@ QCoro::Task<void> LocalisationEditDialog::postInit()
             failure = failure.value_or(found.error());
             continue;
         }
-        if (!found.value())
+        if (!found.value()) {
+            // Not edited yet in this language: the program's own text, as the table lists it.
+            if (s_.programTexts) {
+                if (const std::optional<LocalisationNew> own = LocalisationEntries::programText(
+                        s_.programTexts(language), entry_->pageKey(), entry_->textKey()))
+                    values_.value(language)->setText(own->value());
+            }
             continue;
+        }
+        stored_ = true;
         values_.value(language)->setText(found.value()->value());
         if (language == LangEnum::EN)
             comment_->setText(found.value()->comment().value_or(QString()));
@@ -248,7 +257,9 @@ QWidget* LocalisationEditDialog::drawEditor()
     column->addLayout(bar);
 
     QList<DialogRightAction> actions;
-    if (entry_ && !loading_) {
+    // Deleting takes the staff's entry away, back to the program's own text; a text nobody
+    // edited has nothing to delete.
+    if (entry_ && !loading_ && stored_) {
         actions.append(DialogRightAction {
             .icon = KitIcons::icon(KitIcons::Kind::Delete, KitPalette::color(KitPalette::red), 24),
             .role = DialogRightAction::IconRole::Delete,

@@ -22,9 +22,10 @@ class ZtIconButton;
 // Edits one text in all eight languages at once: its page and text keys, the translators'
 // comment (kept on the English document) and a value per language, each but English with a
 // machine-translation button while English has a text. An existing entry is read from the
-// eight collections first. Saving merges the eight entries and, when a key changed the id,
-// deletes the old id from all eight; each step is awaited, and a failure keeps the dialog
-// open with what was typed. Closes with true after a save or a delete, false on cancel.
+// eight collections first; a language without a document starts with the program's own text. Saving merges
+// the eight entries and, when a key changed the id, deletes the old id from all eight; each step is awaited,
+// and a failure keeps the dialog open with what was typed. Closes with true after a save or a delete, false
+// on cancel.
 class LocalisationEditDialog : public BaseState {
     Q_OBJECT
 
@@ -45,6 +46,8 @@ public:
     bool isSaving() const { return saving_; }
     // Whether the eight documents could be read (always true for a new entry).
     bool isLoaded() const { return loaded_; }
+    // Whether one of the eight documents exists (a text only the program has: none).
+    bool isStored() const { return stored_; }
     QString pageKey() const;
     QString textKey() const;
     QString comment() const;
@@ -80,6 +83,8 @@ private:
     QHash<LangEnum, QPointer<ZtIconButton>> translateButtons_;
     bool loading_ = true;
     bool loaded_ = false;
+    // Whether any language's document of the entry exists.
+    bool stored_ = false;
     bool saving_ = false;
     std::optional<std::pair<bool, bool>> builtFor_;
 

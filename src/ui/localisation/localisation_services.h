@@ -1,5 +1,10 @@
 #pragma once
 
+#include "foundation/lang_enum.h"
+#include "foundation/language_state.h"
+
+#include <functional>
+
 namespace zentavo {
 
 class FileChooser;
@@ -20,6 +25,9 @@ struct LocalisationServices {
     TranslateService& translate;
     // Where the export is saved and the import is picked.
     FileChooser& files;
+    // The texts the program itself has in a language (what it ships and what it downloaded),
+    // under which the table lists the stored entries; none when not given.
+    std::function<LocalisationTable(LangEnum)> programTexts {};
 };
 
 } // namespace zentavo

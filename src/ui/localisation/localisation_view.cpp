@@ -10,7 +10,9 @@
 #include "ui/localisation/language_badge.h"
 #include "ui/localisation/localisation_csv.h"
 #include "ui/localisation/localisation_edit_dialog.h"
+#include "ui/localisation/localisation_entries.h"
 #include "ui/localisation/localisation_services.h"
+#include "ui/localisation/localisation_tap_relay.h"
 #include "ui/localisation/select_language_dialog.h"
 #include "widgets/badges/status_badge.h"
 #include "widgets/buttons/button_styles.h"
@@ -32,6 +34,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QStackedLayout>
+#include <QTextBrowser>
 #include <QVBoxLayout>
 
 #include <vector>
@@ -166,9 +169,21 @@ QWidget* LocalisationView::drawTable()
 {
     LocalisationServiceNew* localisation = &s_.localisation;
     const LangEnum language = language_;
+    const std::function<LocalisationTable(LangEnum)> program = s_.programTexts;
     AdvancedTableParams<LocalisationNew> params;
-    params.dataStream = [localisation, language](const QList<TableFilter>&) {
-        return std::optional<Stream<QList<LocalisationNew>>>(localisation->stream(language));
+    // Every text the program has, the stored entries in their places.
+    params.dataStream = [localisation, language, program](const QList<TableFilter>&) {
+        const Stream<QList<LocalisationNew>> stored = localisation->stream(language);
+        return std::optional(Stream<QList<LocalisationNew>>(
+            [stored, language, program](Stream<QList<LocalisationNew>>::Listener listener) {
+                return stored.listen(
+                    [listener, language, program](const QList<LocalisationNew>& entries) {
+                        listener.data(LocalisationEntries::merged(
+                            entries, program ? program(language) : LocalisationTable(), language));
+                    },
+                    [listener](const Error& error) { listener.error(error); },
+                    [listener] { listener.done(); });
+            }));
     };
     params.updateThrottle = std::chrono::milliseconds(0);
     params.columns = {
@@ -196,7 +211,7 @@ QWidget* LocalisationView::drawTable()
                   .content = [this, e](QWidget* parent) { return pageCell(e, parent); } },
                 CardCell { .label = _loc(QStringLiteral("localisation_text_key")),
                     .content = [this, e](QWidget* parent) { return textCell(e, parent); } } },
-            { CardCell { .content = [e](QWidget* parent) { return valueCell(e, parent); } } }
+            { CardCell { .content = [this, e](QWidget* parent) { return valueCell(e, parent); } } }
         };
     };
     view.onRowTap = [this](const LocalisationNew& e) { openEditDialog(e).then([] {}); };
@@ -295,7 +310,10 @@ QWidget* LocalisationView::pageCell(const LocalisationNew& entry, QWidget* paren
     if (!comment.trimmed().isEmpty())
         pageRow->addWidget(
             new AdvancedTooltip(comment, QStringLiteral("tid_comment_") + entry.id(), 3000, page));
-    pageRow->addWidget(localisationSelectable(entry.pageKey(), page), 1);
+    PlainLabel* pageText = localisationSelectable(entry.pageKey(), page);
+    pageText->setObjectName(QStringLiteral("tid_page_key_") + entry.id());
+    LocalisationTapRelay::attach(pageText, [this, entry] { openEditDialog(entry).then([] {}); });
+    pageRow->addWidget(pageText, 1);
     const QString pageKey = entry.pageKey();
     pageRow->addWidget(localisationCopyButton(
         QStringLiteral("tid_copy_page_key_") + entry.id(),
@@ -309,7 +327,10 @@ QWidget* LocalisationView::textCell(const LocalisationNew& entry, QWidget* paren
     const QString textKey = entry.textKey();
     QWidget* text = localisationCell(parent);
     auto* textRow = static_cast<QHBoxLayout*>(text->layout());
-    textRow->addWidget(localisationSelectable(textKey, text), 1);
+    PlainLabel* keyText = localisationSelectable(textKey, text);
+    keyText->setObjectName(QStringLiteral("tid_text_key_") + entry.id());
+    LocalisationTapRelay::attach(keyText, [this, entry] { openEditDialog(entry).then([] {}); });
+    textRow->addWidget(keyText, 1);
     textRow->addWidget(localisationCopyButton(
         QStringLiteral("tid_copy_text_key_") + entry.id(),
         [this, pageKey, textKey] {
@@ -330,6 +351,10 @@ QWidget* LocalisationView::valueCell(const LocalisationNew& entry, QWidget* pare
                                .style = KitTextStyle::regular(14, KitPalette::color(KitPalette::darkText)) },
             value);
     shown->setObjectName(QStringLiteral("tid_localisation_value"));
+    // A plain value lets its clicks through to the row; a markdown view keeps them.
+    if (shown->browser())
+        LocalisationTapRelay::attach(
+            shown->browser()->viewport(), [this, entry] { openEditDialog(entry).then([] {}); });
     valueRow->addWidget(shown, 1);
     return value;
 }
@@ -354,7 +379,8 @@ QCoro::Task<Outcome<QByteArray>> LocalisationView::exportCsv(QList<LangEnum> lan
         const Outcome<QList<LocalisationNew>> read = co_await std::move(reading);
         if (!read.ok())
             co_return read.error();
-        for (const LocalisationNew& entry : read.value())
+        const LocalisationTable program = s_.programTexts ? s_.programTexts(language) : LocalisationTable();
+        for (const LocalisationNew& entry : LocalisationEntries::merged(read.value(), program, language))
             rows.append({ code(language), entry.pageKey(), entry.textKey(), entry.value() });
     }
     co_return LocalisationCsv::encode(rows);
@@ -384,6 +410,9 @@ QCoro::Task<void> LocalisationView::onClickDownload()
     const Outcome<bool> saved = co_await std::move(saving);
     if (!saved.ok())
         ToastSink::show(saved.error().message(), ToastType::ERROR);
+    else if (saved.value())
+        ToastSink::show(
+            LocKey(QStringLiteral("table_widget"), QStringLiteral("csv_saved")).text(), ToastType::SUCCESS);
     if (self)
         Q_EMIT finished();
 }

@@ -60,7 +60,7 @@ private:
     QList<QWidget*> row(const LocalisationNew& entry, QWidget* parent);
     QWidget* pageCell(const LocalisationNew& entry, QWidget* parent);
     QWidget* textCell(const LocalisationNew& entry, QWidget* parent);
-    static QWidget* valueCell(const LocalisationNew& entry, QWidget* parent);
+    QWidget* valueCell(const LocalisationNew& entry, QWidget* parent);
     QWidget* headerLeading(QWidget* parent);
     QWidget* headerActions(QWidget* parent);
 

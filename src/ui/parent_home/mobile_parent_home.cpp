@@ -148,7 +148,6 @@ QWidget* MobileParentHome::attentionColumn()
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    attentionPanel_ = column;
 
     auto* cards = new QWidget;
     attention_ = new QVBoxLayout(cards);
@@ -184,11 +183,13 @@ void MobileParentHome::updateAccount()
         QVariantMap { { QStringLiteral("type"), QStringLiteral("COMPACT") } });
     map_ = map ? map.release() : new QWidget;
     map_->setObjectName(map_->objectName().isEmpty() ? QStringLiteral("FamilyMapView") : map_->objectName());
+    // The map scrolls with the cards, after them: below the scrolling part it took the room of
+    // the cards over it, and a short window showed an approval card's buttons under the map.
     auto* holder = new QWidget;
     auto* holderLayout = new QVBoxLayout(holder);
-    holderLayout->setContentsMargins(0, 0, 0, homePanelGap);
+    holderLayout->setContentsMargins(homePanelPadding, 0, homePanelPadding, homePanelGap);
     holderLayout->addWidget(map_);
-    attentionPanel_->addWidget(holder);
+    attention_->insertWidget(attention_->count() - 1, holder);
     map_ = holder;
 }
 

@@ -70,7 +70,6 @@ private:
     QVBoxLayout* list_ = nullptr;
     QWidget* listScroll_ = nullptr;
     QVBoxLayout* attention_ = nullptr;
-    QVBoxLayout* attentionPanel_ = nullptr;
     QWidget* map_ = nullptr;
     ValueStreamController<QList<Avatar>>::Handle avatarsListener_;
     ValueStreamController<HubStreams::LastSessionByDevice>::Handle sessionsListener_;

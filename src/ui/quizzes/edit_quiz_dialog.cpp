@@ -125,6 +125,7 @@ QCoro::Task<void> EditQuizDialog::postInit()
         given_ = QuizQuestion::newInstance(s_.time.now());
     // QStringList and QList copy on write: the working copy's lists are its own.
     quiz_ = *given_;
+    typedOptions_ = QList<bool>(quiz_.fields().answersOptions.size(), true);
     validate(quiz_);
     co_return;
 }
@@ -414,6 +415,23 @@ bool EditQuizDialog::validate(const QuizQuestion& question)
     return !f.questionText.isEmpty() && !f.kidAge.isEmpty();
 }
 
+std::optional<QString> EditQuizDialog::shownError()
+{
+    QuizQuestion::Fields f = quiz_.fields();
+    QStringList options;
+    for (qsizetype i = 0; i < f.answersOptions.size(); ++i) {
+        const QString& option = f.answersOptions.at(i);
+        if (typedOptions_.value(i) || !option.trimmed().isEmpty())
+            options.append(option);
+    }
+    f.answersOptions = options;
+    const std::optional<QString> real = error_;
+    validate(QuizQuestion(f));
+    std::optional<QString> shown = error_;
+    error_ = real;
+    return shown;
+}
+
 void EditQuizDialog::changed()
 {
     validate(quiz_);
@@ -427,8 +445,9 @@ void EditQuizDialog::changed()
     if (isSelectKind(quiz_.fields().questionType) && shown != shownTicks())
         drawAnswersOptions();
     if (errorLabel_) {
-        errorLabel_->setText(error_.value_or(QString()));
-        errorLabel_->setVisible(error_.has_value());
+        const std::optional<QString> shown = shownError();
+        errorLabel_->setText(shown.value_or(QString()));
+        errorLabel_->setVisible(shown.has_value());
     }
     head_->rerender();
 }
@@ -441,9 +460,11 @@ void EditQuizDialog::onQuizTypeChanged(QuizQuestionType type)
     f.questionType = type;
     f.answersOptions = {};
     f.correctAnswers = {};
+    typedOptions_.clear();
     if (isSelectKind(type)) {
         f.answersOptions.append(QString());
         f.correctAnswers.append(QString());
+        typedOptions_.append(false);
     }
     quiz_ = QuizQuestion(f);
     drawQuestionField();
@@ -468,6 +489,9 @@ void EditQuizDialog::onAnswerChanged(int position, const QString& text, const QS
     if (correct >= 0)
         f.correctAnswers[correct] = text;
     f.answersOptions[position] = text;
+    while (typedOptions_.size() <= position)
+        typedOptions_.append(false);
+    typedOptions_[position] = true;
     quiz_ = QuizQuestion(f);
     changed();
 }
@@ -490,6 +514,8 @@ void EditQuizDialog::onAddAnswersOption()
 {
     QuizQuestion::Fields f = quiz_.fields();
     f.answersOptions.append(QString());
+    typedOptions_.resize(f.answersOptions.size() - 1, true);
+    typedOptions_.append(false);
     quiz_ = QuizQuestion(f);
     drawAnswersOptions();
     changed();
@@ -501,6 +527,8 @@ void EditQuizDialog::onDeleteAnswer(int position)
     if (position < 0 || position >= f.answersOptions.size())
         return;
     const QString text = f.answersOptions.takeAt(position);
+    if (position < typedOptions_.size())
+        typedOptions_.removeAt(position);
     f.correctAnswers.removeOne(text);
     quiz_ = QuizQuestion(f);
     drawAnswersOptions();

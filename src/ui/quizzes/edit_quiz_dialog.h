@@ -48,6 +48,10 @@ public:
     // Whether the question may be saved; clears the options' message first and sets it when
     // the options are what fails.
     bool validate(const QuizQuestion& question);
+    // The message under the options: the validation's, leaving out the answers nobody has
+    // typed into yet while they are blank (a new kind's first answer, an answer just added),
+    // so that nothing is wrong before anything is typed.
+    std::optional<QString> shownError();
 
 Q_SIGNALS:
     void saved(const zentavo::QuizQuestion& question);
@@ -86,6 +90,8 @@ private:
     QuizQuestion quiz_;
     bool uploading_ = false;
     std::optional<QString> error_;
+    // Per answer option, in their order: whether it was typed into (or came stored).
+    QList<bool> typedOptions_;
 
     QStackedLayout* pages_ = nullptr;
     BasicDialogHead* head_ = nullptr;

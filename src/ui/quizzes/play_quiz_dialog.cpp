@@ -190,9 +190,12 @@ void PlayQuizDialog::redraw()
         pages_->removeWidget(head_);
         head_->deleteLater();
     }
-    const QString title = StringExtensions::inject(
-        StringExtensions::inject(_loc(QStringLiteral("question_x_out_of_x")), step_ + 1),
-        int(questions_.size()));
+    // A quiz without questions has no first question to count ("Question 1 of 0").
+    const QString title = questions_.isEmpty()
+        ? _loc(QStringLiteral("play_quizz"))
+        : StringExtensions::inject(
+            StringExtensions::inject(_loc(QStringLiteral("question_x_out_of_x")), step_ + 1),
+            int(questions_.size()));
     head_ = new BasicDialogHead(BasicDialogHead::Params {
         .title = title,
         .child = drawContent(),
@@ -376,7 +379,24 @@ QWidget* PlayQuizDialog::drawAnswerValidation()
     const QColor ground = KitPalette::color(*verdict_ ? KitPalette::tickGreen : KitPalette::red);
     banner->setStyleSheet(QStringLiteral("background:%1;border-radius:8px;").arg(ground.name()));
     KitTextStyle::regular(20, KitPalette::color(KitPalette::white)).applyTo(banner);
-    return banner;
+    const QStringList right = current_ ? current_->fields().correctAnswers : QStringList();
+    if (*verdict_ || right.isEmpty())
+        return banner;
+    // What was right, under the verdict, for as long as it shows.
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(banner);
+    auto* answer = new PlainLabel(StringExtensions::inject(
+        _loc(right.size() == 1 ? QStringLiteral("right_answer_x") : QStringLiteral("right_answers_x")),
+        right.join(QStringLiteral(", "))));
+    answer->setObjectName(QStringLiteral("tid_quiz_right_answer"));
+    answer->setAlignment(Qt::AlignCenter);
+    answer->setWordWrap(true);
+    KitTextStyle::boldFace(15, KitPalette::color(KitPalette::darkText)).applyTo(answer);
+    column->addWidget(answer);
+    return box;
 }
 
 QuizAnswer& PlayQuizDialog::getAnswer(const QuizQuestion& question)
@@ -428,7 +448,7 @@ bool PlayQuizDialog::canSubmit() const
     if (!current_ || finished_)
         return true;
     if (verdict_)
-        return false;
+        return showingRightAnswer_;
     return wasAnswered(*current_);
 }
 
@@ -440,6 +460,11 @@ void PlayQuizDialog::onSubmit()
         BlurredPopup::close(this, QVariant(result));
         return;
     }
+    if (showingRightAnswer_) {
+        showingRightAnswer_ = false;
+        afterPause();
+        return;
+    }
     if (verdict_ || pause_.isActive())
         return;
     QuizAnswer& answer = getAnswer(*current_);
@@ -447,8 +472,11 @@ void PlayQuizDialog::onSubmit()
     answer = answer.copyWith(right);
     if (current_->fields().questionType != QuizQuestionType::INFORMATION)
         verdict_ = right;
+    // A wrong answer waits for next, so that the right one can be read.
+    showingRightAnswer_ = verdict_ == false;
     showVerdict();
-    pause_ = ClockSource::singleShot(pauseMs_, this, [this] { afterPause(); });
+    if (!showingRightAnswer_)
+        pause_ = ClockSource::singleShot(pauseMs_, this, [this] { afterPause(); });
 }
 
 void PlayQuizDialog::showVerdict()

@@ -23,9 +23,10 @@ struct QuizzesServices;
 class BasicDialogHead;
 
 // Plays quiz questions one step at a time: each question with its picture or video and its
-// answer form, then for a moment whether the answer was right, then the next; at the end a
-// summary of right and wrong answers. Steps go strictly forward. It writes nothing; the finish
-// button closes it with what was answered (`finished`, and the popup's result).
+// answer form, then for a moment that the answer was right, then the next; a wrong answer
+// shows the right one until next is pressed. At the end a summary of right and wrong answers. Steps go
+// strictly forward. It writes nothing; the finish button closes it with what was answered (`finished`, and
+// the popup's result).
 class PlayQuizDialog : public BaseState {
     Q_OBJECT
 
@@ -101,6 +102,8 @@ private:
     std::optional<QuizQuestion> current_;
     bool finished_ = false;
     std::optional<bool> verdict_;
+    // A wrong verdict stays, with the right answer, until next is pressed.
+    bool showingRightAnswer_ = false;
     Answers answers_;
     TimerHandle pause_;
 

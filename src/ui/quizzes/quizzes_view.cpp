@@ -219,7 +219,10 @@ QWidget* QuizzesView::drawTable(QuizPublishOption audience)
             .width = 0.8 },
         CellWidget<QuizQuestion> { .columnName = _loc(QStringLiteral("label_difficulty")),
             .filterType = FilterTypeEnum::ENUM,
-            .getValue = [](const QuizQuestion& q) { return CellValue(valueName(q.fields().difficulty)); },
+            .getValue =
+                [](const QuizQuestion& q) {
+                    return CellValue(QuizDifficultyExtension::title(q.fields().difficulty));
+                },
             .sortable = true,
             .width = 0.8 },
         CellWidget<QuizQuestion> { .columnName = QString(), .width = 0.8 },
@@ -248,7 +251,7 @@ QWidget* QuizzesView::drawTable(QuizPublishOption audience)
             { CardCell { .label = _loc(QStringLiteral("label_years")),
                   .content = text(ages.join(QStringLiteral(", "))) },
                 CardCell { .label = _loc(QStringLiteral("label_difficulty")),
-                    .content = text(valueName(f.difficulty)) } },
+                    .content = text(QuizDifficultyExtension::title(f.difficulty)) } },
         };
     };
     view.rowTestId = [](const QuizQuestion& q) {
@@ -296,7 +299,7 @@ QList<QWidget*> QuizzesView::row(const QuizQuestion& question, QWidget* parent)
         quizzesCellText(f.answersOptions.join(QLatin1Char('\n')), parent),
         quizzesCellText(f.correctAnswers.join(QLatin1Char('\n')), parent),
         quizzesCellText(ages.join(QStringLiteral(", ")), parent),
-        quizzesCellText(valueName(f.difficulty), parent), actions(question, parent) };
+        quizzesCellText(QuizDifficultyExtension::title(f.difficulty), parent), actions(question, parent) };
 }
 
 QWidget* QuizzesView::actions(const QuizQuestion& question, QWidget* parent)

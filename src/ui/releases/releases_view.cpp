@@ -233,8 +233,11 @@ QWidget* ReleasesView::drawReleaseNotifications()
         return std::optional<Stream<QList<ReleaseNotification>>>(notifications->releaseNotificationsStream());
     };
     params.updateThrottle = std::chrono::milliseconds(0);
+    // Words, not the stored true or false.
     const auto forced = [](const ReleaseNotification& n) {
-        return n.forceUpdate() ? QStringLiteral("true") : QStringLiteral("false");
+        return LocKey(
+            QStringLiteral("global"), n.forceUpdate() ? QStringLiteral("yes") : QStringLiteral("no"))
+            .text();
     };
     const auto groups = [](const ReleaseNotification& n) { return n.releaseGroup().join(QLatin1Char(',')); };
     params.columns = {

@@ -54,6 +54,17 @@ QString AccountDialog::nameFor(const QString& surname)
     return surname.trimmed() + familySuffix;
 }
 
+QString AccountDialog::surnameOf(const Account& account)
+{
+    const QString stored = account.fields().surname.trimmed();
+    if (!stored.isEmpty())
+        return stored;
+    QString name = account.name().trimmed();
+    if (name.endsWith(familySuffix, Qt::CaseInsensitive))
+        name.chop(familySuffix.size());
+    return name.trimmed();
+}
+
 QString AccountDialog::tagLabel(const QString& tag)
 {
     return QStringLiteral("#") + tag.toUpper();
@@ -93,7 +104,7 @@ void AccountDialog::buildForm()
     surname_ = new InputField(InputField::Params {
         .id = QStringLiteral("tid_surName"),
         .label = accountDialogText("surname_group_name"),
-        .value = account_.fields().surname,
+        .value = surnameOf(account_),
         .onChanged =
             [this](const QString& text) {
                 // The name field is made after this one.
@@ -112,6 +123,7 @@ void AccountDialog::buildForm()
         .value = sandBox_,
         .onChanged = [this](bool value) { sandBox_ = value; },
         .title = QStringLiteral("SandBox"),
+        .description = accountDialogText("sandbox_description"),
     });
     sandBoxField_->setObjectName(QStringLiteral("tid_sandbox"));
     tagsField_ = new TagsSuggest<QString>(TagsSuggest<QString>::Params {

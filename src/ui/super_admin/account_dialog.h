@@ -34,6 +34,9 @@ public:
 
     // The name a surname proposes.
     static QString nameFor(const QString& surname);
+    // The surname the editor starts with: the stored one, else, for a family that has none
+    // (a sign-up stores only the name), the name without a trailing " family".
+    static QString surnameOf(const Account& account);
     // A tag as shown: "#" and the tag in upper case.
     static QString tagLabel(const QString& tag);
 

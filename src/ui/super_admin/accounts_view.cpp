@@ -120,6 +120,7 @@ QCoro::Task<void> AccountsView::postInit()
 {
     const QPointer<AccountsView> self(this);
     UserService& users = s_.users;
+    usersReadAtMs_ = s_.time.dateTimeNow().toMSecsSinceEpoch();
     const QList<User> all = co_await users.allUsersFuture();
     if (!self)
         co_return;
@@ -181,8 +182,18 @@ void AccountsView::makeTable()
     AccountService* accounts = &s_.accounts;
     TimeService* time = &s_.time;
     AdvancedTableParams<Account> params;
-    params.dataStream = [accounts](const QList<TableFilter>&) -> std::optional<Stream<QList<Account>>> {
-        return accounts->accountsStream();
+    const QPointer<AccountsView> self(this);
+    params.dataStream = [accounts, self](const QList<TableFilter>&) -> std::optional<Stream<QList<Account>>> {
+        const Stream<QList<Account>> families = accounts->accountsStream();
+        return Stream<QList<Account>>([families, self](Stream<QList<Account>>::Listener listener) {
+            return families.listen(
+                [listener, self](const QList<Account>& list) {
+                    if (self)
+                        self->noticeFamilies(list);
+                    listener.data(list);
+                },
+                [listener](const Error& error) { listener.error(error); }, [listener] { listener.done(); });
+        });
     };
     params.updateThrottle = updateThrottle;
     params.csvExport = std::pair { csvHeader(), [this](const Account& a) { return csvRow(a); } };
@@ -269,6 +280,34 @@ void AccountsView::makeTable()
     inner->setContentsMargins(16, 16, 16, 16);
     inner->addWidget(table_);
     column->addWidget(panel);
+}
+
+void AccountsView::noticeFamilies(const QList<Account>& accounts)
+{
+    if (!users_)
+        return;
+    // A minute's margin: a family made while the read began may be missing from it.
+    const qint64 since = usersReadAtMs_ - 60'000;
+    for (const Account& account : accounts) {
+        const std::optional<Timestamp>& created = account.createdAt();
+        if (!created || created->toMillisecondsSinceEpoch() < since || users_->countOf(account.id()) > 0
+            || familiesRead_.contains(account.id()))
+            continue;
+        familiesRead_.insert(account.id());
+        readFamily(account.id()).then([] {});
+    }
+}
+
+QCoro::Task<void> AccountsView::readFamily(QString accountId)
+{
+    const QPointer<AccountsView> self(this);
+    UserService& users = s_.users;
+    const QList<User> people = co_await users.accountUsersFuture(accountId);
+    if (!self || people.isEmpty() || !users_)
+        co_return;
+    users_->setFamily(accountId, people);
+    if (table_)
+        table_->refreshRows();
 }
 
 QString AccountsView::shownName(const Account& account)
@@ -489,10 +528,23 @@ QCoro::Task<void> AccountsView::suspend(Account account)
     if (!chosen || !chosen->isValid())
         co_return;
     // Made before the await: GCC 12 cannot keep an initializer list inside one.
-    const DocumentMap suspended { { QStringLiteral("suspendedAt"),
-        DocumentValue(Timestamp::fromMillisecondsSinceEpoch(chosen->toLongLong())) } };
+    const Timestamp from = Timestamp::fromMillisecondsSinceEpoch(chosen->toLongLong());
+    const DocumentMap suspended { { QStringLiteral("suspendedAt"), DocumentValue(from) } };
+    const QString name = shownName(account);
     const Outcome<void> written = co_await reported(accounts->update(account.id(), suspended));
-    static_cast<void>(written);
+    if (written)
+        ToastSink::show(StringExtensions::inject(familiesTextWith(QStringLiteral("suspended_toast"), name),
+                            TZDateTimeExtensions::toFriendlyDateTime(TimestampExtensions::toDateTime(from))),
+            ToastType::SUCCESS);
+}
+
+QCoro::Task<Outcome<void>> AccountsView::resumed(AccountService& accounts, QString id, QString name)
+{
+    const DocumentMap cleared { { QStringLiteral("suspendedAt"), DocumentValue() } };
+    const Outcome<void> written = co_await reported(accounts.update(id, cleared));
+    if (written)
+        ToastSink::show(familiesTextWith(QStringLiteral("resumed_toast"), name), ToastType::SUCCESS);
+    co_return written;
 }
 
 QCoro::Task<void> AccountsView::resume(Account account)
@@ -502,11 +554,7 @@ QCoro::Task<void> AccountsView::resume(Account account)
     auto* dialog = new MobileConfirmDialog(MobileConfirmDialog::Params {
         .title = familiesText(QStringLiteral("resume_title")),
         .message = familiesTextWith(QStringLiteral("resume_description"), shownName(account)),
-        .onSubmit =
-            [accounts, id] {
-                return reported(
-                    accounts->update(id, DocumentMap { { QStringLiteral("suspendedAt"), DocumentValue() } }));
-            },
+        .onSubmit = [accounts, id, name = shownName(account)] { return resumed(*accounts, id, name); },
         .submitButton
         = MobileConfirmDialog::SubmitButton { .label = resumeText, .style = ButtonStyles::GREEN() },
     });

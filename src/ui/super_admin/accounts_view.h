@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QHash>
 #include <QIcon>
+#include <QSet>
 #include <QStringList>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 
 namespace zentavo {
 
+class AccountService;
 struct SuperAdminServices;
 template <class T> class AdvancedTableWidget;
 
@@ -22,7 +24,8 @@ template <class T> class AdvancedTableWidget;
 // was made, its country and language and its status, searchable and filtered by status
 // ("Active" at first), with the staff's actions on a family: edit, suspend, resume, soft
 // delete and delete for good; a tap on a row opens the family's own console. The people are
-// read once, when the page opens. Every action reports a failed write and nothing else.
+// read once, when the page opens; a family made since then has its own people read when it
+// comes. Every action reports a failed write; a pause and a resume are also confirmed.
 class AccountsView : public BaseState {
     Q_OBJECT
 
@@ -80,9 +83,18 @@ private:
     QCoro::Task<void> hardDelete(Account account);
     // The write, with its failure told in an error toast; a failure keeps a dialog open.
     static QCoro::Task<Outcome<void>> reported(QCoro::Task<Outcome<void>> write);
+    // The resume's write, told in a toast once the store took it.
+    static QCoro::Task<Outcome<void>> resumed(AccountService& accounts, QString id, QString name);
+    // The families made since the people were read, and not yet known to have people: each
+    // one's people are read once.
+    void noticeFamilies(const QList<Account>& accounts);
+    QCoro::Task<void> readFamily(QString accountId);
 
     const SuperAdminServices& s_;
     std::optional<UsersByAccount> users_;
+    // When the read of every person began (the corrected clock), and the families read since.
+    qint64 usersReadAtMs_ = 0;
+    QSet<QString> familiesRead_;
     AdvancedTableWidget<Account>* table_ = nullptr;
     QHash<char32_t, QIcon> buttonIcons_;
 };

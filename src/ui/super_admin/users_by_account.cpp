@@ -129,6 +129,21 @@ const UsersByAccount::Family* UsersByAccount::find(const QString& accountId) con
     return &family;
 }
 
+void UsersByAccount::setFamily(const QString& accountId, const QList<User>& users)
+{
+    // The family's people follow every other family's in people_; its earlier place, if it
+    // had one, is left unused.
+    Slot& slot = index_[Id { accountId }];
+    slot.at = qsizetype(families_.size());
+    Family& family = families_.emplace_back();
+    family.first = qsizetype(people_.size());
+    family.users = int(users.size());
+    for (const User& user : users) {
+        people_.push_back(users_.size());
+        users_.append(user);
+    }
+}
+
 int UsersByAccount::countOf(const QString& accountId) const
 {
     const auto found = index_.constFind(Id { accountId });

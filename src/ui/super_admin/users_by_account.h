@@ -24,6 +24,9 @@ public:
 
     // How many users name the account.
     int countOf(const QString& accountId) const;
+    // The people of a family read after the one read (a family made since): they replace what
+    // was known of it, and its texts are made again when next asked for.
+    void setFamily(const QString& accountId, const QList<User>& users);
     // "—" without users; otherwise each non-blank e-mail on a line of its own ("" when none has one).
     QString emailsText(const QString& accountId) const;
     // "<name>: <age>" per user with an "age", one a line; "—" when none has one.

@@ -103,15 +103,34 @@ QString AutomationEditTable::footerText(const QList<AutomationTest>& rows)
         if (test.runOnCI())
             ++onCi;
     }
-    return QStringLiteral("Total for %1 suites and %2 tests. Statuses: %3 PENDING, %4 UPDATE_REQUITED, "
-                          "%5 FAILED, %6 OK. Marked to run on CI %7 tests.")
-        .arg(suites.size())
-        .arg(rows.size())
+    // The statuses by the names the rows' choices show, not as stored; one suite or test in
+    // the singular.
+    const auto counted = [](qsizetype count, const char* one, const char* many) {
+        return QString::number(count) + QLatin1Char(' ') + QString::fromLatin1(count == 1 ? one : many);
+    };
+    return QStringLiteral("Total for %1 and %2. Statuses: %3 pending, %4 update required, %5 failed, %6 OK. "
+                          "Marked to run on CI %7.")
+        .arg(counted(suites.size(), "suite", "suites"), counted(rows.size(), "test", "tests"))
         .arg(pending)
         .arg(updateRequired)
         .arg(failed)
         .arg(ok)
-        .arg(onCi);
+        .arg(counted(onCi, "test", "tests"));
+}
+
+QString AutomationEditTable::statusTitle(AutomationTestStatus status)
+{
+    switch (status) {
+    case AutomationTestStatus::PENDING:
+        return _loc(QStringLiteral("automation_status_pending"));
+    case AutomationTestStatus::OK:
+        return _loc(QStringLiteral("automation_status_ok"));
+    case AutomationTestStatus::FAILED:
+        return _loc(QStringLiteral("automation_status_failed"));
+    case AutomationTestStatus::UPDATE_REQUITED:
+        return _loc(QStringLiteral("automation_status_update_required"));
+    }
+    return QString();
 }
 
 QString AutomationEditTable::createdText(const AutomationTest& test)
@@ -245,7 +264,7 @@ QList<QWidget*> AutomationEditTable::rowCells(const AutomationTest& test, QWidge
             .value = AutomationTestStatusParser::toAutomationTestStatus(test.status()),
             .onChanged
             = [this, id](const std::optional<AutomationTestStatus>& chosen) { changeStatus(id, chosen); },
-            .itemLabel = [](const AutomationTestStatus& value) { return valueName(value); },
+            .itemLabel = [](const AutomationTestStatus& value) { return statusTitle(value); },
             .padding = QMargins(0, 0, 0, 0),
         },
         statusBox);
@@ -398,11 +417,16 @@ QCoro::Task<void> AutomationEditTable::upload()
 {
     QPointer<AutomationEditTable> self(this);
     auto failed = std::make_shared<bool>(false);
-    QCoro::Task<bool> uploading = service_->uploadToDb([failed] { *failed = true; }, [] {});
+    auto done = std::make_shared<bool>(false);
+    QCoro::Task<bool> uploading
+        = service_->uploadToDb([failed] { *failed = true; }, [done] { *done = true; });
     co_await std::move(uploading);
     if (!self)
         co_return;
     Q_EMIT written();
+    // A picker closed without a file did neither.
+    if (*done)
+        ToastSink::show(_loc(QStringLiteral("automation_upload_done")), ToastType::SUCCESS);
     if (!*failed)
         co_return;
     auto* report = new OkCancelDialog(_loc(QStringLiteral("automation_upload_report")),

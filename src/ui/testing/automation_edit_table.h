@@ -36,6 +36,8 @@ public:
     // The summary of the shown rows: suites (distinct suite texts), tests, the four statuses
     // (compared exactly) and the tests marked to run on CI.
     static QString footerText(const QList<AutomationTest>& rows);
+    // A status as the rows' choice shows it ("Update required" for UPDATE_REQUITED, as stored).
+    static QString statusTitle(AutomationTestStatus status);
     // The creation time in local time, "dd-MM-yyyy HH:mm".
     static QString createdText(const AutomationTest& test);
 

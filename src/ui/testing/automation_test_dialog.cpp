@@ -98,6 +98,13 @@ QString AutomationTestDialog::titleFor(const std::optional<AutomationTest>& test
 
 QCoro::Task<Outcome<void>> AutomationTestDialog::save()
 {
+    // Text that is not a list of steps is refused: saving the last valid steps instead would
+    // store something other than what the editor shows.
+    if (!steps_->isValid()) {
+        const QString refused = _loc(QStringLiteral("automation_steps_refused"));
+        ToastSink::show(refused, ToastType::ERROR);
+        co_return Error(QStringLiteral("invalid-argument"), refused);
+    }
     QPointer<AutomationTestDialog> self(this);
     // The write's own copy: it outlives a dialog closed while the write runs.
     const Save write = save_;

@@ -19,7 +19,8 @@ class JsonStepsEditor;
 // The editor of one UI test record: its suite name, name and steps (as JSON). A new record
 // starts empty. Save hands the pending values to the caller's write and closes once it has
 // succeeded; a failed write says so in a toast and leaves the dialog open with what was typed.
-// Cancel writes nothing. Nothing is validated: empty names and steps are stored as they are.
+// Cancel writes nothing. Empty names and steps are stored as they are; steps that are not a
+// JSON list are refused with a message.
 class AutomationTestDialog : public QWidget {
     Q_OBJECT
 

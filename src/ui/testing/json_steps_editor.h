@@ -13,7 +13,7 @@ namespace zentavo {
 
 // The editor of a test's steps as JSON text. It reports the decoded list when it opens and after
 // every edit that leaves the text a JSON list; any other text reports nothing (a line under the
-// editor says so), so the last valid steps stay the caller's.
+// editor says so, and the dialog refuses to save it).
 class JsonStepsEditor : public QWidget {
     Q_OBJECT
 

@@ -2,13 +2,24 @@
 
 #include "foundation/error.h"
 
+#include "widgets/theme/kit_palette.h"
+
 #include <QCoro/QCoroSignal>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace zentavo {
 
 const QString QtFileChooser::writeFailedCode = QStringLiteral("file_write_failed");
+
+namespace {
+
+constexpr QSize fileDialogSize(820, 520);
+
+} // namespace
 
 QtFileChooser::QtFileChooser(QWidget* parent)
     : m_parent(parent)
@@ -32,6 +43,14 @@ QCoro::Task<Outcome<bool>> QtFileChooser::saveBytes(
     co_return Outcome<bool>(true);
 }
 
+QString QtFileChooser::startFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
 QCoro::Task<std::optional<QString>> QtFileChooser::openFile(QString title, QString filter)
 {
     co_return co_await ask(false, title, QString(), filter);
@@ -41,7 +60,15 @@ QCoro::Task<std::optional<QString>> QtFileChooser::ask(
     bool forSaving, QString title, QString suggestedName, QString filter)
 {
     // Owned by the parent when there is one; deleted below either way.
-    QPointer<QFileDialog> dialog = new QFileDialog(m_parent, title, QString(), filter);
+    QPointer<QFileDialog> dialog = new QFileDialog(m_parent, title, startFolder(), filter);
+    // Where no platform dialog stands in, Qt's own takes the window's grey: the kit's white
+    // ground, as the program's dialogs have, and room for a list of files.
+    QPalette ground = dialog->palette();
+    ground.setColor(QPalette::Window, KitPalette::color(KitPalette::white));
+    ground.setColor(QPalette::Base, KitPalette::color(KitPalette::white));
+    ground.setColor(QPalette::Button, KitPalette::color(KitPalette::white));
+    dialog->setPalette(ground);
+    dialog->resize(fileDialogSize);
     if (forSaving) {
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setFileMode(QFileDialog::AnyFile);

@@ -10,7 +10,8 @@ class QFileDialog;
 namespace zentavo {
 
 // The system's file dialogs behind FileChooser. Each dialog is window-modal to the parent
-// and shown without a nested event loop; the task completes when the user closes it.
+// and shown without a nested event loop; the task completes when the user closes it. It opens
+// in the user's documents folder, on the kit's white ground with room for its list.
 // Saving goes through QSaveFile, so a failed write leaves any old file untouched.
 class QtFileChooser : public FileChooser {
 public:
@@ -18,6 +19,10 @@ public:
     static const QString writeFailedCode;
 
     explicit QtFileChooser(QWidget* parent = nullptr);
+
+    // Where a dialog opens: the user's documents folder, else the home folder (never the
+    // program's working folder).
+    static QString startFolder();
 
     QCoro::Task<Outcome<bool>> saveBytes(
         QString title, QByteArray bytes, QString suggestedName, QString filter) override;

@@ -234,8 +234,8 @@ private:
     {
         QList<MobileFilterDialog::Column> columns;
         for (const CellWidget<T>& column : state_->columns()) {
-            MobileFilterDialog::Column entry { column.columnName, column.filterType, column.filterColor(),
-                {} };
+            MobileFilterDialog::Column entry { column.columnName, column.filterType, column.filterColor(), {},
+                column.defaultFilterRemovable };
             if (column.getValue
                 && (column.filterType == FilterTypeEnum::ENUM
                     || column.filterType == FilterTypeEnum::ENUM_DB)) {

@@ -4,6 +4,7 @@
 #include "foundation/file_chooser.h"
 #include "foundation/loc_key.h"
 #include "foundation/string_extensions.h"
+#include "foundation/toast_sink.h"
 #include "foundation/ui_busy.h"
 #include "widgets/buttons/button_styles.h"
 #include "widgets/buttons/text_button_t.h"
@@ -294,7 +295,7 @@ private:
         if (!hasDefault)
             return true;
         const CellWidget<T>* column = state_->columnNamed(pair.first());
-        return !column || !column->isDBFilter();
+        return !column || !column->isDBFilter() || column->defaultFilterRemovable;
     }
 
     void rebuildTags()
@@ -736,6 +737,9 @@ private:
             .then([onFailed](const Outcome<bool>& saved) {
                 if (!saved && onFailed)
                     onFailed(saved.error().message());
+                // A written file is confirmed; a cancelled choice says nothing.
+                if (saved && saved.value())
+                    ToastSink::show(text("csv_saved"), ToastType::SUCCESS);
             });
     }
 

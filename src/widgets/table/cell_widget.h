@@ -56,6 +56,9 @@ template <class T> struct CellWidget {
     std::function<int(const T&, const T&)> entitySortComparator {};
     // Relative width; the share of the row is the whole part of width × 100.
     double width = 1.0;
+    // The tags of the default filters can be removed, also of a database-filter column (whose
+    // source is then asked without the filter); otherwise such a tag can only be changed.
+    bool defaultFilterRemovable = false;
 
     bool isDBFilter() const
     {

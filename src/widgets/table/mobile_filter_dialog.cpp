@@ -110,7 +110,7 @@ bool MobileFilterDialog::isTagRemovable(const TableFilter& pair) const
         return true;
     const bool hasDefault = std::any_of(params_.defaultFilters.cbegin(), params_.defaultFilters.cend(),
         [&](const TableFilter& d) { return d.first() == pair.first(); });
-    return !(hasDefault && column->isDBFilter());
+    return !(hasDefault && column->isDBFilter()) || column->defaultFilterRemovable;
 }
 
 void MobileFilterDialog::rerender()

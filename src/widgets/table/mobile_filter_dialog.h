@@ -28,6 +28,8 @@ public:
         std::optional<QColor> colour {};
         // The column's value for every row.
         QList<CellValue> values {};
+        // Its default filters' tags can be removed (CellWidget::defaultFilterRemovable).
+        bool defaultFilterRemovable = false;
         bool isDBFilter() const
         {
             return filterType == FilterTypeEnum::DATE_DB || filterType == FilterTypeEnum::ENUM_DB;

@@ -85,6 +85,24 @@ private Q_SLOTS:
         QCOMPARE(shownNames(), (QStringList { "Midnight", "Yesterday" }));
     }
 
+    // The preset day is a tag that can be removed: every report then, today's too.
+    void thePresetDayCanBeRemoved()
+    {
+        rig_->putMany(QStringLiteral("account_reports"),
+            { { QStringLiteral("r1"), reportOf(QStringLiteral("Yesterday"), todayMs - dayMs / 2) },
+                { QStringLiteral("r2"), reportOf(QStringLiteral("Today"), todayMs + 1) } });
+        open();
+        QCOMPARE(shownNames(), QStringList { "Yesterday" });
+        QWidget* remove = nullptr;
+        for (QWidget* widget : view_->findChildren<QWidget*>()) {
+            if (widget->objectName().startsWith(QStringLiteral("filter_tag_remove_") + createdColumn))
+                remove = widget;
+        }
+        QVERIFY(remove);
+        testing::WidgetTestWindow::click(remove);
+        QVERIFY(rig_->advanceUntil([this] { return shownNames() == QStringList { "Today", "Yesterday" }; }));
+    }
+
     // Any time asks for no date at all: the first thousand, with the notice of the limit.
     void anyTimeShowsAThousandWithTheNotice()
     {
@@ -137,7 +155,7 @@ private Q_SLOTS:
         QCOMPARE(lines.size(), 2);
         // The date always shows its year.
         QCOMPARE(lines.at(1), QStringLiteral("acc-Lee,Lee,1 Jan 2026,1,2,3,6,4,5,7,8"));
-        QCOMPARE(shownText(QStringLiteral("tid_report_total")), QStringLiteral("Total (1 reports)"));
+        QCOMPARE(shownText(QStringLiteral("tid_report_total")), QStringLiteral("Total (1 report)"));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "widgets/layout/material_tabs_new.h"
 #include "widgets/table/advanced_table_widget.h"
 
+#include <QFontInfo>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -108,6 +109,14 @@ private Q_SLOTS:
             if (label->isVisible())
                 texts.append(label->text());
         QVERIFY(!texts.contains(QStringLiteral("digest")));
+        // The flags in words, the links in the table's face (not a typewriter's).
+        QVERIFY(texts.contains(QStringLiteral("global::yes")));
+        QVERIFY(texts.contains(QStringLiteral("global::no")));
+        QVERIFY(!texts.contains(QStringLiteral("true")) && !texts.contains(QStringLiteral("false")));
+        for (QLabel* label : cells) {
+            if (label->parentWidget() && label->parentWidget()->objectName().startsWith("tid_account_link_"))
+                QVERIFY(!QFontInfo(label->font()).fixedPitch());
+        }
         const User bo = [this] {
             for (const User& u : *users().rows())
                 if (u.id() == QStringLiteral("u2"))

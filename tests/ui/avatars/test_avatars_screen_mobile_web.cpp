@@ -151,6 +151,11 @@ private Q_SLOTS:
             PinFamily::kidAvatar().copyWith(Avatar::Changes { .name = QStringLiteral("Bea") }).forRequest());
         QVERIFY(rig_->settle([this] { return shownNames().size() == 4; }));
         QCOMPARE(shownNames(), (QStringList { "Alex Parent", "Bea", "Robin", "Sam" }));
+        // Letter case does not change the order.
+        rig_->putInAccount(QStringLiteral("avatars/av-low"),
+            PinFamily::kidAvatar().copyWith(Avatar::Changes { .name = QStringLiteral("dana") }).forRequest());
+        QVERIFY(rig_->settle([this] { return shownNames().size() == 5; }));
+        QCOMPARE(shownNames(), (QStringList { "Alex Parent", "Bea", "dana", "Robin", "Sam" }));
         QVERIFY(find<QLabel>(QStringLiteral("tid_avatar_name_Bea")));
         QCOMPARE(find<QLabel>(QStringLiteral("tid_avatar_user_type_Bea"))->text(), title(UserType::CHILD));
     }

@@ -8,12 +8,15 @@
 #include "widgets/buttons/progress_button.h"
 #include "widgets/fields/checkbox_text_field.h"
 #include "widgets/fields/input_dropdown_field.h"
+#include "widgets/fields/markdown_form_field_new.h"
 #include "widgets/table/advanced_table_widget.h"
 #include "widgets/text/markdown_text.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBrowser>
 
 using namespace zentavo;
 using testing::WidgetTestWindow;
@@ -45,8 +48,26 @@ class TestLocalisationView : public QObject {
         QVERIFY2(rig_->settle([this, &id] { return find(id) != nullptr; }), qPrintable(id));
         WidgetTestWindow::click(find(id));
     }
+    // The program's own English texts, as the table lists them under the stored entries.
+    void programHasEnglish(const QList<LocalisationNew>& texts)
+    {
+        LocalisationTable table;
+        for (const LocalisationNew& text : texts)
+            table.insert(text.pageKey() + QStringLiteral("::") + text.textKey(), text);
+        rig_->texts->programTexts
+            = [table](LangEnum language) { return language == LangEnum::EN ? table : LocalisationTable(); };
+    }
+    QStringList shownValues()
+    {
+        QStringList values;
+        for (const LocalisationNew& entry : *view_->table()->state().rows())
+            values.append(
+                entry.pageKey() + QLatin1Char('/') + entry.textKey() + QLatin1Char('=') + entry.value());
+        return values;
+    }
     LocalisationEditDialog* editor()
     {
+        rig_->settle([this] { return find(QStringLiteral("LocalisationEditDialog")) != nullptr; });
         auto* dialog = find<LocalisationEditDialog>(QStringLiteral("LocalisationEditDialog"));
         return dialog && rig_->settle([dialog] { return !dialog->isLoading(); }) ? dialog : nullptr;
     }
@@ -82,6 +103,104 @@ private Q_SLOTS:
         QVERIFY(rig_->settle([this] { return shownRows() == 1; }));
         QVERIFY(view_->table() != before);
         QCOMPARE(view_->table()->state().rows()->first().value(), QStringLiteral("Accueil"));
+    }
+
+    // Every text the program has is listed, the stored entry in its place where staff wrote
+    // one; a language the program has no texts in lists what is stored.
+    void theProgramsTextsAreListedWithTheStoredOnes()
+    {
+        programHasEnglish({ LocalisationNew("home", "title", "Home", LangEnum::EN),
+            LocalisationNew("home", "sub", "Welcome", LangEnum::EN),
+            LocalisationNew("menu", "help", "Help", LangEnum::EN) });
+        rig_->putEntry(
+            LocalisationNew("home", "title", "Start", LangEnum::EN, QStringLiteral("On the home page")));
+        rig_->putEntry(LocalisationNew("quiz", "new", "New quiz", LangEnum::EN));
+        rig_->putEntry(LocalisationNew("home", "title", "Accueil", LangEnum::FR));
+        open(4);
+        QCOMPARE(shownValues(),
+            (QStringList { "home/sub=Welcome", "home/title=Start", "menu/help=Help", "quiz/new=New quiz" }));
+        QVERIFY(find(QStringLiteral("tid_comment_home_title")));
+        auto* picker
+            = find<InputDropdownFieldBase>(QStringLiteral("page_super_admin::select_languages_to_download"));
+        QVERIFY(picker);
+        picker->choose(5);
+        QVERIFY(rig_->settle([this] { return shownRows() == 1; }));
+        QCOMPARE(shownValues(), QStringList { "home/title=Accueil" });
+    }
+
+    // A row opens on a tap on any of its texts: the keys (selectable) and a value shown as
+    // markdown keep their clicks, and still the row opens; a drag that selects opens nothing.
+    void aTapOnARowsTextOpensIt_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::newRow("page key") << QStringLiteral("page");
+        QTest::newRow("text key") << QStringLiteral("key");
+        QTest::newRow("markdown value") << QStringLiteral("value");
+    }
+    void aTapOnARowsTextOpensIt()
+    {
+        QFETCH(QString, part);
+        rig_->putEntry(LocalisationNew("home", "title", "**Home** page", LangEnum::EN));
+        open(1);
+        QWidget* row = find(QStringLiteral("item_0"));
+        QVERIFY(row);
+        QWidget* target = nullptr;
+        if (part == QLatin1String("value")) {
+            auto* browser = row->findChild<QTextBrowser*>();
+            QVERIFY(browser);
+            target = browser->viewport();
+        } else {
+            const QString text
+                = part == QLatin1String("page") ? QStringLiteral("home") : QStringLiteral("title");
+            for (QLabel* label : row->findChildren<QLabel*>()) {
+                if (label->text() == text)
+                    target = label;
+            }
+        }
+        QVERIFY(target);
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(4, target->height() / 2));
+        LocalisationEditDialog* dialog = editor();
+        QVERIFY(dialog);
+        QVERIFY(!dialog->isNew());
+        QCOMPARE(dialog->textKey(), QStringLiteral("title"));
+    }
+
+    // An edit shows in the table over the program's text; deleting it brings the program's
+    // text back.
+    void anEditWinsOverTheProgramsTextUntilDeleted()
+    {
+        programHasEnglish({ LocalisationNew("home", "title", "Home", LangEnum::EN) });
+        open(1);
+        QTest::mouseClick(find(QStringLiteral("item_0")), Qt::LeftButton, {}, QPoint(2, 2));
+        LocalisationEditDialog* dialog = editor();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->value(LangEnum::EN), QStringLiteral("Home"));
+        // Nothing stored yet: nothing to delete.
+        QVERIFY(!dialog->isStored());
+        QVERIFY(!find(QStringLiteral("bar_right_side_action_global::delete")));
+        MarkdownFormFieldNew* english = nullptr;
+        QVERIFY(rig_->settle([dialog, &english] {
+            english = dialog->findChild<MarkdownFormFieldNew*>(QStringLiteral("en_local_value"));
+            return english && english->isVisible();
+        }));
+        english->startEditing();
+        english->editor()->selectAll();
+        QTest::keyClicks(english->editor(), QStringLiteral("Start"));
+        press(QStringLiteral("tid_btn_save"));
+        QVERIFY(rig_->settle([this] { return shownValues() == QStringList { "home/title=Start" }; }));
+        QCOMPARE(rig_->storedEntry(LangEnum::EN, QStringLiteral("home_title"))
+                     ->value(QStringLiteral("value"))
+                     .toText(),
+            QStringLiteral("Start"));
+
+        QTest::mouseClick(find(QStringLiteral("item_0")), Qt::LeftButton, {}, QPoint(2, 2));
+        dialog = editor();
+        QVERIFY(dialog);
+        QVERIFY(dialog->isStored());
+        QCOMPARE(dialog->value(LangEnum::EN), QStringLiteral("Start"));
+        press(QStringLiteral("bar_right_side_action_global::delete"));
+        QVERIFY(rig_->settle([this] { return shownValues() == QStringList { "home/title=Home" }; }));
+        QVERIFY(!rig_->storedEntry(LangEnum::EN, QStringLiteral("home_title")));
     }
 
     void aLongValueIsCut_data()
@@ -164,6 +283,24 @@ private Q_SLOTS:
                     "page_super_admin::localisation_text_key,page_super_admin::label_locale_value\r\n"
                     "fr,home,sub,\" Bienvenue\"\r\nfr,home,title,\"Accueil, maison\"\r\nen,home,title,Home")
                 .toUtf8());
+    }
+    // The export holds the program's texts too, an edit in place of the program's text.
+    void theExportHoldsTheProgramsTexts()
+    {
+        programHasEnglish({ LocalisationNew("home", "title", "Home", LangEnum::EN),
+            LocalisationNew("home", "sub", "Welcome", LangEnum::EN) });
+        rig_->putEntry(LocalisationNew("home", "title", "Start", LangEnum::EN));
+        open(2);
+        QSignalSpy done(view_, &LocalisationView::finished);
+        press(QStringLiteral("global::btn_download"));
+        auto* dialog = find<SelectLanguageDialog>(QStringLiteral("SelectLanguageDialog"));
+        QVERIFY(dialog);
+        press(QStringLiteral("tid_language_en"));
+        WidgetTestWindow::click(dialog->downloadButton());
+        QVERIFY(rig_->settle([&done] { return done.size() == 1; }));
+        QCOMPARE(rig_->screens.files.saves.size(), 1);
+        QVERIFY(rig_->screens.files.saves.first().bytes.endsWith(
+            QByteArray("\r\nen,home,sub,Welcome\r\nen,home,title,Start")));
     }
     void aCancelledExportWritesNoFile()
     {

@@ -153,8 +153,9 @@ private Q_SLOTS:
         QCOMPARE(dialog.errorText().value_or(QString()), message);
     }
 
-    // A new kind starts with one empty option, ticked; typing into the ticked option keeps it
-    // the right answer under its new text.
+    // A new kind starts with one empty option, ticked, and no message before anything is typed
+    // (the save waits all the same); typing into the ticked option keeps it the right answer
+    // under its new text.
     void aNewKindStartsWithOneTickedEmptyOption()
     {
         open(QuizQuestion::newInstance(rig_->quizzes->time.now()));
@@ -163,7 +164,9 @@ private Q_SLOTS:
         QVERIFY(find(QStringLiteral("quiz_answer_option0")));
         QVERIFY(!find(QStringLiteral("quiz_answer_option1")));
         QVERIFY(ticked(0));
-        QCOMPARE(error(), QStringLiteral("quizzes::error_empty_answers"));
+        QCOMPARE(error(), QString());
+        QCOMPARE(
+            dialog_->errorText(), std::optional<QString>(QStringLiteral("quizzes::error_empty_answers")));
         QVERIFY(!saveEnabled());
         type(QStringLiteral("quiz_answer_option0"), QStringLiteral("Paris"));
         QVERIFY(ticked(0));
@@ -174,6 +177,27 @@ private Q_SLOTS:
         chooseKind(QuizQuestionType::INFORMATION);
         QVERIFY(dialog_->quiz().fields().answersOptions.isEmpty());
         QVERIFY(!find(QStringLiteral("quiz_answer_option0")));
+    }
+
+    // An answer typed and emptied again is told; answers only just added, blank, are not (not
+    // even two of them as the same answer), though they keep the save off.
+    void onlyTypedAnswersAreToldBlank()
+    {
+        open(QuizQuestion::newInstance(rig_->quizzes->time.now()));
+        type(QStringLiteral("quiz_question"), QStringLiteral("Capital of France?"));
+        chooseKind(QuizQuestionType::SELECT_ONE);
+        type(QStringLiteral("quiz_answer_option0"), QStringLiteral("P"));
+        QCOMPARE(error(), QString());
+        QTest::keyClick(find<InputField>(QStringLiteral("quiz_answer_option0"))->editor(), Qt::Key_Backspace);
+        WidgetTestWindow::settle();
+        QCOMPARE(error(), QStringLiteral("quizzes::error_empty_answers"));
+        type(QStringLiteral("quiz_answer_option0"), QStringLiteral("Paris"));
+        press(QStringLiteral("tid_add_answer_option"));
+        press(QStringLiteral("tid_add_answer_option"));
+        QCOMPARE(error(), QString());
+        QVERIFY(!saveEnabled());
+        type(QStringLiteral("quiz_answer_option1"), QStringLiteral("Paris"));
+        QCOMPARE(error(), QStringLiteral("quizzes::error_duplicated_answers"));
     }
 
     // One answer: ticking a second option unticks the first; unticking the only one, or

@@ -139,8 +139,8 @@ private Q_SLOTS:
         QCOMPARE(PlayQuizDialog::isRight(answers, correct), right);
     }
 
-    // Next is held until an option is chosen (a text typed) and while the verdict shows; the
-    // pause ends on the clock, and the steps go on; the last one ends in the summary.
+    // Next is held until an option is chosen (a text typed) and while a right verdict shows;
+    // its pause ends on the clock, and the steps go on; the last one ends in the summary.
     void stepsGoForwardThroughTheirPause()
     {
         rig_->screens.pinEnglish();
@@ -180,7 +180,12 @@ private Q_SLOTS:
         QTest::keyClicks(answer->lineEdit(), QStringLiteral("owl"));
         next();
         QCOMPARE(verdict(), QStringLiteral("Not quite"));
+        // A wrong answer shows the right one, and stays until next is pressed.
+        QCOMPARE(find<QLabel>(QStringLiteral("tid_quiz_right_answer"))->text(),
+            QStringLiteral("The right answer: Owl"));
         pause();
+        QVERIFY(!dialog_->isFinished());
+        next();
         QVERIFY(dialog_->isFinished());
         QCOMPARE(
             find<QLabel>(QStringLiteral("tid_correct_answers"))->text(), QStringLiteral("Right answers: 2"));
@@ -209,7 +214,7 @@ private Q_SLOTS:
         pause();
         choose(1);
         next();
-        pause();
+        next();
         QVERIFY(dialog_->isFinished());
         QCOMPARE(PlayQuizDialog::rightCount(dialog_->answers()), 1);
         QCOMPARE(PlayQuizDialog::wrongCount(dialog_->answers()), 1);
@@ -232,14 +237,14 @@ private Q_SLOTS:
         QVERIFY(find(QStringLiteral("tid_quiz_thumbs_up")));
     }
 
-    // An empty quiz (a draw that found nothing): the title with 1 and 0, no steps, and next
-    // closes with nothing answered.
+    // An empty quiz (a draw that found nothing): no question counted in the title, no steps,
+    // and next closes with nothing answered.
     void anEmptyQuiz()
     {
         rig_->screens.pinEnglish();
         play({});
         QCOMPARE(dialog_->frame()->findChild<QLabel*>(QStringLiteral("dialog_title"))->text(),
-            QStringLiteral("Question 1 of 0"));
+            QStringLiteral("Play a quiz"));
         QVERIFY(find(QStringLiteral("tid_quiz_is_empty")));
         QVERIFY(!find(QStringLiteral("step_wise_navigator")));
         next();

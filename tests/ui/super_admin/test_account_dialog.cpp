@@ -84,6 +84,38 @@ private Q_SLOTS:
         QVERIFY(rig_->settle([this] { return !dialog_; }));
     }
 
+    // A family without a surname (a sign-up stores only the name) starts with its name, less a
+    // trailing " family", so that saving its tags does not need a new surname typed.
+    void theSurnameStartsFromTheStoredOneOrTheName_data()
+    {
+        QTest::addColumn<QString>("surname");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("stored") << "Lee"
+                                << "The Lees"
+                                << "Lee";
+        QTest::newRow("none, the name ends in family") << ""
+                                                       << "Nordic family"
+                                                       << "Nordic";
+        QTest::newRow("none, a plain name") << ""
+                                            << "Staffers"
+                                            << "Staffers";
+        QTest::newRow("blank") << "  "
+                               << "Ola Family"
+                               << "Ola";
+    }
+    void theSurnameStartsFromTheStoredOneOrTheName()
+    {
+        QFETCH(QString, surname);
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        rig_->putAccount(QStringLiteral("a-3"), name,
+            [surname](DocumentMap& d) { d.insert(QStringLiteral("surname"), DocumentValue(surname)); });
+        open(QStringLiteral("a-3"));
+        QCOMPARE(dialog_->surnameField()->text(), shown);
+        QCOMPARE(dialog_->nameField()->text(), name);
+    }
+
     // Tags show as "#" and upper case and are stored as typed; removing all stores none.
     void tagsAreStoredAsTyped()
     {

@@ -242,7 +242,7 @@ private Q_SLOTS:
         QCOMPARE(stored(QStringLiteral("a-1"))->value(QStringLiteral("suspendedAt")), at(todayMs));
         everyStatus();
         QVERIFY(shows([this] { return shownText(QStringLiteral("tid_account_status_Lee")) == "Paused"; }));
-        QVERIFY(rig_->toasts().isEmpty());
+        QCOMPARE(rig_->toasts(), QStringList { QStringLiteral("SUCCESS page_accounts::suspended_toast") });
     }
 
     void resumeSoftDeleteAndDeleteWriteOnConfirmation()
@@ -257,6 +257,8 @@ private Q_SLOTS:
         QVERIFY(press(QStringLiteral("tid_dialog_submit")));
         QVERIFY(rig_->settle(
             [this] { return stored(QStringLiteral("a-1"))->value(QStringLiteral("suspendedAt")).isNull(); }));
+        QVERIFY(rig_->settle([this] { return !rig_->toasts().isEmpty(); }));
+        QCOMPARE(rig_->toasts(), QStringList { QStringLiteral("SUCCESS page_accounts::resumed_toast") });
 
         QVERIFY(shows([this] { return rig_->window().find(QStringLiteral("tid_soft_delete_Kim")); }));
         QVERIFY(press(QStringLiteral("tid_soft_delete_Kim")));
@@ -270,7 +272,7 @@ private Q_SLOTS:
         QVERIFY(press(QStringLiteral("tid_hard_delete_Kim")));
         QVERIFY(press(QStringLiteral("tid_dialog_submit")));
         QVERIFY(rig_->settle([this] { return !stored(QStringLiteral("a-2")); }));
-        QVERIFY(rig_->toasts().isEmpty());
+        QCOMPARE(rig_->toasts().size(), 1);
     }
 
     // A family still in onboarding has no name yet: its row and its dialogs name it by its id.
@@ -371,6 +373,21 @@ private Q_SLOTS:
             QStringLiteral("u1"), QStringLiteral("Ann"), QStringLiteral("ann@example.com"), { "a1" });
         open();
         QCOMPARE(shownText(QStringLiteral("tid_account_emails_Lee")), QStringLiteral("ann@example.com"));
+    }
+
+    // A family made while the page is open (its first member written with it, as a sign-up
+    // is) shows its member's address, not "—".
+    void aFamilyMadeSinceOpeningShowsItsPeople()
+    {
+        rig_->putAccount(QStringLiteral("a1"), QStringLiteral("Lee"));
+        open();
+        rig_->putUser(
+            QStringLiteral("u2"), QStringLiteral("Dana"), QStringLiteral("dana@example.com"), { "a2" });
+        rig_->putAccount(QStringLiteral("a2"), QStringLiteral("Dana"),
+            [this](DocumentMap& d) { d.insert(QStringLiteral("createdAt"), at(rig_->clock().nowMs())); });
+        QVERIFY(shows([this] {
+            return shownText(QStringLiteral("tid_account_emails_Dana")) == QLatin1String("dana@example.com");
+        }));
     }
 
     void theTotalAndTheExportFollowTheRows()

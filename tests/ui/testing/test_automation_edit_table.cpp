@@ -96,15 +96,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("footer");
         QTest::newRow("none")
             << QList<AutomationTest> {}
-            << "Total for 0 suites and 0 tests. Statuses: 0 PENDING, 0 UPDATE_REQUITED, 0 FAILED, "
+            << "Total for 0 suites and 0 tests. Statuses: 0 pending, 0 update required, 0 failed, "
                "0 OK. Marked to run on CI 0 tests.";
         QTest::newRow("two suites and an empty one; \"ok\" counted nowhere")
             << QList<AutomationTest> { record("Login", "OK", true), record("Login", "ok", false),
                    record("Signup", "FAILED", true), record("", "PENDING", false),
                    record("", "UPDATE_REQUITED", false), record("Signup", "NONSENSE", false) }
-            << "Total for 3 suites and 6 tests. Statuses: 1 PENDING, 1 UPDATE_REQUITED, 1 FAILED, 1 OK. "
+            << "Total for 3 suites and 6 tests. Statuses: 1 pending, 1 update required, 1 failed, 1 OK. "
                "Marked to "
                "run on CI 2 tests.";
+        QTest::newRow("one of each, in the singular")
+            << QList<AutomationTest> { record("Login", "UPDATE_REQUITED", true) }
+            << "Total for 1 suite and 1 test. Statuses: 0 pending, 1 update required, 0 failed, 0 OK. "
+               "Marked to run on CI 1 test.";
     }
     void footerCounts()
     {
@@ -125,8 +129,8 @@ private Q_SLOTS:
         QVERIFY(rig_->screens.settle([this] { return !footer().isEmpty(); }));
         QCOMPARE(footer(),
             QStringLiteral(
-                "Total for 3 suites and 3 tests. Statuses: 0 PENDING, 0 UPDATE_REQUITED, 1 FAILED, 1 OK. "
-                "Marked to run on CI 1 tests."));
+                "Total for 3 suites and 3 tests. Statuses: 0 pending, 0 update required, 1 failed, 1 OK. "
+                "Marked to run on CI 1 test."));
         const QList<AutomationTest> rows = shownRows();
         const AutomationTest epoch = *std::find_if(
             rows.begin(), rows.end(), [](const AutomationTest& t) { return t.id() == QStringLiteral("t2"); });
@@ -141,11 +145,11 @@ private Q_SLOTS:
         QTest::keyClicks(find<QLineEdit>(QStringLiteral("table_widget::search")), QStringLiteral("login"));
         QVERIFY(shows(1));
         QVERIFY(rig_->screens.settle(
-            [this] { return footer().startsWith(QStringLiteral("Total for 1 suites")); }));
+            [this] { return footer().startsWith(QStringLiteral("Total for 1 suite ")); }));
         QCOMPARE(footer(),
             QStringLiteral(
-                "Total for 1 suites and 1 tests. Statuses: 0 PENDING, 0 UPDATE_REQUITED, 0 FAILED, 1 OK. "
-                "Marked to run on CI 1 tests."));
+                "Total for 1 suite and 1 test. Statuses: 0 pending, 0 update required, 0 failed, 1 OK. "
+                "Marked to run on CI 1 test."));
     }
 
     // The status choice and the CI box write their own field and nothing else.
@@ -249,9 +253,10 @@ private Q_SLOTS:
         QCOMPARE(stored.first().data(), expected);
     }
 
-    // Saving an unchanged record raises its version; invalid text keeps the last valid steps;
-    // a failed save says so and keeps the dialog with what was typed.
-    void theEditorSavesWhatWasLastValid()
+    // Saving an unchanged record raises its version; steps that are not a JSON list are refused
+    // with a message (nothing written); a failed save says so and keeps the dialog with what was
+    // typed.
+    void theEditorSavesOnlyAListOfSteps()
     {
         const DocumentList steps = stepsOf(R"([{"id": "ensure_exists", "values": {"testableId": "a"}}])");
         const DocumentMap fields
@@ -277,13 +282,20 @@ private Q_SLOTS:
         json->setPlainText(QStringLiteral(R"([{"id": "tap"}, {"id")"));
         QVERIFY(find(QStringLiteral("tid_automation_steps_invalid")));
         json->setPlainText(QStringLiteral(R"({"id": "not a list"})"));
-        rig_->failNextWrite(web);
         tap(QStringLiteral("tid_btn_save"));
         QVERIFY(rig_->screens.settle([this] { return !rig_->screens.toasts.shown.isEmpty(); }));
+        QCOMPARE(rig_->screens.toasts.shown.last(),
+            QStringLiteral("ERROR The steps are not a JSON list: correct them before saving."));
+        QVERIFY(dialogOpen());
+        QCOMPARE(json->toPlainText(), QStringLiteral(R"({"id": "not a list"})"));
+        QCOMPARE(rig_->test(web, "t1")->value("version"), DocumentValue(5));
+        json->setPlainText(QStringLiteral(R"([{"id": "tap"}])"));
+        rig_->failNextWrite(web);
+        tap(QStringLiteral("tid_btn_save"));
+        QVERIFY(rig_->screens.settle([this] { return rig_->screens.toasts.shown.size() == 2; }));
         QVERIFY(
             rig_->screens.toasts.shown.last().startsWith(QStringLiteral("ERROR The change was not saved")));
         QVERIFY(dialogOpen());
-        QCOMPARE(json->toPlainText(), QStringLiteral(R"({"id": "not a list"})"));
         QCOMPARE(rig_->test(web, "t1")->value("version"), DocumentValue(5));
         tap(QStringLiteral("tid_btn_save"));
         QVERIFY(rig_->screens.settle([this] { return !dialogOpen(); }));
@@ -337,6 +349,8 @@ private Q_SLOTS:
         QVERIFY(rig_->screens.settle([&] { return written.size() == 1; }));
         QCOMPARE(rig_->tests(web).size(), qsizetype(2));
         QVERIFY(!find(QStringLiteral("tid_automation_upload_report")));
+        QCOMPARE(
+            rig_->screens.toasts.shown, QStringList { QStringLiteral("SUCCESS The tests are imported.") });
         QCOMPARE(rig_->screens.files.opens.last().filter, QStringLiteral("JSON files (*.json)"));
 
         rig_->screens.files.openAnswer = rig_->file(QStringLiteral("bad.json"), R"([{"name": "No suite"}])");
@@ -344,6 +358,7 @@ private Q_SLOTS:
         QVERIFY(
             rig_->screens.settle([this] { return find(QStringLiteral("tid_automation_upload_report")); }));
         QCOMPARE(rig_->tests(web).size(), qsizetype(2));
+        QCOMPARE(rig_->screens.toasts.shown.size(), 1);
     }
 };
 

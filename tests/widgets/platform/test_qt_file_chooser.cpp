@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
@@ -48,6 +49,8 @@ private Q_SLOTS:
         QVERIFY(dialog);
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Save JSON file"));
         QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+        // In the user's folder, never the program's working folder.
+        QCOMPARE(dialog->directory().absolutePath(), QDir(QtFileChooser::startFolder()).absolutePath());
         const QString path = dir.filePath(QStringLiteral("backup.json"));
         dialog->selectFile(path);
         static_cast<QDialog*>(dialog)->accept(); // as the dialog's own button does
@@ -103,6 +106,19 @@ private Q_SLOTS:
         dialog->reject();
         QTRY_VERIFY(chosen.has_value());
         QCOMPARE(*chosen, std::nullopt);
+    }
+
+    // The documents folder where there is one, else the home folder.
+    void dialogsStartInTheUsersFolder()
+    {
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", home.path().toUtf8());
+        QCOMPARE(QtFileChooser::startFolder(), QDir::homePath());
+        QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+        QCOMPARE(QtFileChooser::startFolder(), home.filePath(QStringLiteral("Documents")));
+        QVERIFY(QtFileChooser::startFolder() != QDir::currentPath());
+        qputenv("HOME", oldHome);
     }
 
     void urlOpenerHandsTheAddressToTheSchemeHandler()

@@ -98,11 +98,14 @@ class TestTableNarrowLayout : public QObject {
         return widget;
     }
 
-    MobileFilterDialog* openDialog(QList<TableFilter> filters, QList<TableFilter> defaults = {})
+    // `removableDefaults`: the columns whose default filters' tags may be removed.
+    MobileFilterDialog* openDialog(QList<TableFilter> filters, QList<TableFilter> defaults = {},
+        const QStringList& removableDefaults = {})
     {
         QList<MobileFilterDialog::Column> columns;
         for (const CellWidget<Task>& c : filterColumns()) {
-            MobileFilterDialog::Column column { c.columnName, c.filterType, c.filterColor(), {} };
+            MobileFilterDialog::Column column { c.columnName, c.filterType, c.filterColor(), {},
+                removableDefaults.contains(c.columnName.value_or(QString())) };
             if (c.getValue) {
                 for (const Task& t : tasks({ "a", "b", "c" }))
                     column.values.append(c.getValue(t));
@@ -447,20 +450,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("column");
         QTest::addColumn<bool>("withDefault");
+        QTest::addColumn<bool>("removableDefault");
         QTest::addColumn<bool>("removable");
-        QTest::newRow("ENUM_DB with default") << "Kind" << true << false;
-        QTest::newRow("ENUM_DB without default") << "Kind" << false << true;
-        QTest::newRow("ENUM with default") << "Title" << true << true;
-        QTest::newRow("unknown column") << "Gone" << true << true;
+        QTest::newRow("ENUM_DB with default") << "Kind" << true << false << false;
+        QTest::newRow("ENUM_DB with a default that may go") << "Kind" << true << true << true;
+        QTest::newRow("ENUM_DB without default") << "Kind" << false << false << true;
+        QTest::newRow("ENUM with default") << "Title" << true << false << true;
+        QTest::newRow("unknown column") << "Gone" << true << false << true;
     }
     void tagsOfDefaultDatabaseFiltersCannotBeRemoved()
     {
         QFETCH(QString, column);
         QFETCH(bool, withDefault);
+        QFETCH(bool, removableDefault);
         QFETCH(bool, removable);
         const TableFilter pair(column, FilterValue(CellValue("school")));
         MobileFilterDialog* dialog
-            = openDialog({ pair }, withDefault ? QList<TableFilter> { pair } : QList<TableFilter>());
+            = openDialog({ pair }, withDefault ? QList<TableFilter> { pair } : QList<TableFilter>(),
+                removableDefault ? QStringList { column } : QStringList());
         QCOMPARE(dialog->isTagRemovable(pair), removable);
         QCOMPARE(
             window_->find(QStringLiteral("mobile_filter_tag_remove_") + column + QStringLiteral("_school"))
