@@ -772,6 +772,19 @@ QWidget* DesktopSelectUserView::buildModeList()
         message->setFont(theme.font(Theme::TextRole::bodyMedium));
         line->addWidget(message, 1);
         column->addWidget(note);
+        // A parent is never kept from the console by the hour: with no mode open now (at night,
+        // say) the parent goes on without one, as when there is no mode at all.
+        if (selectedAvatar_ && selectedAvatar_->isAdmin()) {
+            const Avatar avatar = *selectedAvatar_;
+            auto* goOn = new ProgressButton(ProgressButton::Params {
+                .id = QStringLiteral("page_splash::go_on_without_mode"),
+                .onPressed = [this, avatar] { goOnWithoutMode(avatar).then([] {}); },
+                .styles = ButtonStyles::PRIMARY(),
+                .text = splashText("go_on_without_mode"),
+                .width = goOnWidth,
+            });
+            column->addWidget(goOn, 0, Qt::AlignHCenter);
+        }
     }
     return view;
 }
