@@ -510,7 +510,7 @@ void InputField::showError()
 
 bool InputField::atLengthLimit() const
 {
-    return !params_.readOnly && params_.maxLength > 0 && text().size() >= params_.maxLength
+    return refusedAtLimit_ && !params_.readOnly && params_.maxLength > 0 && text().size() >= params_.maxLength
         && hasEditorFocus();
 }
 
@@ -595,9 +595,28 @@ bool InputField::eventFilter(QObject* watched, QEvent* event)
             frame_->place();
         }
         break;
+    case QEvent::KeyPress:
+        // The note on the limit comes when a character is refused for it, not when a text of
+        // just that length (a code, a PIN) is typed.
+        if (watched == editorWidget && params_.maxLength > 0 && !params_.readOnly) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool selected
+                = edit_ ? edit_->hasSelectedText() : (plainEdit_ && plainEdit_->textCursor().hasSelection());
+            const bool refused = !key->text().isEmpty() && key->text().at(0).isPrint() && !selected
+                && text().size() >= params_.maxLength;
+            if (refused != refusedAtLimit_) {
+                refusedAtLimit_ = refused;
+                showLine();
+            }
+        }
+        if (onEditor && plainEdit_)
+            userInteracted();
+        break;
     case QEvent::FocusIn:
     case QEvent::FocusOut:
         if (watched == editorWidget) {
+            if (event->type() == QEvent::FocusOut)
+                refusedAtLimit_ = false;
             showLine();
             refreshLook();
         }
@@ -609,10 +628,6 @@ bool InputField::eventFilter(QObject* watched, QEvent* event)
             if (params_.onTap)
                 params_.onTap();
         }
-        break;
-    case QEvent::KeyPress:
-        if (onEditor && plainEdit_)
-            userInteracted();
         break;
     default:
         break;
