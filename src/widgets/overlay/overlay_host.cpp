@@ -1,7 +1,10 @@
 #include "widgets/overlay/overlay_host.h"
 
+#include "widgets/overlay/blurred_popup.h"
+
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QWidget>
 #include <algorithm>
 
@@ -38,6 +41,14 @@ bool isInputEvent(QEvent::Type type)
 bool within(const QWidget* target, const QWidget* layer)
 {
     return layer && (target == layer || layer->isAncestorOf(target));
+}
+
+bool isPlainEscape(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier;
 }
 } // namespace
 
@@ -98,9 +109,14 @@ void OverlayHost::add(QWidget* layer, Layer kind)
 
 void OverlayHost::remove(QWidget* layer)
 {
+    const bool wasTop = layer && layer == topPopup();
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
                        [layer](const Entry& e) { return e.widget == layer || e.widget.isNull(); }),
         entries_.end());
+    // The keyboard goes back to the popup that is now on top, so its Escape and its fields
+    // answer without a click first.
+    if (QWidget* top = wasTop ? topPopup() : nullptr; top && !within(QApplication::focusWidget(), top))
+        top->setFocus(Qt::PopupFocusReason);
 }
 
 QList<QWidget*> OverlayHost::popups() const
@@ -152,15 +168,23 @@ void OverlayHost::fit()
 
 bool OverlayHost::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == window_) {
-        if (event->type() == QEvent::Resize)
-            fit();
+    if (watched == window_ && event->type() == QEvent::Resize) {
+        fit();
         return false;
     }
     if (!isInputEvent(event->type()) || !watched->isWidgetType())
         return false;
     auto* target = static_cast<QWidget*>(watched);
-    if (target->window() != window_ || target == window_)
+    if (target->window() != window_)
+        return false;
+    // Escape closes the top popup wherever the keyboard focus was left (on the page below, or
+    // nowhere); inside the popup it reaches the focused control first and the popup after.
+    if (isPlainEscape(event) && topPopup() && (target == window_ || !admitsInput(target))) {
+        if (auto* popup = qobject_cast<BlurredPopup*>(topPopup()))
+            popup->escape();
+        return true;
+    }
+    if (target == window_)
         return false;
     return !admitsInput(target);
 }

@@ -11,7 +11,8 @@ namespace zentavo {
 // The floating layers of one main window, above its page. Layers are children of the window
 // kept in this order, bottom to top: the page, popups in opening order, floating entries
 // (anchored menus, tour, chat panel), toasts. Popups are modal: while one is open, mouse and
-// keyboard input reaches only the top popup and the layers above it.
+// keyboard input reaches only the top popup and the layers above it, and Escape closes the top
+// popup.
 class OverlayHost : public QObject {
     Q_OBJECT
 
