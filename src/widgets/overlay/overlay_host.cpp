@@ -1,9 +1,11 @@
 #include "widgets/overlay/overlay_host.h"
 
 #include "widgets/overlay/blurred_popup.h"
+#include "widgets/overlay/tool_tip_bubble.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QWidget>
 #include <algorithm>
@@ -41,6 +43,11 @@ bool isInputEvent(QEvent::Type type)
 bool within(const QWidget* target, const QWidget* layer)
 {
     return layer && (target == layer || layer->isAncestorOf(target));
+}
+
+bool keepsItsGeometry(OverlayHost::Layer kind)
+{
+    return kind == OverlayHost::Layer::Toast || kind == OverlayHost::Layer::Tip;
 }
 
 bool isPlainEscape(const QEvent* event)
@@ -99,7 +106,7 @@ void OverlayHost::add(QWidget* layer, Layer kind)
     auto pos = std::find_if(entries_.begin(), entries_.end(),
         [kind](const Entry& e) { return static_cast<int>(e.kind) > static_cast<int>(kind); });
     entries_.insert(pos, Entry { layer, kind });
-    if (kind != Layer::Toast)
+    if (!keepsItsGeometry(kind))
         layer->setGeometry(window_->rect());
     layer->show();
     restack();
@@ -161,7 +168,7 @@ void OverlayHost::restack()
 void OverlayHost::fit()
 {
     for (const Entry& e : entries_) {
-        if (e.widget && e.kind != Layer::Toast)
+        if (e.widget && !keepsItsGeometry(e.kind))
             e.widget->setGeometry(window_->rect());
     }
 }
@@ -172,6 +179,8 @@ bool OverlayHost::eventFilter(QObject* watched, QEvent* event)
         fit();
         return false;
     }
+    if (event->type() == QEvent::ToolTip && watched->isWidgetType())
+        return showToolTip(static_cast<QWidget*>(watched), static_cast<QHelpEvent*>(event));
     if (!isInputEvent(event->type()) || !watched->isWidgetType())
         return false;
     auto* target = static_cast<QWidget*>(watched);
@@ -187,6 +196,20 @@ bool OverlayHost::eventFilter(QObject* watched, QEvent* event)
     if (target == window_)
         return false;
     return !admitsInput(target);
+}
+
+bool OverlayHost::showToolTip(QWidget* target, const QHelpEvent* event)
+{
+    if (target->window() != window_)
+        return false;
+    // What lies under a popup explains nothing while the popup is open.
+    if (!admitsInput(target))
+        return true;
+    // A widget without a tooltip of its own passes the question on to its parent, as Qt does.
+    if (target->toolTip().isEmpty())
+        return false;
+    ToolTipBubble::show(target, event->globalPos(), target->toolTip(), target->toolTipDuration());
+    return true;
 }
 
 } // namespace zentavo
