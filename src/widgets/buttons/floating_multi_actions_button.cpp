@@ -19,6 +19,7 @@ namespace {
 constexpr int buttonSize = 56;
 constexpr int margin = 16;
 constexpr int step = 64;
+static_assert(margin + buttonSize == FloatingMultiActionsButton::reservedHeight);
 const QColor pink = QColor::fromRgba(0xFFE91C63);
 
 const QEasingCurve& fastOutSlowIn()
@@ -72,7 +73,9 @@ FloatingMultiActionsButton::FloatingMultiActionsButton(
             auto* item = new InkWellT(
                 pill,
                 [this, run] {
-                    toggle();
+                    // A dialog the action opens takes a picture of the window below it: the
+                    // list is gone from it, not caught half way through closing.
+                    closeAtOnce();
                     if (run)
                         run();
                 },
@@ -110,6 +113,15 @@ void FloatingMultiActionsButton::toggle()
     open_ = !open_;
     forward_ = open_;
     animation_.start();
+    relayout();
+}
+
+void FloatingMultiActionsButton::closeAtOnce()
+{
+    open_ = false;
+    forward_ = false;
+    animation_.stop();
+    progress_ = 0;
     relayout();
 }
 

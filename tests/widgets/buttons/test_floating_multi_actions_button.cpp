@@ -99,6 +99,10 @@ private Q_SLOTS:
         WidgetTestWindow::click(w.find<QWidget>(QStringLiteral("tid_second")));
         QVERIFY(!fab->isOpen());
         QCOMPARE(ran, QStringList { QStringLiteral("tid_second") });
+        // The list went at once, before the action opened anything over the page: no label is
+        // left half faded for a dialog's picture of the window.
+        QCOMPARE(fab->progress(), 0.0);
+        QVERIFY(!first->isVisible() && !second->isVisible());
 
         WidgetTestWindow::click(w.find<QWidget>(QStringLiteral("floating_action_button")));
         WidgetTestWindow::click(w.find<QWidget>(QStringLiteral("floating_action_close")));
