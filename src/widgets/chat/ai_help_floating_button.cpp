@@ -3,9 +3,12 @@
 #include "foundation/loc_key.h"
 #include "foundation/toast_type.h"
 #include "services/desktop_crisp_bridge.h"
+#include "widgets/buttons/button_styles.h"
 #include "widgets/chat/overlay_chat_window.h"
 #include "widgets/chat/unread_ai_help_messages_badge.h"
+#include "widgets/dialogs/mobile_confirm_dialog.h"
 #include "widgets/images/image_u.h"
+#include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/toast_presenter.h"
 #include "widgets/state/testable_wrapper.h"
 
@@ -14,7 +17,9 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QInputMethod>
+#include <QPointer>
 #include <QPushButton>
+#include <QVariantMap>
 
 namespace zentavo {
 
@@ -73,15 +78,53 @@ void AIHelpFloatingButton::desktopView()
     // A build without the chat's settings has no chat to open: the press is answered, not
     // swallowed.
     if (!DesktopCrispBridge::isEnabled()) {
-        ToastPresenter::showTopStyledToast(ToastPresenter::Options {
-            .text = LocKey(QStringLiteral("global"), QStringLiteral("help_chat_unavailable")).text(),
-            .type = ToastType::INFO,
-        });
+        if (offersReport(target_)) {
+            showChatUnavailable();
+        } else {
+            ToastPresenter::showTopStyledToast(ToastPresenter::Options {
+                .text = LocKey(QStringLiteral("global"), QStringLiteral("help_chat_unavailable")).text(),
+                .type = ToastType::INFO,
+            });
+        }
         return;
     }
     DesktopCrispBridge::setSessionString(helpTargetScreenName(target_));
     OverlayChatWindow window(this);
     DesktopCrispBridge::openChat(window);
+}
+
+bool AIHelpFloatingButton::offersReport(HelpTargetScreen target)
+{
+    return target == HelpTargetScreen::ParentDashboard;
+}
+
+void AIHelpFloatingButton::showChatUnavailable()
+{
+    const LocKey report(QStringLiteral("ideas_issues_view"), QStringLiteral("report_an_issue"));
+    auto* dialog = new MobileConfirmDialog(MobileConfirmDialog::Params {
+        .title = LocKey(QStringLiteral("global"), QStringLiteral("help")).text(),
+        .message = LocKey(QStringLiteral("global"), QStringLiteral("help_chat_unavailable")).text()
+            + QStringLiteral("\n\n")
+            + LocKey(QStringLiteral("global"), QStringLiteral("help_report_instead")).text(),
+        .submitButton
+        = MobileConfirmDialog::SubmitButton { .label = report.text(), .style = ButtonStyles::PRIMARY() },
+        .cancelText = LocKey(QStringLiteral("global"), QStringLiteral("close")).text(),
+        .submitTestId = report.joinedKey(),
+    });
+    dialog->setObjectName(QStringLiteral("help_chat_unavailable"));
+    const QPointer<QWidget> context(this);
+    AsyncAction openReport = [context]() -> QCoro::Task<Outcome<void>> {
+        if (context) {
+            const QVariantMap bug { { QStringLiteral("type"), QStringLiteral("BUG") } };
+            co_await ScreenOpeners::shared().openView(
+                context, QStringLiteral("ReportIssueDialog"), bug, ScreenOpeners::Presentation::popup);
+        }
+        co_return Outcome<void>::success();
+    };
+    static_cast<void>([](QWidget* on, MobileConfirmDialog* asked,
+                          AsyncAction onConfirm) -> QCoro::Task<void> {
+        static_cast<void>(co_await MobileConfirmDialog::showConfirmDialog(on, asked, std::move(onConfirm)));
+    }(this, dialog, std::move(openReport)));
 }
 
 void AIHelpFloatingButton::didChangeMetrics(int bottomInset)
