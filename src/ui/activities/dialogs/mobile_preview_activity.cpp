@@ -586,8 +586,11 @@ QWidget* MobilePreviewActivity::assigneeChips(const QList<Avatar>& assigned) con
     for (const Avatar& avatar : assigned) {
         auto* chip = new QFrame;
         chip->setObjectName(QStringLiteral("tid_assigned_user_") + avatar.name());
-        chip->setStyleSheet(QStringLiteral("QFrame { background: %1; border-radius: 12px; }")
-                                .arg(KitPalette::color(KitPalette::softOutline).name()));
+        // The chip's own pill only: its name is a frame too.
+        chip->setProperty("assigneeChip", true);
+        chip->setStyleSheet(
+            QStringLiteral("QFrame[assigneeChip=\"true\"] { background: %1; border-radius: 12px; }")
+                .arg(KitPalette::color(KitPalette::softOutline).name()));
         auto* chipRow = new QHBoxLayout(chip);
         chipRow->setContentsMargins(4, 2, 10, 2);
         chipRow->setSpacing(6);
