@@ -152,7 +152,9 @@ QWidget* ActivityTableCells::rewardCell(const Activity& activity, TimeService& t
     auto* cell = new QWidget(parent);
     auto* row = new QHBoxLayout(cell);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new ActivityRewards(activity, RewardSizeEnum::SMALL, false, time));
+    // At its own height in the middle of the row: stretched to a tall row, its amounts became
+    // tall capsules.
+    row->addWidget(new ActivityRewards(activity, RewardSizeEnum::SMALL, false, time), 0, Qt::AlignVCenter);
     row->addStretch(1);
     return cell;
 }
