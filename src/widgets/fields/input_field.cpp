@@ -1,5 +1,6 @@
 #include "widgets/fields/input_field.h"
 
+#include "widgets/fields/error_line_reveal.h"
 #include "widgets/fields/focus_node.h"
 #include "widgets/fields/formatter_validator.h"
 #include "widgets/fields/text_edit_binding.h"
@@ -503,6 +504,8 @@ void InputField::showError()
     const std::optional<QString> shown = shownError();
     errorLabel_->setText(shown.value_or(QString()));
     errorLabel_->setVisible(shown.has_value());
+    if (shown)
+        ErrorLineReveal::shown(errorLabel_);
     refreshLook();
 }
 

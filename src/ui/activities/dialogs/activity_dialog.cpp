@@ -36,6 +36,7 @@
 #include "widgets/dialogs/basic_dialog_head.h"
 #include "widgets/dialogs/image_picker_dialog.h"
 #include "widgets/dialogs/mobile_confirm_dialog.h"
+#include "widgets/fields/error_line_reveal.h"
 #include "widgets/fields/text_editing_controller.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/blurred_popup.h"
@@ -790,6 +791,8 @@ bool ActivityDialog::isValidForm()
         assignError_ = assignError;
         rewardError_ = rewardError;
     });
+    // The reward's message sits at the form's end, out of view in a scrolled editor.
+    ErrorLineReveal::revealFirstIn(this);
     return false;
 }
 

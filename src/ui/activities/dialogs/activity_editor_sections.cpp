@@ -4,6 +4,7 @@
 #include "foundation/loc_key.h"
 #include "model/friendly_token_gems.h"
 #include "widgets/buttons/styled_section_button.h"
+#include "widgets/fields/error_line_reveal.h"
 #include "widgets/fields/localisation_key_field.h"
 #include "widgets/fields/markdown_form_field_new.h"
 #include "widgets/fields/multi_dropdown_field.h"
@@ -252,6 +253,7 @@ QWidget* ActivityEditorSections::errorLine(const QString& id, const QString& tex
     label->setObjectName(id);
     label->setWordWrap(true);
     KitTextStyle::regular(13, KitPalette::color(KitPalette::errorRed)).applyTo(label);
+    ErrorLineReveal::mark(label);
     return label;
 }
 
