@@ -382,8 +382,10 @@ QList<QWidget*> GoalsScreenMobileWeb::goalRow(const Goal& goal, QWidget* parent)
     auto* nameRow = new QHBoxLayout(nameCell);
     nameRow->setContentsMargins(0, 0, 0, 0);
     nameRow->setSpacing(4);
-    auto* picture = new ActivityImageWidgetNew(
-        ActivityImageWidgetNew::Params { .image = goal.fields().img, .borderRadius = 12, .noBorder = true });
+    auto* picture = new ActivityImageWidgetNew(ActivityImageWidgetNew::Params { .image = goal.fields().img,
+        .art = PlaceholderArt::Kind::goal,
+        .borderRadius = 12,
+        .noBorder = true });
     picture->setFixedSize(rowPictureSide, rowPictureSide);
     nameRow->addWidget(picture);
     auto* name = new MarkdownText(MarkdownText::Params { .text = goal.displayName(),
@@ -414,8 +416,10 @@ QWidget* GoalsScreenMobileWeb::goalCard(const Goal& goal, QWidget* parent)
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(8);
-    auto* picture = new ActivityImageWidgetNew(
-        ActivityImageWidgetNew::Params { .image = goal.fields().img, .borderRadius = 16, .noBorder = true });
+    auto* picture = new ActivityImageWidgetNew(ActivityImageWidgetNew::Params { .image = goal.fields().img,
+        .art = PlaceholderArt::Kind::goal,
+        .borderRadius = 16,
+        .noBorder = true });
     picture->setFixedSize(cardPictureSide, cardPictureSide);
     row->addWidget(goalsFaded(picture, soldOut), 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
@@ -525,8 +529,10 @@ QList<QWidget*> GoalsScreenMobileWeb::unlockedGoalRow(const UnlockedGoal& goal, 
     auto* nameRow = new QHBoxLayout(nameCell);
     nameRow->setContentsMargins(0, 0, 0, 0);
     nameRow->setSpacing(4);
-    auto* picture = new ActivityImageWidgetNew(
-        ActivityImageWidgetNew::Params { .image = goal.fields().img, .borderRadius = 12, .noBorder = true });
+    auto* picture = new ActivityImageWidgetNew(ActivityImageWidgetNew::Params { .image = goal.fields().img,
+        .art = PlaceholderArt::Kind::goal,
+        .borderRadius = 12,
+        .noBorder = true });
     picture->setFixedSize(rowPictureSide, rowPictureSide);
     nameRow->addWidget(picture);
     nameRow->addWidget(new MarkdownText(MarkdownText::Params { .text = goal.fields().name,

@@ -82,6 +82,7 @@ QWidget* ActivityTableCells::activityCell(const Activity& activity, const QList<
         scheduleMark = circle;
     }
     auto* picture = new ActivityImageWidgetNew({ .image = activity.instance().fields().img,
+                                                   .art = PlaceholderArt::Kind::activity,
                                                    .borderRadius = 8,
                                                    .isGrey = options.greyed,
                                                    .badge = scheduleMark },
@@ -116,8 +117,10 @@ QWidget* ActivityTableCells::templateCell(const ActivityTemplate& activityTempla
     auto* row = new QHBoxLayout(cell);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    auto* picture = new ActivityImageWidgetNew(
-        { .image = activityTemplate.templateInstance().fields().img, .borderRadius = 8 }, cell);
+    auto* picture = new ActivityImageWidgetNew({ .image = activityTemplate.templateInstance().fields().img,
+                                                   .art = PlaceholderArt::Kind::activity,
+                                                   .borderRadius = 8 },
+        cell);
     picture->setObjectName(QStringLiteral("activity_picture"));
     picture->setFixedSize(cellsPictureSize, cellsPictureSize);
     row->addWidget(picture, 0, Qt::AlignVCenter);

@@ -509,8 +509,8 @@ QWidget* ActivityDialog::rewardsWidget()
             auto* line = new QWidget;
             auto* row = new QHBoxLayout(line);
             row->setContentsMargins(12, 2, 12, 2);
-            auto* tile = new ActivityPicture(
-                ActivityPicture::Params { .image = bonus.fields().img, .placeholderHeight = 18 });
+            auto* tile = new ActivityPicture(ActivityPicture::Params {
+                .image = bonus.fields().img, .art = PlaceholderArt::Kind::picture });
             tile->setFixedSize(32, 32);
             row->addWidget(tile);
             row->addWidget(new PlainLabel(bonus.displayName()), 1);

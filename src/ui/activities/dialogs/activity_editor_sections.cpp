@@ -99,7 +99,7 @@ QStringList ActivityEditorSections::smartIdsOf(const QList<Avatar>& avatars)
 
 QWidget* ActivityEditorSections::picture(const std::optional<QString>& image, std::function<void()> onEdit)
 {
-    ActivityImageWidgetNew::Params params { .image = image };
+    ActivityImageWidgetNew::Params params { .image = image, .art = PlaceholderArt::Kind::activity };
     if (onEdit) {
         params.action = std::make_pair(
             MaterialIconFont::icon(MaterialGlyph::edit, KitPalette::color(KitPalette::white)),

@@ -440,6 +440,7 @@ QWidget* MobilePreviewActivity::pictureBlock(const Activity& activity)
     const bool approved = activity.status() == ActivityStatusEnum::approved;
     auto* picture = new ActivityImageWidgetNew(ActivityImageWidgetNew::Params {
         .image = image && !image->isEmpty() ? image : std::nullopt,
+        .art = PlaceholderArt::Kind::activity,
         .isGrey = approved,
     });
     picture->setObjectName(QStringLiteral("tid_activity_picture"));
