@@ -140,6 +140,7 @@ private:
     QLabel* activityTokens_ = nullptr;
     QLabel* activityGems_ = nullptr;
     QWidget* addBonus_ = nullptr;
+    QLabel* noBonuses_ = nullptr;
     QLabel* timesLabel_ = nullptr;
     QLabel* tokensTimes_ = nullptr;
     QLabel* gemsTimes_ = nullptr;
