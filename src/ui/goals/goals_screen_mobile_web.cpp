@@ -162,6 +162,12 @@ GoalsScreenMobileWeb::GoalsScreenMobileWeb(
 GoalsScreenMobileWeb::~GoalsScreenMobileWeb()
 {
     dispose();
+    // The tables build their rows with this screen's lists: they go first, while the lists are
+    // still here, so no row is built from a screen that is half gone.
+    delete goalsPage_.data();
+    delete unlockedPage_.data();
+    goalsTable_ = nullptr;
+    unlockedTable_ = nullptr;
 }
 
 void GoalsScreenMobileWeb::dispose()

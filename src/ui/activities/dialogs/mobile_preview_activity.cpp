@@ -1015,7 +1015,8 @@ QCoro::Task<void> MobilePreviewActivity::onChangedChecklistItem(int index, std::
         shown_ = shown_->copyWith(Activity::Changes {
             .id = shown_->id(), .instance = shown_->instance().copyWith({ .checklist = checklist }) });
     };
-    updState([&] { showList(after); });
+    // By value: the turn that runs it may come after this frame has moved on.
+    updState([showList, after] { showList(after); });
     QPointer<MobilePreviewActivity> self(this);
     writingChecklist_ = true;
     const Outcome<void> written = co_await s_.dialogs.activities.update(id, fields);
@@ -1024,7 +1025,7 @@ QCoro::Task<void> MobilePreviewActivity::onChangedChecklistItem(int index, std::
     writingChecklist_ = false;
     if (!written.ok()) {
         ToastSink::show(errorText(written.error()), ToastType::ERROR);
-        updState([&] { showList(before); });
+        updState([showList, before] { showList(before); });
     }
 }
 
