@@ -241,8 +241,8 @@ QWidget* ChooseBonusesView::buildChoice()
     // The activity row.
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
-    auto* picture = new ActivityImageWidgetNew(
-        ActivityImageWidgetNew::Params { .image = activity.instance().fields().img });
+    auto* picture = new ActivityImageWidgetNew(ActivityImageWidgetNew::Params {
+        .image = activity.instance().fields().img, .art = PlaceholderArt::Kind::activity });
     picture->setFixedSize(54, 54);
     row->addWidget(picture);
     auto* nameColumn = new QVBoxLayout;
