@@ -8,6 +8,7 @@
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -114,6 +115,9 @@ void FloatingMultiActionsButton::toggle()
     forward_ = open_;
     animation_.start();
     relayout();
+    // Open, the list takes the keyboard for its Escape.
+    if (open_)
+        setFocus(Qt::PopupFocusReason);
 }
 
 void FloatingMultiActionsButton::closeAtOnce()
@@ -180,6 +184,16 @@ void FloatingMultiActionsButton::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     painter.fillRect(rect(), QColor::fromRgbF(0, 0, 0, static_cast<float>(0.8 * progress_)));
+}
+
+void FloatingMultiActionsButton::keyPressEvent(QKeyEvent* event)
+{
+    if (open_ && event->key() == Qt::Key_Escape) {
+        event->accept();
+        toggle();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void FloatingMultiActionsButton::mouseReleaseEvent(QMouseEvent* event)

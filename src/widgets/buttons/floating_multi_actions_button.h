@@ -26,7 +26,7 @@ struct ActionData {
 
 // The round action button at the bottom right of a page, filling its parent. One action: a
 // single pink button for it. Two or more: a pink open button that shows, over a dark backdrop,
-// a column of labelled actions sliding up; tapping the backdrop closes the list, tapping an
+// a column of labelled actions sliding up; tapping the backdrop or Escape closes the list, tapping an
 // action closes it at once (what the action opens shows nothing of the list) and then runs only
 // that action. The companion sits at the bottom left.
 class FloatingMultiActionsButton : public QWidget {
@@ -54,6 +54,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void relayout();

@@ -109,6 +109,25 @@ private Q_SLOTS:
         QVERIFY(!fab->isOpen());
         QCOMPARE(ran.size(), 1);
     }
+
+    // The open list closes with Escape, as with its backdrop, running nothing.
+    void escapeClosesTheOpenList()
+    {
+        FakeClock clock;
+        WidgetTestWindow w;
+        QStringList ran;
+        auto* fab = new FloatingMultiActionsButton(
+            { action(QStringLiteral("tid_first"), &ran), action(QStringLiteral("tid_second"), &ran) });
+        auto* page = new ScaffoldFixed({ .body = new QWidget, .floatingActionButton = fab }, w.page());
+        page->resize(w.page()->size());
+        page->show();
+        WidgetTestWindow::settle();
+        WidgetTestWindow::click(w.find<QWidget>(QStringLiteral("floating_action_button")));
+        QVERIFY(fab->isOpen());
+        QTest::keyClick(w.window()->windowHandle(), Qt::Key_Escape);
+        QVERIFY(!fab->isOpen());
+        QVERIFY(ran.isEmpty());
+    }
 };
 
 QTEST_MAIN(TestFloatingMultiActionsButton)
