@@ -1,6 +1,7 @@
 #include "widgets/chat/ai_help_floating_button.h"
 
 #include "foundation/loc_key.h"
+#include "foundation/toast_sink.h"
 #include "foundation/toast_type.h"
 #include "services/desktop_crisp_bridge.h"
 #include "widgets/buttons/button_styles.h"
@@ -114,11 +115,19 @@ void AIHelpFloatingButton::showChatUnavailable()
     dialog->setObjectName(QStringLiteral("help_chat_unavailable"));
     const QPointer<QWidget> context(this);
     AsyncAction openReport = [context]() -> QCoro::Task<Outcome<void>> {
-        if (context) {
-            const QVariantMap bug { { QStringLiteral("type"), QStringLiteral("BUG") } };
-            co_await ScreenOpeners::shared().openView(
-                context, QStringLiteral("ReportIssueDialog"), bug, ScreenOpeners::Presentation::popup);
-        }
+        if (!context)
+            co_return Outcome<void>::success();
+        // As the ideas-and-issues board opens it, and thanked as it thanks.
+        const QVariantMap bug { { QStringLiteral("type"), QStringLiteral("BUG") } };
+        const QString view = QStringLiteral("ReportIssueDialog");
+        // Named before the await: GCC 12 destroys temporaries of an awaited call twice.
+        QCoro::Task<std::optional<QVariant>> opening
+            = ScreenOpeners::shared().openView(context, view, bug, ScreenOpeners::Presentation::modalSheet);
+        const std::optional<QVariant> filed = co_await std::move(opening);
+        if (filed && filed->toBool())
+            ToastSink::show(
+                LocKey(QStringLiteral("global"), QStringLiteral("thank_you_for_reporting_issue")).text(),
+                ToastType::SUCCESS);
         co_return Outcome<void>::success();
     };
     static_cast<void>([](QWidget* on, MobileConfirmDialog* asked,
