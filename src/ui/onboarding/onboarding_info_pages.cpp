@@ -116,7 +116,8 @@ QWidget* testimonialsView(std::function<void()> openTestimonials)
         delete picture;
         QLabel* read = OnboardingTexts::subtitle(OnboardingTexts::text("testimonials_read_online"));
         read->setCursor(Qt::PointingHandCursor);
-        read->setWordWrap(true);
+        // One line: a wrapping label centred by its own width would be cut.
+        read->setWordWrap(false);
         QFont underlined = read->font();
         underlined.setUnderline(true);
         read->setFont(underlined);

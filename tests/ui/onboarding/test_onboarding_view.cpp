@@ -269,6 +269,9 @@ private Q_SLOTS:
         QVERIFY(page);
         auto* link = page->findChild<QWidget*>(QStringLiteral("tid_testimonials_link"));
         QVERIFY(link && link->isVisible());
+        for (const QLabel* label : link->findChildren<QLabel*>())
+            QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()),
+                qPrintable(label->text() + QStringLiteral(": cut")));
         bool said = false;
         const QString words
             = LocKey(QStringLiteral("page_login"), QStringLiteral("testimonials_read_online")).text();
