@@ -429,6 +429,11 @@ void ChildGoalsScreenMobileWeb::refreshGoals()
         delete item->layout();
         delete item;
     }
+    if (goals_->isEmpty()) {
+        // Nothing to save up for yet: the page says so, and who can change that.
+        goalsGrid_->addWidget(noGoalsYet());
+        return;
+    }
     auto* grid = new QWidget;
     auto* layout = new QGridLayout(grid);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -446,6 +451,29 @@ void ChildGoalsScreenMobileWeb::refreshGoals()
     }
     goalsGrid_->addWidget(grid);
     goalsGrid_->addStretch(1);
+}
+
+QWidget* ChildGoalsScreenMobileWeb::noGoalsYet()
+{
+    auto* empty = new QWidget;
+    empty->setObjectName(QStringLiteral("no_goals_yet"));
+    auto* column = new QVBoxLayout(empty);
+    column->setSpacing(12);
+    column->addStretch(1);
+    auto* picture = new PlainLabel;
+    picture->setPixmap(ImageU::pixmap(goalsEmptyPicture, ImageOptions { .width = goalsEmptyPictureWidth }));
+    column->addWidget(picture, 0, Qt::AlignCenter);
+    auto* title = new PlainLabel(goalsText("page_goal", "no_goals_yet"));
+    title->setAlignment(Qt::AlignCenter);
+    KitTextStyle::boldFace(18, KitPalette::color(KitPalette::darkText)).applyTo(title);
+    column->addWidget(title);
+    auto* how = new PlainLabel(goalsText("page_goal", "no_goals_yet_child"));
+    how->setAlignment(Qt::AlignCenter);
+    how->setWordWrap(true);
+    KitTextStyle::regular(16, KitPalette::color(KitPalette::darkText)).applyTo(how);
+    column->addWidget(how);
+    column->addStretch(2);
+    return empty;
 }
 
 void ChildGoalsScreenMobileWeb::preview(const Goal& goal)

@@ -70,6 +70,8 @@ private:
     QWidget* goalsPage();
     QWidget* unlockedPage();
     void refreshGoals();
+    // The goals tab without a goal for the child.
+    QWidget* noGoalsYet();
     void refreshUnlocked();
     void preview(const Goal& goal);
 

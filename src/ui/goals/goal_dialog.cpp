@@ -318,6 +318,7 @@ QWidget* GoalDialog::pictureBlock()
     QPointer<GoalDialog> self(this);
     auto* picture = new ActivityImageWidgetNew(ActivityImageWidgetNew::Params {
         .image = goal_.fields().img,
+        .art = PlaceholderArt::Kind::goal,
         .borderRadius = 16,
         .action
         = std::make_pair(MaterialIconFont::icon(MaterialGlyph::edit, KitPalette::color(KitPalette::white)),

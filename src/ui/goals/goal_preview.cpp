@@ -202,7 +202,8 @@ QWidget* GoalPreview::desktopView()
     bodyColumn->setSpacing(12);
     auto* top = new QHBoxLayout;
     top->setSpacing(16);
-    auto* picture = new ActivityImageWidgetNew({ .image = goal_.fields().img, .borderRadius = 16 });
+    auto* picture = new ActivityImageWidgetNew(
+        { .image = goal_.fields().img, .art = PlaceholderArt::Kind::goal, .borderRadius = 16 });
     picture->setFixedSize(previewPictureSide, previewPictureSide);
     top->addWidget(picture, 0, Qt::AlignTop);
     auto* side = new QVBoxLayout;

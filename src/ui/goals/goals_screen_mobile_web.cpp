@@ -162,6 +162,12 @@ GoalsScreenMobileWeb::GoalsScreenMobileWeb(
 GoalsScreenMobileWeb::~GoalsScreenMobileWeb()
 {
     dispose();
+    // The tables build their rows with this screen's lists: they go first, while the lists are
+    // still here, so no row is built from a screen that is half gone.
+    delete goalsPage_.data();
+    delete unlockedPage_.data();
+    goalsTable_ = nullptr;
+    unlockedTable_ = nullptr;
 }
 
 void GoalsScreenMobileWeb::dispose()
@@ -382,8 +388,10 @@ QList<QWidget*> GoalsScreenMobileWeb::goalRow(const Goal& goal, QWidget* parent)
     auto* nameRow = new QHBoxLayout(nameCell);
     nameRow->setContentsMargins(0, 0, 0, 0);
     nameRow->setSpacing(4);
-    auto* picture = new ActivityImageWidgetNew(
-        ActivityImageWidgetNew::Params { .image = goal.fields().img, .borderRadius = 12, .noBorder = true });
+    auto* picture = new ActivityImageWidgetNew(ActivityImageWidgetNew::Params { .image = goal.fields().img,
+        .art = PlaceholderArt::Kind::goal,
+        .borderRadius = 12,
+        .noBorder = true });
     picture->setFixedSize(rowPictureSide, rowPictureSide);
     nameRow->addWidget(picture);
     auto* name = new MarkdownText(MarkdownText::Params { .text = goal.displayName(),
@@ -415,8 +423,10 @@ QWidget* GoalsScreenMobileWeb::goalCard(const Goal& goal, QWidget* parent)
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(8);
-    auto* picture = new ActivityImageWidgetNew(
-        ActivityImageWidgetNew::Params { .image = goal.fields().img, .borderRadius = 16, .noBorder = true });
+    auto* picture = new ActivityImageWidgetNew(ActivityImageWidgetNew::Params { .image = goal.fields().img,
+        .art = PlaceholderArt::Kind::goal,
+        .borderRadius = 16,
+        .noBorder = true });
     picture->setFixedSize(cardPictureSide, cardPictureSide);
     row->addWidget(goalsFaded(picture, soldOut), 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
@@ -527,8 +537,10 @@ QList<QWidget*> GoalsScreenMobileWeb::unlockedGoalRow(const UnlockedGoal& goal, 
     auto* nameRow = new QHBoxLayout(nameCell);
     nameRow->setContentsMargins(0, 0, 0, 0);
     nameRow->setSpacing(4);
-    auto* picture = new ActivityImageWidgetNew(
-        ActivityImageWidgetNew::Params { .image = goal.fields().img, .borderRadius = 12, .noBorder = true });
+    auto* picture = new ActivityImageWidgetNew(ActivityImageWidgetNew::Params { .image = goal.fields().img,
+        .art = PlaceholderArt::Kind::goal,
+        .borderRadius = 12,
+        .noBorder = true });
     picture->setFixedSize(rowPictureSide, rowPictureSide);
     nameRow->addWidget(picture);
     nameRow->addWidget(new MarkdownText(MarkdownText::Params { .text = goal.fields().name,

@@ -56,7 +56,8 @@ UnlockGoalConfirmationDialog::UnlockGoalConfirmationDialog(Goal goal, double gem
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 0, 16, 16);
     column->setSpacing(12);
-    auto* picture = new ActivityImageWidgetNew({ .image = goal_.fields().img, .borderRadius = 16 });
+    auto* picture = new ActivityImageWidgetNew(
+        { .image = goal_.fields().img, .art = PlaceholderArt::Kind::goal, .borderRadius = 16 });
     picture->setFixedSize(confirmPictureSide, confirmPictureSide);
     column->addWidget(picture, 0, Qt::AlignHCenter);
 

@@ -39,6 +39,8 @@
 #include "widgets/waiting/offline_widget.h"
 #include "widgets/waiting/waiting_screen.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -377,7 +379,10 @@ void DashboardScreenNew::buildFrame()
     column_ = new QWidget(body_);
     column_->setMaximumWidth(contentWidth);
     auto* columnLayout = new QVBoxLayout(column_);
-    columnLayout->setContentsMargins(0, gap, 0, 3 * gap);
+    // The floating buttons (help, actions) stand in their own strip at the bottom, below the side
+    // menu and the section: over them they would cover their last entries and rows.
+    columnLayout->setContentsMargins(
+        0, gap, 0, std::max(3 * gap, FloatingMultiActionsButton::reservedHeight + gap / 3));
     columnLayout->setSpacing(gap);
     columnLayout->addWidget(buildTopBar());
 

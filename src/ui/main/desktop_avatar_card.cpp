@@ -3,6 +3,7 @@
 #include "widgets/overlay/overlay_host.h"
 #include "widgets/theme/kit_palette.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -25,6 +26,9 @@ DesktopAvatarCard::DesktopAvatarCard(QWidget* button, QWidget* content)
     if (OverlayHost* host = OverlayHost::ensure(button))
         host->add(this, OverlayHost::Layer::Floating);
     place();
+    // The keyboard comes with it, for its Escape.
+    setFocusPolicy(Qt::StrongFocus);
+    setFocus(Qt::PopupFocusReason);
 }
 
 DesktopAvatarCard::~DesktopAvatarCard()
@@ -45,6 +49,16 @@ void DesktopAvatarCard::mousePressEvent(QMouseEvent* event)
     if (!panel_->geometry().contains(event->position().toPoint()))
         Q_EMIT outsideTapped();
     event->accept();
+}
+
+void DesktopAvatarCard::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        Q_EMIT outsideTapped();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void DesktopAvatarCard::resizeEvent(QResizeEvent* event)

@@ -99,8 +99,10 @@ OnboardingActivitiesPage::OnboardingActivitiesPage(const OnboardingEntity& recor
                 auto* row = new QWidget;
                 auto* line = new QHBoxLayout(row);
                 line->setContentsMargins(0, 0, 0, 0);
-                auto* picture = new ActivityImageWidgetNew(ActivityImageWidgetNew::Params {
-                    .image = item.templateInstance().fields().img, .borderRadius = 8 });
+                auto* picture = new ActivityImageWidgetNew(
+                    ActivityImageWidgetNew::Params { .image = item.templateInstance().fields().img,
+                        .art = PlaceholderArt::Kind::activity,
+                        .borderRadius = 8 });
                 picture->setFixedSize(pictureSize, pictureSize);
                 line->addWidget(picture);
                 auto* texts = new QVBoxLayout;

@@ -15,6 +15,7 @@
 #include "ui/schedules/schedules_services.h"
 #include "widgets/buttons/text_button_t.h"
 #include "widgets/fields/checkbox_field.h"
+#include "widgets/fields/error_line_reveal.h"
 #include "widgets/fields/input_dropdown_field.h"
 #include "widgets/fields/multi_dropdown_field.h"
 #include "widgets/fields/tags_suggest.h"
@@ -309,6 +310,7 @@ void ManageActivityScheduleDialog::save()
     consequenceError_ = noDueTime ? std::nullopt : validateConcequnces(consequence_, slot_, chosenModes_);
     if (!dateOk || timeError_ || consequenceError_) {
         rebuildTime();
+        ErrorLineReveal::revealFirstIn(this);
         return;
     }
     const std::optional<CalendarTimeSlot> slot

@@ -26,6 +26,7 @@
 #include "widgets/sessions/session_status_look.h"
 #include "widgets/text/markdown_text.h"
 #include "widgets/text/plain_label.h"
+#include "widgets/theme/kit_icons.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
@@ -236,6 +237,21 @@ QWidget* SessionDetailDialog::header(const Session& session, QWidget* parent)
         box->setFixedHeight(52);
         row->addWidget(box);
     }
+    // The frame has no title row of its own: the header carries the dialog's close control.
+    QPointer<SessionDetailDialog> self(this);
+    row->addWidget(new ZtIconButton(
+        ZtIconButton::Params {
+            .icon = KitIcons::icon(KitIcons::Kind::Close, KitPalette::color(KitPalette::darkText)),
+            .onPressed =
+                [self] {
+                    if (self)
+                        BlurredPopup::close(self);
+                },
+            .tooltip = detailText("global", "close"),
+            .iconSize = 24,
+            .id = QStringLiteral("tid_close"),
+        },
+        bar));
     return bar;
 }
 

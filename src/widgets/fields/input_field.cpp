@@ -2,6 +2,7 @@
 
 #include "foundation/loc_key.h"
 #include "foundation/string_extensions.h"
+#include "widgets/fields/error_line_reveal.h"
 #include "widgets/fields/focus_node.h"
 #include "widgets/fields/formatter_validator.h"
 #include "widgets/fields/text_edit_binding.h"
@@ -505,6 +506,8 @@ std::optional<QString> InputField::shownError() const
 void InputField::showError()
 {
     showLine();
+    if (shownError())
+        ErrorLineReveal::shown(errorLabel_);
     refreshLook();
 }
 

@@ -36,6 +36,7 @@
 #include "widgets/dialogs/basic_dialog_head.h"
 #include "widgets/dialogs/image_picker_dialog.h"
 #include "widgets/dialogs/mobile_confirm_dialog.h"
+#include "widgets/fields/error_line_reveal.h"
 #include "widgets/fields/text_editing_controller.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/blurred_popup.h"
@@ -509,8 +510,8 @@ QWidget* ActivityDialog::rewardsWidget()
             auto* line = new QWidget;
             auto* row = new QHBoxLayout(line);
             row->setContentsMargins(12, 2, 12, 2);
-            auto* tile = new ActivityPicture(
-                ActivityPicture::Params { .image = bonus.fields().img, .placeholderHeight = 18 });
+            auto* tile = new ActivityPicture(ActivityPicture::Params {
+                .image = bonus.fields().img, .art = PlaceholderArt::Kind::picture });
             tile->setFixedSize(32, 32);
             row->addWidget(tile);
             row->addWidget(new PlainLabel(bonus.displayName()), 1);
@@ -791,6 +792,8 @@ bool ActivityDialog::isValidForm()
         assignError_ = assignError;
         rewardError_ = rewardError;
     });
+    // The reward's message sits at the form's end, out of view in a scrolled editor.
+    ErrorLineReveal::revealFirstIn(this);
     return false;
 }
 

@@ -241,8 +241,8 @@ QWidget* ChooseBonusesView::buildChoice()
     // The activity row.
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
-    auto* picture = new ActivityImageWidgetNew(
-        ActivityImageWidgetNew::Params { .image = activity.instance().fields().img });
+    auto* picture = new ActivityImageWidgetNew(ActivityImageWidgetNew::Params {
+        .image = activity.instance().fields().img, .art = PlaceholderArt::Kind::activity });
     picture->setFixedSize(54, 54);
     row->addWidget(picture);
     auto* nameColumn = new QVBoxLayout;
@@ -293,6 +293,14 @@ QWidget* ChooseBonusesView::buildChoice()
     grid_->setActivity(activity);
     tiles_->setBonuses(bonuses_, chosen_);
     holderColumn->addWidget(grid_);
+    // A family without bonuses still has its say: the activity counts with its own reward.
+    noBonuses_ = new PlainLabel(chooseText(choosePage, "no_bonuses_yet"));
+    noBonuses_->setObjectName(QStringLiteral("no_bonuses_yet"));
+    noBonuses_->setAlignment(Qt::AlignCenter);
+    noBonuses_->setWordWrap(true);
+    noBonuses_->setContentsMargins(24, 32, 24, 0);
+    KitTextStyle::regular(16, KitPalette::color(KitPalette::darkText)).applyTo(noBonuses_);
+    holderColumn->addWidget(noBonuses_);
     holderColumn->addStretch(1);
     scroll_->setWidget(holder);
     // On the sheet's white, not the window's grey.
@@ -469,6 +477,7 @@ void ChooseBonusesView::build()
     }
     stack_->setCurrentIndex(1);
     addBonus_->setVisible(isManager());
+    noBonuses_->setVisible(bonuses_.isEmpty());
     const bool approving
         = approveMode_ && isManager() && activity_->status() == ActivityStatusEnum::approval_required;
     if (approveMode_) {

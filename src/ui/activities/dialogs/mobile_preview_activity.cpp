@@ -442,6 +442,7 @@ QWidget* MobilePreviewActivity::pictureBlock(const Activity& activity)
     const bool approved = activity.status() == ActivityStatusEnum::approved;
     auto* picture = new ActivityImageWidgetNew(ActivityImageWidgetNew::Params {
         .image = image && !image->isEmpty() ? image : std::nullopt,
+        .art = PlaceholderArt::Kind::activity,
         .isGrey = approved,
     });
     picture->setObjectName(QStringLiteral("tid_activity_picture"));
@@ -588,8 +589,11 @@ QWidget* MobilePreviewActivity::assigneeChips(const QList<Avatar>& assigned) con
     for (const Avatar& avatar : assigned) {
         auto* chip = new QFrame;
         chip->setObjectName(QStringLiteral("tid_assigned_user_") + avatar.name());
-        chip->setStyleSheet(QStringLiteral("QFrame { background: %1; border-radius: 12px; }")
-                                .arg(KitPalette::color(KitPalette::softOutline).name()));
+        // The chip's own pill only: its name is a frame too.
+        chip->setProperty("assigneeChip", true);
+        chip->setStyleSheet(
+            QStringLiteral("QFrame[assigneeChip=\"true\"] { background: %1; border-radius: 12px; }")
+                .arg(KitPalette::color(KitPalette::softOutline).name()));
         auto* chipRow = new QHBoxLayout(chip);
         chipRow->setContentsMargins(4, 2, 10, 2);
         chipRow->setSpacing(6);
@@ -1013,7 +1017,8 @@ QCoro::Task<void> MobilePreviewActivity::onChangedChecklistItem(int index, std::
         shown_ = shown_->copyWith(Activity::Changes {
             .id = shown_->id(), .instance = shown_->instance().copyWith({ .checklist = checklist }) });
     };
-    updState([&] { showList(after); });
+    // By value: the turn that runs it may come after this frame has moved on.
+    updState([showList, after] { showList(after); });
     QPointer<MobilePreviewActivity> self(this);
     writingChecklist_ = true;
     const Outcome<void> written = co_await s_.dialogs.activities.update(id, fields);
@@ -1022,7 +1027,7 @@ QCoro::Task<void> MobilePreviewActivity::onChangedChecklistItem(int index, std::
     writingChecklist_ = false;
     if (!written.ok()) {
         ToastSink::show(errorText(written.error()), ToastType::ERROR);
-        updState([&] { showList(before); });
+        updState([showList, before] { showList(before); });
     }
 }
 
