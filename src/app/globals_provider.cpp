@@ -1,6 +1,5 @@
 #include "app/globals_provider.h"
 
-#include "app/child_dashboard_placeholder_pages.h"
 #include "ui/account_settings/account_settings_services.h"
 #include "ui/account_tools/account_tools_services.h"
 #include "ui/activities/activities_screen_services.h"
@@ -15,6 +14,7 @@
 #include "ui/automation/automation_services.h"
 #include "ui/avatars/avatars_services.h"
 #include "ui/bonuses_and_rewards/bonuses_and_rewards_services.h"
+#include "ui/child_dashboard/child_dashboard_pages.h"
 #include "ui/child_dashboard/child_dashboard_services.h"
 #include "ui/child_dashboard/child_goals_screen_mobile_web.h"
 #include "ui/child_dashboard/child_goals_services.h"
@@ -75,7 +75,6 @@
 #include <QLocale>
 
 #include "app/online_status_banner_source.h"
-#include "app/placeholder_screen_pages.h"
 #include "cloud/firebase_auth.h"
 #include "cloud/firebase_auth_provider_impl.h"
 #include "cloud/firebase_storage_provider_impl.h"
@@ -168,6 +167,7 @@
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/navigation/page_screen_openers.h"
+#include "widgets/navigation/screen_pages.h"
 #include "widgets/overlay/overlay_host.h"
 #include "widgets/overlay/snack_bar_service.h"
 #include "widgets/overlay/toast_presenter.h"
@@ -1171,11 +1171,10 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .log = s.get<LogService>(),
         });
     });
-    // The views kit widgets open (a chip's detail view, …); placeholders until their screens
-    // are built and registered here.
+    // The views kit widgets open (a chip's detail view, …).
     r.add<PageScreenOpeners>(
         [](const Scope& s) {
-            ScreenPages pages = placeholderScreenPages();
+            ScreenPages pages;
             pages.switchProfileView = [](const MobileSwitchProfileArgs& args) {
                 return std::make_unique<SwitchProfileView>(args);
             };
@@ -1227,11 +1226,10 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             if (ScreenOpeners::installed() == &openers)
                 ScreenOpeners::setShared(nullptr);
         });
-    // The child's dashboard and history; the views of other features are placeholders until
-    // those features exist.
+    // The child's dashboard and history, with the views of other features it shows or opens
+    // (the main screen adds the update notice).
     r.add<ChildDashboardServices>([](const Scope& s) {
-        // The other features' views that exist; the rest stay placeholders.
-        ChildDashboardPages pages = childDashboardPlaceholderPages();
+        ChildDashboardPages pages;
         const ActivityDialogsServices* dialogs = &s.get<ActivityDialogsServices>();
         pages.chooseBonusesView = [dialogs](const Activity& activity) {
             return std::make_unique<ChooseBonusesView>(
