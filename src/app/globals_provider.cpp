@@ -179,6 +179,8 @@
 #include <QCoreApplication>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace zentavo {
 
 namespace {
@@ -187,6 +189,23 @@ using Scope = ServiceRegistry::Scope;
 
 // The preferences entry of the one lock-out the unlock PIN and the quit code share.
 const QString quitGuardKey = QStringLiteral("quit_guard");
+
+// The picture picker the editors open over a picture: the gallery, the translation of a
+// search, the clock and the uploads, over the selection holder. Each call makes a new dialog,
+// which its caller shows and owns.
+std::function<ImagePickerDialog*(const std::optional<QString>&, const QString&)> picturePicker(const Scope& s)
+{
+    const ImagePickerDialog::Services picture {
+        .gallery = s.get<ImageGalleryService>(),
+        .translate = s.get<TranslateService>(),
+        .time = s.get<TimeService>(),
+        .uploads = s.get<ImageUploadUtils>(),
+    };
+    GlobalDataHolder* holder = &s.get<GlobalDataHolder>();
+    return [picture, holder](const std::optional<QString>& current, const QString& search) {
+        return new ImagePickerDialog(picture, current, search, holder);
+    };
+}
 
 } // namespace
 
@@ -946,13 +965,7 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
     });
     // The bonuses and rewards sections, their two editors and the picture picker of a bonus.
     r.add<BonusesAndRewardsServices>([](const Scope& s) {
-        ImagePickerDialog::Services picture {
-            .gallery = s.get<ImageGalleryService>(),
-            .translate = s.get<TranslateService>(),
-            .time = s.get<TimeService>(),
-            .uploads = s.get<ImageUploadUtils>(),
-        };
-        GlobalDataHolder* holder = &s.get<GlobalDataHolder>();
+        auto picker = picturePicker(s);
         return std::make_unique<BonusesAndRewardsServices>(BonusesAndRewardsServices {
             .hub = s.get<SelectedDependenciesService>(),
             .holder = s.get<GlobalDataHolder>(),
@@ -960,20 +973,12 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .bonuses = s.get<BonusService>(),
             .rewards = s.get<RewardService>(),
             .log = s.get<LogService>(),
-            .picker
-            = [picture, holder](const std::optional<QString>& current,
-                  const QString& search) { return new ImagePickerDialog(picture, current, search, holder); },
+            .picker = std::move(picker),
         });
     });
     // The goal editor, the child's goal preview and the unlock's confirmation and notice.
     r.add<GoalsServices>([](const Scope& s) {
-        ImagePickerDialog::Services picture {
-            .gallery = s.get<ImageGalleryService>(),
-            .translate = s.get<TranslateService>(),
-            .time = s.get<TimeService>(),
-            .uploads = s.get<ImageUploadUtils>(),
-        };
-        GlobalDataHolder* holder = &s.get<GlobalDataHolder>();
+        auto picker = picturePicker(s);
         return std::make_unique<GoalsServices>(GoalsServices {
             .hub = s.get<SelectedDependenciesService>(),
             .holder = s.get<GlobalDataHolder>(),
@@ -983,9 +988,7 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .gallery = s.get<ImageGalleryService>(),
             .stemmer = StemmerService::instance(),
             .time = s.get<TimeService>(),
-            .picker
-            = [picture, holder](const std::optional<QString>& current,
-                  const QString& search) { return new ImagePickerDialog(picture, current, search, holder); },
+            .picker = std::move(picker),
         });
     });
     // The staff console's testing page, its component demo and the web build's test runner.
@@ -1038,13 +1041,7 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
     // The activity and template editors: the catalogue, the action log, the rules, one store
     // batch per save, picture matching and the picture picker.
     r.add<ActivityEditorServices>([](const Scope& s) {
-        ImagePickerDialog::Services picture {
-            .gallery = s.get<ImageGalleryService>(),
-            .translate = s.get<TranslateService>(),
-            .time = s.get<TimeService>(),
-            .uploads = s.get<ImageUploadUtils>(),
-        };
-        GlobalDataHolder* holder = &s.get<GlobalDataHolder>();
+        auto picker = picturePicker(s);
         return std::make_unique<ActivityEditorServices>(ActivityEditorServices {
             .dialogs = s.get<ActivityDialogsServices>(),
             .templates = s.get<ActivityTemplateService>(),
@@ -1054,9 +1051,7 @@ void GlobalsProvider::registerServices(ServiceRegistry& r, const Inputs& in)
             .stemmer = StemmerService::instance(),
             .learningCards = s.get<LearningCardsService>(),
             .store = s.get<FirestoreProvider>(),
-            .picker
-            = [picture, holder](const std::optional<QString>& current,
-                  const QString& search) { return new ImagePickerDialog(picture, current, search, holder); },
+            .picker = std::move(picker),
         });
     });
     // The sign-in screen; the desktop root binds the sign-in state's follower once it has one.
