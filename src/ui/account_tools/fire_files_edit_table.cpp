@@ -10,6 +10,7 @@
 #include "widgets/dialogs/actions_dialog.h"
 #include "widgets/dialogs/enter_text_dialog.h"
 #include "widgets/dialogs/mobile_confirm_dialog.h"
+#include "widgets/layout/divider.h"
 #include "widgets/layout/lazy_card_grid.h"
 #include "widgets/overlay/overlay_host.h"
 #include "widgets/overlay/snack_bar_service.h"
@@ -64,10 +65,7 @@ FireFilesEditTable::FireFilesEditTable(const AccountToolsServices& services, QWi
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(8);
     column->addWidget(navigationBar());
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(QColor(KitPalette::border).name()));
-    column->addWidget(divider);
+    column->addWidget(new Divider({ .margin = 1 }, this));
     auto* body = new QWidget(this);
     stack_ = new QStackedLayout(body);
     auto* loadingPage = new QWidget(body);

@@ -13,6 +13,7 @@
 #include "ui/devices/devices_services.h"
 #include "widgets/fields/switch_field.h"
 #include "widgets/images/mode_image_widget.h"
+#include "widgets/layout/divider.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/state/testable_wrapper.h"
 #include "widgets/text/elided_label.h"
@@ -352,10 +353,7 @@ QWidget* DeviceModeTab::drawMode(const Profile& mode)
     });
     body->addWidget(more, 0, Qt::AlignLeft);
 
-    auto* divider = new QFrame(card);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(KitPalette::color(KitPalette::border).name()));
-    body->addWidget(divider);
+    body->addWidget(new Divider({ .margin = 1 }, card));
 
     // Locked while the mode is switched off for the family, or while another rule blocks it here.
     const bool elsewhere = isBlockedElsewhere(mode.id());

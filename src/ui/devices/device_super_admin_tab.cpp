@@ -24,6 +24,7 @@
 #include "widgets/fields/input_dropdown_field.h"
 #include "widgets/fields/input_field.h"
 #include "widgets/fields/switch_text_field.h"
+#include "widgets/layout/divider.h"
 #include "widgets/state/testable_wrapper.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/safe_link.h"
@@ -66,14 +67,6 @@ PlainLabel* adminTitle(const QString& words, QWidget* parent)
     auto* label = new PlainLabel(words, parent);
     KitTextStyle::boldFace(14, KitPalette::color(KitPalette::brandBlue)).applyTo(label);
     return label;
-}
-
-QFrame* adminDivider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color: %1;").arg(KitPalette::color(KitPalette::border).name()));
-    return line;
 }
 
 void adminReport(const Outcome<void>& outcome)
@@ -415,12 +408,12 @@ void DeviceSuperAdminTab::buildLogging()
     for (const auto& [key, value] : logging)
         keys.append(key);
     std::sort(keys.begin(), keys.end());
-    loggingRows_->addWidget(adminDivider(logging_));
+    loggingRows_->addWidget(new Divider({ .margin = 1 }, logging_));
     const QDateTime now = s_.time.dateTimeNow();
     for (int i = 0; i < keys.size(); ++i) {
         const QString& key = keys.at(i);
         if (i > 0)
-            loggingRows_->addWidget(adminDivider(logging_));
+            loggingRows_->addWidget(new Divider({ .margin = 1 }, logging_));
         const DocumentValue entry = logging.value(key);
         const DocumentMap fields = entry.isMap() ? entry.toMap() : DocumentMap {};
         const std::optional<Timestamp> end = ParsingUtils::parseDate(entry);
@@ -466,7 +459,7 @@ void DeviceSuperAdminTab::buildLogging()
         layout->addWidget(length, 4);
         loggingRows_->addWidget(row);
     }
-    loggingRows_->addWidget(adminDivider(logging_));
+    loggingRows_->addWidget(new Divider({ .margin = 1 }, logging_));
 }
 
 void DeviceSuperAdminTab::onChangedSelectedTime(qint64 seconds, const QString& key)

@@ -18,6 +18,7 @@
 #include "widgets/device/orvane_install.h"
 #include "widgets/fields/radio_field.h"
 #include "widgets/fields/switch_field.h"
+#include "widgets/layout/divider.h"
 #include "widgets/layout/styled_expandable_panel.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/text/plain_label.h"
@@ -82,14 +83,6 @@ QFrame* webTabBox(const QString& name, const QColor& fill, const QColor& border,
                              .arg(name, fill.name(QColor::HexArgb), border.name(QColor::HexArgb))
                              .arg(radius));
     return frame;
-}
-
-QWidget* webTabSeparator()
-{
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color:%1;").arg(KitPalette::color(KitPalette::border).name()));
-    return line;
 }
 
 std::shared_ptr<void> borrowedOwner()
@@ -408,11 +401,11 @@ QWidget* MobileModeWebTab::whereRulesWork()
     const qsizetype shown
         = listed.size() > shortDeviceList && !showAllDevices_ ? shortDeviceList : listed.size();
     for (qsizetype i = 0; i < shown; ++i) {
-        rows->addWidget(webTabSeparator());
+        rows->addWidget(new Divider({ .margin = 1 }));
         rows->addWidget(deviceRow(listed.at(i)));
     }
     if (listed.size() > shortDeviceList) {
-        rows->addWidget(webTabSeparator());
+        rows->addWidget(new Divider({ .margin = 1 }));
         const QString text = showAllDevices_
             ? webTabText("show_less")
             : StringExtensions::inject(webTabText("show_all_devices"), static_cast<int>(listed.size()));

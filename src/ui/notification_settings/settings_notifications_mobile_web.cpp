@@ -12,6 +12,7 @@
 #include "widgets/fields/date_time_field.h"
 #include "widgets/fields/duration_field.h"
 #include "widgets/fields/switch_field.h"
+#include "widgets/layout/divider.h"
 #include "widgets/text/advanced_tooltip.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
@@ -167,11 +168,7 @@ QWidget* SettingsNotificationsMobileWeb::card(
     column->addWidget(heading);
     column->addSpacing(8);
     for (QWidget* each : rows) {
-        auto* divider = new QFrame(box);
-        divider->setFixedHeight(1);
-        divider->setStyleSheet(QStringLiteral("background: %1; border: none;")
-                                   .arg(KitPalette::color(KitPalette::border).name()));
-        column->addWidget(divider);
+        column->addWidget(new Divider(box));
         each->setParent(box);
         column->addWidget(each);
     }
