@@ -25,6 +25,7 @@
 #include "widgets/fields/input_field.h"
 #include "widgets/fields/switch_text_field.h"
 #include "widgets/layout/divider.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/state/testable_wrapper.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/safe_link.h"
@@ -39,7 +40,6 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -85,13 +85,8 @@ DeviceSuperAdminTab::DeviceSuperAdminTab(const DevicesServices& services, QStrin
     setObjectName(QStringLiteral("DeviceSuperAdminTab"));
     // The popup gives its tabs the room of a phone screen at least; the lists scroll within.
     setMinimumHeight(minimumTabHeight);
-    stack_ = new QStackedLayout(this);
-    auto* spinnerBox = new QWidget(this);
-    auto* centre = new QVBoxLayout(spinnerBox);
-    auto* spinner = new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), 50, spinnerBox);
-    spinner->setObjectName(QStringLiteral("spinner"));
-    centre->addWidget(spinner, 0, Qt::AlignCenter);
-    stack_->addWidget(spinnerBox);
+    frame_ = ScreenFrame::filling(this);
+    frame_->spinner()->setObjectName(QStringLiteral("spinner"));
 
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -222,7 +217,7 @@ DeviceSuperAdminTab::DeviceSuperAdminTab(const DevicesServices& services, QStrin
     column->addWidget(ignore_);
     column->addStretch(1);
     scroll->setWidget(content);
-    stack_->addWidget(scroll);
+    frame_->addContent(scroll);
 }
 
 DeviceSuperAdminTab::~DeviceSuperAdminTab()
@@ -346,10 +341,10 @@ QString DeviceSuperAdminTab::fullAccountWebUrl() const
 void DeviceSuperAdminTab::build()
 {
     if (!initialised() || !device_) {
-        stack_->setCurrentIndex(0);
+        frame_->showLoading();
         return;
     }
-    stack_->setCurrentIndex(1);
+    frame_->showContent();
     const Device& device = *device_;
     accountId_->setText(accountIdText());
     const bool console = !BuildEnvironment::cloudConsoleBaseUrl().isEmpty();
