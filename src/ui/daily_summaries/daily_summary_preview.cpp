@@ -16,6 +16,7 @@
 #include "widgets/buttons/ink_well_t.h"
 #include "widgets/images/avatar_image_widget_new.h"
 #include "widgets/images/image_u.h"
+#include "widgets/layout/divider.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_icons.h"
@@ -110,11 +111,7 @@ DailySummaryPreview::DailySummaryPreview(
     connect(this, &DailySummaryPreview::closeRequested, this, [this] { BlurredPopup::close(this); });
     head->addWidget(close);
     column->addLayout(head);
-    auto* divider = new QFrame(this);
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(
-        QStringLiteral("background:%1;").arg(KitPalette::color(KitPalette::border).name()));
-    column->addWidget(divider);
+    column->addWidget(new Divider(this));
 
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);

@@ -13,6 +13,7 @@
 #include "widgets/dialogs/dialog_metrics.h"
 #include "widgets/goals/goal_unlock_sequence.h"
 #include "widgets/images/activity_image_widget_new.h"
+#include "widgets/layout/divider.h"
 #include "widgets/media/speeker.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/text/markdown_text.h"
@@ -191,10 +192,7 @@ QWidget* GoalPreview::desktopView()
     close->setObjectName(QStringLiteral("activity_preview_close"));
     head->addWidget(close);
     column->addLayout(head);
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(KitPalette::color(KitPalette::border).name()));
-    column->addWidget(divider);
+    column->addWidget(new Divider({ .margin = 1 }));
 
     auto* body = new QWidget;
     auto* bodyColumn = new QVBoxLayout(body);

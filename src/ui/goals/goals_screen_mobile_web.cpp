@@ -16,6 +16,7 @@
 #include "widgets/images/avatar_image_widget_new.h"
 #include "widgets/images/image_u.h"
 #include "widgets/layout/material_tabs_new.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/layout/ui_extension.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/table/advanced_table_widget.h"
@@ -24,13 +25,11 @@
 #include "widgets/theme/kit_icons.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
-#include "widgets/waiting/spinner_widget.h"
 
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -38,7 +37,6 @@
 namespace zentavo {
 
 namespace {
-constexpr int screenSpinnerSize = 50;
 constexpr int rowPictureSide = 48;
 constexpr int cardPictureSide = 88;
 constexpr int emptyPictureWidth = 200;
@@ -151,12 +149,7 @@ GoalsScreenMobileWeb::GoalsScreenMobileWeb(
     , tab_(initialTab_)
 {
     setObjectName(QStringLiteral("GoalsScreenMobileWeb"));
-    pages_ = new QStackedLayout(this);
-    auto* loading = new QWidget;
-    auto* centre = new QVBoxLayout(loading);
-    centre->addWidget(
-        new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), screenSpinnerSize), 0, Qt::AlignCenter);
-    pages_->addWidget(loading);
+    frame_ = ScreenFrame::filling(this);
 }
 
 GoalsScreenMobileWeb::~GoalsScreenMobileWeb()
@@ -207,7 +200,7 @@ void GoalsScreenMobileWeb::setArguments(std::optional<GoalsScreenArguments> argu
 
 bool GoalsScreenMobileWeb::showsContent() const
 {
-    return content_ && pages_->currentWidget() == content_;
+    return content_ && frame_->current() == content_;
 }
 
 QString GoalsScreenMobileWeb::childName(const QList<Avatar>& children, const QString& avatarId)
@@ -238,14 +231,14 @@ QList<Avatar> GoalsScreenMobileWeb::linkedChildren(const Goal& goal) const
 void GoalsScreenMobileWeb::build()
 {
     if (!initialised() || !children_) {
-        pages_->setCurrentIndex(0);
+        frame_->showLoading();
         return;
     }
     if (!content_) {
         content_ = content();
-        pages_->addWidget(content_);
+        frame_->addContent(content_);
     }
-    pages_->setCurrentWidget(content_);
+    frame_->showContent(content_);
 }
 
 QWidget* GoalsScreenMobileWeb::content()

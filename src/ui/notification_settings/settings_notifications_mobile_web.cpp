@@ -12,6 +12,8 @@
 #include "widgets/fields/date_time_field.h"
 #include "widgets/fields/duration_field.h"
 #include "widgets/fields/switch_field.h"
+#include "widgets/layout/divider.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/text/advanced_tooltip.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
@@ -22,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace zentavo {
@@ -55,13 +56,8 @@ SettingsNotificationsMobileWeb::SettingsNotificationsMobileWeb(
     , avatarId_(std::move(avatarId))
 {
     setObjectName(QStringLiteral("SettingsNotificationsMobileWeb"));
-    stack_ = new QStackedLayout(this);
-    spinner_ = new QWidget(this);
-    auto* spinnerColumn = new QVBoxLayout(spinner_);
-    auto* spinner = new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), 50, spinner_);
-    spinner->setObjectName(QStringLiteral("notification_settings_loading"));
-    spinnerColumn->addWidget(spinner, 0, Qt::AlignCenter);
-    stack_->addWidget(spinner_);
+    frame_ = ScreenFrame::filling(this);
+    frame_->spinner()->setObjectName(QStringLiteral("notification_settings_loading"));
     HubStreams& streams = s_.hub.streams();
     streams.listOfAvatars.listen(this, [this](const std::optional<QList<Avatar>>& avatars) {
         if (listening_)
@@ -116,12 +112,12 @@ void SettingsNotificationsMobileWeb::findUser()
 void SettingsNotificationsMobileWeb::render()
 {
     if (loading()) {
-        stack_->setCurrentWidget(spinner_);
+        frame_->showLoading();
         return;
     }
     // The controls are made anew from the held documents: each delivery shows what is stored.
     if (content_) {
-        stack_->removeWidget(content_);
+        frame_->removeContent(content_);
         content_->deleteLater();
     }
     auto* scroll = new QScrollArea(this);
@@ -146,8 +142,7 @@ void SettingsNotificationsMobileWeb::render()
     cards->addStretch(1);
     scroll->setWidget(column);
     content_ = scroll;
-    stack_->addWidget(content_);
-    stack_->setCurrentWidget(content_);
+    frame_->showContent(content_);
 }
 
 QWidget* SettingsNotificationsMobileWeb::card(
@@ -167,11 +162,7 @@ QWidget* SettingsNotificationsMobileWeb::card(
     column->addWidget(heading);
     column->addSpacing(8);
     for (QWidget* each : rows) {
-        auto* divider = new QFrame(box);
-        divider->setFixedHeight(1);
-        divider->setStyleSheet(QStringLiteral("background: %1; border: none;")
-                                   .arg(KitPalette::color(KitPalette::border).name()));
-        column->addWidget(divider);
+        column->addWidget(new Divider(box));
         each->setParent(box);
         column->addWidget(each);
     }

@@ -24,6 +24,7 @@
 #include "widgets/fields/input_field.h"
 #include "widgets/fields/markdown_form_field_new.h"
 #include "widgets/fields/tags_suggest.h"
+#include "widgets/layout/divider.h"
 #include "widgets/media/media_widget.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/state/async_action.h"
@@ -130,11 +131,7 @@ ReportIssuePreview::ReportIssuePreview(const ReportIssueServices& services, QStr
         },
         this));
     column->addLayout(head);
-    auto* divider = new QFrame(this);
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(
-        QStringLiteral("background:%1;").arg(KitPalette::color(KitPalette::border).name()));
-    column->addWidget(divider);
+    column->addWidget(new Divider(this));
 
     auto* spinner = new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), 50, this);
     spinner->setObjectName(QStringLiteral("report_issue_preview_loading"));

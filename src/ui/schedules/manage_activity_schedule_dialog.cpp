@@ -21,6 +21,7 @@
 #include "widgets/fields/tags_suggest.h"
 #include "widgets/fields/time_field.h"
 #include "widgets/images/mode_image_widget.h"
+#include "widgets/layout/divider.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/text/plain_label.h"
@@ -44,14 +45,6 @@ QString _loc(const char* key, const char* page = "manage_schedule_view")
 }
 
 const QString reminderDialog = QStringLiteral("ReminderDialog");
-
-QWidget* separator()
-{
-    auto* line = new QFrame;
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background:%1;").arg(KitPalette::color(KitPalette::border).name()));
-    return line;
-}
 
 // A time of day in seconds as the time field's "HH:mm:ss".
 QString fieldTime(qint64 seconds)
@@ -354,7 +347,7 @@ void ManageActivityScheduleDialog::rebuildTime()
     timeBox_->setVisible(schedule.has_value());
     if (!schedule)
         return;
-    timeLayout_->addWidget(separator());
+    timeLayout_->addWidget(new Divider());
     auto* head = new QHBoxLayout;
     head->addWidget(ScheduleParts::heading(_loc("set_time_title")), 1);
     if (!(slot_ == defaultSlot()) || timeType_ != ScheduleTimeType::DUE)
@@ -479,7 +472,7 @@ void ManageActivityScheduleDialog::rebuildReminders()
     reminderBox_->setVisible(date_->schedule().has_value());
     if (!date_->schedule())
         return;
-    reminderLayout_->addWidget(separator());
+    reminderLayout_->addWidget(new Divider());
     auto* head = new QHBoxLayout;
     head->addWidget(ScheduleParts::heading(_loc("set_reminder_title")), 1);
     if (!reminders_.isEmpty())

@@ -21,6 +21,7 @@
 #include "widgets/buttons/zt_icon_button.h"
 #include "widgets/images/activity_image_widget_new.h"
 #include "widgets/images/image_u.h"
+#include "widgets/layout/divider.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/text/markdown_text.h"
@@ -276,10 +277,7 @@ QWidget* ChooseBonusesView::buildChoice()
     addBonus_ = add;
     row->addWidget(add, 0, Qt::AlignVCenter);
     column->addLayout(row);
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(KitPalette::color(KitPalette::border).name()));
-    column->addWidget(divider);
+    column->addWidget(new Divider({ .margin = 1 }));
 
     // The grid, scrolling clear of the bottom panel.
     scroll_ = new QScrollArea;

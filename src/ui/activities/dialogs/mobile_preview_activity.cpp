@@ -31,6 +31,7 @@
 #include "widgets/fields/tags_suggest.h"
 #include "widgets/images/activity_image_widget_new.h"
 #include "widgets/images/avatar_image_widget_new.h"
+#include "widgets/layout/divider.h"
 #include "widgets/media/speeker.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/blurred_popup.h"
@@ -99,14 +100,6 @@ QLabel* previewLabel(const QString& text, int size, bool bold, QRgb colour)
           : KitTextStyle::regular(size, KitPalette::color(colour)))
         .applyTo(label);
     return label;
-}
-
-QFrame* previewDivider()
-{
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(KitPalette::color(KitPalette::border).name()));
-    return divider;
 }
 
 } // namespace
@@ -260,7 +253,7 @@ QWidget* MobilePreviewActivity::desktopView()
     column->setContentsMargins(20, 12, 20, 16);
     column->setSpacing(8);
     column->addWidget(titleRow());
-    column->addWidget(previewDivider());
+    column->addWidget(new Divider({ .margin = 1 }));
 
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("mobile_preview_activity_content"));
@@ -645,7 +638,7 @@ QWidget* MobilePreviewActivity::greyBox(const Activity& activity, const QList<Bo
     for (qsizetype i = 0; i < applied.size(); ++i) {
         column->addWidget(bonusRow(applied.at(i), activity));
         if (i + 1 < applied.size())
-            column->addWidget(previewDivider());
+            column->addWidget(new Divider({ .margin = 1 }));
     }
     const QList<ActivityInstance::CheckEntry>& checklist = activity.instance().checklist();
     for (qsizetype i = 0; i < checklist.size(); ++i)
