@@ -37,7 +37,9 @@ QLabel* explainerText(const QString& text, bool bold = false)
     font.setBold(bold);
     label->setFont(font);
     label->setWordWrap(!bold);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(KitPalette::color(KitPalette::darkText).name()));
+    QPalette labelInk = label->palette();
+    labelInk.setColor(QPalette::WindowText, KitPalette::color(KitPalette::darkText));
+    label->setPalette(labelInk);
     return label;
 }
 
