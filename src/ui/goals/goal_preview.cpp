@@ -14,6 +14,7 @@
 #include "widgets/goals/goal_unlock_sequence.h"
 #include "widgets/images/activity_image_widget_new.h"
 #include "widgets/layout/divider.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/media/speeker.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/text/markdown_text.h"
@@ -167,9 +168,8 @@ void GoalPreview::build()
 
 QWidget* GoalPreview::desktopView()
 {
-    auto* frame = new QFrame;
+    auto* frame = new RoundedBox(KitPalette::color(KitPalette::white), std::nullopt, 16);
     frame->setObjectName(QStringLiteral("goal_preview_frame"));
-    frame->setStyleSheet(QStringLiteral("#goal_preview_frame { background: white; border-radius: 16px; }"));
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(20, 12, 20, 20);
     column->setSpacing(12);
@@ -228,10 +228,8 @@ QWidget* GoalPreview::desktopView()
         description->setObjectName(QStringLiteral("tid_goal_description"));
         bodyColumn->addWidget(description);
     }
-    auto* hold = new QFrame;
+    auto* hold = new RoundedBox(KitPalette::withAlpha(KitPalette::orange, 0.1), std::nullopt, 8);
     hold->setObjectName(QStringLiteral("goal_hold_note"));
-    hold->setStyleSheet(QStringLiteral("#goal_hold_note { background: %1; border-radius: 8px; }")
-                            .arg(KitPalette::withAlpha(KitPalette::orange, 0.1).name(QColor::HexArgb)));
     auto* holdRow = new QHBoxLayout(hold);
     holdRow->setContentsMargins(12, 8, 12, 8);
     holdRow->addWidget(previewLabel(previewText("page_goal", "need_parent_approval")));

@@ -12,6 +12,7 @@
 #include "widgets/buttons/text_button_t.h"
 #include "widgets/dialogs/basic_dialog_headless_new.h"
 #include "widgets/images/activity_image_widget_new.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/media/speeker.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/text/markdown_text.h"
@@ -110,10 +111,8 @@ UnlockGoalConfirmationDialog::UnlockGoalConfirmationDialog(Goal goal, double gem
     });
     column->addWidget(unlock, 0, Qt::AlignHCenter);
 
-    auto* hold = new QFrame;
+    auto* hold = new RoundedBox(KitPalette::withAlpha(KitPalette::orange, 0.1), std::nullopt, 8);
     hold->setObjectName(QStringLiteral("goal_hold_note"));
-    hold->setStyleSheet(QStringLiteral("#goal_hold_note { background: %1; border-radius: 8px; }")
-                            .arg(KitPalette::withAlpha(KitPalette::orange, 0.1).name(QColor::HexArgb)));
     auto* holdRow = new QHBoxLayout(hold);
     holdRow->setContentsMargins(12, 8, 12, 8);
     auto* note = confirmLabel(QString::number(goal_.cost()) + QLatin1Char(' ')

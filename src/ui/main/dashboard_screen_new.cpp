@@ -23,6 +23,7 @@
 #include "widgets/chat/ai_help_floating_button.h"
 #include "widgets/images/avatar_image_widget_new.h"
 #include "widgets/images/image_u.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/navigation/desktop_router.h"
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
@@ -418,11 +419,9 @@ void DashboardScreenNew::buildFrame()
 
 QWidget* DashboardScreenNew::buildTopBar()
 {
-    auto* bar = new QFrame(column_);
+    auto* bar = new RoundedBox(QColor(KitPalette::brandBlue), std::nullopt, 16, column_);
     bar->setObjectName(QStringLiteral("parent_top_bar"));
     bar->setFixedHeight(topBarHeight);
-    bar->setStyleSheet(QStringLiteral("#parent_top_bar { background: %1; border-radius: 16px; }")
-                           .arg(QColor(KitPalette::brandBlue).name()));
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(gap, 0, gap, 0);
     row->setSpacing(gap);
@@ -435,8 +434,10 @@ QWidget* DashboardScreenNew::buildTopBar()
         bar));
     auto* divider = new QFrame(bar);
     divider->setFixedSize(1, 40);
-    divider->setStyleSheet(QStringLiteral("background: %1;")
-                               .arg(KitPalette::withAlpha(KitPalette::white, 0.5).name(QColor::HexArgb)));
+    QPalette dividerGround = divider->palette();
+    dividerGround.setColor(QPalette::Window, KitPalette::withAlpha(KitPalette::white, 0.5));
+    divider->setPalette(dividerGround);
+    divider->setAutoFillBackground(true);
     row->addWidget(divider);
 
     picture_ = new QWidget(bar);

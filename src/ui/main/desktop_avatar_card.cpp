@@ -1,5 +1,6 @@
 #include "ui/main/desktop_avatar_card.h"
 
+#include "widgets/layout/rounded_box.h"
 #include "widgets/overlay/overlay_host.h"
 #include "widgets/theme/kit_palette.h"
 
@@ -14,11 +15,10 @@ DesktopAvatarCard::DesktopAvatarCard(QWidget* button, QWidget* content)
     : button_(button)
 {
     setObjectName(QStringLiteral("desktop_avatar_card"));
-    panel_ = new QFrame(this);
+    panel_ = new RoundedBox(QColor(KitPalette::white), QColor(KitPalette::border), 16, this);
     panel_->setObjectName(QStringLiteral("desktop_avatar_card_panel"));
-    panel_->setStyleSheet(QStringLiteral("#desktop_avatar_card_panel { background: %1; border: 1px solid %2; "
-                                         "border-radius: 16px; }")
-                              .arg(QColor(KitPalette::white).name(), QColor(KitPalette::border).name()));
+    // The content starts inside the border.
+    panel_->setContentsMargins(1, 1, 1, 1);
     auto* layout = new QVBoxLayout(panel_);
     layout->setContentsMargins(12, 12, 12, 12);
     content->setParent(panel_);

@@ -13,6 +13,7 @@
 #include "widgets/fields/duration_field.h"
 #include "widgets/fields/switch_field.h"
 #include "widgets/layout/divider.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/layout/screen_frame.h"
 #include "widgets/text/advanced_tooltip.h"
 #include "widgets/text/plain_label.h"
@@ -148,12 +149,11 @@ void SettingsNotificationsMobileWeb::render()
 QWidget* SettingsNotificationsMobileWeb::card(
     const QString& title, const QString& id, const QList<QWidget*>& rows)
 {
-    auto* box = new QFrame;
+    auto* box
+        = new RoundedBox(KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border), 12);
     box->setObjectName(id);
-    box->setStyleSheet(
-        QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
-            .arg(id, KitPalette::color(KitPalette::white).name(),
-                KitPalette::color(KitPalette::border).name()));
+    // The rows start inside the border.
+    box->setContentsMargins(1, 1, 1, 1);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(0);

@@ -22,6 +22,7 @@
 #include "widgets/images/activity_image_widget_new.h"
 #include "widgets/images/image_u.h"
 #include "widgets/layout/divider.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/text/markdown_text.h"
@@ -307,10 +308,8 @@ QWidget* ChooseBonusesView::buildChoice()
     column->addWidget(scroll_, 1);
 
     // The bottom panel, floating over the grid's end.
-    auto* panel = new QFrame(page);
+    auto* panel = new RoundedBox(KitPalette::color(KitPalette::brandBlue), std::nullopt, 16, page);
     panel->setObjectName(QStringLiteral("choose_bonus_panel"));
-    panel->setStyleSheet(QStringLiteral("#choose_bonus_panel { background: %1; border-radius: 16px; }")
-                             .arg(KitPalette::color(KitPalette::brandBlue).name()));
     auto* panelColumn = new QVBoxLayout(panel);
     panelColumn->setContentsMargins(16, 12, 16, 16);
     panelColumn->setSpacing(10);
@@ -344,9 +343,8 @@ QWidget* ChooseBonusesView::buildChoice()
     timesLimit_->setAlignment(Qt::AlignRight);
     timesLimit_->hide();
     panelColumn->addWidget(timesLimit_);
-    auto* box = new QFrame;
+    auto* box = new RoundedBox(KitPalette::color(KitPalette::white), std::nullopt, 12);
     box->setObjectName(QStringLiteral("choose_bonus_amounts"));
-    box->setStyleSheet(QStringLiteral("#choose_bonus_amounts { background: white; border-radius: 12px; }"));
     auto* boxRow = new QHBoxLayout(box);
     boxRow->setContentsMargins(4, 4, 4, 4);
     tokensTimes_ = chooseAmountLabel(QStringLiteral("choose_bonus_tokens"), 16, KitPalette::darkText);
