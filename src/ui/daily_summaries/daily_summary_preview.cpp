@@ -120,8 +120,10 @@ DailySummaryPreview::DailySummaryPreview(
     scroll->viewport()->setAutoFillBackground(false);
     auto* body = new QWidget(scroll);
     body->setObjectName(QStringLiteral("preview_body"));
-    body->setAttribute(Qt::WA_StyledBackground);
-    body->setStyleSheet(QStringLiteral("#preview_body{background:white;}"));
+    QPalette bodyGround = body->palette();
+    bodyGround.setColor(QPalette::Window, KitPalette::color(KitPalette::white));
+    body->setPalette(bodyGround);
+    body->setAutoFillBackground(true);
     auto* bodyColumn = new QVBoxLayout(body);
     bodyColumn->setContentsMargins(0, 12, 0, 0);
     bodyColumn->setSpacing(16);

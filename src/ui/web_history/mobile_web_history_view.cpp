@@ -328,8 +328,10 @@ QWidget* MobileWebHistoryView::visitContent(const WebHistoryRecord& record) cons
     const WebHistoryRecord::Fields& f = record.fields();
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("web_history_visit"));
-    content->setAttribute(Qt::WA_StyledBackground);
-    content->setStyleSheet(QStringLiteral("#web_history_visit{background:white;}"));
+    QPalette contentGround = content->palette();
+    contentGround.setColor(QPalette::Window, KitPalette::color(KitPalette::white));
+    content->setPalette(contentGround);
+    content->setAutoFillBackground(true);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 8, 0);
     column->setSpacing(12);
