@@ -9,6 +9,7 @@
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/overlay_host.h"
 #include "widgets/state/testable.h"
+#include "widgets/waiting/spinner_widget.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -139,13 +140,49 @@ void ShownTextsWalk::look(const QString& where)
     }
 }
 
+void ShownTextsWalk::settle(int atMostMs)
+{
+    // What a click opens comes in steps (the page, then each stream's first delivery, then the
+    // pictures), so the walk looks once the texts have not changed for a while and nothing shows
+    // that it is still loading; a page that never settles is looked at when the time is up.
+    constexpr int stepMs = 50;
+    constexpr int quietMs = 300;
+    const auto shownNow = [this] {
+        QStringList texts;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible())
+                continue;
+            texts += textsOf(window);
+            for (const SpinnerWidget* spinner : window->findChildren<SpinnerWidget*>()) {
+                if (spinner->isVisible())
+                    texts += QStringLiteral("(loading)");
+            }
+        }
+        return texts + toasts_;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    QStringList last = shownNow();
+    qint64 stillSince = 0;
+    while (clock.elapsed() < atMostMs) {
+        rig_.wait(static_cast<int>(std::min<qint64>(stepMs, atMostMs - clock.elapsed())));
+        QStringList now = shownNow();
+        if (now != last || now.contains(QStringLiteral("(loading)"))) {
+            last = std::move(now);
+            stillSince = clock.elapsed();
+        } else if (clock.elapsed() - stillSince >= quietMs) {
+            return;
+        }
+    }
+}
+
 void ShownTextsWalk::open(const QString& testId, const QString& where, int settleMs)
 {
     if (!rig_.click(testId)) {
         faults_.append(where + QStringLiteral(": could not open (") + testId + QLatin1Char(')'));
         return;
     }
-    rig_.wait(settleMs);
+    settle(settleMs);
     look(where);
 }
 

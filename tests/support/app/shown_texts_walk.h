@@ -33,9 +33,12 @@ public:
 
     // Reads what every window shows now.
     void look(const QString& where);
-    // Clicks the control, lets what it opens load, and looks; a control it cannot reach is a
-    // fault too.
+    // Clicks the control, lets what it opens load (at most `settleMs`), and looks; a control it
+    // cannot reach is a fault too.
     void open(const QString& testId, const QString& where, int settleMs = 800);
+    // Waits until what the windows show has stood still for a while with no spinner turning,
+    // or `atMostMs` have passed.
+    void settle(int atMostMs);
     // Closes every menu, popup and sheet over the page.
     void closePopups();
     // Each section of the parent's side menu, and what its entry opens over the page.
