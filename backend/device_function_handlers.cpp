@@ -34,19 +34,24 @@ DocumentValue valueOrNull(const std::optional<QString>& text)
     return text ? DocumentValue(*text) : DocumentValue();
 }
 
-// Why a beat for the account is refused (a reply), or none when the caller may report it.
-QCoro::Task<std::optional<HttpReply>> refusal(
-    DeviceFunctionHandlers::Context context, FunctionCall call, QString deviceId, QString accountId)
+// Why a beat is refused (a reply), or none when the caller may report it: only a member of the
+// device's family, with a valid ID token, reports for it, and only for its own family.
+QCoro::Task<std::optional<HttpReply>> refusal(DeviceFunctionHandlers::Context context, FunctionCall call,
+    QString deviceId, std::optional<QString> accountId)
 {
     if (!call.bearer) {
-        co_return FunctionCall::reply(401, "A heartbeat for an account needs the ID token of its member");
+        co_return FunctionCall::reply(
+            401, "A heartbeat needs the ID token of a member of the device's family");
     }
     const Outcome<Identity> caller = context.authority.verifyIdToken(*call.bearer);
     if (!caller.ok()) {
         co_return FunctionCall::reply(401, "A valid ID token is required");
     }
     const DocumentValue claimed = caller.value().claims.value(QLatin1String(ClaimNames::accountId));
-    if (!claimed.isText() || claimed.toText() != accountId) {
+    if (!claimed.isText() || claimed.toText().isEmpty()) {
+        co_return FunctionCall::reply(403, "The token names no family");
+    }
+    if (accountId && claimed.toText() != *accountId) {
         co_return FunctionCall::reply(403, "The token belongs to another account");
     }
     QCoro::Task<Outcome<DocumentSnapshot>> reading
@@ -56,8 +61,7 @@ QCoro::Task<std::optional<HttpReply>> refusal(
         co_return FunctionCall::reply(500, device.error().toString().toUtf8());
     }
     const DocumentValue accounts = device.value().data().value(QStringLiteral("accountIds"));
-    if (!device.value().exists() || !accounts.isList()
-        || !accounts.toList().contains(DocumentValue(accountId))) {
+    if (!device.value().exists() || !accounts.isList() || !accounts.toList().contains(claimed)) {
         co_return FunctionCall::reply(403, "The device does not belong to the account");
     }
     co_return std::nullopt;
@@ -70,11 +74,9 @@ QCoro::Task<HttpReply> heartbeat(DeviceFunctionHandlers::Context context, Functi
         co_return FunctionCall::reply(400, "Missing deviceId");
     }
     const std::optional<QString> accountId = textOrNone(call, QStringLiteral("accountId"));
-    if (accountId) {
-        QCoro::Task<std::optional<HttpReply>> checking = refusal(context, call, deviceId, *accountId);
-        if (const std::optional<HttpReply> refused = co_await std::move(checking)) {
-            co_return *refused;
-        }
+    QCoro::Task<std::optional<HttpReply>> checking = refusal(context, call, deviceId, accountId);
+    if (const std::optional<HttpReply> refused = co_await std::move(checking)) {
+        co_return *refused;
     }
     const qint64 now = ClockSource::instance().nowMs();
     if (accountId) {

@@ -22,11 +22,11 @@ class WebLinkBase;
 // "desktopData.lastRunningAt" (its last active time); "requestPairing" issues an unused five-character code
 // and leaves its sign-in hand-off ("authentication"/{code}) for ten minutes.
 //
-// A heartbeat that names an account is recorded only with the ID token of a user
-// whose token names that account (401 without a valid token, 403 for another
-// account) and for a device of that account (403 otherwise): a script on the PC
-// cannot keep a stopped program's device looking alive to the parents. A beat
-// without an account (nobody signed in) needs no token.
+// A heartbeat is recorded only with the ID token of a member of a family (401 without a
+// valid token, 403 for a token of no family), for a device of that family and, when it names
+// an account, for that one (403 otherwise): a script on the PC cannot keep a stopped
+// program's device looking alive to the parents. A PC nobody is signed in on sends beats the
+// backend refuses; they are not recorded.
 class DeviceFunctionHandlers {
 public:
     static constexpr qint64 heartbeatRetentionMs = 30LL * 24 * 3600 * 1000;

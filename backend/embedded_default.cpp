@@ -20,6 +20,7 @@
 #include "cloud/public_ip_lookup.h"
 #include "cloud/sqlite_document_store.h"
 #include "cloud/storage_buckets.h"
+#include "foundation/exception.h"
 #include "foundation/json_codec.h"
 
 #include <QCoreApplication>
@@ -155,8 +156,8 @@ Outcome<std::unique_ptr<EmbeddedDefault>> EmbeddedDefault::open(Settings setting
         *made->route_, endpoints.publicIpAddress, endpoints.publicIpLookup);
 
     made->serveLoopback_ = settings.serveLoopback;
+    made->backendFolder_ = shared.filePath(QStringLiteral("backend"));
     if (family) {
-        made->familyBackendFolder_ = shared.filePath(QStringLiteral("backend"));
         EmbeddedDefault* self = made.get();
         BackgroundWorker* worker = made->backend_->worker();
         worker->setOnLeaseChanged([self](bool holds) { self->followLease(holds); });
@@ -165,9 +166,37 @@ Outcome<std::unique_ptr<EmbeddedDefault>> EmbeddedDefault::open(Settings setting
         }
     } else if (settings.serveLoopback) {
         made->serve();
+        if (made->server_) {
+            made->writeServingFile();
+        }
     }
     return made;
 }
+
+namespace {
+
+// The port this backend folder was last served on when that was not the configured one: kept,
+// so that the links mailed from it still lead to it after a restart.
+const QString portFile = QStringLiteral("port.json");
+
+std::optional<quint16> rememberedPort(const QString& backendFolder)
+{
+    const Outcome<std::optional<QByteArray>> read = PrivateFile::read(QDir(backendFolder).filePath(portFile));
+    if (!read.ok() || !read.value())
+        return std::nullopt;
+    try {
+        const DocumentValue parsed = JsonCodec::parse(*read.value());
+        const DocumentValue port
+            = parsed.isMap() ? parsed.toMap().value(QStringLiteral("port")) : DocumentValue();
+        if (port.isInteger() && port.toInteger() > 0 && port.toInteger() <= 65535)
+            return static_cast<quint16>(port.toInteger());
+    } catch (const Exception&) {
+        // A damaged file names no port; the next one served is written again.
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 void EmbeddedDefault::serve()
 {
@@ -182,23 +211,58 @@ void EmbeddedDefault::serve()
         server_.reset();
         return;
     }
-    if (!server_->listen(static_cast<quint16>(port))) {
-        // Another program holds the port (another family's, or one that has nothing to do with
-        // this one): a free one serves this backend, and the links it mails name that one, not
-        // the other program's.
-        if (!server_->listen(0)) {
-            qWarning("The loopback port %d cannot be taken, nor any other; the backend is reachable in "
-                     "process only",
-                port);
-            server_.reset();
-            backend_->webLinks().setServedPort(std::nullopt);
-            return;
-        }
+    // Each backend folder keeps a port of its own: the one it was served on before, else the
+    // configured one. Another program may hold it (another account's or family's, or one that
+    // has nothing to do with this one): a free one then serves this backend, the links it mails
+    // name that one, and it is kept for the next start.
+    const std::optional<quint16> remembered = rememberedPort(backendFolder_);
+    const bool listening = (remembered && server_->listen(*remembered))
+        || server_->listen(static_cast<quint16>(port)) || server_->listen(0);
+    if (!listening) {
+        qWarning("The loopback port %d cannot be taken, nor any other; the backend is reachable in "
+                 "process only",
+            port);
+        server_.reset();
+        backend_->webLinks().setServedPort(std::nullopt);
+        return;
+    }
+    if (server_->port() != port && server_->port() != remembered) {
         qWarning("The loopback port %d is taken by another program; this backend serves on %d, and its "
                  "mailed links name that port",
             port, server_->port());
     }
+    const QString portPath = QDir(backendFolder_).filePath(portFile);
+    if (server_->port() == port) {
+        QFile::remove(portPath);
+    } else if (server_->port() != remembered) {
+        const DocumentMap kept { { QStringLiteral("port"), static_cast<int>(server_->port()) } };
+        if (const Outcome<void> written
+            = PrivateFile::write(portPath, JsonCodec::serialize(DocumentValue(kept)));
+            !written.ok()) {
+            qWarning("The served port cannot be kept: %s", qPrintable(written.error().toString()));
+        }
+    }
     backend_->webLinks().setServedPort(server_->port());
+    // The web application's pages may call the backend: on this server, or where it lives.
+    server_->setTrustedOrigins({ backend_->webLinks().current() });
+}
+
+void EmbeddedDefault::writeServingFile()
+{
+    // Written whether or not the port could be had: the others learn who serves, and see it go.
+    const QString path = QDir(backendFolder_).filePath(BackgroundWorker::servingFile);
+    DocumentMap serving { { QStringLiteral("pid"), QCoreApplication::applicationPid() } };
+    if (server_) {
+        QUrl address = endpoints_.functionsBase;
+        address.setPort(server_->port());
+        serving.insert(QStringLiteral("address"), address.toString());
+    }
+    if (const Outcome<void> written = PrivateFile::write(path, JsonCodec::serialize(DocumentValue(serving)));
+        written.ok()) {
+        servingFile_ = path;
+    } else {
+        qWarning("The serving file cannot be written: %s", qPrintable(written.error().toString()));
+    }
 }
 
 void EmbeddedDefault::followLease(bool holds)
@@ -212,20 +276,7 @@ void EmbeddedDefault::followLease(bool holds)
     if (serveLoopback_ && !server_) {
         serve();
     }
-    // Written whether or not the port could be had: the others learn who serves, and see it go.
-    const QString path = QDir(familyBackendFolder_).filePath(BackgroundWorker::servingFile);
-    DocumentMap serving { { QStringLiteral("pid"), QCoreApplication::applicationPid() } };
-    if (server_) {
-        QUrl address = endpoints_.functionsBase;
-        address.setPort(server_->port());
-        serving.insert(QStringLiteral("address"), address.toString());
-    }
-    if (const Outcome<void> written = PrivateFile::write(path, JsonCodec::serialize(DocumentValue(serving)));
-        written.ok()) {
-        servingFile_ = path;
-    } else {
-        qWarning("The serving file cannot be written: %s", qPrintable(written.error().toString()));
-    }
+    writeServingFile();
 }
 
 } // namespace zentavo

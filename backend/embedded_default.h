@@ -46,8 +46,9 @@ public:
         QString dataFolder;
         // The settings map (endpoints, "firebase" buckets).
         DocumentMap settings;
-        // Serve on the functions' port; when another program holds it, on a free one, which the
-        // mailed links then name (WebLinkBase).
+        // Serve on loopback: on the port this backend folder was served on before, else the
+        // functions' port; when another program holds it, on a free one, which the mailed links
+        // then name (WebLinkBase) and the next start takes again.
         bool serveLoopback = true;
         // The family folder shared with other programs; empty: the data folder alone.
         QString familyFolder = {};
@@ -75,6 +76,8 @@ private:
     // In a family folder: serve while the lease is held, and say so in the serving file.
     void followLease(bool holds);
     void serve();
+    // "serving.json" in the backend's folder: this process and the address it serves.
+    void writeServingFile();
 
     // In the order of need: members go in reverse, so the server and the clients go
     // before the backend and the store they use.
@@ -92,9 +95,9 @@ private:
     std::unique_ptr<PublicIpLookup> publicIp_;
     std::unique_ptr<LoopbackHttpServer> server_;
     bool serveLoopback_ = true;
-    // The serving file while this program serves a family folder; empty otherwise.
+    // The serving file while this program serves; empty otherwise.
     QString servingFile_;
-    QString familyBackendFolder_;
+    QString backendFolder_;
 };
 
 } // namespace zentavo

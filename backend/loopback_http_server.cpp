@@ -33,6 +33,8 @@ QByteArray reasonPhrase(int status)
         return "Method Not Allowed";
     case 413:
         return "Payload Too Large";
+    case 421:
+        return "Misdirected Request";
     case 429:
         return "Too Many Requests";
     case 500:
@@ -66,7 +68,64 @@ QByteArray serialize(const HttpReply& reply, bool keepAlive, bool headOnly)
     return out;
 }
 
+// The names this server answers to: the loopback address and localhost, on its port.
+bool namesThisServer(const QByteArray& host, quint16 port)
+{
+    const QByteArray lower = host.toLower();
+    const QByteArray suffix = ':' + QByteArray::number(port);
+    for (const QByteArray& name : { QByteArray("127.0.0.1"), QByteArray("localhost") }) {
+        if (lower == name + suffix || (port == 80 && lower == name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool sameOrigin(const QUrl& a, const QUrl& b)
+{
+    const auto defaultPort
+        = [](const QUrl& url) { return url.scheme() == QLatin1String("https") ? 443 : 80; };
+    return a.isValid() && b.isValid() && !a.host().isEmpty() && a.scheme() == b.scheme()
+        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
+        && a.port(defaultPort(a)) == b.port(defaultPort(b));
+}
+
 } // namespace
+
+int LoopbackHttpServer::refusal(const HttpRequest& request, quint16 port, const QList<QUrl>& origins)
+{
+    int hosts = 0;
+    QByteArray host;
+    for (const auto& [name, value] : request.headers) {
+        if (name.compare("Host", Qt::CaseInsensitive) == 0) {
+            ++hosts;
+            host = value;
+        }
+    }
+    if (hosts != 1) {
+        return 400;
+    }
+    if (!namesThisServer(host, port)) {
+        return 421;
+    }
+    const QByteArray originHeader = request.header("Origin");
+    if (originHeader.isNull()) {
+        return 0;
+    }
+    // "null" (a sandboxed frame, a local file) and anything that is not an address is foreign.
+    const QUrl origin(QString::fromLatin1(originHeader), QUrl::StrictMode);
+    for (const QString& own : { QStringLiteral("127.0.0.1"), QStringLiteral("localhost") }) {
+        if (sameOrigin(origin, QUrl(QStringLiteral("http://%1:%2").arg(own).arg(port)))) {
+            return 0;
+        }
+    }
+    for (const QUrl& trusted : origins) {
+        if (sameOrigin(origin, trusted)) {
+            return 0;
+        }
+    }
+    return 403;
+}
 
 LoopbackHttpServer::LoopbackHttpServer(Handler handler, QObject* parent)
     : QObject(parent)
@@ -100,6 +159,11 @@ QUrl LoopbackHttpServer::baseUrl() const
     return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port()));
 }
 
+void LoopbackHttpServer::setTrustedOrigins(QList<QUrl> origins)
+{
+    m_trustedOrigins = std::move(origins);
+}
+
 void LoopbackHttpServer::accept()
 {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
@@ -120,6 +184,16 @@ void LoopbackHttpServer::readFrom(QTcpSocket* socket)
         }
         if (read.state == HttpRequestReader::State::Refused) {
             socket->write(serialize(HttpReply { read.refusal, {}, {} }, false, false));
+            socket->disconnectFromHost();
+            buffer.clear();
+            break;
+        }
+        if (const int refused = refusal(read.request, port(), m_trustedOrigins); refused != 0) {
+            const QByteArray why = refused == 403 ? "Requests from other sites are not served"
+                                                  : "This server does not serve that host";
+            socket->write(
+                serialize(HttpReply { refused, { { "Content-Type", "text/plain; charset=utf-8" } }, why },
+                    false, false));
             socket->disconnectFromHost();
             buffer.clear();
             break;

@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QHostAddress>
+#include <QList>
 #include <QObject>
 #include <QTcpServer>
 
@@ -16,6 +17,14 @@ namespace zentavo {
 
 // A small HTTP/1.1 server on the loopback interface. Each request (with a
 // Content-Length body) goes to the handler; connections are kept alive.
+//
+// Only requests meant for this server are answered. Their Host must name it (127.0.0.1 or
+// localhost, on its port): a web page whose own name was made to resolve to 127.0.0.1 sends
+// that name, and is refused with 421. A request that carries an Origin (what a browser adds to
+// a page's requests to other sites and to every form it posts) must come from this server's
+// own origin or a trusted one (the web application's, when it lives elsewhere), or it is
+// refused with 403: a page open in a browser on this machine cannot drive the backend.
+// Requests without an Origin (programs, an address typed or opened in a browser) pass.
 class LoopbackHttpServer : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +39,13 @@ public:
     quint16 port() const;
     // "http://127.0.0.1:<port>"
     QUrl baseUrl() const;
+    // Origins besides this server's own whose requests are answered (only scheme, host and
+    // port of each count).
+    void setTrustedOrigins(QList<QUrl> origins);
+    // 0 when the request may be answered by a server on `port` trusting `origins`; else the
+    // status it is refused with (400 without a Host, 421 for another Host, 403 for a foreign
+    // Origin).
+    static int refusal(const HttpRequest& request, quint16 port, const QList<QUrl>& origins);
     // Requests received so far (also those still being answered).
     int requestCount() const { return m_requestCount; }
 
@@ -40,6 +56,7 @@ private:
 
     Handler m_handler;
     QTcpServer m_server;
+    QList<QUrl> m_trustedOrigins;
     int m_requestCount = 0;
 };
 

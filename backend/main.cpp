@@ -165,6 +165,7 @@ int main(int argc, char** argv)
     }
     // The mailed links name the port served.
     backend->webLinks().setServedPort(server.port());
+    server.setTrustedOrigins({ backend->webLinks().current() });
     std::printf("Serving the backend functions on %s%s\nData: %s\nOutbox: %s\n",
         qPrintable(server.baseUrl().toString()), qPrintable(endpoints.functionsBase.path()), qPrintable(data),
         qPrintable(backend->outbox().folder()));

@@ -1,3 +1,4 @@
+#include "backend/background_worker.h"
 #include "backend/device_function_handlers.h"
 #include "backend/embedded_default.h"
 #include "backend/local_backend.h"
@@ -29,11 +30,15 @@
 #include "support/cloud/store_fixture.h"
 #include "support/foundation/fake_clock.h"
 #include "support/foundation/finish_task.h"
+#include "support/foundation/wait_until.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QHostAddress>
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,6 +54,29 @@ DocumentMap settingsMap()
         { "functionsBaseUrl", "http://127.0.0.1:8781/functions" },
         { "storageEndpoint", "http://127.0.0.1:8781/storage" }, { "publicIpAddress", "127.0.0.1" },
         { "firebase", buckets } };
+}
+
+// The status of the reply to `request` sent as it stands to the loopback server on `port`, as a
+// web page or a script on this machine would send it; 0 without a reply.
+int rawStatus(quint16 port, const QByteArray& request)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    QByteArray received;
+    QObject::connect(&socket, &QTcpSocket::connected, [&] { socket.write(request); });
+    QObject::connect(&socket, &QTcpSocket::readyRead, [&] { received += socket.readAll(); });
+    waitUntil([&] { return received.contains("\r\n\r\n"); }, 10'000);
+    const QList<QByteArray> statusLine = received.left(received.indexOf("\r\n")).split(' ');
+    return statusLine.size() >= 2 ? statusLine.at(1).toInt() : 0;
+}
+
+// A POST of a function, with these header lines ("Name: value\r\n" each).
+QByteArray functionRequest(const QByteArray& function, const QByteArray& headerLines)
+{
+    const QByteArray body = "{}";
+    return "POST /functions/" + function + " HTTP/1.1\r\n" + headerLines
+        + "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size())
+        + "\r\nConnection: close\r\n\r\n" + body;
 }
 
 } // namespace
@@ -159,8 +187,7 @@ private Q_SLOTS:
             DocumentValue(Timestamp::fromMillisecondsSinceEpoch(m_clock->nowMs())));
         QCOMPARE(pc.value("accountIds"), DocumentValue(DocumentList { "acc-1" }));
 
-        // Nobody signed in: no token is needed and the account is stored as null.
-        QVERIFY(finish(m_cloud->auth().auth()->signOut()).ok());
+        // A beat of the family's member that names no account is kept, its account null.
         m_clock->advance(60'000);
         QCOMPARE(send(DocumentMap { { "deviceId", "pc-1" } }), 200);
         QCOMPARE(heartbeats().size(), 2);
@@ -169,15 +196,23 @@ private Q_SLOTS:
         // A month later only the new sample is left (the wall clock jumps: running a month
         // of the store's 100 ms change polls one by one would take hours).
         m_clock->setNow(m_clock->nowMs() + DeviceFunctionHandlers::heartbeatRetentionMs + 60'000);
-        QCOMPARE(send(DocumentMap { { "deviceId", "pc-1" } }), 200);
+        QCOMPARE(send(beat), 200);
         QCOMPARE(heartbeats().size(), 1);
 
         QCOMPARE(send(DocumentMap {}), 400);
+
+        // Nobody signed in: the beat carries no token and is not recorded.
+        QVERIFY(finish(m_cloud->auth().auth()->signOut()).ok());
+        m_clock->advance(60'000);
+        QCOMPARE(send(DocumentMap { { "deviceId", "pc-1" } }), 401);
+        QCOMPARE(heartbeats().size(), 1);
     }
 
-    void heartbeatsForAnAccountNeedItsMember_data()
+    // Every beat needs the ID token of a member of the device's family: a script on the PC
+    // cannot keep a stopped program's device looking alive on the parents' chart.
+    void heartbeatsNeedAMemberOfTheDevicesFamily_data()
     {
-        QTest::addColumn<QString>("token"); // "own", "none" or "forged"
+        QTest::addColumn<QString>("token"); // "own", "none", "forged", "other family" or "no family"
         QTest::addColumn<QString>("accountId");
         QTest::addColumn<QString>("deviceId");
         QTest::addColumn<int>("status");
@@ -199,20 +234,53 @@ private Q_SLOTS:
         QTest::newRow("an unknown PC") << "own"
                                        << "acc-1"
                                        << "pc-9" << 403;
+        QTest::newRow("another family's member's token") << "other family"
+                                                         << "acc-1"
+                                                         << "pc-1" << 403;
+        QTest::newRow("a token of nobody's family") << "no family"
+                                                    << ""
+                                                    << "pc-1" << 403;
+        // A beat that names no account.
+        QTest::newRow("no token, no account") << "none"
+                                              << ""
+                                              << "pc-1" << 401;
+        QTest::newRow("a bad token, no account") << "forged"
+                                                 << ""
+                                                 << "pc-1" << 401;
+        QTest::newRow("another family's token for its own PC, no account") << "other family"
+                                                                           << ""
+                                                                           << "pc-1" << 403;
+        QTest::newRow("the member's token, no account") << "own"
+                                                        << ""
+                                                        << "pc-1" << 200;
     }
 
-    void heartbeatsForAnAccountNeedItsMember()
+    void heartbeatsNeedAMemberOfTheDevicesFamily()
     {
         QFETCH(QString, token);
         QFETCH(QString, accountId);
         QFETCH(QString, deviceId);
         QFETCH(int, status);
         signInParentWithPc();
-        const QByteArray body = JsonCodec::serialize(
-            DocumentValue(DocumentMap { { "deviceId", deviceId }, { "accountId", accountId } }));
+        DocumentMap beat { { "deviceId", deviceId } };
+        if (!accountId.isEmpty())
+            beat.insert("accountId", accountId);
+        const QByteArray body = JsonCodec::serialize(DocumentValue(beat));
         QList<QPair<QByteArray, QByteArray>> headers;
         if (token == "own") {
             const QString idToken = finish(m_cloud->auth().auth()->getIdToken()).value();
+            headers.append(QPair<QByteArray, QByteArray>("Authorization", "Bearer " + idToken.toUtf8()));
+        } else if (token == "other family" || token == "no family") {
+            // A member of "acc-2", or somebody who signed up and has no family yet.
+            auto made = finish(
+                m_cloud->backend().identities().create("other@example.com", "pw-123456", "password"));
+            QVERIFY(made.ok());
+            Identity other = made.value();
+            other.claims.remove(QLatin1String(ClaimNames::accountId));
+            if (token == "other family")
+                other.claims.insert(QLatin1String(ClaimNames::accountId), "acc-2");
+            QVERIFY(m_cloud->backend().identities().update(other).ok());
+            const QString idToken = m_cloud->backend().authority().mintIdToken(other);
             headers.append(QPair<QByteArray, QByteArray>("Authorization", "Bearer " + idToken.toUtf8()));
         } else if (token == "forged") {
             headers.append(
@@ -221,7 +289,12 @@ private Q_SLOTS:
         const auto reply = finish(
             m_cloud->http().postJson(m_cloud->functions().functionUrl("heartbeatDesktop"), body, headers, 0));
         QCOMPARE(reply.value().status, status);
+        // A refused beat leaves no sample for the device's chart, nor a last running time.
         QCOMPARE(heartbeats().size(), status == 200 ? 1 : 0);
+        const DocumentMap pc = finish(admin()->doc("devices/pc-1").get()).value().data();
+        const DocumentValue desktop = pc.value("desktopData");
+        QCOMPARE(desktop.isMap() && desktop.toMap().contains("lastRunningAt"),
+            status == 200 && !accountId.isEmpty());
     }
 
     void pairingCodesLeaveAHandOffForTenMinutes()
@@ -401,6 +474,133 @@ private Q_SLOTS:
         QVERIFY2(mail->links.first().startsWith(
                      "http://127.0.0.1:" + QString::number(holder->server()->port()) + "/web/confirm?"),
             qPrintable(mail->links.first()));
+    }
+
+    // The loopback server answers only requests meant for it: the Host names it, and an Origin,
+    // when there is one, is its own or the web application's. A page open in a browser on this
+    // machine (or one whose name was made to resolve to 127.0.0.1) cannot drive the backend.
+    void requestsAreAnsweredOnlyForThisServerAndItsOrigins_data()
+    {
+        QTest::addColumn<QString>("host"); // "%p" stands for the port served
+        QTest::addColumn<QString>("origin"); // none when empty
+        QTest::addColumn<int>("status");
+        QTest::newRow("own host, no origin") << "127.0.0.1:%p"
+                                             << "" << 200;
+        QTest::newRow("own host by name") << "localhost:%p"
+                                          << "" << 200;
+        QTest::newRow("a foreign host") << "rebound.example:%p"
+                                        << "" << 421;
+        QTest::newRow("the loopback on another port") << "127.0.0.1:1"
+                                                      << "" << 421;
+        QTest::newRow("no host") << ""
+                                 << "" << 400;
+        QTest::newRow("own origin") << "127.0.0.1:%p"
+                                    << "http://127.0.0.1:%p" << 200;
+        QTest::newRow("own origin by name") << "127.0.0.1:%p"
+                                            << "http://localhost:%p" << 200;
+        QTest::newRow("a foreign origin") << "127.0.0.1:%p"
+                                          << "https://games.example" << 403;
+        QTest::newRow("another program's origin on loopback") << "127.0.0.1:%p"
+                                                              << "http://127.0.0.1:1" << 403;
+        QTest::newRow("a local file or sandboxed frame") << "127.0.0.1:%p"
+                                                         << "null" << 403;
+        QTest::newRow("the web application's origin") << "127.0.0.1:%p"
+                                                      << "https://console.zentavo.example" << 200;
+        QTest::newRow("the web application's host on another scheme")
+            << "127.0.0.1:%p"
+            << "http://console.zentavo.example" << 403;
+    }
+    void requestsAreAnsweredOnlyForThisServerAndItsOrigins()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, origin);
+        QFETCH(int, status);
+        QTemporaryDir dir;
+        DocumentMap settings = settingsMap();
+        // The web application lives elsewhere; its pages call the backend.
+        settings.insert("baseUrl", "https://console.zentavo.example/web");
+        auto opened = EmbeddedDefault::open({ dir.path(), settings, true });
+        QVERIFY(opened.ok());
+        const std::unique_ptr<EmbeddedDefault> cloud = opened.takeValue();
+        QVERIFY(cloud->server());
+        const QString port = QString::number(cloud->server()->port());
+        QByteArray headers;
+        if (!host.isEmpty())
+            headers += "Host: " + QString(host).replace("%p", port).toLatin1() + "\r\n";
+        if (!origin.isEmpty())
+            headers += "Origin: " + QString(origin).replace("%p", port).toLatin1() + "\r\n";
+        const int before = cloud->server()->requestCount();
+        QCOMPARE(rawStatus(cloud->server()->port(), functionRequest("getAppTime", headers)), status);
+        // A refused request never reaches the backend.
+        QCOMPARE(cloud->server()->requestCount() - before, status == 200 ? 1 : 0);
+    }
+
+    // Two programs on two data folders (two accounts of the machine, or two families) get two
+    // backends, each on a port of its own, named in its folder; each reaches its own backend, in
+    // process and over its port, and the other's address refuses the other's host.
+    void twoDataFoldersServeTwoBackendsEachOnItsOwnPort()
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const quint16 configuredPort = probe.serverPort();
+        const QString configured = "http://127.0.0.1:" + QString::number(configuredPort);
+        probe.close();
+        DocumentMap settings = settingsMap();
+        settings.insert("baseUrl", configured + "/web");
+        settings.insert("functionsBaseUrl", configured + "/functions");
+        QTemporaryDir firstFolder;
+        QTemporaryDir secondFolder;
+        auto firstOpened = EmbeddedDefault::open({ firstFolder.path(), settings, true });
+        auto secondOpened = EmbeddedDefault::open({ secondFolder.path(), settings, true });
+        QVERIFY(firstOpened.ok() && secondOpened.ok());
+        std::unique_ptr<EmbeddedDefault> first = firstOpened.takeValue();
+        std::unique_ptr<EmbeddedDefault> second = secondOpened.takeValue();
+        QVERIFY(first->server() && second->server());
+        QVERIFY(first->server()->port() != second->server()->port());
+
+        NetworkHttpClient network;
+        for (EmbeddedDefault* cloud : { first.get(), second.get() }) {
+            const QString base = "http://127.0.0.1:" + QString::number(cloud->server()->port());
+            // The folder names the address it serves, for the programs and rules that reach it.
+            QFile serving(
+                QDir(cloud->backend().settings().dataFolder).filePath(BackgroundWorker::servingFile));
+            QVERIFY(serving.open(QIODevice::ReadOnly));
+            QCOMPARE(
+                JsonCodec::parse(serving.readAll()).toMap().value("address").toText(), base + "/functions");
+
+            // In process: the program's own call.
+            const auto own = finish(cloud->functions().callPlain(
+                "requestPairing", DocumentMap { { "deviceName", "PC" }, { "platform", "Linux" } }));
+            QVERIFY(own.ok());
+            QCOMPARE(own.value().status, 200);
+            const DocumentMap ownReply = JsonCodec::parse(own.value().body).toMap();
+            QCOMPARE(ownReply.value("url").toText(), base + "/web");
+            // Over its port: the code asked for lands in this program's store, not the other's.
+            const auto remote = finish(network.postJson(QUrl(base + "/functions/requestPairing"),
+                JsonCodec::serialize(DocumentValue(DocumentMap { { "deviceName", "PC" } }))));
+            QVERIFY2(remote.ok(), qPrintable(remote.ok() ? QString() : remote.error().toString()));
+            QCOMPARE(remote.value().status, 200);
+            const QString code = JsonCodec::parse(remote.value().body).toMap().value("pairingCode").toText();
+            EmbeddedDefault* other = cloud == first.get() ? second.get() : first.get();
+            QVERIFY(finish(cloud->backend().store()->doc("authentication/" + code).get()).value().exists());
+            QVERIFY(!finish(other->backend().store()->doc("authentication/" + code).get()).value().exists());
+            // The other program's address is not this server's.
+            const QByteArray misdirected
+                = "Host: 127.0.0.1:" + QByteArray::number(other->server()->port()) + "\r\n";
+            QCOMPARE(rawStatus(cloud->server()->port(), functionRequest("getAppTime", misdirected)), 421);
+        }
+
+        // The port is the folder's own: the program that had to move keeps its port across a
+        // restart, also once the configured one is free, so the links it mailed still lead to it.
+        const quint16 firstPort = first->server()->port();
+        const quint16 secondPort = second->server()->port();
+        QCOMPARE(firstPort, configuredPort);
+        first.reset();
+        second.reset();
+        auto reopened = EmbeddedDefault::open({ secondFolder.path(), settings, true });
+        QVERIFY(reopened.ok());
+        QVERIFY(reopened.value()->server());
+        QCOMPARE(reopened.value()->server()->port(), secondPort);
     }
 
     void publicAddressComesFromTheSettingsOrTheLookup_data()
