@@ -23,8 +23,10 @@ BrowserPolicies::BrowserPolicies(QString root)
 const QStringList& BrowserPolicies::folders()
 {
     // Each Chromium-based browser merges every file of its managed folder; a managed policy is
-    // one its user cannot change. Firefox reads one file, and "Locked" keeps the setting shut.
+    // one its user cannot change (Chromium reads the first folder, or the second as Ubuntu
+    // packages it). Firefox reads one file, and "Locked" keeps the setting shut.
     static const QStringList names { QStringLiteral("etc/chromium/policies/managed"),
+        QStringLiteral("etc/chromium-browser/policies/managed"),
         QStringLiteral("etc/opt/chrome/policies/managed"), QStringLiteral("etc/brave/policies/managed"),
         QStringLiteral("etc/opt/edge/policies/managed"), QStringLiteral("etc/opt/vivaldi/policies/managed"),
         QStringLiteral("etc/firefox/policies") };

@@ -1,6 +1,6 @@
 #include "guard/firewall_ruleset.h"
 
-#include <algorithm>
+#include <QHash>
 
 namespace zentavo {
 
@@ -31,9 +31,11 @@ const QStringList& FirewallRuleset::publicResolverAddresses4()
         QStringLiteral("77.88.8.1-77.88.8.3"), QStringLiteral("77.88.8.7"), QStringLiteral("77.88.8.8"),
         QStringLiteral("77.88.8.88"), // Yandex
         QStringLiteral("94.140.14.14"), QStringLiteral("94.140.14.15"), QStringLiteral("94.140.14.140"),
-        QStringLiteral("94.140.14.141"), QStringLiteral("94.140.15.15"), QStringLiteral("94.140.15.16"), // AdGuard
+        QStringLiteral("94.140.14.141"), QStringLiteral("94.140.15.15"),
+        QStringLiteral("94.140.15.16"), // AdGuard
         QStringLiteral("114.114.114.114"), QStringLiteral("114.114.115.115"), // 114DNS
-        QStringLiteral("119.29.29.29"), QStringLiteral("223.5.5.5"), QStringLiteral("223.6.6.6"), // DNSPod, AliDNS
+        QStringLiteral("119.29.29.29"), QStringLiteral("223.5.5.5"),
+        QStringLiteral("223.6.6.6"), // DNSPod, AliDNS
         QStringLiteral("185.228.168.9"), QStringLiteral("185.228.168.10"), QStringLiteral("185.228.168.168"),
         QStringLiteral("185.228.169.9"), QStringLiteral("185.228.169.11"),
         QStringLiteral("185.228.169.168"), // CleanBrowsing
@@ -48,20 +50,25 @@ const QStringList& FirewallRuleset::publicResolverAddresses6()
 {
     static const QStringList addresses {
         QStringLiteral("2606:4700:4700::1001-2606:4700:4700::1003"), // Cloudflare
-        QStringLiteral("2606:4700:4700::1111-2606:4700:4700::1113"),
-        QStringLiteral("2001:4860:4860::8844"), QStringLiteral("2001:4860:4860::8888"), // Google
-        QStringLiteral("2620:fe::9-2620:fe::11"), QStringLiteral("2620:fe::fe"), QStringLiteral("2620:fe::fe:10"),
+        QStringLiteral("2606:4700:4700::1111-2606:4700:4700::1113"), QStringLiteral("2001:4860:4860::8844"),
+        QStringLiteral("2001:4860:4860::8888"), // Google
+        QStringLiteral("2620:fe::9-2620:fe::11"), QStringLiteral("2620:fe::fe"),
+        QStringLiteral("2620:fe::fe:10"),
         QStringLiteral("2620:fe::fe:11"), // Quad9
-        QStringLiteral("2620:119:35::35"), QStringLiteral("2620:119:35::123"), QStringLiteral("2620:119:53::53"),
+        QStringLiteral("2620:119:35::35"), QStringLiteral("2620:119:35::123"),
+        QStringLiteral("2620:119:53::53"),
         QStringLiteral("2620:119:53::123"), // OpenDNS
-        QStringLiteral("2a10:50c0::1:ff"), QStringLiteral("2a10:50c0::2:ff"), QStringLiteral("2a10:50c0::ad1:ff"),
-        QStringLiteral("2a10:50c0::ad2:ff"), QStringLiteral("2a10:50c0::bad1:ff"),
+        QStringLiteral("2a10:50c0::1:ff"), QStringLiteral("2a10:50c0::2:ff"),
+        QStringLiteral("2a10:50c0::ad1:ff"), QStringLiteral("2a10:50c0::ad2:ff"),
+        QStringLiteral("2a10:50c0::bad1:ff"),
         QStringLiteral("2a10:50c0::bad2:ff"), // AdGuard
-        QStringLiteral("2a0d:2a00:1::-2a0d:2a00:1::2"), QStringLiteral("2a0d:2a00:2::-2a0d:2a00:2::2"), // CleanBrowsing
+        QStringLiteral("2a0d:2a00:1::-2a0d:2a00:1::2"),
+        QStringLiteral("2a0d:2a00:2::-2a0d:2a00:2::2"), // CleanBrowsing
         QStringLiteral("2a07:e340::2-2a07:e340::9"), // Mullvad
         QStringLiteral("2a07:a8c0::/32"), QStringLiteral("2a07:a8c1::/32"), // NextDNS
         QStringLiteral("2a09::"), QStringLiteral("2a11::"), // DNS.SB
-        QStringLiteral("2606:1a40::-2606:1a40::5"), QStringLiteral("2606:1a40:1::-2606:1a40:1::5"), // Control D
+        QStringLiteral("2606:1a40::-2606:1a40::5"),
+        QStringLiteral("2606:1a40:1::-2606:1a40:1::5"), // Control D
         QStringLiteral("2a02:6b8::feed:ff"), QStringLiteral("2a02:6b8:0:1::feed:ff"), // Yandex
     };
     return addresses;
@@ -82,22 +89,19 @@ QString FirewallRuleset::addressSetsFlush(uint uid, const QString& table)
 QString FirewallRuleset::render(
     const QList<Account>& accounts, const QList<uint>& programAccounts, const QString& table)
 {
-    const bool anyAllowOnly = std::any_of(accounts.begin(), accounts.end(),
-        [](const Account& account) { return account.mode == CompiledWebRules::Mode::allowSome; });
+    // The loopback slot of each allow-only account, which its loopback flows carry in their mark.
+    QHash<uint, quint32> loopbackSlots;
+    for (const Account& account : accounts) {
+        const quint32 slot = quint32(loopbackSlots.size() + 1) << loopbackSlotShift;
+        if (account.mode == CompiledWebRules::Mode::allowSome && (slot & ~loopbackSlotMask) == 0)
+            loopbackSlots.insert(account.uid, slot);
+    }
     QString text = removal(table);
     text += QStringLiteral("table inet %1 {\n").arg(table);
     text += QStringLiteral("  set resolvers4 { type ipv4_addr; flags interval; elements = { %1 } }\n")
                 .arg(publicResolverAddresses4().join(QStringLiteral(", ")));
     text += QStringLiteral("  set resolvers6 { type ipv6_addr; flags interval; elements = { %1 } }\n")
                 .arg(publicResolverAddresses6().join(QStringLiteral(", ")));
-    if (anyAllowOnly) {
-        QStringList programs;
-        for (const uint uid : programAccounts)
-            programs.append(QString::number(uid));
-        text += QStringLiteral("  set programs { typeof meta skuid; %1}\n")
-                    .arg(programs.isEmpty() ? QString()
-                                            : QStringLiteral("elements = { %1 } ").arg(programs.join(QStringLiteral(", "))));
-    }
     for (const Account& account : accounts) {
         if (account.mode != CompiledWebRules::Mode::allowSome)
             continue;
@@ -122,14 +126,23 @@ QString FirewallRuleset::render(
     text += QStringLiteral("  }\n");
 
     text += QStringLiteral("  chain out {\n    type filter hook output priority 0; policy accept;\n");
-    if (anyAllowOnly) {
-        // Ahead of every account's own rules: the sender of such a reply may be enrolled too.
-        // A listener's handshake reply carries its socket's owner, so a connection to another
-        // account's proxy never opens; the flow is marked, and the account's next packet on it
-        // is refused.
-        text += QStringLiteral("    ct direction reply ct mark and %1 == %1 meta skuid != @programs "
-                               "ct mark set ct mark or %2 drop\n")
-                    .arg(hex(restrictedLoopbackMark), hex(refusedLoopbackMark));
+    // Ahead of every account's own rules, for the replier may be enrolled too: a reply on a
+    // loopback flow an allow-only account started, from a socket of neither that account nor
+    // the program's, is dropped (a proxy of another account answers nothing), and the flow is
+    // marked refused. A listener's handshake reply carries its socket's owner, so such a
+    // connection never opens.
+    for (const Account& account : accounts) {
+        if (!loopbackSlots.contains(account.uid))
+            continue;
+        QStringList repliers { QString::number(account.uid) };
+        for (const uint uid : programAccounts) {
+            if (uid != account.uid)
+                repliers.append(QString::number(uid));
+        }
+        text += QStringLiteral("    ct direction reply ct mark and %1 == %2 meta skuid != { %3 } "
+                               "ct mark set ct mark or %4 drop\n")
+                    .arg(hex(loopbackSlotMask), hex(loopbackSlots.value(account.uid)),
+                        repliers.join(QStringLiteral(", ")), hex(refusedLoopbackMark));
     }
     for (const Account& account : accounts) {
         // Its resolver answers (and records the lookups of) the account alone, and root.
@@ -147,32 +160,45 @@ QString FirewallRuleset::render(
         text += who + QStringLiteral("udp dport 53 reject\n");
         text += who + QStringLiteral("tcp dport 853 reject with tcp reset\n");
         text += who + QStringLiteral("udp dport { 443, 853 } drop\n");
+        // A public resolver answers on any port and over any protocol (HTTPS, TLS, QUIC, a
+        // port of its own); its addresses serve nothing else a child needs.
         text += who + QStringLiteral("ip daddr @resolvers4 meta l4proto tcp reject with tcp reset\n");
         text += who + QStringLiteral("ip daddr @resolvers4 reject with icmpx type admin-prohibited\n");
         text += who + QStringLiteral("ip6 daddr @resolvers6 meta l4proto tcp reject with tcp reset\n");
         text += who + QStringLiteral("ip6 daddr @resolvers6 reject with icmpx type admin-prohibited\n");
         if (account.mode != CompiledWebRules::Mode::allowSome)
             continue;
-        text += who
-            + QStringLiteral("ct mark and %1 == %1 meta l4proto tcp reject with tcp reset\n")
-                  .arg(hex(refusedLoopbackMark));
-        text += who
-            + QStringLiteral("ct mark and %1 == %1 reject with icmpx type admin-prohibited\n")
-                  .arg(hex(refusedLoopbackMark));
-        // On loopback its resolver, and what the program's accounts answer (the reply rule
-        // above); it answers nobody there itself (another account's program connecting to it
-        // would be a proxy the other way round). Other addresses of this machine are reached
-        // through the loopback interface too, so the interface does not tell: they are refused
-        // below like any other.
-        text += who
-            + QStringLiteral("ip daddr 127.0.0.1 meta l4proto { tcp, udp } th dport %1 accept\n")
-                  .arg(account.resolverPort);
-        text += who
-            + QStringLiteral("ct direction original ip daddr 127.0.0.0/8 ct mark set ct mark or %1 accept\n")
-                  .arg(hex(restrictedLoopbackMark));
-        text += who
-            + QStringLiteral("ct direction original ip6 daddr ::1 ct mark set ct mark or %1 accept\n")
-                  .arg(hex(restrictedLoopbackMark));
+        const auto slot = loopbackSlots.find(account.uid);
+        if (slot != loopbackSlots.end()) {
+            text += who
+                + QStringLiteral("ct mark and %1 == %1 meta l4proto tcp reject with tcp reset\n")
+                      .arg(hex(refusedLoopbackMark));
+            text += who
+                + QStringLiteral("ct mark and %1 == %1 reject with icmpx type admin-prohibited\n")
+                      .arg(hex(refusedLoopbackMark));
+            // On loopback its resolver; the flows it starts there are marked with its slot, and
+            // only the program's accounts and its own sockets may answer them (the rule above).
+            // It answers nobody else there (another account's program that connects to it
+            // would be a proxy the other way round). Other addresses of this machine are
+            // reached through the loopback interface too, so the interface does not tell:
+            // they are refused below like any other.
+            text += who
+                + QStringLiteral("ip daddr 127.0.0.1 meta l4proto { tcp, udp } th dport %1 accept\n")
+                      .arg(account.resolverPort);
+            for (const QString& loopback :
+                { QStringLiteral("ip daddr 127.0.0.0/8"), QStringLiteral("ip6 daddr ::1") }) {
+                text += who
+                    + QStringLiteral("ct direction original %1 ct mark set ct mark and %2 or %3 accept\n")
+                          .arg(loopback, hex(~loopbackSlotMask), hex(*slot));
+                text += who
+                    + QStringLiteral("ct direction reply %1 ct mark and %2 == %3 accept\n")
+                          .arg(loopback, hex(loopbackSlotMask), hex(*slot));
+            }
+        } else {
+            text += who
+                + QStringLiteral("ip daddr 127.0.0.1 meta l4proto { tcp, udp } th dport %1 accept\n")
+                      .arg(account.resolverPort);
+        }
         text += who
             + QStringLiteral("ip daddr @%1 update @%1 { ip daddr } accept\n").arg(addressSet4(account.uid));
         text += who

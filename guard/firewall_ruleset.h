@@ -1,6 +1,7 @@
 #pragma once
 
 #include "guard/compiled_web_rules.h"
+#include "guard/resolver_config.h"
 
 #include <QList>
 #include <QString>
@@ -17,9 +18,9 @@ namespace zentavo {
 // udp 853 dropped; every port and protocol of the known public resolvers' addresses refused.
 // In allow-only mode only the addresses its resolver returned for allowed names are
 // reachable (each for a while after its last use), and on loopback only its resolver and the
-// listeners of the program's accounts: a loopback flow the account starts is marked, and a
-// reply to it from any other socket is dropped (a proxy of another account answers nothing);
-// every other connection is refused at once.
+// listeners of its own and of the program's accounts: a loopback flow the account starts is
+// marked with its slot, and a reply to it from any other account's socket is dropped (a
+// proxy of another account answers nothing); every other connection is refused at once.
 class FirewallRuleset {
 public:
     struct Account {
@@ -31,11 +32,15 @@ public:
     FirewallRuleset() = delete;
 
     static inline const QString defaultTable = QStringLiteral("zentavo_guard");
-    // An allowed address stays reachable this long after it was resolved or last used.
-    static constexpr int addressTimeoutSeconds = 900;
-    // The connection marks of loopback flows an allow-only account started, and of those
-    // refused because another account's socket answered.
-    static constexpr quint32 restrictedLoopbackMark = 0x20000000;
+    // An allowed address stays reachable this long after it was resolved or last used: the
+    // answers the resolver gives live half as long, and the resolver adding an address that
+    // is there already does not renew it.
+    static constexpr int addressTimeoutSeconds = 2 * ResolverConfig::answerLifetimeSeconds;
+    // The connection mark's bits that hold the slot of the allow-only account that started a
+    // loopback flow (one slot each, the first 4095 such accounts; the others reach only their
+    // resolver there), and the bit of the flows refused because another account answered.
+    static constexpr quint32 loopbackSlotMask = 0x0fff0000;
+    static constexpr int loopbackSlotShift = 16;
     static constexpr quint32 refusedLoopbackMark = 0x40000000;
 
     static QString addressSet4(uint uid) { return QStringLiteral("allow4_%1").arg(uid); }
@@ -44,7 +49,7 @@ public:
     static const QStringList& publicResolverAddresses6();
 
     // `programAccounts`: the accounts whose loopback listeners (the program's backend) an
-    // allow-only account may reach.
+    // allow-only account may reach besides its own.
     static QString render(const QList<Account>& accounts, const QList<uint>& programAccounts = {},
         const QString& table = defaultTable);
     // Empties an allow-only account's address sets (its allowed names changed).
