@@ -20,12 +20,29 @@ BrowserPolicies::BrowserPolicies(QString root)
 {
 }
 
+const QStringList& BrowserPolicies::folders()
+{
+    // Each Chromium-based browser merges every file of its managed folder; a managed policy is
+    // one its user cannot change (Chromium reads the first folder, or the second as Ubuntu
+    // packages it). Firefox reads one file, and "Locked" keeps the setting shut.
+    static const QStringList names { QStringLiteral("etc/chromium/policies/managed"),
+        QStringLiteral("etc/chromium-browser/policies/managed"),
+        QStringLiteral("etc/opt/chrome/policies/managed"), QStringLiteral("etc/brave/policies/managed"),
+        QStringLiteral("etc/opt/edge/policies/managed"), QStringLiteral("etc/opt/vivaldi/policies/managed"),
+        QStringLiteral("etc/firefox/policies") };
+    return names;
+}
+
 QStringList BrowserPolicies::paths() const
 {
     const QDir root(root_);
-    return { root.filePath(QStringLiteral("etc/chromium/policies/managed/zentavo-guard.json")),
-        root.filePath(QStringLiteral("etc/opt/chrome/policies/managed/zentavo-guard.json")),
-        root.filePath(QStringLiteral("etc/firefox/policies/policies.json")) };
+    QStringList files;
+    for (const QString& folder : folders()) {
+        const bool firefox = folder.startsWith(QStringLiteral("etc/firefox/"));
+        files.append(root.filePath(
+            folder + (firefox ? QStringLiteral("/policies.json") : QStringLiteral("/zentavo-guard.json"))));
+    }
+    return files;
 }
 
 QStringList BrowserPolicies::apply(bool wanted) const

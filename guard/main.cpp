@@ -19,6 +19,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <pwd.h>
+
 using namespace zentavo;
 
 namespace {
@@ -113,6 +115,11 @@ int main(int argc, char** argv)
     if (settings.contains(QStringLiteral("resolverGroup")))
         enforcementSettings.resolverGroup = settings.value(QStringLiteral("resolverGroup")).toString();
     enforcementSettings.browserPolicyRoot = parser.value(policyRootOption);
+    // The account the desktop program runs under in the children's sessions: its listeners on
+    // loopback (the backend) are what an allow-only account may reach there besides its own.
+    if (const passwd* program
+        = ::getpwnam(qPrintable(settings.value(QStringLiteral("programUser")).toString())))
+        enforcementSettings.programAccounts.append(program->pw_uid);
     if (parser.isSet(basePortOption))
         enforcementSettings.basePort = static_cast<quint16>(parser.value(basePortOption).toUInt());
     else if (settings.contains(QStringLiteral("basePort")))

@@ -33,8 +33,8 @@ if [ "${1:-}" = "--remove" ]; then
   if [ -z "$dest" ] && command -v nft > /dev/null; then
     nft delete table inet zentavo_guard 2> /dev/null || true
   fi
-  for policy in etc/chromium/policies/managed/zentavo-guard.json etc/opt/chrome/policies/managed/zentavo-guard.json; do
-    rm -f "$dest/$policy"
+  for browser in chromium chromium-browser opt/chrome brave opt/edge opt/vivaldi; do
+    rm -f "$dest/etc/$browser/policies/managed/zentavo-guard.json"
   done
   # Firefox's policy file only when it is the guard's own.
   firefox="$dest/etc/firefox/policies/policies.json"
@@ -92,8 +92,10 @@ printf '{"programs": ["/usr/local/lib/zentavo/zentavo-desktop"], "resolverUser":
   > "$settings"
 chmod 0644 "$settings"
 # Browsers look for their policy folders; the service writes into them.
-install -d -m 0755 "$dest/etc/chromium/policies/managed" "$dest/etc/opt/chrome/policies/managed" \
-  "$dest/etc/firefox/policies"
+for browser in chromium chromium-browser opt/chrome brave opt/edge opt/vivaldi; do
+  install -d -m 0755 "$dest/etc/$browser/policies/managed"
+done
+install -d -m 0755 "$dest/etc/firefox/policies"
 
 for uid in "${uids[@]}"; do
   "$libdir/zentavo-guard" --state "$state" --enroll "$uid"

@@ -7,6 +7,7 @@ probe.py tcp <host> <port>                      exit 0 connected, 1 refused, 2 n
 probe.py udp <host> <port>                      sends "ping", exit 0 when echoed, 2 no answer
 probe.py serve-udp <host> <port>                echoes datagrams until killed
 probe.py serve-tcp <host> <port>                accepts and closes connections until killed
+probe.py serve-proxy <host> <port>              an HTTP proxy (plain GET) until killed
 probe.py history <folder>                       prints "<domain> blocked|allowed <session> <child>"
                                                  for each visit line of the web-history objects below
 """
@@ -72,18 +73,24 @@ def tcp(host, port):
         return 2
 
 
+def family(host):
+    return socket.AF_INET6 if ":" in host else socket.AF_INET
+
+
 def udp(host, port):
-    s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    s = socket.socket(family(host), socket.SOCK_DGRAM)
     s.settimeout(TIMEOUT)
     try:
-        s.sendto(b"ping", (host, port))
+        # Connected, so a refusal (ICMP) ends the wait at once.
+        s.connect((host, port))
+        s.send(b"ping")
         return 0 if s.recv(16) == b"ping" else 2
     except OSError:
         return 2
 
 
 def serve_udp(host, port):
-    s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    s = socket.socket(family(host), socket.SOCK_DGRAM)
     s.bind((host, port))
     while True:
         data, peer = s.recvfrom(4096)
@@ -91,12 +98,35 @@ def serve_udp(host, port):
 
 
 def serve_tcp(host, port):
-    s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    s = socket.socket(family(host), socket.SOCK_STREAM)
     s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     s.bind((host, port))
     s.listen(16)
     while True:
         s.accept()[0].close()
+
+
+def serve_proxy(host, port):
+    import http.server
+    import urllib.request
+
+    class Forward(http.server.BaseHTTPRequestHandler):
+        def do_GET(self):
+            try:
+                with urllib.request.urlopen(self.path, timeout=TIMEOUT) as answer:
+                    status, body = answer.status, answer.read()
+            except OSError:
+                self.send_error(502)
+                return
+            self.send_response(status)
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+
+        def log_message(self, *_):
+            pass
+
+    http.server.HTTPServer((host, port), Forward).serve_forever()
 
 
 def history(folder):
@@ -128,6 +158,8 @@ if __name__ == "__main__":
         serve_udp(args[0], int(args[1]))
     if command == "serve-tcp":
         serve_tcp(args[0], int(args[1]))
+    if command == "serve-proxy":
+        serve_proxy(args[0], int(args[1]))
     if command == "history":
         sys.exit(history(args[0]))
     sys.exit(64)

@@ -80,6 +80,12 @@ for host in 10 20 30; do
 done
 "$python" "$probe" serve-tcp 10.9.0.30 853 & pids+=($!)
 "$python" "$probe" serve-udp 10.9.0.30 443 & pids+=($!)
+# A known public resolver's addresses, answering on a port of their own (as some do).
+ip addr add 9.9.9.9/32 dev lo
+ip -6 addr add 2620:fe::fe/128 dev lo nodad
+"$python" "$probe" serve-tcp 9.9.9.9 5353 & pids+=($!)
+"$python" "$probe" serve-udp 9.9.9.9 5353 & pids+=($!)
+"$python" "$probe" serve-tcp 2620:fe::fe 5353 & pids+=($!)
 echo "nameserver 10.9.0.53" > "$work/resolv.conf"
 mount --bind "$work/resolv.conf" /etc/resolv.conf
 # The child's account, known by name inside the mount namespace only (the bus wants one), with
@@ -91,10 +97,22 @@ cp /etc/passwd "$work/passwd"
 cp /etc/group "$work/group"
 echo "guardchild:x:$child:$child::$home:/usr/sbin/nologin" >> "$work/passwd"
 echo "guardchild:x:$child:" >> "$work/group"
+# The account the program runs under (its backend listens on loopback), and another account
+# with a web proxy on loopback, which a child in allow-only mode would browse through.
+program=4444
+echo "guardprogram:x:$program:$program::/nonexistent:/usr/sbin/nologin" >> "$work/passwd"
+echo "guardprogram:x:$program:" >> "$work/group"
 mount --bind "$work/passwd" /etc/passwd
 mount --bind "$work/group" /etc/group
 wait_until 100 "$python" "$probe" dns 10.9.0.53 53 allowed.test udp
 wait_until 100 curl -sf --max-time 1 http://10.9.0.30/
+setpriv --reuid=4343 --regid=4343 --clear-groups "$python" "$probe" serve-proxy 127.0.0.1 3128 & pids+=($!)
+setpriv --reuid="$program" --regid="$program" --clear-groups "$python" "$probe" serve-tcp 127.0.0.1 7010 & pids+=($!)
+setpriv --reuid="$child" --regid="$child" --clear-groups "$python" "$probe" serve-tcp 127.0.0.1 7020 & pids+=($!)
+wait_until 100 curl -sf --max-time 1 -x http://127.0.0.1:3128 http://other.test/
+for listener in "127.0.0.1 7010" "127.0.0.1 7020" "9.9.9.9 5353" "2620:fe::fe 5353"; do
+  wait_until 100 "$python" "$probe" tcp $listener
+done
 
 # A private bus that every account may use, and the guard on it with the child enrolled.
 cat > "$work/bus.conf" <<CONF
@@ -108,7 +126,7 @@ wait_until 100 test -s "$work/bus.address"
 address="$(head -1 "$work/bus.address")"
 cat > "$work/settings.json" <<JSON
 {"programs": ["$(realpath "$(command -v gdbus)")"], "upstreams": ["10.9.0.53"],
- "resolverUser": "nobody", "resolverGroup": "nogroup"}
+ "resolverUser": "nobody", "resolverGroup": "nogroup", "programUser": "guardprogram"}
 JSON
 "$guard" --state "$work/state" --enroll "$child"
 start_guard() {
@@ -147,6 +165,11 @@ check "but open for root" "$python" "$probe" tcp 10.9.0.30 853
 refuse "QUIC (udp 443) is closed for the child" as_child "$python" "$probe" udp 10.9.0.30 443
 check "but open for root" "$python" "$probe" udp 10.9.0.30 443
 refuse "the browsers' DNS-over-HTTPS canary is no such name" lookup use-application-dns.net
+refuse "a known resolver is closed for the child on another port over TCP" \
+  as_child "$python" "$probe" tcp 9.9.9.9 5353
+refuse "and over UDP" as_child "$python" "$probe" udp 9.9.9.9 5353
+refuse "and at its IPv6 address" as_child "$python" "$probe" tcp 2620:fe::fe 5353
+check "but open for root" "$python" "$probe" udp 9.9.9.9 5353
 refuse "another account cannot ask the child's resolver" \
   setpriv --reuid=4343 --regid=4343 --clear-groups "$python" "$probe" dns 127.0.0.1 5380 allowed.test udp
 
@@ -160,6 +183,22 @@ refuse "another name does not resolve" lookup other.test
 refuse "an address outside the allowed set is refused" fetch http://10.9.0.30/
 refuse "typing the blocked site's address does not open it" fetch http://10.9.0.20/
 check "root still reaches it" curl -sf --max-time 1 http://10.9.0.30/
+refuse "a web proxy of another account on loopback is refused" fetch -x http://127.0.0.1:3128 http://other.test/
+check "which opens the site for that account" \
+  setpriv --reuid=4343 --regid=4343 --clear-groups curl -sf --max-time 1 -x http://127.0.0.1:3128 http://other.test/
+check "the program's backend on loopback answers the child" as_child "$python" "$probe" tcp 127.0.0.1 7010
+check "and so does a listener of the child's own" as_child "$python" "$probe" tcp 127.0.0.1 7020
+
+echo "-- the allowed list changes"
+rules ALLOW_SOME_WEBSITES "" "'allowed.test', 'other.test'"
+wait_until 100 resolver_up
+check "a newly allowed name resolves" wait_until 100 lookup other.test
+check "and its site opens by its address" fetch http://10.9.0.30/
+rules ALLOW_SOME_WEBSITES "" "'allowed.test'"
+wait_until 100 resolver_up
+refuse "removed from the list, its address resolved before is refused" fetch http://10.9.0.30/
+check "the allowed site still resolves" lookup allowed.test
+check "and opens" fetch http://allowed.test/
 
 echo "-- the resolver dies"
 # The guard is held while the resolver is down: on a quick machine it started the resolver

@@ -54,10 +54,13 @@ private Q_SLOTS:
             .addressSet4 = QStringLiteral("allow4_1001"),
             .addressSet6 = QStringLiteral("allow6_1001") };
         const QStringList lines = ResolverConfig::render(rules, settings).split(u'\n');
-        // Its own loopback port, as the unprivileged user, with nothing read from the system.
+        // Its own loopback port, as the unprivileged user, with nothing read from the system; its
+        // answers short-lived, in its cache and in those it answers, so a change of the rules
+        // reaches them soon.
         for (const QString& line : { QStringLiteral("port=5380"), QStringLiteral("listen-address=127.0.0.1"),
                  QStringLiteral("bind-interfaces"), QStringLiteral("no-resolv"), QStringLiteral("no-hosts"),
-                 QStringLiteral("user=nobody") })
+                 QStringLiteral("user=nobody"), QStringLiteral("max-ttl=300"),
+                 QStringLiteral("max-cache-ttl=300") })
             QVERIFY2(lines.contains(line), qPrintable(line));
         for (const QString& line : present)
             QVERIFY2(lines.contains(line), qPrintable(line));
