@@ -740,7 +740,7 @@ private Q_SLOTS:
         QVERIFY(!problem.isEmpty());
     }
 
-    // Run under an X display (ctest's host_lock_holds_input_x11, through xvfb-run): while
+    // Run under an X display of its own (ctest's host_lock_holds_input_x11): while
     // locked, keys and clicks reach the lock, not a second program's window; after the unlock
     // they reach it again.
     void theLockHoldsTheInputUnderX11()
