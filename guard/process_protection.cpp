@@ -128,6 +128,7 @@ ProcessProtection::Context ProcessProtection::contextFor(
     uint uid, qint64 callerPid, const QHash<qint64, qint64>& parents) const
 {
     Context context { .uid = uid,
+        .callerAncestry = {},
         .programFiles = filesOf(settings_.programs),
         .essentialFiles = filesOf(settings_.essentials),
         .parents = &parents };

@@ -95,8 +95,11 @@ void ProgramCatalogue::rebuild()
             const std::optional<ProcessTable::File> file = ProcessTable::fileAt(path);
             if (!file || !isExecutable(*file))
                 return nullptr;
-            programs_.append(
-                Program { .path = path, .file = *file, .names = { QFileInfo(path).fileName() } });
+            programs_.append(Program { .path = path,
+                .file = *file,
+                .names = { QFileInfo(path).fileName() },
+                .desktopEntry = {},
+                .displayName = {} });
             found = byPath.insert(path, programs_.size() - 1);
         }
         Program& program = programs_[*found];
