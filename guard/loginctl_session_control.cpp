@@ -1,6 +1,8 @@
 #include "guard/loginctl_session_control.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace zentavo {
 
@@ -55,6 +57,36 @@ bool LoginctlSessionControl::lockSessions(uint uid)
     for (const QString& session : graphicalSessions(uid)) {
         bool ok = false;
         run({ QStringLiteral("lock-session"), session }, &ok);
+        any = any || ok;
+    }
+    return any;
+}
+
+QString LoginctlSessionControl::sessionOfControlGroups(const QString& cgroupText)
+{
+    static const QRegularExpression scope(
+        QStringLiteral(R"(/session-([A-Za-z0-9_-]+)\.scope(/|$))"), QRegularExpression::MultilineOption);
+    return scope.match(cgroupText).captured(1);
+}
+
+bool LoginctlSessionControl::endSessionOf(uint uid, qint64 pid)
+{
+    QStringList sessions;
+    QFile cgroup(QStringLiteral("/proc/%1/cgroup").arg(pid));
+    const QString own = cgroup.open(QIODevice::ReadOnly)
+        ? sessionOfControlGroups(QString::fromUtf8(cgroup.readAll()))
+        : QString();
+    const QStringList graphical = graphicalSessions(uid);
+    // The caller's own session when it is one of the account's; else (a program started outside
+    // the session, for it) every graphical session of the account.
+    if (!own.isEmpty() && graphical.contains(own))
+        sessions.append(own);
+    else
+        sessions = graphical;
+    bool any = false;
+    for (const QString& session : std::as_const(sessions)) {
+        bool ok = false;
+        run({ QStringLiteral("terminate-session"), session }, &ok);
         any = any || ok;
     }
     return any;

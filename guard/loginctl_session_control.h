@@ -13,6 +13,10 @@ public:
 
     bool hasGraphicalSession(uint uid) override;
     bool lockSessions(uint uid) override;
+    bool endSessionOf(uint uid, qint64 pid) override;
+
+    // The login manager's session of a process's control group ("…/session-<id>.scope").
+    static QString sessionOfControlGroups(const QString& cgroupText);
 
 private:
     QStringList graphicalSessions(uint uid);

@@ -6,6 +6,7 @@
 #include "guard/loginctl_session_control.h"
 #include "guard/polkit_authority.h"
 #include "guard/system_enforcement.h"
+#include "guard/system_program_control.h"
 #include "guard/termination_signals.h"
 #include "guard/watchdog.h"
 #include "guard/web_history.h"
@@ -20,6 +21,7 @@
 #include <QJsonObject>
 
 #include <pwd.h>
+#include <unistd.h>
 
 using namespace zentavo;
 
@@ -152,12 +154,26 @@ int main(int argc, char** argv)
         historySettings.dataFolder = settings.value(QStringLiteral("dataFolder")).toString();
     WebHistory history(historySettings, accountWriter);
     QObject::connect(&enforcement, &SystemEnforcement::lookedUp, &history, &WebHistory::lookedUp);
-    GuardService service(
-        GuardService::Settings { .programs = textsOf(settings.value(QStringLiteral("programs"))),
-            .procRoot = QStringLiteral("/proc"),
-            .stateFile = stateFile,
-            .categoryFolder = QDir(stateFolder).filePath(QStringLiteral("categories")) },
+    const QStringList programs = textsOf(settings.value(QStringLiteral("programs")));
+    GuardService service(GuardService::Settings { .programs = programs,
+                             .procRoot = QStringLiteral("/proc"),
+                             .stateFile = stateFile,
+                             .categoryFolder = QDir(stateFolder).filePath(QStringLiteral("categories")),
+                             .endPrograms = settings.value(QStringLiteral("endPrograms")).toBool(true) },
         enforcement, authority, watchdog);
+    // The programs of the enrolled accounts. The folders of the installed programs and the
+    // essentials' real paths may be named in the settings (the system's by default).
+    SystemProgramControl::Settings programSettings;
+    programSettings.protection = { .programs = programs,
+        .essentials = textsOf(settings.value(QStringLiteral("essentials"))),
+        .guardPid = ::getpid() };
+    if (settings.contains(QStringLiteral("programFolders")))
+        programSettings.catalogue.programFolders = textsOf(settings.value(QStringLiteral("programFolders")));
+    if (settings.contains(QStringLiteral("applicationFolders")))
+        programSettings.catalogue.applicationFolders
+            = textsOf(settings.value(QStringLiteral("applicationFolders")));
+    SystemProgramControl programControl(programSettings);
+    service.setProgramControl(&programControl);
     QObject::connect(&service, &GuardService::rulesChanged, &history,
         [&service, &history](uint uid) { history.setRules(uid, service.state().accounts.value(uid)); });
     if (!service.restore())

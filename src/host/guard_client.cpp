@@ -140,6 +140,11 @@ void GuardClient::lockSession(Answer answer)
     call(QStringLiteral("LockSession"), {}, std::move(answer));
 }
 
+void GuardClient::endSession(Answer answer)
+{
+    call(QStringLiteral("EndSession"), {}, std::move(answer));
+}
+
 } // namespace zentavo
 
 #include "moc_guard_client.cpp"

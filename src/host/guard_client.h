@@ -41,6 +41,8 @@ public:
     void startWatch(Answer answer);
     void stopWatch(Answer answer);
     void lockSession(Answer answer);
+    // Ends the caller's graphical session: the lock could not hold the keyboard and pointer.
+    void endSession(Answer answer);
     bool watching() const { return pings_.isActive(); }
 
     // The bus form of a document value: texts, numbers, booleans, lists of texts as string

@@ -121,6 +121,15 @@ LinuxNativeHost::LinuxNativeHost(Options options, QObject* parent)
     });
     connect(guard_, &MainWindowGuard::quitShortcutPressed, this,
         [this] { Q_EMIT nativeEvent(NativeNames::quitShortcut); });
+    // A lock that another program keeps the input from holds nothing: the web guard ends the
+    // session instead (for an enrolled account; it refuses the others).
+    connect(guard_, &MainWindowGuard::inputHoldLost, this, [this] {
+        guardClient_->endSession([](const NativeReply& reply) {
+            if (reply.isFailure())
+                LogService::instance().warnN(
+                    QStringLiteral("The web guard did not end the session: ") + reply.message());
+        });
+    });
     connect(watcher_, &SessionEventWatcher::hostEvent, this, &NativeHost::nativeEvent);
     if (options_.trayQuitEntry) {
         quitEntry_ = new TrayQuitEntry(this);

@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -36,11 +38,35 @@ struct FixedAuthority : AdminAuthority {
 
 struct CountingSessions : SessionControl {
     int locks = 0;
+    QList<QPair<uint, qint64>> ended;
     bool hasGraphicalSession(uint) override { return true; }
     bool lockSessions(uint) override
     {
         ++locks;
         return true;
+    }
+    bool endSessionOf(uint uid, qint64 pid) override
+    {
+        ended.append({ uid, pid });
+        return true;
+    }
+};
+
+// The account's programs as a fixed list; what it is asked to end, answered later.
+struct ListedPrograms : ProgramControl {
+    QList<Process> processes;
+    QList<QList<qint64>> endRequests;
+    qint64 lastCaller = 0;
+    QList<Process> running(uint, qint64 callerPid) override
+    {
+        lastCaller = callerPid;
+        return processes;
+    }
+    void end(uint, qint64 callerPid, const QList<qint64>& pids, Done done) override
+    {
+        lastCaller = callerPid;
+        endRequests.append(pids);
+        QTimer::singleShot(10, [done] { done(true); });
     }
 };
 
@@ -69,6 +95,7 @@ private:
     RecordingEnforcement enforcement_;
     FixedAuthority authority_;
     CountingSessions sessions_;
+    ListedPrograms programs_;
     std::unique_ptr<Watchdog> watchdog_;
     std::unique_ptr<GuardService> service_;
     QString serviceConnection_;
@@ -76,15 +103,17 @@ private:
 
     static QString ownExecutable() { return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(); }
 
-    void startService(const QStringList& programs)
+    void startService(const QStringList& programs, bool endPrograms = true)
     {
         watchdog_ = std::make_unique<Watchdog>(sessions_, 200);
         service_ = std::make_unique<GuardService>(
             GuardService::Settings { .programs = programs,
                 .procRoot = QStringLiteral("/proc"),
                 .stateFile = folder_.filePath(QStringLiteral("state.json")),
-                .categoryFolder = folder_.filePath(QStringLiteral("categories")) },
+                .categoryFolder = folder_.filePath(QStringLiteral("categories")),
+                .endPrograms = endPrograms },
             enforcement_, authority_, *watchdog_);
+        service_->setProgramControl(&programs_);
         serviceConnection_ = QStringLiteral("guard-%1").arg(++connections_);
         QDBusConnection bus = QDBusConnection::connectToBus(address_, serviceConnection_);
         QVERIFY(bus.isConnected());
@@ -141,6 +170,9 @@ private Q_SLOTS:
         enforcement_.failure.clear();
         authority_.allow = true;
         sessions_.locks = 0;
+        sessions_.ended.clear();
+        programs_.endRequests.clear();
+        programs_.lastCaller = 0;
     }
 
     void cleanup()
@@ -158,6 +190,14 @@ private Q_SLOTS:
             = call(QStringLiteral("SetWebRules"), { blocking({ QStringLiteral("a.com") }) });
         QCOMPARE(reply.errorName(), GuardService::notEnrolledError);
         QVERIFY(enforcement_.applied.isEmpty());
+        // Nor are its programs listed or ended, nor its session.
+        QCOMPARE(call(QStringLiteral("RunningProcesses")).errorName(), GuardService::notEnrolledError);
+        QCOMPARE(call(QStringLiteral("TerminateProcesses"), { QVariant::fromValue(QList<uint> { 42 }) })
+                     .errorName(),
+            GuardService::notEnrolledError);
+        QCOMPARE(call(QStringLiteral("EndSession")).errorName(), GuardService::notEnrolledError);
+        QVERIFY(programs_.endRequests.isEmpty());
+        QVERIFY(sessions_.ended.isEmpty());
     }
 
     void anEnrolledAccountsRulesApplyToItOnly()
@@ -240,13 +280,16 @@ private Q_SLOTS:
         startService({ QStringLiteral("/usr/local/lib/zentavo/zentavo-desktop") });
         QCOMPARE(call(QStringLiteral("Enroll"), { uint(getuid()) }).type(), QDBusMessage::ReplyMessage);
         enforcement_.applied.clear();
-        for (const QString& method : { QStringLiteral("SetWebRules"), QStringLiteral("StartWatch") }) {
-            const QVariantList arguments
-                = method == QStringLiteral("SetWebRules") ? QVariantList { blocking({}) } : QVariantList {};
+        const QList<QPair<QString, QVariantList>> calls { { QStringLiteral("SetWebRules"), { blocking({}) } },
+            { QStringLiteral("StartWatch"), {} }, { QStringLiteral("RunningProcesses"), {} },
+            { QStringLiteral("TerminateProcesses"), { QVariant::fromValue(QList<uint> { 42 }) } },
+            { QStringLiteral("EndSession"), {} } };
+        for (const auto& [method, arguments] : calls)
             QCOMPARE(call(method, arguments).errorName(), GuardService::notTheProgramError);
-        }
         QVERIFY(enforcement_.applied.isEmpty());
         QVERIFY(!watchdog_->watching(getuid()));
+        QVERIFY(programs_.endRequests.isEmpty());
+        QVERIFY(sessions_.ended.isEmpty());
     }
 
     void enrollingNeedsAnAdministrator()
@@ -283,6 +326,53 @@ private Q_SLOTS:
         QVERIFY(!watchdog_->watching(getuid()));
         QTest::qWait(400);
         QCOMPARE(sessions_.locks, 1);
+    }
+
+    // The program's account's processes come over the bus as maps, the pids it names go to be
+    // ended (the reply waits for the end), and the session it cannot hold is ended.
+    void theProgramListsAndEndsItsAccountsProgramsAndEndsItsSession()
+    {
+        startService({ ownExecutable() });
+        QCOMPARE(call(QStringLiteral("Enroll"), { uint(getuid()) }).type(), QDBusMessage::ReplyMessage);
+        programs_.processes = { { .pid = 77,
+            .name = QStringLiteral("homework"),
+            .path = QStringLiteral("/home/kid/homework"),
+            .desktopEntry = QStringLiteral("game.desktop"),
+            .displayName = QStringLiteral("Space Game"),
+            .copyOf = QStringLiteral("/usr/games/game"),
+            .knownAs = { QStringLiteral("homework"), QStringLiteral("game") } } };
+        const QDBusMessage listed = call(QStringLiteral("RunningProcesses"));
+        QCOMPARE(listed.type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(listed.signature(), QStringLiteral("aa{sv}"));
+        const auto maps = qdbus_cast<QList<QVariantMap>>(listed.arguments().first());
+        QCOMPARE(maps.size(), 1);
+        QCOMPARE(maps.first().value(QStringLiteral("pid")).toUInt(), 77u);
+        QCOMPARE(maps.first().value(QStringLiteral("knownAs")).toStringList(),
+            (QStringList { QStringLiteral("homework"), QStringLiteral("game") }));
+        QCOMPARE(maps.first().value(QStringLiteral("copyOf")).toString(), QStringLiteral("/usr/games/game"));
+        QCOMPARE(maps.first().value(QStringLiteral("protection")).toString(), QString());
+        QCOMPARE(programs_.lastCaller, qint64(getpid()));
+
+        const QDBusMessage ended
+            = call(QStringLiteral("TerminateProcesses"), { QVariant::fromValue(QList<uint> { 77, 1 }) });
+        QCOMPARE(ended.type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(ended.arguments(), QVariantList { true });
+        QCOMPARE(programs_.endRequests, (QList<QList<qint64>> { { 77, 1 } }));
+
+        QCOMPARE(call(QStringLiteral("EndSession")).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(sessions_.ended, (QList<QPair<uint, qint64>> { { getuid(), qint64(getpid()) } }));
+    }
+
+    void endingTurnedOffInTheSettingsIsRefused()
+    {
+        startService({ ownExecutable() }, false);
+        QCOMPARE(call(QStringLiteral("Enroll"), { uint(getuid()) }).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(call(QStringLiteral("TerminateProcesses"), { QVariant::fromValue(QList<uint> { 77 }) })
+                     .errorName(),
+            GuardService::endingOffError);
+        QVERIFY(programs_.endRequests.isEmpty());
+        // The list is still given: the parents pick the PC's apps from it.
+        QCOMPARE(call(QStringLiteral("RunningProcesses")).type(), QDBusMessage::ReplyMessage);
     }
 };
 

@@ -24,7 +24,10 @@
 #include <QTest>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
 #include <csignal>
+#include <cstdlib>
 #include <memory>
 
 using namespace zentavo;
@@ -170,6 +173,77 @@ public Q_SLOTS:
     Q_SCRIPTABLE void StartWatch() { calls.append(QStringLiteral("StartWatch")); }
     Q_SCRIPTABLE void Ping() { calls.append(QStringLiteral("Ping")); }
     Q_SCRIPTABLE void StopWatch() { calls.append(QStringLiteral("StopWatch")); }
+    Q_SCRIPTABLE void EndSession() { calls.append(QStringLiteral("EndSession")); }
+};
+
+// Another program on the X display: a client of its own that unmaps, grabs and looks.
+class OtherXClient {
+public:
+    OtherXClient()
+        : connection_(xcb_connect(nullptr, nullptr))
+    {
+        if (!xcb_connection_has_error(connection_))
+            root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    }
+    ~OtherXClient() { xcb_disconnect(connection_); }
+    OtherXClient(const OtherXClient&) = delete;
+    OtherXClient& operator=(const OtherXClient&) = delete;
+
+    bool connected() const { return root_ != 0; }
+    void unmap(quint32 window)
+    {
+        xcb_unmap_window(connection_, window);
+        xcb_flush(connection_);
+    }
+    bool viewable(quint32 window) const
+    {
+        auto* reply = xcb_get_window_attributes_reply(
+            connection_, xcb_get_window_attributes(connection_, window), nullptr);
+        const bool shown = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(reply);
+        return shown;
+    }
+    // The top of the display's shown windows.
+    quint32 topWindow() const
+    {
+        auto* tree = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr);
+        quint32 top = 0;
+        if (tree) {
+            const xcb_window_t* children = xcb_query_tree_children(tree);
+            for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+                if (viewable(children[i]))
+                    top = children[i];
+            }
+        }
+        std::free(tree);
+        return top;
+    }
+    // Whether this client could take the keyboard; it lets go of it at once.
+    bool canGrabKeyboard()
+    {
+        const bool grabbed = grabKeyboard();
+        ungrabKeyboard();
+        return grabbed;
+    }
+    bool grabKeyboard()
+    {
+        auto* reply = xcb_grab_keyboard_reply(connection_,
+            xcb_grab_keyboard(
+                connection_, 0, root_, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+            nullptr);
+        const bool grabbed = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+        std::free(reply);
+        return grabbed;
+    }
+    void ungrabKeyboard()
+    {
+        xcb_ungrab_keyboard(connection_, XCB_CURRENT_TIME);
+        xcb_flush(connection_);
+    }
+
+private:
+    xcb_connection_t* connection_;
+    xcb_window_t root_ = 0;
 };
 
 class TestLinuxNativeHost : public QObject {
@@ -666,7 +740,7 @@ private Q_SLOTS:
         QVERIFY(!problem.isEmpty());
     }
 
-    // Run under an X display (ctest's host_lock_holds_input_x11, through xvfb-run): while
+    // Run under an X display of its own (ctest's host_lock_holds_input_x11): while
     // locked, keys and clicks reach the lock, not a second program's window; after the unlock
     // they reach it again.
     void theLockHoldsTheInputUnderX11()
@@ -730,6 +804,159 @@ private Q_SLOTS:
             QTest::qWaitFor([&] { return reached("KeyPress") && reached("ButtonPress"); }), qPrintable(seen));
         second.terminate();
         second.waitForFinished();
+    }
+
+    void theLockComesBackOverAnotherProgram_data()
+    {
+        QTest::addColumn<bool>("unmapped");
+        QTest::newRow("its window unmapped by another program") << true;
+        QTest::newRow("another program's window mapped over it") << false;
+    }
+
+    // Run under an X display (ctest's host_lock_holds_input_x11): another program unmaps the
+    // lock's window (as any X client may) or maps a window of its own over it; the lock is back
+    // on top within a second, holding the input all along, so what is typed and clicked meanwhile
+    // never reaches the other program's window.
+    void theLockComesBackOverAnotherProgram()
+    {
+        QFETCH(bool, unmapped);
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            QSKIP("needs an X display (QT_QPA_PLATFORM=xcb)");
+        const QString xev = QStandardPaths::findExecutable(QStringLiteral("xev"));
+        const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        if (xev.isEmpty() || xdotool.isEmpty())
+            QSKIP("needs xev and xdotool");
+        OtherXClient other;
+        QVERIFY(other.connected());
+        QProcess second;
+        QString seen;
+        QString secondId;
+        const auto startSecond = [&] {
+            second.start(xev,
+                { QStringLiteral("-geometry"), QStringLiteral("200x200+1000+500"), QStringLiteral("-name"),
+                    QStringLiteral("zentavo-second"), QStringLiteral("-event"), QStringLiteral("keyboard"),
+                    QStringLiteral("-event"), QStringLiteral("button") });
+            QVERIFY(second.waitForStarted());
+            QVERIFY(QTest::qWaitFor([&] {
+                QProcess search;
+                search.start(xdotool,
+                    { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                        QStringLiteral("zentavo-second") });
+                search.waitForFinished();
+                secondId = QString::fromUtf8(search.readAllStandardOutput()).trimmed().section(u'\n', 0, 0);
+                return !secondId.isEmpty();
+            }));
+        };
+        const auto cleanUp = qScopeGuard([&] {
+            second.terminate();
+            second.waitForFinished();
+        });
+        // The input goes while the test's own event loop runs, so the lock can act meanwhile.
+        const auto send = [&](const QStringList& arguments) {
+            QProcess run;
+            run.start(xdotool, arguments);
+            QVERIFY(run.waitForStarted());
+            QVERIFY(QTest::qWaitFor([&] { return run.state() == QProcess::NotRunning; }, 5'000));
+        };
+        if (unmapped)
+            startSecond();
+
+        LinuxNativeHost host(options());
+        QWindow window;
+        window.setGeometry(100, 100, 400, 300);
+        host.setMainWindow(&window);
+        window.show();
+        call(host, NativeNames::forceLock);
+        QVERIFY(QTest::qWaitFor([&] {
+            clock_->advance(MainWindowGuard::grabRetryMs);
+            return host.windowGuard().holdsInput() && other.topWindow() == window.winId();
+        }));
+        const quint32 lockId = static_cast<quint32>(window.winId());
+
+        if (unmapped) {
+            other.unmap(lockId);
+        } else {
+            startSecond();
+        }
+
+        // Keys and a click where the other program's window is: they reach the lock or nobody.
+        send({ QStringLiteral("key"), QStringLiteral("a"), QStringLiteral("mousemove"),
+            QStringLiteral("1100"), QStringLiteral("600"), QStringLiteral("click"), QStringLiteral("3") });
+        // Back within a second of real time, without the clock moving: at once, not on the next check.
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         return other.viewable(lockId) && other.topWindow() == lockId
+                             && host.windowGuard().holdsInput() && !other.canGrabKeyboard();
+                     },
+                     1'000),
+            unmapped ? "the unmapped lock is not back" : "the lock is not back on top");
+        QVERIFY(window.isVisible());
+        QVERIFY(window.windowStates() & Qt::WindowFullScreen);
+
+        // Unlocked, input reaches the other window again; what reached it is in the order sent.
+        call(host, NativeNames::forceUnlock);
+        send({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), secondId });
+        send({ QStringLiteral("key"), QStringLiteral("b"), QStringLiteral("mousemove"),
+            QStringLiteral("1100"), QStringLiteral("600"), QStringLiteral("click"), QStringLiteral("1") });
+        QVERIFY2(QTest::qWaitFor([&] {
+            seen += QString::fromUtf8(second.readAllStandardOutput());
+            return seen.contains(QLatin1String("keysym 0x62, b"))
+                && seen.contains(QLatin1String("button 1,"));
+        }),
+            qPrintable(seen));
+        QVERIFY2(!seen.contains(QLatin1String("keysym 0x61, a")), qPrintable(seen));
+        QVERIFY2(!seen.contains(QLatin1String("button 3,")), qPrintable(seen));
+    }
+
+    // Run under an X display (ctest's host_lock_holds_input_x11): another program holds the
+    // keyboard, so the lock cannot; after two seconds of trying, the web guard is asked to end
+    // the session, once; when the other program lets go, the lock takes the input.
+    void aLockKeptFromTheInputAsksTheGuardToEndTheSession()
+    {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            QSKIP("needs an X display (QT_QPA_PLATFORM=xcb)");
+        OtherXClient other;
+        QVERIFY(other.connected());
+        PrivateBus bus(folder(QStringLiteral("bus")));
+        QVERIFY2(bus.start(), "no dbus-daemon");
+        FakeGuard guard;
+        QDBusConnection guardSide
+            = QDBusConnection::connectToBus(bus.address(), QStringLiteral("fake-guard"));
+        const auto disconnect
+            = qScopeGuard([] { QDBusConnection::disconnectFromBus(QStringLiteral("fake-guard")); });
+        QVERIFY(guardSide.registerObject(
+            GuardClient::objectPath, &guard, QDBusConnection::ExportScriptableSlots));
+        QVERIFY(guardSide.registerService(GuardClient::serviceName));
+        QVERIFY(other.grabKeyboard());
+
+        LinuxNativeHost::Options withGuard = options();
+        withGuard.guardBus = bus.address();
+        LinuxNativeHost host(withGuard);
+        QSignalSpy lost(&host.windowGuard(), &MainWindowGuard::inputHoldLost);
+        QWindow window;
+        window.setGeometry(100, 100, 400, 300);
+        host.setMainWindow(&window);
+        window.show();
+        call(host, NativeNames::forceLock);
+        QVERIFY(!host.windowGuard().holdsInput());
+        for (qint64 waited = MainWindowGuard::grabRetryMs; waited < MainWindowGuard::holdLossLimitMs;
+             waited += MainWindowGuard::grabRetryMs) {
+            clock_->advance(MainWindowGuard::grabRetryMs);
+            QVERIFY(!host.windowGuard().holdsInput());
+        }
+        QCOMPARE(lost.count(), 0);
+        clock_->advance(MainWindowGuard::grabRetryMs);
+        QCOMPARE(lost.count(), 1);
+        QVERIFY(QTest::qWaitFor([&] { return guard.calls.contains(QStringLiteral("EndSession")); }));
+        // Told once, however long it lasts.
+        clock_->advance(MainWindowGuard::holdLossLimitMs * 2);
+        QCOMPARE(lost.count(), 1);
+
+        other.ungrabKeyboard();
+        clock_->advance(MainWindowGuard::grabRetryMs);
+        QVERIFY(host.windowGuard().holdsInput());
+        QVERIFY(!other.canGrabKeyboard());
+        QCOMPARE(guard.calls.count(QStringLiteral("EndSession")), 1);
     }
 
     void lockWindowHoldsTheScreen()
