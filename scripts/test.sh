@@ -39,4 +39,7 @@ configure build-asan Debug -DZENTAVO_SANITIZE=ON -DZENTAVO_TESTS=ON -DZENTAVO_BE
 step build-asan
 cmake --build "$root/build-asan" -j"$jobs"
 step tests-asan
-(cd "$root/build-asan" && ctest --output-on-failure --no-tests=error -j"$jobs")
+# The roads through the whole program spend half their time waiting on its timers and
+# animations, so two more tests than cores keep the cores busy (on two cores a third less
+# time than one test per core).
+(cd "$root/build-asan" && ctest --output-on-failure --no-tests=error -j"$((jobs + 2))")
