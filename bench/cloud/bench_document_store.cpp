@@ -582,6 +582,24 @@ void BM_EncodeDecode(benchmark::State& state)
 }
 BENCHMARK(BM_EncodeDecode);
 
+void BM_Encode(benchmark::State& state)
+{
+    const DocumentMap data = twentyFields(7);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ValueCodec::encodeDocument(data).size());
+    }
+}
+BENCHMARK(BM_Encode);
+
+void BM_Decode(benchmark::State& state)
+{
+    const QByteArray stored = ValueCodec::encodeDocument(twentyFields(7));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ValueCodec::decodeDocument(stored).size());
+    }
+}
+BENCHMARK(BM_Decode);
+
 } // namespace
 
 int main(int argc, char** argv)
