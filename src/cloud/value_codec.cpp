@@ -5,6 +5,7 @@
 #include <QAnyStringView>
 #include <QUtf8StringView>
 #include <QVarLengthArray>
+#include <QtEndian>
 
 #include <algorithm>
 #include <array>
@@ -73,15 +74,13 @@ public:
         size_ += used;
     }
 
-    // A tag and a little-endian number of this many bytes.
-    void tagged(char tag, quint64 value, int bytes)
+    // A tag and a little-endian number of eight bytes.
+    void tagged(char tag, quint64 value)
     {
-        char* at = room(1 + bytes);
+        char* at = room(9);
         at[0] = tag;
-        for (int i = 0; i < bytes; ++i) {
-            at[1 + i] = static_cast<char>((value >> (i * 8)) & 0xFF);
-        }
-        size_ += 1 + bytes;
+        qToLittleEndian(value, at + 1);
+        size_ += 9;
     }
 
     void raw(const char* data, qsizetype length)
@@ -98,8 +97,15 @@ public:
         const QChar* chars = text.constData();
         const qsizetype length = text.size();
         const qsizetype start = size_;
-        varint(static_cast<quint64>(length));
-        char* bytes = room(length);
+        char* bytes = nullptr;
+        if (length < 0x80) { // the length in one byte, with the room for the text
+            bytes = room(1 + length);
+            *bytes++ = static_cast<char>(length);
+            ++size_;
+        } else {
+            varint(static_cast<quint64>(length));
+            bytes = room(length);
+        }
         for (qsizetype i = 0; i < length; ++i) {
             if (chars[i].unicode() >= 0x80) {
                 size_ = start;
@@ -132,10 +138,10 @@ public:
             byte(value.toBool() ? TagTrue : TagFalse);
             return;
         case DocumentValueKind::Integer:
-            tagged(TagInteger, static_cast<quint64>(value.toInteger()), 8);
+            tagged(TagInteger, static_cast<quint64>(value.toInteger()));
             return;
         case DocumentValueKind::Double:
-            tagged(TagDouble, std::bit_cast<quint64>(value.toDouble()), 8);
+            tagged(TagDouble, std::bit_cast<quint64>(value.toDouble()));
             return;
         case DocumentValueKind::Text:
             byte(TagText);
@@ -143,12 +149,8 @@ public:
             return;
         case DocumentValueKind::Timestamp: {
             const Timestamp t = value.toTimestamp();
-            tagged(TagTimestamp, static_cast<quint64>(t.seconds()), 8);
-            char* at = room(4);
-            const auto nanos = static_cast<quint32>(t.nanoseconds());
-            for (int i = 0; i < 4; ++i) {
-                at[i] = static_cast<char>((nanos >> (i * 8)) & 0xFF);
-            }
+            tagged(TagTimestamp, static_cast<quint64>(t.seconds()));
+            qToLittleEndian(static_cast<quint32>(t.nanoseconds()), room(4));
             size_ += 4;
             return;
         }
@@ -161,12 +163,8 @@ public:
         }
         case DocumentValueKind::GeoPoint: {
             const GeoPoint point = value.toGeoPoint();
-            tagged(TagGeoPoint, std::bit_cast<quint64>(point.latitude), 8);
-            const quint64 longitude = std::bit_cast<quint64>(point.longitude);
-            char* at = room(8);
-            for (int i = 0; i < 8; ++i) {
-                at[i] = static_cast<char>((longitude >> (i * 8)) & 0xFF);
-            }
+            tagged(TagGeoPoint, std::bit_cast<quint64>(point.latitude));
+            qToLittleEndian(std::bit_cast<quint64>(point.longitude), room(8));
             size_ += 8;
             return;
         }

@@ -111,12 +111,15 @@ void TestDocumentValues::storedFormReadsBackIdentically_data()
     QTest::newRow("texts")
         << DocumentMap { { "empty", "" }, { "ascii", "plain" },
                { "non-ASCII", QStringLiteral("Grüße 👋 日本") }, { "ключ", "значение" },
-               { "long", QString(70, QLatin1Char('x')) } }
+               { "long", QString(200, QLatin1Char('x')) } }
         << QByteArray::fromHex(
                "010505656d70747973000561736369697305706c61696e096e6f6e2d415343494973134772c3bcc39f6520f0"
-               "9f918b20e697a5e69cac08d0bad0bbd18ed1877310d0b7d0bdd0b0d187d0b5d0bdd0b8d0b5046c6f6e677346"
+               "9f918b20e697a5e69cac08d0bad0bbd18ed1877310d0b7d0bdd0b0d187d0b5d0bdd0b8d0b5046c6f6e6773c8"
+               "0178787878787878787878787878787878787878787878787878787878787878787878787878787878787878"
                "7878787878787878787878787878787878787878787878787878787878787878787878787878787878787878"
-               "7878787878787878787878787878787878787878787878787878");
+               "7878787878787878787878787878787878787878787878787878787878787878787878787878787878787878"
+               "7878787878787878787878787878787878787878787878787878787878787878787878787878787878787878"
+               "78787878787878787878787878787878787878787878787878");
     QTest::newRow("bytes with zeros")
         << DocumentMap { { "b", DocumentValue::fromBytes(QByteArray("a\0b\xff", 4)) },
                { "none", DocumentValue::fromBytes(QByteArray()) } }
