@@ -348,9 +348,12 @@ std::optional<Error> StoreCommitWriter::applyItem(
             return next.error();
         }
         rules_.clearMemo();
+        // The rules pass everything a super-admin (the backend among them) writes before they
+        // look at the fields: their list is not made for it.
         if (!rules_.canWrite(item.principal, ruleOperation(write.kind), write.collectionPath, write.id,
                 document.state.has_value() ? &*document.state : nullptr,
-                next.value().has_value() ? &*next.value() : nullptr, fieldsGivenBy(write))) {
+                next.value().has_value() ? &*next.value() : nullptr,
+                item.principal.isSuperAdmin() ? QStringList() : fieldsGivenBy(write))) {
             return StoreError::permissionDenied(path);
         }
         document.state = next.takeValue();
