@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -93,6 +94,41 @@ double percentile(std::vector<double> values, double p)
     return values.at(std::min(index, values.size() - 1));
 }
 
+// A rate, and this thread's processor time per document over the same stretch: the
+// processor time leaves out the waits for the syncs, which swing with the machine's other
+// writers far more than the work does.
+struct Rate {
+    double perSecond = 0;
+    double cpuMicros = 0;
+};
+
+class RateClock {
+public:
+    RateClock()
+        : cpuStartNs_(threadCpuNs())
+    {
+        wall_.start();
+    }
+
+    Rate stop(int documents) const
+    {
+        const double wallNs = static_cast<double>(wall_.nsecsElapsed());
+        const double cpuNs = static_cast<double>(threadCpuNs() - cpuStartNs_);
+        return Rate { documents / (wallNs / 1e9), cpuNs / 1e3 / documents };
+    }
+
+private:
+    static qint64 threadCpuNs()
+    {
+        timespec now {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+    }
+
+    QElapsedTimer wall_;
+    qint64 cpuStartNs_;
+};
+
 void settleUntil(const std::function<bool()>& done, int timeoutMs = 5000)
 {
     (void)waitUntil(done, timeoutMs);
@@ -100,7 +136,7 @@ void settleUntil(const std::function<bool()>& done, int timeoutMs = 5000)
 
 // Plain SQLite: one table of id and payload, the store's journal mode and synchronous level
 // (WAL, FULL: each commit syncs the log), the payloads encoded before the clock starts.
-double plainInsertRate(const QString& path, int documents, int perCommit)
+Rate plainInsertRate(const QString& path, int documents, int perCommit)
 {
     sqlite3* db = nullptr;
     sqlite3_open(path.toUtf8().constData(), &db);
@@ -114,8 +150,7 @@ double plainInsertRate(const QString& path, int documents, int perCommit)
     for (int i = 0; i < documents; ++i) {
         payloads.push_back(ValueCodec::encodeDocument(twentyFields(i)));
     }
-    QElapsedTimer timer;
-    timer.start();
+    const RateClock clock;
     for (int i = 0; i < documents; ++i) {
         if (i % perCommit == 0) {
             sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
@@ -130,7 +165,7 @@ double plainInsertRate(const QString& path, int documents, int perCommit)
             sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         }
     }
-    const double rate = documents / (static_cast<double>(timer.nsecsElapsed()) / 1e9);
+    const Rate rate = clock.stop(documents);
     sqlite3_finalize(insert);
     sqlite3_close(db);
     return rate;
@@ -149,13 +184,12 @@ std::vector<DocumentMap> documentsToWrite(int documents)
 }
 
 // Each write awaited before the next: one commit (and one sync) each.
-double singleSetRate(
+Rate singleSetRate(
     const std::shared_ptr<DocumentDatabase>& database, const QString& collection, int documents)
 {
     const CollectionReference target = database->collection(collection);
     const std::vector<DocumentMap> data = documentsToWrite(documents);
-    QElapsedTimer timer;
-    timer.start();
+    const RateClock clock;
     for (int i = 0; i < documents; ++i) {
         const Outcome<void> written
             = StoreFixture::await(target.doc(QString::number(i)).set(data[static_cast<size_t>(i)]));
@@ -163,18 +197,17 @@ double singleSetRate(
             std::fprintf(stderr, "write failed: %s\n", qPrintable(written.error().toString()));
         }
     }
-    return documents / (static_cast<double>(timer.nsecsElapsed()) / 1e9);
+    return clock.stop(documents);
 }
 
 // Independent single sets started together and then awaited: the store commits what was
 // queued in one turn together.
-double queuedSetRate(
+Rate queuedSetRate(
     const std::shared_ptr<DocumentDatabase>& database, const QString& collection, int documents, int together)
 {
     const CollectionReference target = database->collection(collection);
     const std::vector<DocumentMap> data = documentsToWrite(documents);
-    QElapsedTimer timer;
-    timer.start();
+    const RateClock clock;
     for (int start = 0; start < documents; start += together) {
         std::vector<QCoro::Task<Outcome<void>>> writes;
         for (int i = start; i < std::min(documents, start + together); ++i) {
@@ -187,15 +220,14 @@ double queuedSetRate(
             }
         }
     }
-    return documents / (static_cast<double>(timer.nsecsElapsed()) / 1e9);
+    return clock.stop(documents);
 }
 
-double batchRate(const std::shared_ptr<DocumentDatabase>& database, const QString& collection, int documents)
+Rate batchRate(const std::shared_ptr<DocumentDatabase>& database, const QString& collection, int documents)
 {
     const CollectionReference target = database->collection(collection);
     const std::vector<DocumentMap> data = documentsToWrite(documents);
-    QElapsedTimer timer;
-    timer.start();
+    const RateClock clock;
     for (int start = 0; start < documents; start += 490) {
         WriteBatch batch = database->batch();
         for (int i = start; i < std::min(documents, start + 490); ++i) {
@@ -206,7 +238,7 @@ double batchRate(const std::shared_ptr<DocumentDatabase>& database, const QStrin
             std::fprintf(stderr, "batch failed: %s\n", qPrintable(written.error().toString()));
         }
     }
-    return documents / (static_cast<double>(timer.nsecsElapsed()) / 1e9);
+    return clock.stop(documents);
 }
 
 // The median of rounds, each running ours and plain SQLite one after the other on fresh
@@ -215,22 +247,32 @@ struct SideBySide {
     double ours = 0;
     double plain = 0;
     double ratio = 0;
+    double oursCpu = 0; // microseconds a document
+    double plainCpu = 0;
+    double cpuRatio = 0; // plain's processor time over ours
 };
 
 SideBySide sideBySide(
-    int rounds, const std::function<double(int round)>& ours, const std::function<double(int round)>& plain)
+    int rounds, const std::function<Rate(int round)>& ours, const std::function<Rate(int round)>& plain)
 {
     std::vector<double> oursRates;
     std::vector<double> plainRates;
     std::vector<double> ratios;
+    std::vector<double> oursCpu;
+    std::vector<double> plainCpu;
+    std::vector<double> cpuRatios;
     for (int round = 0; round < rounds; ++round) {
-        const double a = ours(round);
-        const double b = plain(round);
-        oursRates.push_back(a);
-        plainRates.push_back(b);
-        ratios.push_back(a / b);
+        const Rate a = ours(round);
+        const Rate b = plain(round);
+        oursRates.push_back(a.perSecond);
+        plainRates.push_back(b.perSecond);
+        ratios.push_back(a.perSecond / b.perSecond);
+        oursCpu.push_back(a.cpuMicros);
+        plainCpu.push_back(b.cpuMicros);
+        cpuRatios.push_back(b.cpuMicros / a.cpuMicros);
     }
-    return SideBySide { percentile(oursRates, 0.5), percentile(plainRates, 0.5), percentile(ratios, 0.5) };
+    return SideBySide { percentile(oursRates, 0.5), percentile(plainRates, 0.5), percentile(ratios, 0.5),
+        percentile(oursCpu, 0.5), percentile(plainCpu, 0.5), percentile(cpuRatios, 0.5) };
 }
 
 void writeFigures(const QString& folder)
@@ -256,7 +298,7 @@ void writeFigures(const QString& folder)
     QCoreApplication::processEvents();
     std::vector<double> listened;
     for (int round = 0; round < rounds; ++round) {
-        listened.push_back(singleSetRate(database, name("listened", round), singles));
+        listened.push_back(singleSetRate(database, name("listened", round), singles).perSecond);
     }
     const double withListeners = percentile(listened, 0.5);
     for (const ListenerRegistration& listener : listeners) {
@@ -279,9 +321,10 @@ void writeFigures(const QString& folder)
     std::printf("single sets with 100 listeners on other collections: %.0f/s, %.2fx slower than without "
                 "(target <= 1.5x)\n",
         withListeners, single.ours / withListeners);
-    std::printf("490-write batches: %.0f documents/s; plain SQLite, 490 per commit: %.0f/s; ratio ours/plain "
-                "%.2f (target >= 0.5)\n",
-        batch.ours, batch.plain, batch.ratio);
+    std::printf(
+        "490-write batches: %.0f documents/s; plain SQLite, 490 per commit: %.0f/s; ratio ours/plain "
+        "%.2f (target >= 0.8); processor time a document %.2f us, plain SQLite's %.2f us, ratio %.2f\n",
+        batch.ours, batch.plain, batch.ratio, batch.oursCpu, batch.plainCpu, batch.cpuRatio);
     std::printf("50 independent sets started together (one commit for the 50): %.0f documents/s; plain "
                 "SQLite, 50 per commit: %.0f/s; ratio %.2f\n",
         queued.ours, queued.plain, queued.ratio);
@@ -582,6 +625,24 @@ void BM_EncodeDecode(benchmark::State& state)
 }
 BENCHMARK(BM_EncodeDecode);
 
+void BM_Encode(benchmark::State& state)
+{
+    const DocumentMap data = twentyFields(7);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ValueCodec::encodeDocument(data).size());
+    }
+}
+BENCHMARK(BM_Encode);
+
+void BM_Decode(benchmark::State& state)
+{
+    const QByteArray stored = ValueCodec::encodeDocument(twentyFields(7));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ValueCodec::decodeDocument(stored).size());
+    }
+}
+BENCHMARK(BM_Decode);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -612,8 +673,9 @@ int main(int argc, char** argv)
                 return plainInsertRate(
                     folder.path() + QStringLiteral("/plain-b%1.sqlite").arg(round), batched, 490);
             });
-        std::printf("490-write batches: %.0f documents/s; plain SQLite %.0f/s; median ratio %.2f\n",
-            batch.ours, batch.plain, batch.ratio);
+        std::printf("490-write batches: %.0f documents/s; plain SQLite %.0f/s; median ratio %.2f; processor "
+                    "time a document %.2f us, plain SQLite's %.2f us, ratio %.2f\n",
+            batch.ours, batch.plain, batch.ratio, batch.oursCpu, batch.plainCpu, batch.cpuRatio);
     }
     if (figures.contains(QStringLiteral("queries"))) {
         queryFigures(folder.path());

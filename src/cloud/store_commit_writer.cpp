@@ -316,17 +316,18 @@ std::optional<Error> StoreCommitWriter::applyItem(
                 read.query.collectionPath());
         }
     }
-    QHash<QString, std::optional<StoreTables::StoredDocument>> rows = tables_.loadTouched(item.writes);
+    QList<std::optional<StoreTables::StoredDocument>> rows = tables_.loadTouched(item.writes);
     byPath.reserve(item.writes.size());
-    for (const WriteOperation& write : item.writes) {
+    for (qsizetype w = 0; w < item.writes.size(); ++w) {
+        const WriteOperation& write = item.writes.at(w);
         const QString path = write.documentPath();
         qsizetype index = byPath.value(path, -1);
         if (index < 0) {
             const qint64 collection = tables_.collectionId(write.collectionPath, true);
             QByteArray idUtf8 = write.id.toUtf8();
-            const auto row = rows.find(path);
+            // The first write of a document: its row, when many were read at once.
             std::optional<StoreTables::StoredDocument> original
-                = row != rows.end() ? std::move(*row) : tables_.loadUtf8(collection, idUtf8);
+                = !rows.isEmpty() ? std::move(rows[w]) : tables_.loadUtf8(collection, idUtf8);
             std::optional<DocumentMap> state;
             if (original.has_value()
                 && !StoreTables::isExpiredHandOff(write.collectionPath, original->data)) {
@@ -348,9 +349,12 @@ std::optional<Error> StoreCommitWriter::applyItem(
             return next.error();
         }
         rules_.clearMemo();
+        // The rules pass everything a super-admin (the backend among them) writes before they
+        // look at the fields: their list is not made for it.
         if (!rules_.canWrite(item.principal, ruleOperation(write.kind), write.collectionPath, write.id,
                 document.state.has_value() ? &*document.state : nullptr,
-                next.value().has_value() ? &*next.value() : nullptr, fieldsGivenBy(write))) {
+                next.value().has_value() ? &*next.value() : nullptr,
+                item.principal.isSuperAdmin() ? QStringList() : fieldsGivenBy(write))) {
             return StoreError::permissionDenied(path);
         }
         document.state = next.takeValue();

@@ -319,10 +319,10 @@ std::optional<StoreTables::StoredDocument> StoreTables::loadUtf8(qint64 collecti
     return StoredDocument { select.integer(0), ValueCodec::decodeDocument(select.blobView(1)) };
 }
 
-QHash<QString, std::optional<StoreTables::StoredDocument>> StoreTables::loadTouched(
+QList<std::optional<StoreTables::StoredDocument>> StoreTables::loadTouched(
     const QList<WriteOperation>& writes)
 {
-    QHash<QString, std::optional<StoredDocument>> rows;
+    QList<std::optional<StoredDocument>> rows;
     if (writes.size() < 2) {
         return rows;
     }
@@ -335,22 +335,45 @@ QHash<QString, std::optional<StoreTables::StoredDocument>> StoreTables::loadTouc
         }
         return text + ")";
     }();
-    rows.reserve(writes.size());
-    QHash<QString, QList<QByteArray>> idsByCollection;
-    for (const WriteOperation& write : writes) {
-        const QString path = write.documentPath();
-        if (!rows.contains(path)) {
-            rows.insert(path, std::nullopt);
-            idsByCollection[write.collectionPath].append(write.id.toUtf8());
+    rows.resize(writes.size());
+    // The writes by collection: a batch's writes mostly share one, so the last group is tried
+    // first. No path is made and nothing hashed unless rows come back.
+    struct Group {
+        QString collectionPath;
+        QList<qsizetype> writes;
+        QList<QByteArray> ids; // in UTF-8, one per write (a repeated id is harmless in IN)
+    };
+    QList<Group> groups;
+    QHash<QString, qsizetype> groupOf; // only once there are many collections
+    for (qsizetype w = 0; w < writes.size(); ++w) {
+        const WriteOperation& write = writes.at(w);
+        qsizetype g = -1;
+        if (!groups.isEmpty() && groups.last().collectionPath == write.collectionPath) {
+            g = groups.size() - 1;
+        } else if (groups.size() < 8) {
+            for (qsizetype i = 0; i < groups.size() && g < 0; ++i) {
+                if (groups.at(i).collectionPath == write.collectionPath) {
+                    g = i;
+                }
+            }
+        } else {
+            g = groupOf.value(write.collectionPath, -1);
         }
+        if (g < 0) {
+            g = groups.size();
+            groups.append(Group { write.collectionPath, {}, {} });
+            groupOf.insert(write.collectionPath, g);
+        }
+        groups[g].writes.append(w);
+        groups[g].ids.append(write.id.toUtf8());
     }
-    for (auto it = idsByCollection.cbegin(); it != idsByCollection.cend(); ++it) {
-        const qint64 collection = collectionId(it.key(), false);
+    for (const Group& group : std::as_const(groups)) {
+        const qint64 collection = collectionId(group.collectionPath, false);
         if (collection < 0) {
             continue; // a collection not made yet holds no rows
         }
-        const QList<QByteArray>& ids = it.value();
-        const QString prefix = it.key() + QLatin1Char('/');
+        const QList<QByteArray>& ids = group.ids;
+        QHash<QByteArray, qsizetype> firstWriteOf; // made at the first row that comes back
         for (qsizetype start = 0; start < ids.size(); start += kRowsPerRead) {
             SqliteStatement& select = connection_.statement(sql.constData());
             Sql::Use use(select);
@@ -361,8 +384,18 @@ QHash<QString, std::optional<StoreTables::StoredDocument>> StoreTables::loadTouc
             }
             int rc = SQLITE_ROW;
             while ((rc = select.step()) == SQLITE_ROW) {
-                rows[prefix + select.text(0)]
-                    = StoredDocument { select.integer(1), ValueCodec::decodeDocument(select.blobView(2)) };
+                if (firstWriteOf.isEmpty()) {
+                    firstWriteOf.reserve(ids.size());
+                    for (qsizetype i = ids.size() - 1; i >= 0; --i) {
+                        firstWriteOf.insert(ids.at(i), group.writes.at(i)); // the first write last
+                    }
+                }
+                const QByteArrayView id = select.blobView(0); // the stored UTF-8, uncopied
+                const qsizetype w = firstWriteOf.value(QByteArray::fromRawData(id.data(), id.size()), -1);
+                if (w >= 0) {
+                    rows[w] = StoredDocument { select.integer(1),
+                        ValueCodec::decodeDocument(select.blobView(2)) };
+                }
             }
             Sql::check(rc);
         }

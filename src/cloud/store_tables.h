@@ -63,9 +63,10 @@ public:
     std::optional<StoredDocument> load(qint64 collection, const QString& id);
     // The same with the id in UTF-8, as the write path holds it.
     std::optional<StoredDocument> loadUtf8(qint64 collection, QByteArrayView id);
-    // The stored rows of the documents the writes touch, by document path (a path without a
-    // row maps to none), read with one statement for many ids; empty for a single write.
-    QHash<QString, std::optional<StoredDocument>> loadTouched(const QList<WriteOperation>& writes);
+    // The stored rows of the documents the writes touch, one per write in their order (none
+    // for a document without a row; a document written twice has its row at its first
+    // write), read with one statement for many ids; empty for a single write.
+    QList<std::optional<StoredDocument>> loadTouched(const QList<WriteOperation>& writes);
     std::optional<DocumentMap> lookup(const QString& collectionPath, const QString& id);
     // A hand-off past its time, which reads as missing.
     static bool isExpiredHandOff(const QString& collectionPath, const DocumentMap& data);

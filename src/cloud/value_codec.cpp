@@ -3,9 +3,9 @@
 #include "foundation/format_error.h"
 
 #include <QAnyStringView>
-#include <QHashFunctions>
 #include <QUtf8StringView>
 #include <QVarLengthArray>
+#include <QtEndian>
 
 #include <algorithm>
 #include <array>
@@ -74,15 +74,13 @@ public:
         size_ += used;
     }
 
-    // A tag and a little-endian number of this many bytes.
-    void tagged(char tag, quint64 value, int bytes)
+    // A tag and a little-endian number of eight bytes.
+    void tagged(char tag, quint64 value)
     {
-        char* at = room(1 + bytes);
+        char* at = room(9);
         at[0] = tag;
-        for (int i = 0; i < bytes; ++i) {
-            at[1 + i] = static_cast<char>((value >> (i * 8)) & 0xFF);
-        }
-        size_ += 1 + bytes;
+        qToLittleEndian(value, at + 1);
+        size_ += 9;
     }
 
     void raw(const char* data, qsizetype length)
@@ -99,8 +97,15 @@ public:
         const QChar* chars = text.constData();
         const qsizetype length = text.size();
         const qsizetype start = size_;
-        varint(static_cast<quint64>(length));
-        char* bytes = room(length);
+        char* bytes = nullptr;
+        if (length < 0x80) { // the length in one byte, with the room for the text
+            bytes = room(1 + length);
+            *bytes++ = static_cast<char>(length);
+            ++size_;
+        } else {
+            varint(static_cast<quint64>(length));
+            bytes = room(length);
+        }
         for (qsizetype i = 0; i < length; ++i) {
             if (chars[i].unicode() >= 0x80) {
                 size_ = start;
@@ -133,10 +138,10 @@ public:
             byte(value.toBool() ? TagTrue : TagFalse);
             return;
         case DocumentValueKind::Integer:
-            tagged(TagInteger, static_cast<quint64>(value.toInteger()), 8);
+            tagged(TagInteger, static_cast<quint64>(value.toInteger()));
             return;
         case DocumentValueKind::Double:
-            tagged(TagDouble, std::bit_cast<quint64>(value.toDouble()), 8);
+            tagged(TagDouble, std::bit_cast<quint64>(value.toDouble()));
             return;
         case DocumentValueKind::Text:
             byte(TagText);
@@ -144,12 +149,8 @@ public:
             return;
         case DocumentValueKind::Timestamp: {
             const Timestamp t = value.toTimestamp();
-            tagged(TagTimestamp, static_cast<quint64>(t.seconds()), 8);
-            char* at = room(4);
-            const auto nanos = static_cast<quint32>(t.nanoseconds());
-            for (int i = 0; i < 4; ++i) {
-                at[i] = static_cast<char>((nanos >> (i * 8)) & 0xFF);
-            }
+            tagged(TagTimestamp, static_cast<quint64>(t.seconds()));
+            qToLittleEndian(static_cast<quint32>(t.nanoseconds()), room(4));
             size_ += 4;
             return;
         }
@@ -162,12 +163,8 @@ public:
         }
         case DocumentValueKind::GeoPoint: {
             const GeoPoint point = value.toGeoPoint();
-            tagged(TagGeoPoint, std::bit_cast<quint64>(point.latitude), 8);
-            const quint64 longitude = std::bit_cast<quint64>(point.longitude);
-            char* at = room(8);
-            for (int i = 0; i < 8; ++i) {
-                at[i] = static_cast<char>((longitude >> (i * 8)) & 0xFF);
-            }
+            tagged(TagGeoPoint, std::bit_cast<quint64>(point.latitude));
+            qToLittleEndian(std::bit_cast<quint64>(point.longitude), room(8));
             size_ += 8;
             return;
         }
@@ -272,15 +269,14 @@ private:
 
 // Maps by their keys in order, each holding null. A map decoded with a slot's keys takes
 // them and their index from it (DocumentMap::withValues); only the maps before a slot holds
-// their keys are built key by key.
+// their keys are built key by key. A slot is found by the keys' stored bytes (each key's
+// length and UTF-8 bytes, one after the other), so a map of a known shape makes no key text.
 class ShapeCache {
 public:
-    // `hash` stands for the keys in their order (the decoder combines the hashes it took of
-    // their stored bytes); the keys themselves decide.
-    const DocumentMap* find(const QString* keys, qsizetype count, size_t hash) const
+    const DocumentMap* find(QByteArrayView keys, size_t hash) const
     {
         const Slot& slot = slots_[hash % slots_.size()];
-        return slot.hash == hash && sameKeys(slot.map, keys, count) ? &slot.map : nullptr;
+        return slot.hash == hash && QByteArrayView(slot.keys) == keys ? &slot.map : nullptr;
     }
 
     // Whether a map of keys with this hash is worth remembering: on the second sighting in a
@@ -292,35 +288,21 @@ public:
         return std::exchange(slot.candidate, hash) == hash;
     }
 
-    void remember(const DocumentMap& map, size_t hash)
+    void remember(const DocumentMap& map, QByteArrayView keys, size_t hash)
     {
         Slot& slot = slots_[hash % slots_.size()];
         slot.hash = hash;
+        slot.keys = keys.toByteArray();
         slot.map = map;
     }
 
 private:
     struct Slot {
         size_t hash = 0;
+        QByteArray keys; // the stored bytes of the keys
         DocumentMap map;
         size_t candidate = 0; // the hash of the last keys that missed here
     };
-
-    static bool sameKeys(const DocumentMap& map, const QString* keys, qsizetype count)
-    {
-        if (map.size() != count) {
-            return false;
-        }
-        qsizetype i = 0;
-        for (const auto& [key, value] : map) {
-            const QString& other = keys[i++];
-            // Keys from the key cache share their text with the slot's: one pointer compare.
-            if (key.constData() != other.constData() && key != other) {
-                return false;
-            }
-        }
-        return true;
-    }
 
     std::array<Slot, 64> slots_ {};
 };
@@ -405,16 +387,6 @@ public:
         return size <= kCachedTextBytes ? cache.text(chars, size) : QString::fromUtf8(chars, size);
     }
 
-    // A map key, and the hash of its stored bytes in `hash`.
-    QString key(size_t& hash)
-    {
-        const QByteArrayView bytes = utf8();
-        const char* chars = bytes.data();
-        const qsizetype size = bytes.size();
-        hash = cacheHash(chars, size);
-        return size <= kCachedTextBytes ? keys_.text(chars, size, hash) : QString::fromUtf8(chars, size);
-    }
-
     DocumentMap map(int depth)
     {
         const quint64 count = varint();
@@ -430,27 +402,36 @@ public:
             }
             return map;
         }
-        QVarLengthArray<QString, kShapedMapKeys> keys;
+        // The keys' stored bytes are gathered as they come; their texts are made only when no
+        // cached shape holds these keys.
+        QVarLengthArray<char, 256> keyBytes;
+        QVarLengthArray<QByteArrayView, kShapedMapKeys> keys;
         QVarLengthArray<DocumentValue, kShapedMapKeys> values;
-        size_t shapeHash = static_cast<size_t>(count);
         for (quint64 i = 0; i < count; ++i) {
-            size_t keyHash = 0;
-            keys.append(key(keyHash));
-            shapeHash = qHashMulti(shapeHash, keyHash);
+            const size_t start = position_;
+            const QByteArrayView key = utf8();
+            keyBytes.append(
+                reinterpret_cast<const char*>(data_ + start), static_cast<qsizetype>(position_ - start));
+            keys.append(key);
             values.append(value(depth + 1));
         }
-        if (const DocumentMap* shape = shapes_.find(keys.constData(), keys.size(), shapeHash)) {
+        const QByteArrayView stored(keyBytes.constData(), keyBytes.size());
+        const size_t shapeHash = cacheHash(stored.data(), stored.size());
+        if (const DocumentMap* shape = shapes_.find(stored, shapeHash)) {
             return shape->withValues(values.data()); // the shape's keys and index: no search
         }
         DocumentMap map;
         map.reserve(keys.size());
         for (qsizetype i = 0; i < keys.size(); ++i) {
-            map.insert(keys[i], std::move(values[i])); // a repeated key: the last value at its first place
+            const QByteArrayView key = keys[i];
+            const QString text = key.size() <= kCachedTextBytes ? keys_.text(key.data(), key.size())
+                                                                : QString::fromUtf8(key.data(), key.size());
+            map.insert(text, std::move(values[i])); // a repeated key: the last value at its first place
         }
         if (map.size() == keys.size() && shapes_.seen(shapeHash)) {
             // The slot keeps the keys, not this document's values.
             QVarLengthArray<DocumentValue, kShapedMapKeys> nulls(keys.size());
-            shapes_.remember(map.withValues(nulls.data()), shapeHash);
+            shapes_.remember(map.withValues(nulls.data()), stored, shapeHash);
         }
         return map;
     }

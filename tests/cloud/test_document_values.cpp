@@ -1,3 +1,4 @@
+#include "cloud/value_codec.h"
 #include "cloud/value_order.h"
 #include "support/cloud/store_fixture.h"
 #include "support/foundation/document_value_printing.h"
@@ -17,6 +18,8 @@ class TestDocumentValues : public QObject {
 private Q_SLOTS:
     void roundTripsThroughReopenedFile_data();
     void roundTripsThroughReopenedFile();
+    void storedFormReadsBackIdentically_data();
+    void storedFormReadsBackIdentically();
     void queryOrder_data();
     void queryOrder();
     void damagedStoredDocumentReportsDataLoss();
@@ -64,6 +67,115 @@ void TestDocumentValues::roundTripsThroughReopenedFile()
     }
     if (data.contains("-0")) {
         QVERIFY(std::signbit(read.value().data().value("-0").toDouble()));
+    }
+}
+
+namespace {
+
+DocumentMap numbered(int keys)
+{
+    DocumentMap map;
+    for (int i = 0; i < keys; ++i) {
+        map.insert(QStringLiteral("k%1").arg(i), i);
+    }
+    return map;
+}
+
+} // namespace
+
+// The stored form byte for byte: files written by earlier versions hold exactly these bytes,
+// so a faster encoder or decoder must write and read them unchanged.
+void TestDocumentValues::storedFormReadsBackIdentically_data()
+{
+    QTest::addColumn<DocumentMap>("data");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::newRow("empty document") << DocumentMap {} << QByteArray::fromHex("0100");
+    QTest::newRow("integer and double three") << DocumentMap { { "i", 3 },
+        { "d", 3.0 } } << QByteArray::fromHex("010201696903000000000000000164640000000000000840");
+    QTest::newRow("int64 limits") << DocumentMap {
+        { "max", std::numeric_limits<qint64>::max() }, { "min", std::numeric_limits<qint64>::min() }
+    } << QByteArray::fromHex("0102036d617869ffffffffffffff7f036d696e690000000000000080");
+    QTest::newRow("doubles bit for bit")
+        << DocumentMap { { "nan", std::nan("") }, { "inf", std::numeric_limits<double>::infinity() },
+               { "-0", -0.0 }, { "tiny", 5e-324 } }
+        << QByteArray::fromHex(
+               "0104036e616e64000000000000f87f03696e6664000000000000f07f022d306400000000000000800474696e"
+               "79640100000000000000");
+    QTest::newRow("null false true") << DocumentMap { { "n", nullptr }, { "f", false }, { "t", true } }
+                                     << QByteArray::fromHex("0103016e6e016666017474");
+    QTest::newRow("timestamps")
+        << DocumentMap { { "t", Timestamp(1700000000, 123456789) },
+               { "before epoch", Timestamp(-1, 999999999) } }
+        << QByteArray::fromHex(
+               "010201745400f153650000000015cd5b070c6265666f72652065706f636854ffffffffffffffffffc99a3b");
+    QTest::newRow("texts")
+        << DocumentMap { { "empty", "" }, { "ascii", "plain" },
+               { "non-ASCII", QStringLiteral("Grüße 👋 日本") }, { "ключ", "значение" },
+               { "long", QString(200, QLatin1Char('x')) } }
+        << QByteArray::fromHex(
+               "010505656d70747973000561736369697305706c61696e096e6f6e2d415343494973134772c3bcc39f6520f0"
+               "9f918b20e697a5e69cac08d0bad0bbd18ed1877310d0b7d0bdd0b0d187d0b5d0bdd0b8d0b5046c6f6e6773c8"
+               "0178787878787878787878787878787878787878787878787878787878787878787878787878787878787878"
+               "7878787878787878787878787878787878787878787878787878787878787878787878787878787878787878"
+               "7878787878787878787878787878787878787878787878787878787878787878787878787878787878787878"
+               "7878787878787878787878787878787878787878787878787878787878787878787878787878787878787878"
+               "78787878787878787878787878787878787878787878787878");
+    QTest::newRow("bytes with zeros")
+        << DocumentMap { { "b", DocumentValue::fromBytes(QByteArray("a\0b\xff", 4)) },
+               { "none", DocumentValue::fromBytes(QByteArray()) } }
+        << QByteArray::fromHex("010201626204610062ff046e6f6e656200");
+    QTest::newRow("geo point") << DocumentMap { { "g", GeoPoint { 47.5, -122.25 } } }
+                               << QByteArray::fromHex("01010167670000000000c047400000000000905ec0");
+    QTest::newRow("lists")
+        << DocumentMap { { "a", DocumentList { 1, nullptr, DocumentMap { { "k", "v" } }, 2.5, "x" } },
+               { "empty", DocumentList {} } }
+        << QByteArray::fromHex(
+               "0102016161056901000000000000006e6d01016b73017664000000000000044073017805656d7074796100");
+    QTest::newRow("nested maps in writer's order") << DocumentMap {
+        { "z", 1 }, { "a", DocumentMap { { "y", 1 }, { "b", DocumentMap {} } } }, { "m", true }
+    } << QByteArray::fromHex("0103017a69010000000000000001616d02017969010000000000000001626d00016d74");
+    QTest::newRow("seventeen keys")
+        << numbered(17)
+        << QByteArray::fromHex(
+               "0111026b30690000000000000000026b31690100000000000000026b32690200000000000000026b33690300"
+               "000000000000026b34690400000000000000026b35690500000000000000026b36690600000000000000026b"
+               "37690700000000000000026b38690800000000000000026b39690900000000000000036b3130690a00000000"
+               "000000036b3131690b00000000000000036b3132690c00000000000000036b3133690d00000000000000036b"
+               "3134690e00000000000000036b3135690f00000000000000036b3136691000000000000000");
+    QTest::newRow("thirty-three keys")
+        << numbered(33)
+        << QByteArray::fromHex(
+               "0121026b30690000000000000000026b31690100000000000000026b32690200000000000000026b33690300"
+               "000000000000026b34690400000000000000026b35690500000000000000026b36690600000000000000026b"
+               "37690700000000000000026b38690800000000000000026b39690900000000000000036b3130690a00000000"
+               "000000036b3131690b00000000000000036b3132690c00000000000000036b3133690d00000000000000036b"
+               "3134690e00000000000000036b3135690f00000000000000036b3136691000000000000000036b3137691100"
+               "000000000000036b3138691200000000000000036b3139691300000000000000036b32306914000000000000"
+               "00036b3231691500000000000000036b3232691600000000000000036b3233691700000000000000036b3234"
+               "691800000000000000036b3235691900000000000000036b3236691a00000000000000036b3237691b000000"
+               "00000000036b3238691c00000000000000036b3239691d00000000000000036b3330691e0000000000000003"
+               "6b3331691f00000000000000036b3332692000000000000000");
+    QTest::newRow("map values sharing a shape")
+        << DocumentMap { { "a", DocumentMap { { "x", 1 }, { "y", "t" } } },
+               { "b", DocumentMap { { "x", 2 }, { "y", "t" } } },
+               { "c", DocumentMap { { "x", 3 }, { "y", "u" } } },
+               { "d", DocumentMap { { "y", 4 }, { "x", "t" } } } }
+        << QByteArray::fromHex(
+               "010401616d020178690100000000000000017973017401626d02017869020000000000000001797301740163"
+               "6d020178690300000000000000017973017501646d0201796904000000000000000178730174");
+}
+
+void TestDocumentValues::storedFormReadsBackIdentically()
+{
+    QFETCH(DocumentMap, data);
+    QFETCH(QByteArray, stored);
+    QCOMPARE(ValueCodec::encodeDocument(data).toHex(), stored.toHex());
+    // Three reads: the decoder remembers a map's keys on the second and builds from them on
+    // the third.
+    for (int read = 0; read < 3; ++read) {
+        const DocumentMap decoded = ValueCodec::decodeDocument(stored);
+        QVERIFY2(decoded.identical(data), qPrintable(DocumentValue(decoded).toString()));
+        QCOMPARE(ValueCodec::encodeDocument(decoded).toHex(), stored.toHex());
     }
 }
 

@@ -43,6 +43,7 @@ private Q_SLOTS:
     void overlappingFieldPathsRefused();
     void batchFailureLeavesNothing();
     void largeBatchBuildsOnEachDocumentsStoredState();
+    void batchAcrossManyCollectionsBuildsOnStoredState();
     void batchOverFiveHundredRefused();
     void transactionRerunsOnContention();
     void transactionRerunsWhenItsQueryResultChanges();
@@ -447,6 +448,41 @@ void TestDocumentWrites::largeBatchBuildsOnEachDocumentsStoredState()
         DocumentValue(6));
     QCOMPARE(StoreFixture::await(fixture.admin->doc("fresh/i1").get()).value().data().value("n"),
         DocumentValue(1));
+}
+
+void TestDocumentWrites::batchAcrossManyCollectionsBuildsOnStoredState()
+{
+    StoreFixture fixture;
+    const auto collection = [&](int c) { return fixture.admin->collection(QStringLiteral("c%1").arg(c)); };
+    WriteBatch seed = fixture.admin->batch();
+    for (int c = 0; c < 12; ++c) {
+        for (int i = 0; i < 5; ++i) {
+            seed.set(collection(c).doc(QStringLiteral("d%1").arg(i)), { { "n", c * 10 + i } });
+        }
+    }
+    QVERIFY(StoreFixture::await(seed.commit()).ok());
+
+    // The collections change from one write to the next, each id is in every collection, and
+    // the first document of each is written twice.
+    WriteBatch batch = fixture.admin->batch();
+    for (int i = 0; i < 5; ++i) {
+        for (int c = 0; c < 12; ++c) {
+            batch.set(collection(c).doc(QStringLiteral("d%1").arg(i)),
+                { { "n", FieldValue::increment(1000) } }, SetOptions::Merge);
+        }
+    }
+    for (int c = 0; c < 12; ++c) {
+        batch.set(collection(c).doc("d0"), { { "n", FieldValue::increment(1000) } }, SetOptions::Merge);
+    }
+    QVERIFY(StoreFixture::await(batch.commit()).ok());
+
+    for (int c = 0; c < 12; ++c) {
+        for (int i = 0; i < 5; ++i) {
+            const DocumentSnapshot read
+                = StoreFixture::await(collection(c).doc(QStringLiteral("d%1").arg(i)).get()).value();
+            QCOMPARE(read.data().value("n").toInteger(), c * 10 + i + (i == 0 ? 2000 : 1000));
+        }
+    }
 }
 
 void TestDocumentWrites::batchOverFiveHundredRefused()
