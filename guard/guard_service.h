@@ -1,9 +1,12 @@
 #pragma once
 
 #include "guard/admin_authority.h"
+#include "guard/caller_trust.h"
 #include "guard/category_lists.h"
 #include "guard/enforcement.h"
 #include "guard/guard_state.h"
+#include "guard/program_registry.h"
+#include "guard/trusted_caller.h"
 #include "guard/watchdog.h"
 
 #include <QDBusConnection>
@@ -14,11 +17,11 @@
 
 namespace zentavo {
 
-// The guard's object on the system bus. An enrolled account's desktop program (the installed
-// executable, checked through the caller's process) sets and clears that account's web rules,
-// pings the watchdog and asks for its session's lock; an administrator (root, or through the
-// authority) enrols and removes accounts and reads the status. Rules are compiled, applied and
-// kept; a resend that compiles to what is in force changes nothing.
+// The guard's object on the system bus. The desktop program the guard started in an enrolled
+// account's session (trusted by its credentials: CallerTrust) sets and clears that account's
+// web rules, pings the watchdog and asks for its session's lock; an administrator (root, or
+// through the authority) enrols and removes accounts and reads the status. Rules are compiled,
+// applied and kept; a resend that compiles to what is in force changes nothing.
 class GuardService : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "com.zentavo.Guard1")
@@ -33,8 +36,9 @@ public:
     static inline const QString failedError = QStringLiteral("com.zentavo.Guard1.Error.Failed");
 
     struct Settings {
-        // The executables allowed to act for an enrolled account.
-        QStringList programs;
+        // The system account the desktop program runs as in the enrolled accounts' sessions;
+        // none: no caller is trusted as the program.
+        std::optional<uint> programUid;
         QString procRoot = QStringLiteral("/proc");
         // Where the state is kept; "" keeps it in memory only.
         QString stateFile;
@@ -42,7 +46,7 @@ public:
     };
 
     GuardService(Settings settings, Enforcement& enforcement, AdminAuthority& authority, Watchdog& watchdog,
-        QObject* parent = nullptr);
+        const ProgramRegistry& programs, QObject* parent = nullptr);
 
     // Reads the kept state and applies it; false (and a warning) when it cannot be read.
     bool restore();
@@ -56,6 +60,8 @@ public:
 Q_SIGNALS:
     // The account's rules in force (or their ids) changed, or it was enrolled or removed.
     void rulesChanged(uint uid);
+    // The account was enrolled or removed.
+    void enrolmentChanged(uint uid);
 
 public Q_SLOTS:
     Q_SCRIPTABLE void SetWebRules(const QVariantMap& arguments);
@@ -68,10 +74,14 @@ public Q_SLOTS:
     Q_SCRIPTABLE void Unenroll(uint uid);
     Q_SCRIPTABLE QString Status();
 
+protected:
+    // The trust check of every method the desktop program calls: the caller when it is the
+    // program the guard started in an enrolled account's session (CallerTrust); otherwise an
+    // error reply is sent and none given. Methods that weaken or end enforcement use nothing
+    // else to decide.
+    std::optional<TrustedCaller> trustedProgramCaller();
+
 private:
-    // The calling program's account when it is enrolled and the installed program; otherwise
-    // an error reply is sent and none given.
-    std::optional<uint> enrolledProgramCaller();
     // Runs the action for an administrator and replies with what it gives; refuses others.
     void asAdministrator(std::function<QVariantList()> action);
     QString applyAndKeep();
@@ -80,6 +90,7 @@ private:
     Enforcement& enforcement_;
     AdminAuthority& authority_;
     Watchdog& watchdog_;
+    CallerTrust trust_;
     CategoryLists categories_;
     GuardState state_;
     // Whether the last apply succeeded.

@@ -4,7 +4,6 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -35,12 +34,24 @@ struct FixedAuthority : AdminAuthority {
 };
 
 struct CountingSessions : SessionControl {
-    int locks = 0;
+    QList<uint> locked;
+    QStringList ended;
     bool hasGraphicalSession(uint) override { return true; }
-    bool lockSessions(uint) override
+    bool lockSessions(uint uid) override
     {
-        ++locks;
+        locked.append(uid);
         return true;
+    }
+    void endSession(const QString& session) override { ended.append(session); }
+};
+
+// The programs the guard started, by process id.
+struct TableRegistry : ProgramRegistry {
+    QMap<qint64, TrustedCaller> started;
+    std::optional<TrustedCaller> programStarted(qint64 pid) const override
+    {
+        const auto it = started.constFind(pid);
+        return it == started.constEnd() ? std::nullopt : std::optional<TrustedCaller>(*it);
     }
 };
 
@@ -52,7 +63,10 @@ QVariantMap blocking(const QStringList& domains, const QString& session = QStrin
         { QStringLiteral("allowedCategories"), QStringList {} }, { QStringLiteral("sessionId"), session } };
 }
 
-const uint otherAccount = 4242;
+// The child's account whose session the program serves, and another enrolled one.
+const uint child = 4242;
+const uint otherAccount = 4343;
+const QString childSession = QStringLiteral("c7");
 
 } // namespace
 
@@ -69,22 +83,26 @@ private:
     RecordingEnforcement enforcement_;
     FixedAuthority authority_;
     CountingSessions sessions_;
+    TableRegistry programs_;
     std::unique_ptr<Watchdog> watchdog_;
     std::unique_ptr<GuardService> service_;
     QString serviceConnection_;
     QString callerConnection_;
 
-    static QString ownExecutable() { return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(); }
-
-    void startService(const QStringList& programs)
+    // The test calls as the program: its own account is the program's, and its own process (or
+    // the one that started it) the one the guard started in the child's session.
+    void startService(std::optional<uint> programUid = uint(getuid()), qint64 startedPid = getpid())
     {
+        programs_.started.clear();
+        if (startedPid > 0)
+            programs_.started.insert(startedPid, TrustedCaller { .account = child, .session = childSession });
         watchdog_ = std::make_unique<Watchdog>(sessions_, 200);
         service_ = std::make_unique<GuardService>(
-            GuardService::Settings { .programs = programs,
+            GuardService::Settings { .programUid = programUid,
                 .procRoot = QStringLiteral("/proc"),
                 .stateFile = folder_.filePath(QStringLiteral("state.json")),
                 .categoryFolder = folder_.filePath(QStringLiteral("categories")) },
-            enforcement_, authority_, *watchdog_);
+            enforcement_, authority_, *watchdog_, programs_);
         serviceConnection_ = QStringLiteral("guard-%1").arg(++connections_);
         QDBusConnection bus = QDBusConnection::connectToBus(address_, serviceConnection_);
         QVERIFY(bus.isConnected());
@@ -140,7 +158,8 @@ private Q_SLOTS:
         enforcement_.applied.clear();
         enforcement_.failure.clear();
         authority_.allow = true;
-        sessions_.locks = 0;
+        sessions_.locked.clear();
+        sessions_.ended.clear();
     }
 
     void cleanup()
@@ -153,7 +172,7 @@ private Q_SLOTS:
 
     void anAccountNotEnrolledIsRefused()
     {
-        startService({ ownExecutable() });
+        startService();
         const QDBusMessage reply
             = call(QStringLiteral("SetWebRules"), { blocking({ QStringLiteral("a.com") }) });
         QCOMPARE(reply.errorName(), GuardService::notEnrolledError);
@@ -162,8 +181,8 @@ private Q_SLOTS:
 
     void anEnrolledAccountsRulesApplyToItOnly()
     {
-        startService({ ownExecutable() });
-        const uint self = getuid();
+        startService();
+        const uint self = child;
         QCOMPARE(call(QStringLiteral("Enroll"), { self }).type(), QDBusMessage::ReplyMessage);
         QCOMPARE(call(QStringLiteral("Enroll"), { otherAccount }).type(), QDBusMessage::ReplyMessage);
         enforcement_.applied.clear();
@@ -220,8 +239,8 @@ private Q_SLOTS:
 
     void rulesThatCouldNotBeAppliedAreAnErrorAndTriedAgain()
     {
-        startService({ ownExecutable() });
-        QCOMPARE(call(QStringLiteral("Enroll"), { uint(getuid()) }).type(), QDBusMessage::ReplyMessage);
+        startService();
+        QCOMPARE(call(QStringLiteral("Enroll"), { child }).type(), QDBusMessage::ReplyMessage);
         enforcement_.failure = QStringLiteral("nft failed: no such table");
         const QVariantList rules { blocking({ QStringLiteral("a.com") }) };
         QCOMPARE(call(QStringLiteral("SetWebRules"), rules).errorName(), GuardService::failedError);
@@ -235,23 +254,75 @@ private Q_SLOTS:
         QCOMPARE(enforcement_.applied.size(), before + 1);
     }
 
-    void anotherExecutableIsRefused()
+    // Who is taken as the program is decided by the caller's credentials (its account, and
+    // whether the guard started it or the process it descends from), never by its executable:
+    // here every caller runs the same executable.
+    void onlyTheProgramTheGuardStartedIsTrusted_data()
     {
-        startService({ QStringLiteral("/usr/local/lib/zentavo/zentavo-desktop") });
-        QCOMPARE(call(QStringLiteral("Enroll"), { uint(getuid()) }).type(), QDBusMessage::ReplyMessage);
-        enforcement_.applied.clear();
-        for (const QString& method : { QStringLiteral("SetWebRules"), QStringLiteral("StartWatch") }) {
-            const QVariantList arguments
-                = method == QStringLiteral("SetWebRules") ? QVariantList { blocking({}) } : QVariantList {};
-            QCOMPARE(call(method, arguments).errorName(), GuardService::notTheProgramError);
+        QTest::addColumn<std::optional<uint>>("programUid");
+        QTest::addColumn<qint64>("startedPid");
+        QTest::addColumn<QString>("error");
+        const uint self = getuid();
+        QTest::newRow("the program the guard started")
+            << std::optional<uint>(self) << qint64(getpid()) << QString();
+        QTest::newRow("a process the program started")
+            << std::optional<uint>(self) << qint64(getppid()) << QString();
+        QTest::newRow("a process of another account, e.g. the child's own copy")
+            << std::optional<uint>(self + 1) << qint64(getpid()) << GuardService::notTheProgramError;
+        QTest::newRow("the program's account, but not started by the guard")
+            << std::optional<uint>(self) << qint64(0) << GuardService::notTheProgramError;
+        QTest::newRow("no program account set up")
+            << std::optional<uint>() << qint64(getpid()) << GuardService::notTheProgramError;
+    }
+
+    void onlyTheProgramTheGuardStartedIsTrusted()
+    {
+        QFETCH(std::optional<uint>, programUid);
+        QFETCH(qint64, startedPid);
+        QFETCH(QString, error);
+        startService(programUid, startedPid);
+        QCOMPARE(call(QStringLiteral("Enroll"), { child }).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(call(QStringLiteral("SetWebRules"), { blocking({ QStringLiteral("a.com") }) }).errorName(),
+            error);
+        QCOMPARE(call(QStringLiteral("StartWatch")).errorName(), error);
+        QCOMPARE(watchdog_->watching(child), error.isEmpty());
+        // What would weaken the child's enforcement: rules that allow everything, no rules, no
+        // watch.
+        QVariantMap everything = blocking({});
+        everything.insert(QStringLiteral("manageMode"), QStringLiteral("ALL_WEBSITES_ALLOWED"));
+        QCOMPARE(call(QStringLiteral("SetWebRules"), { everything }).errorName(), error);
+        QCOMPARE(call(QStringLiteral("ClearWebRules")).errorName(), error);
+        QCOMPARE(call(QStringLiteral("StopWatch")).errorName(), error);
+        QCOMPARE(call(QStringLiteral("Ping")).errorName(), error);
+        QCOMPARE(call(QStringLiteral("LockSession")).errorName(), error);
+        if (error.isEmpty()) {
+            // The calls act for the session's account, not the caller's own.
+            QVERIFY(!watchdog_->watching(child));
+            QCOMPARE(sessions_.locked, QList<uint> { child });
+            QVERIFY(enforcement_.applied.size() >= 2);
+        } else {
+            QVERIFY(sessions_.locked.isEmpty());
+            // Only the enrolment applied anything.
+            QCOMPARE(enforcement_.applied.size(), 1);
+            QVERIFY(!service_->state().accounts.value(child));
         }
-        QVERIFY(enforcement_.applied.isEmpty());
-        QVERIFY(!watchdog_->watching(getuid()));
+    }
+
+    void theProgramOfAnAccountThatLeftIsRefused()
+    {
+        startService();
+        QCOMPARE(call(QStringLiteral("StartWatch")).errorName(), GuardService::notEnrolledError);
+        QCOMPARE(call(QStringLiteral("Enroll"), { child }).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(call(QStringLiteral("StartWatch")).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(call(QStringLiteral("Unenroll"), { child }).type(), QDBusMessage::ReplyMessage);
+        QVERIFY(!watchdog_->watching(child));
+        QCOMPARE(call(QStringLiteral("StartWatch")).errorName(), GuardService::notEnrolledError);
+        QVERIFY(!watchdog_->watching(child));
     }
 
     void enrollingNeedsAnAdministrator()
     {
-        startService({ ownExecutable() });
+        startService();
         authority_.allow = false;
         for (const QString& method : { QStringLiteral("Enroll"), QStringLiteral("Unenroll") })
             QCOMPARE(call(method, { otherAccount }).errorName(), GuardService::notAuthorisedError);
@@ -263,26 +334,36 @@ private Q_SLOTS:
         QCOMPARE(call(QStringLiteral("Enroll"), { otherAccount }).type(), QDBusMessage::ReplyMessage);
         const QDBusMessage status = call(QStringLiteral("Status"));
         QCOMPARE(status.type(), QDBusMessage::ReplyMessage);
-        QVERIFY(status.arguments().value(0).toString().contains(QStringLiteral("\"uid\":4242")));
+        QVERIFY(status.arguments().value(0).toString().contains(QStringLiteral("\"uid\":4343")));
     }
 
-    void theWatchLocksWhenThePingsStop()
+    void theWatchReportsTheProgramSilentWhenThePingsStop()
     {
-        startService({ ownExecutable() });
-        QCOMPARE(call(QStringLiteral("Enroll"), { uint(getuid()) }).type(), QDBusMessage::ReplyMessage);
+        startService();
+        QCOMPARE(call(QStringLiteral("Enroll"), { child }).type(), QDBusMessage::ReplyMessage);
+        QSignalSpy silent(watchdog_.get(), &Watchdog::programSilent);
         QCOMPARE(call(QStringLiteral("StartWatch")).type(), QDBusMessage::ReplyMessage);
-        // Pings within the wait keep the session open.
+        // Pings within the wait keep it quiet.
         for (int i = 0; i < 4; ++i) {
             QTest::qWait(100);
             QCOMPARE(call(QStringLiteral("Ping")).type(), QDBusMessage::ReplyMessage);
         }
-        QCOMPARE(sessions_.locks, 0);
-        QVERIFY(QTest::qWaitFor([&] { return sessions_.locks == 1; }, 5'000));
-        // The sign-out ends the watch: nothing more happens.
-        QCOMPARE(call(QStringLiteral("StopWatch")).type(), QDBusMessage::ReplyMessage);
-        QVERIFY(!watchdog_->watching(getuid()));
+        QCOMPARE(silent.size(), 0);
+        QVERIFY(QTest::qWaitFor([&] { return silent.size() == 1; }, 5'000));
+        QCOMPARE(silent.first().first().toUInt(), child);
+        // The guard starts the program again rather than leaning on the desktop's own lock,
+        // which opens with the child's password; the watch ends until the new program asks.
+        QVERIFY(sessions_.locked.isEmpty());
+        QVERIFY(!watchdog_->watching(child));
         QTest::qWait(400);
-        QCOMPARE(sessions_.locks, 1);
+        QCOMPARE(silent.size(), 1);
+
+        // The sign-out ends the watch: nothing more happens.
+        QCOMPARE(call(QStringLiteral("StartWatch")).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(call(QStringLiteral("StopWatch")).type(), QDBusMessage::ReplyMessage);
+        QVERIFY(!watchdog_->watching(child));
+        QTest::qWait(400);
+        QCOMPARE(silent.size(), 1);
     }
 };
 
