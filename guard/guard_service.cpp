@@ -4,6 +4,7 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -44,6 +45,8 @@ bool GuardService::restore()
 
 bool GuardService::registerOn(QDBusConnection bus, bool ownName)
 {
+    // The list of processes: an array of maps ("aa{sv}").
+    qDBusRegisterMetaType<QList<QVariantMap>>();
     if (!bus.registerObject(objectPath, this, QDBusConnection::ExportScriptableSlots))
         return false;
     return !ownName || bus.registerService(serviceName);
@@ -161,6 +164,60 @@ void GuardService::LockSession()
             sendErrorReply(
                 failedError, QStringLiteral("No session of account %1 could be locked").arg(caller->account));
     }
+}
+
+void GuardService::EndSession()
+{
+    const std::optional<TrustedCaller> caller = trustedProgramCaller();
+    if (!caller)
+        return;
+    qWarning("The program of account %u cannot hold the keyboard and pointer; its session is ended",
+        caller->account);
+    watchdog_.sessions().endSession(caller->session);
+}
+
+QList<QVariantMap> GuardService::RunningProcesses()
+{
+    const std::optional<TrustedCaller> caller = trustedProgramCaller();
+    if (!caller)
+        return {};
+    if (!programs_) {
+        sendErrorReply(failedError, QStringLiteral("This guard does not list programs"));
+        return {};
+    }
+    QList<QVariantMap> list;
+    for (const ProgramControl::Process& process : programs_->running(caller->account, caller->pid)) {
+        list.append({ { QStringLiteral("pid"), uint(process.pid) }, { QStringLiteral("name"), process.name },
+            { QStringLiteral("path"), process.path },
+            { QStringLiteral("desktopEntry"), process.desktopEntry },
+            { QStringLiteral("displayName"), process.displayName },
+            { QStringLiteral("copyOf"), process.copyOf }, { QStringLiteral("knownAs"), process.knownAs },
+            { QStringLiteral("protection"), process.protection } });
+    }
+    return list;
+}
+
+bool GuardService::TerminateProcesses(const QList<uint>& pids)
+{
+    const std::optional<TrustedCaller> caller = trustedProgramCaller();
+    if (!caller)
+        return false;
+    if (!programs_) {
+        sendErrorReply(failedError, QStringLiteral("This guard does not end programs"));
+        return false;
+    }
+    if (!settings_.endPrograms) {
+        sendErrorReply(
+            endingOffError, QStringLiteral("Ending programs is turned off in the guard's settings"));
+        return false;
+    }
+    const QList<qint64> targets(pids.cbegin(), pids.cend());
+    setDelayedReply(true);
+    const QDBusMessage request = message();
+    QDBusConnection bus = connection();
+    programs_->end(caller->account, caller->pid, targets,
+        [request, bus](bool allEnded) mutable { bus.send(request.createReply(allEnded)); });
+    return false;
 }
 
 void GuardService::asAdministrator(std::function<QVariantList()> action)

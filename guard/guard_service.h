@@ -5,6 +5,7 @@
 #include "guard/category_lists.h"
 #include "guard/enforcement.h"
 #include "guard/guard_state.h"
+#include "guard/program_control.h"
 #include "guard/program_registry.h"
 #include "guard/trusted_caller.h"
 #include "guard/watchdog.h"
@@ -19,7 +20,8 @@ namespace zentavo {
 
 // The guard's object on the system bus. The desktop program the guard started in an enrolled
 // account's session (trusted by its credentials: CallerTrust) sets and clears that account's
-// web rules, pings the watchdog and asks for its session's lock; an administrator (root, or
+// web rules, pings the watchdog, asks for its session's lock or its end (when the lock cannot
+// hold the input), and lists and ends the account's programs; an administrator (root, or
 // through the authority) enrols and removes accounts and reads the status. Rules are compiled,
 // applied and kept; a resend that compiles to what is in force changes nothing.
 class GuardService : public QObject, protected QDBusContext {
@@ -34,6 +36,7 @@ public:
     static inline const QString notAuthorisedError = QStringLiteral("com.zentavo.Guard1.Error.NotAuthorised");
     static inline const QString badRulesError = QStringLiteral("com.zentavo.Guard1.Error.BadRules");
     static inline const QString failedError = QStringLiteral("com.zentavo.Guard1.Error.Failed");
+    static inline const QString endingOffError = QStringLiteral("com.zentavo.Guard1.Error.EndingOff");
 
     struct Settings {
         // The system account the desktop program runs as in the enrolled accounts' sessions;
@@ -43,6 +46,9 @@ public:
         // Where the state is kept; "" keeps it in memory only.
         QString stateFile;
         QString categoryFolder;
+        // Whether the account's programs are ended when its program asks; a parent turns it off
+        // in the guard's settings, which only root can write.
+        bool endPrograms = true;
     };
 
     GuardService(Settings settings, Enforcement& enforcement, AdminAuthority& authority, Watchdog& watchdog,
@@ -52,6 +58,9 @@ public:
     bool restore();
     // Registers the object (and, when asked, the name) on the bus.
     bool registerOn(QDBusConnection bus, bool ownName = true);
+
+    // What lists and ends the accounts' programs; none answers those calls with an error.
+    void setProgramControl(ProgramControl* programs) { programs_ = programs; }
 
     const GuardState& state() const { return state_; }
     // The accounts, their modes, domain counts and watches, as a JSON text.
@@ -70,6 +79,16 @@ public Q_SLOTS:
     Q_SCRIPTABLE void Ping();
     Q_SCRIPTABLE void StopWatch();
     Q_SCRIPTABLE void LockSession();
+    // Ends the session the calling program serves (the login manager's TerminateSession): the
+    // program's lock cannot hold the keyboard and pointer, so the desktop must not stay open
+    // behind it.
+    Q_SCRIPTABLE void EndSession();
+    // The account's processes, each a map: "pid" (u), "name", "path", "desktopEntry",
+    // "displayName", "copyOf" (s), "knownAs" (as), "protection" (s, empty when it may be ended).
+    Q_SCRIPTABLE QList<QVariantMap> RunningProcesses();
+    // Ends those of the pids that are the account's and not protected (SIGTERM, SIGKILL after
+    // 1.5 s); true when something was ended and all of it ended.
+    Q_SCRIPTABLE bool TerminateProcesses(const QList<uint>& pids);
     Q_SCRIPTABLE void Enroll(uint uid);
     Q_SCRIPTABLE void Unenroll(uint uid);
     Q_SCRIPTABLE QString Status();
@@ -91,6 +110,7 @@ private:
     AdminAuthority& authority_;
     Watchdog& watchdog_;
     CallerTrust trust_;
+    ProgramControl* programs_ = nullptr;
     CategoryLists categories_;
     GuardState state_;
     // Whether the last apply succeeded.

@@ -10,6 +10,7 @@
 #include "guard/polkit_authority.h"
 #include "guard/program_supervisor.h"
 #include "guard/system_enforcement.h"
+#include "guard/system_program_control.h"
 #include "guard/termination_signals.h"
 #include "guard/watchdog.h"
 #include "guard/web_history.h"
@@ -24,6 +25,8 @@
 #include <QJsonObject>
 
 #include <memory>
+
+#include <unistd.h>
 
 using namespace zentavo;
 
@@ -202,9 +205,27 @@ int main(int argc, char** argv)
             .programUid = programAccount ? std::optional<uint>(programAccount->uid) : std::nullopt,
             .procRoot = QStringLiteral("/proc"),
             .stateFile = stateFile,
-            .categoryFolder = QDir(stateFolder).filePath(QStringLiteral("categories")) },
+            .categoryFolder = QDir(stateFolder).filePath(QStringLiteral("categories")),
+            .endPrograms = settings.value(QStringLiteral("endPrograms")).toBool(true) },
         enforcement, authority, watchdog, programs);
     GuardService& service = *servicePointer;
+    // The programs of the enrolled accounts. The installed program's files (the one the guard
+    // starts, and any more the settings name), the folders of the installed programs and the
+    // essentials' real paths may be named in the settings (the system's by default).
+    QStringList programFiles = textsOf(settings.value(QStringLiteral("programs")));
+    if (!programFiles.contains(programSettings.program))
+        programFiles.prepend(programSettings.program);
+    SystemProgramControl::Settings controlSettings;
+    controlSettings.protection = { .programs = programFiles,
+        .essentials = textsOf(settings.value(QStringLiteral("essentials"))),
+        .guardPid = ::getpid() };
+    if (settings.contains(QStringLiteral("programFolders")))
+        controlSettings.catalogue.programFolders = textsOf(settings.value(QStringLiteral("programFolders")));
+    if (settings.contains(QStringLiteral("applicationFolders")))
+        controlSettings.catalogue.applicationFolders
+            = textsOf(settings.value(QStringLiteral("applicationFolders")));
+    SystemProgramControl programControl(controlSettings);
+    service.setProgramControl(&programControl);
     QObject::connect(&service, &GuardService::rulesChanged, &history,
         [&service, &history](uint uid) { history.setRules(uid, service.state().accounts.value(uid)); });
     if (!service.restore())

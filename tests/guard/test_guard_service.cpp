@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
 #include <QFile>
 #include <QProcess>
@@ -10,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -55,6 +57,24 @@ struct TableRegistry : ProgramRegistry {
     }
 };
 
+// The account's programs as a fixed list; what it is asked to end, answered later.
+struct ListedPrograms : ProgramControl {
+    QList<Process> processes;
+    QList<QList<qint64>> endRequests;
+    qint64 lastCaller = 0;
+    QList<Process> running(uint, qint64 callerPid) override
+    {
+        lastCaller = callerPid;
+        return processes;
+    }
+    void end(uint, qint64 callerPid, const QList<qint64>& pids, Done done) override
+    {
+        lastCaller = callerPid;
+        endRequests.append(pids);
+        QTimer::singleShot(10, [done] { done(true); });
+    }
+};
+
 QVariantMap blocking(const QStringList& domains, const QString& session = QStringLiteral("s1"))
 {
     return { { QStringLiteral("manageMode"), QStringLiteral("RESTRICT_SOME_WEBSITES") },
@@ -84,6 +104,7 @@ private:
     FixedAuthority authority_;
     CountingSessions sessions_;
     TableRegistry programs_;
+    ListedPrograms control_;
     std::unique_ptr<Watchdog> watchdog_;
     std::unique_ptr<GuardService> service_;
     QString serviceConnection_;
@@ -91,7 +112,8 @@ private:
 
     // The test calls as the program: its own account is the program's, and its own process (or
     // the one that started it) the one the guard started in the child's session.
-    void startService(std::optional<uint> programUid = uint(getuid()), qint64 startedPid = getpid())
+    void startService(std::optional<uint> programUid = uint(getuid()), qint64 startedPid = getpid(),
+        bool endPrograms = true)
     {
         programs_.started.clear();
         if (startedPid > 0)
@@ -101,8 +123,10 @@ private:
             GuardService::Settings { .programUid = programUid,
                 .procRoot = QStringLiteral("/proc"),
                 .stateFile = folder_.filePath(QStringLiteral("state.json")),
-                .categoryFolder = folder_.filePath(QStringLiteral("categories")) },
+                .categoryFolder = folder_.filePath(QStringLiteral("categories")),
+                .endPrograms = endPrograms },
             enforcement_, authority_, *watchdog_, programs_);
+        service_->setProgramControl(&control_);
         serviceConnection_ = QStringLiteral("guard-%1").arg(++connections_);
         QDBusConnection bus = QDBusConnection::connectToBus(address_, serviceConnection_);
         QVERIFY(bus.isConnected());
@@ -160,6 +184,8 @@ private Q_SLOTS:
         authority_.allow = true;
         sessions_.locked.clear();
         sessions_.ended.clear();
+        control_.endRequests.clear();
+        control_.lastCaller = 0;
     }
 
     void cleanup()
@@ -177,6 +203,14 @@ private Q_SLOTS:
             = call(QStringLiteral("SetWebRules"), { blocking({ QStringLiteral("a.com") }) });
         QCOMPARE(reply.errorName(), GuardService::notEnrolledError);
         QVERIFY(enforcement_.applied.isEmpty());
+        // Nor are its programs listed or ended, nor its session.
+        QCOMPARE(call(QStringLiteral("RunningProcesses")).errorName(), GuardService::notEnrolledError);
+        QCOMPARE(call(QStringLiteral("TerminateProcesses"), { QVariant::fromValue(QList<uint> { 42 }) })
+                     .errorName(),
+            GuardService::notEnrolledError);
+        QCOMPARE(call(QStringLiteral("EndSession")).errorName(), GuardService::notEnrolledError);
+        QVERIFY(control_.endRequests.isEmpty());
+        QVERIFY(sessions_.ended.isEmpty());
     }
 
     void anEnrolledAccountsRulesApplyToItOnly()
@@ -295,13 +329,23 @@ private Q_SLOTS:
         QCOMPARE(call(QStringLiteral("StopWatch")).errorName(), error);
         QCOMPARE(call(QStringLiteral("Ping")).errorName(), error);
         QCOMPARE(call(QStringLiteral("LockSession")).errorName(), error);
+        // Listing and ending the child's programs, and ending its session.
+        QCOMPARE(call(QStringLiteral("RunningProcesses")).errorName(), error);
+        QCOMPARE(call(QStringLiteral("TerminateProcesses"), { QVariant::fromValue(QList<uint> { 42 }) })
+                     .errorName(),
+            error);
+        QCOMPARE(call(QStringLiteral("EndSession")).errorName(), error);
         if (error.isEmpty()) {
             // The calls act for the session's account, not the caller's own.
             QVERIFY(!watchdog_->watching(child));
             QCOMPARE(sessions_.locked, QList<uint> { child });
             QVERIFY(enforcement_.applied.size() >= 2);
+            QCOMPARE(control_.endRequests, (QList<QList<qint64>> { { 42 } }));
+            QCOMPARE(sessions_.ended, QStringList { childSession });
         } else {
             QVERIFY(sessions_.locked.isEmpty());
+            QVERIFY(control_.endRequests.isEmpty());
+            QVERIFY(sessions_.ended.isEmpty());
             // Only the enrolment applied anything.
             QCOMPARE(enforcement_.applied.size(), 1);
             QVERIFY(!service_->state().accounts.value(child));
@@ -364,6 +408,54 @@ private Q_SLOTS:
         QVERIFY(!watchdog_->watching(child));
         QTest::qWait(400);
         QCOMPARE(silent.size(), 1);
+    }
+
+    // The program's account's processes come over the bus as maps, the pids it names go to be
+    // ended (the reply waits for the end), and the session it cannot hold is ended.
+    void theProgramListsAndEndsItsAccountsProgramsAndEndsItsSession()
+    {
+        startService();
+        QCOMPARE(call(QStringLiteral("Enroll"), { child }).type(), QDBusMessage::ReplyMessage);
+        control_.processes = { { .pid = 77,
+            .name = QStringLiteral("homework"),
+            .path = QStringLiteral("/home/kid/homework"),
+            .desktopEntry = QStringLiteral("game.desktop"),
+            .displayName = QStringLiteral("Space Game"),
+            .copyOf = QStringLiteral("/usr/games/game"),
+            .knownAs = { QStringLiteral("homework"), QStringLiteral("game") } } };
+        const QDBusMessage listed = call(QStringLiteral("RunningProcesses"));
+        QCOMPARE(listed.type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(listed.signature(), QStringLiteral("aa{sv}"));
+        const auto maps = qdbus_cast<QList<QVariantMap>>(listed.arguments().first());
+        QCOMPARE(maps.size(), 1);
+        QCOMPARE(maps.first().value(QStringLiteral("pid")).toUInt(), 77u);
+        QCOMPARE(maps.first().value(QStringLiteral("knownAs")).toStringList(),
+            (QStringList { QStringLiteral("homework"), QStringLiteral("game") }));
+        QCOMPARE(maps.first().value(QStringLiteral("copyOf")).toString(), QStringLiteral("/usr/games/game"));
+        QCOMPARE(maps.first().value(QStringLiteral("protection")).toString(), QString());
+        QCOMPARE(control_.lastCaller, qint64(getpid()));
+
+        const QDBusMessage ended
+            = call(QStringLiteral("TerminateProcesses"), { QVariant::fromValue(QList<uint> { 77, 1 }) });
+        QCOMPARE(ended.type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(ended.arguments(), QVariantList { true });
+        QCOMPARE(control_.endRequests, (QList<QList<qint64>> { { 77, 1 } }));
+
+        QCOMPARE(call(QStringLiteral("EndSession")).type(), QDBusMessage::ReplyMessage);
+        // The session the program serves, whichever session the caller's process is in.
+        QCOMPARE(sessions_.ended, QStringList { childSession });
+    }
+
+    void endingTurnedOffInTheSettingsIsRefused()
+    {
+        startService(uint(getuid()), getpid(), false);
+        QCOMPARE(call(QStringLiteral("Enroll"), { child }).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(call(QStringLiteral("TerminateProcesses"), { QVariant::fromValue(QList<uint> { 77 }) })
+                     .errorName(),
+            GuardService::endingOffError);
+        QVERIFY(control_.endRequests.isEmpty());
+        // The list is still given: the parents pick the PC's apps from it.
+        QCOMPARE(call(QStringLiteral("RunningProcesses")).type(), QDBusMessage::ReplyMessage);
     }
 };
 
