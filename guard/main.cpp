@@ -218,7 +218,8 @@ int main(int argc, char** argv)
     SystemProgramControl::Settings controlSettings;
     controlSettings.protection = { .programs = programFiles,
         .essentials = textsOf(settings.value(QStringLiteral("essentials"))),
-        .guardPid = ::getpid() };
+        .guardPid = ::getpid(),
+        .programHasItsOwnAccount = programAccount.has_value() };
     if (settings.contains(QStringLiteral("programFolders")))
         controlSettings.catalogue.programFolders = textsOf(settings.value(QStringLiteral("programFolders")));
     if (settings.contains(QStringLiteral("applicationFolders")))

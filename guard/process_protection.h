@@ -37,6 +37,10 @@ public:
         // More real paths of essentials.
         QStringList essentials;
         qint64 guardPid = 0;
+        // The program runs as its own system account, started by the guard: a process of the
+        // enrolled account that runs the program's file is a copy the child started, protected
+        // by nothing (its name is still reserved).
+        bool programHasItsOwnAccount = false;
     };
 
     // What one decision needs, worked out once for a whole table.
