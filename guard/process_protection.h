@@ -46,7 +46,7 @@ public:
     // What one decision needs, worked out once for a whole table.
     struct Context {
         uint uid = 0;
-        QSet<qint64> callerAncestry;
+        QSet<qint64> callerAncestry {};
         QList<ProcessTable::File> programFiles;
         QList<ProcessTable::File> essentialFiles;
         // Every process's parent.
