@@ -49,7 +49,8 @@ pids=()
 guard_pid=""
 cleanup() {
   for pid in "${pids[@]}" $guard_pid; do kill "$pid" 2> /dev/null || true; done
-  for file in "$work"/run/resolver-*.pid; do
+  # The resolvers, the program, the child's copy of it and the child's programs.
+  for file in "$work"/run/resolver-*.pid "$work"/run/sessions/*/pid "$work"/home/copy/pid "$work"/home/*.pid; do
     [ -f "$file" ] && kill "$(cat "$file")" 2> /dev/null || true
   done
   rm -rf "$work"
