@@ -58,6 +58,8 @@ void LoginManager::send(const QDBusMessage& message, std::function<void(const QD
 
 bool LoginManager::start()
 {
+    // The slots' argument types must be known by name for the bus to deliver the signals.
+    qRegisterMetaType<QDBusObjectPath>();
     const bool following
         = bus_.connect(serviceName, objectPath, managerInterface, QStringLiteral("SessionNew"), this,
               SLOT(onSessionNew(QString, QDBusObjectPath)))

@@ -1,7 +1,8 @@
 // A stand-in for the login manager (logind) on a private bus, for the guard's namespace test:
 // it owns org.freedesktop.login1, lists the sessions given on its command line, answers their
 // properties, and writes each TerminateSession and LockSession it is asked for as a line
-// ("terminate <id>", "lock <id>") to its record file, announcing an ended session as removed.
+// ("terminate <id>", "lock <id>") to its record file, announcing an ended session as removed;
+// Announce(id, uid, display number) is a new login, announced as new.
 //   fake_login_manager <bus address> <record file> <id>:<uid>:<display number>...
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -110,6 +111,18 @@ public:
                 removed << id << QVariant::fromValue(QDBusObjectPath(pathOf(id)));
                 bus_.send(removed);
             }
+            return true;
+        }
+        // The test's own call: a new login, announced as the login manager does.
+        if (message.path() == managerPath && member == QStringLiteral("Announce")) {
+            const QString id = message.arguments().value(0).toString();
+            sessions_.insert(id,
+                { message.arguments().value(1).toUInt(), u':' + message.arguments().value(2).toString() });
+            connection.send(message.createReply());
+            QDBusMessage added
+                = QDBusMessage::createSignal(managerPath, managerInterface, QStringLiteral("SessionNew"));
+            added << id << QVariant::fromValue(QDBusObjectPath(pathOf(id)));
+            bus_.send(added);
             return true;
         }
         if (member == QStringLiteral("GetAll")) {

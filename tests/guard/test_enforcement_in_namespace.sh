@@ -380,6 +380,12 @@ touch "$work/program-fails"
 check "the new one asks for the watch" as_program StartWatch
 check "when it cannot be started again the session is ended" wait_until 200 grep -qx "terminate c1" "$work/logins"
 refuse "not the desktop's lock, which the child's password opens" grep -q "^lock " "$work/logins"
+check "the program ends with the session" wait_until 100 not program_running
+rm "$work/program-fails"
+session="$work/run/sessions/c2"
+gdbus call --address "$address" --dest org.freedesktop.login1 --object-path /org/freedesktop/login1 \
+  --method org.freedesktop.login1.Manager.Announce c2 "uint32 $child" 41 > /dev/null
+check "a new login of the child starts the program in it" wait_until 200 program_running
 
 echo "-- the web history"
 kill -TERM "$guard_pid"

@@ -1,4 +1,5 @@
 #include "guard/guard_service.h"
+#include "guard/login_manager.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -444,6 +445,14 @@ private Q_SLOTS:
         QCOMPARE(call(QStringLiteral("EndSession")).type(), QDBusMessage::ReplyMessage);
         // The session the program serves, whichever session the caller's process is in.
         QCOMPARE(sessions_.ended, QStringList { childSession });
+    }
+
+    void theLoginManagersSignalsAreFollowed()
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(address_, QStringLiteral("logins-test"));
+        LoginManager logins(bus);
+        QVERIFY(logins.start());
+        QDBusConnection::disconnectFromBus(QStringLiteral("logins-test"));
     }
 
     void endingTurnedOffInTheSettingsIsRefused()
