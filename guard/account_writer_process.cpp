@@ -1,5 +1,7 @@
 #include "guard/account_writer_process.h"
 
+#include "guard/account_identity.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -7,46 +9,17 @@
 #include <QProcess>
 #include <QSaveFile>
 
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <memory>
-#include <vector>
 
 namespace zentavo {
 
 namespace {
 
 constexpr int writeTimeoutMs = 10'000;
-constexpr int exitCannotDrop = 126;
-
-struct Identity {
-    uid_t uid = 0;
-    gid_t gid = 0;
-    std::vector<gid_t> groups;
-};
-
-// The account's user, group and groups; none when it has no entry.
-std::optional<Identity> identityOf(uint uid)
-{
-    std::vector<char> buffer(16'384);
-    passwd entry {};
-    passwd* found = nullptr;
-    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
-        return std::nullopt;
-    Identity identity { entry.pw_uid, entry.pw_gid, {} };
-    int count = 64;
-    identity.groups.resize(size_t(count));
-    if (::getgrouplist(entry.pw_name, entry.pw_gid, identity.groups.data(), &count) < 0) {
-        identity.groups.resize(size_t(count));
-        ::getgrouplist(entry.pw_name, entry.pw_gid, identity.groups.data(), &count);
-    }
-    identity.groups.resize(size_t(std::max(count, 0)));
-    return identity;
-}
 
 } // namespace
 
@@ -63,7 +36,7 @@ AccountWriterProcess::~AccountWriterProcess()
 
 void AccountWriterProcess::write(uint uid, const QString& path, const QByteArray& bytes, Done done)
 {
-    const std::optional<Identity> identity = identityOf(uid);
+    const std::optional<AccountIdentity> identity = AccountIdentity::ofUid(uid);
     if (!identity) {
         done(QStringLiteral("account %1 has no user entry").arg(uid));
         return;
@@ -77,14 +50,7 @@ void AccountWriterProcess::write(uint uid, const QString& path, const QByteArray
     running_.insert(process);
     process->setProcessChannelMode(QProcess::MergedChannels);
     if (root) {
-        // In the child between fork and exec: system calls only. The groups first, while the
-        // process may still change them; then the group, then the user, for good.
-        process->setChildProcessModifier([id = *identity] {
-            if (::setgroups(id.groups.size(), id.groups.data()) != 0
-                || ::setresgid(id.gid, id.gid, id.gid) != 0 || ::setresuid(id.uid, id.uid, id.uid) != 0
-                || ::getuid() != id.uid)
-                ::_exit(exitCannotDrop);
-        });
+        process->setChildProcessModifier([id = *identity] { id.dropInChild(); });
     }
     // Whichever comes first, the end or a failure to start, answers once.
     auto answer = std::make_shared<Done>(std::move(done));
@@ -98,7 +64,7 @@ void AccountWriterProcess::write(uint uid, const QString& path, const QByteArray
         process, &QProcess::finished, this, [process, path, conclude](int code, QProcess::ExitStatus status) {
             if (status == QProcess::NormalExit && code == 0)
                 conclude({});
-            else if (status == QProcess::NormalExit && code == exitCannotDrop)
+            else if (status == QProcess::NormalExit && code == AccountIdentity::exitCannotDrop)
                 conclude(QStringLiteral("the writer could not take the account's rights"));
             else
                 conclude(QStringLiteral("%1 not written: %2")

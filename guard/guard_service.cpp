@@ -5,7 +5,6 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,12 +12,13 @@
 namespace zentavo {
 
 GuardService::GuardService(Settings settings, Enforcement& enforcement, AdminAuthority& authority,
-    Watchdog& watchdog, QObject* parent)
+    Watchdog& watchdog, const ProgramRegistry& programs, QObject* parent)
     : QObject(parent)
     , settings_(std::move(settings))
     , enforcement_(enforcement)
     , authority_(authority)
     , watchdog_(watchdog)
+    , trust_(settings_.programUid, programs, settings_.procRoot)
     , categories_(settings_.categoryFolder)
 {
 }
@@ -61,50 +61,49 @@ QString GuardService::applyAndKeep()
     return failure;
 }
 
-std::optional<uint> GuardService::enrolledProgramCaller()
+std::optional<TrustedCaller> GuardService::trustedProgramCaller()
 {
     if (!calledFromDBus())
         return std::nullopt;
     QDBusConnectionInterface* bus = connection().interface();
     const QString sender = message().service();
+    // The bus daemon's record of the connection (SO_PEERCRED), not anything the caller says.
     const QDBusReply<uint> uid = bus->serviceUid(sender);
     const QDBusReply<uint> pid = bus->servicePid(sender);
     if (!uid.isValid() || !pid.isValid()) {
         sendErrorReply(failedError, QStringLiteral("The caller cannot be identified"));
         return std::nullopt;
     }
-    if (!state_.accounts.contains(uid.value())) {
-        sendErrorReply(notEnrolledError, QStringLiteral("Account %1 is not enrolled").arg(uid.value()));
-        return std::nullopt;
-    }
-    const QString executable
-        = QFileInfo(QStringLiteral("%1/%2/exe").arg(settings_.procRoot).arg(pid.value())).symLinkTarget();
-    if (executable.isEmpty() || !settings_.programs.contains(executable)) {
+    const CallerTrust::Verdict verdict = trust_.check(
+        uid.value(), pid.value(), [this](uint account) { return state_.accounts.contains(account); });
+    if (!verdict.caller) {
         sendErrorReply(
-            notTheProgramError, QStringLiteral("Only the installed desktop program may call this"));
+            verdict.refusal == CallerTrust::Refusal::notEnrolled ? notEnrolledError : notTheProgramError,
+            verdict.message);
         return std::nullopt;
     }
-    return uid.value();
+    return verdict.caller;
 }
 
 void GuardService::SetWebRules(const QVariantMap& arguments)
 {
-    const std::optional<uint> uid = enrolledProgramCaller();
-    if (!uid)
+    const std::optional<TrustedCaller> caller = trustedProgramCaller();
+    if (!caller)
         return;
+    const uint uid = caller->account;
     const WebRulesCompiler::Compilation compiled = WebRulesCompiler(categories_).compile(arguments);
     // The program resends its rules every 30 s: the same problems are reported once.
-    if (compiled.problems != reportedProblems_.value(*uid)) {
+    if (compiled.problems != reportedProblems_.value(uid)) {
         if (!compiled.problems.isEmpty())
             qWarning(
-                "Rules of account %u: %s", *uid, qPrintable(compiled.problems.join(QStringLiteral("; "))));
-        reportedProblems_.insert(*uid, compiled.problems);
+                "Rules of account %u: %s", uid, qPrintable(compiled.problems.join(QStringLiteral("; "))));
+        reportedProblems_.insert(uid, compiled.problems);
     }
     if (!compiled.rules) {
         sendErrorReply(badRulesError, compiled.problems.join(QStringLiteral("; ")));
         return;
     }
-    std::optional<CompiledWebRules>& current = state_.accounts[*uid];
+    std::optional<CompiledWebRules>& current = state_.accounts[uid];
     // Alike rules change nothing, unless the last apply failed: then the resend tries again.
     if (inForce_ && current && current->enforcesLike(*compiled.rules)) {
         // Another session's ids (or another version of a list of the same domains) tag the
@@ -113,85 +112,81 @@ void GuardService::SetWebRules(const QVariantMap& arguments)
             current = compiled.rules;
             if (!settings_.stateFile.isEmpty() && !state_.save(settings_.stateFile))
                 qWarning("The guard's state could not be written to %s", qPrintable(settings_.stateFile));
-            Q_EMIT rulesChanged(*uid);
+            Q_EMIT rulesChanged(uid);
         }
         return;
     }
     current = compiled.rules;
     const QString failure = applyAndKeep();
-    Q_EMIT rulesChanged(*uid);
+    Q_EMIT rulesChanged(uid);
     if (!failure.isEmpty())
         sendErrorReply(failedError, failure);
 }
 
 void GuardService::ClearWebRules()
 {
-    const std::optional<uint> uid = enrolledProgramCaller();
-    if (!uid)
+    const std::optional<TrustedCaller> caller = trustedProgramCaller();
+    if (!caller)
         return;
-    std::optional<CompiledWebRules>& current = state_.accounts[*uid];
+    const uint uid = caller->account;
+    std::optional<CompiledWebRules>& current = state_.accounts[uid];
     if (!current)
         return;
     current.reset();
     const QString failure = applyAndKeep();
-    Q_EMIT rulesChanged(*uid);
+    Q_EMIT rulesChanged(uid);
     if (!failure.isEmpty())
         sendErrorReply(failedError, failure);
 }
 
 void GuardService::StartWatch()
 {
-    if (const std::optional<uint> uid = enrolledProgramCaller())
-        watchdog_.watch(*uid);
+    if (const std::optional<TrustedCaller> caller = trustedProgramCaller())
+        watchdog_.watch(caller->account);
 }
 
 void GuardService::Ping()
 {
-    if (const std::optional<uint> uid = enrolledProgramCaller())
-        watchdog_.ping(*uid);
+    if (const std::optional<TrustedCaller> caller = trustedProgramCaller())
+        watchdog_.ping(caller->account);
 }
 
 void GuardService::StopWatch()
 {
-    if (const std::optional<uint> uid = enrolledProgramCaller())
-        watchdog_.stop(*uid);
+    if (const std::optional<TrustedCaller> caller = trustedProgramCaller())
+        watchdog_.stop(caller->account);
 }
 
 void GuardService::LockSession()
 {
-    if (const std::optional<uint> uid = enrolledProgramCaller()) {
-        if (!watchdog_.lockSessions(*uid))
-            sendErrorReply(failedError, QStringLiteral("No session of account %1 could be locked").arg(*uid));
+    if (const std::optional<TrustedCaller> caller = trustedProgramCaller()) {
+        if (!watchdog_.lockSessions(caller->account))
+            sendErrorReply(
+                failedError, QStringLiteral("No session of account %1 could be locked").arg(caller->account));
     }
-}
-
-qint64 GuardService::callerPid()
-{
-    const QDBusReply<uint> pid = connection().interface()->servicePid(message().service());
-    return pid.isValid() ? qint64(pid.value()) : 0;
 }
 
 void GuardService::EndSession()
 {
-    const std::optional<uint> uid = enrolledProgramCaller();
-    if (!uid)
+    const std::optional<TrustedCaller> caller = trustedProgramCaller();
+    if (!caller)
         return;
-    qWarning("The program of account %u cannot hold the keyboard and pointer; its session is ended", *uid);
-    if (!watchdog_.endSession(*uid, callerPid()))
-        sendErrorReply(failedError, QStringLiteral("No session of account %1 could be ended").arg(*uid));
+    qWarning("The program of account %u cannot hold the keyboard and pointer; its session is ended",
+        caller->account);
+    watchdog_.sessions().endSession(caller->session);
 }
 
 QList<QVariantMap> GuardService::RunningProcesses()
 {
-    const std::optional<uint> uid = enrolledProgramCaller();
-    if (!uid)
+    const std::optional<TrustedCaller> caller = trustedProgramCaller();
+    if (!caller)
         return {};
     if (!programs_) {
         sendErrorReply(failedError, QStringLiteral("This guard does not list programs"));
         return {};
     }
     QList<QVariantMap> list;
-    for (const ProgramControl::Process& process : programs_->running(*uid, callerPid())) {
+    for (const ProgramControl::Process& process : programs_->running(caller->account, caller->pid)) {
         list.append({ { QStringLiteral("pid"), uint(process.pid) }, { QStringLiteral("name"), process.name },
             { QStringLiteral("path"), process.path },
             { QStringLiteral("desktopEntry"), process.desktopEntry },
@@ -204,8 +199,8 @@ QList<QVariantMap> GuardService::RunningProcesses()
 
 bool GuardService::TerminateProcesses(const QList<uint>& pids)
 {
-    const std::optional<uint> uid = enrolledProgramCaller();
-    if (!uid)
+    const std::optional<TrustedCaller> caller = trustedProgramCaller();
+    if (!caller)
         return false;
     if (!programs_) {
         sendErrorReply(failedError, QStringLiteral("This guard does not end programs"));
@@ -220,7 +215,7 @@ bool GuardService::TerminateProcesses(const QList<uint>& pids)
     setDelayedReply(true);
     const QDBusMessage request = message();
     QDBusConnection bus = connection();
-    programs_->end(*uid, callerPid(), targets,
+    programs_->end(caller->account, caller->pid, targets,
         [request, bus](bool allEnded) mutable { bus.send(request.createReply(allEnded)); });
     return false;
 }
@@ -257,6 +252,7 @@ void GuardService::Enroll(uint uid)
             state_.accounts.insert(uid, std::nullopt);
             if (const QString failure = applyAndKeep(); !failure.isEmpty())
                 qWarning("Enrolling account %u: %s", uid, qPrintable(failure));
+            Q_EMIT enrolmentChanged(uid);
         }
         return QVariantList {};
     });
@@ -270,6 +266,7 @@ void GuardService::Unenroll(uint uid)
             if (const QString failure = applyAndKeep(); !failure.isEmpty())
                 qWarning("Removing account %u: %s", uid, qPrintable(failure));
             Q_EMIT rulesChanged(uid);
+            Q_EMIT enrolmentChanged(uid);
         }
         return QVariantList {};
     });

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "guard/admin_authority.h"
+#include "guard/caller_trust.h"
 #include "guard/category_lists.h"
 #include "guard/enforcement.h"
 #include "guard/guard_state.h"
 #include "guard/program_control.h"
+#include "guard/program_registry.h"
+#include "guard/trusted_caller.h"
 #include "guard/watchdog.h"
 
 #include <QDBusConnection>
@@ -15,12 +18,12 @@
 
 namespace zentavo {
 
-// The guard's object on the system bus. An enrolled account's desktop program (the installed
-// executable, checked through the caller's process) sets and clears that account's web rules,
-// pings the watchdog, asks for its session's lock or its end (when the lock cannot hold the
-// input), and lists and ends the account's programs; an administrator (root, or through the
-// authority) enrols and removes accounts and reads the status. Rules are compiled, applied and
-// kept; a resend that compiles to what is in force changes nothing.
+// The guard's object on the system bus. The desktop program the guard started in an enrolled
+// account's session (trusted by its credentials: CallerTrust) sets and clears that account's
+// web rules, pings the watchdog, asks for its session's lock or its end (when the lock cannot
+// hold the input), and lists and ends the account's programs; an administrator (root, or
+// through the authority) enrols and removes accounts and reads the status. Rules are compiled,
+// applied and kept; a resend that compiles to what is in force changes nothing.
 class GuardService : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "com.zentavo.Guard1")
@@ -36,8 +39,9 @@ public:
     static inline const QString endingOffError = QStringLiteral("com.zentavo.Guard1.Error.EndingOff");
 
     struct Settings {
-        // The executables allowed to act for an enrolled account.
-        QStringList programs;
+        // The system account the desktop program runs as in the enrolled accounts' sessions;
+        // none: no caller is trusted as the program.
+        std::optional<uint> programUid;
         QString procRoot = QStringLiteral("/proc");
         // Where the state is kept; "" keeps it in memory only.
         QString stateFile;
@@ -48,7 +52,7 @@ public:
     };
 
     GuardService(Settings settings, Enforcement& enforcement, AdminAuthority& authority, Watchdog& watchdog,
-        QObject* parent = nullptr);
+        const ProgramRegistry& programs, QObject* parent = nullptr);
 
     // Reads the kept state and applies it; false (and a warning) when it cannot be read.
     bool restore();
@@ -65,6 +69,8 @@ public:
 Q_SIGNALS:
     // The account's rules in force (or their ids) changed, or it was enrolled or removed.
     void rulesChanged(uint uid);
+    // The account was enrolled or removed.
+    void enrolmentChanged(uint uid);
 
 public Q_SLOTS:
     Q_SCRIPTABLE void SetWebRules(const QVariantMap& arguments);
@@ -73,8 +79,9 @@ public Q_SLOTS:
     Q_SCRIPTABLE void Ping();
     Q_SCRIPTABLE void StopWatch();
     Q_SCRIPTABLE void LockSession();
-    // Ends the caller's session (`loginctl terminate-session`): the program's lock cannot hold
-    // the keyboard and pointer, so the desktop must not stay open behind it.
+    // Ends the session the calling program serves (the login manager's TerminateSession): the
+    // program's lock cannot hold the keyboard and pointer, so the desktop must not stay open
+    // behind it.
     Q_SCRIPTABLE void EndSession();
     // The account's processes, each a map: "pid" (u), "name", "path", "desktopEntry",
     // "displayName", "copyOf" (s), "knownAs" (as), "protection" (s, empty when it may be ended).
@@ -86,12 +93,14 @@ public Q_SLOTS:
     Q_SCRIPTABLE void Unenroll(uint uid);
     Q_SCRIPTABLE QString Status();
 
+protected:
+    // The trust check of every method the desktop program calls: the caller when it is the
+    // program the guard started in an enrolled account's session (CallerTrust); otherwise an
+    // error reply is sent and none given. Methods that weaken or end enforcement use nothing
+    // else to decide.
+    std::optional<TrustedCaller> trustedProgramCaller();
+
 private:
-    // The calling program's account when it is enrolled and the installed program; otherwise
-    // an error reply is sent and none given.
-    std::optional<uint> enrolledProgramCaller();
-    // The calling process; 0 when unknown.
-    qint64 callerPid();
     // Runs the action for an administrator and replies with what it gives; refuses others.
     void asAdministrator(std::function<QVariantList()> action);
     QString applyAndKeep();
@@ -100,6 +109,7 @@ private:
     Enforcement& enforcement_;
     AdminAuthority& authority_;
     Watchdog& watchdog_;
+    CallerTrust trust_;
     ProgramControl* programs_ = nullptr;
     CategoryLists categories_;
     GuardState state_;

@@ -1,10 +1,14 @@
 // The guard: the system service that enforces the web rules of enrolled child accounts and
-// watches their desktop program. Runs as root under systemd, owns its name on the system bus.
+// runs and watches their desktop program in their sessions, as the program's system account.
+// Runs as root under systemd, owns its name on the system bus.
+#include "guard/account_identity.h"
+#include "guard/account_reader_process.h"
 #include "guard/account_writer_process.h"
 #include "guard/guard_service.h"
 #include "guard/guard_state.h"
-#include "guard/loginctl_session_control.h"
+#include "guard/login_manager.h"
 #include "guard/polkit_authority.h"
+#include "guard/program_supervisor.h"
 #include "guard/system_enforcement.h"
 #include "guard/system_program_control.h"
 #include "guard/termination_signals.h"
@@ -19,6 +23,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <memory>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -50,6 +56,9 @@ int main(int argc, char** argv)
     // The writer of a file into an account's folders, started by the guard as that account.
     if (argc == 3 && AccountWriterProcess::writeFileOption == QLatin1String(argv[1]))
         return AccountWriterProcess::writeFileMain(QString::fromLocal8Bit(argv[2]));
+    // The reader of a file of an account's (its session's X authority), started as that account.
+    if (argc == 3 && AccountReaderProcess::readFileOption == QLatin1String(argv[1]))
+        return AccountReaderProcess::readFileMain(QString::fromLocal8Bit(argv[2]));
 
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zentavo-guard"));
@@ -79,8 +88,11 @@ int main(int argc, char** argv)
     const QCommandLineOption policyRootOption(QStringLiteral("browser-policy-root"),
         QStringLiteral("Where the browsers' policy files go (default /; empty for none)."),
         QStringLiteral("folder"), QStringLiteral("/"));
+    const QCommandLineOption watchWaitOption(QStringLiteral("watch-wait"),
+        QStringLiteral("How long the watch waits for a ping, in milliseconds (default 15000)."),
+        QStringLiteral("ms"));
     parser.addOptions({ settingsOption, stateOption, runtimeOption, busOption, basePortOption,
-        noAuthorityOption, enrollOption, unenrollOption, policyRootOption });
+        noAuthorityOption, enrollOption, unenrollOption, policyRootOption, watchWaitOption });
     parser.process(application);
 
     const QString stateFile = QDir(parser.value(stateOption)).filePath(QStringLiteral("state.json"));
@@ -145,39 +157,97 @@ int main(int argc, char** argv)
     } rootOnly;
     AdminAuthority& authority
         = parser.isSet(noAuthorityOption) ? static_cast<AdminAuthority&>(rootOnly) : polkit;
-    LoginctlSessionControl sessions;
-    Watchdog watchdog(sessions);
+    LoginManager logins(bus);
+    const int watchWaitMs
+        = parser.isSet(watchWaitOption) ? parser.value(watchWaitOption).toInt() : Watchdog::defaultWaitMs;
+    Watchdog watchdog(logins, watchWaitMs > 0 ? watchWaitMs : Watchdog::defaultWaitMs);
     AccountWriterProcess accountWriter;
+    AccountReaderProcess accountReader;
+
+    // The desktop program of the enrolled accounts' sessions runs as this system account; the
+    // guard trusts that account's processes it started itself, and nothing else, as the program.
+    const QString programUser = settings.value(QStringLiteral("programUser")).toString();
+    const std::optional<AccountIdentity> programAccount = AccountIdentity::ofName(programUser);
+    if (!programUser.isEmpty() && !programAccount)
+        qCritical("The program's account \"%s\" does not exist", qPrintable(programUser));
+    const QString programFolder
+        = settings.value(QStringLiteral("programFolder")).toString(QStringLiteral("/var/lib/zentavo"));
+
     WebHistory::Settings historySettings;
     historySettings.bucket = WebHistory::builtInBucket();
-    if (settings.contains(QStringLiteral("dataFolder")))
+    if (settings.contains(QStringLiteral("dataFolder"))) {
         historySettings.dataFolder = settings.value(QStringLiteral("dataFolder")).toString();
+    } else if (!programUser.isEmpty()) {
+        // The program's data folders are the system account's: written with its rights.
+        historySettings.dataFolder = QDir(programFolder).filePath(QStringLiteral("accounts/%u/data"));
+    }
+    if (programAccount) {
+        const uint programUid = programAccount->uid;
+        historySettings.writerOf = [programUid](uint) { return programUid; };
+    }
     WebHistory history(historySettings, accountWriter);
     QObject::connect(&enforcement, &SystemEnforcement::lookedUp, &history, &WebHistory::lookedUp);
-    const QStringList programs = textsOf(settings.value(QStringLiteral("programs")));
-    GuardService service(GuardService::Settings { .programs = programs,
-                             .procRoot = QStringLiteral("/proc"),
-                             .stateFile = stateFile,
-                             .categoryFolder = QDir(stateFolder).filePath(QStringLiteral("categories")),
-                             .endPrograms = settings.value(QStringLiteral("endPrograms")).toBool(true) },
-        enforcement, authority, watchdog);
-    // The programs of the enrolled accounts. The folders of the installed programs and the
+
+    std::unique_ptr<GuardService> servicePointer;
+    ProgramSupervisor::Settings programSettings;
+    programSettings.program = settings.value(QStringLiteral("program"))
+                                  .toString(QStringLiteral("/usr/local/lib/zentavo/zentavo-desktop"));
+    programSettings.programUser = programUser;
+    programSettings.accountsFolder = QDir(programFolder).filePath(QStringLiteral("accounts"));
+    programSettings.runtimeFolder = QDir(parser.value(runtimeOption)).filePath(QStringLiteral("sessions"));
+    programSettings.settingsFolder
+        = settings.value(QStringLiteral("programSettingsFolder")).toString(QStringLiteral("/etc/zentavo"));
+    programSettings.locale = qEnvironmentVariable("LANG");
+    programSettings.endSessionsWithoutProgram
+        = settings.value(QStringLiteral("endSessionsWithoutProgram")).toBool(true);
+    if (parser.isSet(busOption))
+        programSettings.systemBusAddress = parser.value(busOption);
+    ProgramSupervisor programs(programSettings, logins, accountReader, [&servicePointer](uint uid) {
+        return servicePointer && servicePointer->state().accounts.contains(uid);
+    });
+
+    servicePointer = std::make_unique<GuardService>(
+        GuardService::Settings {
+            .programUid = programAccount ? std::optional<uint>(programAccount->uid) : std::nullopt,
+            .procRoot = QStringLiteral("/proc"),
+            .stateFile = stateFile,
+            .categoryFolder = QDir(stateFolder).filePath(QStringLiteral("categories")),
+            .endPrograms = settings.value(QStringLiteral("endPrograms")).toBool(true) },
+        enforcement, authority, watchdog, programs);
+    GuardService& service = *servicePointer;
+    // The programs of the enrolled accounts. The installed program's files (the one the guard
+    // starts, and any more the settings name), the folders of the installed programs and the
     // essentials' real paths may be named in the settings (the system's by default).
-    SystemProgramControl::Settings programSettings;
-    programSettings.protection = { .programs = programs,
+    QStringList programFiles = textsOf(settings.value(QStringLiteral("programs")));
+    if (!programFiles.contains(programSettings.program))
+        programFiles.prepend(programSettings.program);
+    SystemProgramControl::Settings controlSettings;
+    controlSettings.protection = { .programs = programFiles,
         .essentials = textsOf(settings.value(QStringLiteral("essentials"))),
-        .guardPid = ::getpid() };
+        .guardPid = ::getpid(),
+        .programHasItsOwnAccount = programAccount.has_value() };
     if (settings.contains(QStringLiteral("programFolders")))
-        programSettings.catalogue.programFolders = textsOf(settings.value(QStringLiteral("programFolders")));
+        controlSettings.catalogue.programFolders = textsOf(settings.value(QStringLiteral("programFolders")));
     if (settings.contains(QStringLiteral("applicationFolders")))
-        programSettings.catalogue.applicationFolders
+        controlSettings.catalogue.applicationFolders
             = textsOf(settings.value(QStringLiteral("applicationFolders")));
-    SystemProgramControl programControl(programSettings);
+    SystemProgramControl programControl(controlSettings);
     service.setProgramControl(&programControl);
     QObject::connect(&service, &GuardService::rulesChanged, &history,
         [&service, &history](uint uid) { history.setRules(uid, service.state().accounts.value(uid)); });
     if (!service.restore())
         return 1;
+    if (!programUser.isEmpty()) {
+        QObject::connect(
+            &service, &GuardService::enrolmentChanged, &programs, &ProgramSupervisor::enrolmentChanged);
+        QObject::connect(
+            &watchdog, &Watchdog::programSilent, &programs, &ProgramSupervisor::restartProgramsOf);
+        QObject::connect(&logins, &LoginManager::sessionAdded, &programs, &ProgramSupervisor::sessionAdded);
+        QObject::connect(
+            &logins, &LoginManager::sessionRemoved, &programs, &ProgramSupervisor::sessionRemoved);
+    }
+    if (!logins.start())
+        qWarning("The login manager's sessions are not followed: %s", qPrintable(bus.lastError().message()));
     if (!service.registerOn(bus)) {
         qCritical("The name %s cannot be owned: %s", qPrintable(GuardService::serviceName),
             qPrintable(bus.lastError().message()));
@@ -190,7 +260,9 @@ int main(int argc, char** argv)
     QObject::connect(
         &termination, &TerminationSignals::terminationRequested, &application, &QCoreApplication::quit);
     const int code = QCoreApplication::exec();
-    // The visits of the last minutes are written before the guard ends.
+    // The programs end with the guard (systemd would end them too); the visits of the last
+    // minutes are written before it ends.
+    programs.stopAll();
     history.writeAll();
     return code;
 }

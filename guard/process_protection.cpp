@@ -169,8 +169,9 @@ ProcessProtection::Reason ProcessProtection::of(
     if (process.uid != context.uid)
         return Reason::otherAccount;
     const auto same = [&process](const ProcessTable::File& file) { return file.sameFileAs(process.file); };
-    if (std::any_of(context.programFiles.cbegin(), context.programFiles.cend(), same)
-        || (process.deleted && process.file.isRootsAlone() && settings_.programs.contains(process.path)))
+    if (!settings_.programHasItsOwnAccount
+        && (std::any_of(context.programFiles.cbegin(), context.programFiles.cend(), same)
+            || (process.deleted && process.file.isRootsAlone() && settings_.programs.contains(process.path))))
         return Reason::program;
     for (qint64 pid = process.parentPid, steps = 0; pid > 1 && steps < maxAncestors && context.parents;
          ++steps) {

@@ -37,12 +37,16 @@ public:
         // More real paths of essentials.
         QStringList essentials;
         qint64 guardPid = 0;
+        // The program runs as its own system account, started by the guard: a process of the
+        // enrolled account that runs the program's file is a copy the child started, protected
+        // by nothing (its name is still reserved).
+        bool programHasItsOwnAccount = false;
     };
 
     // What one decision needs, worked out once for a whole table.
     struct Context {
         uint uid = 0;
-        QSet<qint64> callerAncestry;
+        QSet<qint64> callerAncestry {};
         QList<ProcessTable::File> programFiles;
         QList<ProcessTable::File> essentialFiles;
         // Every process's parent.

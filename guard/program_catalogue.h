@@ -28,8 +28,8 @@ public:
         // Its file name first, then the other names it is started by.
         QStringList names;
         // The first desktop entry that runs it (its file name) and the application's name.
-        QString desktopEntry;
-        QString displayName;
+        QString desktopEntry {};
+        QString displayName {};
     };
 
     // The folders of the system's PATH and its desktop entries.

@@ -18,10 +18,10 @@ public:
         QString name;
         QString path;
         // The desktop entry of the application it is (or is a copy of), and that one's name.
-        QString desktopEntry;
-        QString displayName;
+        QString desktopEntry {};
+        QString displayName {};
         // The installed program whose copy it runs, when it runs a copy.
-        QString copyOf;
+        QString copyOf {};
         // Every name a list of programs may name it by: its own, the installed program's names
         // it is or copies; a name only a protected process may bear is replaced by its path.
         QStringList knownAs;

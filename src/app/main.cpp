@@ -4,6 +4,7 @@
 
 #include "app/app_startup.h"
 #include "app/first_frame_reporter.h"
+#include "app/installed_settings.h"
 #include "app/program_folders.h"
 #include "app/wake_up_reporter.h"
 #include "foundation/build_config.h"
@@ -24,11 +25,30 @@ int main(int argc, char* argv[])
     const zentavo::ProgramFolders folders(
         QStringLiteral("The data folder to open; by default the program's own."));
     folders.addTo(parser);
+    // How the web guard starts the program in an enrolled child's session, as the program's
+    // system account: the family's settings folder (root's) and the session's account.
+    const QCommandLineOption settingsFolder(QStringLiteral("settings-folder"),
+        QStringLiteral("The folder of the host settings and of the settings that replace the built-in "
+                       "ones (e.g. /etc/zentavo); by default the user's configuration folder."),
+        QStringLiteral("folder"));
+    const QCommandLineOption sessionAccount(QStringLiteral("session-account"),
+        QStringLiteral("The account whose session the program serves, when it runs as another."),
+        QStringLiteral("uid"));
+    parser.addOption(settingsFolder);
+    parser.addOption(sessionAccount);
     parser.process(app);
 
     zentavo::AppStartup::Options options;
     options.dataFolder
         = folders.dataFolder(parser, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     options.familyFolder = folders.familyFolder(parser);
+    if (parser.isSet(settingsFolder)) {
+        options.settingsFolder = parser.value(settingsFolder);
+        zentavo::InstalledSettings::apply(options.settingsFolder);
+    }
+    bool number = false;
+    const uint account = parser.value(sessionAccount).toUInt(&number);
+    if (number)
+        options.sessionAccount = account;
     return zentavo::AppStartup::exec(std::move(options));
 }

@@ -77,6 +77,16 @@ const DocumentMap& BuildEnvironment::env()
     return *state.map;
 }
 
+void BuildEnvironment::replaceEntries(const DocumentMap& entries)
+{
+    DocumentMap merged = env();
+    for (const auto& [key, value] : entries)
+        merged.insert(key, value);
+    EnvState& state = envState();
+    state = EnvState {};
+    state.map = std::move(merged);
+}
+
 void BuildEnvironment::setEnvForTesting(std::optional<DocumentMap> map)
 {
     EnvState& state = envState();

@@ -35,6 +35,11 @@ public:
     static QString googleGeocodingApiKey();
     static QString googleMapsTileApiKey();
 
+    // The entries a family's installation sets for the program (a settings folder of root's):
+    // each replaces the compiled entry of its key for the rest of the process. Called at start,
+    // before anything reads the settings.
+    static void replaceEntries(const DocumentMap& entries);
+
     // Test hook: replaces the settings map (none: back to the compiled one) and forgets the
     // build-type answers.
     static void setEnvForTesting(std::optional<DocumentMap> map);

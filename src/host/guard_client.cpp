@@ -4,8 +4,11 @@
 #include "host/desktop_bus.h"
 
 #include <QAtomicInt>
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusMetaType>
 
 #include <algorithm>
 
@@ -86,19 +89,59 @@ QVariant GuardClient::busValue(const DocumentValue& value)
     return QString();
 }
 
-void GuardClient::call(const QString& method, const QVariantList& arguments, Answer answer)
+void GuardClient::send(
+    const QString& method, const QVariantList& arguments, std::function<void(const QDBusMessage&)> handler)
 {
     const QDBusConnection bus
         = connectionName_.isEmpty() ? QDBusConnection::systemBus() : QDBusConnection(connectionName_);
     if (!bus.isConnected()) {
-        answer(NativeReply::hostError(
-            absentCode, QStringLiteral("The web guard is not running: no system bus")));
+        handler(QDBusMessage::createError(
+            QDBusError::NoServer, QStringLiteral("The web guard is not running: no system bus")));
         return;
     }
     QDBusMessage message = QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, method);
     message.setArguments(arguments);
-    DesktopBus::call(bus, message, this,
+    DesktopBus::call(bus, message, this, std::move(handler));
+}
+
+void GuardClient::call(const QString& method, const QVariantList& arguments, Answer answer)
+{
+    send(method, arguments,
         [answer = std::move(answer)](const QDBusMessage& reply) { answer(replyOf(reply)); });
+}
+
+void GuardClient::runningProcesses(ProcessesAnswer answer)
+{
+    static const bool registered = [] {
+        qDBusRegisterMetaType<QList<QVariantMap>>();
+        return true;
+    }();
+    Q_UNUSED(registered);
+    send(QStringLiteral("RunningProcesses"), {}, [answer = std::move(answer)](const QDBusMessage& reply) {
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+            answer(replyOf(reply), {});
+            return;
+        }
+        QList<Process> processes;
+        const auto maps = qdbus_cast<QList<QVariantMap>>(reply.arguments().constFirst());
+        for (const QVariantMap& map : maps) {
+            processes.append({ .pid = map.value(QStringLiteral("pid")).toLongLong(),
+                .knownAs = map.value(QStringLiteral("knownAs")).toStringList(),
+                .protection = map.value(QStringLiteral("protection")).toString() });
+        }
+        answer(NativeReply::value(DocumentValue()), processes);
+    });
+}
+
+void GuardClient::terminateProcesses(const QList<uint>& pids, Answer answer)
+{
+    send(QStringLiteral("TerminateProcesses"), { QVariant::fromValue(pids) },
+        [answer = std::move(answer)](const QDBusMessage& reply) {
+            if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+                answer(NativeReply::value(reply.arguments().constFirst().toBool()));
+            else
+                answer(replyOf(reply));
+        });
 }
 
 void GuardClient::setWebRules(const DocumentMap& rules, Answer answer)

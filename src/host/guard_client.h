@@ -4,12 +4,15 @@
 #include "foundation/document_map.h"
 #include "host/native_reply.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
 
 #include <functional>
 #include <optional>
+
+class QDBusMessage;
 
 namespace zentavo {
 
@@ -29,6 +32,17 @@ public:
     static constexpr qint64 pingIntervalMs = 5'000;
 
     using Answer = std::function<void(NativeReply)>;
+    // An enrolled account's process as the guard lists it for the program of its session.
+    struct Process {
+        qint64 pid = 0;
+        // Every name a list of programs may name it by (its own, the installed program's it is
+        // or copies), or its path where its name is one only a protected process may bear.
+        QStringList knownAs;
+        // Why the guard never ends it; empty when it may.
+        QString protection;
+    };
+    // The failure (the guard absent or refusing) is a host error; a value otherwise.
+    using ProcessesAnswer = std::function<void(const NativeReply& outcome, const QList<Process>& processes)>;
 
     // The bus address; none for the system bus.
     explicit GuardClient(std::optional<QString> busAddress = std::nullopt, QObject* parent = nullptr);
@@ -43,6 +57,11 @@ public:
     void lockSession(Answer answer);
     // Ends the caller's graphical session: the lock could not hold the keyboard and pointer.
     void endSession(Answer answer);
+    // The session account's processes; the program runs as another account, which can neither
+    // read nor signal them, so the guard lists and ends them.
+    void runningProcesses(ProcessesAnswer answer);
+    // Ends those of the pids the guard may end; the answer's value is whether all ended.
+    void terminateProcesses(const QList<uint>& pids, Answer answer);
     bool watching() const { return pings_.isActive(); }
 
     // The bus form of a document value: texts, numbers, booleans, lists of texts as string
@@ -51,6 +70,8 @@ public:
 
 private:
     void call(const QString& method, const QVariantList& arguments, Answer answer);
+    void send(const QString& method, const QVariantList& arguments,
+        std::function<void(const QDBusMessage&)> handler);
 
     QString connectionName_;
     TimerHandle pings_;

@@ -20,6 +20,7 @@
 #include <QKeySequence>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/types.h>
 #include <unistd.h>
@@ -138,7 +139,7 @@ LinuxNativeHost::LinuxNativeHost(Options options, QObject* parent)
     if (options_.useDesktopBus) {
         watcher_->start();
     }
-    if (!settings_.enableTermination) {
+    if (!settings_.enableTermination && !options_.programsThroughGuard) {
         LogService::instance().info(
             QStringLiteral("Ending programs is off; the host settings can turn it on"),
             DocumentMap { { QStringLiteral("folder"), options_.configFolder } });
@@ -209,6 +210,9 @@ void LinuxNativeHost::handleMethod(const Call& call, const Responder& responder)
     } else if (method == NativeNames::clearWebRules) {
         guardClient_->clearWebRules(answerFromGuard(responder));
         return;
+    } else if (method == NativeNames::getRunningApps && options_.programsThroughGuard) {
+        runningAppsFromGuard(responder);
+        return;
     } else if (method == NativeNames::getRunningApps) {
         reply = runningApps();
     } else if (method == NativeNames::getInstalledApps) {
@@ -278,6 +282,10 @@ void LinuxNativeHost::terminateApps(const DocumentValue& argument, const Respond
             names.append(name.toText());
         }
     }
+    if (options_.programsThroughGuard) {
+        terminateAppsThroughGuard(names, responder);
+        return;
+    }
     if (!settings_.enableTermination) {
         LogService::instance().info(QStringLiteral("Not ending programs: the host settings leave it off"),
             DocumentMap { { QStringLiteral("processes"), names.join(QStringLiteral(", ")) } });
@@ -286,6 +294,62 @@ void LinuxNativeHost::terminateApps(const DocumentValue& argument, const Respond
     }
     terminator_.terminate(
         names, [responder](bool allEnded) { responder.answer(NativeReply::value(allEnded)); });
+}
+
+void LinuxNativeHost::runningAppsFromGuard(const Responder& responder)
+{
+    guardClient_->runningProcesses([responder](const NativeReply& outcome,
+                                       const QList<GuardClient::Process>& processes) {
+        if (outcome.isFailure()) {
+            responder.answer(outcome);
+            return;
+        }
+        // Every name each process goes by, so that a copy of a program under another name is
+        // seen as the program it copies.
+        QStringList names;
+        for (const GuardClient::Process& process : processes) {
+            for (const QString& name : process.knownAs) {
+                if (!names.contains(name))
+                    names.append(name);
+            }
+        }
+        DocumentList list;
+        for (const QString& name : std::as_const(names))
+            list.append(name);
+        responder.answer(NativeReply::value(QString::fromUtf8(JsonCodec::serialize(DocumentValue(list)))));
+    });
+}
+
+void LinuxNativeHost::terminateAppsThroughGuard(const QStringList& names, const Responder& responder)
+{
+    guardClient_->runningProcesses(
+        [this, names, responder](const NativeReply& outcome, const QList<GuardClient::Process>& processes) {
+            if (outcome.isFailure()) {
+                LogService::instance().warnN(QStringLiteral("Programs not ended: ") + outcome.message());
+                responder.answer(NativeReply::value(false));
+                return;
+            }
+            QList<uint> pids;
+            for (const GuardClient::Process& process : processes) {
+                const bool named = std::any_of(process.knownAs.cbegin(), process.knownAs.cend(),
+                    [&names](const QString& name) { return names.contains(name); });
+                if (named && process.protection.isEmpty())
+                    pids.append(uint(process.pid));
+            }
+            if (pids.isEmpty()) {
+                responder.answer(NativeReply::value(false));
+                return;
+            }
+            guardClient_->terminateProcesses(pids, [names, responder](const NativeReply& ended) {
+                if (ended.isFailure()) {
+                    LogService::instance().info(QStringLiteral("Programs not ended: ") + ended.message(),
+                        DocumentMap { { QStringLiteral("processes"), names.join(QStringLiteral(", ")) } });
+                    responder.answer(NativeReply::value(false));
+                    return;
+                }
+                responder.answer(ended);
+            });
+        });
 }
 
 void LinuxNativeHost::setWebRules(const DocumentValue& argument, const Responder& responder)

@@ -63,6 +63,11 @@ public:
         bool noticeWindow = true;
         // The bus the web guard is reached on; none for the system bus.
         std::optional<QString> guardBus;
+        // The program runs for another account (the guard started it in that account's
+        // session as the program's own account): that account's programs are listed and ended
+        // by the guard, which alone may read and signal them, and whose root-owned settings
+        // say whether it ends any.
+        bool programsThroughGuard = false;
     };
 
     static inline const QString deviceIdFileName = QStringLiteral("device-id");
@@ -97,6 +102,8 @@ private:
     // a compiler, the display server).
     NativeReply installedApps() const;
     void terminateApps(const DocumentValue& argument, const Responder& responder);
+    void runningAppsFromGuard(const Responder& responder);
+    void terminateAppsThroughGuard(const QStringList& names, const Responder& responder);
     void setWebRules(const DocumentValue& argument, const Responder& responder);
     // Answers with the guard's reply, logging once that it is absent.
     GuardClient::Answer answerFromGuard(const Responder& responder);

@@ -59,8 +59,15 @@ bool SessionEventWatcher::start()
 
 void SessionEventWatcher::watchLoginSession()
 {
-    QDBusMessage message = DesktopBus::loginManagerCall(QStringLiteral("GetSessionByPID"));
-    message << static_cast<uint>(::getpid());
+    // A program the web guard started in a child's session runs outside that session, as its
+    // own account: the guard names the session it serves.
+    const QString named = qEnvironmentVariable("XDG_SESSION_ID");
+    QDBusMessage message = DesktopBus::loginManagerCall(
+        named.isEmpty() ? QStringLiteral("GetSessionByPID") : QStringLiteral("GetSession"));
+    if (named.isEmpty())
+        message << static_cast<uint>(::getpid());
+    else
+        message << named;
     DesktopBus::call(QDBusConnection::systemBus(), message, this, [this](const QDBusMessage& reply) {
         if (!DesktopBus::isReply(reply)) {
             LogService::instance().info(

@@ -1,11 +1,11 @@
 #include "guard/guard_service.h"
+#include "guard/login_manager.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -37,18 +37,24 @@ struct FixedAuthority : AdminAuthority {
 };
 
 struct CountingSessions : SessionControl {
-    int locks = 0;
-    QList<QPair<uint, qint64>> ended;
+    QList<uint> locked;
+    QStringList ended;
     bool hasGraphicalSession(uint) override { return true; }
-    bool lockSessions(uint) override
+    bool lockSessions(uint uid) override
     {
-        ++locks;
+        locked.append(uid);
         return true;
     }
-    bool endSessionOf(uint uid, qint64 pid) override
+    void endSession(const QString& session) override { ended.append(session); }
+};
+
+// The programs the guard started, by process id.
+struct TableRegistry : ProgramRegistry {
+    QMap<qint64, TrustedCaller> started;
+    std::optional<TrustedCaller> programStarted(qint64 pid) const override
     {
-        ended.append({ uid, pid });
-        return true;
+        const auto it = started.constFind(pid);
+        return it == started.constEnd() ? std::nullopt : std::optional<TrustedCaller>(*it);
     }
 };
 
@@ -78,7 +84,10 @@ QVariantMap blocking(const QStringList& domains, const QString& session = QStrin
         { QStringLiteral("allowedCategories"), QStringList {} }, { QStringLiteral("sessionId"), session } };
 }
 
-const uint otherAccount = 4242;
+// The child's account whose session the program serves, and another enrolled one.
+const uint child = 4242;
+const uint otherAccount = 4343;
+const QString childSession = QStringLiteral("c7");
 
 } // namespace
 
@@ -95,25 +104,30 @@ private:
     RecordingEnforcement enforcement_;
     FixedAuthority authority_;
     CountingSessions sessions_;
-    ListedPrograms programs_;
+    TableRegistry programs_;
+    ListedPrograms control_;
     std::unique_ptr<Watchdog> watchdog_;
     std::unique_ptr<GuardService> service_;
     QString serviceConnection_;
     QString callerConnection_;
 
-    static QString ownExecutable() { return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(); }
-
-    void startService(const QStringList& programs, bool endPrograms = true)
+    // The test calls as the program: its own account is the program's, and its own process (or
+    // the one that started it) the one the guard started in the child's session.
+    void startService(std::optional<uint> programUid = uint(getuid()), qint64 startedPid = getpid(),
+        bool endPrograms = true)
     {
+        programs_.started.clear();
+        if (startedPid > 0)
+            programs_.started.insert(startedPid, TrustedCaller { .account = child, .session = childSession });
         watchdog_ = std::make_unique<Watchdog>(sessions_, 200);
         service_ = std::make_unique<GuardService>(
-            GuardService::Settings { .programs = programs,
+            GuardService::Settings { .programUid = programUid,
                 .procRoot = QStringLiteral("/proc"),
                 .stateFile = folder_.filePath(QStringLiteral("state.json")),
                 .categoryFolder = folder_.filePath(QStringLiteral("categories")),
                 .endPrograms = endPrograms },
-            enforcement_, authority_, *watchdog_);
-        service_->setProgramControl(&programs_);
+            enforcement_, authority_, *watchdog_, programs_);
+        service_->setProgramControl(&control_);
         serviceConnection_ = QStringLiteral("guard-%1").arg(++connections_);
         QDBusConnection bus = QDBusConnection::connectToBus(address_, serviceConnection_);
         QVERIFY(bus.isConnected());
@@ -169,10 +183,10 @@ private Q_SLOTS:
         enforcement_.applied.clear();
         enforcement_.failure.clear();
         authority_.allow = true;
-        sessions_.locks = 0;
+        sessions_.locked.clear();
         sessions_.ended.clear();
-        programs_.endRequests.clear();
-        programs_.lastCaller = 0;
+        control_.endRequests.clear();
+        control_.lastCaller = 0;
     }
 
     void cleanup()
@@ -185,7 +199,7 @@ private Q_SLOTS:
 
     void anAccountNotEnrolledIsRefused()
     {
-        startService({ ownExecutable() });
+        startService();
         const QDBusMessage reply
             = call(QStringLiteral("SetWebRules"), { blocking({ QStringLiteral("a.com") }) });
         QCOMPARE(reply.errorName(), GuardService::notEnrolledError);
@@ -196,14 +210,14 @@ private Q_SLOTS:
                      .errorName(),
             GuardService::notEnrolledError);
         QCOMPARE(call(QStringLiteral("EndSession")).errorName(), GuardService::notEnrolledError);
-        QVERIFY(programs_.endRequests.isEmpty());
+        QVERIFY(control_.endRequests.isEmpty());
         QVERIFY(sessions_.ended.isEmpty());
     }
 
     void anEnrolledAccountsRulesApplyToItOnly()
     {
-        startService({ ownExecutable() });
-        const uint self = getuid();
+        startService();
+        const uint self = child;
         QCOMPARE(call(QStringLiteral("Enroll"), { self }).type(), QDBusMessage::ReplyMessage);
         QCOMPARE(call(QStringLiteral("Enroll"), { otherAccount }).type(), QDBusMessage::ReplyMessage);
         enforcement_.applied.clear();
@@ -260,8 +274,8 @@ private Q_SLOTS:
 
     void rulesThatCouldNotBeAppliedAreAnErrorAndTriedAgain()
     {
-        startService({ ownExecutable() });
-        QCOMPARE(call(QStringLiteral("Enroll"), { uint(getuid()) }).type(), QDBusMessage::ReplyMessage);
+        startService();
+        QCOMPARE(call(QStringLiteral("Enroll"), { child }).type(), QDBusMessage::ReplyMessage);
         enforcement_.failure = QStringLiteral("nft failed: no such table");
         const QVariantList rules { blocking({ QStringLiteral("a.com") }) };
         QCOMPARE(call(QStringLiteral("SetWebRules"), rules).errorName(), GuardService::failedError);
@@ -275,26 +289,85 @@ private Q_SLOTS:
         QCOMPARE(enforcement_.applied.size(), before + 1);
     }
 
-    void anotherExecutableIsRefused()
+    // Who is taken as the program is decided by the caller's credentials (its account, and
+    // whether the guard started it or the process it descends from), never by its executable:
+    // here every caller runs the same executable.
+    void onlyTheProgramTheGuardStartedIsTrusted_data()
     {
-        startService({ QStringLiteral("/usr/local/lib/zentavo/zentavo-desktop") });
-        QCOMPARE(call(QStringLiteral("Enroll"), { uint(getuid()) }).type(), QDBusMessage::ReplyMessage);
-        enforcement_.applied.clear();
-        const QList<QPair<QString, QVariantList>> calls { { QStringLiteral("SetWebRules"), { blocking({}) } },
-            { QStringLiteral("StartWatch"), {} }, { QStringLiteral("RunningProcesses"), {} },
-            { QStringLiteral("TerminateProcesses"), { QVariant::fromValue(QList<uint> { 42 }) } },
-            { QStringLiteral("EndSession"), {} } };
-        for (const auto& [method, arguments] : calls)
-            QCOMPARE(call(method, arguments).errorName(), GuardService::notTheProgramError);
-        QVERIFY(enforcement_.applied.isEmpty());
-        QVERIFY(!watchdog_->watching(getuid()));
-        QVERIFY(programs_.endRequests.isEmpty());
-        QVERIFY(sessions_.ended.isEmpty());
+        QTest::addColumn<std::optional<uint>>("programUid");
+        QTest::addColumn<qint64>("startedPid");
+        QTest::addColumn<QString>("error");
+        const uint self = getuid();
+        QTest::newRow("the program the guard started")
+            << std::optional<uint>(self) << qint64(getpid()) << QString();
+        QTest::newRow("a process the program started")
+            << std::optional<uint>(self) << qint64(getppid()) << QString();
+        QTest::newRow("a process of another account, e.g. the child's own copy")
+            << std::optional<uint>(self + 1) << qint64(getpid()) << GuardService::notTheProgramError;
+        QTest::newRow("the program's account, but not started by the guard")
+            << std::optional<uint>(self) << qint64(0) << GuardService::notTheProgramError;
+        QTest::newRow("no program account set up")
+            << std::optional<uint>() << qint64(getpid()) << GuardService::notTheProgramError;
+    }
+
+    void onlyTheProgramTheGuardStartedIsTrusted()
+    {
+        QFETCH(std::optional<uint>, programUid);
+        QFETCH(qint64, startedPid);
+        QFETCH(QString, error);
+        startService(programUid, startedPid);
+        QCOMPARE(call(QStringLiteral("Enroll"), { child }).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(call(QStringLiteral("SetWebRules"), { blocking({ QStringLiteral("a.com") }) }).errorName(),
+            error);
+        QCOMPARE(call(QStringLiteral("StartWatch")).errorName(), error);
+        QCOMPARE(watchdog_->watching(child), error.isEmpty());
+        // What would weaken the child's enforcement: rules that allow everything, no rules, no
+        // watch.
+        QVariantMap everything = blocking({});
+        everything.insert(QStringLiteral("manageMode"), QStringLiteral("ALL_WEBSITES_ALLOWED"));
+        QCOMPARE(call(QStringLiteral("SetWebRules"), { everything }).errorName(), error);
+        QCOMPARE(call(QStringLiteral("ClearWebRules")).errorName(), error);
+        QCOMPARE(call(QStringLiteral("StopWatch")).errorName(), error);
+        QCOMPARE(call(QStringLiteral("Ping")).errorName(), error);
+        QCOMPARE(call(QStringLiteral("LockSession")).errorName(), error);
+        // Listing and ending the child's programs, and ending its session.
+        QCOMPARE(call(QStringLiteral("RunningProcesses")).errorName(), error);
+        QCOMPARE(call(QStringLiteral("TerminateProcesses"), { QVariant::fromValue(QList<uint> { 42 }) })
+                     .errorName(),
+            error);
+        QCOMPARE(call(QStringLiteral("EndSession")).errorName(), error);
+        if (error.isEmpty()) {
+            // The calls act for the session's account, not the caller's own.
+            QVERIFY(!watchdog_->watching(child));
+            QCOMPARE(sessions_.locked, QList<uint> { child });
+            QVERIFY(enforcement_.applied.size() >= 2);
+            QCOMPARE(control_.endRequests, (QList<QList<qint64>> { { 42 } }));
+            QCOMPARE(sessions_.ended, QStringList { childSession });
+        } else {
+            QVERIFY(sessions_.locked.isEmpty());
+            QVERIFY(control_.endRequests.isEmpty());
+            QVERIFY(sessions_.ended.isEmpty());
+            // Only the enrolment applied anything.
+            QCOMPARE(enforcement_.applied.size(), 1);
+            QVERIFY(!service_->state().accounts.value(child));
+        }
+    }
+
+    void theProgramOfAnAccountThatLeftIsRefused()
+    {
+        startService();
+        QCOMPARE(call(QStringLiteral("StartWatch")).errorName(), GuardService::notEnrolledError);
+        QCOMPARE(call(QStringLiteral("Enroll"), { child }).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(call(QStringLiteral("StartWatch")).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(call(QStringLiteral("Unenroll"), { child }).type(), QDBusMessage::ReplyMessage);
+        QVERIFY(!watchdog_->watching(child));
+        QCOMPARE(call(QStringLiteral("StartWatch")).errorName(), GuardService::notEnrolledError);
+        QVERIFY(!watchdog_->watching(child));
     }
 
     void enrollingNeedsAnAdministrator()
     {
-        startService({ ownExecutable() });
+        startService();
         authority_.allow = false;
         for (const QString& method : { QStringLiteral("Enroll"), QStringLiteral("Unenroll") })
             QCOMPARE(call(method, { otherAccount }).errorName(), GuardService::notAuthorisedError);
@@ -306,35 +379,45 @@ private Q_SLOTS:
         QCOMPARE(call(QStringLiteral("Enroll"), { otherAccount }).type(), QDBusMessage::ReplyMessage);
         const QDBusMessage status = call(QStringLiteral("Status"));
         QCOMPARE(status.type(), QDBusMessage::ReplyMessage);
-        QVERIFY(status.arguments().value(0).toString().contains(QStringLiteral("\"uid\":4242")));
+        QVERIFY(status.arguments().value(0).toString().contains(QStringLiteral("\"uid\":4343")));
     }
 
-    void theWatchLocksWhenThePingsStop()
+    void theWatchReportsTheProgramSilentWhenThePingsStop()
     {
-        startService({ ownExecutable() });
-        QCOMPARE(call(QStringLiteral("Enroll"), { uint(getuid()) }).type(), QDBusMessage::ReplyMessage);
+        startService();
+        QCOMPARE(call(QStringLiteral("Enroll"), { child }).type(), QDBusMessage::ReplyMessage);
+        QSignalSpy silent(watchdog_.get(), &Watchdog::programSilent);
         QCOMPARE(call(QStringLiteral("StartWatch")).type(), QDBusMessage::ReplyMessage);
-        // Pings within the wait keep the session open.
+        // Pings within the wait keep it quiet.
         for (int i = 0; i < 4; ++i) {
             QTest::qWait(100);
             QCOMPARE(call(QStringLiteral("Ping")).type(), QDBusMessage::ReplyMessage);
         }
-        QCOMPARE(sessions_.locks, 0);
-        QVERIFY(QTest::qWaitFor([&] { return sessions_.locks == 1; }, 5'000));
-        // The sign-out ends the watch: nothing more happens.
-        QCOMPARE(call(QStringLiteral("StopWatch")).type(), QDBusMessage::ReplyMessage);
-        QVERIFY(!watchdog_->watching(getuid()));
+        QCOMPARE(silent.size(), 0);
+        QVERIFY(QTest::qWaitFor([&] { return silent.size() == 1; }, 5'000));
+        QCOMPARE(silent.first().first().toUInt(), child);
+        // The guard starts the program again rather than leaning on the desktop's own lock,
+        // which opens with the child's password; the watch ends until the new program asks.
+        QVERIFY(sessions_.locked.isEmpty());
+        QVERIFY(!watchdog_->watching(child));
         QTest::qWait(400);
-        QCOMPARE(sessions_.locks, 1);
+        QCOMPARE(silent.size(), 1);
+
+        // The sign-out ends the watch: nothing more happens.
+        QCOMPARE(call(QStringLiteral("StartWatch")).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(call(QStringLiteral("StopWatch")).type(), QDBusMessage::ReplyMessage);
+        QVERIFY(!watchdog_->watching(child));
+        QTest::qWait(400);
+        QCOMPARE(silent.size(), 1);
     }
 
     // The program's account's processes come over the bus as maps, the pids it names go to be
     // ended (the reply waits for the end), and the session it cannot hold is ended.
     void theProgramListsAndEndsItsAccountsProgramsAndEndsItsSession()
     {
-        startService({ ownExecutable() });
-        QCOMPARE(call(QStringLiteral("Enroll"), { uint(getuid()) }).type(), QDBusMessage::ReplyMessage);
-        programs_.processes = { { .pid = 77,
+        startService();
+        QCOMPARE(call(QStringLiteral("Enroll"), { child }).type(), QDBusMessage::ReplyMessage);
+        control_.processes = { { .pid = 77,
             .name = QStringLiteral("homework"),
             .path = QStringLiteral("/home/kid/homework"),
             .desktopEntry = QStringLiteral("game.desktop"),
@@ -351,26 +434,35 @@ private Q_SLOTS:
             (QStringList { QStringLiteral("homework"), QStringLiteral("game") }));
         QCOMPARE(maps.first().value(QStringLiteral("copyOf")).toString(), QStringLiteral("/usr/games/game"));
         QCOMPARE(maps.first().value(QStringLiteral("protection")).toString(), QString());
-        QCOMPARE(programs_.lastCaller, qint64(getpid()));
+        QCOMPARE(control_.lastCaller, qint64(getpid()));
 
         const QDBusMessage ended
             = call(QStringLiteral("TerminateProcesses"), { QVariant::fromValue(QList<uint> { 77, 1 }) });
         QCOMPARE(ended.type(), QDBusMessage::ReplyMessage);
         QCOMPARE(ended.arguments(), QVariantList { true });
-        QCOMPARE(programs_.endRequests, (QList<QList<qint64>> { { 77, 1 } }));
+        QCOMPARE(control_.endRequests, (QList<QList<qint64>> { { 77, 1 } }));
 
         QCOMPARE(call(QStringLiteral("EndSession")).type(), QDBusMessage::ReplyMessage);
-        QCOMPARE(sessions_.ended, (QList<QPair<uint, qint64>> { { getuid(), qint64(getpid()) } }));
+        // The session the program serves, whichever session the caller's process is in.
+        QCOMPARE(sessions_.ended, QStringList { childSession });
+    }
+
+    void theLoginManagersSignalsAreFollowed()
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(address_, QStringLiteral("logins-test"));
+        LoginManager logins(bus);
+        QVERIFY(logins.start());
+        QDBusConnection::disconnectFromBus(QStringLiteral("logins-test"));
     }
 
     void endingTurnedOffInTheSettingsIsRefused()
     {
-        startService({ ownExecutable() }, false);
-        QCOMPARE(call(QStringLiteral("Enroll"), { uint(getuid()) }).type(), QDBusMessage::ReplyMessage);
+        startService(uint(getuid()), getpid(), false);
+        QCOMPARE(call(QStringLiteral("Enroll"), { child }).type(), QDBusMessage::ReplyMessage);
         QCOMPARE(call(QStringLiteral("TerminateProcesses"), { QVariant::fromValue(QList<uint> { 77 }) })
                      .errorName(),
             GuardService::endingOffError);
-        QVERIFY(programs_.endRequests.isEmpty());
+        QVERIFY(control_.endRequests.isEmpty());
         // The list is still given: the parents pick the PC's apps from it.
         QCOMPARE(call(QStringLiteral("RunningProcesses")).type(), QDBusMessage::ReplyMessage);
     }

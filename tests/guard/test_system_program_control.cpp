@@ -215,6 +215,27 @@ private Q_SLOTS:
         QVERIFY(control_->running(kOther, 0).size() == 1);
     }
 
+    // Where the guard runs the program as its own account, the child's own run of the
+    // program's file is a second copy, ended like any other program (its name still reserved).
+    void theChildsCopyOfTheProgramIsNotProtectedWhereTheProgramHasItsOwnAccount()
+    {
+        SystemProgramControl::Settings settings;
+        settings.procRoot = path(QStringLiteral("proc"));
+        settings.protection = { .programs = { path(QStringLiteral("opt/zentavo/zentavo-desktop")) },
+            .essentials = {},
+            .guardPid = kGuard,
+            .programHasItsOwnAccount = true };
+        settings.catalogue = { .programFolders = { path(QStringLiteral("bin")) },
+            .applicationFolders = { path(QStringLiteral("applications")) } };
+        SystemProgramControl control(settings);
+        const QList<ProgramControl::Process> running = control.running(kChild, 0);
+        const auto found = std::find_if(running.cbegin(), running.cend(),
+            [](const ProgramControl::Process& p) { return p.pid == kProgram; });
+        QVERIFY(found != running.cend());
+        QCOMPARE(found->protection, QString());
+        QCOMPARE(found->knownAs, QStringList { path(QStringLiteral("opt/zentavo/zentavo-desktop")) });
+    }
+
     void aProgramInstalledLaterIsRecognised()
     {
         childCopy(QStringLiteral("/usr/bin/ls"), path(QStringLiteral("home/late")));

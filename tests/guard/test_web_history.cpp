@@ -78,6 +78,26 @@ private Q_SLOTS:
         QCOMPARE(clock.pendingTimers(), 0);
     }
 
+    void anAccountWhoseProgramRunsAsTheSystemAccountIsWrittenWithItsRights()
+    {
+        FakeClock clock;
+        RecordingWriter writer;
+        const uint programAccount = 990;
+        WebHistory history(WebHistory::Settings { .bucket = bucket,
+                               .dataFolder = QStringLiteral("/var/lib/zentavo/accounts/%u/data"),
+                               .writerOf = [](uint) { return programAccount; } },
+            writer);
+        history.setRules(child, withAccount());
+        history.lookedUp(child, QStringLiteral("a.test"));
+        history.writeAll();
+        QCOMPARE(writer.writes.size(), 1);
+        // Never with root's rights, nor the child's (the folder is not the child's).
+        QCOMPARE(writer.writes.first().uid, programAccount);
+        QVERIFY2(writer.writes.first().path.startsWith(QStringLiteral(
+                     "/var/lib/zentavo/accounts/4242/data/backend/storage/zentavo-local.appspot.com/")),
+            qPrintable(writer.writes.first().path));
+    }
+
     void theGuardsStopWritesTheOpenVisits()
     {
         FakeClock clock;

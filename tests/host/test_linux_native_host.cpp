@@ -11,6 +11,7 @@
 
 #include <QDBusConnection>
 #include <QDBusContext>
+#include <QDBusMetaType>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -158,6 +159,9 @@ public:
     QList<QVariantMap> received;
     QStringList calls;
     bool refuse = false;
+    // The session account's processes, as the guard lists them; the pids it is asked to end.
+    QList<QVariantMap> processes;
+    QList<QList<uint>> endRequests;
 
 public Q_SLOTS:
     Q_SCRIPTABLE void SetWebRules(const QVariantMap& rules)
@@ -174,6 +178,12 @@ public Q_SLOTS:
     Q_SCRIPTABLE void Ping() { calls.append(QStringLiteral("Ping")); }
     Q_SCRIPTABLE void StopWatch() { calls.append(QStringLiteral("StopWatch")); }
     Q_SCRIPTABLE void EndSession() { calls.append(QStringLiteral("EndSession")); }
+    Q_SCRIPTABLE QList<QVariantMap> RunningProcesses() { return processes; }
+    Q_SCRIPTABLE bool TerminateProcesses(const QList<uint>& pids)
+    {
+        endRequests.append(pids);
+        return true;
+    }
 };
 
 // Another program on the X display: a client of its own that unmaps, grabs and looks.
@@ -591,6 +601,63 @@ private Q_SLOTS:
                 (QStringList {
                     QStringLiteral("StartWatch"), QStringLiteral("Ping"), QStringLiteral("StopWatch") }));
             QCOMPARE(call(host, NativeNames::clearWebRules).kind(), NativeReply::Kind::Value);
+        }
+        QDBusConnection::disconnectFromBus(QStringLiteral("fake-guard"));
+    }
+
+    // Run for another account (the guard's session), the program can neither read nor signal
+    // that account's processes: the guard lists them, by every name they go by, and ends those
+    // the program names and the guard does not protect, whatever the host settings say.
+    void forAnotherAccountTheGuardListsAndEndsItsPrograms()
+    {
+        qDBusRegisterMetaType<QList<QVariantMap>>();
+        PrivateBus bus(folder(QStringLiteral("bus")));
+        QVERIFY2(bus.start(), "no dbus-daemon");
+        FakeGuard guard;
+        const auto process = [](uint pid, QStringList knownAs, QString protection = {}) {
+            return QVariantMap { { QStringLiteral("pid"), pid }, { QStringLiteral("knownAs"), knownAs },
+                { QStringLiteral("protection"), protection } };
+        };
+        guard.processes = { process(77, { QStringLiteral("homework"), QStringLiteral("game") }),
+            process(78, { QStringLiteral("/home/kid/zentavo-desktop") }),
+            process(79, { QStringLiteral("game") }, QStringLiteral("essential")),
+            process(80, { QStringLiteral("editor") }) };
+        QDBusConnection guardSide
+            = QDBusConnection::connectToBus(bus.address(), QStringLiteral("fake-guard"));
+        QVERIFY(guardSide.registerObject(
+            GuardClient::objectPath, &guard, QDBusConnection::ExportScriptableSlots));
+        QVERIFY(guardSide.registerService(GuardClient::serviceName));
+        {
+            LinuxNativeHost::Options forAnother = options();
+            forAnother.guardBus = bus.address();
+            forAnother.programsThroughGuard = true;
+            LinuxNativeHost host(forAnother);
+            QVERIFY(!host.settings().enableTermination);
+            const NativeReply running = call(host, NativeNames::getRunningApps);
+            QCOMPARE(running.kind(), NativeReply::Kind::Value);
+            QCOMPARE(decodeNames(running),
+                (QStringList { QStringLiteral("homework"), QStringLiteral("game"),
+                    QStringLiteral("/home/kid/zentavo-desktop"), QStringLiteral("editor") }));
+
+            const NativeReply ended
+                = call(host, NativeNames::terminateApps, DocumentList { QStringLiteral("game") });
+            QCOMPARE(ended.result().toBool(), true);
+            // The renamed copy, not the protected process of the same name.
+            QCOMPARE(guard.endRequests, (QList<QList<uint>> { { 77 } }));
+            // A copy under this program's name goes by its path, which no list of allowed
+            // programs holds.
+            QCOMPARE(call(host, NativeNames::terminateApps,
+                         DocumentList { QStringLiteral("/home/kid/zentavo-desktop") })
+                         .result()
+                         .toBool(),
+                true);
+            QCOMPARE(guard.endRequests.last(), QList<uint> { 78 });
+            // Nothing of the names runs: nothing is asked.
+            QCOMPARE(call(host, NativeNames::terminateApps, DocumentList { QStringLiteral("chess") })
+                         .result()
+                         .toBool(),
+                false);
+            QCOMPARE(guard.endRequests.size(), 2);
         }
         QDBusConnection::disconnectFromBus(QStringLiteral("fake-guard"));
     }
