@@ -196,11 +196,12 @@ void PinnedSectionsView::remeasure()
     }
     if (first >= 0)
         estimate_ = std::max(1, measure(built_[first]));
-    heights_.reset(entryCount(), estimate_);
+    std::vector<int> heights(static_cast<size_t>(entryCount()), estimate_);
     for (size_t s = 0; s < headed_.size(); ++s) {
         if (headed_[s])
-            heights_.setHeight(firstEntry_[s], headerHeight_);
+            heights[static_cast<size_t>(firstEntry_[s])] = headerHeight_;
     }
+    heights_.assign(std::move(heights));
     measureBuilt();
 }
 
