@@ -19,6 +19,7 @@
 #include "widgets/chips/modes_text_widget.h"
 #include "widgets/dialogs/basic_dialog_headless_new.h"
 #include "widgets/layout/divider.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/layout/styled_expandable_panel.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/widget_extension.h"
@@ -120,11 +121,8 @@ MobileWebHistoryView::MobileWebHistoryView(const WebHistoryServices& services, Q
 {
     setObjectName(QStringLiteral("MobileWebHistoryView"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* spinner = new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), 50, this);
-    spinner->setObjectName(QStringLiteral("web_history_loading"));
-    column->addWidget(spinner, 0, Qt::AlignCenter);
+    frame_ = ScreenFrame::filling(this);
+    frame_->spinner()->setObjectName(QStringLiteral("web_history_loading"));
 }
 
 MobileWebHistoryView::~MobileWebHistoryView()
@@ -505,11 +503,6 @@ void MobileWebHistoryView::makeTable()
 
     table_ = new AdvancedTableWidget<WebHistoryRecord>(std::move(params), std::move(view), s_.time, this);
     table_->setObjectName(QStringLiteral("web_history_table_widget"));
-    QLayout* column = layout();
-    while (QLayoutItem* item = column->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("web_history_panel"));
     panel->setAttribute(Qt::WA_StyledBackground);
@@ -519,7 +512,7 @@ void MobileWebHistoryView::makeTable()
     auto* inner = new QVBoxLayout(panel);
     inner->setContentsMargins(16, 16, 16, 16);
     inner->addWidget(table_);
-    column->addWidget(panel);
+    frame_->showContent(panel);
 }
 
 } // namespace zentavo
