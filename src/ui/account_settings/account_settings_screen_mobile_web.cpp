@@ -273,13 +273,10 @@ void AccountSettingsScreenMobileWeb::makeForm()
     created_ = nullptr;
     // A form made before (for the other kind of reader) goes with its panel.
     delete panel_;
-    auto* panel = new QWidget(this);
+    auto* panel = new RoundedBox(
+        KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border), 24, this);
     panel_ = panel;
     panel->setObjectName(QStringLiteral("account_settings_panel"));
-    panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(QStringLiteral("#account_settings_panel{background:white;border:1px solid %1;"
-                                        "border-radius:24px;}")
-                             .arg(KitPalette::color(KitPalette::border).name()));
     auto* panelColumn = new QVBoxLayout(panel);
     panelColumn->setContentsMargins(4, 16, 4, 16);
     auto* scroll = new QScrollArea(panel);

@@ -12,6 +12,7 @@
 #include "ui/events/events_services.h"
 #include "widgets/chips/avatars_text_widget.h"
 #include "widgets/chips/devices_text_widget.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/layout/screen_frame.h"
 #include "widgets/table/advanced_table_widget.h"
 #include "widgets/text/markdown_text.h"
@@ -336,12 +337,9 @@ void EventsScreenMobileWeb::makeTable()
 
     table_ = new AdvancedTableWidget<Action>(std::move(params), std::move(view), s_.time, this);
     table_->setObjectName(QStringLiteral("events_table_widget"));
-    auto* panel = new QWidget(this);
+    auto* panel = new RoundedBox(
+        KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border), 24, this);
     panel->setObjectName(QStringLiteral("events_panel"));
-    panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(
-        QStringLiteral("#events_panel{background:white;border:1px solid %1;border-radius:24px;}")
-            .arg(KitPalette::color(KitPalette::border).name()));
     auto* inner = new QVBoxLayout(panel);
     inner->setContentsMargins(16, 16, 16, 16);
     inner->addWidget(table_);

@@ -13,6 +13,7 @@
 #include "widgets/badges/status_badge.h"
 #include "widgets/buttons/button_styles.h"
 #include "widgets/buttons/progress_button.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/layout/screen_frame.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/table/advanced_table_widget.h"
@@ -420,12 +421,9 @@ void IdeasAndIssuesScreenMobileWeb::makeTable()
         delete table_->parentWidget();
     table_ = new AdvancedTableWidget<ReportIssue>(std::move(params), std::move(view), s_.time, this);
     table_->setObjectName(QStringLiteral("ideas_and_issues_table_widget"));
-    auto* panel = new QWidget(this);
+    auto* panel = new RoundedBox(
+        KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border), 24, this);
     panel->setObjectName(QStringLiteral("ideas_and_issues_panel"));
-    panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(
-        QStringLiteral("#ideas_and_issues_panel{background:white;border:1px solid %1;border-radius:24px;}")
-            .arg(KitPalette::color(KitPalette::border).name()));
     auto* inner = new QVBoxLayout(panel);
     inner->setContentsMargins(16, 16, 16, 16);
     inner->addWidget(table_);

@@ -16,6 +16,7 @@
 #include "widgets/dialogs/confirm_dialog_submit_type.h"
 #include "widgets/dialogs/mobile_confirm_dialog.h"
 #include "widgets/fields/switch_field.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/layout/screen_frame.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/state/async_action.h"
@@ -393,12 +394,9 @@ void SurveysScreenMobileWeb::makeAdminTable()
           };
     table_ = new AdvancedTableWidget<Survey>(std::move(params), std::move(view), s_.time, this);
     table_->setObjectName(QStringLiteral("surveys_table_widget"));
-    auto* panel = new QWidget(this);
+    auto* panel = new RoundedBox(
+        KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border), 24, this);
     panel->setObjectName(QStringLiteral("surveys_panel"));
-    panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(
-        QStringLiteral("#surveys_panel{background:white;border:1px solid %1;border-radius:24px;}")
-            .arg(KitPalette::color(KitPalette::border).name()));
     auto* inner = new QVBoxLayout(panel);
     inner->setContentsMargins(16, 16, 16, 16);
     table_->setParent(panel);
