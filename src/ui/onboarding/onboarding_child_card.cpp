@@ -175,6 +175,11 @@ OnboardingChildCard::OnboardingChildCard(const OnboardingChildEntity& child, int
     update(child, index);
 }
 
+InputDropdownFieldBase* OnboardingChildCard::ageField() const
+{
+    return age_;
+}
+
 void OnboardingChildCard::update(const OnboardingChildEntity& child, int index)
 {
     remove_->setObjectName(QStringLiteral("tid_remove_child_") + QString::number(index));
