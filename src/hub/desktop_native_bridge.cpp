@@ -105,10 +105,10 @@ void DesktopNativeBridge::stopMonitoringBackgroundProcess()
     send(NativeNames::stopMonitoringBackgroundProcess, NativeNames::watchdogName);
 }
 
-QCoro::Task<Outcome<void>> DesktopNativeBridge::setWebRules(DocumentMap channelArgs)
+QCoro::Task<Outcome<void>> DesktopNativeBridge::setWebRules(WebRules rules)
 {
     const NativeReply reply = co_await host_.invoke(
-        NativeNames::methodChannel, NativeNames::setWebRules, DocumentValue(std::move(channelArgs)));
+        NativeNames::methodChannel, NativeNames::setWebRules, DocumentValue(rules.toChannelArgs()));
     if (reply.isFailure() && !reply.isHostError()) {
         co_return reply.toError();
     }

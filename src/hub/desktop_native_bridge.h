@@ -35,7 +35,7 @@ public:
     QCoro::Task<bool> setUninstallProtection(bool enabled) override;
     void createMonitoringBackgroundProcess() override;
     void stopMonitoringBackgroundProcess() override;
-    QCoro::Task<Outcome<void>> setWebRules(DocumentMap channelArgs) override;
+    QCoro::Task<Outcome<void>> setWebRules(WebRules rules) override;
     QCoro::Task<Outcome<void>> clearWebRules() override;
     QCoro::Task<Outcome<DocumentValue>> fetchRunningApps() override;
     QCoro::Task<Outcome<std::optional<DocumentValue>>> fetchInstalledApps() override;

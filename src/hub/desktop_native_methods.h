@@ -4,6 +4,7 @@
 #include "foundation/document_value.h"
 #include "foundation/outcome.h"
 #include "foundation/stream.h"
+#include "model/web_rules.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -28,8 +29,9 @@ public:
     [[nodiscard]] virtual QCoro::Task<bool> setUninstallProtection(bool enabled) = 0;
     virtual void createMonitoringBackgroundProcess() = 0;
     virtual void stopMonitoringBackgroundProcess() = 0;
-    // A host error is swallowed; any other failure is given back.
-    [[nodiscard]] virtual QCoro::Task<Outcome<void>> setWebRules(DocumentMap channelArgs) = 0;
+    // The rules go to the host as the method channel's arguments; a host error is swallowed,
+    // any other failure is given back.
+    [[nodiscard]] virtual QCoro::Task<Outcome<void>> setWebRules(WebRules rules) = 0;
     [[nodiscard]] virtual QCoro::Task<Outcome<void>> clearWebRules() = 0;
     // The host's answer as it came: normally a text holding a JSON array of process names.
     [[nodiscard]] virtual QCoro::Task<Outcome<DocumentValue>> fetchRunningApps() = 0;

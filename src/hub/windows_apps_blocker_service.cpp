@@ -166,7 +166,7 @@ void WindowsAppsBlockerService::sendWebRules()
     if (!webRules_)
         return;
     // Host errors are swallowed by the bridge; the next re-send repeats the attempt.
-    static_cast<void>(native_.setWebRules(webRules_->toChannelArgs()));
+    static_cast<void>(native_.setWebRules(*webRules_));
 }
 
 QCoro::Task<Outcome<void>> WindowsAppsBlockerService::clearWebRules()

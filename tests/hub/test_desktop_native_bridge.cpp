@@ -2,6 +2,7 @@
 #include "host/native_names.h"
 #include "hub/desktop_native_bridge.h"
 #include "hub/desktop_service.h"
+#include "model/web_rules.h"
 #include "support/foundation/fake_clock.h"
 #include "support/foundation/finish_task.h"
 #include "support/host/fake_native_host.h"
@@ -64,8 +65,7 @@ QString runOperation(DesktopNativeBridge& bridge, const QString& operation)
         return describe(finish(bridge.getProcessDisplayName(QStringLiteral("chrome"))));
     }
     if (operation == QLatin1String("setWebRules")) {
-        return describe(
-            finish(bridge.setWebRules(DocumentMap { { QStringLiteral("mode"), QStringLiteral("x") } })));
+        return describe(finish(bridge.setWebRules(WebRules(WebRules::Fields {}))));
     }
     if (operation == QLatin1String("clearWebRules")) {
         return describe(finish(bridge.clearWebRules()));

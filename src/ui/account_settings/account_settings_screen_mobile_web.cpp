@@ -27,6 +27,7 @@
 #include "widgets/fields/switch_field.h"
 #include "widgets/images/avatar_image_widget_new.h"
 #include "widgets/layout/rounded_box.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/navigation/screen_openers.h"
@@ -169,11 +170,8 @@ AccountSettingsScreenMobileWeb::AccountSettingsScreenMobileWeb(
 {
     setObjectName(QStringLiteral("AccountSettingsScreenMobileWeb"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* spinner = new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), 50, this);
-    spinner->setObjectName(QStringLiteral("account_settings_loading"));
-    column->addWidget(spinner, 0, Qt::AlignCenter);
+    frame_ = ScreenFrame::filling(this);
+    frame_->spinner()->setObjectName(QStringLiteral("account_settings_loading"));
 }
 
 AccountSettingsScreenMobileWeb::~AccountSettingsScreenMobileWeb()
@@ -273,17 +271,12 @@ void AccountSettingsScreenMobileWeb::makeForm()
     steps_ = nullptr;
     stepsHelp_ = nullptr;
     created_ = nullptr;
-    QLayout* column = layout();
-    while (QLayoutItem* item = column->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    auto* panel = new QWidget(this);
+    // A form made before (for the other kind of reader) goes with its panel.
+    delete panel_;
+    auto* panel = new RoundedBox(
+        KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border), 24, this);
+    panel_ = panel;
     panel->setObjectName(QStringLiteral("account_settings_panel"));
-    panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(QStringLiteral("#account_settings_panel{background:white;border:1px solid %1;"
-                                        "border-radius:24px;}")
-                             .arg(KitPalette::color(KitPalette::border).name()));
     auto* panelColumn = new QVBoxLayout(panel);
     panelColumn->setContentsMargins(4, 16, 4, 16);
     auto* scroll = new QScrollArea(panel);
@@ -319,7 +312,7 @@ void AccountSettingsScreenMobileWeb::makeForm()
     formColumn->addStretch(1);
     scroll->setWidget(form_);
     panelColumn->addWidget(scroll);
-    column->addWidget(panel);
+    frame_->showContent(panel);
     refresh();
 }
 

@@ -16,6 +16,8 @@ class QVBoxLayout;
 
 namespace zentavo {
 
+class ScreenFrame;
+
 struct AccountSettingsServices;
 class InputDropdownFieldBase;
 class InputField;
@@ -78,6 +80,8 @@ private:
     QList<Avatar> avatars_;
     QList<User> users_;
     std::optional<bool> builtForStaff_;
+    ScreenFrame* frame_ = nullptr;
+    QWidget* panel_ = nullptr;
     QWidget* form_ = nullptr;
     InputField* name_ = nullptr;
     InputField* tokensIntoGem_ = nullptr;

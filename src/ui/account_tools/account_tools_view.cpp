@@ -10,6 +10,7 @@
 #include "ui/account_tools/image_gallery_view.h"
 #include "widgets/buttons/ink_well_t.h"
 #include "widgets/layout/material_tabs_new.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/navigation/screen_openers.h"
@@ -59,12 +60,9 @@ AccountToolsView::AccountToolsView(const AccountToolsServices& services, QString
     setObjectName(QStringLiteral("AccountToolsView"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* panel = new QWidget(this);
+    auto* panel = new RoundedBox(
+        KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border), 24, this);
     panel->setObjectName(QStringLiteral("account_tools_panel"));
-    panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(
-        QStringLiteral("#account_tools_panel{background:white;border:1px solid %1;border-radius:24px;}")
-            .arg(KitPalette::color(KitPalette::border).name()));
     auto* inner = new QVBoxLayout(panel);
     inner->setContentsMargins(12, 12, 12, 12);
     outer->addWidget(panel);

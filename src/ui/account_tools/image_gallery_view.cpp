@@ -15,6 +15,7 @@
 #include "widgets/dialogs/mobile_confirm_dialog.h"
 #include "widgets/fields/input_field.h"
 #include "widgets/layout/lazy_card_grid.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
@@ -24,7 +25,6 @@
 
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -90,23 +90,17 @@ ImageGalleryView::ImageGalleryView(const AccountToolsServices& services, QWidget
         },
         [this](int cell, int side) { return tileAt(cell, side); }, this);
     grid_->setObjectName(QStringLiteral("gallery_grid"));
-    auto* body = new QWidget(this);
-    stack_ = new QStackedLayout(body);
-    auto* loading = new QWidget(body);
-    auto* loadingColumn = new QVBoxLayout(loading);
-    spinner_ = new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), 50, loading);
-    spinner_->setObjectName(QStringLiteral("gallery_loading"));
-    loadingColumn->addWidget(spinner_, 0, Qt::AlignCenter);
-    stack_->addWidget(loading);
-    auto* empty = new PlainLabel(galleryText("no_records_message", "table_widget"), body);
+    frame_ = new ScreenFrame(this);
+    frame_->spinner()->setObjectName(QStringLiteral("gallery_loading"));
+    // The frame's until it is shown there, hidden till then.
+    auto* empty = new PlainLabel(galleryText("no_records_message", "table_widget"), frame_);
+    empty->hide();
     empty->setObjectName(QStringLiteral("no_records_message"));
     empty->setAlignment(Qt::AlignCenter);
     KitTextStyle::boldFace(18, KitPalette::color(KitPalette::darkText)).applyTo(empty);
     empty_ = empty;
-    stack_->addWidget(empty_);
-    grid_->setParent(body);
-    stack_->addWidget(grid_);
-    column->addWidget(body, 1);
+    frame_->addContent(grid_);
+    column->addWidget(frame_, 1);
     connect(proxy_.get(), &QAbstractItemModel::modelReset, this, [this] { refreshShown(); });
     connect(proxy_.get(), &QAbstractItemModel::rowsInserted, this, [this] { refreshShown(); });
     connect(proxy_.get(), &QAbstractItemModel::rowsRemoved, this, [this] { refreshShown(); });
@@ -129,14 +123,17 @@ ImageGalleryView::~ImageGalleryView()
 
 QWidget* ImageGalleryView::shownPart() const
 {
-    return stack_->currentWidget();
+    return frame_->state() == ScreenFrame::State::empty ? empty_ : frame_->current();
 }
 
 void ImageGalleryView::refreshShown()
 {
-    QWidget* part = !loaded_ ? spinner_->parentWidget() : proxy_->rowCount() == 0 ? empty_ : grid_;
-    if (stack_->currentWidget() != part)
-        stack_->setCurrentWidget(part);
+    if (!loaded_)
+        frame_->showLoading();
+    else if (proxy_->rowCount() == 0)
+        frame_->showEmpty(empty_);
+    else
+        frame_->showContent(grid_);
 }
 
 int ImageGalleryView::tileSide(int width, int columns)

@@ -7,8 +7,6 @@
 
 #include <memory>
 
-class QStackedLayout;
-
 namespace zentavo {
 
 struct AccountToolsServices;
@@ -18,6 +16,7 @@ class ImageGalleryProxy;
 class InputField;
 class LazyCardGrid;
 class ProgressButton;
+class ScreenFrame;
 
 // The shared picture gallery: a search by word stems over a grid of the pictures (four to a
 // row at first, two at least), the last chosen first; a picture opens in the gallery dialog,
@@ -74,8 +73,7 @@ private:
     InputField* search_ = nullptr;
     ProgressButton* add_ = nullptr;
     LazyCardGrid* grid_ = nullptr;
-    QStackedLayout* stack_ = nullptr;
-    QWidget* spinner_ = nullptr;
+    ScreenFrame* frame_ = nullptr;
     QWidget* empty_ = nullptr;
     bool loaded_ = false;
     GalleryColumnSelector* selector_ = nullptr;

@@ -12,6 +12,7 @@
 #include "widgets/buttons/button_styles.h"
 #include "widgets/buttons/progress_button.h"
 #include "widgets/layout/material_tabs_new.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/table/advanced_table_widget.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
@@ -160,12 +161,9 @@ void ActivitiesScreenMobileWeb::showTabs()
         delete item;
     }
     tabs_ = nullptr;
-    auto* panel = new QWidget(this);
+    auto* panel = new RoundedBox(
+        KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border), 12, this);
     panel->setObjectName(QStringLiteral("activities_panel"));
-    panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(
-        QStringLiteral("#activities_panel{background:white;border:1px solid %1;border-radius:12px;}")
-            .arg(KitPalette::color(KitPalette::border).name()));
     auto* inner = new QVBoxLayout(panel);
     inner->setContentsMargins(16, 8, 16, 16);
     const auto title = [](const char* key) { return ActivityColumns::header("page_activity", key); };

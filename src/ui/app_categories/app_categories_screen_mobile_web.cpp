@@ -12,6 +12,7 @@
 #include "widgets/badges/app_category_tag.h"
 #include "widgets/buttons/progress_button.h"
 #include "widgets/chips/modes_text_widget.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/table/advanced_table_widget.h"
 #include "widgets/text/plain_label.h"
@@ -129,9 +130,8 @@ AppCategoriesScreenMobileWeb::AppCategoriesScreenMobileWeb(
             parent);
     };
     table_ = new AdvancedTableWidget<AppCategory>(std::move(params), std::move(view), s_.lists.time);
-    auto* card = new QFrame;
+    auto* card = new RoundedBox(KitPalette::color(KitPalette::white), std::nullopt, 16);
     card->setObjectName(QStringLiteral("app_categories_card"));
-    card->setStyleSheet(QStringLiteral("#app_categories_card{background:white;border-radius:16px;}"));
     auto* inner = new QVBoxLayout(card);
     inner->setContentsMargins(16, 16, 16, 16);
     inner->addWidget(table_);

@@ -9,6 +9,7 @@
 #include "hub/selected_dependencies_service.h"
 #include "services/session_service.h"
 #include "ui/child_details/child_details_services.h"
+#include "widgets/layout/divider.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/sessions/session_day_list_view.h"
@@ -67,9 +68,7 @@ MobileAvatarSessionsOverlay::MobileAvatarSessionsOverlay(
     connect(close, &QPushButton::clicked, this, [this] { BlurredPopup::close(this); });
     head->addWidget(close);
     column->addLayout(head);
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    column->addWidget(divider);
+    column->addWidget(new Divider({ .margin = 1, .textColour = true }));
     auto* add
         = new QPushButton(QStringLiteral("+ ") + sessionsText("child_style_sessions", "add_manual_session"));
     add->setObjectName(QStringLiteral("tid_add_manual_session"));

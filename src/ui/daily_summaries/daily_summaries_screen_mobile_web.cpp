@@ -16,6 +16,8 @@
 #include "ui/daily_summaries/daily_summary_preview.h"
 #include "widgets/chips/avatars_text_widget.h"
 #include "widgets/images/image_u.h"
+#include "widgets/layout/rounded_box.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/table/advanced_table_widget.h"
 #include "widgets/text/plain_label.h"
@@ -93,11 +95,8 @@ DailySummariesScreenMobileWeb::DailySummariesScreenMobileWeb(
 {
     setObjectName(QStringLiteral("DailySummariesScreenMobileWeb"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* spinner = new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), 50, this);
-    spinner->setObjectName(QStringLiteral("daily_summaries_loading"));
-    column->addWidget(spinner, 0, Qt::AlignCenter);
+    frame_ = ScreenFrame::filling(this);
+    frame_->spinner()->setObjectName(QStringLiteral("daily_summaries_loading"));
 }
 
 DailySummariesScreenMobileWeb::~DailySummariesScreenMobileWeb()
@@ -281,21 +280,13 @@ void DailySummariesScreenMobileWeb::makeTable()
 
     table_ = new AdvancedTableWidget<DailySummary>(std::move(params), std::move(view), s_.time, this);
     table_->setObjectName(QStringLiteral("daily_summaries_table_widget"));
-    QLayout* column = layout();
-    while (QLayoutItem* item = column->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    auto* panel = new QWidget(this);
+    auto* panel = new RoundedBox(
+        KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border), 24, this);
     panel->setObjectName(QStringLiteral("daily_summaries_panel"));
-    panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(
-        QStringLiteral("#daily_summaries_panel{background:white;border:1px solid %1;border-radius:24px;}")
-            .arg(KitPalette::color(KitPalette::border).name()));
     auto* inner = new QVBoxLayout(panel);
     inner->setContentsMargins(16, 16, 16, 16);
     inner->addWidget(table_);
-    column->addWidget(panel);
+    frame_->showContent(panel);
 }
 
 } // namespace zentavo

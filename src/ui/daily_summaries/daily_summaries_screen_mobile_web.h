@@ -10,6 +10,8 @@
 
 namespace zentavo {
 
+class ScreenFrame;
+
 struct DailySummariesServices;
 template <class T> class AdvancedTableWidget;
 
@@ -48,6 +50,7 @@ private:
     const DailySummariesServices& s_;
     std::optional<Account> account_;
     QList<Avatar> avatars_;
+    ScreenFrame* frame_ = nullptr;
     AdvancedTableWidget<DailySummary>* table_ = nullptr;
     ValueStreamController<Account>::Handle accountListener_;
     ValueStreamController<QList<Avatar>>::Handle avatarsListener_;

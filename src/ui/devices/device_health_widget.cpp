@@ -26,6 +26,7 @@
 #include "widgets/fields/time_field.h"
 #include "widgets/images/image_u.h"
 #include "widgets/layout/divider.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/navigation/desktop_router.h"
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
@@ -43,7 +44,6 @@
 
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace zentavo {
@@ -136,13 +136,8 @@ DeviceHealthWidget::DeviceHealthWidget(const DevicesServices& services, QString 
     , deviceId_(std::move(deviceId))
 {
     setObjectName(QStringLiteral("DeviceHealthWidget"));
-    stack_ = new QStackedLayout(this);
-    auto* spinnerBox = new QWidget(this);
-    auto* centre = new QVBoxLayout(spinnerBox);
-    auto* spinner = new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), 50, spinnerBox);
-    spinner->setObjectName(QStringLiteral("spinner"));
-    centre->addWidget(spinner, 0, Qt::AlignCenter);
-    stack_->addWidget(spinnerBox);
+    frame_ = ScreenFrame::filling(this);
+    frame_->spinner()->setObjectName(QStringLiteral("spinner"));
     // As high as what it shows: it stands at the top of the popup's scrolling general tab,
     // which scrolls it with the details under it.
     content_ = new QWidget(this);
@@ -153,7 +148,7 @@ DeviceHealthWidget::DeviceHealthWidget(const DevicesServices& services, QString 
     column_ = new QVBoxLayout(content_);
     column_->setContentsMargins(16, 16, 16, 16);
     column_->setSpacing(12);
-    stack_->addWidget(content_);
+    frame_->addContent(content_);
 }
 
 DeviceHealthWidget::~DeviceHealthWidget()
@@ -265,10 +260,10 @@ void DeviceHealthWidget::write(DocumentMap fields)
 void DeviceHealthWidget::build()
 {
     if (isLoading()) {
-        stack_->setCurrentIndex(0);
+        frame_->showLoading();
         return;
     }
-    stack_->setCurrentIndex(1);
+    frame_->showContent();
     Shown now { .device = *device_,
         .account = account_,
         .parent = avatar_ && avatar_->isAdmin(),

@@ -9,10 +9,11 @@
 
 #include <optional>
 
-class QStackedLayout;
 class QVBoxLayout;
 
 namespace zentavo {
+
+class ScreenFrame;
 
 struct DevicesServices;
 
@@ -69,7 +70,7 @@ private:
     std::optional<Device> device_;
     std::optional<Account> account_;
     std::optional<Avatar> avatar_;
-    QStackedLayout* stack_ = nullptr;
+    ScreenFrame* frame_ = nullptr;
     QWidget* content_ = nullptr;
     QVBoxLayout* column_ = nullptr;
     ValueStreamController<QList<Device>>::Handle devicesListener_;

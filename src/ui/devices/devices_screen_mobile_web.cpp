@@ -20,6 +20,7 @@
 #include "widgets/images/avatar_image_widget_new.h"
 #include "widgets/images/image_u.h"
 #include "widgets/images/os_image_label.h"
+#include "widgets/layout/divider.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/sessions/device_status_icon.h"
@@ -308,9 +309,7 @@ QWidget* DevicesScreenMobileWeb::card(const Device& device, QWidget* parent)
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(12, 12, 12, 12);
     column->addWidget(nameView(device, QStringLiteral("tid_device_name_") + name, frame));
-    auto* line = new QFrame(frame);
-    line->setFrameShape(QFrame::HLine);
-    column->addWidget(line);
+    column->addWidget(new Divider({ .margin = 1, .textColour = true }, frame));
     const auto half = [frame](const QString& caption, QWidget* value) {
         auto* box = new QWidget(frame);
         auto* inner = new QVBoxLayout(box);

@@ -14,6 +14,7 @@
 #include "ui/economy/transactions_services.h"
 #include "widgets/buttons/zt_icon_button.h"
 #include "widgets/layout/divider.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/table/advanced_table_widget.h"
 #include "widgets/text/plain_label.h"
@@ -115,11 +116,10 @@ QWidget* MobileChildStyleTransactions::card(
     auto* place = new QWidget(parent);
     auto* margins = new QVBoxLayout(place);
     margins->setContentsMargins(childSide, 6, childSide, 6);
-    auto* card = new QFrame(place);
+    auto* card = new RoundedBox(
+        KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border), 16, place);
     card->setObjectName(QStringLiteral("child_transaction_card"));
-    card->setStyleSheet(
-        QStringLiteral("#child_transaction_card{background:white;border:1px solid %1;border-radius:16px;}")
-            .arg(KitPalette::color(KitPalette::border).name()));
+    card->setContentsMargins(1, 1, 1, 1);
     margins->addWidget(card);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 12, 16, 12);

@@ -11,6 +11,7 @@
 #include "ui/economy/transaction_table_rules.h"
 #include "ui/economy/transactions_screen_state.h"
 #include "ui/economy/transactions_services.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/table/advanced_table_widget.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
@@ -230,10 +231,8 @@ AdvancedTableWidget<LedgerTransaction>* ScheduledTransactionsTable::make(const T
                                         TableColumnFilterChange, QWidget* into) { return actions(into); };
     view.mobile.cardBuilder = [state, time](const LedgerTransaction& t, QWidget* into) -> QWidget* {
         const Timestamp now = time->now();
-        auto* card = new QFrame(into);
+        auto* card = new RoundedBox(KitPalette::color(KitPalette::white), std::nullopt, 16, into);
         card->setObjectName(QStringLiteral("scheduled_transaction_card"));
-        card->setStyleSheet(
-            QStringLiteral("#scheduled_transaction_card{background:white;border-radius:16px;}"));
         auto* column = new QVBoxLayout(card);
         column->setContentsMargins(16, 12, 16, 12);
         auto* head = new QHBoxLayout;

@@ -15,6 +15,7 @@
 #include "ui/economy/transactions_screen_state.h"
 #include "ui/economy/transactions_services.h"
 #include "widgets/images/avatar_image_widget_new.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/table/advanced_table_widget.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
@@ -164,12 +165,10 @@ QWidget* TransactionHistoryTable::card(
     const LedgerTransaction::Fields& f = transaction.fields();
     const bool failed = f.success == std::optional<bool>(false);
     const QColor red = KitPalette::color(KitPalette::red);
-    auto* card = new QFrame(parent);
+    auto* card = new RoundedBox(KitPalette::color(KitPalette::white),
+        failed ? KitPalette::color(KitPalette::red, 0.3) : KitPalette::color(KitPalette::border), 16, parent);
     card->setObjectName(QStringLiteral("transaction_card"));
-    card->setStyleSheet(
-        QStringLiteral("#transaction_card{background:white;border:1px solid %1;border-radius:16px;}")
-            .arg(failed ? KitPalette::color(KitPalette::red, 0.3).name(QColor::HexArgb)
-                        : KitPalette::color(KitPalette::border).name()));
+    card->setContentsMargins(1, 1, 1, 1);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(6);

@@ -12,6 +12,8 @@
 #include "ui/events/events_services.h"
 #include "widgets/chips/avatars_text_widget.h"
 #include "widgets/chips/devices_text_widget.h"
+#include "widgets/layout/rounded_box.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/table/advanced_table_widget.h"
 #include "widgets/text/markdown_text.h"
 #include "widgets/text/plain_label.h"
@@ -66,11 +68,8 @@ EventsScreenMobileWeb::EventsScreenMobileWeb(
 {
     setObjectName(QStringLiteral("EventsScreenMobileWeb"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* spinner = new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), 50, this);
-    spinner->setObjectName(QStringLiteral("events_loading"));
-    column->addWidget(spinner, 0, Qt::AlignCenter);
+    frame_ = ScreenFrame::filling(this);
+    frame_->spinner()->setObjectName(QStringLiteral("events_loading"));
 }
 
 EventsScreenMobileWeb::~EventsScreenMobileWeb()
@@ -338,21 +337,13 @@ void EventsScreenMobileWeb::makeTable()
 
     table_ = new AdvancedTableWidget<Action>(std::move(params), std::move(view), s_.time, this);
     table_->setObjectName(QStringLiteral("events_table_widget"));
-    QLayout* column = layout();
-    while (QLayoutItem* item = column->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    auto* panel = new QWidget(this);
+    auto* panel = new RoundedBox(
+        KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border), 24, this);
     panel->setObjectName(QStringLiteral("events_panel"));
-    panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(
-        QStringLiteral("#events_panel{background:white;border:1px solid %1;border-radius:24px;}")
-            .arg(KitPalette::color(KitPalette::border).name()));
     auto* inner = new QVBoxLayout(panel);
     inner->setContentsMargins(16, 16, 16, 16);
     inner->addWidget(table_);
-    column->addWidget(panel);
+    frame_->showContent(panel);
 }
 
 } // namespace zentavo

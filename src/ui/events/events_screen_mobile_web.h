@@ -13,6 +13,8 @@
 
 namespace zentavo {
 
+class ScreenFrame;
+
 struct EventsServices;
 template <class T> class AdvancedTableWidget;
 
@@ -63,6 +65,7 @@ private:
     std::optional<EventsScreenArguments> arguments_;
     QHash<QString, QList<Avatar>> avatarsByUser_;
     QHash<QString, Device> devices_;
+    ScreenFrame* frame_ = nullptr;
     AdvancedTableWidget<Action>* table_ = nullptr;
     ValueStreamController<QList<Avatar>>::Handle avatarsListener_;
     ValueStreamController<QList<Device>>::Handle devicesListener_;

@@ -16,6 +16,7 @@
 #include "widgets/images/avatar_image_widget_new.h"
 #include "widgets/images/image_u.h"
 #include "widgets/layout/material_tabs_new.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/layout/screen_frame.h"
 #include "widgets/layout/ui_extension.h"
 #include "widgets/overlay/widget_extension.h"
@@ -243,9 +244,8 @@ void GoalsScreenMobileWeb::build()
 
 QWidget* GoalsScreenMobileWeb::content()
 {
-    auto* panel = new QFrame;
+    auto* panel = new RoundedBox(KitPalette::color(KitPalette::white), std::nullopt, 16);
     panel->setObjectName(QStringLiteral("goals_panel"));
-    panel->setStyleSheet(QStringLiteral("#goals_panel{background:white;border-radius:16px;}"));
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(16, 8, 16, 16);
     goalsPage_ = goalsPage();
@@ -408,11 +408,10 @@ QWidget* GoalsScreenMobileWeb::goalCard(const Goal& goal, QWidget* parent)
 {
     const bool soldOut = goal.fields().maxRedemptions <= 0;
     const double alpha = soldOut ? soldOutOpacity : 1.0;
-    auto* card = new QFrame(parent);
+    auto* card = new RoundedBox(
+        KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border), 16, parent);
     card->setObjectName(QStringLiteral("tid_goal_card"));
-    card->setStyleSheet(
-        QStringLiteral("#tid_goal_card{background:white;border:1px solid %1;border-radius:16px;}")
-            .arg(KitPalette::color(KitPalette::border).name()));
+    card->setContentsMargins(1, 1, 1, 1);
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(8);

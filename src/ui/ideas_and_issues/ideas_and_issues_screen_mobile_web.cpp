@@ -13,6 +13,8 @@
 #include "widgets/badges/status_badge.h"
 #include "widgets/buttons/button_styles.h"
 #include "widgets/buttons/progress_button.h"
+#include "widgets/layout/rounded_box.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/table/advanced_table_widget.h"
 #include "widgets/text/markdown_text.h"
@@ -90,11 +92,8 @@ IdeasAndIssuesScreenMobileWeb::IdeasAndIssuesScreenMobileWeb(
 {
     setObjectName(QStringLiteral("IdeasAndIssuesScreenMobileWeb"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* spinner = new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), 50, this);
-    spinner->setObjectName(QStringLiteral("ideas_and_issues_loading"));
-    column->addWidget(spinner, 0, Qt::AlignCenter);
+    frame_ = ScreenFrame::filling(this);
+    frame_->spinner()->setObjectName(QStringLiteral("ideas_and_issues_loading"));
 }
 
 IdeasAndIssuesScreenMobileWeb::~IdeasAndIssuesScreenMobileWeb()
@@ -417,23 +416,18 @@ void IdeasAndIssuesScreenMobileWeb::makeTable()
                                     TableColumnFilterChange, QWidget* parent) { return toolbar(parent); };
     view.rowHeight = 72;
 
-    QLayout* column = layout();
-    while (QLayoutItem* item = column->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    // A table made before (for the other kind of reader) goes with its panel.
+    if (table_)
+        delete table_->parentWidget();
     table_ = new AdvancedTableWidget<ReportIssue>(std::move(params), std::move(view), s_.time, this);
     table_->setObjectName(QStringLiteral("ideas_and_issues_table_widget"));
-    auto* panel = new QWidget(this);
+    auto* panel = new RoundedBox(
+        KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border), 24, this);
     panel->setObjectName(QStringLiteral("ideas_and_issues_panel"));
-    panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(
-        QStringLiteral("#ideas_and_issues_panel{background:white;border:1px solid %1;border-radius:24px;}")
-            .arg(KitPalette::color(KitPalette::border).name()));
     auto* inner = new QVBoxLayout(panel);
     inner->setContentsMargins(16, 16, 16, 16);
     inner->addWidget(table_);
-    column->addWidget(panel);
+    frame_->showContent(panel);
 }
 
 } // namespace zentavo

@@ -11,6 +11,8 @@
 
 namespace zentavo {
 
+class ScreenFrame;
+
 struct IdeasAndIssuesServices;
 template <class T> class AdvancedTableWidget;
 
@@ -61,6 +63,7 @@ private:
     const IdeasAndIssuesServices& s_;
     std::optional<QList<ReportVote>> votes_;
     StreamSubscription votesSubscription_;
+    ScreenFrame* frame_ = nullptr;
     AdvancedTableWidget<ReportIssue>* table_ = nullptr;
     bool tableForStaff_ = false;
 };

@@ -24,6 +24,7 @@
 #include "widgets/fields/input_dropdown_field.h"
 #include "widgets/layout/dashed_line.h"
 #include "widgets/layout/rounded_box.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/layout/swapping_expandable_panel.h"
 #include "widgets/maps/desktop_google_map_view.h"
 #include "widgets/maps/map_tile_source.h"
@@ -39,7 +40,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace zentavo {
@@ -101,16 +101,9 @@ AvatarHistoryMapView::AvatarHistoryMapView(
     mapBox_->setFixedHeight(mapHeight);
     auto* grid = new QGridLayout(mapBox_);
     grid->setContentsMargins(1, 1, 1, 1);
-    auto* stackHolder = new QWidget(mapBox_);
-    mapStack_ = new QStackedLayout(stackHolder);
-    mapStack_->setContentsMargins(0, 0, 0, 0);
-    spinnerPage_ = new QWidget(stackHolder);
-    auto* centre = new QVBoxLayout(spinnerPage_);
-    auto* spinner = new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), 50, spinnerPage_);
-    spinner->setObjectName(QStringLiteral("spinner"));
-    centre->addWidget(spinner, 0, Qt::AlignCenter);
-    mapStack_->addWidget(spinnerPage_);
-    grid->addWidget(stackHolder, 0, 0);
+    mapFrame_ = new ScreenFrame(mapBox_);
+    mapFrame_->spinner()->setObjectName(QStringLiteral("spinner"));
+    grid->addWidget(mapFrame_, 0, 0);
     selectors_ = new QWidget(mapBox_);
     selectors_->setObjectName(QStringLiteral("history_selectors"));
     grid->addWidget(selectors_, 0, 0, Qt::AlignTop | Qt::AlignRight);
@@ -364,23 +357,22 @@ void AvatarHistoryMapView::render()
             familyMapText("avatar_location_title"), avatar_ ? avatar_->name() : QString()));
     const BreadcrumbDeviceGroup* group = selectedGroup();
     if (!avatar_ || !groups_) {
-        mapStack_->setCurrentWidget(spinnerPage_);
+        mapFrame_->showLoading();
     } else if (!group || group->breadcrumbs.isEmpty()) {
         if (noLocationPage_) {
-            mapStack_->removeWidget(noLocationPage_);
+            mapFrame_->removeContent(noLocationPage_);
             noLocationPage_->setParent(nullptr);
             noLocationPage_->deleteLater();
         }
         noLocationPage_ = new MapNoLocationPanel(StringExtensions::inject(
             familyMapText("location_unavailable_map_description_custom"), RangeExtension::title(range_)));
-        mapStack_->addWidget(noLocationPage_);
-        mapStack_->setCurrentWidget(noLocationPage_);
+        mapFrame_->showContent(noLocationPage_);
     } else {
         // Each track gets a map of its own, framed when first drawn and by its button.
         const QString key = group->deviceId.isEmpty() ? QStringLiteral("all") : group->deviceId;
         if (!map_ || mapKey_ != key) {
             if (map_) {
-                mapStack_->removeWidget(map_);
+                mapFrame_->removeContent(map_);
                 map_->hide();
                 map_->setParent(nullptr);
                 map_->deleteLater();
@@ -393,11 +385,10 @@ void AvatarHistoryMapView::render()
                 .fitOnMarkerChange = false,
             });
             map_->setObjectName(QStringLiteral("history_map_") + key);
-            mapStack_->addWidget(map_);
         }
         map_->setMarkers(markers_);
         map_->setPolylines(lines_);
-        mapStack_->setCurrentWidget(map_);
+        mapFrame_->showContent(map_);
     }
     renderSelectors();
     renderPanel();

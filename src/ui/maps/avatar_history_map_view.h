@@ -16,11 +16,12 @@
 
 #include <optional>
 
-class QStackedLayout;
 class QVBoxLayout;
 class QHBoxLayout;
 
 namespace zentavo {
+
+class ScreenFrame;
 
 class BasicDialogHeadlessNew;
 class DesktopGoogleMapView;
@@ -96,9 +97,8 @@ private:
 
     BasicDialogHeadlessNew* frame_ = nullptr;
     QVBoxLayout* column_ = nullptr;
-    QStackedLayout* mapStack_ = nullptr;
+    ScreenFrame* mapFrame_ = nullptr;
     QWidget* mapBox_ = nullptr;
-    QWidget* spinnerPage_ = nullptr;
     QWidget* noLocationPage_ = nullptr;
     DesktopGoogleMapView* map_ = nullptr;
     QString mapKey_;

@@ -13,6 +13,7 @@
 #include "ui/maps/map_location_details.h"
 #include "ui/maps/map_no_location_panel.h"
 #include "widgets/layout/rounded_box.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/maps/desktop_google_map_view.h"
 #include "widgets/maps/map_tile_source.h"
 #include "widgets/navigation/screen_openers.h"
@@ -23,7 +24,6 @@
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace zentavo {
@@ -66,16 +66,10 @@ AvatarMapView::AvatarMapView(const MapsServices& services, QString avatarId, QWi
     mapBox_ = new RoundedBox(
         KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border), 24, this);
     mapBox_->setObjectName(QStringLiteral("avatar_map_area"));
-    mapStack_ = new QStackedLayout(mapBox_);
-    mapStack_->setContentsMargins(1, 1, 1, 1);
-    spinnerPage_ = new QWidget(mapBox_);
-    auto* centre = new QVBoxLayout(spinnerPage_);
-    auto* spinner = new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), 50, spinnerPage_);
-    spinner->setObjectName(QStringLiteral("spinner"));
-    centre->addWidget(spinner, 0, Qt::AlignCenter);
-    mapStack_->addWidget(spinnerPage_);
+    mapFrame_ = ScreenFrame::filling(mapBox_);
+    mapFrame_->spinner()->setObjectName(QStringLiteral("spinner"));
     noLocationPage_ = new MapNoLocationPanel(familyMapText("location_unavailable_map_description"), mapBox_);
-    mapStack_->addWidget(noLocationPage_);
+    mapFrame_->addContent(noLocationPage_);
     row_->addWidget(mapBox_, 1);
 
     avatarsListener_ = s_.hub.streams().listOfAvatars.listen(
@@ -189,9 +183,9 @@ void AvatarMapView::render()
 {
     const std::optional<AvatarBreadcrumb> crumb = location_ ? *location_ : std::nullopt;
     if (!avatar_ || !location_) {
-        mapStack_->setCurrentWidget(spinnerPage_);
+        mapFrame_->showLoading();
     } else if (!crumb) {
-        mapStack_->setCurrentWidget(noLocationPage_);
+        mapFrame_->showContent(noLocationPage_);
     } else {
         if (!map_) {
             map_ = new DesktopGoogleMapView(
@@ -202,10 +196,9 @@ void AvatarMapView::render()
                 },
                 mapBox_);
             connect(map_, &DesktopGoogleMapView::tapped, this, [this] { openHistory(false); });
-            mapStack_->addWidget(map_);
         }
         map_->setMarkers(marker_ ? QList<DesktopMapMarker> { *marker_ } : QList<DesktopMapMarker> {});
-        mapStack_->setCurrentWidget(map_);
+        mapFrame_->showContent(map_);
     }
     if (panel_) {
         row_->removeWidget(panel_);

@@ -14,9 +14,10 @@
 #include <optional>
 
 class QHBoxLayout;
-class QStackedLayout;
 
 namespace zentavo {
+
+class ScreenFrame;
 
 class DesktopGoogleMapView;
 
@@ -64,8 +65,7 @@ private:
     ValueStreamController<QList<Avatar>>::Handle avatarsListener_;
     TimerHandle refresh_;
 
-    QStackedLayout* mapStack_ = nullptr;
-    QWidget* spinnerPage_ = nullptr;
+    ScreenFrame* mapFrame_ = nullptr;
     QWidget* noLocationPage_ = nullptr;
     DesktopGoogleMapView* map_ = nullptr;
     QWidget* mapBox_ = nullptr;

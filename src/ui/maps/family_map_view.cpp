@@ -15,6 +15,7 @@
 #include "widgets/images/avatar_image_widget_new.h"
 #include "widgets/layout/divider.h"
 #include "widgets/layout/rounded_box.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/maps/desktop_google_map_view.h"
 #include "widgets/maps/map_tile_source.h"
 #include "widgets/navigation/screen_openers.h"
@@ -28,7 +29,6 @@
 #include "widgets/waiting/spinner_widget.h"
 
 #include <QHBoxLayout>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace zentavo {
@@ -84,16 +84,10 @@ FamilyMapView::FamilyMapView(const MapsServices& services, FamilyMapViewType typ
     mapBox_->setObjectName(QStringLiteral("family_map_area"));
     if (!full)
         mapBox_->setFixedHeight(compactMapHeight);
-    mapStack_ = new QStackedLayout(mapBox_);
-    mapStack_->setContentsMargins(1, 1, 1, 1);
-    spinnerPage_ = new QWidget(mapBox_);
-    auto* centre = new QVBoxLayout(spinnerPage_);
-    auto* spinner = new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), 50, spinnerPage_);
-    spinner->setObjectName(QStringLiteral("spinner"));
-    centre->addWidget(spinner, 0, Qt::AlignCenter);
-    mapStack_->addWidget(spinnerPage_);
+    mapFrame_ = ScreenFrame::filling(mapBox_);
+    mapFrame_->spinner()->setObjectName(QStringLiteral("spinner"));
     noLocationPage_ = new MapNoLocationPanel(familyMapText("location_unavailable_map_description"), mapBox_);
-    mapStack_->addWidget(noLocationPage_);
+    mapFrame_->addContent(noLocationPage_);
     column_->addWidget(mapBox_, full ? 1 : 0);
     if (full) {
         column_->addSpacing(16);
@@ -235,9 +229,9 @@ void FamilyMapView::render()
         }
     }
     if (waiting) {
-        mapStack_->setCurrentWidget(spinnerPage_);
+        mapFrame_->showLoading();
     } else if (!anyLocation) {
-        mapStack_->setCurrentWidget(noLocationPage_);
+        mapFrame_->showContent(noLocationPage_);
     } else {
         if (!map_) {
             map_ = new DesktopGoogleMapView(
@@ -249,10 +243,9 @@ void FamilyMapView::render()
                 mapBox_);
             if (type_ == FamilyMapViewType::COMPACT)
                 connect(map_, &DesktopGoogleMapView::tapped, this, [this] { openFullView(); });
-            mapStack_->addWidget(map_);
         }
         map_->setMarkers(markers_);
-        mapStack_->setCurrentWidget(map_);
+        mapFrame_->showContent(map_);
     }
     renderStrip();
 }

@@ -14,10 +14,11 @@
 #include <optional>
 #include <vector>
 
-class QStackedLayout;
 class QVBoxLayout;
 
 namespace zentavo {
+
+class ScreenFrame;
 
 class DesktopGoogleMapView;
 
@@ -75,8 +76,7 @@ private:
     TimerHandle refresh_;
     int rounds_ = 0;
 
-    QStackedLayout* mapStack_ = nullptr;
-    QWidget* spinnerPage_ = nullptr;
+    ScreenFrame* mapFrame_ = nullptr;
     QWidget* noLocationPage_ = nullptr;
     QWidget* mapBox_ = nullptr;
     DesktopGoogleMapView* map_ = nullptr;

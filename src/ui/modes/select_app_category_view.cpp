@@ -13,6 +13,7 @@
 #include "widgets/fields/checkbox_field.h"
 #include "widgets/fields/input_field.h"
 #include "widgets/layout/flow_layout.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/table/table_body_view.h"
@@ -21,13 +22,11 @@
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
-#include "widgets/waiting/spinner_widget.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QSortFilterProxyModel>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace zentavo {
@@ -105,24 +104,18 @@ SelectAppCategoryView::SelectAppCategoryView(
         .icon = MaterialIconFont::icon(MaterialGlyph::add, KitPalette::color(KitPalette::darkText)),
     }));
 
-    auto* area = new QWidget;
-    listStack_ = new QStackedLayout(area);
-    auto* spinnerBox = new QWidget;
-    auto* spinnerLayout = new QVBoxLayout(spinnerBox);
-    spinnerLayout->addWidget(
-        new SpinnerWidget(KitPalette::color(KitPalette::accentBlue), 50), 0, Qt::AlignCenter);
-    spinner_ = spinnerBox;
-    listStack_->addWidget(spinner_);
-    auto* empty = new PlainLabel(pickerText("table_widget", "no_records_message"));
+    listFrame_ = new ScreenFrame;
+    // The frame's until it is shown there, hidden till then.
+    auto* empty = new PlainLabel(pickerText("table_widget", "no_records_message"), listFrame_);
+    empty->hide();
     empty->setObjectName(QStringLiteral("no_records_message"));
     empty->setAlignment(Qt::AlignCenter);
     KitTextStyle::regular(15, KitPalette::hint()).applyTo(empty);
     empty_ = empty;
-    listStack_->addWidget(empty_);
     list_ = new TableBodyView;
     list_->setObjectName(QStringLiteral("tid_app_categories_list"));
-    listStack_->addWidget(list_);
-    column->addWidget(area, 1);
+    listFrame_->addContent(list_);
+    column->addWidget(listFrame_, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
@@ -186,11 +179,14 @@ void SelectAppCategoryView::toggle(const QString& id)
 void SelectAppCategoryView::render()
 {
     if (!filtered_) {
-        listStack_->setCurrentWidget(spinner_);
+        listFrame_->showLoading();
         return;
     }
     const int count = proxy_->rowCount();
-    listStack_->setCurrentWidget(count == 0 ? empty_ : static_cast<QWidget*>(list_));
+    if (count == 0)
+        listFrame_->showEmpty(empty_);
+    else
+        listFrame_->showContent(list_);
     list_->setRows(
         count, cardHeight + cardGap, [this](int index, QWidget* parent) { return card(index, parent); });
 }

@@ -8,13 +8,13 @@
 #include <optional>
 
 class QSortFilterProxyModel;
-class QStackedLayout;
 
 namespace zentavo {
 
 class AppCategory;
 class AppCategoryCandidatesModel;
 class InputField;
+class ScreenFrame;
 class SelectedDependenciesService;
 class TableBodyView;
 
@@ -57,8 +57,7 @@ private:
     AppCategoryCandidatesModel* model_ = nullptr;
     QSortFilterProxyModel* proxy_ = nullptr;
     InputField* search_ = nullptr;
-    QStackedLayout* listStack_ = nullptr;
-    QWidget* spinner_ = nullptr;
+    ScreenFrame* listFrame_ = nullptr;
     QWidget* empty_ = nullptr;
     TableBodyView* list_ = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "widgets/fields/input_dropdown_field.h"
 #include "widgets/fields/input_field.h"
 #include "widgets/images/image_u.h"
+#include "widgets/layout/divider.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/material_icon_font.h"
@@ -148,9 +149,7 @@ OnboardingChildCard::OnboardingChildCard(const OnboardingChildEntity& child, int
     tokenTime_->setFixedWidth(durationWidth);
     tokenRow->addWidget(tokenTime_);
     rows->addLayout(tokenRow);
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    rows->addWidget(divider);
+    rows->addWidget(new Divider({ .margin = 1, .textColour = true }));
     auto* maxRow = new QHBoxLayout;
     maxRow->addWidget(darkText(text("max_for_day", "page_user")), 1);
     maxForDay_ = darkText(QString());
@@ -174,6 +173,11 @@ OnboardingChildCard::OnboardingChildCard(const OnboardingChildEntity& child, int
     remove_->setStyleSheet(QStringLiteral("color: %1;").arg(KitPalette::color(KitPalette::red).name()));
     column->addWidget(remove_, 0, Qt::AlignLeft);
     update(child, index);
+}
+
+InputDropdownFieldBase* OnboardingChildCard::ageField() const
+{
+    return age_;
 }
 
 void OnboardingChildCard::update(const OnboardingChildEntity& child, int index)

@@ -33,7 +33,8 @@ public:
     void update(const OnboardingChildEntity& child, int index);
 
     InputField* nameField() const { return name_; }
-    InputDropdownFieldBase* ageField() const { return age_; }
+    // Defined where the field's class is whole, so a reader of this header needs only its name.
+    InputDropdownFieldBase* ageField() const;
     DurationField* freeTimeField() const { return freeTime_; }
     DurationField* tokenTimeField() const { return tokenTime_; }
     QLabel* maxForDay() const { return maxForDay_; }

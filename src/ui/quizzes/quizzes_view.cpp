@@ -14,6 +14,7 @@
 #include "widgets/dialogs/confirm_dialog_submit_type.h"
 #include "widgets/dialogs/mobile_confirm_dialog.h"
 #include "widgets/layout/material_tabs_new.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/layout/screen_frame.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/table/advanced_table_widget.h"
@@ -148,11 +149,10 @@ QWidget* QuizzesView::drawSuperView()
     auto* view = new QWidget;
     auto* outer = new QVBoxLayout(view);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* panel = new QFrame;
+    auto* panel
+        = new RoundedBox(KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border), 24);
     panel->setObjectName(QStringLiteral("quizzes_panel"));
-    panel->setStyleSheet(
-        QStringLiteral("#quizzes_panel{background:white;border:1px solid %1;border-radius:24px;}")
-            .arg(KitPalette::color(KitPalette::border).name()));
+    panel->setContentsMargins(1, 1, 1, 1);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(16, 8, 16, 16);
     const QList<QuizPublishOption> audiences { QuizPublishOption::PUBLIC, QuizPublishOption::COMMUNITY,

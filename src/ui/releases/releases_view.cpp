@@ -16,6 +16,7 @@
 #include "widgets/dialogs/confirm_dialog_submit_type.h"
 #include "widgets/dialogs/mobile_confirm_dialog.h"
 #include "widgets/layout/material_tabs_new.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/layout/screen_frame.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/table/advanced_table_widget.h"
@@ -129,11 +130,10 @@ void ReleasesView::build()
         content_ = new QWidget;
         auto* outer = new QVBoxLayout(content_);
         outer->setContentsMargins(0, 0, 0, 0);
-        auto* card = new QFrame;
+        auto* card
+            = new RoundedBox(KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border), 24);
         card->setObjectName(QStringLiteral("releases_card"));
-        card->setStyleSheet(
-            QStringLiteral("#releases_card{background:white;border:1px solid %1;border-radius:24px;}")
-                .arg(KitPalette::color(KitPalette::border).name()));
+        card->setContentsMargins(1, 1, 1, 1);
         auto* column = new QVBoxLayout(card);
         column->setContentsMargins(16, 8, 16, 16);
         tabs_ = new MaterialTabsNew(MaterialTabsNew::Params {

@@ -19,6 +19,7 @@
 #include "widgets/chips/devices_text_widget.h"
 #include "widgets/chips/modes_text_widget.h"
 #include "widgets/dialogs/basic_dialog_headless_new.h"
+#include "widgets/layout/divider.h"
 #include "widgets/layout/rounded_box.h"
 #include "widgets/layout/swapping_expandable_panel.h"
 #include "widgets/overlay/blurred_popup.h"
@@ -414,9 +415,7 @@ QWidget* SessionDetailDialog::multipliers(const Session& session, QWidget* paren
     fullColumn->setContentsMargins(0, 0, 0, 0);
     for (qsizetype i = 0; i < entries.size(); ++i) {
         if (i > 0) {
-            auto* rule = new QFrame(full);
-            rule->setFrameShape(QFrame::HLine);
-            fullColumn->addWidget(rule);
+            fullColumn->addWidget(new Divider({ .margin = 1, .textColour = true }, full));
         }
         fullColumn->addWidget(entryRow(i, full));
     }

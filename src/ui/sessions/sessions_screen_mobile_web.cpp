@@ -18,6 +18,7 @@
 #include "widgets/chips/avatars_text_widget.h"
 #include "widgets/chips/devices_text_widget.h"
 #include "widgets/chips/modes_text_widget.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/sessions/device_status_icon.h"
 #include "widgets/sessions/session_pictures.h"
@@ -120,11 +121,8 @@ SessionsScreenMobileWeb::SessionsScreenMobileWeb(
     mobileContext_ = SessionRowCard::Context {
         .modes = &modes_, .devices = &devices_, .time = &s_.time, .tappable = true
     };
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* spinner = new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), 50, this);
-    spinner->setObjectName(QStringLiteral("sessions_loading"));
-    column->addWidget(spinner, 0, Qt::AlignCenter);
+    frame_ = ScreenFrame::filling(this);
+    frame_->spinner()->setObjectName(QStringLiteral("sessions_loading"));
 }
 
 SessionsScreenMobileWeb::~SessionsScreenMobileWeb()
@@ -524,12 +522,6 @@ void SessionsScreenMobileWeb::makeTable()
 
     table_ = new AdvancedTableWidget<Session>(std::move(params), std::move(view), s_.time, this);
     table_->setObjectName(QStringLiteral("sessions_table_widget"));
-    // The first layout held the spinner only.
-    QLayout* column = layout();
-    while (QLayoutItem* item = column->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("sessions_panel"));
     panel->setAttribute(Qt::WA_StyledBackground);
@@ -537,7 +529,7 @@ void SessionsScreenMobileWeb::makeTable()
     auto* inner = new QVBoxLayout(panel);
     inner->setContentsMargins(16, 16, 16, 16);
     inner->addWidget(table_);
-    column->addWidget(panel);
+    frame_->showContent(panel);
 }
 
 } // namespace zentavo

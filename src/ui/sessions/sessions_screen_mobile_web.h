@@ -18,6 +18,8 @@
 
 namespace zentavo {
 
+class ScreenFrame;
+
 struct SessionsServices;
 template <class T> class AdvancedTableWidget;
 
@@ -76,6 +78,7 @@ private:
     QHash<QString, Device> devices_;
     // What the narrow layout's cards read.
     SessionRowCard::Context mobileContext_;
+    ScreenFrame* frame_ = nullptr;
     AdvancedTableWidget<Session>* table_ = nullptr;
     std::unique_ptr<DayTotals> totals_;
     ValueStreamController<QList<Avatar>>::Handle avatarsListener_;

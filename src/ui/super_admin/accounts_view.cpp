@@ -16,6 +16,7 @@
 #include "widgets/dialogs/mobile_confirm_dialog.h"
 #include "widgets/layout/flow_layout.h"
 #include "widgets/layout/rounded_box.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/overlay/widget_extension.h"
@@ -99,11 +100,8 @@ AccountsView::AccountsView(const SuperAdminServices& services, QWidget* parent)
     , s_(services)
 {
     setObjectName(QStringLiteral("AccountsView"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* spinner = new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), 50, this);
-    spinner->setObjectName(QStringLiteral("accounts_loading"));
-    column->addWidget(spinner, 0, Qt::AlignCenter);
+    frame_ = ScreenFrame::filling(this);
+    frame_->spinner()->setObjectName(QStringLiteral("accounts_loading"));
 }
 
 AccountsView::~AccountsView()
@@ -268,18 +266,13 @@ void AccountsView::makeTable()
 
     table_ = new AdvancedTableWidget<Account>(std::move(params), std::move(view), s_.time, this);
     table_->setObjectName(QStringLiteral("accounts_table_widget"));
-    QLayout* column = layout();
-    while (QLayoutItem* item = column->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
     auto* panel = new RoundedBox(KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border),
         familiesPanelRadius, this);
     panel->setObjectName(QStringLiteral("accounts_panel"));
     auto* inner = new QVBoxLayout(panel);
     inner->setContentsMargins(16, 16, 16, 16);
     inner->addWidget(table_);
-    column->addWidget(panel);
+    frame_->showContent(panel);
 }
 
 void AccountsView::noticeFamilies(const QList<Account>& accounts)

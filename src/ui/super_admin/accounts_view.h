@@ -16,6 +16,8 @@
 
 namespace zentavo {
 
+class ScreenFrame;
+
 class AccountService;
 struct SuperAdminServices;
 template <class T> class AdvancedTableWidget;
@@ -95,6 +97,7 @@ private:
     // When the read of every person began (the corrected clock), and the families read since.
     qint64 usersReadAtMs_ = 0;
     QSet<QString> familiesRead_;
+    ScreenFrame* frame_ = nullptr;
     AdvancedTableWidget<Account>* table_ = nullptr;
     QHash<char32_t, QIcon> buttonIcons_;
 };

@@ -16,6 +16,8 @@
 #include "widgets/dialogs/confirm_dialog_submit_type.h"
 #include "widgets/dialogs/mobile_confirm_dialog.h"
 #include "widgets/fields/switch_field.h"
+#include "widgets/layout/rounded_box.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/state/async_action.h"
 #include "widgets/table/advanced_table_widget.h"
@@ -74,11 +76,8 @@ SurveysScreenMobileWeb::SurveysScreenMobileWeb(const SurveysServices& services, 
 {
     setObjectName(QStringLiteral("SurveysScreenMobileWeb"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* spinner = new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), 50, this);
-    spinner->setObjectName(QStringLiteral("surveys_loading"));
-    column->addWidget(spinner, 0, Qt::AlignCenter);
+    frame_ = ScreenFrame::filling(this);
+    frame_->spinner()->setObjectName(QStringLiteral("surveys_loading"));
 }
 
 SurveysScreenMobileWeb::~SurveysScreenMobileWeb()
@@ -165,7 +164,6 @@ void SurveysScreenMobileWeb::drawGeneralList()
     if (!surveys_)
         return;
     if (!list_) {
-        clearScreen(layout());
         auto* scroll = new QScrollArea(this);
         scroll->setObjectName(QStringLiteral("surveys_list"));
         scroll->setFrameShape(QFrame::NoFrame);
@@ -175,7 +173,7 @@ void SurveysScreenMobileWeb::drawGeneralList()
         cards_->setContentsMargins(16, 16, 16, 16);
         cards_->setSpacing(12);
         scroll->setWidget(body);
-        layout()->addWidget(scroll);
+        frame_->showContent(scroll);
         list_ = scroll;
     }
     clearScreen(cards_);
@@ -312,9 +310,10 @@ QCoro::Task<bool> SurveysScreenMobileWeb::deleteSurvey(Survey survey)
 void SurveysScreenMobileWeb::makeAdminTable()
 {
     tableForStaff_ = true;
+    // The list shown to others goes, with its cards.
+    delete list_;
     list_ = nullptr;
     cards_ = nullptr;
-    clearScreen(layout());
     SurveyService* surveys = &s_.surveys;
     const QString enabledText = _loc(QStringLiteral("enabled"), QStringLiteral("global"));
     const QString disabledText = _loc(QStringLiteral("disabled"), QStringLiteral("global"));
@@ -395,17 +394,14 @@ void SurveysScreenMobileWeb::makeAdminTable()
           };
     table_ = new AdvancedTableWidget<Survey>(std::move(params), std::move(view), s_.time, this);
     table_->setObjectName(QStringLiteral("surveys_table_widget"));
-    auto* panel = new QWidget(this);
+    auto* panel = new RoundedBox(
+        KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border), 24, this);
     panel->setObjectName(QStringLiteral("surveys_panel"));
-    panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(
-        QStringLiteral("#surveys_panel{background:white;border:1px solid %1;border-radius:24px;}")
-            .arg(KitPalette::color(KitPalette::border).name()));
     auto* inner = new QVBoxLayout(panel);
     inner->setContentsMargins(16, 16, 16, 16);
     table_->setParent(panel);
     inner->addWidget(table_);
-    layout()->addWidget(panel);
+    frame_->showContent(panel);
 }
 
 } // namespace zentavo

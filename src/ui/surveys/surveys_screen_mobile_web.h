@@ -15,6 +15,8 @@ class QVBoxLayout;
 
 namespace zentavo {
 
+class ScreenFrame;
+
 struct SurveysServices;
 template <class T> class AdvancedTableWidget;
 
@@ -66,6 +68,7 @@ private:
     StreamSubscription votesSubscription_;
     ValueStreamController<Avatar>::Handle avatarListener_;
     bool listening_ = false;
+    ScreenFrame* frame_ = nullptr;
     QWidget* list_ = nullptr;
     QVBoxLayout* cards_ = nullptr;
     AdvancedTableWidget<Survey>* table_ = nullptr;

@@ -19,6 +19,8 @@
 #include "widgets/chips/modes_text_widget.h"
 #include "widgets/dialogs/basic_dialog_headless_new.h"
 #include "widgets/layout/divider.h"
+#include "widgets/layout/rounded_box.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/layout/styled_expandable_panel.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/widget_extension.h"
@@ -120,11 +122,8 @@ MobileWebHistoryView::MobileWebHistoryView(const WebHistoryServices& services, Q
 {
     setObjectName(QStringLiteral("MobileWebHistoryView"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* spinner = new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), 50, this);
-    spinner->setObjectName(QStringLiteral("web_history_loading"));
-    column->addWidget(spinner, 0, Qt::AlignCenter);
+    frame_ = ScreenFrame::filling(this);
+    frame_->spinner()->setObjectName(QStringLiteral("web_history_loading"));
 }
 
 MobileWebHistoryView::~MobileWebHistoryView()
@@ -281,12 +280,9 @@ QList<QWidget*> MobileWebHistoryView::rowCells(const WebHistoryRecord& record, Q
 QWidget* MobileWebHistoryView::card(const WebHistoryRecord& record, QWidget* parent) const
 {
     const WebHistoryRecord::Fields& f = record.fields();
-    auto* card = new QWidget(parent);
+    auto* card = new RoundedBox(
+        KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::lightBorder), 16, parent);
     card->setObjectName(QStringLiteral("web_history_card"));
-    card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(
-        QStringLiteral("#web_history_card{background:white;border:1px solid %1;border-radius:16px;}")
-            .arg(KitPalette::color(KitPalette::lightBorder).name()));
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(12, 12, 12, 12);
     auto* top = new QHBoxLayout;
@@ -505,21 +501,13 @@ void MobileWebHistoryView::makeTable()
 
     table_ = new AdvancedTableWidget<WebHistoryRecord>(std::move(params), std::move(view), s_.time, this);
     table_->setObjectName(QStringLiteral("web_history_table_widget"));
-    QLayout* column = layout();
-    while (QLayoutItem* item = column->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    auto* panel = new QWidget(this);
+    auto* panel = new RoundedBox(
+        KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border), 24, this);
     panel->setObjectName(QStringLiteral("web_history_panel"));
-    panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(
-        QStringLiteral("#web_history_panel{background:white;border:1px solid %1;border-radius:24px;}")
-            .arg(KitPalette::color(KitPalette::border).name()));
     auto* inner = new QVBoxLayout(panel);
     inner->setContentsMargins(16, 16, 16, 16);
     inner->addWidget(table_);
-    column->addWidget(panel);
+    frame_->showContent(panel);
 }
 
 } // namespace zentavo

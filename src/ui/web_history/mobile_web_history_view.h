@@ -14,6 +14,8 @@
 
 namespace zentavo {
 
+class ScreenFrame;
+
 struct WebHistoryServices;
 template <class T> class AdvancedTableWidget;
 
@@ -60,6 +62,7 @@ private:
     QMap<QString, Profile> modes_;
     QMap<QString, Avatar> avatars_;
     QMap<QString, Device> devices_;
+    ScreenFrame* frame_ = nullptr;
     AdvancedTableWidget<WebHistoryRecord>* table_ = nullptr;
     std::unique_ptr<DayTotals> totals_;
     ValueStreamController<QList<Avatar>>::Handle avatarsListener_;

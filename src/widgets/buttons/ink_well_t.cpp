@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace zentavo {
@@ -51,8 +52,13 @@ void InkWellT::mouseReleaseEvent(QMouseEvent* event)
 {
     const bool tap = pressed_ && rect().contains(event->position().toPoint());
     pressed_ = false;
-    if (tap && onTap_)
-        onTap_();
+    if (!tap || !onTap_)
+        return;
+    QPointer<InkWellT> self(this);
+    onTap_();
+    // The action may have closed what holds the area.
+    if (self)
+        Q_EMIT tapped();
 }
 
 void InkWellT::enterEvent(QEnterEvent* event)

@@ -10,7 +10,8 @@ namespace zentavo {
 // A tappable area around a child, under an optional test id. Without an action it is inert.
 // A press and a release inside it make a tap. With a hover colour the area is tinted, with
 // its corner radius, while the pointer is over it. Click sounds and haptics do not exist on a
-// Linux desktop, so `enableFeedback` changes nothing; it is kept for its callers.
+// Linux desktop, so `enableFeedback` changes nothing; it is kept for its callers. Each tap is
+// also signalled, for whoever watches the area without owning its action.
 class InkWellT : public QWidget {
     Q_OBJECT
 
@@ -30,6 +31,10 @@ public:
     void setEnableFeedback(bool enable) { enableFeedback_ = enable; }
     // Whether the hover tint is drawn now.
     bool isHighlighted() const { return hovered_ && onTap_ && hoverColor_; }
+
+Q_SIGNALS:
+    // A tap landed: after the action ran, once per tap; never while the area is inert.
+    void tapped();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

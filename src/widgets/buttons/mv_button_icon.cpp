@@ -18,7 +18,9 @@ MVButtonIcon::MVButtonIcon(Params params, QWidget* parent)
     // The whole box, margin included, takes the tap; nothing is drawn for it.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new InkWellT(new QWidget, params_.onTap));
+    auto* well = new InkWellT(new QWidget, params_.onTap);
+    connect(well, &InkWellT::tapped, this, &MVButtonIcon::tapped);
+    layout->addWidget(well);
 }
 
 QRect MVButtonIcon::box() const

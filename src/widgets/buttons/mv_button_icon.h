@@ -26,6 +26,10 @@ public:
 
     double glyphSize() const { return params_.size * 0.7; }
 
+Q_SIGNALS:
+    // A tap ran `onTap`.
+    void tapped();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

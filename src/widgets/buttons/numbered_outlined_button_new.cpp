@@ -78,6 +78,7 @@ NumberedOutlinedButtonNew::NumberedOutlinedButtonNew(Params params, QWidget* par
         row->addSpacing(4);
 
     well_ = new InkWellT(content, params_.onTap, std::nullopt, this);
+    connect(well_, &InkWellT::tapped, this, &NumberedOutlinedButtonNew::tapped);
     well_->setBorderRadius(999);
     std::optional<QColor> hover = params_.hoverColor;
     if (!hover) {

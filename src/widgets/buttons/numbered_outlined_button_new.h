@@ -41,6 +41,10 @@ public:
     QLabel* label() const { return label_; }
     InkWellT* tapArea() const { return well_; }
 
+Q_SIGNALS:
+    // A tap ran `onTap`.
+    void tapped();
+
 private:
     Params params_;
     QLabel* count_ = nullptr;

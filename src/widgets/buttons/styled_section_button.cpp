@@ -57,6 +57,7 @@ StyledSectionButton::StyledSectionButton(Params params, QWidget* parent)
     }
 
     card_ = new InkWellT(box, params_.onTap, params_.id);
+    connect(card_, &InkWellT::tapped, this, &StyledSectionButton::tapped);
     card_->setBorderRadius(16);
 
     auto* outer = new QVBoxLayout(this);

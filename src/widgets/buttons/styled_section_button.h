@@ -48,6 +48,10 @@ public:
     QWidget* chevron() const { return chevron_; }
     InkWellT* card() const { return card_; }
 
+Q_SIGNALS:
+    // A tap ran `onTap`.
+    void tapped();
+
 private:
     Params params_;
     QWidget* chevron_ = nullptr;

@@ -17,6 +17,11 @@ Divider::Divider(const Params& params, QWidget* parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
+QColor Divider::colour() const
+{
+    return params_.textColour ? palette().color(QPalette::WindowText) : KitPalette::color(params_.colour);
+}
+
 void Divider::paintEvent(QPaintEvent*)
 {
     QPainter(this).fillRect(QRect(0, params_.margin, width(), 1), colour());

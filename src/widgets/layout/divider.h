@@ -18,12 +18,15 @@ public:
         // Blank pixels above and below the line; 1 gives the 3 px band with the line in its
         // middle that a framed line takes in a column.
         int margin = 0;
+        // Drawn in the text colour of the widget's palette instead of `colour`: the line a
+        // plain framed line draws, which follows the palette of the part it stands in.
+        bool textColour = false;
     };
 
     explicit Divider(QWidget* parent = nullptr);
     explicit Divider(const Params& params, QWidget* parent = nullptr);
 
-    QColor colour() const { return KitPalette::color(params_.colour); }
+    QColor colour() const;
     int margin() const { return params_.margin; }
 
 protected:

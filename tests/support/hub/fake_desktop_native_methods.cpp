@@ -10,7 +10,7 @@ QCoro::Task<bool> FakeDesktopNativeMethods::setUninstallProtection(bool enabled)
     co_return enabled;
 }
 
-QCoro::Task<Outcome<void>> FakeDesktopNativeMethods::setWebRules(DocumentMap)
+QCoro::Task<Outcome<void>> FakeDesktopNativeMethods::setWebRules(WebRules)
 {
     journal_.record(QStringLiteral("native.setWebRules"));
     co_return Outcome<void>::success();

@@ -30,7 +30,7 @@ public:
     {
         journal_.record(QStringLiteral("native.watchdog:stop"));
     }
-    QCoro::Task<Outcome<void>> setWebRules(DocumentMap channelArgs) override;
+    QCoro::Task<Outcome<void>> setWebRules(WebRules rules) override;
     QCoro::Task<Outcome<void>> clearWebRules() override;
     QCoro::Task<Outcome<DocumentValue>> fetchRunningApps() override;
     QCoro::Task<Outcome<bool>> terminateApps(QStringList processNames) override;

@@ -3,8 +3,11 @@
 #include "widgets/buttons/button_styles.h"
 #include "widgets/buttons/elevated_button_t.h"
 #include "widgets/buttons/ink_well_t.h"
+#include "widgets/buttons/mv_button_icon.h"
+#include "widgets/buttons/numbered_outlined_button_new.h"
 #include "widgets/buttons/popup_menu_entry.h"
 #include "widgets/buttons/progress_button.h"
+#include "widgets/buttons/styled_section_button.h"
 #include "widgets/buttons/text_button_t.h"
 #include "widgets/buttons/zt_icon_button.h"
 #include "widgets/text/text_t.h"
@@ -14,6 +17,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QtTest>
 
@@ -440,6 +444,54 @@ private Q_SLOTS:
         button.resize(button.sizeHint());
         button.setIcon(KitIcons::icon(KitIcons::Kind::Close, argb(0xFFE91C63), 20));
         QVERIFY(drawsIn(button.grab().toImage(), argb(0xFFE91C63)));
+    }
+
+    // Whoever watches a tap area hears each tap that ran its action, once, and nothing from an
+    // inert one; the buttons made of an area say it as their own.
+    void tapsAreSignalledOncePerTapThatRanTheAction()
+    {
+        int taps = 0;
+        InkWellT well(new QLabel(QStringLiteral("area")), {});
+        well.resize(80, 40);
+        QSignalSpy wellTaps(&well, &InkWellT::tapped);
+        well.show();
+        QTest::mouseClick(&well, Qt::LeftButton);
+        QCOMPARE(wellTaps.count(), 0);
+        well.setOnTap([&taps] { ++taps; });
+        QTest::mouseClick(&well, Qt::LeftButton);
+        QTest::mouseClick(&well, Qt::LeftButton);
+        QCOMPARE(wellTaps.count(), 2);
+        QCOMPARE(taps, 2);
+        // A press that leaves the area before its release is no tap.
+        QTest::mousePress(&well, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseRelease(&well, Qt::LeftButton, {}, QPoint(200, 10));
+        QCOMPARE(wellTaps.count(), 2);
+
+        MVButtonIcon icon({ .icon = 0xe3c9, .onTap = [&taps] { ++taps; } });
+        QSignalSpy iconTaps(&icon, &MVButtonIcon::tapped);
+        icon.show();
+        QTest::mouseClick(icon.findChild<InkWellT*>(), Qt::LeftButton);
+        QCOMPARE(iconTaps.count(), 1);
+
+        NumberedOutlinedButtonNew chip(
+            { .onTap = [&taps] { ++taps; }, .color = Qt::blue, .text = QStringLiteral("All") });
+        QSignalSpy chipTaps(&chip, &NumberedOutlinedButtonNew::tapped);
+        chip.show();
+        QTest::mouseClick(chip.tapArea(), Qt::LeftButton);
+        QCOMPARE(chipTaps.count(), 1);
+
+        StyledSectionButton section(
+            { .children = { new QLabel(QStringLiteral("Rewards")) }, .onTap = [&taps] { ++taps; } });
+        QSignalSpy sectionTaps(&section, &StyledSectionButton::tapped);
+        StyledSectionButton inert({ .children = { new QLabel(QStringLiteral("Rewards")) } });
+        QSignalSpy inertTaps(&inert, &StyledSectionButton::tapped);
+        section.show();
+        inert.show();
+        QTest::mouseClick(section.card(), Qt::LeftButton);
+        QTest::mouseClick(inert.card(), Qt::LeftButton);
+        QCOMPARE(sectionTaps.count(), 1);
+        QCOMPARE(inertTaps.count(), 0);
+        QCOMPARE(taps, 5);
     }
 
     void wrappersWithoutCallbacksAreInertAndKeepTheirId()

@@ -46,6 +46,22 @@ QFrame* filledBand(QRgb colour)
     return band;
 }
 
+// The widget with `ink` as its palette's text colour, as a part styled by the palette gives it.
+QWidget* inInk(QWidget* widget, QRgb ink)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, KitPalette::color(ink));
+    widget->setPalette(palette);
+    return widget;
+}
+
+QFrame* unstyledLine()
+{
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    return line;
+}
+
 } // namespace
 
 class TestDivider : public QObject {
@@ -71,6 +87,13 @@ void TestDivider::looksAsTheHandDrawnLineItStandsFor_data()
         << std::function<QWidget*()>([] { return framedLine(KitPalette::lightBorder); })
         << std::function<QWidget*()>(
                [] { return new Divider({ .colour = KitPalette::lightBorder, .margin = 1 }); });
+    QTest::newRow("an unstyled framed line in the default text colour")
+        << std::function<QWidget*()>([] { return unstyledLine(); })
+        << std::function<QWidget*()>([] { return new Divider({ .margin = 1, .textColour = true }); });
+    QTest::newRow("an unstyled framed line in a palette's text colour")
+        << std::function<QWidget*()>([] { return inInk(unstyledLine(), KitPalette::darkText); })
+        << std::function<QWidget*()>(
+               [] { return inInk(new Divider({ .margin = 1, .textColour = true }), KitPalette::darkText); });
 }
 
 void TestDivider::looksAsTheHandDrawnLineItStandsFor()
