@@ -5,6 +5,7 @@
 #include "app/app_startup.h"
 #include "app/first_frame_reporter.h"
 #include "app/program_folders.h"
+#include "app/scripted_road.h"
 #include "app/wake_up_reporter.h"
 #include "foundation/build_config.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationVersion(zentavo::build_config::version());
     zentavo::FirstFrameReporter::installIfAsked(&app);
     zentavo::WakeUpReporter::installIfAsked(&app);
+    zentavo::ScriptedRoad::installIfAsked(&app);
 
     QCommandLineParser parser;
     parser.addHelpOption();
