@@ -3,7 +3,6 @@
 #include "app/desktop_app_store.h"
 #include "app/desktop_page_makers.h"
 #include "app/desktop_shell.h"
-#include "app/placeholder_page.h"
 #include "app/service_registry.h"
 #include "cloud/firebase_auth.h"
 #include "cloud/firebase_auth_provider.h"
@@ -34,39 +33,6 @@
 #include <QVBoxLayout>
 
 namespace zentavo {
-
-namespace {
-
-std::unique_ptr<QWidget> desktopAppPlaceholder(const QString& route, const QString& detail = {})
-{
-    return std::make_unique<PlaceholderPage>(route, detail);
-}
-
-} // namespace
-
-DesktopPages DesktopApp::placeholderPages()
-{
-    DesktopPages pages;
-    pages.splash = [] { return desktopAppPlaceholder(DesktopRouter::splashRoute); };
-    pages.auth = [](bool signUp, const std::optional<QString>& handoffId) {
-        return desktopAppPlaceholder(DesktopRouter::authRoute,
-            (signUp ? QStringLiteral("sign-up") : QStringLiteral("sign-in"))
-                + (handoffId ? QStringLiteral(" ") + *handoffId : QString()));
-    };
-    pages.postLogin = [] { return desktopAppPlaceholder(DesktopRouter::postLoginRoute); };
-    pages.onboarding = [] { return desktopAppPlaceholder(DesktopRouter::onboardingRoute); };
-    pages.setupDevice = [](const Device& device) {
-        return desktopAppPlaceholder(DesktopRouter::setupDeviceRoute, device.name());
-    };
-    pages.selectUser = [] { return desktopAppPlaceholder(DesktopRouter::selectUserRoute); };
-    pages.mainScreen = [] { return desktopAppPlaceholder(DesktopRouter::mainRoute); };
-    pages.avatarDetails = [](const QString& avatarId) {
-        return desktopAppPlaceholder(DesktopRouter::avatarDetailsRoute, avatarId);
-    };
-    pages.mobileAvatarSettings
-        = [](const QVariant&) { return desktopAppPlaceholder(DesktopRouter::mobileAvatarSettingsRoute); };
-    return pages;
-}
 
 DesktopApp::DesktopApp(ServiceRegistry& services, QWidget* parent)
     : DesktopApp(services, desktopPageMakers(services), parent)

@@ -29,12 +29,10 @@ class DesktopApp : public QWidget {
     Q_OBJECT
 
 public:
-    // The pages of the routes; by default placeholders named after their route.
+    // The pages of the routes; by default the program's screens (desktopPageMakers).
     explicit DesktopApp(ServiceRegistry& services, QWidget* parent = nullptr);
     DesktopApp(ServiceRegistry& services, DesktopPages pages, QWidget* parent = nullptr);
     ~DesktopApp() override;
-
-    static DesktopPages placeholderPages();
 
     DesktopAppStore& store() { return *store_; }
     DesktopShell& shell() { return *shell_; }

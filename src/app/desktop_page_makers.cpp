@@ -1,6 +1,5 @@
 #include "app/desktop_page_makers.h"
 
-#include "app/desktop_app.h"
 #include "app/feature_views.h"
 #include "app/main_screen_page_makers.h"
 #include "app/service_registry.h"
@@ -25,7 +24,7 @@ namespace zentavo {
 
 DesktopPages desktopPageMakers(ServiceRegistry& services)
 {
-    DesktopPages pages = DesktopApp::placeholderPages();
+    DesktopPages pages;
     registerFeatureViews(services);
     const SplashServices* splash = &services.get<SplashServices>();
     const SetupDeviceServices* setup = &services.get<SetupDeviceServices>();

@@ -6,8 +6,7 @@ namespace zentavo {
 
 class ServiceRegistry;
 
-// The desktop router's pages over the program's services: the screens that exist, and a
-// placeholder named after its route for each one still to come.
+// The desktop router's pages over the program's services, one screen for each of its routes.
 DesktopPages desktopPageMakers(ServiceRegistry& services);
 
 } // namespace zentavo

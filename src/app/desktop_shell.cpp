@@ -117,8 +117,8 @@ void DesktopShell::showBlockingProgress(const QString& text)
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(32, 24, 32, 24);
     layout->addWidget(new PlainLabel(text, card));
-    progress_ = WidgetExtension::openPopup(nav, card);
     // Nothing but the next navigation removes it.
+    progress_ = WidgetExtension::openPopup(nav, card, BlurredPopup::Options { .escapeCloses = false });
     progressRouteWatch_ = connect(nav, &Navigator::routeChanged, this, [this] { dropProgress(); });
 }
 

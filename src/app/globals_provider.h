@@ -31,6 +31,10 @@ class PublicIpLookup;
 // desktop or web application root) in the main window, whose overlay host keeps toasts above
 // every page and popup. On the application's about-to-quit the heartbeat streams are dropped.
 //
+// The rows are registered in groups, each in a file of its own (platform_rows.cpp, store_rows.cpp,
+// hub_rows.cpp, service_rows.cpp, the screens' *_screen_rows.cpp and opener_rows.cpp), in that
+// order.
+//
 // Rows that exist only on the desktop host: the desktop service and the apps blocker (and
 // what only they need: the native bridge's methods).
 class ToastPresenter;

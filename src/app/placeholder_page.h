@@ -4,8 +4,9 @@
 
 namespace zentavo {
 
-// The screen of a route whose page comes later: a quiet frame with the route it stands for,
-// named after the route.
+// What the parent's shells show for a view name that no feature registered: a quiet frame
+// with the name and what it was given, named after the view, so a wrong name shows as such
+// rather than as an empty place.
 class PlaceholderPage : public QWidget {
     Q_OBJECT
 

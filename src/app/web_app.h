@@ -37,8 +37,8 @@ public:
 
     explicit WebApp(Dependencies dependencies, QWidget* parent = nullptr);
     // The root over the program's services: the holder, sign-in, the cloud authentication's
-    // user changes, the store's principal and the log; the pages of the screens that exist
-    // (placeholders for the others), and the sign-out bound to the root's navigator.
+    // user changes, the store's principal and the log; the pages of the web routes
+    // (webPageMakers), and the sign-out bound to the root's navigator.
     static std::unique_ptr<WebApp> fromServices(
         ServiceRegistry& services, std::optional<QString> viewKey = std::nullopt);
     // Lets the holder's sign-out run in this root: the shell over its navigator, the cloud

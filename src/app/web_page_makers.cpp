@@ -3,7 +3,6 @@
 #include "app/feature_views.h"
 #include "app/main_screen_page_makers.h"
 #include "app/service_registry.h"
-#include "app/web_placeholder_pages.h"
 #include "ui/account_settings/account_settings_screen_mobile_web.h"
 #include "ui/account_settings/account_settings_services.h"
 #include "ui/auth/auth_services.h"
@@ -19,6 +18,7 @@
 #include "ui/settings_redirect/redirect_to_settings_notifications.h"
 #include "ui/settings_redirect/settings_redirect_services.h"
 #include "ui/splash/splash_services.h"
+#include "ui/splash/web_spinner_page.h"
 #include "ui/splash/web_splash_view.h"
 #include "ui/super_admin/super_admin_dashboard_view.h"
 #include "ui/super_admin/super_admin_services.h"
@@ -33,8 +33,9 @@ namespace zentavo {
 
 WebPages webPageMakers(ServiceRegistry& services)
 {
-    WebPages pages = webPlaceholderPages();
+    WebPages pages;
     registerFeatureViews(services);
+    pages.spinner = [] { return std::make_unique<WebSpinnerPage>(); };
     const SplashServices* splash = &services.get<SplashServices>();
     pages.splash = [splash] { return std::make_unique<WebSplashView>(*splash); };
     const SettingsRedirectServices* redirect = &services.get<SettingsRedirectServices>();

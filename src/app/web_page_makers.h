@@ -6,8 +6,7 @@ namespace zentavo {
 
 class ServiceRegistry;
 
-// The web router's pages over the program's services: the screens that exist, and a
-// placeholder named after its route for each one still to come.
+// The web router's pages over the program's services, one screen for each of its routes.
 WebPages webPageMakers(ServiceRegistry& services);
 
 } // namespace zentavo

@@ -59,8 +59,8 @@ public:
     const QString& filePath() const;
     // Looks for commits of other processes now (the watcher and the poll call this).
     void checkForExternalChanges();
-    // A file-change notice may come before the commit is complete: check now and twice more
-    // shortly after.
+    // A file-change notice may come before the commit is complete: check now, shortly after and
+    // twice later (the change watch's looks).
     void wake();
     // A notice about a store file that is as this connection's last commit left it (same size
     // and time) tells of that commit only, and wakes nothing.

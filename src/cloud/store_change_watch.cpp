@@ -103,6 +103,11 @@ void StoreChangeWatch::wake()
         middleFollowUp_ = ClockSource::singleShot(9, this, [this]() { checkForExternalChanges(); });
         secondFollowUp_ = ClockSource::singleShot(20, this, [this]() { checkForExternalChanges(); });
     }
+    // A writer descheduled for longer (a machine under load) would leave the last commit of a
+    // burst with no notice after it, found only by the slow poll: two late looks, counted from
+    // the latest notice.
+    lateFollowUp_ = ClockSource::singleShot(lateLookMs, this, [this]() { checkForExternalChanges(); });
+    lastFollowUp_ = ClockSource::singleShot(lastLookMs, this, [this]() { checkForExternalChanges(); });
 }
 
 bool StoreChangeWatch::rewatch()

@@ -19,9 +19,9 @@ class StoreListenerHub;
 class StoreTables;
 
 // Finds the commits other processes make on the store file and tells the listeners of
-// them: file-change notices on the file, its log and their folder (each checking at once and
-// three times shortly after), a slow poll as the fallback, and the change log read from the last
-// number this process has seen, skipping its own commits.
+// them: file-change notices on the file, its log and their folder (each checking at once, three
+// times shortly after and twice later), a slow poll as the fallback, and the change log read
+// from the last number this process has seen, skipping its own commits.
 class StoreChangeWatch : public QObject {
 public:
     StoreChangeWatch(StoreConnection& connection, StoreTables& tables, StoreListenerHub& listeners);
@@ -34,9 +34,12 @@ public:
 
     // Looks for commits of other processes now (the watcher and the poll call this).
     void checkForExternalChanges();
-    // A file-change notice may come before the commit is complete: check now and three more
-    // times shortly after.
+    // A file-change notice may come before the commit is complete: check now, three more times
+    // shortly after, and lateLookMs and lastLookMs after the latest notice.
     void wake();
+
+    static constexpr qint64 lateLookMs = 250;
+    static constexpr qint64 lastLookMs = 1'500;
     // A notice about a store file that is as this connection's last commit left it (same size
     // and time) tells of that commit only, and wakes nothing.
     void fileNotice(const QString& path);
@@ -59,6 +62,8 @@ private:
     TimerHandle followUp_;
     TimerHandle middleFollowUp_;
     TimerHandle secondFollowUp_;
+    TimerHandle lateFollowUp_;
+    TimerHandle lastFollowUp_;
 };
 
 } // namespace zentavo

@@ -83,8 +83,12 @@ public:
     // As above; the listener is dropped when `context` is destroyed and never called after.
     Handle listen(QObject* context, Listener listener)
     {
-        if (current_)
-            listener(current_);
+        if (current_) {
+            // A copy, as every publication hands out: a value published while this listener
+            // still reads it (its own work may publish) leaves the listener's value whole.
+            const Value now = current_;
+            listener(now);
+        }
         return append(persistent_, context, std::move(listener));
     }
 
@@ -94,7 +98,8 @@ public:
     Handle oneTimeListen(QObject* context, Listener listener)
     {
         if (current_) {
-            listener(current_);
+            const Value now = current_;
+            listener(now);
             return {};
         }
         return append(oneTime_, context, std::move(listener));

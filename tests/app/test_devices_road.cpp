@@ -27,6 +27,7 @@
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -50,6 +51,41 @@ class TestDevicesRoad : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The heartbeat chart of this PC, from its health panel: the whole chart, its range and its
+    // close button inside the sheet; the close button and Escape close it back to the device.
+    void theHeartbeatChartClosesWithItsButtonAndWithEscape()
+    {
+        ProgramRig rig;
+        QVERIFY(rig.start());
+        QVERIFY(ProgramRoads::newFamilyToParentHome(rig));
+        QVERIFY(clickOrTell(rig, QStringLiteral("app_constants::pagetitle_devices")));
+        QVERIFY(rig.waitForControl(QStringLiteral("DevicesScreenMobileWeb")));
+        QVERIFY(clickOrTell(rig, QStringLiteral("item_0")));
+        QVERIFY(rig.waitFor([&rig] { return rig.dialogsShown() == 1; }));
+        for (const bool withEscape : { false, true }) {
+            QVERIFY(clickOrTell(rig, QStringLiteral("tid_btn_show_device_heartbeat_metrics")));
+            QVERIFY(rig.waitForControl(QStringLiteral("DeviceHeartbeatMetricsDialog")));
+            QVERIFY(rig.waitForControl(QStringLiteral("tid_custom_range")));
+            const QStringList cut = rig.cutOffInDialogs();
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+            if (withEscape) {
+                QWidget* chart = rig.find(QStringLiteral("DeviceHeartbeatMetricsDialog"));
+                QTest::keyClick(chart->window()->windowHandle(), Qt::Key_Escape);
+            } else {
+                QVERIFY(clickOrTell(rig, QStringLiteral("close_heartbeat_metrics_dialog")));
+            }
+            QVERIFY2(rig.waitFor(
+                         [&rig] { return !rig.find(QStringLiteral("DeviceHeartbeatMetricsDialog")); }, 5'000),
+                withEscape ? "still open after Escape" : "still open after its close button");
+            // The device's popup stays; the next Escape closes it.
+            QCOMPARE(rig.dialogsShown(), qsizetype(1));
+        }
+        QWidget* device = rig.find(QStringLiteral("device_tabs"));
+        QVERIFY(device);
+        QTest::keyClick(device->window()->windowHandle(), Qt::Key_Escape);
+        QVERIFY(rig.waitFor([&rig] { return rig.dialogsShown() == 0; }, 5'000));
+    }
+
     void theParentRenamesThisPc()
     {
         ProgramRig rig;

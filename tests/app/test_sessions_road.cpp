@@ -28,6 +28,7 @@
 
 #include <QLabel>
 #include <QTest>
+#include <QWindow>
 
 using namespace zentavo;
 
@@ -286,6 +287,53 @@ private Q_SLOTS:
             } else {
                 QVERIFY(!session.fields().finished);
             }
+        }
+    }
+
+    // A session's details close with their close control and with Escape, back to the
+    // section, whose rows open them again.
+    void aSessionsDetailsCloseWithTheirButtonAndWithEscape()
+    {
+        ProgramRig rig;
+        QVERIFY(rig.start());
+        QVERIFY(ProgramRoads::newFamilyToParentHome(rig));
+        QVERIFY(clickOrTell(rig, QStringLiteral("global::sessions")));
+        QVERIFY(rig.waitForControl(QStringLiteral("SessionsScreenMobileWeb")));
+        const std::optional<Identity> identity
+            = rig.startup()->cloud()->backend().identities().byEmail(ProgramRoads::email);
+        QVERIFY(identity);
+        const QString account = rig.document(QStringLiteral("users/") + identity->uid)
+                                    ->value(QStringLiteral("accountsMap"))
+                                    .toMap()
+                                    .keys()
+                                    .value(0);
+        Session::Fields fields;
+        fields.avatarId = ProgramRoads::childAvatarId(rig);
+        fields.deviceId = QStringLiteral("other-pc");
+        fields.createdAt = Timestamp::fromMillisecondsSinceEpoch(rig.clock().nowMs() - 600'000);
+        fields.updatedAt = Timestamp::fromMillisecondsSinceEpoch(rig.clock().nowMs() - 300'000);
+        fields.secondsOnline = 300;
+        fields.finished = true;
+        QVERIFY(finish(rig.store()
+                           ->doc(QStringLiteral("accounts/") + account + QStringLiteral("/sessions/earlier"))
+                           .set(Session(QStringLiteral("earlier"), fields).forRequest()))
+                    .ok());
+        QVERIFY(rig.waitForControl(QStringLiteral("item_0")));
+        for (const bool withEscape : { false, true }) {
+            QVERIFY(clickOrTell(rig, QStringLiteral("item_0")));
+            QVERIFY(rig.waitForControl(QStringLiteral("SessionDetailDialog")));
+            QVERIFY(rig.waitForControl(QStringLiteral("session_detail_title")));
+            const QStringList cut = rig.cutOffInDialogs();
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+            if (withEscape) {
+                QWidget* dialog = rig.find(QStringLiteral("SessionDetailDialog"));
+                QTest::keyClick(dialog->window()->windowHandle(), Qt::Key_Escape);
+            } else {
+                QVERIFY(clickOrTell(rig, QStringLiteral("tid_close")));
+            }
+            QVERIFY2(rig.waitFor([&rig] { return rig.dialogsShown() == 0; }, 5'000),
+                withEscape ? "still open after Escape" : "still open after its close control");
+            QVERIFY(rig.find(QStringLiteral("SessionsScreenMobileWeb")));
         }
     }
 };

@@ -1,9 +1,9 @@
 #include "app/web_app.h"
-#include "app/web_placeholder_pages.h"
 #include "foundation/lang_enum.h"
 #include "foundation/language_state.h"
 #include "foundation/log_service.h"
 #include "hub/global_data_holder.h"
+#include "support/app/named_web_pages.h"
 #include "support/foundation/fake_clock.h"
 #include "support/widgets/navigation_fixture.h"
 #include "widgets/layout/in_app_browser_banner.h"
@@ -28,7 +28,7 @@ struct AppFixture {
             {},
             [] { return Principal::signedOut(); },
             log,
-            webPlaceholderPages(),
+            namedWebPages(),
             QStringLiteral("k1"),
         });
     }

@@ -1,9 +1,11 @@
 #include "cloud/document_mutator.h"
 #include "cloud/field_value.h"
+#include "cloud/store_change_watch.h"
 #include "cloud/store_file_check.h"
 #include "support/cloud/member_listener_rig.h"
 #include "support/cloud/power_cut_vfs.h"
 #include "support/cloud/store_fixture.h"
+#include "support/foundation/fake_clock.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -105,6 +107,7 @@ class TestStoreProcesses : public QObject {
 
 private Q_SLOTS:
     void childWriteReachesParentListener();
+    void aCommitPublishedAfterItsNoticeIsFoundWithoutAnotherNotice();
     void everyDocumentOfAChildBatchReachesTheParent();
     void memberRemovedByAnotherProcessHearsNothingMore_data();
     void memberRemovedByAnotherProcessHearsNothingMore();
@@ -144,6 +147,35 @@ void TestStoreProcesses::childWriteReachesParentListener()
     QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 2, 10000);
     QCOMPARE(seen.last().data().value("from"), DocumentValue("child"));
     QTRY_COMPARE_WITH_TIMEOUT(queries.last().size(), 1, 10000);
+}
+
+// On a busy machine the file-change notice of a commit can come, and its quick looks pass, before
+// the writer has published the commit; no notice follows the last commit of a burst. The store
+// looks again later by itself, long before its slow poll.
+void TestStoreProcesses::aCommitPublishedAfterItsNoticeIsFoundWithoutAnotherNotice()
+{
+    FakeClock clock;
+    StoreFixture fixture;
+    // Deliveries through the clock, so that nothing below needs the event loop (whose file
+    // notices would find the commit anyway).
+    fixture.store->faults().setDeliveryDelay(1);
+    QList<DocumentSnapshot> seen;
+    fixture.admin->doc("devices/d1").snapshots([&](const DocumentSnapshot& s) { seen.append(s); });
+    QVERIFY(waitUntil(
+        [&] {
+            clock.advance(1);
+            return !seen.isEmpty();
+        },
+        5000));
+
+    fixture.store->wake();
+    clock.advance(25);
+    const std::unique_ptr<QProcess> child = start({ "write", fixture.filePath(), "devices/d1" });
+    QVERIFY(child->waitForFinished(30000));
+    QCOMPARE(child->exitCode(), 0);
+    clock.advance(StoreChangeWatch::lastLookMs + 5);
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen.last().data().value("from"), DocumentValue("child"));
 }
 
 void TestStoreProcesses::everyDocumentOfAChildBatchReachesTheParent()

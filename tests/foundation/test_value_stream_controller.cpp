@@ -159,6 +159,39 @@ private Q_SLOTS:
         QCOMPARE(empty.oneTimeListenerCount(), 0);
     }
 
+    // A listener whose own work publishes on the same controller while it still reads the list
+    // it was given (a screen's first delivery that sets a list off) reads that list to its end:
+    // the value handed to it is its own, not the controller's current one replaced under it.
+    void aListenerThatPublishesWhileItReadsKeepsItsValue_data()
+    {
+        QTest::addColumn<bool>("oneTime");
+        QTest::newRow("listen") << false;
+        QTest::newRow("one-time listen") << true;
+    }
+    void aListenerThatPublishesWhileItReadsKeepsItsValue()
+    {
+        QFETCH(bool, oneTime);
+        ValueStreamController<QList<QString>> names(
+            QList<QString> { QStringLiteral("Mia"), QStringLiteral("Sam") });
+        QStringList read;
+        const auto listener = [&names, &read](const std::optional<QList<QString>>& value) {
+            if (!value || value->isEmpty() || value->first() != QStringLiteral("Mia"))
+                return;
+            for (const QString& name : *value) {
+                if (read.isEmpty())
+                    names.add(QList<QString> { QStringLiteral("Ann") });
+                read.append(name);
+            }
+        };
+        if (oneTime)
+            names.oneTimeListen(listener);
+        else
+            names.listen(listener);
+        QCOMPARE(read, (QStringList { QStringLiteral("Mia"), QStringLiteral("Sam") }));
+        QCOMPARE(
+            names.currentValue(), std::optional<QList<QString>>(QList<QString> { QStringLiteral("Ann") }));
+    }
+
     void persistentBeforeOneTimeInRegistrationOrder()
     {
         ValueStreamController<int> controller;

@@ -193,6 +193,9 @@ start_guard
 check "a restarted guard applies the kept rules" wait_until 100 resolver_up
 check "the allowed name resolves again" wait_until 100 lookup allowed.test
 refuse "other names still do not" lookup other.test
+# The visits before the stop in order went nowhere (the child's link): this one is the blocked
+# site's visit the web history below must hold, whatever the probes under the switches reach.
+refuse "nor the blocked one" lookup blocked.test
 
 echo "-- switching modes under probes"
 : > "$work/opened"

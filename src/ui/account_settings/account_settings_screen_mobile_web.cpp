@@ -26,6 +26,7 @@
 #include "widgets/fields/input_field.h"
 #include "widgets/fields/switch_field.h"
 #include "widgets/images/avatar_image_widget_new.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/navigation/screen_openers.h"
@@ -134,11 +135,8 @@ QLabel* helpText(const QString& id, QWidget* parent)
 // Staff-only parts sit on the staff's amber.
 QWidget* staffGround(QWidget* content, QWidget* parent)
 {
-    auto* ground = new QWidget(parent);
+    auto* ground = new RoundedBox(KitPalette::color(KitPalette::staffAmber), std::nullopt, 12, parent);
     ground->setObjectName(QStringLiteral("staff_only"));
-    ground->setAttribute(Qt::WA_StyledBackground);
-    ground->setStyleSheet(QStringLiteral("#staff_only{background:%1;border-radius:12px;}")
-                              .arg(KitPalette::color(KitPalette::staffAmber).name()));
     auto* layout = new QVBoxLayout(ground);
     layout->setContentsMargins(12, 8, 12, 8);
     content->setParent(ground);
@@ -295,8 +293,10 @@ void AccountSettingsScreenMobileWeb::makeForm()
     scroll->viewport()->setAutoFillBackground(false);
     form_ = new QWidget(scroll);
     form_->setObjectName(QStringLiteral("account_settings_form"));
-    form_->setAttribute(Qt::WA_StyledBackground);
-    form_->setStyleSheet(QStringLiteral("#account_settings_form{background:white;}"));
+    QPalette formGround = form_->palette();
+    formGround.setColor(QPalette::Window, KitPalette::color(KitPalette::white));
+    form_->setPalette(formGround);
+    form_->setAutoFillBackground(true);
     auto* formColumn = new QVBoxLayout(form_);
     formColumn->setContentsMargins(20, 0, 20, 0);
     formColumn->setSpacing(20);

@@ -10,7 +10,9 @@
 #include "widgets/dialogs/actions_dialog.h"
 #include "widgets/dialogs/enter_text_dialog.h"
 #include "widgets/dialogs/mobile_confirm_dialog.h"
+#include "widgets/layout/divider.h"
 #include "widgets/layout/lazy_card_grid.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/overlay/overlay_host.h"
 #include "widgets/overlay/snack_bar_service.h"
 #include "widgets/text/plain_label.h"
@@ -24,7 +26,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace zentavo {
@@ -64,25 +65,16 @@ FireFilesEditTable::FireFilesEditTable(const AccountToolsServices& services, QWi
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(8);
     column->addWidget(navigationBar());
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(QColor(KitPalette::border).name()));
-    column->addWidget(divider);
-    auto* body = new QWidget(this);
-    stack_ = new QStackedLayout(body);
-    auto* loadingPage = new QWidget(body);
-    auto* loadingColumn = new QVBoxLayout(loadingPage);
-    auto* spinner = new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), 50, loadingPage);
-    spinner->setObjectName(QStringLiteral("fire_files_loading"));
-    loadingColumn->addWidget(spinner, 0, Qt::AlignCenter);
-    stack_->addWidget(loadingPage);
+    column->addWidget(new Divider({ .margin = 1 }, this));
+    auto* body = new ScreenFrame(this);
+    frame_ = body;
+    frame_->spinner()->setObjectName(QStringLiteral("fire_files_loading"));
     list_ = new LazyCardGrid(
         *model_,
         LazyCardGrid::Layout { .columns = 1, .spacing = 0, .rowHeight = [](int) { return rowHeight; } },
         [this](int row, int width) { return rowAt(row, width); }, body);
     list_->setObjectName(QStringLiteral("fire_files_list"));
-    stack_->addWidget(list_);
-    stack_->setCurrentWidget(list_);
+    frame_->showContent(list_);
     column->addWidget(body, 1);
 }
 
@@ -212,7 +204,10 @@ QWidget* FireFilesEditTable::rowAt(int row, int width)
 void FireFilesEditTable::setLoading(bool loading)
 {
     loading_ = loading;
-    stack_->setCurrentIndex(loading ? 0 : 1);
+    if (loading)
+        frame_->showLoading();
+    else
+        frame_->showContent();
 }
 
 void FireFilesEditTable::failed(const Error& error)

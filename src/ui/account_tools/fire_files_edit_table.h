@@ -9,9 +9,10 @@
 #include <optional>
 
 class QLabel;
-class QStackedLayout;
 
 namespace zentavo {
+
+class ScreenFrame;
 
 struct AccountToolsServices;
 class FireFilesModel;
@@ -81,7 +82,7 @@ private:
     bool loading_ = false;
     bool started_ = false;
     QLabel* path_ = nullptr;
-    QStackedLayout* stack_ = nullptr;
+    ScreenFrame* frame_ = nullptr;
     LazyCardGrid* list_ = nullptr;
     QPointer<QLabel> snack_;
 };

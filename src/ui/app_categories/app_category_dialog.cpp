@@ -12,6 +12,7 @@
 #include "widgets/dialogs/basic_dialog_head.h"
 #include "widgets/editors/icon_selector_widget.h"
 #include "widgets/fields/input_field.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_icons.h"
@@ -246,10 +247,8 @@ std::unique_ptr<AppCategoryDialog> AppCategoryDialog::makeNamed(
 
 QWidget* AppCategoryDialog::localisationBox()
 {
-    auto* box = new QFrame;
+    auto* box = new RoundedBox(KitPalette::withAlpha(KitPalette::staffAmber, 0.2), std::nullopt, 8);
     box->setObjectName(QStringLiteral("app_category_localisation"));
-    box->setStyleSheet(QStringLiteral("#app_category_localisation{background:%1;border-radius:8px;}")
-                           .arg(KitPalette::withAlpha(KitPalette::staffAmber, 0.2).name(QColor::HexArgb)));
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(8, 8, 8, 8);
     column->addWidget(new InputField(InputField::Params {

@@ -97,7 +97,9 @@ QLabel* authViewText(const QString& text, Theme::TextRole role)
     label->setFont(theme.font(role));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colorScheme().onPrimary.name()));
+    QPalette labelInk = label->palette();
+    labelInk.setColor(QPalette::WindowText, theme.colorScheme().onPrimary);
+    label->setPalette(labelInk);
     return label;
 }
 

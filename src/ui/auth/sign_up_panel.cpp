@@ -54,7 +54,9 @@ QLabel* whiteText(const QString& text, Theme::TextRole role)
     label->setFont(theme.font(role));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colorScheme().onPrimary.name()));
+    QPalette labelInk = label->palette();
+    labelInk.setColor(QPalette::WindowText, theme.colorScheme().onPrimary);
+    label->setPalette(labelInk);
     return label;
 }
 
@@ -109,9 +111,17 @@ QWidget* SignUpPanel::buildIdle()
     column->addWidget(whiteText(_loc("account_sign_up_subtitle"), Theme::TextRole::bodyLarge));
     const QString emptyMessage = _loc("error_message_email_empty", "app_constants");
     const QString formatMessage = _loc("error_message_email", "app_constants");
+    auto* signUp = new ProgressButton(ProgressButton::Params {
+        .id = panelTestId("mobile_tutorial", "account_sign_up"),
+        .onPressedAsync = [this] { return generalSignUp(); },
+        .styles = ButtonStyles::PRIMARY_GREEN(),
+        .text = _loc("account_sign_up", "mobile_tutorial"),
+    });
     emailField_ = new InputField(InputField::Params {
         .id = panelTestId("page_login", "hint_email_text"),
         .label = _loc("hint_email_text"),
+        // Enter signs up, as the button does.
+        .onFieldSubmitted = [signUp](const QString&) { signUp->click(); },
         .keyboardType = InputField::KeyboardType::emailAddress,
         .validator
         = [emptyMessage, formatMessage](const std::optional<QString>& text) -> std::optional<QString> {
@@ -127,12 +137,7 @@ QWidget* SignUpPanel::buildIdle()
         .boldError = true,
     });
     column->addWidget(emailField_);
-    column->addWidget(new ProgressButton(ProgressButton::Params {
-        .id = panelTestId("mobile_tutorial", "account_sign_up"),
-        .onPressedAsync = [this] { return generalSignUp(); },
-        .styles = ButtonStyles::PRIMARY_GREEN(),
-        .text = _loc("account_sign_up", "mobile_tutorial"),
-    }));
+    column->addWidget(signUp);
     errorLabel_ = new WarningLabel(QString(), QColor(Qt::white), QColor::fromRgba(errorRed));
     errorLabel_->setObjectName(QStringLiteral("tid_sign_up_error"));
     errorLabel_->hide();

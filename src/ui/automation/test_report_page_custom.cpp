@@ -5,6 +5,7 @@
 #include "ui/automation/test_report_page_frame.h"
 #include "ui/automation/test_report_step_widget_custom.h"
 #include "widgets/buttons/zt_icon_button.h"
+#include "widgets/layout/divider.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
@@ -19,16 +20,6 @@
 namespace zentavo {
 
 namespace {
-
-QFrame* reportDivider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    line->setStyleSheet(
-        QStringLiteral("background:%1;border:none;").arg(KitPalette::color(KitPalette::border).name()));
-    return line;
-}
 
 // A row of the name card: the label, and the value in the monospace face.
 QWidget* reportRow(const QString& label, const QString& value, const QString& id, QWidget* parent)
@@ -120,7 +111,7 @@ QWidget* TestReportPageCustom::header()
         text->setAlignment(Qt::AlignCenter);
         KitTextStyle::regular(14, KitPalette::color(KitPalette::darkText)).applyTo(text);
         column->addWidget(text);
-        column->addWidget(reportDivider(header));
+        column->addWidget(new Divider(header));
         return header;
     }
     const int passed = report_.passedSteps();
@@ -134,11 +125,11 @@ QWidget* TestReportPageCustom::header()
         reportRow(QStringLiteral("Test Name"), report_.name.value_or(QStringLiteral("<Unnamed Test>")),
             QStringLiteral("tid_report_test_name"), card));
     if (report_.suiteName && !report_.suiteName->isEmpty()) {
-        rows->addWidget(reportDivider(card));
+        rows->addWidget(new Divider(card));
         rows->addWidget(reportRow(
             QStringLiteral("Suite Name"), *report_.suiteName, QStringLiteral("tid_report_suite_name"), card));
     }
-    rows->addWidget(reportDivider(card));
+    rows->addWidget(new Divider(card));
     rows->addWidget(reportRow(QStringLiteral("Version"), QString::number(report_.version),
         QStringLiteral("tid_report_version"), card));
     column->addWidget(card);

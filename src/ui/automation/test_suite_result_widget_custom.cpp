@@ -2,6 +2,7 @@
 
 #include "ui/automation/test_report_look.h"
 #include "ui/automation/test_report_step_widget_custom.h"
+#include "widgets/layout/divider.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
@@ -80,12 +81,7 @@ void TestSuiteResultWidgetCustom::toggle()
         list->setContentsMargins(0, 4, 0, 0);
         list->setSpacing(0);
         for (const TestReportStep& step : result_.steps) {
-            auto* divider = new QFrame(steps_);
-            divider->setFrameShape(QFrame::HLine);
-            divider->setFixedHeight(1);
-            divider->setStyleSheet(QStringLiteral("background:%1;border:none;")
-                                       .arg(KitPalette::color(KitPalette::border).name()));
-            list->addWidget(divider);
+            list->addWidget(new Divider(steps_));
             list->addWidget(new TestReportStepWidgetCustom(step, steps_));
         }
         static_cast<QVBoxLayout*>(card->layout())->addWidget(steps_);

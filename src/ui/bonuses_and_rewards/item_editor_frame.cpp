@@ -5,6 +5,7 @@
 #include "widgets/buttons/progress_button.h"
 #include "widgets/buttons/zt_icon_button.h"
 #include "widgets/dialogs/dialog_metrics.h"
+#include "widgets/layout/divider.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_icons.h"
 #include "widgets/theme/kit_palette.h"
@@ -65,10 +66,7 @@ ItemEditorFrame::ItemEditorFrame(Params params, QWidget* body, QWidget* parent)
     close->setObjectName(params.closeId);
     head->addWidget(close);
     column->addLayout(head);
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(KitPalette::color(KitPalette::border).name()));
-    column->addWidget(divider);
+    column->addWidget(new Divider({ .margin = 1 }));
 
     scroll_ = new QScrollArea;
     scroll_->setWidget(body);

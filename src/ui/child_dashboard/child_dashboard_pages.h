@@ -12,8 +12,8 @@
 namespace zentavo {
 
 // The views of other features the child dashboard shows or opens, one maker each, filled by
-// the app shell (placeholders until those screens exist). Each opened view closes its popup or
-// sheet itself; the request dialog closes with the activity it added, if any.
+// the app shell. Each opened view closes its popup or sheet itself; the request dialog closes
+// with the activity it added, if any.
 struct ChildDashboardPages {
     template <class... Args> using Maker = std::function<std::unique_ptr<QWidget>(Args...)>;
 

@@ -20,13 +20,13 @@
 #include "widgets/layout/highlight_grid_view.h"
 #include "widgets/layout/material_tabs_new.h"
 #include "widgets/layout/rounded_box.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/state/testable_wrapper.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
-#include "widgets/waiting/spinner_widget.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -44,7 +44,6 @@ namespace {
 
 constexpr int goalsPerRow = 6;
 constexpr int goalsGap = 24;
-constexpr int goalsSpinnerSize = 50;
 constexpr int unlockedTab = 1;
 constexpr int goalsTileHeight = 236;
 constexpr int goalsPictureSize = 64;
@@ -79,12 +78,7 @@ ChildGoalsScreenMobileWeb::ChildGoalsScreenMobileWeb(
     , avatarId_(std::move(avatarId))
 {
     setObjectName(QStringLiteral("ChildGoalsScreenMobileWeb"));
-    pages_ = new QStackedLayout(this);
-    auto* loading = new QWidget;
-    auto* centre = new QVBoxLayout(loading);
-    centre->addWidget(
-        new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), goalsSpinnerSize), 0, Qt::AlignCenter);
-    pages_->addWidget(loading);
+    frame_ = ScreenFrame::filling(this);
 }
 
 ChildGoalsScreenMobileWeb::~ChildGoalsScreenMobileWeb()
@@ -191,7 +185,7 @@ void ChildGoalsScreenMobileWeb::updateFilter(std::optional<UnlockedGoalStatus> s
 
 bool ChildGoalsScreenMobileWeb::showsContent() const
 {
-    return content_ && pages_->currentWidget() == content_;
+    return content_ && frame_->current() == content_;
 }
 
 void ChildGoalsScreenMobileWeb::selectTab(int index)
@@ -209,18 +203,18 @@ void ChildGoalsScreenMobileWeb::selectTab(int index)
 void ChildGoalsScreenMobileWeb::build()
 {
     if (!initialised() || !child_ || !goals_ || !shown_ || !balance_) {
-        pages_->setCurrentIndex(0);
+        frame_->showLoading();
         return;
     }
     if (!content_) {
         content_ = content();
-        pages_->addWidget(content_);
+        frame_->addContent(content_);
     }
     if (childName_)
         childName_->setText(child_->name());
     refreshGoals();
     refreshUnlocked();
-    pages_->setCurrentWidget(content_);
+    frame_->showContent(content_);
 }
 
 QWidget* ChildGoalsScreenMobileWeb::content()
@@ -429,6 +423,11 @@ void ChildGoalsScreenMobileWeb::refreshGoals()
         delete item->layout();
         delete item;
     }
+    if (goals_->isEmpty()) {
+        // Nothing to save up for yet: the page says so, and who can change that.
+        goalsGrid_->addWidget(noGoalsYet());
+        return;
+    }
     auto* grid = new QWidget;
     auto* layout = new QGridLayout(grid);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -446,6 +445,29 @@ void ChildGoalsScreenMobileWeb::refreshGoals()
     }
     goalsGrid_->addWidget(grid);
     goalsGrid_->addStretch(1);
+}
+
+QWidget* ChildGoalsScreenMobileWeb::noGoalsYet()
+{
+    auto* empty = new QWidget;
+    empty->setObjectName(QStringLiteral("no_goals_yet"));
+    auto* column = new QVBoxLayout(empty);
+    column->setSpacing(12);
+    column->addStretch(1);
+    auto* picture = new PlainLabel;
+    picture->setPixmap(ImageU::pixmap(goalsEmptyPicture, ImageOptions { .width = goalsEmptyPictureWidth }));
+    column->addWidget(picture, 0, Qt::AlignCenter);
+    auto* title = new PlainLabel(goalsText("page_goal", "no_goals_yet"));
+    title->setAlignment(Qt::AlignCenter);
+    KitTextStyle::boldFace(18, KitPalette::color(KitPalette::darkText)).applyTo(title);
+    column->addWidget(title);
+    auto* how = new PlainLabel(goalsText("page_goal", "no_goals_yet_child"));
+    how->setAlignment(Qt::AlignCenter);
+    how->setWordWrap(true);
+    KitTextStyle::regular(16, KitPalette::color(KitPalette::darkText)).applyTo(how);
+    column->addWidget(how);
+    column->addStretch(2);
+    return empty;
 }
 
 void ChildGoalsScreenMobileWeb::preview(const Goal& goal)

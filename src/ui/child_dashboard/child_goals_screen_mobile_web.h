@@ -22,6 +22,8 @@ class QVBoxLayout;
 
 namespace zentavo {
 
+class ScreenFrame;
+
 struct ChildGoalsServices;
 class MaterialTabsNew;
 template <class T> class HighlightGridView;
@@ -70,6 +72,8 @@ private:
     QWidget* goalsPage();
     QWidget* unlockedPage();
     void refreshGoals();
+    // The goals tab without a goal for the child.
+    QWidget* noGoalsYet();
     void refreshUnlocked();
     void preview(const Goal& goal);
 
@@ -83,7 +87,7 @@ private:
     std::optional<UnlockedGoalStatus> filter_;
     std::optional<ActivityReward> balance_;
     int tab_ = 0;
-    QStackedLayout* pages_ = nullptr;
+    ScreenFrame* frame_ = nullptr;
     QWidget* content_ = nullptr;
     MaterialTabsNew* tabs_ = nullptr;
     // The two tabs' pages live as long as the screen: the tab bar only lends them a place, so

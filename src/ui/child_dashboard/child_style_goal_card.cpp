@@ -73,7 +73,8 @@ ChildStyleGoalCard::ChildStyleGoalCard(
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(goalCardPadding, goalCardPadding, goalCardPadding, goalCardPadding);
     column->setSpacing(8);
-    auto* picture = new ActivityImageWidgetNew({ .image = goal_.fields().img, .borderRadius = 12 });
+    auto* picture = new ActivityImageWidgetNew(
+        { .image = goal_.fields().img, .art = PlaceholderArt::Kind::goal, .borderRadius = 12 });
     column->addWidget(picture, 1);
     column->addWidget(new MarkdownOneLine({ .text = goal_.displayName(),
         .style = KitTextStyle::boldFace(14, KitPalette::color(KitPalette::darkText)),

@@ -75,7 +75,10 @@ ChildStyleUnlockedGoalCard::ChildStyleUnlockedGoalCard(UnlockedGoal goal, QWidge
     column->setContentsMargins(
         unlockedCardPadding, unlockedCardPadding, unlockedCardPadding, unlockedCardPadding);
     column->setSpacing(6);
-    column->addWidget(new ActivityImageWidgetNew({ .image = goal_.fields().img, .borderRadius = 12 }), 1);
+    column->addWidget(
+        new ActivityImageWidgetNew(
+            { .image = goal_.fields().img, .art = PlaceholderArt::Kind::goal, .borderRadius = 12 }),
+        1);
     column->addWidget(new MarkdownOneLine({ .text = goal_.fields().name,
         .style = KitTextStyle::boldFace(14, KitPalette::color(KitPalette::darkText)),
         .markdown = false }));

@@ -15,6 +15,7 @@
 #include "widgets/buttons/ink_well_t.h"
 #include "widgets/buttons/zt_icon_button.h"
 #include "widgets/dialogs/dialog_metrics.h"
+#include "widgets/layout/divider.h"
 #include "widgets/layout/material_tabs_new.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/widget_extension.h"
@@ -59,11 +60,7 @@ MobileChildStyleActivities::MobileChildStyleActivities(
             .tooltip = LocKey(QStringLiteral("global"), QStringLiteral("close")).text(),
             .id = QStringLiteral("child_style_activities_close") }));
     column->addLayout(head);
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(
-        QStringLiteral("color: %1;").arg(KitPalette::color(KitPalette::lightBorder).name()));
-    column->addWidget(divider);
+    column->addWidget(new Divider({ .colour = KitPalette::lightBorder, .margin = 1 }));
     if (!services_.pages.childTransactions) {
         column->addWidget(makeList(), 1);
         return;

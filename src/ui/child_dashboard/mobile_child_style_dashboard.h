@@ -54,6 +54,7 @@ public:
     static QList<Activity> sortedForChild(const QList<Activity>& activities, const QString& avatarId);
 
     bool isWaiting() const;
+    const ChildDashboardServices& services() const { return services_; }
     View view() const { return view_; }
     const std::optional<ActivityStatusEnum>& filter() const { return filter_; }
     // Today's activities of the child, in card order, and those the grid shows.

@@ -27,6 +27,7 @@
 #include "widgets/layout/lazy_indexed_stack.h"
 #include "widgets/layout/rounded_box.h"
 #include "widgets/layout/scaffold_fixed.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/navigation/screen_openers.h"
@@ -35,11 +36,9 @@
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
 #include "widgets/waiting/offline_widget.h"
-#include "widgets/waiting/spinner_widget.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStackedLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -53,7 +52,6 @@ namespace {
 constexpr int detailsBodyWidth = 1240;
 constexpr int detailsTopBarHeight = 80;
 constexpr int detailsAvatarSize = 44;
-constexpr int detailsSpinnerSize = 50;
 constexpr int detailsTabHeight = 40;
 constexpr int detailsTabGap = 8;
 constexpr int detailsIconSize = 24;
@@ -138,13 +136,8 @@ AvatarDetailsTabs::AvatarDetailsTabs(
     , variant_(variant)
 {
     setObjectName(QStringLiteral("AvatarDetailsTabs"));
-    pages_ = new QStackedLayout(this);
-    auto* spinner = new QWidget;
-    spinner->setObjectName(QStringLiteral("avatar_details_loading"));
-    auto* centre = new QVBoxLayout(spinner);
-    centre->addWidget(
-        new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), detailsSpinnerSize), 0, Qt::AlignCenter);
-    pages_->addWidget(spinner);
+    frame_ = ScreenFrame::filling(this);
+    frame_->loadingPage()->setObjectName(QStringLiteral("avatar_details_loading"));
     ruleActions_ = std::make_unique<ParentHomeCardModel>(ParentHomeCardModel::Services { .hub = s_.hub,
                                                              .time = s_.time,
                                                              .modeRules = s_.modeRules,
@@ -244,24 +237,24 @@ QList<ModeRule> AvatarDetailsTabs::matchedModeRules() const
 
 bool AvatarDetailsTabs::showsContent() const
 {
-    return content_ && pages_->currentWidget() == content_;
+    return content_ && frame_->current() == content_;
 }
 
 void AvatarDetailsTabs::build()
 {
     const bool ready = initialised() && child_ && child_->isSome();
     if (!ready) {
-        pages_->setCurrentIndex(0);
+        frame_->showLoading();
         return;
     }
     if (!content_) {
         content_ = content();
-        pages_->addWidget(content_);
+        frame_->addContent(content_);
     }
     name_->setText(child_->value().name());
     refreshTabBar();
     refreshFloatingButton();
-    pages_->setCurrentWidget(content_);
+    frame_->showContent(content_);
 }
 
 QWidget* AvatarDetailsTabs::content()

@@ -13,10 +13,11 @@
 #include <optional>
 
 class QLabel;
-class QStackedLayout;
 class QVBoxLayout;
 
 namespace zentavo {
+
+class ScreenFrame;
 
 class FloatingMultiActionsButton;
 class ParentHomeCardModel;
@@ -91,7 +92,7 @@ private:
     std::optional<Option<Avatar>> child_;
     QList<ModeRule> rules_;
     bool closing_ = false;
-    QStackedLayout* pages_ = nullptr;
+    ScreenFrame* frame_ = nullptr;
     QVBoxLayout* bodyColumn_ = nullptr;
     QWidget* content_ = nullptr;
     QLabel* name_ = nullptr;

@@ -27,25 +27,23 @@
 #include "widgets/images/activity_image_widget_new.h"
 #include "widgets/images/image_u.h"
 #include "widgets/layout/rounded_box.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/table/advanced_table_widget.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
-#include "widgets/waiting/spinner_widget.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace zentavo {
 
 namespace {
 
-constexpr int summarySpinnerSize = 50;
 constexpr int summaryCreatePanelWidth = 379;
 constexpr int summaryGap = 16;
 constexpr int summaryPillGap = 8;
@@ -105,12 +103,7 @@ MobileParentSelectedUserDashboard::MobileParentSelectedUserDashboard(
     , options_(options)
 {
     setObjectName(QStringLiteral("MobileParentSelectedUserDashboard"));
-    pages_ = new QStackedLayout(this);
-    auto* loading = new QWidget;
-    auto* centre = new QVBoxLayout(loading);
-    centre->addWidget(
-        new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), summarySpinnerSize), 0, Qt::AlignCenter);
-    pages_->addWidget(loading);
+    frame_ = ScreenFrame::filling(this);
 }
 
 MobileParentSelectedUserDashboard::~MobileParentSelectedUserDashboard()
@@ -175,12 +168,12 @@ MobileParentSelectedUserDashboard::Counts MobileParentSelectedUserDashboard::cou
 void MobileParentSelectedUserDashboard::build()
 {
     if (!initialised()) {
-        pages_->setCurrentIndex(0);
+        frame_->showLoading();
         return;
     }
     if (!content_) {
         content_ = desktopView();
-        pages_->addWidget(content_);
+        frame_->addContent(content_);
     }
     refreshCounts();
     if (showsMap_ != s_.hub.isLocationTrackingEnabled()) {
@@ -189,7 +182,7 @@ void MobileParentSelectedUserDashboard::build()
         old->parentWidget()->layout()->replaceWidget(old, side_);
         delete old;
     }
-    pages_->setCurrentWidget(content_);
+    frame_->showContent(content_);
 }
 
 QWidget* MobileParentSelectedUserDashboard::desktopView()

@@ -14,9 +14,9 @@
 #include <memory>
 #include <optional>
 
-class QStackedLayout;
-
 namespace zentavo {
+
+class ScreenFrame;
 
 class AdvancedTableCore;
 struct ChildDetailsServices;
@@ -91,7 +91,7 @@ private:
     Options options_;
     QList<Avatar> avatars_;
     std::optional<ActivitiesAgenda> agenda_;
-    QStackedLayout* pages_ = nullptr;
+    ScreenFrame* frame_ = nullptr;
     QWidget* content_ = nullptr;
     QWidget* pills_ = nullptr;
     AdvancedTableWidget<Activity>* table_ = nullptr;

@@ -16,6 +16,7 @@
 #include "widgets/buttons/ink_well_t.h"
 #include "widgets/images/avatar_image_widget_new.h"
 #include "widgets/images/image_u.h"
+#include "widgets/layout/divider.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_icons.h"
@@ -110,11 +111,7 @@ DailySummaryPreview::DailySummaryPreview(
     connect(this, &DailySummaryPreview::closeRequested, this, [this] { BlurredPopup::close(this); });
     head->addWidget(close);
     column->addLayout(head);
-    auto* divider = new QFrame(this);
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(
-        QStringLiteral("background:%1;").arg(KitPalette::color(KitPalette::border).name()));
-    column->addWidget(divider);
+    column->addWidget(new Divider(this));
 
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -123,8 +120,10 @@ DailySummaryPreview::DailySummaryPreview(
     scroll->viewport()->setAutoFillBackground(false);
     auto* body = new QWidget(scroll);
     body->setObjectName(QStringLiteral("preview_body"));
-    body->setAttribute(Qt::WA_StyledBackground);
-    body->setStyleSheet(QStringLiteral("#preview_body{background:white;}"));
+    QPalette bodyGround = body->palette();
+    bodyGround.setColor(QPalette::Window, KitPalette::color(KitPalette::white));
+    body->setPalette(bodyGround);
+    body->setAutoFillBackground(true);
     auto* bodyColumn = new QVBoxLayout(body);
     bodyColumn->setContentsMargins(0, 12, 0, 0);
     bodyColumn->setSpacing(16);

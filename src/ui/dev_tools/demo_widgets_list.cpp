@@ -16,6 +16,7 @@
 #include "widgets/fields/time_field.h"
 #include "widgets/images/avatar_image_widget_new.h"
 #include "widgets/layout/collapse_widget.h"
+#include "widgets/layout/divider.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/text/markdown_text.h"
 #include "widgets/text/plain_label.h"
@@ -40,16 +41,6 @@ const QString demoFieldName = QStringLiteral("Field name");
 const QString demoTooltip = QStringLiteral("Tooltip");
 constexpr int demoFieldWidth = 200;
 constexpr int demoFieldGap = 10;
-
-QFrame* demoDivider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    line->setStyleSheet(
-        QStringLiteral("background:%1;border:none;").arg(KitPalette::color(KitPalette::border).name()));
-    return line;
-}
 
 QWidget* demoRow(const QList<QWidget*>& items, int gap, QWidget* parent, Qt::Alignment align = Qt::AlignTop)
 {
@@ -124,7 +115,7 @@ DemoWidgetsList::DemoWidgetsList(const DemoWidgetsServices& services, QWidget* p
     title->setTextInteractionFlags(Qt::TextSelectableByMouse);
     KitTextStyle::regular(14, KitPalette::color(KitPalette::darkText)).applyTo(title);
     column->addWidget(title);
-    column->addWidget(demoDivider(card));
+    column->addWidget(new Divider(card));
 
     auto* scroll = new QScrollArea(card);
     scroll->setObjectName(QStringLiteral("tid_demo_list"));
@@ -273,7 +264,7 @@ QWidget* DemoWidgetsList::drawItem(const QString& description, QWidget* sample, 
     sample->setParent(item);
     row->addWidget(sample, 8);
     column->addLayout(row);
-    column->addWidget(demoDivider(item));
+    column->addWidget(new Divider(item));
     return item;
 }
 

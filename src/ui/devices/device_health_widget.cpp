@@ -25,6 +25,7 @@
 #include "widgets/fields/input_dropdown_field.h"
 #include "widgets/fields/time_field.h"
 #include "widgets/images/image_u.h"
+#include "widgets/layout/divider.h"
 #include "widgets/navigation/desktop_router.h"
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
@@ -119,14 +120,6 @@ QString healthUsageImage(DeviceUsageType type)
 bool healthFlag(const std::optional<bool>& value)
 {
     return value.value_or(false);
-}
-
-QFrame* healthDivider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color: %1;").arg(KitPalette::color(KitPalette::border).name()));
-    return line;
 }
 
 void healthReport(const Outcome<void>& outcome)
@@ -581,7 +574,7 @@ QWidget* DeviceHealthWidget::settings(const Device& device)
                 rows->addWidget(permissionStatusWidget(
                     PermissionEnum::IOS_BIOMETRIC, has(&MobileData::Fields::iosBiometricOn)));
         }
-        rows->addWidget(healthDivider(section));
+        rows->addWidget(new Divider({ .margin = 1 }, section));
         column->addWidget(section);
     }
 
@@ -675,7 +668,7 @@ QWidget* DeviceHealthWidget::settings(const Device& device)
                 rows->addWidget(band);
             }
         }
-        rows->addWidget(healthDivider(section));
+        rows->addWidget(new Divider({ .margin = 1 }, section));
         column->addWidget(section);
     }
 
@@ -685,7 +678,7 @@ QWidget* DeviceHealthWidget::settings(const Device& device)
         if (device.isMobile() && blockingOn) {
             if (!parentOnly)
                 column->addWidget(orvaneStatusWidget(device));
-            column->addWidget(healthDivider(card));
+            column->addWidget(new Divider({ .margin = 1 }, card));
         } else if ((device.isMacOS() || device.isWindows()) && !parentOnly) {
             column->addWidget(orvaneStatusWidget(device));
         }

@@ -5,6 +5,7 @@
 #include "ui/devices/general_heartbeat_chart.h"
 #include "ui/devices/zentavo_box_heartbeat_chart.h"
 #include "widgets/buttons/zt_icon_button.h"
+#include "widgets/dialogs/dialog_metrics.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/text/elided_label.h"
 #include "widgets/theme/kit_palette.h"
@@ -15,6 +16,11 @@
 #include <QVBoxLayout>
 
 namespace zentavo {
+
+namespace {
+constexpr int chartMinimumWidth = 360;
+constexpr int chartMinimumHeight = 420;
+} // namespace
 
 DeviceHeartbeatMetricsDialog::DeviceHeartbeatMetricsDialog(
     const DevicesServices& services, const Device& device, QWidget* parent)
@@ -50,7 +56,14 @@ DeviceHeartbeatMetricsDialog::DeviceHeartbeatMetricsDialog(
     else
         chart_ = new GeneralHeartbeatChart(services, device.id(), this);
     column->addWidget(chart_, 1);
-    setMinimumSize(720, 420);
+    // Inside the sheet's body, which is at most a dialog's width: wider, its right side with the
+    // range and the close button would be cut off.
+    setMinimumSize(chartMinimumWidth, chartMinimumHeight);
+}
+
+QSize DeviceHeartbeatMetricsDialog::sizeHint() const
+{
+    return QSize(DialogMetrics::maxDialogWidth, chartMinimumHeight);
 }
 
 QString DeviceHeartbeatMetricsDialog::title() const

@@ -20,6 +20,8 @@ public:
 
     HeartbeatChart* chart() const { return chart_; }
     QString title() const;
+    // As wide as a dialog may be.
+    QSize sizeHint() const override;
 
 private:
     Device device_;

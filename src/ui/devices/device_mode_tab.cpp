@@ -13,6 +13,8 @@
 #include "ui/devices/devices_services.h"
 #include "widgets/fields/switch_field.h"
 #include "widgets/images/mode_image_widget.h"
+#include "widgets/layout/divider.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/state/testable_wrapper.h"
 #include "widgets/text/elided_label.h"
@@ -29,7 +31,6 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -104,13 +105,8 @@ DeviceModeTab::DeviceModeTab(const DevicesServices& services, QString deviceId, 
     setObjectName(QStringLiteral("DeviceModeTab"));
     // The popup gives its tabs the room of a phone screen at least; the lists scroll within.
     setMinimumHeight(minimumTabHeight);
-    stack_ = new QStackedLayout(this);
-    auto* spinnerBox = new QWidget(this);
-    auto* centre = new QVBoxLayout(spinnerBox);
-    auto* spinner = new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), 50, spinnerBox);
-    spinner->setObjectName(QStringLiteral("spinner"));
-    centre->addWidget(spinner, 0, Qt::AlignCenter);
-    stack_->addWidget(spinnerBox);
+    frame_ = ScreenFrame::filling(this);
+    frame_->spinner()->setObjectName(QStringLiteral("spinner"));
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -120,7 +116,7 @@ DeviceModeTab::DeviceModeTab(const DevicesServices& services, QString deviceId, 
     column_->setContentsMargins(16, 16, 16, 16);
     column_->setSpacing(8);
     scroll->setWidget(content_);
-    stack_->addWidget(scroll);
+    frame_->addContent(scroll);
 }
 
 DeviceModeTab::~DeviceModeTab()
@@ -198,10 +194,10 @@ bool DeviceModeTab::isBlockedElsewhere(const QString& modeId) const
 void DeviceModeTab::build()
 {
     if (isLoading()) {
-        stack_->setCurrentIndex(0);
+        frame_->showLoading();
         return;
     }
-    stack_->setCurrentIndex(1);
+    frame_->showContent();
     Shown now { .modes = *modes_,
         .modeIds = {},
         .rules = restricted_,
@@ -352,10 +348,7 @@ QWidget* DeviceModeTab::drawMode(const Profile& mode)
     });
     body->addWidget(more, 0, Qt::AlignLeft);
 
-    auto* divider = new QFrame(card);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(KitPalette::color(KitPalette::border).name()));
-    body->addWidget(divider);
+    body->addWidget(new Divider({ .margin = 1 }, card));
 
     // Locked while the mode is switched off for the family, or while another rule blocks it here.
     const bool elsewhere = isBlockedElsewhere(mode.id());

@@ -10,10 +10,11 @@
 #include <QList>
 #include <optional>
 
-class QStackedLayout;
 class QVBoxLayout;
 
 namespace zentavo {
+
+class ScreenFrame;
 
 struct DevicesServices;
 
@@ -72,7 +73,7 @@ private:
     QList<ModeRule> restricted_;
     std::optional<Device> device_;
     std::optional<QString> expanded_;
-    QStackedLayout* stack_ = nullptr;
+    ScreenFrame* frame_ = nullptr;
     QWidget* content_ = nullptr;
     QVBoxLayout* column_ = nullptr;
     ValueStreamController<QList<Profile>>::Handle modesListener_;

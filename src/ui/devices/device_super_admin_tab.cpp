@@ -24,6 +24,8 @@
 #include "widgets/fields/input_dropdown_field.h"
 #include "widgets/fields/input_field.h"
 #include "widgets/fields/switch_text_field.h"
+#include "widgets/layout/divider.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/state/testable_wrapper.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/safe_link.h"
@@ -38,7 +40,6 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -68,14 +69,6 @@ PlainLabel* adminTitle(const QString& words, QWidget* parent)
     return label;
 }
 
-QFrame* adminDivider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color: %1;").arg(KitPalette::color(KitPalette::border).name()));
-    return line;
-}
-
 void adminReport(const Outcome<void>& outcome)
 {
     if (!outcome.ok())
@@ -92,13 +85,8 @@ DeviceSuperAdminTab::DeviceSuperAdminTab(const DevicesServices& services, QStrin
     setObjectName(QStringLiteral("DeviceSuperAdminTab"));
     // The popup gives its tabs the room of a phone screen at least; the lists scroll within.
     setMinimumHeight(minimumTabHeight);
-    stack_ = new QStackedLayout(this);
-    auto* spinnerBox = new QWidget(this);
-    auto* centre = new QVBoxLayout(spinnerBox);
-    auto* spinner = new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), 50, spinnerBox);
-    spinner->setObjectName(QStringLiteral("spinner"));
-    centre->addWidget(spinner, 0, Qt::AlignCenter);
-    stack_->addWidget(spinnerBox);
+    frame_ = ScreenFrame::filling(this);
+    frame_->spinner()->setObjectName(QStringLiteral("spinner"));
 
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -229,7 +217,7 @@ DeviceSuperAdminTab::DeviceSuperAdminTab(const DevicesServices& services, QStrin
     column->addWidget(ignore_);
     column->addStretch(1);
     scroll->setWidget(content);
-    stack_->addWidget(scroll);
+    frame_->addContent(scroll);
 }
 
 DeviceSuperAdminTab::~DeviceSuperAdminTab()
@@ -353,10 +341,10 @@ QString DeviceSuperAdminTab::fullAccountWebUrl() const
 void DeviceSuperAdminTab::build()
 {
     if (!initialised() || !device_) {
-        stack_->setCurrentIndex(0);
+        frame_->showLoading();
         return;
     }
-    stack_->setCurrentIndex(1);
+    frame_->showContent();
     const Device& device = *device_;
     accountId_->setText(accountIdText());
     const bool console = !BuildEnvironment::cloudConsoleBaseUrl().isEmpty();
@@ -415,12 +403,12 @@ void DeviceSuperAdminTab::buildLogging()
     for (const auto& [key, value] : logging)
         keys.append(key);
     std::sort(keys.begin(), keys.end());
-    loggingRows_->addWidget(adminDivider(logging_));
+    loggingRows_->addWidget(new Divider({ .margin = 1 }, logging_));
     const QDateTime now = s_.time.dateTimeNow();
     for (int i = 0; i < keys.size(); ++i) {
         const QString& key = keys.at(i);
         if (i > 0)
-            loggingRows_->addWidget(adminDivider(logging_));
+            loggingRows_->addWidget(new Divider({ .margin = 1 }, logging_));
         const DocumentValue entry = logging.value(key);
         const DocumentMap fields = entry.isMap() ? entry.toMap() : DocumentMap {};
         const std::optional<Timestamp> end = ParsingUtils::parseDate(entry);
@@ -466,7 +454,7 @@ void DeviceSuperAdminTab::buildLogging()
         layout->addWidget(length, 4);
         loggingRows_->addWidget(row);
     }
-    loggingRows_->addWidget(adminDivider(logging_));
+    loggingRows_->addWidget(new Divider({ .margin = 1 }, logging_));
 }
 
 void DeviceSuperAdminTab::onChangedSelectedTime(qint64 seconds, const QString& key)

@@ -9,10 +9,11 @@
 #include <optional>
 
 class QLabel;
-class QStackedLayout;
 class QVBoxLayout;
 
 namespace zentavo {
+
+class ScreenFrame;
 
 class InputField;
 class ProgressButton;
@@ -73,7 +74,7 @@ private:
     std::optional<Account> account_;
     NotificationTtlType ttl_ = NotificationTtlType::ONE_MINUTE;
     bool sending_ = false;
-    QStackedLayout* stack_ = nullptr;
+    ScreenFrame* frame_ = nullptr;
     QLabel* accountId_ = nullptr;
     QLabel* deviceIdLabel_ = nullptr;
     QList<ZtIconButton*> consoleLinks_;

@@ -12,6 +12,7 @@
 #include "widgets/fields/input_dropdown_field.h"
 #include "widgets/fields/switch_field.h"
 #include "widgets/images/avatar_image_widget_new.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/state/testable_wrapper.h"
 #include "widgets/text/elided_label.h"
 #include "widgets/text/plain_label.h"
@@ -26,7 +27,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollArea>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace zentavo {
@@ -75,13 +75,8 @@ DeviceUserTab::DeviceUserTab(const DevicesServices& services, QString deviceId, 
     setObjectName(QStringLiteral("DeviceUserTab"));
     // The popup gives its tabs the room of a phone screen at least; the lists scroll within.
     setMinimumHeight(minimumTabHeight);
-    stack_ = new QStackedLayout(this);
-    auto* spinnerBox = new QWidget(this);
-    auto* centre = new QVBoxLayout(spinnerBox);
-    auto* spinner = new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), 50, spinnerBox);
-    spinner->setObjectName(QStringLiteral("spinner"));
-    centre->addWidget(spinner, 0, Qt::AlignCenter);
-    stack_->addWidget(spinnerBox);
+    frame_ = ScreenFrame::filling(this);
+    frame_->spinner()->setObjectName(QStringLiteral("spinner"));
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -91,7 +86,7 @@ DeviceUserTab::DeviceUserTab(const DevicesServices& services, QString deviceId, 
     column_->setContentsMargins(16, 16, 16, 16);
     column_->setSpacing(12);
     scroll->setWidget(content_);
-    stack_->addWidget(scroll);
+    frame_->addContent(scroll);
 }
 
 DeviceUserTab::~DeviceUserTab()
@@ -136,10 +131,10 @@ QCoro::Task<void> DeviceUserTab::postInit()
 void DeviceUserTab::build()
 {
     if (isLoading()) {
-        stack_->setCurrentIndex(0);
+        frame_->showLoading();
         return;
     }
-    stack_->setCurrentIndex(1);
+    frame_->showContent();
     Shown now { .avatars = *avatars_, .barred = device_->fields().usersBlackList, .picked = picked_ };
     if (shown_ && *shown_ == now)
         return;

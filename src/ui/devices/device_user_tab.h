@@ -10,9 +10,10 @@
 #include <optional>
 
 class QVBoxLayout;
-class QStackedLayout;
 
 namespace zentavo {
+
+class ScreenFrame;
 
 struct DevicesServices;
 
@@ -58,7 +59,7 @@ private:
     std::optional<QList<Avatar>> avatars_;
     std::optional<Device> device_;
     std::optional<RegisteredAvatarsGroup> picked_;
-    QStackedLayout* stack_ = nullptr;
+    ScreenFrame* frame_ = nullptr;
     QWidget* content_ = nullptr;
     QVBoxLayout* column_ = nullptr;
     ValueStreamController<QList<Avatar>>::Handle avatarsListener_;

@@ -12,13 +12,13 @@
 #include "ui/devices/heartbeat_chart_plot.h"
 #include "ui/devices/heartbeat_slots.h"
 #include "widgets/fields/input_dropdown_field.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/waiting/spinner_widget.h"
 
 #include <QHBoxLayout>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -104,13 +104,8 @@ HeartbeatChart::HeartbeatChart(
     , deviceId_(std::move(deviceId))
     , selection_(chartText(QStringLiteral("default_selection_text")))
 {
-    stack_ = new QStackedLayout(this);
-    auto* spinnerBox = new QWidget(this);
-    auto* centre = new QVBoxLayout(spinnerBox);
-    auto* spinner = new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), 50, spinnerBox);
-    spinner->setObjectName(QStringLiteral("spinner"));
-    centre->addWidget(spinner, 0, Qt::AlignCenter);
-    stack_->addWidget(spinnerBox);
+    frame_ = ScreenFrame::filling(this);
+    frame_->spinner()->setObjectName(QStringLiteral("spinner"));
 
     auto* shown = new QWidget(this);
     auto* column = new QVBoxLayout(shown);
@@ -153,7 +148,7 @@ HeartbeatChart::HeartbeatChart(
     KitTextStyle::boldFace(14, KitPalette::color(KitPalette::darkText)).applyTo(selectionLabel_);
     column->addWidget(selectionLabel_);
     column->addStretch(1);
-    stack_->addWidget(shown);
+    frame_->addContent(shown);
 
     HubStreams& streams = s_.hub.streams();
     accountListener_ = streams.selectedAccount.listen(
@@ -263,7 +258,10 @@ void HeartbeatChart::touched(int index)
 
 void HeartbeatChart::render()
 {
-    stack_->setCurrentIndex(isLoading() ? 0 : 1);
+    if (isLoading())
+        frame_->showLoading();
+    else
+        frame_->showContent();
     rangeField_->setValue(range_);
     selectionLabel_->setText(selection_);
 }

@@ -13,9 +13,10 @@
 #include <optional>
 
 class QLabel;
-class QStackedLayout;
 
 namespace zentavo {
+
+class ScreenFrame;
 
 class HeartbeatChartPlot;
 template <class T> class InputDropdownField;
@@ -73,7 +74,7 @@ private:
     QList<Avatar> avatars_;
     ValueStreamController<Account>::Handle accountListener_;
     ValueStreamController<QList<Avatar>>::Handle avatarsListener_;
-    QStackedLayout* stack_ = nullptr;
+    ScreenFrame* frame_ = nullptr;
     HeartbeatChartPlot* plot_ = nullptr;
     InputDropdownField<Range>* rangeField_ = nullptr;
     QLabel* selectionLabel_ = nullptr;

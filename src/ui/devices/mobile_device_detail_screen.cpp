@@ -35,6 +35,7 @@
 #include "widgets/fields/input_field.h"
 #include "widgets/fields/switch_text_field.h"
 #include "widgets/images/os_image_label.h"
+#include "widgets/layout/divider.h"
 #include "widgets/layout/material_tabs_new.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/sessions/device_status_icon.h"
@@ -82,14 +83,6 @@ QWidget* popupGap(int height, QWidget* parent)
     auto* space = new QWidget(parent);
     space->setFixedHeight(height);
     return space;
-}
-
-QFrame* popupDivider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color:%1;").arg(KitPalette::color(KitPalette::border).name()));
-    return line;
 }
 
 // A caption above its value, the value carrying the test id.
@@ -434,7 +427,7 @@ QWidget* MobileDeviceDetailScreen::generalTab()
     infoHost_ = info;
     cardColumn->addWidget(info);
     if (!device.isZentavoBox()) {
-        cardColumn->addWidget(popupDivider(card));
+        cardColumn->addWidget(new Divider({ .margin = 1 }, card));
         cardColumn->addWidget(new DeviceTimeWidget(DeviceTimeWidget::ViewType::ADVANCED,
             DeviceTimeModel::Services { .hub = s_.hub,
                 .holder = s_.holder,
@@ -598,7 +591,7 @@ QWidget* MobileDeviceDetailScreen::sharedRows(const Device& device, QWidget* par
         column->addWidget(row);
     };
     const auto sharedSwitch = [&](bool on, std::function<void(bool)> onChanged) {
-        column->addWidget(popupDivider(box));
+        column->addWidget(new Divider({ .margin = 1 }, box));
         auto* toggle = new SwitchTextField(
             SwitchTextField::Params {
                 .value = on,

@@ -6,6 +6,7 @@
 #include "ui/economy/exchange_rule.h"
 #include "widgets/buttons/zt_icon_button.h"
 #include "widgets/fields/input_field.h"
+#include "widgets/layout/divider.h"
 #include "widgets/layout/rounded_box.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
@@ -112,10 +113,7 @@ AmountBlock::AmountBlock(Kind kind, double lower, bool minusOffAtZero, QWidget* 
     steps->addWidget(
         stepButton(MaterialGlyph::add, names.plus, [this] { setText(ExchangeRule::figure(amount() + 1)); }));
     column->addLayout(steps);
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(KitPalette::color(KitPalette::border).name()));
-    column->addWidget(divider);
+    column->addWidget(new Divider({ .margin = 1 }));
 
     auto* bottom = new QHBoxLayout;
     preview_ = new QWidget;

@@ -13,6 +13,7 @@
 #include "ui/economy/transaction_type_chips.h"
 #include "ui/economy/transactions_services.h"
 #include "widgets/buttons/zt_icon_button.h"
+#include "widgets/layout/divider.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/table/advanced_table_widget.h"
 #include "widgets/text/plain_label.h"
@@ -93,10 +94,7 @@ MobileChildStyleTransactions::MobileChildStyleTransactions(
     close->setObjectName(QStringLiteral("transactions_history_close"));
     head->addWidget(close);
     column->addLayout(head);
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color:%1;").arg(KitPalette::color(KitPalette::border).name()));
-    column->addWidget(divider);
+    column->addWidget(new Divider({ .margin = 1 }, this));
 }
 
 MobileChildStyleTransactions::~MobileChildStyleTransactions()

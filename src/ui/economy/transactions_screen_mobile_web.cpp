@@ -145,8 +145,10 @@ void TransactionsScreenMobileWeb::showTabs()
     spinner_ = nullptr;
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("transactions_panel"));
-    panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(QStringLiteral("#transactions_panel{background:white;}"));
+    QPalette panelGround = panel->palette();
+    panelGround.setColor(QPalette::Window, KitPalette::color(KitPalette::white));
+    panel->setPalette(panelGround);
+    panel->setAutoFillBackground(true);
     auto* inner = new QVBoxLayout(panel);
     inner->setContentsMargins(16, 8, 16, 16);
     const auto actions = [this](QWidget* parent) { return headerActions(parent); };

@@ -10,6 +10,7 @@
 #include "widgets/layout/get_started_background_wrapper.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/text/plain_label.h"
+#include "widgets/theme/kit_palette.h"
 #include "widgets/theme/theme.h"
 #include "widgets/waiting/spinner_widget.h"
 
@@ -37,7 +38,9 @@ QLabel* confirmationText(Theme::TextRole role, const QString& id)
     label->setFont(baseTheme().font(role));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: white;"));
+    QPalette labelInk = label->palette();
+    labelInk.setColor(QPalette::WindowText, KitPalette::color(KitPalette::white));
+    label->setPalette(labelInk);
     return label;
 }
 

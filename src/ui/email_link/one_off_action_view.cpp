@@ -7,6 +7,7 @@
 #include "widgets/images/image_u.h"
 #include "widgets/layout/get_started_background_wrapper.h"
 #include "widgets/text/plain_label.h"
+#include "widgets/theme/kit_palette.h"
 #include "widgets/theme/theme.h"
 #include "widgets/waiting/spinner_widget.h"
 
@@ -73,7 +74,9 @@ OneOffActionView::OneOffActionView(
     text_->setFont(baseTheme().font(Theme::TextRole::titleLarge));
     text_->setAlignment(Qt::AlignCenter);
     text_->setWordWrap(true);
-    text_->setStyleSheet(QStringLiteral("color: white;"));
+    QPalette textInk = text_->palette();
+    textInk.setColor(QPalette::WindowText, KitPalette::color(KitPalette::white));
+    text_->setPalette(textInk);
     column->addWidget(text_);
     column->addStretch(1);
     auto* layout = new QVBoxLayout(this);

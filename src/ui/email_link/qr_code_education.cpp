@@ -39,7 +39,9 @@ QRCodeEducation::QRCodeEducation(QWidget* parent)
     title->setFont(baseTheme().font(Theme::TextRole::headlineMedium));
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true);
-    title->setStyleSheet(QStringLiteral("color: white;"));
+    QPalette titleInk = title->palette();
+    titleInk.setColor(QPalette::WindowText, KitPalette::color(KitPalette::white));
+    title->setPalette(titleInk);
     column->addWidget(title);
     auto* help = new MarkdownText(MarkdownText::Params {
         .text = _loc("gif_link"),

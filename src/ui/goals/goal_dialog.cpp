@@ -30,6 +30,7 @@
 #include "widgets/fields/multi_dropdown_field.h"
 #include "widgets/images/activity_image_widget_new.h"
 #include "widgets/images/avatar_image_widget_new.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/widget_extension.h"
@@ -318,6 +319,7 @@ QWidget* GoalDialog::pictureBlock()
     QPointer<GoalDialog> self(this);
     auto* picture = new ActivityImageWidgetNew(ActivityImageWidgetNew::Params {
         .image = goal_.fields().img,
+        .art = PlaceholderArt::Kind::goal,
         .borderRadius = 16,
         .action
         = std::make_pair(MaterialIconFont::icon(MaterialGlyph::edit, KitPalette::color(KitPalette::white)),
@@ -454,10 +456,8 @@ QWidget* GoalDialog::amountBlock()
     stepper->addWidget(plus_);
     stepper->addStretch(1);
     column->addLayout(stepper);
-    auto* note = new QFrame;
+    auto* note = new RoundedBox(KitPalette::withAlpha(KitPalette::brandBlue, 0.1), std::nullopt, 8);
     note->setObjectName(QStringLiteral("goal_amount_note"));
-    note->setStyleSheet(QStringLiteral("#goal_amount_note { background: %1; border-radius: 8px; }")
-                            .arg(KitPalette::withAlpha(KitPalette::brandBlue, 0.1).name(QColor::HexArgb)));
     auto* noteRow = new QHBoxLayout(note);
     noteRow->setContentsMargins(12, 8, 12, 8);
     auto* noteText = new PlainLabel(goalText(goalPage, "goal_amount_description"));

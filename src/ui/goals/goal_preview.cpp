@@ -13,6 +13,8 @@
 #include "widgets/dialogs/dialog_metrics.h"
 #include "widgets/goals/goal_unlock_sequence.h"
 #include "widgets/images/activity_image_widget_new.h"
+#include "widgets/layout/divider.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/media/speeker.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/text/markdown_text.h"
@@ -166,9 +168,8 @@ void GoalPreview::build()
 
 QWidget* GoalPreview::desktopView()
 {
-    auto* frame = new QFrame;
+    auto* frame = new RoundedBox(KitPalette::color(KitPalette::white), std::nullopt, 16);
     frame->setObjectName(QStringLiteral("goal_preview_frame"));
-    frame->setStyleSheet(QStringLiteral("#goal_preview_frame { background: white; border-radius: 16px; }"));
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(20, 12, 20, 20);
     column->setSpacing(12);
@@ -191,10 +192,7 @@ QWidget* GoalPreview::desktopView()
     close->setObjectName(QStringLiteral("activity_preview_close"));
     head->addWidget(close);
     column->addLayout(head);
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(KitPalette::color(KitPalette::border).name()));
-    column->addWidget(divider);
+    column->addWidget(new Divider({ .margin = 1 }));
 
     auto* body = new QWidget;
     auto* bodyColumn = new QVBoxLayout(body);
@@ -202,7 +200,8 @@ QWidget* GoalPreview::desktopView()
     bodyColumn->setSpacing(12);
     auto* top = new QHBoxLayout;
     top->setSpacing(16);
-    auto* picture = new ActivityImageWidgetNew({ .image = goal_.fields().img, .borderRadius = 16 });
+    auto* picture = new ActivityImageWidgetNew(
+        { .image = goal_.fields().img, .art = PlaceholderArt::Kind::goal, .borderRadius = 16 });
     picture->setFixedSize(previewPictureSide, previewPictureSide);
     top->addWidget(picture, 0, Qt::AlignTop);
     auto* side = new QVBoxLayout;
@@ -229,10 +228,8 @@ QWidget* GoalPreview::desktopView()
         description->setObjectName(QStringLiteral("tid_goal_description"));
         bodyColumn->addWidget(description);
     }
-    auto* hold = new QFrame;
+    auto* hold = new RoundedBox(KitPalette::withAlpha(KitPalette::orange, 0.1), std::nullopt, 8);
     hold->setObjectName(QStringLiteral("goal_hold_note"));
-    hold->setStyleSheet(QStringLiteral("#goal_hold_note { background: %1; border-radius: 8px; }")
-                            .arg(KitPalette::withAlpha(KitPalette::orange, 0.1).name(QColor::HexArgb)));
     auto* holdRow = new QHBoxLayout(hold);
     holdRow->setContentsMargins(12, 8, 12, 8);
     holdRow->addWidget(previewLabel(previewText("page_goal", "need_parent_approval")));

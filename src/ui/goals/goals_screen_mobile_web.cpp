@@ -16,6 +16,7 @@
 #include "widgets/images/avatar_image_widget_new.h"
 #include "widgets/images/image_u.h"
 #include "widgets/layout/material_tabs_new.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/layout/ui_extension.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/table/advanced_table_widget.h"
@@ -24,13 +25,11 @@
 #include "widgets/theme/kit_icons.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
-#include "widgets/waiting/spinner_widget.h"
 
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -38,7 +37,6 @@
 namespace zentavo {
 
 namespace {
-constexpr int screenSpinnerSize = 50;
 constexpr int rowPictureSide = 48;
 constexpr int cardPictureSide = 88;
 constexpr int emptyPictureWidth = 200;
@@ -151,17 +149,18 @@ GoalsScreenMobileWeb::GoalsScreenMobileWeb(
     , tab_(initialTab_)
 {
     setObjectName(QStringLiteral("GoalsScreenMobileWeb"));
-    pages_ = new QStackedLayout(this);
-    auto* loading = new QWidget;
-    auto* centre = new QVBoxLayout(loading);
-    centre->addWidget(
-        new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), screenSpinnerSize), 0, Qt::AlignCenter);
-    pages_->addWidget(loading);
+    frame_ = ScreenFrame::filling(this);
 }
 
 GoalsScreenMobileWeb::~GoalsScreenMobileWeb()
 {
     dispose();
+    // The tables build their rows with this screen's lists: they go first, while the lists are
+    // still here, so no row is built from a screen that is half gone.
+    delete goalsPage_.data();
+    delete unlockedPage_.data();
+    goalsTable_ = nullptr;
+    unlockedTable_ = nullptr;
 }
 
 void GoalsScreenMobileWeb::dispose()
@@ -201,7 +200,7 @@ void GoalsScreenMobileWeb::setArguments(std::optional<GoalsScreenArguments> argu
 
 bool GoalsScreenMobileWeb::showsContent() const
 {
-    return content_ && pages_->currentWidget() == content_;
+    return content_ && frame_->current() == content_;
 }
 
 QString GoalsScreenMobileWeb::childName(const QList<Avatar>& children, const QString& avatarId)
@@ -232,14 +231,14 @@ QList<Avatar> GoalsScreenMobileWeb::linkedChildren(const Goal& goal) const
 void GoalsScreenMobileWeb::build()
 {
     if (!initialised() || !children_) {
-        pages_->setCurrentIndex(0);
+        frame_->showLoading();
         return;
     }
     if (!content_) {
         content_ = content();
-        pages_->addWidget(content_);
+        frame_->addContent(content_);
     }
-    pages_->setCurrentWidget(content_);
+    frame_->showContent(content_);
 }
 
 QWidget* GoalsScreenMobileWeb::content()
@@ -382,8 +381,10 @@ QList<QWidget*> GoalsScreenMobileWeb::goalRow(const Goal& goal, QWidget* parent)
     auto* nameRow = new QHBoxLayout(nameCell);
     nameRow->setContentsMargins(0, 0, 0, 0);
     nameRow->setSpacing(4);
-    auto* picture = new ActivityImageWidgetNew(
-        ActivityImageWidgetNew::Params { .image = goal.fields().img, .borderRadius = 12, .noBorder = true });
+    auto* picture = new ActivityImageWidgetNew(ActivityImageWidgetNew::Params { .image = goal.fields().img,
+        .art = PlaceholderArt::Kind::goal,
+        .borderRadius = 12,
+        .noBorder = true });
     picture->setFixedSize(rowPictureSide, rowPictureSide);
     nameRow->addWidget(picture);
     auto* name = new MarkdownText(MarkdownText::Params { .text = goal.displayName(),
@@ -415,8 +416,10 @@ QWidget* GoalsScreenMobileWeb::goalCard(const Goal& goal, QWidget* parent)
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(8);
-    auto* picture = new ActivityImageWidgetNew(
-        ActivityImageWidgetNew::Params { .image = goal.fields().img, .borderRadius = 16, .noBorder = true });
+    auto* picture = new ActivityImageWidgetNew(ActivityImageWidgetNew::Params { .image = goal.fields().img,
+        .art = PlaceholderArt::Kind::goal,
+        .borderRadius = 16,
+        .noBorder = true });
     picture->setFixedSize(cardPictureSide, cardPictureSide);
     row->addWidget(goalsFaded(picture, soldOut), 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
@@ -527,8 +530,10 @@ QList<QWidget*> GoalsScreenMobileWeb::unlockedGoalRow(const UnlockedGoal& goal, 
     auto* nameRow = new QHBoxLayout(nameCell);
     nameRow->setContentsMargins(0, 0, 0, 0);
     nameRow->setSpacing(4);
-    auto* picture = new ActivityImageWidgetNew(
-        ActivityImageWidgetNew::Params { .image = goal.fields().img, .borderRadius = 12, .noBorder = true });
+    auto* picture = new ActivityImageWidgetNew(ActivityImageWidgetNew::Params { .image = goal.fields().img,
+        .art = PlaceholderArt::Kind::goal,
+        .borderRadius = 12,
+        .noBorder = true });
     picture->setFixedSize(rowPictureSide, rowPictureSide);
     nameRow->addWidget(picture);
     nameRow->addWidget(new MarkdownText(MarkdownText::Params { .text = goal.fields().name,

@@ -12,9 +12,9 @@
 
 #include <optional>
 
-class QStackedLayout;
-
 namespace zentavo {
+
+class ScreenFrame;
 
 struct GoalsServices;
 class MaterialTabsNew;
@@ -67,7 +67,7 @@ private:
     int initialTab_ = GoalsScreenArguments::goalsTab;
     int tab_ = GoalsScreenArguments::goalsTab;
     std::optional<QList<Avatar>> children_;
-    QStackedLayout* pages_ = nullptr;
+    ScreenFrame* frame_ = nullptr;
     QWidget* content_ = nullptr;
     MaterialTabsNew* tabs_ = nullptr;
     // The tables live as long as the screen: the tab bar only lends them a place, so a search

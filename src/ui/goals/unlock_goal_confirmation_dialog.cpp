@@ -12,6 +12,7 @@
 #include "widgets/buttons/text_button_t.h"
 #include "widgets/dialogs/basic_dialog_headless_new.h"
 #include "widgets/images/activity_image_widget_new.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/media/speeker.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/text/markdown_text.h"
@@ -56,7 +57,8 @@ UnlockGoalConfirmationDialog::UnlockGoalConfirmationDialog(Goal goal, double gem
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 0, 16, 16);
     column->setSpacing(12);
-    auto* picture = new ActivityImageWidgetNew({ .image = goal_.fields().img, .borderRadius = 16 });
+    auto* picture = new ActivityImageWidgetNew(
+        { .image = goal_.fields().img, .art = PlaceholderArt::Kind::goal, .borderRadius = 16 });
     picture->setFixedSize(confirmPictureSide, confirmPictureSide);
     column->addWidget(picture, 0, Qt::AlignHCenter);
 
@@ -109,10 +111,8 @@ UnlockGoalConfirmationDialog::UnlockGoalConfirmationDialog(Goal goal, double gem
     });
     column->addWidget(unlock, 0, Qt::AlignHCenter);
 
-    auto* hold = new QFrame;
+    auto* hold = new RoundedBox(KitPalette::withAlpha(KitPalette::orange, 0.1), std::nullopt, 8);
     hold->setObjectName(QStringLiteral("goal_hold_note"));
-    hold->setStyleSheet(QStringLiteral("#goal_hold_note { background: %1; border-radius: 8px; }")
-                            .arg(KitPalette::withAlpha(KitPalette::orange, 0.1).name(QColor::HexArgb)));
     auto* holdRow = new QHBoxLayout(hold);
     holdRow->setContentsMargins(12, 8, 12, 8);
     auto* note = confirmLabel(QString::number(goal_.cost()) + QLatin1Char(' ')

@@ -128,8 +128,10 @@ UnlockedGoalCard::UnlockedGoalCard(
     column->setSpacing(16);
     auto* top = new QHBoxLayout;
     top->setSpacing(8);
-    auto* picture = new ActivityImageWidgetNew(
-        ActivityImageWidgetNew::Params { .image = goal_.fields().img, .borderRadius = 16, .noBorder = true });
+    auto* picture = new ActivityImageWidgetNew(ActivityImageWidgetNew::Params { .image = goal_.fields().img,
+        .art = PlaceholderArt::Kind::goal,
+        .borderRadius = 16,
+        .noBorder = true });
     picture->setFixedSize(unlockedCardPictureSide, unlockedCardPictureSide);
     auto* pictureBox = new QWidget;
     pictureBox->setFixedSize(unlockedCardPictureSide + 4, unlockedCardPictureSide + 4);

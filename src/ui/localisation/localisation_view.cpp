@@ -19,6 +19,7 @@
 #include "widgets/buttons/progress_button.h"
 #include "widgets/buttons/zt_icon_button.h"
 #include "widgets/fields/input_dropdown_field.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/platform/save_csv_bytes.h"
 #include "widgets/table/advanced_table_widget.h"
@@ -28,12 +29,10 @@
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
-#include "widgets/waiting/spinner_widget.h"
 
 #include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QStackedLayout>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -43,7 +42,6 @@ namespace zentavo {
 
 namespace {
 
-constexpr int localisationViewSpinnerSize = 50;
 constexpr int localisationPickerWidth = 148;
 constexpr int localisationButtonWidth = 136;
 constexpr char32_t localisationCopyGlyph = 0xe14d;
@@ -104,13 +102,7 @@ LocalisationView::LocalisationView(const LocalisationServices& services, QWidget
 {
     setObjectName(QStringLiteral("LocalisationView"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    pages_ = new QStackedLayout(this);
-    auto* loading = new QWidget;
-    auto* centre = new QVBoxLayout(loading);
-    centre->addWidget(
-        new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), localisationViewSpinnerSize), 0,
-        Qt::AlignCenter);
-    pages_->addWidget(loading);
+    frame_ = ScreenFrame::filling(this);
 }
 
 LocalisationView::~LocalisationView() = default;
@@ -128,7 +120,7 @@ QCoro::Task<void> LocalisationView::postInit()
 void LocalisationView::build()
 {
     if (!initialised()) {
-        pages_->setCurrentIndex(0);
+        frame_->showLoading();
         return;
     }
     if (!content_) {
@@ -143,11 +135,11 @@ void LocalisationView::build()
         tableHolder_ = new QVBoxLayout(card);
         tableHolder_->setContentsMargins(16, 16, 16, 16);
         outer->addWidget(card);
-        pages_->addWidget(content_);
+        frame_->addContent(content_);
     }
     if (!table_)
         tableHolder_->addWidget(drawTable());
-    pages_->setCurrentWidget(content_);
+    frame_->showContent(content_);
 }
 
 void LocalisationView::setShownLanguage(LangEnum language)

@@ -9,10 +9,11 @@
 
 #include <optional>
 
-class QStackedLayout;
 class QVBoxLayout;
 
 namespace zentavo {
+
+class ScreenFrame;
 
 struct LocalisationServices;
 template <class T> class AdvancedTableWidget;
@@ -67,7 +68,7 @@ private:
     const LocalisationServices& s_;
     LangEnum language_;
     bool uploading_ = false;
-    QStackedLayout* pages_ = nullptr;
+    ScreenFrame* frame_ = nullptr;
     QWidget* content_ = nullptr;
     QVBoxLayout* tableHolder_ = nullptr;
     QPointer<QWidget> table_;

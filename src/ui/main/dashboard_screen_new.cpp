@@ -23,6 +23,7 @@
 #include "widgets/chat/ai_help_floating_button.h"
 #include "widgets/images/avatar_image_widget_new.h"
 #include "widgets/images/image_u.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/navigation/desktop_router.h"
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
@@ -38,6 +39,8 @@
 #include "widgets/tour/dashboard_coach_mark_targets.h"
 #include "widgets/waiting/offline_widget.h"
 #include "widgets/waiting/waiting_screen.h"
+
+#include <algorithm>
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -377,7 +380,10 @@ void DashboardScreenNew::buildFrame()
     column_ = new QWidget(body_);
     column_->setMaximumWidth(contentWidth);
     auto* columnLayout = new QVBoxLayout(column_);
-    columnLayout->setContentsMargins(0, gap, 0, 3 * gap);
+    // The floating buttons (help, actions) stand in their own strip at the bottom, below the side
+    // menu and the section: over them they would cover their last entries and rows.
+    columnLayout->setContentsMargins(
+        0, gap, 0, std::max(3 * gap, FloatingMultiActionsButton::reservedHeight + gap / 3));
     columnLayout->setSpacing(gap);
     columnLayout->addWidget(buildTopBar());
 
@@ -413,11 +419,9 @@ void DashboardScreenNew::buildFrame()
 
 QWidget* DashboardScreenNew::buildTopBar()
 {
-    auto* bar = new QFrame(column_);
+    auto* bar = new RoundedBox(QColor(KitPalette::brandBlue), std::nullopt, 16, column_);
     bar->setObjectName(QStringLiteral("parent_top_bar"));
     bar->setFixedHeight(topBarHeight);
-    bar->setStyleSheet(QStringLiteral("#parent_top_bar { background: %1; border-radius: 16px; }")
-                           .arg(QColor(KitPalette::brandBlue).name()));
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(gap, 0, gap, 0);
     row->setSpacing(gap);
@@ -430,8 +434,10 @@ QWidget* DashboardScreenNew::buildTopBar()
         bar));
     auto* divider = new QFrame(bar);
     divider->setFixedSize(1, 40);
-    divider->setStyleSheet(QStringLiteral("background: %1;")
-                               .arg(KitPalette::withAlpha(KitPalette::white, 0.5).name(QColor::HexArgb)));
+    QPalette dividerGround = divider->palette();
+    dividerGround.setColor(QPalette::Window, KitPalette::withAlpha(KitPalette::white, 0.5));
+    divider->setPalette(dividerGround);
+    divider->setAutoFillBackground(true);
     row->addWidget(divider);
 
     picture_ = new QWidget(bar);

@@ -1,8 +1,10 @@
 #include "ui/main/desktop_avatar_card.h"
 
+#include "widgets/layout/rounded_box.h"
 #include "widgets/overlay/overlay_host.h"
 #include "widgets/theme/kit_palette.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -13,11 +15,10 @@ DesktopAvatarCard::DesktopAvatarCard(QWidget* button, QWidget* content)
     : button_(button)
 {
     setObjectName(QStringLiteral("desktop_avatar_card"));
-    panel_ = new QFrame(this);
+    panel_ = new RoundedBox(QColor(KitPalette::white), QColor(KitPalette::border), 16, this);
     panel_->setObjectName(QStringLiteral("desktop_avatar_card_panel"));
-    panel_->setStyleSheet(QStringLiteral("#desktop_avatar_card_panel { background: %1; border: 1px solid %2; "
-                                         "border-radius: 16px; }")
-                              .arg(QColor(KitPalette::white).name(), QColor(KitPalette::border).name()));
+    // The content starts inside the border.
+    panel_->setContentsMargins(1, 1, 1, 1);
     auto* layout = new QVBoxLayout(panel_);
     layout->setContentsMargins(12, 12, 12, 12);
     content->setParent(panel_);
@@ -25,6 +26,9 @@ DesktopAvatarCard::DesktopAvatarCard(QWidget* button, QWidget* content)
     if (OverlayHost* host = OverlayHost::ensure(button))
         host->add(this, OverlayHost::Layer::Floating);
     place();
+    // The keyboard comes with it, for its Escape.
+    setFocusPolicy(Qt::StrongFocus);
+    setFocus(Qt::PopupFocusReason);
 }
 
 DesktopAvatarCard::~DesktopAvatarCard()
@@ -45,6 +49,16 @@ void DesktopAvatarCard::mousePressEvent(QMouseEvent* event)
     if (!panel_->geometry().contains(event->position().toPoint()))
         Q_EMIT outsideTapped();
     event->accept();
+}
+
+void DesktopAvatarCard::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        Q_EMIT outsideTapped();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void DesktopAvatarCard::resizeEvent(QResizeEvent* event)

@@ -8,7 +8,7 @@ namespace zentavo {
 
 // The pop-down card under the parent shell's avatar-card toggle: a floating entry of the
 // window's overlay that holds the parent's child card in a panel 441 wide, with a transparent
-// area over the rest of the window whose tap closes it.
+// area over the rest of the window whose tap closes it; Escape closes it too.
 class DesktopAvatarCard : public QWidget {
     Q_OBJECT
 
@@ -27,11 +27,12 @@ public:
     QWidget* panel() const { return panel_; }
 
 Q_SIGNALS:
-    // A tap outside the card.
+    // A tap outside the card, or Escape.
     void outsideTapped();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

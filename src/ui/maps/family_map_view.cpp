@@ -13,6 +13,7 @@
 #include "ui/maps/map_no_location_panel.h"
 #include "widgets/buttons/zt_icon_button.h"
 #include "widgets/images/avatar_image_widget_new.h"
+#include "widgets/layout/divider.h"
 #include "widgets/layout/rounded_box.h"
 #include "widgets/maps/desktop_google_map_view.h"
 #include "widgets/maps/map_tile_source.h"
@@ -69,13 +70,7 @@ FamilyMapView::FamilyMapView(const MapsServices& services, FamilyMapViewType typ
         }));
         column_->addLayout(header);
         column_->addSpacing(4);
-        auto* divider = new QWidget(this);
-        divider->setFixedHeight(1);
-        divider->setAutoFillBackground(true);
-        QPalette line = divider->palette();
-        line.setColor(QPalette::Window, KitPalette::color(KitPalette::border));
-        divider->setPalette(line);
-        column_->addWidget(divider);
+        column_->addWidget(new Divider(this));
         column_->addSpacing(12);
         setMinimumSize(560, 520);
     } else {

@@ -167,8 +167,9 @@ CalendarDialog::CalendarDialog(const ModeRulesServices& services, Calendar calen
     errorLabel_ = new PlainLabel;
     errorLabel_->setObjectName(QStringLiteral("calendar_dialog_error"));
     errorLabel_->setWordWrap(true);
-    errorLabel_->setStyleSheet(
-        QStringLiteral("color:%1;").arg(KitPalette::color(KitPalette::errorRed).name()));
+    QPalette errorInk = errorLabel_->palette();
+    errorInk.setColor(QPalette::WindowText, KitPalette::color(KitPalette::errorRed));
+    errorLabel_->setPalette(errorInk);
     column->addWidget(errorLabel_);
     column->addStretch(1);
 

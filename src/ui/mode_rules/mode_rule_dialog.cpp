@@ -210,8 +210,9 @@ ModeRuleDialog::ModeRuleDialog(const ModeRulesServices& services, ModeRule rule,
     errorLabel_ = new PlainLabel;
     errorLabel_->setObjectName(QStringLiteral("tid_error_test"));
     errorLabel_->setWordWrap(true);
-    errorLabel_->setStyleSheet(
-        QStringLiteral("color:%1;").arg(KitPalette::color(KitPalette::errorRed).name()));
+    QPalette errorInk = errorLabel_->palette();
+    errorInk.setColor(QPalette::WindowText, KitPalette::color(KitPalette::errorRed));
+    errorLabel_->setPalette(errorInk);
     column->addWidget(errorLabel_);
     column->addStretch(1);
 

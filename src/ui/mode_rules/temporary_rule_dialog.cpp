@@ -351,7 +351,9 @@ void TemporaryRuleDialog::refreshCustom()
     if (customError_) {
         auto* error = new PlainLabel(*customError_);
         error->setObjectName(QStringLiteral("block_dialog_custom_error"));
-        error->setStyleSheet(QStringLiteral("color:%1;").arg(KitPalette::color(KitPalette::errorRed).name()));
+        QPalette errorInk = error->palette();
+        errorInk.setColor(QPalette::WindowText, KitPalette::color(KitPalette::errorRed));
+        error->setPalette(errorInk);
         customLayout_->addWidget(error);
     }
 }

@@ -14,6 +14,7 @@
 #include "ui/modes/last_available_mode_check_dialog.h"
 #include "ui/modes/mode_slots.h"
 #include "ui/modes/modes_services.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/mode/mode_list_model.h"
 #include "widgets/mode/mode_order_proxy.h"
 #include "widgets/theme/kit_palette.h"
@@ -23,7 +24,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace zentavo {
@@ -49,13 +49,8 @@ AvatarProfilesTab::AvatarProfilesTab(const ModesServices& services, QString avat
         = std::make_unique<ModeListModel>([id](const Profile& mode) { return mode.isAvatarRegistered(id); });
     proxy_ = std::make_unique<ModeOrderProxy>(*model_);
 
-    stack_ = new QStackedLayout(this);
-    auto* loading = new QWidget(this);
-    auto* loadingColumn = new QVBoxLayout(loading);
-    auto* spinner = new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), 50, loading);
-    spinner->setObjectName(QStringLiteral("avatar_profiles_loading"));
-    loadingColumn->addWidget(spinner, 0, Qt::AlignCenter);
-    stack_->addWidget(loading);
+    frame_ = ScreenFrame::filling(this);
+    frame_->spinner()->setObjectName(QStringLiteral("avatar_profiles_loading"));
 
     body_ = new QWidget(this);
     body_->setObjectName(QStringLiteral("avatar_profiles_panel"));
@@ -75,7 +70,7 @@ AvatarProfilesTab::AvatarProfilesTab(const ModesServices& services, QString avat
     cardColumn_->addStretch(1);
     scroll->setWidget(list);
     column->addWidget(scroll, 1);
-    stack_->addWidget(body_);
+    frame_->addContent(body_);
 
     connect(proxy_.get(), &QAbstractItemModel::layoutChanged, this, &AvatarProfilesTab::syncCards);
     connect(proxy_.get(), &QAbstractItemModel::rowsInserted, this, &AvatarProfilesTab::syncCards);
@@ -109,7 +104,7 @@ QCoro::Task<void> AvatarProfilesTab::postInit()
         updState();
     });
     refresh_ = ClockSource::periodic(refreshMs, this, [this] { updState(); });
-    stack_->setCurrentWidget(body_);
+    frame_->showContent(body_);
     updState();
     co_return;
 }

@@ -14,9 +14,10 @@
 
 class QPushButton;
 class QVBoxLayout;
-class QStackedLayout;
 
 namespace zentavo {
+
+class ScreenFrame;
 
 class AvatarModeCard;
 class ModeListModel;
@@ -64,7 +65,7 @@ private:
     std::unique_ptr<ModeListModel> model_;
     std::unique_ptr<ModeOrderProxy> proxy_;
     QHash<QString, AvatarModeCard*> cardsById_;
-    QStackedLayout* stack_ = nullptr;
+    ScreenFrame* frame_ = nullptr;
     QWidget* body_ = nullptr;
     QWidget* tabRow_ = nullptr;
     QList<QPushButton*> tabs_;

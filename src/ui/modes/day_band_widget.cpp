@@ -4,6 +4,7 @@
 #include "foundation/loc_key.h"
 #include "foundation/time_of_day_extensions.h"
 #include "foundation/tz_date_time_extensions.h"
+#include "widgets/overlay/tool_tip_bubble.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
@@ -11,7 +12,6 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolTip>
 
 namespace zentavo {
 
@@ -160,9 +160,9 @@ bool DayBandWidget::event(QEvent* event)
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         if (const std::optional<QString> tip = tooltipAt(help->pos()))
-            QToolTip::showText(help->globalPos(), *tip, this);
+            ToolTipBubble::show(this, help->globalPos(), *tip);
         else
-            QToolTip::hideText();
+            ToolTipBubble::hideIn(this);
         return true;
     }
     return QWidget::event(event);

@@ -14,6 +14,7 @@
 #include "widgets/buttons/zt_icon_button.h"
 #include "widgets/fields/radio_field.h"
 #include "widgets/layout/flow_layout.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/layout/styled_expandable_panel.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/widget_extension.h"
@@ -23,13 +24,11 @@
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
-#include "widgets/waiting/spinner_widget.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace zentavo {
@@ -108,19 +107,12 @@ MobileModeAppsTab::MobileModeAppsTab(const ModesServices& services, QString mode
     , modeId_(std::move(modeId))
 {
     setObjectName(QStringLiteral("MobileModeAppsTab"));
-    stack_ = new QStackedLayout(this);
-    auto* spinnerBox = new QWidget;
-    auto* spinnerLayout = new QVBoxLayout(spinnerBox);
-    spinnerLayout->addWidget(
-        new SpinnerWidget(KitPalette::color(KitPalette::accentBlue), 50), 0, Qt::AlignCenter);
-    spinner_ = spinnerBox;
-    stack_->addWidget(spinner_);
+    frame_ = ScreenFrame::filling(this);
     scroll_ = new QScrollArea;
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    stack_->addWidget(scroll_);
-    stack_->setCurrentWidget(spinner_);
+    frame_->addContent(scroll_);
 
     HubStreams& streams = s_.hub.streams();
     streams.listOfAppCategories.listen(
@@ -273,7 +265,7 @@ bool MobileModeAppsTab::iosPresent() const
 void MobileModeAppsTab::render()
 {
     if (!mode_) {
-        stack_->setCurrentWidget(spinner_);
+        frame_->showLoading();
         return;
     }
     // The panels follow the mode when it changes what they should show, and otherwise stay as
@@ -335,7 +327,7 @@ void MobileModeAppsTab::render()
     }
     scroll_->setWidget(body());
     scroll_->verticalScrollBar()->setValue(scrolled);
-    stack_->setCurrentWidget(scroll_);
+    frame_->showContent(scroll_);
 }
 
 QWidget* MobileModeAppsTab::body()

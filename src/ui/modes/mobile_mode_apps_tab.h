@@ -12,10 +12,11 @@
 #include <optional>
 
 class QScrollArea;
-class QStackedLayout;
 class QVBoxLayout;
 
 namespace zentavo {
+
+class ScreenFrame;
 
 class PlatformAppLists;
 class StyledExpandablePanel;
@@ -83,8 +84,7 @@ private:
     std::array<PanelState, 3> panelStates_ {};
     std::array<QPointer<StyledExpandablePanel>, 3> panels_ {};
     bool panelsKnown_ = false;
-    QStackedLayout* stack_ = nullptr;
-    QWidget* spinner_ = nullptr;
+    ScreenFrame* frame_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     // Kept across renders: a picker they opened outlives a delivery.
     PlatformAppLists* blockedLists_ = nullptr;

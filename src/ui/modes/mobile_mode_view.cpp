@@ -18,6 +18,7 @@
 #include "widgets/buttons/zt_icon_button.h"
 #include "widgets/dialogs/mobile_confirm_dialog.h"
 #include "widgets/fields/text_editing_controller.h"
+#include "widgets/layout/divider.h"
 #include "widgets/layout/material_tabs_new.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/widget_extension.h"
@@ -108,10 +109,7 @@ MobileModeView::MobileModeView(
         .id = QStringLiteral("manage_mode_close"),
     }));
     column->addLayout(header);
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color:%1;").arg(KitPalette::color(KitPalette::border).name()));
-    column->addWidget(line);
+    column->addWidget(new Divider({ .margin = 1 }));
     stack_->addWidget(content_);
     stack_->setCurrentWidget(waiting_);
 }

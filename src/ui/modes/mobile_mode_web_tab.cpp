@@ -18,6 +18,8 @@
 #include "widgets/device/orvane_install.h"
 #include "widgets/fields/radio_field.h"
 #include "widgets/fields/switch_field.h"
+#include "widgets/layout/divider.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/layout/styled_expandable_panel.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/text/plain_label.h"
@@ -25,13 +27,11 @@
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
-#include "widgets/waiting/spinner_widget.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -84,14 +84,6 @@ QFrame* webTabBox(const QString& name, const QColor& fill, const QColor& border,
     return frame;
 }
 
-QWidget* webTabSeparator()
-{
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color:%1;").arg(KitPalette::color(KitPalette::border).name()));
-    return line;
-}
-
 std::shared_ptr<void> borrowedOwner()
 {
     return {};
@@ -104,19 +96,12 @@ MobileModeWebTab::MobileModeWebTab(const ModesServices& services, QString modeId
     , modeId_(std::move(modeId))
 {
     setObjectName(QStringLiteral("MobileModeWebTab"));
-    stack_ = new QStackedLayout(this);
-    auto* spinnerBox = new QWidget;
-    auto* spinnerLayout = new QVBoxLayout(spinnerBox);
-    spinnerLayout->addWidget(
-        new SpinnerWidget(KitPalette::color(KitPalette::accentBlue), 50), 0, Qt::AlignCenter);
-    spinner_ = spinnerBox;
-    stack_->addWidget(spinner_);
+    frame_ = ScreenFrame::filling(this);
     scroll_ = new QScrollArea;
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    stack_->addWidget(scroll_);
-    stack_->setCurrentWidget(spinner_);
+    frame_->addContent(scroll_);
 
     HubStreams& streams = s_.hub.streams();
     streams.listOfProfiles.listen(this, [this](const std::optional<QList<Profile>>& modes) {
@@ -302,7 +287,7 @@ QCoro::Task<void> MobileModeWebTab::install(Device device)
 void MobileModeWebTab::render()
 {
     if (!mode_) {
-        stack_->setCurrentWidget(spinner_);
+        frame_->showLoading();
         return;
     }
     const WebManageMode current = mode_->fields().webManageMode;
@@ -325,7 +310,7 @@ void MobileModeWebTab::render()
     }
     scroll_->setWidget(body());
     scroll_->verticalScrollBar()->setValue(scrolled);
-    stack_->setCurrentWidget(scroll_);
+    frame_->showContent(scroll_);
 }
 
 QWidget* MobileModeWebTab::body()
@@ -408,11 +393,11 @@ QWidget* MobileModeWebTab::whereRulesWork()
     const qsizetype shown
         = listed.size() > shortDeviceList && !showAllDevices_ ? shortDeviceList : listed.size();
     for (qsizetype i = 0; i < shown; ++i) {
-        rows->addWidget(webTabSeparator());
+        rows->addWidget(new Divider({ .margin = 1 }));
         rows->addWidget(deviceRow(listed.at(i)));
     }
     if (listed.size() > shortDeviceList) {
-        rows->addWidget(webTabSeparator());
+        rows->addWidget(new Divider({ .margin = 1 }));
         const QString text = showAllDevices_
             ? webTabText("show_less")
             : StringExtensions::inject(webTabText("show_all_devices"), static_cast<int>(listed.size()));

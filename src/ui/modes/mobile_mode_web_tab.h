@@ -16,9 +16,10 @@
 #include <optional>
 
 class QScrollArea;
-class QStackedLayout;
 
 namespace zentavo {
+
+class ScreenFrame;
 
 class OrvaneInstall;
 class StyledExpandablePanel;
@@ -88,8 +89,7 @@ private:
     std::array<bool, 2> panelExpanded_ {};
     std::array<QPointer<StyledExpandablePanel>, 2> panels_ {};
     bool panelsKnown_ = false;
-    QStackedLayout* stack_ = nullptr;
-    QWidget* spinner_ = nullptr;
+    ScreenFrame* frame_ = nullptr;
     QScrollArea* scroll_ = nullptr;
 };
 

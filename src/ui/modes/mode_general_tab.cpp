@@ -13,6 +13,7 @@
 #include "widgets/fields/switch_text_field.h"
 #include "widgets/fields/text_editing_controller.h"
 #include "widgets/images/avatar_image_widget_new.h"
+#include "widgets/layout/divider.h"
 #include "widgets/layout/rounded_box.h"
 #include "widgets/state/testable_wrapper.h"
 #include "widgets/text/plain_label.h"
@@ -34,14 +35,6 @@ namespace {
 QString generalText(const char* page, const char* key)
 {
     return LocKey(QString::fromLatin1(page), QString::fromLatin1(key)).text();
-}
-
-QFrame* generalDivider()
-{
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color:%1;").arg(KitPalette::color(KitPalette::border).name()));
-    return line;
 }
 
 // What only staff see lies on amber.
@@ -231,7 +224,7 @@ ModeGeneralTab::ModeGeneralTab(Handlers handlers, TextEditingController& nameCon
     column->addWidget(multiplierRow(generalText("app_constants", "multiplier"), multiplier_));
     explainer_ = explainerLabel(QStringLiteral("tid_multiplier_explainer"));
     column->addWidget(explainer_);
-    column->addWidget(generalDivider());
+    column->addWidget(new Divider({ .margin = 1 }));
 
     disallowed_ = new QWidget;
     disallowed_->setObjectName(QStringLiteral("mode_disallowed_section"));
@@ -252,7 +245,7 @@ ModeGeneralTab::ModeGeneralTab(Handlers handlers, TextEditingController& nameCon
         multiplierRow(generalText("app_constants", "unallowed_multiplier"), illegalMultiplier_));
     illegalExplainer_ = explainerLabel(QStringLiteral("tid_illegal_multiplier_explainer"));
     disallowedColumn->addWidget(illegalExplainer_);
-    disallowedColumn->addWidget(generalDivider());
+    disallowedColumn->addWidget(new Divider({ .margin = 1 }));
     column->addWidget(disallowed_);
 
     auto* usersTitle = new PlainLabel(generalText("page_mode_detail_view", "user_tab_title"));

@@ -11,6 +11,7 @@
 #include "widgets/fields/form_container.h"
 #include "widgets/fields/input_dropdown_field.h"
 #include "widgets/fields/time_field.h"
+#include "widgets/layout/divider.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/recurrence/day_button_grid.h"
 #include "widgets/text/plain_label.h"
@@ -98,10 +99,7 @@ TimeSlotDialog::TimeSlotDialog(
     rows_ = new QVBoxLayout;
     rows_->setSpacing(4);
     column->addLayout(rows_);
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color:%1;").arg(KitPalette::color(KitPalette::border).name()));
-    column->addWidget(divider);
+    column->addWidget(new Divider({ .margin = 1 }));
     column->addWidget(new PlainLabel(
         LocKey(QStringLiteral("add_time_slot_dialogue"), QStringLiteral("apply_to_days")).text()));
     dayButtons_ = new DayButtonGrid(DayButtonGrid::Params {

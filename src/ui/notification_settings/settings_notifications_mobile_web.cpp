@@ -12,6 +12,9 @@
 #include "widgets/fields/date_time_field.h"
 #include "widgets/fields/duration_field.h"
 #include "widgets/fields/switch_field.h"
+#include "widgets/layout/divider.h"
+#include "widgets/layout/rounded_box.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/text/advanced_tooltip.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
@@ -22,7 +25,6 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace zentavo {
@@ -55,13 +57,8 @@ SettingsNotificationsMobileWeb::SettingsNotificationsMobileWeb(
     , avatarId_(std::move(avatarId))
 {
     setObjectName(QStringLiteral("SettingsNotificationsMobileWeb"));
-    stack_ = new QStackedLayout(this);
-    spinner_ = new QWidget(this);
-    auto* spinnerColumn = new QVBoxLayout(spinner_);
-    auto* spinner = new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), 50, spinner_);
-    spinner->setObjectName(QStringLiteral("notification_settings_loading"));
-    spinnerColumn->addWidget(spinner, 0, Qt::AlignCenter);
-    stack_->addWidget(spinner_);
+    frame_ = ScreenFrame::filling(this);
+    frame_->spinner()->setObjectName(QStringLiteral("notification_settings_loading"));
     HubStreams& streams = s_.hub.streams();
     streams.listOfAvatars.listen(this, [this](const std::optional<QList<Avatar>>& avatars) {
         if (listening_)
@@ -116,12 +113,12 @@ void SettingsNotificationsMobileWeb::findUser()
 void SettingsNotificationsMobileWeb::render()
 {
     if (loading()) {
-        stack_->setCurrentWidget(spinner_);
+        frame_->showLoading();
         return;
     }
     // The controls are made anew from the held documents: each delivery shows what is stored.
     if (content_) {
-        stack_->removeWidget(content_);
+        frame_->removeContent(content_);
         content_->deleteLater();
     }
     auto* scroll = new QScrollArea(this);
@@ -146,19 +143,17 @@ void SettingsNotificationsMobileWeb::render()
     cards->addStretch(1);
     scroll->setWidget(column);
     content_ = scroll;
-    stack_->addWidget(content_);
-    stack_->setCurrentWidget(content_);
+    frame_->showContent(content_);
 }
 
 QWidget* SettingsNotificationsMobileWeb::card(
     const QString& title, const QString& id, const QList<QWidget*>& rows)
 {
-    auto* box = new QFrame;
+    auto* box
+        = new RoundedBox(KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border), 12);
     box->setObjectName(id);
-    box->setStyleSheet(
-        QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
-            .arg(id, KitPalette::color(KitPalette::white).name(),
-                KitPalette::color(KitPalette::border).name()));
+    // The rows start inside the border.
+    box->setContentsMargins(1, 1, 1, 1);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(0);
@@ -167,11 +162,7 @@ QWidget* SettingsNotificationsMobileWeb::card(
     column->addWidget(heading);
     column->addSpacing(8);
     for (QWidget* each : rows) {
-        auto* divider = new QFrame(box);
-        divider->setFixedHeight(1);
-        divider->setStyleSheet(QStringLiteral("background: %1; border: none;")
-                                   .arg(KitPalette::color(KitPalette::border).name()));
-        column->addWidget(divider);
+        column->addWidget(new Divider(box));
         each->setParent(box);
         column->addWidget(each);
     }

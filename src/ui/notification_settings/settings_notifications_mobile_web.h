@@ -10,10 +10,11 @@
 
 #include <optional>
 
-class QStackedLayout;
 class QVBoxLayout;
 
 namespace zentavo {
+
+class ScreenFrame;
 
 struct NotificationSettingsServices;
 
@@ -61,8 +62,7 @@ private:
     std::optional<Avatar> avatar_;
     std::optional<QList<User>> users_;
     std::optional<User> user_;
-    QStackedLayout* stack_ = nullptr;
-    QWidget* spinner_ = nullptr;
+    ScreenFrame* frame_ = nullptr;
     QWidget* content_ = nullptr;
     bool listening_ = true;
 };

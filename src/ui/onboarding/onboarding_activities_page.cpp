@@ -37,7 +37,9 @@ QLabel* explainerText(const QString& text, bool bold = false)
     font.setBold(bold);
     label->setFont(font);
     label->setWordWrap(!bold);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(KitPalette::color(KitPalette::darkText).name()));
+    QPalette labelInk = label->palette();
+    labelInk.setColor(QPalette::WindowText, KitPalette::color(KitPalette::darkText));
+    label->setPalette(labelInk);
     return label;
 }
 
@@ -99,8 +101,10 @@ OnboardingActivitiesPage::OnboardingActivitiesPage(const OnboardingEntity& recor
                 auto* row = new QWidget;
                 auto* line = new QHBoxLayout(row);
                 line->setContentsMargins(0, 0, 0, 0);
-                auto* picture = new ActivityImageWidgetNew(ActivityImageWidgetNew::Params {
-                    .image = item.templateInstance().fields().img, .borderRadius = 8 });
+                auto* picture = new ActivityImageWidgetNew(
+                    ActivityImageWidgetNew::Params { .image = item.templateInstance().fields().img,
+                        .art = PlaceholderArt::Kind::activity,
+                        .borderRadius = 8 });
                 picture->setFixedSize(pictureSize, pictureSize);
                 line->addWidget(picture);
                 auto* texts = new QVBoxLayout;

@@ -41,9 +41,9 @@ QLabel* darkText(const QString& text, bool dimmed = false)
 {
     auto* label = new PlainLabel(text);
     label->setFont(baseTheme().font(Theme::TextRole::bodyMedium));
-    label->setStyleSheet(
-        QStringLiteral("color: %1;")
-            .arg(KitPalette::color(KitPalette::darkText, dimmed ? 0.5 : 1.0).name(QColor::HexArgb)));
+    QPalette labelInk = label->palette();
+    labelInk.setColor(QPalette::WindowText, KitPalette::color(KitPalette::darkText, dimmed ? 0.5 : 1.0));
+    label->setPalette(labelInk);
     return label;
 }
 

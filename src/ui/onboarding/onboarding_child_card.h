@@ -9,6 +9,7 @@ class QLabel;
 namespace zentavo {
 
 class DurationField;
+class InputDropdownFieldBase;
 class InputField;
 class StatusBadge;
 class TextButtonT;

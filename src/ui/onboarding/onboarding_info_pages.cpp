@@ -110,19 +110,40 @@ QWidget* testimonialsView(std::function<void()> openTestimonials)
     QLabel* picture = ImageU::asset(
         pictures + QStringLiteral("testimonials_web_new.png"), ImageOptions { .height = 260 });
     // A picture this build does not ship would leave an invisible place that opens the
-    // browser: without the picture there is nothing to tap.
+    // browser, and an empty page: without it the page says in words where the families' stories
+    // are, and the words open them.
     if (picture->pixmap().isNull()) {
         delete picture;
+        QLabel* read = OnboardingTexts::subtitle(OnboardingTexts::text("testimonials_read_online"));
+        read->setCursor(Qt::PointingHandCursor);
+        // One line: a wrapping label centred by its own width would be cut.
+        read->setWordWrap(false);
+        QFont underlined = read->font();
+        underlined.setUnderline(true);
+        read->setFont(underlined);
+        column->addSpacing(24);
+        column->addWidget(UIExtension::wrapInkWell(
+                              read, std::move(openTestimonials), QStringLiteral("tid_testimonials_link")),
+            0, Qt::AlignHCenter);
     } else {
         picture->setCursor(Qt::PointingHandCursor);
         column->addWidget(UIExtension::wrapInkWell(picture, std::move(openTestimonials),
                               QStringLiteral("tid_testimonials_picture")),
             0, Qt::AlignHCenter);
     }
-    column->addWidget(OnboardingTexts::subtitle(OnboardingTexts::text("futured_in")));
-    for (const char* logos : { "testimonials_web_new_logos_1.png", "testimonials_web_new_logos_2.png" })
-        column->addWidget(ImageU::asset(pictures + QString::fromLatin1(logos), ImageOptions { .height = 40 }),
-            0, Qt::AlignHCenter);
+    // The press strips, under their heading, only as far as this build ships them.
+    QList<QLabel*> strips;
+    for (const char* logos : { "testimonials_web_new_logos_1.png", "testimonials_web_new_logos_2.png" }) {
+        QLabel* strip = ImageU::asset(pictures + QString::fromLatin1(logos), ImageOptions { .height = 40 });
+        if (strip->pixmap().isNull())
+            delete strip;
+        else
+            strips.append(strip);
+    }
+    if (!strips.isEmpty())
+        column->addWidget(OnboardingTexts::subtitle(OnboardingTexts::text("futured_in")));
+    for (QLabel* strip : strips)
+        column->addWidget(strip, 0, Qt::AlignHCenter);
     column->addStretch(1);
     return page;
 }

@@ -11,6 +11,7 @@
 #include "widgets/badges/surveys_pending_builder.h"
 #include "widgets/badges/unlocked_goals_waiting_approval_badge.h"
 #include "widgets/buttons/ink_well_t.h"
+#include "widgets/layout/divider.h"
 #include "widgets/navigation/desktop_router.h"
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
@@ -225,11 +226,8 @@ void MobileParentSettingsView::build()
         column->addWidget(drawButton(entry, badgeOf(entry.badge)));
         if (entry.groupEnd) {
             column->addSpacing(6);
-            auto* divider = new QFrame(list);
+            auto* divider = new Divider(list);
             divider->setObjectName(QStringLiteral("menu_divider"));
-            divider->setFixedHeight(1);
-            divider->setStyleSheet(
-                QStringLiteral("background:%1;").arg(KitPalette::color(KitPalette::border).name()));
             column->addWidget(divider);
             column->addSpacing(6);
         }

@@ -15,6 +15,7 @@
 #include "widgets/fields/input_field.h"
 #include "widgets/fields/tags_suggest.h"
 #include "widgets/images/image_upload_utils.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/media/media_widget.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/text/plain_label.h"
@@ -27,7 +28,6 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QSet>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace zentavo {
@@ -60,15 +60,6 @@ void editQuizClear(QLayout* layout)
     }
 }
 
-QWidget* editQuizSpinner(QWidget* parent = nullptr)
-{
-    auto* box = new QWidget(parent);
-    auto* centre = new QVBoxLayout(box);
-    centre->addWidget(
-        new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), editQuizSpinnerSize), 0, Qt::AlignCenter);
-    return box;
-}
-
 bool isSelectKind(QuizQuestionType type)
 {
     return type == QuizQuestionType::SELECT_ONE || type == QuizQuestionType::SELECT_MULTIPLE;
@@ -95,8 +86,7 @@ EditQuizDialog::EditQuizDialog(const QuizzesServices& services, std::optional<Qu
 {
     setObjectName(QStringLiteral("EditQuizDialog"));
     setMinimumWidth(editQuizWidth);
-    pages_ = new QStackedLayout(this);
-    pages_->addWidget(editQuizSpinner());
+    frame_ = ScreenFrame::filling(this);
 }
 
 EditQuizDialog::~EditQuizDialog() = default;
@@ -133,7 +123,7 @@ QCoro::Task<void> EditQuizDialog::postInit()
 void EditQuizDialog::build()
 {
     if (!initialised()) {
-        pages_->setCurrentIndex(0);
+        frame_->showLoading();
         return;
     }
     if (!head_) {
@@ -151,10 +141,10 @@ void EditQuizDialog::build()
             .cancelText = _loc(QStringLiteral("cancel"), QStringLiteral("global")),
             .appStyle = AppStyleEnum::DEFAULT_STYLE,
         });
-        pages_->addWidget(head_);
+        frame_->addContent(head_);
         changed();
     }
-    pages_->setCurrentWidget(head_);
+    frame_->showContent(head_);
 }
 
 QWidget* EditQuizDialog::drawForm()

@@ -12,10 +12,11 @@
 #include <optional>
 
 class QLabel;
-class QStackedLayout;
 class QVBoxLayout;
 
 namespace zentavo {
+
+class ScreenFrame;
 
 struct QuizzesServices;
 class BasicDialogHead;
@@ -93,7 +94,7 @@ private:
     // Per answer option, in their order: whether it was typed into (or came stored).
     QList<bool> typedOptions_;
 
-    QStackedLayout* pages_ = nullptr;
+    ScreenFrame* frame_ = nullptr;
     BasicDialogHead* head_ = nullptr;
     QVBoxLayout* media_ = nullptr;
     QVBoxLayout* question_ = nullptr;

@@ -13,6 +13,7 @@
 #include "widgets/fields/checkbox_group_field.h"
 #include "widgets/fields/checkbox_text_field.h"
 #include "widgets/fields/input_field.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/layout/step_wise_navigator.h"
 #include "widgets/media/media_widget.h"
 #include "widgets/overlay/blurred_popup.h"
@@ -21,18 +22,15 @@
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
-#include "widgets/waiting/spinner_widget.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace zentavo {
 
 namespace {
 
-constexpr int playQuizSpinnerSize = 50;
 constexpr int playQuizIconSize = 64;
 constexpr int playQuizMediaHeight = 150;
 constexpr int playQuizBannerHeight = 30;
@@ -85,12 +83,7 @@ PlayQuizDialog::PlayQuizDialog(const QuizzesServices& services, std::optional<QL
 {
     setObjectName(QStringLiteral("PlayQuizDialog"));
     setMinimumWidth(playQuizWidth);
-    pages_ = new QStackedLayout(this);
-    auto* loading = new QWidget;
-    auto* centre = new QVBoxLayout(loading);
-    centre->addWidget(
-        new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), playQuizSpinnerSize), 0, Qt::AlignCenter);
-    pages_->addWidget(loading);
+    frame_ = ScreenFrame::filling(this);
 }
 
 PlayQuizDialog::~PlayQuizDialog() = default;
@@ -175,7 +168,7 @@ QCoro::Task<void> PlayQuizDialog::postInit()
 void PlayQuizDialog::build()
 {
     if (!initialised()) {
-        pages_->setCurrentIndex(0);
+        frame_->showLoading();
         return;
     }
     if (!head_)
@@ -187,7 +180,7 @@ void PlayQuizDialog::redraw()
     if (head_) {
         // The old frame may be running the press that got here; it goes once that ends.
         head_->hide();
-        pages_->removeWidget(head_);
+        frame_->removeContent(head_);
         head_->deleteLater();
     }
     // A quiz without questions has no first question to count ("Question 1 of 0").
@@ -208,8 +201,7 @@ void PlayQuizDialog::redraw()
             finished_ ? QStringLiteral("tid_finish") : QStringLiteral("tid_next"), QStringLiteral("global")),
         .appStyle = AppStyleEnum::CHILD_STYLE,
     });
-    pages_->addWidget(head_);
-    pages_->setCurrentWidget(head_);
+    frame_->showContent(head_);
 }
 
 QWidget* PlayQuizDialog::drawContent()

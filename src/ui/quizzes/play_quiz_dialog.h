@@ -15,9 +15,9 @@
 #include <optional>
 #include <utility>
 
-class QStackedLayout;
-
 namespace zentavo {
+
+class ScreenFrame;
 
 struct QuizzesServices;
 class BasicDialogHead;
@@ -107,7 +107,7 @@ private:
     Answers answers_;
     TimerHandle pause_;
 
-    QStackedLayout* pages_ = nullptr;
+    ScreenFrame* frame_ = nullptr;
     QPointer<BasicDialogHead> head_;
     QPointer<QWidget> verdictHolder_;
     QPointer<QWidget> stepView_;

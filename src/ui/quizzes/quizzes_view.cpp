@@ -14,24 +14,22 @@
 #include "widgets/dialogs/confirm_dialog_submit_type.h"
 #include "widgets/dialogs/mobile_confirm_dialog.h"
 #include "widgets/layout/material_tabs_new.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/table/advanced_table_widget.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
-#include "widgets/waiting/spinner_widget.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace zentavo {
 
 namespace {
 
-constexpr int quizzesSpinnerSize = 50;
 constexpr int quizzesActionSide = 32;
 constexpr char32_t quizzesEditGlyph = 0xf035;
 constexpr char32_t quizzesDeleteGlyph = 0xe872;
@@ -122,12 +120,7 @@ QuizzesView::QuizzesView(const QuizzesServices& services, QWidget* parent)
 {
     setObjectName(QStringLiteral("QuizzesView"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    pages_ = new QStackedLayout(this);
-    auto* loading = new QWidget;
-    auto* centre = new QVBoxLayout(loading);
-    centre->addWidget(
-        new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), quizzesSpinnerSize), 0, Qt::AlignCenter);
-    pages_->addWidget(loading);
+    frame_ = ScreenFrame::filling(this);
 }
 
 QuizzesView::~QuizzesView() = default;
@@ -140,14 +133,14 @@ QCoro::Task<void> QuizzesView::postInit()
 void QuizzesView::build()
 {
     if (!initialised()) {
-        pages_->setCurrentIndex(0);
+        frame_->showLoading();
         return;
     }
     if (!content_) {
         content_ = drawSuperView();
-        pages_->addWidget(content_);
+        frame_->addContent(content_);
     }
-    pages_->setCurrentWidget(content_);
+    frame_->showContent(content_);
 }
 
 QWidget* QuizzesView::drawSuperView()

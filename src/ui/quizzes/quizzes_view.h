@@ -7,9 +7,9 @@
 #include <QList>
 #include <QPointer>
 
-class QStackedLayout;
-
 namespace zentavo {
+
+class ScreenFrame;
 
 struct QuizzesServices;
 class MaterialTabsNew;
@@ -60,7 +60,7 @@ private:
     QCoro::Task<void> play(QList<QuizQuestion> questions);
 
     const QuizzesServices& s_;
-    QStackedLayout* pages_ = nullptr;
+    ScreenFrame* frame_ = nullptr;
     QWidget* content_ = nullptr;
     MaterialTabsNew* tabs_ = nullptr;
     QPointer<QWidget> table_;

@@ -16,24 +16,22 @@
 #include "widgets/dialogs/confirm_dialog_submit_type.h"
 #include "widgets/dialogs/mobile_confirm_dialog.h"
 #include "widgets/layout/material_tabs_new.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/table/advanced_table_widget.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_icons.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
-#include "widgets/waiting/spinner_widget.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace zentavo {
 
 namespace {
 
-constexpr int releasesSpinnerSize = 50;
 constexpr int releasesAddWidth = 210;
 
 QString _loc(const QString& key, const QString& page = QStringLiteral("page_super_admin"))
@@ -111,12 +109,7 @@ ReleasesView::ReleasesView(const ReleasesServices& services, QWidget* parent)
 {
     setObjectName(QStringLiteral("ReleasesView"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    pages_ = new QStackedLayout(this);
-    auto* loading = new QWidget;
-    auto* centre = new QVBoxLayout(loading);
-    centre->addWidget(
-        new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), releasesSpinnerSize), 0, Qt::AlignCenter);
-    pages_->addWidget(loading);
+    frame_ = ScreenFrame::filling(this);
 }
 
 ReleasesView::~ReleasesView() = default;
@@ -129,7 +122,7 @@ QCoro::Task<void> ReleasesView::postInit()
 void ReleasesView::build()
 {
     if (!initialised()) {
-        pages_->setCurrentIndex(0);
+        frame_->showLoading();
         return;
     }
     if (!content_) {
@@ -150,9 +143,9 @@ void ReleasesView::build()
         });
         column->addWidget(tabs_, 1);
         outer->addWidget(card);
-        pages_->addWidget(content_);
+        frame_->addContent(content_);
     }
-    pages_->setCurrentWidget(content_);
+    frame_->showContent(content_);
 }
 
 QWidget* ReleasesView::drawReleaseNotes()

@@ -9,9 +9,9 @@
 
 #include <optional>
 
-class QStackedLayout;
-
 namespace zentavo {
+
+class ScreenFrame;
 
 struct ReleasesServices;
 class MaterialTabsNew;
@@ -50,7 +50,7 @@ private:
     QWidget* drawReleaseNotifications();
 
     const ReleasesServices& s_;
-    QStackedLayout* pages_ = nullptr;
+    ScreenFrame* frame_ = nullptr;
     QWidget* content_ = nullptr;
     MaterialTabsNew* tabs_ = nullptr;
     QPointer<QWidget> notes_;

@@ -21,6 +21,7 @@
 #include "widgets/fields/markdown_form_field_new.h"
 #include "widgets/images/image_upload_utils.h"
 #include "widgets/images/picture_thumbnail.h"
+#include "widgets/layout/divider.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/warning_label.h"
@@ -121,11 +122,7 @@ ReportIssueDialog::ReportIssueDialog(const ReportIssueServices& services, IssueT
         this);
     head->addWidget(close_);
     column->addLayout(head);
-    auto* divider = new QFrame(this);
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(
-        QStringLiteral("background:%1;").arg(KitPalette::color(KitPalette::border).name()));
-    column->addWidget(divider);
+    column->addWidget(new Divider(this));
 
     form_ = makeForm();
     column->addWidget(form_, 1);

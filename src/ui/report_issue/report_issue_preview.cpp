@@ -24,6 +24,8 @@
 #include "widgets/fields/input_field.h"
 #include "widgets/fields/markdown_form_field_new.h"
 #include "widgets/fields/tags_suggest.h"
+#include "widgets/layout/divider.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/media/media_widget.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/state/async_action.h"
@@ -73,10 +75,9 @@ void clearBox(QVBoxLayout* layout)
 // What only staff see sits on a translucent amber ground.
 QWidget* amber(QWidget* content, QWidget* parent)
 {
-    auto* ground = new QFrame(parent);
+    auto* ground
+        = new RoundedBox(KitPalette::withAlpha(KitPalette::staffAmber, 0.2), std::nullopt, 8, parent);
     ground->setObjectName(QStringLiteral("staff_ground"));
-    ground->setStyleSheet(QStringLiteral("#staff_ground{background:%1;border-radius:8px;}")
-                              .arg(KitPalette::withAlpha(KitPalette::staffAmber, 0.2).name(QColor::HexArgb)));
     auto* column = new QVBoxLayout(ground);
     column->setContentsMargins(8, 8, 8, 8);
     content->setParent(ground);
@@ -130,11 +131,7 @@ ReportIssuePreview::ReportIssuePreview(const ReportIssueServices& services, QStr
         },
         this));
     column->addLayout(head);
-    auto* divider = new QFrame(this);
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(
-        QStringLiteral("background:%1;").arg(KitPalette::color(KitPalette::border).name()));
-    column->addWidget(divider);
+    column->addWidget(new Divider(this));
 
     auto* spinner = new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), 50, this);
     spinner->setObjectName(QStringLiteral("report_issue_preview_loading"));

@@ -15,11 +15,13 @@
 #include "ui/schedules/schedules_services.h"
 #include "widgets/buttons/text_button_t.h"
 #include "widgets/fields/checkbox_field.h"
+#include "widgets/fields/error_line_reveal.h"
 #include "widgets/fields/input_dropdown_field.h"
 #include "widgets/fields/multi_dropdown_field.h"
 #include "widgets/fields/tags_suggest.h"
 #include "widgets/fields/time_field.h"
 #include "widgets/images/mode_image_widget.h"
+#include "widgets/layout/divider.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/text/plain_label.h"
@@ -43,14 +45,6 @@ QString _loc(const char* key, const char* page = "manage_schedule_view")
 }
 
 const QString reminderDialog = QStringLiteral("ReminderDialog");
-
-QWidget* separator()
-{
-    auto* line = new QFrame;
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background:%1;").arg(KitPalette::color(KitPalette::border).name()));
-    return line;
-}
 
 // A time of day in seconds as the time field's "HH:mm:ss".
 QString fieldTime(qint64 seconds)
@@ -309,6 +303,7 @@ void ManageActivityScheduleDialog::save()
     consequenceError_ = noDueTime ? std::nullopt : validateConcequnces(consequence_, slot_, chosenModes_);
     if (!dateOk || timeError_ || consequenceError_) {
         rebuildTime();
+        ErrorLineReveal::revealFirstIn(this);
         return;
     }
     const std::optional<CalendarTimeSlot> slot
@@ -352,7 +347,7 @@ void ManageActivityScheduleDialog::rebuildTime()
     timeBox_->setVisible(schedule.has_value());
     if (!schedule)
         return;
-    timeLayout_->addWidget(separator());
+    timeLayout_->addWidget(new Divider());
     auto* head = new QHBoxLayout;
     head->addWidget(ScheduleParts::heading(_loc("set_time_title")), 1);
     if (!(slot_ == defaultSlot()) || timeType_ != ScheduleTimeType::DUE)
@@ -477,7 +472,7 @@ void ManageActivityScheduleDialog::rebuildReminders()
     reminderBox_->setVisible(date_->schedule().has_value());
     if (!date_->schedule())
         return;
-    reminderLayout_->addWidget(separator());
+    reminderLayout_->addWidget(new Divider());
     auto* head = new QHBoxLayout;
     head->addWidget(ScheduleParts::heading(_loc("set_reminder_title")), 1);
     if (!reminders_.isEmpty())

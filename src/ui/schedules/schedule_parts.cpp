@@ -1,5 +1,6 @@
 #include "ui/schedules/schedule_parts.h"
 
+#include "widgets/fields/error_line_reveal.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/warning_label.h"
 #include "widgets/theme/kit_palette.h"
@@ -26,6 +27,7 @@ QWidget* errorLine(const QString& text, const QString& id)
     auto* error
         = new WarningLabel(text, KitPalette::color(KitPalette::errorRed), std::nullopt, Qt::AlignLeft, id);
     error->setWordWrap(true);
+    ErrorLineReveal::mark(error);
     return error;
 }
 

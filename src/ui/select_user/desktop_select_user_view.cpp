@@ -31,6 +31,7 @@
 #include "widgets/fields/lang_selector.h"
 #include "widgets/images/cover_picture.h"
 #include "widgets/images/image_u.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/layout/scaffold_fixed.h"
 #include "widgets/layout/ui_extension.h"
 #include "widgets/mode/mode_selector_row_widget.h"
@@ -100,7 +101,9 @@ QLabel* whiteTitle(const QString& title)
     label->setFont(font);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colorScheme().onPrimary.name()));
+    QPalette labelInk = label->palette();
+    labelInk.setColor(QPalette::WindowText, theme.colorScheme().onPrimary);
+    label->setPalette(labelInk);
     return label;
 }
 
@@ -705,7 +708,9 @@ QWidget* DesktopSelectUserView::buildUserList()
     logout->addStretch(1);
     auto* prefix = new PlainLabel(splashText("logout_prefix"));
     prefix->setFont(theme.font(Theme::TextRole::bodyLarge));
-    prefix->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colorScheme().onPrimary.name()));
+    QPalette prefixInk = prefix->palette();
+    prefixInk.setColor(QPalette::WindowText, theme.colorScheme().onPrimary);
+    prefix->setPalette(prefixInk);
     logout->addWidget(prefix);
     auto* link = new TextButtonT(
         QStringLiteral("global::log_out"), text("global", "log_out"), [this] { logOut().then([] {}); },
@@ -758,12 +763,8 @@ QWidget* DesktopSelectUserView::buildModeList()
     column->addWidget(box);
 
     if (blockedNote_) {
-        auto* note = new QWidget;
+        auto* note = new RoundedBox(QColor::fromRgba(KitPalette::white), std::nullopt, 12);
         note->setObjectName(QStringLiteral("select_mode_blocked_note"));
-        note->setAttribute(Qt::WA_StyledBackground);
-        note->setStyleSheet(
-            QStringLiteral("#select_mode_blocked_note { background: %1; border-radius: 12px; }")
-                .arg(QColor::fromRgba(KitPalette::white).name()));
         auto* line = new QHBoxLayout(note);
         line->addWidget(
             MaterialIconFont::label(MaterialGlyph::info, QColor::fromRgba(KitPalette::accentBlue), 22));
@@ -772,6 +773,19 @@ QWidget* DesktopSelectUserView::buildModeList()
         message->setFont(theme.font(Theme::TextRole::bodyMedium));
         line->addWidget(message, 1);
         column->addWidget(note);
+        // A parent is never kept from the console by the hour: with no mode open now (at night,
+        // say) the parent goes on without one, as when there is no mode at all.
+        if (selectedAvatar_ && selectedAvatar_->isAdmin()) {
+            const Avatar avatar = *selectedAvatar_;
+            auto* goOn = new ProgressButton(ProgressButton::Params {
+                .id = QStringLiteral("page_splash::go_on_without_mode"),
+                .onPressed = [this, avatar] { goOnWithoutMode(avatar).then([] {}); },
+                .styles = ButtonStyles::PRIMARY(),
+                .text = splashText("go_on_without_mode"),
+                .width = goOnWidth,
+            });
+            column->addWidget(goOn, 0, Qt::AlignHCenter);
+        }
     }
     return view;
 }
@@ -779,11 +793,8 @@ QWidget* DesktopSelectUserView::buildModeList()
 QWidget* DesktopSelectUserView::noModeNote()
 {
     const Theme theme = baseTheme();
-    auto* note = new QWidget;
+    auto* note = new RoundedBox(QColor::fromRgba(KitPalette::white), std::nullopt, 12);
     note->setObjectName(QStringLiteral("select_mode_none"));
-    note->setAttribute(Qt::WA_StyledBackground);
-    note->setStyleSheet(QStringLiteral("#select_mode_none { background: %1; border-radius: 12px; }")
-                            .arg(QColor::fromRgba(KitPalette::white).name()));
     auto* lines = new QVBoxLayout(note);
     lines->setContentsMargins(16, 14, 16, 14);
     lines->setSpacing(8);

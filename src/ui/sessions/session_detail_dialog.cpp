@@ -19,6 +19,7 @@
 #include "widgets/chips/devices_text_widget.h"
 #include "widgets/chips/modes_text_widget.h"
 #include "widgets/dialogs/basic_dialog_headless_new.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/layout/swapping_expandable_panel.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/sessions/device_status_icon.h"
@@ -26,6 +27,7 @@
 #include "widgets/sessions/session_status_look.h"
 #include "widgets/text/markdown_text.h"
 #include "widgets/text/plain_label.h"
+#include "widgets/theme/kit_icons.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
@@ -73,10 +75,10 @@ QLabel* smallGrey(const QString& text, QWidget* parent)
 QWidget* threeCells(
     const QStringList& heads, const QStringList& values, const QStringList& ids, QWidget* parent)
 {
-    auto* table = new QFrame(parent);
+    auto* table = new RoundedBox(Qt::transparent, KitPalette::color(KitPalette::border), 8, parent);
     table->setObjectName(QStringLiteral("session_cells"));
-    table->setStyleSheet(QStringLiteral("#session_cells{border:1px solid %1;border-radius:8px;}")
-                             .arg(KitPalette::color(KitPalette::border).name()));
+    // The cells start inside the border.
+    table->setContentsMargins(1, 1, 1, 1);
     auto* grid = new QGridLayout(table);
     grid->setContentsMargins(8, 6, 8, 6);
     for (int i = 0; i < 3; ++i) {
@@ -236,6 +238,21 @@ QWidget* SessionDetailDialog::header(const Session& session, QWidget* parent)
         box->setFixedHeight(52);
         row->addWidget(box);
     }
+    // The frame has no title row of its own: the header carries the dialog's close control.
+    QPointer<SessionDetailDialog> self(this);
+    row->addWidget(new ZtIconButton(
+        ZtIconButton::Params {
+            .icon = KitIcons::icon(KitIcons::Kind::Close, KitPalette::color(KitPalette::darkText)),
+            .onPressed =
+                [self] {
+                    if (self)
+                        BlurredPopup::close(self);
+                },
+            .tooltip = detailText("global", "close"),
+            .iconSize = 24,
+            .id = QStringLiteral("tid_close"),
+        },
+        bar));
     return bar;
 }
 
@@ -440,9 +457,8 @@ QWidget* SessionDetailDialog::notFound(QWidget* parent)
 {
     auto* page = new QWidget(parent);
     auto* outer = new QVBoxLayout(page);
-    auto* panel = new QFrame(page);
+    auto* panel = new RoundedBox(KitPalette::color(KitPalette::white), std::nullopt, 24, page);
     panel->setObjectName(QStringLiteral("session_not_found"));
-    panel->setStyleSheet(QStringLiteral("#session_not_found{background:white;border-radius:24px;}"));
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(12);

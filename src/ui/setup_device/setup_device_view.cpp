@@ -116,7 +116,8 @@ QWidget* SetupDeviceView::buildForm()
     auto* fields = new QVBoxLayout(form_);
     fields->setContentsMargins(0, 0, 0, 0);
     fields->setSpacing(8);
-    const QString onGradient = QStringLiteral("color: %1;").arg(theme.colorScheme().onPrimary.name());
+    QPalette onGradient;
+    onGradient.setColor(QPalette::WindowText, theme.colorScheme().onPrimary);
     auto* title = new PlainLabel(setupText("title"));
     title->setObjectName(QStringLiteral("setup_device_title"));
     QFont titleFont = theme.font(Theme::TextRole::headlineMedium);
@@ -124,13 +125,13 @@ QWidget* SetupDeviceView::buildForm()
     title->setFont(titleFont);
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true);
-    title->setStyleSheet(onGradient);
+    title->setPalette(onGradient);
     fields->addWidget(title);
     auto* subtitle = new PlainLabel(setupText("subtitle"));
     subtitle->setFont(theme.font(Theme::TextRole::bodyLarge));
     subtitle->setAlignment(Qt::AlignCenter);
     subtitle->setWordWrap(true);
-    subtitle->setStyleSheet(onGradient);
+    subtitle->setPalette(onGradient);
     fields->addWidget(subtitle);
     fields->addSpacing(8);
 
@@ -254,7 +255,9 @@ void SetupDeviceView::showUsageHint(bool refused)
     usageHint_->setText(setupText(refused ? "error_no_usage_type" : "choose_usage_type"));
     // On the blue page the usual red cannot be read.
     const QColor ink = refused ? KitPalette::color(KitPalette::errorOnDark) : theme.colorScheme().onPrimary;
-    usageHint_->setStyleSheet(QStringLiteral("color: %1;").arg(ink.name()));
+    QPalette hintInk = usageHint_->palette();
+    hintInk.setColor(QPalette::WindowText, ink);
+    usageHint_->setPalette(hintInk);
     QFont font = theme.font(Theme::TextRole::bodyMedium);
     font.setBold(refused);
     usageHint_->setFont(font);

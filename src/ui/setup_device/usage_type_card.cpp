@@ -55,18 +55,19 @@ UsageTypeCard::UsageTypeCard(DeviceUsageType type, QWidget* parent)
 {
     setObjectName(QStringLiteral("usage_card_") + valueName(type));
     const Theme theme = baseTheme();
-    const QString colour = colourOf(type).name();
+    QPalette ink;
+    ink.setColor(QPalette::WindowText, colourOf(type));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 18, 20, 18);
     column->setSpacing(4);
     auto* titleLabel = new PlainLabel(zentavo::title(type));
     titleLabel->setFont(theme.font(Theme::TextRole::titleLarge));
-    titleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
+    titleLabel->setPalette(ink);
     titleLabel->setWordWrap(true);
     column->addWidget(titleLabel);
     auto* subtitleLabel = new PlainLabel(zentavo::subtitle(type));
     subtitleLabel->setFont(theme.font(Theme::TextRole::titleSmall));
-    subtitleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
+    subtitleLabel->setPalette(ink);
     subtitleLabel->setWordWrap(true);
     column->addWidget(subtitleLabel);
     column->addSpacing(6);

@@ -42,7 +42,9 @@ SplashFrame::SplashFrame(QWidget* parent)
     font.setFamily(Theme::boldFamily);
     font.setWeight(QFont::Bold);
     statusLabel_->setFont(font);
-    statusLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colorScheme().onPrimary.name()));
+    QPalette statusInk = statusLabel_->palette();
+    statusInk.setColor(QPalette::WindowText, theme.colorScheme().onPrimary);
+    statusLabel_->setPalette(statusInk);
     column->addWidget(statusLabel_);
     column->addWidget(ImageU::customSpinner(theme.colorScheme().onPrimary, spinnerSize), 0, Qt::AlignHCenter);
 

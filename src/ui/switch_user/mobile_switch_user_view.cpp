@@ -18,6 +18,7 @@
 #include "widgets/chips/avatar_selector_row_widget.h"
 #include "widgets/dialogs/dialog_body.h"
 #include "widgets/images/avatar_image_widget_new.h"
+#include "widgets/layout/divider.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/toast_presenter.h"
@@ -353,10 +354,7 @@ void MobileSwitchUserView::build()
     current->addWidget(switchMode_);
     layout->addLayout(current);
 
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(KitPalette::border).name()));
-    layout->addWidget(divider);
+    layout->addWidget(new Divider({ .margin = 1 }));
     for (const Avatar& avatar : others()) {
         layout->addWidget(new AvatarSelectorRowWidget(AvatarSelectorRowWidget::Params {
             .id = QStringLiteral("tid_user_") + avatar.id(),

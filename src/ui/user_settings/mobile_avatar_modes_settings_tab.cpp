@@ -16,6 +16,7 @@
 #include "widgets/layout/divider.h"
 #include "widgets/layout/lazy_card_column.h"
 #include "widgets/layout/rounded_box.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/mode/mode_list_model.h"
 #include "widgets/mode/mode_order_proxy.h"
 #include "widgets/navigation/navigation_service.h"
@@ -26,12 +27,10 @@
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
-#include "widgets/waiting/spinner_widget.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace zentavo {
@@ -83,16 +82,11 @@ MobileAvatarModesSettingsTab::MobileAvatarModesSettingsTab(
     const QString id = avatarId_;
     model_ = new ModeListModel([id](const Profile& mode) { return mode.isAvatarRegistered(id); }, this);
     proxy_ = new ModeOrderProxy(*model_, this);
-    stack_ = new QStackedLayout(this);
-    auto* waiting = new QWidget(this);
-    auto* centre = new QVBoxLayout(waiting);
-    centre->addWidget(
-        new SpinnerWidget(KitPalette::color(KitPalette::accentBlue), 50, waiting), 1, Qt::AlignCenter);
-    stack_->addWidget(waiting);
+    frame_ = ScreenFrame::filling(this);
     list_
         = new LazyCardColumn([this](const QString& modeId, QWidget* parent) { return card(modeId, parent); },
             QMargins(16, 16, 16, 16), 12, this);
-    stack_->addWidget(list_);
+    frame_->addContent(list_);
     connect(
         model_, &ModeListModel::dataChanged, this, [this](const QModelIndex& top, const QModelIndex& bottom) {
             for (int row = top.row(); row <= bottom.row(); ++row)
@@ -149,7 +143,7 @@ void MobileAvatarModesSettingsTab::expand(const QString& modeId)
 void MobileAvatarModesSettingsTab::showModes()
 {
     if (!avatar_ || !modesKnown_) {
-        stack_->setCurrentIndex(0);
+        frame_->showLoading();
         return;
     }
     QSet<QString> changed;
@@ -162,7 +156,7 @@ void MobileAvatarModesSettingsTab::showModes()
         list_->setIds({});
     }
     list_->setIds(proxy_->shownIds(), changed);
-    stack_->setCurrentIndex(1);
+    frame_->showContent();
 }
 
 QWidget* MobileAvatarModesSettingsTab::infoBox()

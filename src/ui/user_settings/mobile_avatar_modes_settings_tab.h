@@ -11,9 +11,9 @@
 
 #include <optional>
 
-class QStackedLayout;
-
 namespace zentavo {
+
+class ScreenFrame;
 
 class LazyCardColumn;
 class ModeListModel;
@@ -64,7 +64,7 @@ private:
     QString cardsDay_;
     ModeListModel* model_ = nullptr;
     ModeOrderProxy* proxy_ = nullptr;
-    QStackedLayout* stack_ = nullptr;
+    ScreenFrame* frame_ = nullptr;
     LazyCardColumn* list_ = nullptr;
 };
 

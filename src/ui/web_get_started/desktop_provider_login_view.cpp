@@ -11,6 +11,7 @@
 #include "widgets/text/plain_label.h"
 #include "widgets/text/text_t.h"
 #include "widgets/theme/get_started_styles.h"
+#include "widgets/theme/kit_palette.h"
 #include "widgets/theme/theme.h"
 #include "widgets/waiting/waiting_screen.h"
 
@@ -33,7 +34,9 @@ QLabel* providerPageText(const QString& text, Theme::TextRole role)
     label->setFont(theme.font(role));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: white;"));
+    QPalette labelInk = label->palette();
+    labelInk.setColor(QPalette::WindowText, KitPalette::color(KitPalette::white));
+    label->setPalette(labelInk);
     return label;
 }
 

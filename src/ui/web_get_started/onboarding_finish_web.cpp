@@ -58,7 +58,9 @@ QLabel* finishText(const QString& text, Theme::TextRole role, const QColor& colo
     label->setFont(baseTheme().font(role));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    QPalette labelInk = label->palette();
+    labelInk.setColor(QPalette::WindowText, colour);
+    label->setPalette(labelInk);
     return label;
 }
 

@@ -18,6 +18,7 @@
 #include "widgets/chips/devices_text_widget.h"
 #include "widgets/chips/modes_text_widget.h"
 #include "widgets/dialogs/basic_dialog_headless_new.h"
+#include "widgets/layout/divider.h"
 #include "widgets/layout/styled_expandable_panel.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/widget_extension.h"
@@ -313,11 +314,7 @@ QWidget* MobileWebHistoryView::card(const WebHistoryRecord& record, QWidget* par
         },
         new WebHistoryPagesList(f.pages), card);
     column->addWidget(panel);
-    auto* divider = new QFrame(card);
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(
-        QStringLiteral("background:%1;").arg(KitPalette::color(KitPalette::border).name()));
-    column->addWidget(divider);
+    column->addWidget(new Divider(card));
     auto* chips = new QHBoxLayout;
     chips->addWidget(ModesTextWidget::single(record.getProfile(modes_), card));
     chips->addWidget(DevicesTextWidget::single(record.getDevice(devices_), card));
@@ -331,8 +328,10 @@ QWidget* MobileWebHistoryView::visitContent(const WebHistoryRecord& record) cons
     const WebHistoryRecord::Fields& f = record.fields();
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("web_history_visit"));
-    content->setAttribute(Qt::WA_StyledBackground);
-    content->setStyleSheet(QStringLiteral("#web_history_visit{background:white;}"));
+    QPalette contentGround = content->palette();
+    contentGround.setColor(QPalette::Window, KitPalette::color(KitPalette::white));
+    content->setPalette(contentGround);
+    content->setAutoFillBackground(true);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 8, 0);
     column->setSpacing(12);
@@ -386,11 +385,7 @@ QWidget* MobileWebHistoryView::visitContent(const WebHistoryRecord& record) cons
     KitTextStyle::boldFace(14, KitPalette::color(KitPalette::darkText)).applyTo(total);
     when->addWidget(total);
     column->addLayout(when);
-    auto* divider = new QFrame(content);
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(
-        QStringLiteral("background:%1;").arg(KitPalette::color(KitPalette::border).name()));
-    column->addWidget(divider);
+    column->addWidget(new Divider(content));
     column->addWidget(new WebHistoryPagesList(f.pages, content));
     return content;
 }

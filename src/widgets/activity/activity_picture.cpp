@@ -3,6 +3,7 @@
 #include "foundation/image_file_name.h"
 #include "widgets/activity/activity_glyph.h"
 #include "widgets/images/network_image_source.h"
+#include "widgets/images/placeholder_art.h"
 #include "widgets/theme/kit_icons.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/material_icon_font.h"
@@ -74,13 +75,9 @@ void ActivityPicture::paintEvent(QPaintEvent*)
     p.setClipPath(clip);
     p.fillRect(box, KitPalette::withAlpha(KitPalette::brandBlue, 0.2));
     switch (shown_) {
-    case Shown::placeholder: {
-        const int side = params_.placeholderHeight;
-        MaterialIconFont::paint(p,
-            QRectF(box.center().x() - side / 2.0, box.center().y() - side / 2.0, side, side),
-            ActivityGlyph::image, Qt::white, side);
+    case Shown::placeholder:
+        PlaceholderArt::paint(p, box, params_.art);
         break;
-    }
     case Shown::packaged:
     case Shown::network:
         drawCovering(p, box, params_.grey ? activityPictureGreyed(picture_) : picture_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/outcome.h"
+#include "widgets/images/placeholder_art.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -10,7 +11,7 @@
 
 namespace zentavo {
 
-// The picture of an activity or template on a card: no name gives the placeholder picture, a
+// The picture of an activity or template on a card: no name gives the kit's mark of the item, a
 // built-in name its packaged picture, anything else is a web address loaded through the
 // program's network image source (a spinner while it loads, a broken picture when it fails).
 // All on a box tinted blue at 20 %, clipped to its corner radius.
@@ -22,7 +23,8 @@ public:
     struct Params {
         std::optional<QString> image {};
         double radius = 8;
-        int placeholderHeight = 24;
+        // What is drawn when there is no picture: the item's mark.
+        PlaceholderArt::Kind art = PlaceholderArt::Kind::activity;
         int brokenIconSize = 24;
         bool grey = false;
         // A dark layer over the picture (an activity awaiting approval).

@@ -82,6 +82,7 @@ QWidget* ActivityTableCells::activityCell(const Activity& activity, const QList<
         scheduleMark = circle;
     }
     auto* picture = new ActivityImageWidgetNew({ .image = activity.instance().fields().img,
+                                                   .art = PlaceholderArt::Kind::activity,
                                                    .borderRadius = 8,
                                                    .isGrey = options.greyed,
                                                    .badge = scheduleMark },
@@ -116,8 +117,10 @@ QWidget* ActivityTableCells::templateCell(const ActivityTemplate& activityTempla
     auto* row = new QHBoxLayout(cell);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    auto* picture = new ActivityImageWidgetNew(
-        { .image = activityTemplate.templateInstance().fields().img, .borderRadius = 8 }, cell);
+    auto* picture = new ActivityImageWidgetNew({ .image = activityTemplate.templateInstance().fields().img,
+                                                   .art = PlaceholderArt::Kind::activity,
+                                                   .borderRadius = 8 },
+        cell);
     picture->setObjectName(QStringLiteral("activity_picture"));
     picture->setFixedSize(cellsPictureSize, cellsPictureSize);
     row->addWidget(picture, 0, Qt::AlignVCenter);
@@ -152,7 +155,9 @@ QWidget* ActivityTableCells::rewardCell(const Activity& activity, TimeService& t
     auto* cell = new QWidget(parent);
     auto* row = new QHBoxLayout(cell);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new ActivityRewards(activity, RewardSizeEnum::SMALL, false, time));
+    // At its own height in the middle of the row: stretched to a tall row, its amounts became
+    // tall capsules.
+    row->addWidget(new ActivityRewards(activity, RewardSizeEnum::SMALL, false, time), 0, Qt::AlignVCenter);
     row->addStretch(1);
     return cell;
 }

@@ -142,11 +142,8 @@ bool ChildStyleActivityCard::hasConsequence(const Activity& activity)
 QWidget* ChildStyleActivityCard::pictureArea(const TimeService& time)
 {
     const bool complete = activity_.isComplete();
-    picture_ = new ActivityPicture({ .image = activity_.instance().fields().img,
-        .radius = 16,
-        .placeholderHeight = 28,
-        .brokenIconSize = 32,
-        .grey = complete });
+    picture_ = new ActivityPicture(
+        { .image = activity_.instance().fields().img, .radius = 16, .brokenIconSize = 32, .grey = complete });
     auto* overlay = new PictureOverlay(picture_);
     if (!complete) {
         due_ = new DueTimeWidget(AppStyleEnum::CHILD_STYLE, activity_.fields().timeSlot,

@@ -24,10 +24,8 @@ ChildStyleActivityTemplateCard::ChildStyleActivityTemplateCard(Activity activity
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(0);
-    picture_ = new ActivityPicture({ .image = activity_.instance().fields().img,
-        .radius = 16,
-        .placeholderHeight = 28,
-        .brokenIconSize = 32 });
+    picture_ = new ActivityPicture(
+        { .image = activity_.instance().fields().img, .radius = 16, .brokenIconSize = 32 });
     picture_->setFixedHeight(static_cast<int>(pictureHeight));
     column->addWidget(picture_);
     column->addSpacing(8);

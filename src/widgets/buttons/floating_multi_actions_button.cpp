@@ -10,6 +10,7 @@
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,6 +23,7 @@ constexpr int buttonSize = 56;
 constexpr int margin = 16;
 constexpr int step = 64;
 constexpr int pillRadius = 18;
+static_assert(margin + buttonSize == FloatingMultiActionsButton::reservedHeight);
 const QColor pink = QColor::fromRgba(0xFFE91C63);
 
 const QEasingCurve& fastOutSlowIn()
@@ -79,7 +81,9 @@ FloatingMultiActionsButton::FloatingMultiActionsButton(
             auto* item = new InkWellT(
                 pill,
                 [this, run] {
-                    toggle();
+                    // A dialog the action opens takes a picture of the window below it: the
+                    // list is gone from it, not caught half way through closing.
+                    closeAtOnce();
                     if (run)
                         run();
                 },
@@ -115,6 +119,18 @@ void FloatingMultiActionsButton::toggle()
     open_ = !open_;
     forward_ = open_;
     animation_.start();
+    relayout();
+    // Open, the list takes the keyboard for its Escape.
+    if (open_)
+        setFocus(Qt::PopupFocusReason);
+}
+
+void FloatingMultiActionsButton::closeAtOnce()
+{
+    open_ = false;
+    forward_ = false;
+    animation_.stop();
+    progress_ = 0;
     relayout();
 }
 
@@ -173,6 +189,16 @@ void FloatingMultiActionsButton::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     painter.fillRect(rect(), QColor::fromRgbF(0, 0, 0, static_cast<float>(0.8 * progress_)));
+}
+
+void FloatingMultiActionsButton::keyPressEvent(QKeyEvent* event)
+{
+    if (open_ && event->key() == Qt::Key_Escape) {
+        event->accept();
+        toggle();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void FloatingMultiActionsButton::mouseReleaseEvent(QMouseEvent* event)

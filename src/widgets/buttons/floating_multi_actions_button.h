@@ -26,13 +26,17 @@ struct ActionData {
 
 // The round action button at the bottom right of a page, filling its parent. One action: a
 // single pink button for it. Two or more: a pink open button that shows, over a dark backdrop,
-// a column of labelled actions sliding up; tapping the backdrop closes the list, tapping an
-// action closes it and then runs only that action. The companion sits at the bottom left.
+// a column of labelled actions sliding up; tapping the backdrop or Escape closes the list, tapping an
+// action closes it at once (what the action opens shows nothing of the list) and then runs only
+// that action. The companion sits at the bottom left.
 class FloatingMultiActionsButton : public QWidget {
     Q_OBJECT
 
 public:
     static constexpr qint64 animationMs = 250;
+    // The strip its buttons (and the companion) take at the bottom of its area: a page that
+    // keeps its own controls above it has none of them covered.
+    static constexpr int reservedHeight = 72;
 
     FloatingMultiActionsButton(
         QList<ActionData> actions, QWidget* companion = nullptr, QWidget* parent = nullptr);
@@ -50,9 +54,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void relayout();
+    // Closed without the closing animation.
+    void closeAtOnce();
     QToolButton* roundButton(const QIcon& icon, const QString& id);
 
     QList<ActionData> actions_;

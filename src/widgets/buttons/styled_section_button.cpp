@@ -40,8 +40,11 @@ StyledSectionButton::StyledSectionButton(Params params, QWidget* parent)
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
+    // Each child takes the column's width: given only its own preferred width, a child of
+    // wrapping lines was laid out narrower than the column and its lines were drawn over each
+    // other and cut. A child's own content stays at its left.
     for (QWidget* child : params_.children)
-        column->addWidget(child, 0, Qt::AlignLeft);
+        column->addWidget(child);
     row->addLayout(column, 1);
 
     if (params_.onTap) {

@@ -1,11 +1,11 @@
 #include "widgets/buttons/zt_icon_button.h"
 
+#include "widgets/overlay/tool_tip_bubble.h"
 #include "widgets/state/testable_wrapper.h"
 #include "widgets/theme/theme.h"
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolTip>
 #include <algorithm>
 
 namespace zentavo {
@@ -147,7 +147,7 @@ void ZtIconButton::handlePressed()
 {
     if (showsTooltipOnTap()) {
         tooltipShown_ = true;
-        QToolTip::showText(mapToGlobal(rect().bottomLeft()), *params_.tooltip, this);
+        ToolTipBubble::show(this, mapToGlobal(rect().bottomLeft()), *params_.tooltip);
     }
     if (params_.onPressed)
         params_.onPressed();

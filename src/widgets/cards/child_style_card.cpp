@@ -14,6 +14,7 @@
 #include "widgets/mode/mode_details_row_widget.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/toast_presenter.h"
+#include "widgets/overlay/tool_tip_bubble.h"
 #include "widgets/state/guarded_task.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/animated_icon_widget.h"
@@ -26,7 +27,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <tuple>
@@ -570,7 +570,7 @@ QWidget* ChildStyleCard::buildSessionsArea(const ChildCardModel::CardView& view,
         auto* multiplier = new InkWellT(
             piece,
             [piece, explainer = view.multiplier->explainer] {
-                QToolTip::showText(piece->mapToGlobal(QPoint(0, piece->height())), explainer, piece);
+                ToolTipBubble::show(piece, piece->mapToGlobal(QPoint(0, piece->height())), explainer);
             },
             QStringLiteral("tid_multiplier"), texts);
         multiplier->setToolTip(view.multiplier->explainer);

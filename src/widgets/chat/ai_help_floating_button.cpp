@@ -1,11 +1,15 @@
 #include "widgets/chat/ai_help_floating_button.h"
 
 #include "foundation/loc_key.h"
+#include "foundation/toast_sink.h"
 #include "foundation/toast_type.h"
 #include "services/desktop_crisp_bridge.h"
+#include "widgets/buttons/button_styles.h"
 #include "widgets/chat/overlay_chat_window.h"
 #include "widgets/chat/unread_ai_help_messages_badge.h"
+#include "widgets/dialogs/mobile_confirm_dialog.h"
 #include "widgets/images/image_u.h"
+#include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/toast_presenter.h"
 #include "widgets/state/testable_wrapper.h"
 
@@ -14,7 +18,9 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QInputMethod>
+#include <QPointer>
 #include <QPushButton>
+#include <QVariantMap>
 
 namespace zentavo {
 
@@ -73,15 +79,61 @@ void AIHelpFloatingButton::desktopView()
     // A build without the chat's settings has no chat to open: the press is answered, not
     // swallowed.
     if (!DesktopCrispBridge::isEnabled()) {
-        ToastPresenter::showTopStyledToast(ToastPresenter::Options {
-            .text = LocKey(QStringLiteral("global"), QStringLiteral("help_chat_unavailable")).text(),
-            .type = ToastType::INFO,
-        });
+        if (offersReport(target_)) {
+            showChatUnavailable();
+        } else {
+            ToastPresenter::showTopStyledToast(ToastPresenter::Options {
+                .text = LocKey(QStringLiteral("global"), QStringLiteral("help_chat_unavailable")).text(),
+                .type = ToastType::INFO,
+            });
+        }
         return;
     }
     DesktopCrispBridge::setSessionString(helpTargetScreenName(target_));
     OverlayChatWindow window(this);
     DesktopCrispBridge::openChat(window);
+}
+
+bool AIHelpFloatingButton::offersReport(HelpTargetScreen target)
+{
+    return target == HelpTargetScreen::ParentDashboard;
+}
+
+void AIHelpFloatingButton::showChatUnavailable()
+{
+    const LocKey report(QStringLiteral("ideas_issues_view"), QStringLiteral("report_an_issue"));
+    auto* dialog = new MobileConfirmDialog(MobileConfirmDialog::Params {
+        .title = LocKey(QStringLiteral("global"), QStringLiteral("help")).text(),
+        .message = LocKey(QStringLiteral("global"), QStringLiteral("help_chat_unavailable")).text()
+            + QStringLiteral("\n\n")
+            + LocKey(QStringLiteral("global"), QStringLiteral("help_report_instead")).text(),
+        .submitButton
+        = MobileConfirmDialog::SubmitButton { .label = report.text(), .style = ButtonStyles::PRIMARY() },
+        .cancelText = LocKey(QStringLiteral("global"), QStringLiteral("close")).text(),
+        .submitTestId = report.joinedKey(),
+    });
+    dialog->setObjectName(QStringLiteral("help_chat_unavailable"));
+    const QPointer<QWidget> context(this);
+    AsyncAction openReport = [context]() -> QCoro::Task<Outcome<void>> {
+        if (!context)
+            co_return Outcome<void>::success();
+        // As the ideas-and-issues board opens it, and thanked as it thanks.
+        const QVariantMap bug { { QStringLiteral("type"), QStringLiteral("BUG") } };
+        const QString view = QStringLiteral("ReportIssueDialog");
+        // Named before the await: GCC 12 destroys temporaries of an awaited call twice.
+        QCoro::Task<std::optional<QVariant>> opening
+            = ScreenOpeners::shared().openView(context, view, bug, ScreenOpeners::Presentation::modalSheet);
+        const std::optional<QVariant> filed = co_await std::move(opening);
+        if (filed && filed->toBool())
+            ToastSink::show(
+                LocKey(QStringLiteral("global"), QStringLiteral("thank_you_for_reporting_issue")).text(),
+                ToastType::SUCCESS);
+        co_return Outcome<void>::success();
+    };
+    static_cast<void>([](QWidget* on, MobileConfirmDialog* asked,
+                          AsyncAction onConfirm) -> QCoro::Task<void> {
+        static_cast<void>(co_await MobileConfirmDialog::showConfirmDialog(on, asked, std::move(onConfirm)));
+    }(this, dialog, std::move(openReport)));
 }
 
 void AIHelpFloatingButton::didChangeMetrics(int bottomInset)

@@ -12,7 +12,8 @@ class UnreadAIHelpMessagesBadge;
 
 // The floating "Help" button of a screen: opens the support chat, telling it which screen
 // asked, and carries the unread-replies badge. It steps aside while an on-screen keyboard
-// takes room at the bottom of the window.
+// takes room at the bottom of the window. A build without the chat says so: on the parent's
+// console in a dialog that offers a report to the Zentavo team instead, elsewhere in a toast.
 class AIHelpFloatingButton : public QWidget {
     Q_OBJECT
 
@@ -21,6 +22,8 @@ public:
 
     // Sets the chat's "targetScreen" and opens the chat over this window.
     void desktopView();
+    // Whether the help offers a report where there is no chat: on screens of a signed-in parent.
+    static bool offersReport(HelpTargetScreen target);
     // The keyboard's height at the bottom of the window changed.
     void didChangeMetrics(int bottomInset);
 
@@ -33,6 +36,7 @@ protected:
 
 private:
     void placeBadge();
+    void showChatUnavailable();
 
     HelpTargetScreen target_;
     bool keyboardVisible_ = false;

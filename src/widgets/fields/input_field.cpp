@@ -2,6 +2,7 @@
 
 #include "foundation/loc_key.h"
 #include "foundation/string_extensions.h"
+#include "widgets/fields/error_line_reveal.h"
 #include "widgets/fields/focus_node.h"
 #include "widgets/fields/formatter_validator.h"
 #include "widgets/fields/text_edit_binding.h"
@@ -505,12 +506,14 @@ std::optional<QString> InputField::shownError() const
 void InputField::showError()
 {
     showLine();
+    if (shownError())
+        ErrorLineReveal::shown(errorLabel_);
     refreshLook();
 }
 
 bool InputField::atLengthLimit() const
 {
-    return !params_.readOnly && params_.maxLength > 0 && text().size() >= params_.maxLength
+    return refusedAtLimit_ && !params_.readOnly && params_.maxLength > 0 && text().size() >= params_.maxLength
         && hasEditorFocus();
 }
 
@@ -595,9 +598,28 @@ bool InputField::eventFilter(QObject* watched, QEvent* event)
             frame_->place();
         }
         break;
+    case QEvent::KeyPress:
+        // The note on the limit comes when a character is refused for it, not when a text of
+        // just that length (a code, a PIN) is typed.
+        if (watched == editorWidget && params_.maxLength > 0 && !params_.readOnly) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool selected
+                = edit_ ? edit_->hasSelectedText() : (plainEdit_ && plainEdit_->textCursor().hasSelection());
+            const bool refused = !key->text().isEmpty() && key->text().at(0).isPrint() && !selected
+                && text().size() >= params_.maxLength;
+            if (refused != refusedAtLimit_) {
+                refusedAtLimit_ = refused;
+                showLine();
+            }
+        }
+        if (onEditor && plainEdit_)
+            userInteracted();
+        break;
     case QEvent::FocusIn:
     case QEvent::FocusOut:
         if (watched == editorWidget) {
+            if (event->type() == QEvent::FocusOut)
+                refusedAtLimit_ = false;
             showLine();
             refreshLook();
         }
@@ -609,10 +631,6 @@ bool InputField::eventFilter(QObject* watched, QEvent* event)
             if (params_.onTap)
                 params_.onTap();
         }
-        break;
-    case QEvent::KeyPress:
-        if (onEditor && plainEdit_)
-            userInteracted();
         break;
     default:
         break;

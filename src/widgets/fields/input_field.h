@@ -157,6 +157,8 @@ private:
     // The line under the field: the error, or the length limit reached while typing.
     void showLine();
     bool atLengthLimit() const;
+    // A character was refused because the text is at its length limit.
+    bool refusedAtLimit_ = false;
     void refreshLook();
     void userInteracted();
 

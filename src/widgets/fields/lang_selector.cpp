@@ -207,7 +207,8 @@ void LangSelector::openCard(LangEnum language)
 {
     dismissCard();
     card_ = WidgetExtension::openPopup(this, lang_selector_detail::loadingCard(language),
-        BlurredPopup::Options { .barrierDismissible = false });
+        // Only the language's arrival removes the note.
+        BlurredPopup::Options { .barrierDismissible = false, .escapeCloses = false });
 }
 
 void LangSelector::dismissCard()

@@ -1,5 +1,6 @@
 #include "widgets/fields/markdown_form_field_new.h"
 
+#include "widgets/fields/error_line_reveal.h"
 #include "widgets/fields/markdown_toolbar_new.h"
 #include "widgets/fields/text_edit_binding.h"
 #include "widgets/fields/text_editing_controller.h"
@@ -374,6 +375,8 @@ void MarkdownFormFieldNew::showState()
     errorGap_->setVisible(editing && params_.errorText.has_value());
     error_->setText(params_.errorText.value_or(QString()));
     error_->setVisible(params_.errorText.has_value());
+    if (params_.errorText)
+        ErrorLineReveal::shown(error_);
 }
 
 bool MarkdownFormFieldNew::setTestValue(const QVariant& value)

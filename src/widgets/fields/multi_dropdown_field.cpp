@@ -1,6 +1,7 @@
 #include "widgets/fields/multi_dropdown_field.h"
 
 #include "widgets/fields/custom_input_border.h"
+#include "widgets/fields/error_line_reveal.h"
 #include "widgets/layout/flow_layout.h"
 #include "widgets/overlay/overlay_host.h"
 #include "widgets/state/testable_wrapper.h"
@@ -366,6 +367,8 @@ void MultiDropdownFieldBase::setErrorText(const std::optional<QString>& errorTex
     look_.errorText = errorText;
     error_->setText(errorText.value_or(QString()));
     error_->setVisible(errorText.has_value());
+    if (errorText)
+        ErrorLineReveal::shown(error_);
     update();
 }
 

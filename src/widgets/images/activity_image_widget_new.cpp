@@ -26,21 +26,6 @@ QImage greyed(QImage image)
     return image;
 }
 
-// The drawn stand-in for a missing picture: a white framed landscape, 28 high.
-void drawPictureIcon(QPainter& p, const QPointF& centre)
-{
-    const QRectF box(centre.x() - 14, centre.y() - 12, 28, 24);
-    p.setPen(QPen(Qt::white, 2));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(box, 3, 3);
-    p.setBrush(Qt::white);
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(QPointF(box.left() + 8, box.top() + 7), 2.5, 2.5);
-    p.drawPolygon(QPolygonF({ QPointF(box.left() + 3, box.bottom() - 3),
-        QPointF(box.left() + 11, box.top() + 11), QPointF(box.left() + 17, box.bottom() - 7),
-        QPointF(box.left() + 20, box.top() + 14), QPointF(box.right() - 3, box.bottom() - 3) }));
-}
-
 } // namespace
 
 ActivityImageWidgetNew::ActivityImageWidgetNew(Params params, QWidget* parent)
@@ -205,7 +190,7 @@ void ActivityImageWidgetNew::paintEvent(QPaintEvent*)
         break;
     case Shown::placeholder:
         if (!params_.placeholder)
-            drawPictureIcon(p, picture.center());
+            PlaceholderArt::paint(p, picture, params_.art);
         break;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/outcome.h"
 #include "foundation/timer_handle.h"
+#include "widgets/images/placeholder_art.h"
 
 #include <QColor>
 #include <QIcon>
@@ -29,8 +30,10 @@ public:
 
     struct Params {
         std::optional<QString> image {};
-        // Shown when there is no picture; the drawn picture icon when none. Taken over.
+        // Shown when there is no picture; the kit's mark of `art` when none. Taken over.
         QWidget* placeholder = nullptr;
+        // Whose picture it is: what the kit draws in place of a missing one.
+        PlaceholderArt::Kind art = PlaceholderArt::Kind::picture;
         std::function<void()> onTap {};
         bool isSelected = false;
         double borderRadius = 16;

@@ -1,21 +1,25 @@
 #include "widgets/layout/divider.h"
 
-#include "widgets/theme/kit_palette.h"
-
 #include <QPainter>
 
 namespace zentavo {
 
 Divider::Divider(QWidget* parent)
-    : QWidget(parent)
+    : Divider(Params {}, parent)
 {
-    setFixedHeight(1);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+Divider::Divider(const Params& params, QWidget* parent)
+    : QWidget(parent)
+    , params_(params)
+{
+    setFixedHeight(1 + 2 * params_.margin);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 void Divider::paintEvent(QPaintEvent*)
 {
-    QPainter(this).fillRect(rect(), KitPalette::color(KitPalette::border));
+    QPainter(this).fillRect(QRect(0, params_.margin, width(), 1), colour());
 }
 
 } // namespace zentavo

@@ -46,6 +46,11 @@ protected:
 private:
     DiagonalCrossPainter painter_;
 };
+const QString& simpleTooltipOpening()
+{
+    static const QString opening = QStringLiteral("<div style='max-width: 260px'>");
+    return opening;
+}
 } // namespace
 
 QMargins paddingOf(const PaddingArgs& a)
@@ -138,8 +143,13 @@ QWidget* wrapSimpleTooltip(QWidget* element, const std::optional<QString>& messa
     const QString text = message.value_or(QString());
     const QString shown
         = message && !tooltipIsMarkdown(text) ? text.toHtmlEscaped() : MarkdownText::renderMarkdown(text);
-    element->setToolTip(QStringLiteral("<div style='max-width: 260px'>") + shown + QStringLiteral("</div>"));
+    element->setToolTip(simpleTooltipOpening() + shown + QStringLiteral("</div>"));
     return element;
+}
+
+bool isSimpleTooltip(const QString& tooltip)
+{
+    return tooltip.startsWith(simpleTooltipOpening());
 }
 
 QWidget* wrapGradientNew(QWidget* element, bool wrap)

@@ -62,6 +62,9 @@ bool tooltipIsMarkdown(const QString& message);
 // Gives the element a tooltip of at most 260 wide: plain text, or the message rendered as
 // markdown when it needs it.
 QWidget* wrapSimpleTooltip(QWidget* element, const std::optional<QString>& message, bool wrap = true);
+// Whether a widget's tooltip was made by wrapSimpleTooltip, so is rich text; every other
+// tooltip is shown as plain text.
+bool isSimpleTooltip(const QString& tooltip);
 
 } // namespace zentavo::UIExtension
 

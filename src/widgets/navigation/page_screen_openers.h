@@ -31,10 +31,11 @@ public:
         QWidget* context, QString view, QVariantMap arguments, Presentation presentation) override;
     std::unique_ptr<QWidget> makeView(const QString& view, const QVariantMap& arguments) override;
 
-    // Adds or replaces the maker of a named view: a feature's screen taking a placeholder's place.
+    // Adds or replaces the maker of a named view (a feature's screen).
     void setNamedView(const QString& view, ScreenPages::Maker<const QVariantMap&> maker);
     // The names of the views made by name.
     QStringList namedViews() const { return pages_.namedViews.keys(); }
+    const ScreenPages& pages() const { return pages_; }
 
 private:
     ScreenPages pages_;

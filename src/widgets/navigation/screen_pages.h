@@ -10,7 +10,7 @@
 namespace zentavo {
 
 // The views the screen openers show, one maker each with the view's arguments, filled in by
-// the app shell: the real screens where they exist, placeholders until then.
+// the app shell.
 struct ScreenPages {
     template <class... Args> using Maker = std::function<std::unique_ptr<QWidget>(Args...)>;
 

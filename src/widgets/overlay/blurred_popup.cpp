@@ -176,8 +176,16 @@ void BlurredPopup::mousePressEvent(QMouseEvent* event)
 void BlurredPopup::keyPressEvent(QKeyEvent* event)
 {
     event->accept();
-    if (options_.barrierDismissible && event->key() == Qt::Key_Escape)
-        finish();
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        escape();
+}
+
+bool BlurredPopup::escape()
+{
+    if (!options_.escapeCloses || finished_)
+        return false;
+    finish();
+    return true;
 }
 
 bool BlurredPopup::eventFilter(QObject* watched, QEvent* event)

@@ -15,15 +15,19 @@ class OverlayHost;
 
 // One in-window modal popup: its content centred over a blurred, dimmed grab of what lay
 // below when it opened. Blur and dimming come from the popup stack, so stacked popups share
-// them. The popup closes itself only through finish() (or a barrier tap or Escape when it is
-// dismissible) and reports its result through closed().
+// them. The popup closes itself through finish(), on Escape (unless it is a card that only its
+// owner removes) and on a barrier tap when it is dismissible, and reports its result through
+// closed().
 class BlurredPopup : public QWidget {
     Q_OBJECT
 
 public:
     struct Options {
-        // A tap outside the content, or Escape, closes the popup with no result.
+        // A tap outside the content closes the popup with no result.
         bool barrierDismissible = false;
+        // Escape closes the popup with no result, as its close control does. A card that only its
+        // owner removes (a progress note over a sequence that must run to its end) clears it.
+        bool escapeCloses = true;
         QColor barrierColor = Qt::transparent;
     };
 
@@ -38,6 +42,8 @@ public:
     // Leaves the stack, reports `result` and deletes the popup later. Later calls do nothing.
     void finish(std::optional<QVariant> result = std::nullopt);
     bool isFinished() const { return finished_; }
+    // Closes the popup as Escape does; false (and nothing happens) when Escape does not close it.
+    bool escape();
 
     QWidget* content() const { return content_; }
     // The popup `widget` lies in, or nullptr.

@@ -1,7 +1,12 @@
 #include "widgets/overlay/overlay_host.h"
 
+#include "widgets/overlay/blurred_popup.h"
+#include "widgets/overlay/tool_tip_bubble.h"
+
 #include <QApplication>
 #include <QEvent>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QWidget>
 #include <algorithm>
 
@@ -38,6 +43,19 @@ bool isInputEvent(QEvent::Type type)
 bool within(const QWidget* target, const QWidget* layer)
 {
     return layer && (target == layer || layer->isAncestorOf(target));
+}
+
+bool keepsItsGeometry(OverlayHost::Layer kind)
+{
+    return kind == OverlayHost::Layer::Toast || kind == OverlayHost::Layer::Tip;
+}
+
+bool isPlainEscape(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier;
 }
 } // namespace
 
@@ -88,7 +106,7 @@ void OverlayHost::add(QWidget* layer, Layer kind)
     auto pos = std::find_if(entries_.begin(), entries_.end(),
         [kind](const Entry& e) { return static_cast<int>(e.kind) > static_cast<int>(kind); });
     entries_.insert(pos, Entry { layer, kind });
-    if (kind != Layer::Toast)
+    if (!keepsItsGeometry(kind))
         layer->setGeometry(window_->rect());
     layer->show();
     restack();
@@ -98,9 +116,14 @@ void OverlayHost::add(QWidget* layer, Layer kind)
 
 void OverlayHost::remove(QWidget* layer)
 {
+    const bool wasTop = layer && layer == topPopup();
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
                        [layer](const Entry& e) { return e.widget == layer || e.widget.isNull(); }),
         entries_.end());
+    // The keyboard goes back to the popup that is now on top, so its Escape and its fields
+    // answer without a click first.
+    if (QWidget* top = wasTop ? topPopup() : nullptr; top && !within(QApplication::focusWidget(), top))
+        top->setFocus(Qt::PopupFocusReason);
 }
 
 QList<QWidget*> OverlayHost::popups() const
@@ -145,24 +168,48 @@ void OverlayHost::restack()
 void OverlayHost::fit()
 {
     for (const Entry& e : entries_) {
-        if (e.widget && e.kind != Layer::Toast)
+        if (e.widget && !keepsItsGeometry(e.kind))
             e.widget->setGeometry(window_->rect());
     }
 }
 
 bool OverlayHost::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == window_) {
-        if (event->type() == QEvent::Resize)
-            fit();
+    if (watched == window_ && event->type() == QEvent::Resize) {
+        fit();
         return false;
     }
+    if (event->type() == QEvent::ToolTip && watched->isWidgetType())
+        return showToolTip(static_cast<QWidget*>(watched), static_cast<QHelpEvent*>(event));
     if (!isInputEvent(event->type()) || !watched->isWidgetType())
         return false;
     auto* target = static_cast<QWidget*>(watched);
-    if (target->window() != window_ || target == window_)
+    if (target->window() != window_)
+        return false;
+    // Escape closes the top popup wherever the keyboard focus was left (on the page below, or
+    // nowhere); inside the popup it reaches the focused control first and the popup after.
+    if (isPlainEscape(event) && topPopup() && (target == window_ || !admitsInput(target))) {
+        if (auto* popup = qobject_cast<BlurredPopup*>(topPopup()))
+            popup->escape();
+        return true;
+    }
+    if (target == window_)
         return false;
     return !admitsInput(target);
+}
+
+bool OverlayHost::showToolTip(QWidget* target, const QHelpEvent* event)
+{
+    if (target->window() != window_)
+        return false;
+    // What lies under a popup explains nothing while the popup is open.
+    if (!admitsInput(target))
+        return true;
+    // A widget without a tooltip of its own passes the question on to its parent, as Qt does.
+    if (target->toolTip().isEmpty())
+        return false;
+    ToolTipBubble::show(target, event->globalPos(), target->toolTip(), target->toolTipDuration());
+    return true;
 }
 
 } // namespace zentavo

@@ -103,6 +103,12 @@ ForgotPinView::ForgotPinView(
         .id = forgotId("enter_verification_code"),
         .label = forgotText("enter_verification_code"),
         .onChanged = [this](const QString&) { setErrorText(std::nullopt); },
+        // Enter checks the code, as the button does (once there is a code to check).
+        .onFieldSubmitted =
+            [this](const QString&) {
+                if (verify_ && verify_->isVisible() && verify_->isEnabled())
+                    verify_->click();
+            },
         .maxLength = embedded ? embeddedCodeLength : popupCodeLength,
         // The embedded form lies on the blue page, where the usual red cannot be read.
         .errorColor

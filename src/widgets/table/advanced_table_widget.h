@@ -329,8 +329,11 @@ private:
                 auto* tag = new QFrame(parent);
                 tag->setObjectName(QStringLiteral("filter_tag_") + pair.first());
                 tag->setFixedHeight(36);
-                tag->setStyleSheet(QStringLiteral(
-                    "QFrame{border-radius:18px;background:rgba(%1,%2,%3,26);} QLabel{color:%4;}")
+                // The pill is the tag's own: its label is a frame too, and would draw a second,
+                // narrower pill over its text.
+                tag->setProperty("filterTag", true);
+                tag->setStyleSheet(QStringLiteral("QFrame[filterTag=\"true\"]{border-radius:18px;"
+                                                  "background:rgba(%1,%2,%3,26);} QLabel{color:%4;}")
                                        .arg(colour.red())
                                        .arg(colour.green())
                                        .arg(colour.blue())

@@ -167,12 +167,14 @@ QWidget* MobileFilterDialog::buildTags(QWidget* parent)
         const QColor colour = column && column->colour ? *column->colour : defaultTagColour;
         auto* tag = new QFrame(tags);
         tag->setObjectName(QStringLiteral("mobile_filter_tag_") + pair.first());
-        tag->setStyleSheet(
-            QStringLiteral("QFrame{border-radius:14px;background:rgba(%1,%2,%3,26);} QLabel{color:%4;}")
-                .arg(colour.red())
-                .arg(colour.green())
-                .arg(colour.blue())
-                .arg(colour.name()));
+        // The pill is the tag's own, not its label's (a label is a frame too).
+        tag->setProperty("filterTag", true);
+        tag->setStyleSheet(QStringLiteral("QFrame[filterTag=\"true\"]{border-radius:14px;"
+                                          "background:rgba(%1,%2,%3,26);} QLabel{color:%4;}")
+                               .arg(colour.red())
+                               .arg(colour.green())
+                               .arg(colour.blue())
+                               .arg(colour.name()));
         auto* row = new QHBoxLayout(tag);
         row->setContentsMargins(12, 4, 8, 4);
         auto* text = new PlainLabel(TableFilterParts::filterToTagTitle(pair.last()), tag);

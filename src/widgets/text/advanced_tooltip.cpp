@@ -1,10 +1,9 @@
 #include "widgets/text/advanced_tooltip.h"
 
 #include "widgets/layout/ui_extension.h"
+#include "widgets/overlay/tool_tip_bubble.h"
 #include "widgets/state/testable_wrapper.h"
 #include "widgets/theme/material_icon_font.h"
-
-#include <QToolTip>
 
 namespace zentavo {
 
@@ -23,7 +22,7 @@ AdvancedTooltip::AdvancedTooltip(Params params, QWidget* parent)
     setToolTipDuration(params_.showDurationMs);
     connect(this, &QToolButton::clicked, this, [this] {
         tooltipShown_ = true;
-        QToolTip::showText(mapToGlobal(rect().bottomLeft()), toolTip(), this, {}, params_.showDurationMs);
+        ToolTipBubble::show(this, mapToGlobal(rect().bottomLeft()), toolTip(), params_.showDurationMs);
     });
     TestableWrapper::wrapTestable(this, params_.id);
 }

@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLayout>
 #include <QPointer>
 #include <QScrollArea>
 #include <QTest>
@@ -427,6 +428,36 @@ qsizetype ProgramRig::dialogsShown() const
             shown += popup->isVisible() && !popup->isFinished() ? 1 : 0;
     }
     return shown;
+}
+
+QStringList ProgramRig::cutOffInDialogs() const
+{
+    QStringList cut;
+    const auto nameOf = [](const QWidget* widget) {
+        return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                              : widget->objectName();
+    };
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        for (BlurredPopup* popup : top->findChildren<BlurredPopup*>()) {
+            if (!popup->isVisible() || popup->isFinished() || !popup->content())
+                continue;
+            QWidget* content = popup->content();
+            if (!popup->rect().contains(content->geometry()))
+                cut << nameOf(content) + QStringLiteral(": reaches past the window");
+            // The dialog's own card: the parts inside it scroll, wrap or fit themselves.
+            if (QLayout* layout = content->layout()) {
+                const QSize least = layout->totalMinimumSize();
+                if (content->width() + 1 < least.width() || content->height() + 1 < least.height())
+                    cut << nameOf(content)
+                            + QStringLiteral(": %1x%2 shown of at least %3x%4")
+                                  .arg(content->width())
+                                  .arg(content->height())
+                                  .arg(least.width())
+                                  .arg(least.height());
+            }
+        }
+    }
+    return cut;
 }
 
 QStringList ProgramRig::dialogFaults() const

@@ -118,6 +118,9 @@ public:
     QStringList dialogFaults() const;
     // How many dialogs are shown now.
     qsizetype dialogsShown() const;
+    // The dialogs shown now that are cut off, one line each: a dialog's card given less room than
+    // its layout needs (what does not fit is cut at its edge), or reaching past the window.
+    QStringList cutOffInDialogs() const;
     // Gives the member a new password, which ends every sign-in made with the old one.
     bool replacePassword(const QString& email, const QString& password);
 

@@ -3,8 +3,11 @@
 #include "foundation/loc_key.h"
 #include "hub/selected_dependencies_service.h"
 #include "model/avatar_meta_type.h"
+#include "model/calendar.h"
+#include "model/calendar_time_slot.h"
 #include "model/mode_rule.h"
 #include "model/mode_rule_meta_type.h"
+#include "model/reminder.h"
 #include "support/ui/activity_dialogs_rig.h"
 #include "ui/activities/dialogs/activity_dialog.h"
 #include "ui/activities/dialogs/activity_editor_sections.h"
@@ -12,6 +15,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace zentavo;
 
@@ -108,6 +113,54 @@ private Q_SLOTS:
         testing::WidgetTestWindow::settle();
         result_.reset();
         rig_.reset();
+    }
+
+    // The schedule's summary in the editor shows each of its lines whole, one under the other:
+    // the overdue consequence and a long list of reminders neither overlap nor are cut.
+    void theScheduleSummaryShowsEveryLineWhole()
+    {
+        start();
+        // Every Friday, due by 10 pm, as a parent sets it in the schedule editor.
+        const Calendar weekly(Calendar::Fields {
+            .startDate = Timestamp::fromMillisecondsSinceEpoch(PinServicesRig::defaultNowMs),
+            .timeSlots = { CalendarTimeSlot(std::nullopt, 0, 0) },
+            .recurrenceType = RecurrenceType::WEEKLY,
+            .recurrenceList = { QStringLiteral("Fri") },
+        });
+        const Activity activity
+            = Rig::activity(QString(), QStringLiteral("Rake leaves"))
+                  .copyWith({ .id = std::nullopt,
+                      .calendars = QList<Calendar> { weekly },
+                      .timeSlot = [] { return std::optional(CalendarTimeSlot(std::nullopt, 0, 79'200)); },
+                      .reminders = QList<Reminder> { Reminder(QStringLiteral("At the time"), 0),
+                          Reminder(QStringLiteral("15 minutes before"), 15),
+                          Reminder(QStringLiteral("30 minutes before"), 30),
+                          Reminder(QStringLiteral("1 hour before"), 60),
+                          Reminder(QStringLiteral("3 hours before"), 180) },
+                      .consequencesNoRewards = [] { return std::optional<bool>(true); } });
+        QVERIFY(open(activity));
+        QWidget* summary = find(QStringLiteral("btn-manage-schedule"));
+        QVERIFY(summary);
+        QList<QLabel*> lines;
+        for (QLabel* label : summary->findChildren<QLabel*>())
+            if (label->isVisible() && !label->text().isEmpty() && label->wordWrap())
+                lines.append(label);
+        QVERIFY(lines.size() >= 3);
+        std::sort(lines.begin(), lines.end(), [summary](const QLabel* a, const QLabel* b) {
+            return a->mapTo(summary, QPoint()).y() < b->mapTo(summary, QPoint()).y();
+        });
+        for (int i = 0; i < lines.size(); ++i) {
+            const QLabel* line = lines.at(i);
+            const QRect at(line->mapTo(summary, QPoint()), line->size());
+            QVERIFY2(line->height() >= line->heightForWidth(line->width()),
+                qPrintable(line->text() + QStringLiteral(": cut")));
+            QVERIFY2(summary->rect().contains(at), qPrintable(line->text() + QStringLiteral(": outside")));
+            if (i > 0) {
+                const QLabel* above = lines.at(i - 1);
+                QVERIFY2(above->mapTo(summary, QPoint(0, above->height())).y() <= at.y(),
+                    qPrintable(line->text() + QStringLiteral(": over ") + above->text()));
+            }
+        }
     }
 
     void whatIsOffered_data()

@@ -224,6 +224,22 @@ private Q_SLOTS:
         QCOMPARE(view_->grid()->builds(), builds);
     }
 
+    // A family without bonuses gets a word where the tiles would be; the first bonus replaces it.
+    void noBonusesSaySo()
+    {
+        start();
+        const QList<Bonus> family
+            = rig_->services->hub.streams().listOfBonuses.currentValue().value_or(QList<Bonus> {});
+        QVERIFY(!family.isEmpty());
+        rig_->services->hub.streams().listOfBonuses.add(QList<Bonus> {});
+        open(Rig::activity(QStringLiteral("a1"), QStringLiteral("Read")), false);
+        QVERIFY(choiceShown());
+        QVERIFY(find(QStringLiteral("no_bonuses_yet")));
+        rig_->services->hub.streams().listOfBonuses.add(family);
+        QVERIFY(rig_->settle([this] { return !find(QStringLiteral("no_bonuses_yet")); }));
+        QVERIFY(find(QStringLiteral("tid_bonus_name_Double")));
+    }
+
     void closingReturnsNothing()
     {
         start();

@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTest>
 
 using namespace zentavo;
@@ -187,6 +188,30 @@ private Q_SLOTS:
         QVERIFY(result_ && *result_);
         QCOMPARE((*result_)->id(), std::optional<QString>(QStringLiteral("a1")));
         QCOMPARE(textsOf((*result_)->instance().checklist()), (QStringList { "Desk", "Floor", "" }));
+    }
+
+    // The list grows with the rows added (each new row shown without scrolling) until it
+    // reaches its largest height, and scrolls only then.
+    void addedRowsGetTheirRoom()
+    {
+        QVERIFY(open(withChecklist(entries({ QStringLiteral("Bed") }))));
+        const QString add
+            = LocKey(QStringLiteral("manage_checklist_view"), QStringLiteral("add_item")).joinedKey();
+        auto* list
+            = rig_->pins.window->window()->findChild<QScrollArea*>(QStringLiteral("manage_checklist_rows"));
+        QVERIFY(list);
+        int before = list->minimumHeight();
+        for (int added = 1; added <= 4; ++added) {
+            click(add);
+            QVERIFY(rig_->settle([this, added] { return dialog_->rows().rowCount() == 1 + added; }));
+            testing::WidgetTestWindow::settle();
+            QVERIFY2(list->minimumHeight() > before || list->minimumHeight() == list->maximumHeight(),
+                qPrintable(QStringLiteral("%1 rows: %2").arg(1 + added).arg(list->minimumHeight())));
+            before = list->minimumHeight();
+        }
+        QWidget* last = find(QStringLiteral("tid_add_item_4"));
+        QVERIFY(last);
+        QVERIFY(list->viewport()->rect().contains(last->mapTo(list->viewport(), last->rect().bottomLeft())));
     }
 
     void cancelReturnsNothing()

@@ -5,6 +5,7 @@
 #include "ui/activities/dialogs/reminder_dialog.h"
 #include "widgets/fields/input_field.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -63,6 +64,16 @@ private Q_SLOTS:
         delete dialog_;
         result_.reset();
         rig_.reset();
+    }
+
+    // Its title says what is chosen, as the schedule's link that opens it does.
+    void theDialogIsTitled()
+    {
+        open({});
+        auto* title = rig_->pins.window->find<QLabel>(QStringLiteral("dialog_title"));
+        QVERIFY(title);
+        QCOMPARE(title->text(),
+            LocKey(QStringLiteral("manage_schedule_view"), QStringLiteral("add_reminder")).text());
     }
 
     void offersTheValuesNotTaken_data()

@@ -114,6 +114,16 @@ private Q_SLOTS:
         QCOMPARE(panel_->state(), SignUpPanel::SignUpState::ACCOUNT_CREATION);
     }
 
+    // Enter in the address does what the button does.
+    void enterInTheAddressSignsUp()
+    {
+        QTest::keyClicks(panel_->emailField()->lineEdit(), QStringLiteral("a@b.c"));
+        QTest::keyClick(panel_->emailField()->lineEdit(), Qt::Key_Return);
+        QVERIFY(rig_->advanceUntil(
+            [&] { return panel_->state() == SignUpPanel::SignUpState::ACCOUNT_CREATION; }));
+        QCOMPARE(rig_->sink->names().first(), QStringLiteral("GENERAL_SIGN_UP"));
+    }
+
     void aRegisteredAddressMovesToTheSignInSide()
     {
         rig_->screen.pins.authServer.signUpError = auth_error::emailAlreadyInUse;

@@ -115,6 +115,20 @@ private Q_SLOTS:
         QCOMPARE(goalIds(screen_->goals()), (QStringList { "cheap", "also-cheap", "dear" }));
     }
 
+    // Without a goal for the child (none at all, or none left to unlock) the tab says so;
+    // a goal takes the message's place.
+    void anEmptyGoalsTabSaysSo()
+    {
+        show(10);
+        QTRY_VERIFY(screen_->findChild<QWidget*>(QStringLiteral("no_goals_yet")));
+        QVERIFY(screen_->findChild<QWidget*>(QStringLiteral("no_goals_yet"))->isVisible());
+        streams().listOfGoals.add(QList<Goal> { goal("none-left", 1, 0) });
+        QTRY_VERIFY(screen_->findChild<QWidget*>(QStringLiteral("no_goals_yet")));
+        streams().listOfGoals.add(QList<Goal> { goal("cheap", 5) });
+        QTRY_VERIFY(!screen_->findChild<QWidget*>(QStringLiteral("no_goals_yet")));
+        QVERIFY(screen_->findChild<QWidget*>(QStringLiteral("goal_cheap")));
+    }
+
     void affordability_data()
     {
         QTest::addColumn<double>("gems");

@@ -279,15 +279,54 @@ private Q_SLOTS:
         QCOMPARE(rig.view()->step(), OnboardingStep::TESTIMONIALS);
         QWidget* page = rig.view()->currentPage();
         QVERIFY(page);
-        // Taps down the whole column, where the picture would lie.
+        // Taps down the whole column, where the picture would lie; the link that says in words
+        // where the stories are is the one visible place that opens them.
+        QWidget* link = page->findChild<QWidget*>(QStringLiteral("tid_testimonials_link"));
+        QVERIFY(link);
+        const QRect linkArea(link->mapTo(page, QPoint(0, 0)), link->size());
         for (int y = 5; y < page->height(); y += 20) {
             const QPoint at(page->width() / 2, y);
+            if (linkArea.contains(at))
+                continue;
             QWidget* under = page->childAt(at);
             QWidget* target = under ? under : page;
             QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(page, at));
         }
         testing::WidgetTestWindow::settle();
         QVERIFY(rig.screen.pins.urls.opened.isEmpty());
+    }
+
+    // Where the build has no testimonials picture the page is not left empty under its title:
+    // a link says where the families' stories are and opens them; no press strips' heading stands
+    // over strips the build does not ship.
+    void theTestimonialsPageSaysWhereTheStoriesAre()
+    {
+        OnboardingRig rig;
+        rig.store(detailsDone({}));
+        rig.open();
+        QVERIFY(rig.ready());
+        QVERIFY(pressNext(rig));
+        QVERIFY(pressNext(rig));
+        QCOMPARE(rig.view()->step(), OnboardingStep::TESTIMONIALS);
+        QWidget* page = rig.view()->currentPage();
+        QVERIFY(page);
+        auto* link = page->findChild<QWidget*>(QStringLiteral("tid_testimonials_link"));
+        QVERIFY(link && link->isVisible());
+        for (const QLabel* label : link->findChildren<QLabel*>())
+            QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()),
+                qPrintable(label->text() + QStringLiteral(": cut")));
+        bool said = false;
+        const QString words
+            = LocKey(QStringLiteral("page_login"), QStringLiteral("testimonials_read_online")).text();
+        for (const QLabel* label : page->findChildren<QLabel*>()) {
+            said = said || (label->isVisible() && label->text() == words);
+            QVERIFY(
+                label->text() != LocKey(QStringLiteral("page_login"), QStringLiteral("futured_in")).text());
+        }
+        QVERIFY(said);
+        testing::WidgetTestWindow::click(link);
+        QCOMPARE(rig.screen.pins.urls.opened.size(), qsizetype(1));
+        QVERIFY(rig.screen.pins.urls.opened.first().toString().endsWith(QLatin1String("/testimonials")));
     }
 
     // Where the build has no picture for the children's introduction, the family's sign takes

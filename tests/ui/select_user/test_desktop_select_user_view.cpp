@@ -651,6 +651,19 @@ private Q_SLOTS:
         QCOMPARE(shown->showsBlockedNote(), setup == ModeSetup::parentOneUnavailable);
         QCOMPARE(rig_->pins.window->find(QStringLiteral("select_mode_blocked_note")) != nullptr,
             setup == ModeSetup::parentOneUnavailable);
+        if (setup == ModeSetup::parentOneUnavailable) {
+            // No mode open now keeps no parent from the console: the parent goes on without one.
+            auto* goOn
+                = rig_->pins.window->find<ProgressButton>(QStringLiteral("page_splash::go_on_without_mode"));
+            QVERIFY(goOn);
+            QVERIFY(commands().isEmpty());
+            testing::WidgetTestWindow::click(goOn);
+            QVERIFY(rig_->advanceUntil([&] { return holder().avatarId().currentValue() == secondParent; }));
+            QVERIFY(!holder().profileId().currentValue());
+            QCOMPARE(commands().size(), 1);
+            QVERIFY(!commands().first().payload().toMap().contains(QStringLiteral("targetModeId")));
+            return;
+        }
         if (setup == ModeSetup::placeholderMode) {
             // A mode record that could not be read is never applied.
             const Profile broken

@@ -99,11 +99,34 @@ private Q_SLOTS:
         WidgetTestWindow::click(w.find<QWidget>(QStringLiteral("tid_second")));
         QVERIFY(!fab->isOpen());
         QCOMPARE(ran, QStringList { QStringLiteral("tid_second") });
+        // The list went at once, before the action opened anything over the page: no label is
+        // left half faded for a dialog's picture of the window.
+        QCOMPARE(fab->progress(), 0.0);
+        QVERIFY(!first->isVisible() && !second->isVisible());
 
         WidgetTestWindow::click(w.find<QWidget>(QStringLiteral("floating_action_button")));
         WidgetTestWindow::click(w.find<QWidget>(QStringLiteral("floating_action_close")));
         QVERIFY(!fab->isOpen());
         QCOMPARE(ran.size(), 1);
+    }
+
+    // The open list closes with Escape, as with its backdrop, running nothing.
+    void escapeClosesTheOpenList()
+    {
+        FakeClock clock;
+        WidgetTestWindow w;
+        QStringList ran;
+        auto* fab = new FloatingMultiActionsButton(
+            { action(QStringLiteral("tid_first"), &ran), action(QStringLiteral("tid_second"), &ran) });
+        auto* page = new ScaffoldFixed({ .body = new QWidget, .floatingActionButton = fab }, w.page());
+        page->resize(w.page()->size());
+        page->show();
+        WidgetTestWindow::settle();
+        WidgetTestWindow::click(w.find<QWidget>(QStringLiteral("floating_action_button")));
+        QVERIFY(fab->isOpen());
+        QTest::keyClick(w.window()->windowHandle(), Qt::Key_Escape);
+        QVERIFY(!fab->isOpen());
+        QVERIFY(ran.isEmpty());
     }
 };
 

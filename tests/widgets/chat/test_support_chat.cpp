@@ -3,6 +3,7 @@
 #include "services/desktop_crisp_bridge.h"
 #include "support/foundation/fake_clock.h"
 #include "support/widgets/fake_chat_web_view.h"
+#include "support/widgets/recording_screen_openers.h"
 #include "support/widgets/widget_test_window.h"
 #include "widgets/chat/ai_help_floating_button.h"
 #include "widgets/chat/chat_web_view_factory.h"
@@ -390,6 +391,38 @@ private Q_SLOTS:
         ChatWebViewFactory::install({});
         DesktopCrispBridge::resetChat();
         DesktopCrispBridge::init({}, {});
+    }
+
+    // Without the chat, Help on the parent's console says so and offers a report, which opens
+    // the report dialog; screens without a family say so in a toast.
+    void helpWithoutTheChatOffersAReportOnTheConsole_data()
+    {
+        QTest::addColumn<int>("target");
+        QTest::addColumn<bool>("offersReport");
+        QTest::newRow("parent's console") << int(HelpTargetScreen::ParentDashboard) << true;
+        QTest::newRow("sign-in") << int(HelpTargetScreen::SignIn) << false;
+        QTest::newRow("child's dashboard") << int(HelpTargetScreen::ChildDashboard) << false;
+    }
+    void helpWithoutTheChatOffersAReportOnTheConsole()
+    {
+        QFETCH(int, target);
+        QFETCH(bool, offersReport);
+        QVERIFY(!DesktopCrispBridge::isEnabled());
+        FakeClock clock;
+        RecordingScreenOpeners openers;
+        WidgetTestWindow window(QSize(1000, 800));
+        auto* button = new AIHelpFloatingButton(HelpTargetScreen(target), window.page());
+        button->show();
+        WidgetTestWindow::click(window.find(QStringLiteral("fab_ai_help")));
+        WidgetTestWindow::settle();
+        QWidget* asked = window.find(QStringLiteral("help_chat_unavailable"));
+        QCOMPARE(asked != nullptr, offersReport);
+        if (!offersReport)
+            return;
+        WidgetTestWindow::click(window.find(QStringLiteral("ideas_issues_view::report_an_issue")));
+        QTRY_VERIFY(!openers.calls.isEmpty());
+        QCOMPARE(openers.calls.first(), QStringLiteral("ReportIssueDialog type=BUG"));
+        QVERIFY(!DesktopCrispBridge::isChatShown());
     }
 
     void keyboardHidesTheButton()

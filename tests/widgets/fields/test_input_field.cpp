@@ -237,8 +237,9 @@ private Q_SLOTS:
         QVERIFY(!field->currentError());
     }
 
-    // A field that stops taking characters says so while it is typed in at its limit; an error
-    // has the line first, and the note goes with the focus.
+    // A field that stops taking characters says so when a character is refused at its limit
+    // (not when a text of just that length is typed); an error has the line first, and the
+    // note goes with the focus.
     void theLengthLimitIsNamedWhenReached()
     {
         WidgetTestWindow w;
@@ -246,9 +247,9 @@ private Q_SLOTS:
         w.window()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.window()));
         field->lineEdit()->setFocus();
-        QTest::keyClicks(field->lineEdit(), QStringLiteral("123"));
+        QTest::keyClicks(field->lineEdit(), QStringLiteral("1234"));
         QVERIFY(field->errorLabel()->isHidden());
-        QTest::keyClicks(field->lineEdit(), QStringLiteral("45"));
+        QTest::keyClicks(field->lineEdit(), QStringLiteral("5"));
         QCOMPARE(field->text(), QStringLiteral("1234"));
         QVERIFY(!field->errorLabel()->isHidden());
         QVERIFY(!field->errorLabel()->text().isEmpty());

@@ -73,6 +73,28 @@ private Q_SLOTS:
         QVERIFY(source_.loads.isEmpty());
     }
 
+    // Without its picture a box shows the mark of what it stands for, in the brand's blue and
+    // large enough to read, not a small white sign that left it looking like an empty grey box.
+    void theMissingPictureShowsTheMarkOfItsItem()
+    {
+        QList<QImage> drawn;
+        for (const PlaceholderArt::Kind art :
+            { PlaceholderArt::Kind::picture, PlaceholderArt::Kind::activity, PlaceholderArt::Kind::goal }) {
+            ActivityImageWidgetNew widget({ .art = art });
+            widget.resize(120, 120);
+            const QImage image = widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+            int blue = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    blue
+                        += image.pixel(x, y) == QColor::fromRgba(ActivityImageWidgetNew::blue).rgba() ? 1 : 0;
+            QVERIFY2(
+                blue > 150, qPrintable(QStringLiteral("kind %1: %2 blue points").arg(int(art)).arg(blue)));
+            drawn.append(image);
+        }
+        QVERIFY(drawn.at(0) != drawn.at(1) && drawn.at(1) != drawn.at(2) && drawn.at(0) != drawn.at(2));
+    }
+
     void aPictureThatFailsElevenTimesEndsOnThePlaceholder()
     {
         FakeClock clock;

@@ -7,8 +7,10 @@
 #include "widgets/overlay/toast_presenter.h"
 #include "widgets/overlay/widget_extension.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -214,6 +216,73 @@ private Q_SLOTS:
         WidgetTestWindow::settle();
         QTest::keyClick(second, Qt::Key_Escape);
         QVERIFY(second->isFinished());
+        WidgetTestWindow::settle();
+    }
+
+    // Escape closes the top popup with no result, as its close control does, wherever the
+    // keyboard focus was left: in a field of the popup, on the page below it, or nowhere.
+    void escapeClosesThePopupWhereverTheFocusIs_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("a field in the popup") << QStringLiteral("popup_field");
+        QTest::newRow("the page below") << QStringLiteral("page_field");
+        QTest::newRow("nothing") << QString();
+    }
+    void escapeClosesThePopupWhereverTheFocusIs()
+    {
+        QFETCH(QString, focus);
+        FakeClock clock;
+        WidgetTestWindow w;
+        auto* pageField = new QLineEdit(w.page());
+        pageField->setObjectName(QStringLiteral("page_field"));
+        pageField->show();
+        auto* body = new QWidget;
+        auto* field = new QLineEdit(body);
+        field->setObjectName(QStringLiteral("popup_field"));
+        (new QVBoxLayout(body))->addWidget(field);
+        std::optional<std::optional<QVariant>> result;
+        auto task = WidgetExtension::showInPopup(w.window(), body).then([&result](std::optional<QVariant> r) {
+            result = r;
+        });
+        WidgetTestWindow::settle();
+        if (focus.isEmpty()) {
+            if (QWidget* focused = QApplication::focusWidget())
+                focused->clearFocus();
+        } else {
+            w.window()->findChild<QWidget*>(focus)->setFocus();
+        }
+        QTest::keyClick(w.window()->windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(result.has_value());
+        QCOMPARE(*result, std::optional<QVariant>());
+        QVERIFY(w.host()->popups().isEmpty());
+        // Nothing below the popup took the key.
+        QCOMPARE(pageField->text(), QString());
+    }
+
+    // Stacked popups close one Escape at a time, the top one first; a card that only its owner
+    // removes stays.
+    void escapeClosesTheTopPopupOnlyAndSparesACardItsOwnerRemoves()
+    {
+        FakeClock clock;
+        WidgetTestWindow w;
+        QPointer<BlurredPopup> note = WidgetExtension::openPopup(
+            w.window(), content(QStringLiteral("note")), { .escapeCloses = false });
+        QPointer<BlurredPopup> below
+            = WidgetExtension::openPopup(w.window(), content(QStringLiteral("below")));
+        QPointer<BlurredPopup> top = WidgetExtension::openPopup(w.window(), content(QStringLiteral("top")));
+        WidgetTestWindow::settle();
+        QTest::keyClick(w.window()->windowHandle(), Qt::Key_Escape);
+        WidgetTestWindow::settle();
+        QVERIFY(!top);
+        QVERIFY(below && !below->isFinished());
+        QTest::keyClick(w.window()->windowHandle(), Qt::Key_Escape);
+        WidgetTestWindow::settle();
+        QVERIFY(!below);
+        QTest::keyClick(w.window()->windowHandle(), Qt::Key_Escape);
+        WidgetTestWindow::settle();
+        QVERIFY(note && !note->isFinished());
+        QCOMPARE(w.host()->topPopup(), note.data());
+        note->finish();
         WidgetTestWindow::settle();
     }
 

@@ -106,6 +106,18 @@ private Q_SLOTS:
             PinFamily::parentEmail, rig_->time().dateTimeNow()));
     }
 
+    // Enter in the code field checks the code, as the button does.
+    void enterChecksTheCode()
+    {
+        ForgotPinView* view = open();
+        send(view);
+        QSignalSpy finished(view, &ForgotPinView::finished);
+        QTest::keyClicks(view->codeField()->lineEdit(), PinVerificationCode::letters(sentNumbers_.first()));
+        QTest::keyClick(view->codeField()->lineEdit(), Qt::Key_Return);
+        QTRY_COMPARE(finished.size(), 1);
+        QVERIFY(finished.first().first().toBool());
+    }
+
     void resendsWaitOneThenTwoMinutesThenStopForAnHour()
     {
         ForgotPinView* view = open();

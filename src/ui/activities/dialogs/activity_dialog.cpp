@@ -36,7 +36,9 @@
 #include "widgets/dialogs/basic_dialog_head.h"
 #include "widgets/dialogs/image_picker_dialog.h"
 #include "widgets/dialogs/mobile_confirm_dialog.h"
+#include "widgets/fields/error_line_reveal.h"
 #include "widgets/fields/text_editing_controller.h"
+#include "widgets/layout/divider.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/widget_extension.h"
@@ -76,14 +78,6 @@ QWidget* editorPill(const QString& id, const QString& text, QRgb colour, bool ne
                                 negative ? KitPalette::color(KitPalette::red).name()
                                          : KitPalette::color(KitPalette::white).name()));
     return pill;
-}
-
-QWidget* editorDivider()
-{
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color: %1;").arg(KitPalette::color(KitPalette::border).name()));
-    return line;
 }
 
 QString editorKeyId(const QString& page, const char* key)
@@ -487,7 +481,7 @@ QWidget* ActivityDialog::rewardsWidget()
             row->addStretch();
             rows.append(line);
         }
-        rows.append(editorDivider());
+        rows.append(new Divider({ .margin = 1 }));
         const bool approved = activity_.status() == ActivityStatusEnum::approved;
         rows.append(ActivityEditorSections::section(ActivityEditorSections::SectionParams {
             .id = QStringLiteral("btn-add-bonuses"),
@@ -509,8 +503,8 @@ QWidget* ActivityDialog::rewardsWidget()
             auto* line = new QWidget;
             auto* row = new QHBoxLayout(line);
             row->setContentsMargins(12, 2, 12, 2);
-            auto* tile = new ActivityPicture(
-                ActivityPicture::Params { .image = bonus.fields().img, .placeholderHeight = 18 });
+            auto* tile = new ActivityPicture(ActivityPicture::Params {
+                .image = bonus.fields().img, .art = PlaceholderArt::Kind::picture });
             tile->setFixedSize(32, 32);
             row->addWidget(tile);
             row->addWidget(new PlainLabel(bonus.displayName()), 1);
@@ -525,7 +519,7 @@ QWidget* ActivityDialog::rewardsWidget()
             rows.append(line);
         }
         if (anyOn || times > 1) {
-            rows.append(editorDivider());
+            rows.append(new Divider({ .margin = 1 }));
             auto* line = new QWidget;
             auto* row = new QHBoxLayout(line);
             row->setContentsMargins(12, 4, 12, 4);
@@ -791,6 +785,8 @@ bool ActivityDialog::isValidForm()
         assignError_ = assignError;
         rewardError_ = rewardError;
     });
+    // The reward's message sits at the form's end, out of view in a scrolled editor.
+    ErrorLineReveal::revealFirstIn(this);
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/loc_key.h"
 #include "widgets/buttons/zt_icon_button.h"
+#include "widgets/layout/divider.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
@@ -29,10 +30,7 @@ void ActivityDialogHead::addTo(
     close->setObjectName(closeId);
     head->addWidget(close);
     column->addLayout(head);
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(KitPalette::color(KitPalette::border).name()));
-    column->addWidget(divider);
+    column->addWidget(new Divider({ .margin = 1 }));
 }
 
 } // namespace zentavo

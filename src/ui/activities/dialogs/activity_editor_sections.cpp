@@ -5,6 +5,7 @@
 #include "model/friendly_token_gems.h"
 #include "widgets/buttons/styled_section_button.h"
 #include "widgets/fields/checkbox_field.h"
+#include "widgets/fields/error_line_reveal.h"
 #include "widgets/fields/localisation_key_field.h"
 #include "widgets/fields/markdown_form_field_new.h"
 #include "widgets/fields/multi_dropdown_field.h"
@@ -98,7 +99,7 @@ QStringList ActivityEditorSections::smartIdsOf(const QList<Avatar>& avatars)
 
 QWidget* ActivityEditorSections::picture(const std::optional<QString>& image, std::function<void()> onEdit)
 {
-    ActivityImageWidgetNew::Params params { .image = image };
+    ActivityImageWidgetNew::Params params { .image = image, .art = PlaceholderArt::Kind::activity };
     if (onEdit) {
         params.action = std::make_pair(
             MaterialIconFont::icon(MaterialGlyph::edit, KitPalette::color(KitPalette::white)),
@@ -252,6 +253,7 @@ QWidget* ActivityEditorSections::errorLine(const QString& id, const QString& tex
     label->setObjectName(id);
     label->setWordWrap(true);
     KitTextStyle::regular(13, KitPalette::color(KitPalette::errorRed)).applyTo(label);
+    ErrorLineReveal::mark(label);
     return label;
 }
 

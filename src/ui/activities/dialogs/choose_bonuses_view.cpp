@@ -21,6 +21,8 @@
 #include "widgets/buttons/zt_icon_button.h"
 #include "widgets/images/activity_image_widget_new.h"
 #include "widgets/images/image_u.h"
+#include "widgets/layout/divider.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/text/markdown_text.h"
@@ -241,8 +243,8 @@ QWidget* ChooseBonusesView::buildChoice()
     // The activity row.
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
-    auto* picture = new ActivityImageWidgetNew(
-        ActivityImageWidgetNew::Params { .image = activity.instance().fields().img });
+    auto* picture = new ActivityImageWidgetNew(ActivityImageWidgetNew::Params {
+        .image = activity.instance().fields().img, .art = PlaceholderArt::Kind::activity });
     picture->setFixedSize(54, 54);
     row->addWidget(picture);
     auto* nameColumn = new QVBoxLayout;
@@ -276,10 +278,7 @@ QWidget* ChooseBonusesView::buildChoice()
     addBonus_ = add;
     row->addWidget(add, 0, Qt::AlignVCenter);
     column->addLayout(row);
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(KitPalette::color(KitPalette::border).name()));
-    column->addWidget(divider);
+    column->addWidget(new Divider({ .margin = 1 }));
 
     // The grid, scrolling clear of the bottom panel.
     scroll_ = new QScrollArea;
@@ -293,6 +292,14 @@ QWidget* ChooseBonusesView::buildChoice()
     grid_->setActivity(activity);
     tiles_->setBonuses(bonuses_, chosen_);
     holderColumn->addWidget(grid_);
+    // A family without bonuses still has its say: the activity counts with its own reward.
+    noBonuses_ = new PlainLabel(chooseText(choosePage, "no_bonuses_yet"));
+    noBonuses_->setObjectName(QStringLiteral("no_bonuses_yet"));
+    noBonuses_->setAlignment(Qt::AlignCenter);
+    noBonuses_->setWordWrap(true);
+    noBonuses_->setContentsMargins(24, 32, 24, 0);
+    KitTextStyle::regular(16, KitPalette::color(KitPalette::darkText)).applyTo(noBonuses_);
+    holderColumn->addWidget(noBonuses_);
     holderColumn->addStretch(1);
     scroll_->setWidget(holder);
     // On the sheet's white, not the window's grey.
@@ -301,10 +308,8 @@ QWidget* ChooseBonusesView::buildChoice()
     column->addWidget(scroll_, 1);
 
     // The bottom panel, floating over the grid's end.
-    auto* panel = new QFrame(page);
+    auto* panel = new RoundedBox(KitPalette::color(KitPalette::brandBlue), std::nullopt, 16, page);
     panel->setObjectName(QStringLiteral("choose_bonus_panel"));
-    panel->setStyleSheet(QStringLiteral("#choose_bonus_panel { background: %1; border-radius: 16px; }")
-                             .arg(KitPalette::color(KitPalette::brandBlue).name()));
     auto* panelColumn = new QVBoxLayout(panel);
     panelColumn->setContentsMargins(16, 12, 16, 16);
     panelColumn->setSpacing(10);
@@ -338,9 +343,8 @@ QWidget* ChooseBonusesView::buildChoice()
     timesLimit_->setAlignment(Qt::AlignRight);
     timesLimit_->hide();
     panelColumn->addWidget(timesLimit_);
-    auto* box = new QFrame;
+    auto* box = new RoundedBox(KitPalette::color(KitPalette::white), std::nullopt, 12);
     box->setObjectName(QStringLiteral("choose_bonus_amounts"));
-    box->setStyleSheet(QStringLiteral("#choose_bonus_amounts { background: white; border-radius: 12px; }"));
     auto* boxRow = new QHBoxLayout(box);
     boxRow->setContentsMargins(4, 4, 4, 4);
     tokensTimes_ = chooseAmountLabel(QStringLiteral("choose_bonus_tokens"), 16, KitPalette::darkText);
@@ -469,6 +473,7 @@ void ChooseBonusesView::build()
     }
     stack_->setCurrentIndex(1);
     addBonus_->setVisible(isManager());
+    noBonuses_->setVisible(bonuses_.isEmpty());
     const bool approving
         = approveMode_ && isManager() && activity_->status() == ActivityStatusEnum::approval_required;
     if (approveMode_) {

@@ -142,6 +142,7 @@ private:
     QLabel* activityTokens_ = nullptr;
     QLabel* activityGems_ = nullptr;
     QWidget* addBonus_ = nullptr;
+    QLabel* noBonuses_ = nullptr;
     QLabel* timesLabel_ = nullptr;
     // The stepper's buttons, greyed at their end of the range, and the line that says the most.
     InkWellT* timesDown_ = nullptr;

@@ -27,6 +27,7 @@
 #include "widgets/buttons/zt_icon_button.h"
 #include "widgets/fields/input_field.h"
 #include "widgets/images/image_u.h"
+#include "widgets/layout/divider.h"
 #include "widgets/layout/lazy_card_grid.h"
 #include "widgets/layout/rounded_box.h"
 #include "widgets/overlay/blurred_popup.h"
@@ -120,10 +121,7 @@ CreateActivityChildStyleDialog::CreateActivityChildStyleDialog(
     close->setObjectName(QStringLiteral("choose_activity_close"));
     head->addWidget(close);
     inner->addLayout(head);
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(KitPalette::color(KitPalette::border).name()));
-    inner->addWidget(divider);
+    inner->addWidget(new Divider({ .margin = 1 }));
 
     filterBar_ = new QWidget;
     filterBar_->setObjectName(QStringLiteral("create_activity_filter_bar"));

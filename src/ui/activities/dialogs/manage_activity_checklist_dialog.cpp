@@ -39,6 +39,8 @@ QString checklistText(const QString& page, const char* key)
     return LocKey(page, QString::fromLatin1(key)).text();
 }
 
+constexpr int checklistRowHeight = 44;
+
 QString checklistId(const QString& page, const char* key)
 {
     return LocKey(page, QString::fromLatin1(key)).joinedKey();
@@ -76,9 +78,7 @@ ManageActivityChecklistDialog::ManageActivityChecklistDialog(
     rowsColumn_->addStretch(1);
     scroll_->setWidget(rowsHost_);
     // Room for the given rows from the start: the sheet takes its height when it opens.
-    constexpr int rowHeight = 44;
-    const int given = static_cast<int>(activity_.instance().checklist().size());
-    scroll_->setMinimumHeight(std::min(std::max(given, 1) * rowHeight + 8, scroll_->maximumHeight()));
+    fitRows(static_cast<int>(activity_.instance().checklist().size()));
     scroll_->viewport()->setAutoFillBackground(false);
     rowsHost_->setAutoFillBackground(false);
     column->addWidget(scroll_, 1);
@@ -155,6 +155,13 @@ QCoro::Task<void> ManageActivityChecklistDialog::postInit()
     co_return;
 }
 
+void ManageActivityChecklistDialog::fitRows(int rows)
+{
+    // The list grows with its rows up to its largest height, and only then scrolls: a sheet
+    // that kept the height it opened with showed two rows at a time.
+    scroll_->setMinimumHeight(std::min(std::max(rows, 1) * checklistRowHeight + 8, scroll_->maximumHeight()));
+}
+
 bool ManageActivityChecklistDialog::isReadOnly() const
 {
     return activity_.readOnlyProperty(isManager(), avatar_ ? &*avatar_ : nullptr);
@@ -191,6 +198,7 @@ void ManageActivityChecklistDialog::build()
     }
     for (int row = 0; row < rows_->rowCount(); ++row)
         rowsColumn_->insertWidget(row, rowWidget(row, readOnly));
+    fitRows(rows_->rowCount());
     if (focusAdded_ && rows_->rowCount() > 0) {
         const QString last = QStringLiteral("tid_add_item_") + QString::number(rows_->rowCount() - 1);
         if (auto* added = rowsHost_->findChild<QLineEdit*>(last)) {

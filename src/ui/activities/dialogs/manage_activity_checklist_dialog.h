@@ -53,6 +53,8 @@ protected:
 
 private:
     QWidget* rowWidget(int row, bool readOnly);
+    // Gives the list room for this many rows.
+    void fitRows(int rows);
     void finish(std::optional<Activity> result);
 
     const ActivityDialogsServices& s_;

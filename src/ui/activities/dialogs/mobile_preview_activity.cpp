@@ -31,6 +31,7 @@
 #include "widgets/fields/tags_suggest.h"
 #include "widgets/images/activity_image_widget_new.h"
 #include "widgets/images/avatar_image_widget_new.h"
+#include "widgets/layout/divider.h"
 #include "widgets/media/speeker.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/blurred_popup.h"
@@ -99,14 +100,6 @@ QLabel* previewLabel(const QString& text, int size, bool bold, QRgb colour)
           : KitTextStyle::regular(size, KitPalette::color(colour)))
         .applyTo(label);
     return label;
-}
-
-QFrame* previewDivider()
-{
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(KitPalette::color(KitPalette::border).name()));
-    return divider;
 }
 
 } // namespace
@@ -260,7 +253,7 @@ QWidget* MobilePreviewActivity::desktopView()
     column->setContentsMargins(20, 12, 20, 16);
     column->setSpacing(8);
     column->addWidget(titleRow());
-    column->addWidget(previewDivider());
+    column->addWidget(new Divider({ .margin = 1 }));
 
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("mobile_preview_activity_content"));
@@ -442,6 +435,7 @@ QWidget* MobilePreviewActivity::pictureBlock(const Activity& activity)
     const bool approved = activity.status() == ActivityStatusEnum::approved;
     auto* picture = new ActivityImageWidgetNew(ActivityImageWidgetNew::Params {
         .image = image && !image->isEmpty() ? image : std::nullopt,
+        .art = PlaceholderArt::Kind::activity,
         .isGrey = approved,
     });
     picture->setObjectName(QStringLiteral("tid_activity_picture"));
@@ -588,8 +582,11 @@ QWidget* MobilePreviewActivity::assigneeChips(const QList<Avatar>& assigned) con
     for (const Avatar& avatar : assigned) {
         auto* chip = new QFrame;
         chip->setObjectName(QStringLiteral("tid_assigned_user_") + avatar.name());
-        chip->setStyleSheet(QStringLiteral("QFrame { background: %1; border-radius: 12px; }")
-                                .arg(KitPalette::color(KitPalette::softOutline).name()));
+        // The chip's own pill only: its name is a frame too.
+        chip->setProperty("assigneeChip", true);
+        chip->setStyleSheet(
+            QStringLiteral("QFrame[assigneeChip=\"true\"] { background: %1; border-radius: 12px; }")
+                .arg(KitPalette::color(KitPalette::softOutline).name()));
         auto* chipRow = new QHBoxLayout(chip);
         chipRow->setContentsMargins(4, 2, 10, 2);
         chipRow->setSpacing(6);
@@ -641,7 +638,7 @@ QWidget* MobilePreviewActivity::greyBox(const Activity& activity, const QList<Bo
     for (qsizetype i = 0; i < applied.size(); ++i) {
         column->addWidget(bonusRow(applied.at(i), activity));
         if (i + 1 < applied.size())
-            column->addWidget(previewDivider());
+            column->addWidget(new Divider({ .margin = 1 }));
     }
     const QList<ActivityInstance::CheckEntry>& checklist = activity.instance().checklist();
     for (qsizetype i = 0; i < checklist.size(); ++i)
@@ -1013,7 +1010,8 @@ QCoro::Task<void> MobilePreviewActivity::onChangedChecklistItem(int index, std::
         shown_ = shown_->copyWith(Activity::Changes {
             .id = shown_->id(), .instance = shown_->instance().copyWith({ .checklist = checklist }) });
     };
-    updState([&] { showList(after); });
+    // By value: the turn that runs it may come after this frame has moved on.
+    updState([showList, after] { showList(after); });
     QPointer<MobilePreviewActivity> self(this);
     writingChecklist_ = true;
     const Outcome<void> written = co_await s_.dialogs.activities.update(id, fields);
@@ -1022,7 +1020,7 @@ QCoro::Task<void> MobilePreviewActivity::onChangedChecklistItem(int index, std::
     writingChecklist_ = false;
     if (!written.ok()) {
         ToastSink::show(errorText(written.error()), ToastType::ERROR);
-        updState([&] { showList(before); });
+        updState([showList, before] { showList(before); });
     }
 }
 

@@ -26,6 +26,7 @@ const QString reminderPage = QStringLiteral("reminder_dialog");
 constexpr int reminderMinimumWidth = 360;
 constexpr int reminderFramePadding = 40;
 constexpr int reminderButtonsHeight = 64;
+constexpr int reminderTitleHeight = 40;
 
 QString timeText(const char* key)
 {
@@ -85,6 +86,8 @@ ReminderDialog::ReminderDialog(QList<Reminder> existingReminders, QWidget* paren
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new BasicDialogHeadless(BasicDialogHeadless::Params {
+        // Said over the choices, as the schedule's link that opened it says it.
+        .title = LocKey(QStringLiteral("manage_schedule_view"), QStringLiteral("add_reminder")).text(),
         .child = content,
         .onSave = [this]() -> QCoro::Task<Outcome<void>> {
             finish(result());
@@ -95,8 +98,9 @@ ReminderDialog::ReminderDialog(QList<Reminder> existingReminders, QWidget* paren
         .maxWidth = 420,
     }));
     // The frame's scroll area asks for little room of its own: the dialog asks for the lines'
-    // room, the frame's padding and its buttons.
-    setMinimumSize(room + QSize(reminderFramePadding, reminderFramePadding + reminderButtonsHeight));
+    // room, the frame's padding, its title and its buttons.
+    setMinimumSize(room
+        + QSize(reminderFramePadding, reminderFramePadding + reminderTitleHeight + reminderButtonsHeight));
     rerender();
 }
 

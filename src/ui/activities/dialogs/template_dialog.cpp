@@ -27,6 +27,7 @@
 #include "widgets/dialogs/basic_dialog_head.h"
 #include "widgets/dialogs/image_picker_dialog.h"
 #include "widgets/dialogs/mobile_confirm_dialog.h"
+#include "widgets/fields/error_line_reveal.h"
 #include "widgets/fields/text_editing_controller.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/blurred_popup.h"
@@ -439,6 +440,7 @@ bool TemplateDialog::isValidForm()
         nameError_ = nameError;
         rewardError_ = rewardError;
     });
+    ErrorLineReveal::revealFirstIn(this);
     return false;
 }
 
