@@ -14,8 +14,8 @@
 // threads used and how often they woke, by thread, and for the main thread by what woke it
 // (the program's own report, `WakeUpReporter`). ZENTAVO_DESKTOP_PROGRAM names another
 // executable; ZENTAVO_BENCH_SCREENSHOT names a picture of the X display taken at the end of the
-// idle time, ZENTAVO_BENCH_PROGRAM_LOG a file for the program's standard error; ZENTAVO_BENCH_SMOKE=1 (the ctest smoke run) stores 200 sessions, waits 2 s, watches
-// 2 s and walks the parent's road once.
+// idle time, ZENTAVO_BENCH_PROGRAM_LOG a file for the program's standard error; ZENTAVO_BENCH_SMOKE=1 (the
+// ctest smoke run) stores 200 sessions, waits 2 s, watches 2 s and walks the parent's road once.
 #include "app/first_frame_reporter.h"
 #include "app/scripted_road.h"
 #include "app/wake_up_reporter.h"
@@ -233,12 +233,12 @@ SeededSession seedChildSessionFamily(const QString& folder, bool parentHasUsedIt
     // The starter mode open all day, so that the session runs whatever the hour of the run.
     const TimeSlot allDay({ "mon", "tue", "wed", "thu", "fri", "sat", "sun" }, QStringLiteral("00:00:00"),
         QStringLiteral("default"), QStringLiteral("00:00:00"));
-    check(StoreFixture::await(cloud->backend()
-                                  .store()
-                                  ->doc(QStringLiteral("accounts/%1/profiles/%2")
-                                          .arg(account, IdentitySetup::starterModeId))
-                                  .update(DocumentMap { { QStringLiteral("timeSlots"),
-                                      DocumentList { DocumentValue(allDay.forRequest()) } } })));
+    check(StoreFixture::await(
+        cloud->backend()
+            .store()
+            ->doc(QStringLiteral("accounts/%1/profiles/%2").arg(account, IdentitySetup::starterModeId))
+            .update(DocumentMap {
+                { QStringLiteral("timeSlots"), DocumentList { DocumentValue(allDay.forRequest()) } } })));
 
     // The backend names a child after the parent and the child's place in the answers.
     FamilyIds ids { .account = account, .childAvatars = {}, .childUsers = {}, .devices = {} };
@@ -258,7 +258,8 @@ SeededSession seedChildSessionFamily(const QString& folder, bool parentHasUsedIt
         const std::optional<QString> pin = StoreFixture::await(User::encode(parentPin));
         const DocumentMap used { { QStringLiteral("pin"), pin.value_or(QString()) },
             { QStringLiteral("metadata.dashboardCoachMarkShownDesktop"), DocumentValue(true) } };
-        check(StoreFixture::await(cloud->backend().store()->doc(QStringLiteral("users/") + uid).update(used)));
+        check(
+            StoreFixture::await(cloud->backend().store()->doc(QStringLiteral("users/") + uid).update(used)));
         const auto avatars = StoreFixture::await(
             cloud->backend()
                 .store()
@@ -322,15 +323,18 @@ QString parentRoad(const SeededSession& seeded, int rounds)
               << QStringLiteral("wait AvatarDetailsTabs") << QStringLiteral("pause 2000");
         for (const char* tab : { "activities", "transactions", "modes", "sessions", "summary" })
             steps << QStringLiteral("click tab_") + QLatin1String(tab) << QStringLiteral("pause 2000");
-        steps << QStringLiteral("click drawer_mobile::tid_modes_manage") << QStringLiteral("wait ModesScreenMobileWeb")
-              << QStringLiteral("pause 3000") << QStringLiteral("click global::activities")
+        steps << QStringLiteral("click tid_back") << QStringLiteral("wait MobileParentHome")
+              << QStringLiteral("click drawer_mobile::tid_modes_manage")
+              << QStringLiteral("wait ModesScreenMobileWeb") << QStringLiteral("pause 3000")
+              << QStringLiteral("click global::activities")
               << QStringLiteral("wait ActivitiesScreenMobileWeb") << QStringLiteral("pause 3000")
               << QStringLiteral("click app_constants::pagetitle_devices")
               << QStringLiteral("wait DevicesScreenMobileWeb") << QStringLiteral("pause 3000")
               << QStringLiteral("click global::dashboard") << QStringLiteral("wait MobileParentHome")
               << QStringLiteral("pause 2000") << QStringLiteral("click global::change_user")
               << QStringLiteral("click tid_user_") + child << QStringLiteral("click tid_select_mode_*")
-              << QStringLiteral("click global::apply") << QStringLiteral("wait global::change_user") << QStringLiteral("mark round %1").arg(round);
+              << QStringLiteral("click global::apply") << QStringLiteral("wait global::change_user")
+              << QStringLiteral("mark round %1").arg(round);
     }
     return steps.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
@@ -614,8 +618,8 @@ void measureDesktopProgram(benchmark::State& state, const Case& startState)
             for (qsizetype at = errors.indexOf(mark, std::max<qsizetype>(0, from - mark.size())); at >= 0;
                  at = errors.indexOf(mark, at + 1)) {
                 const qsizetype lineEnd = errors.indexOf('\n', at);
-                marks.append({ QString::fromLocal8Bit(errors.mid(at + mark.size(),
-                                   lineEnd < 0 ? -1 : lineEnd - at - mark.size())),
+                marks.append({ QString::fromLocal8Bit(errors.mid(
+                                   at + mark.size(), lineEnd < 0 ? -1 : lineEnd - at - mark.size())),
                     static_cast<double>(statusKb(pid, "VmRSS")) / 1024.0 });
             }
         });
@@ -664,8 +668,8 @@ void measureDesktopProgram(benchmark::State& state, const Case& startState)
         process.waitForFinished(5'000);
         state.ResumeTiming();
         if (!running) {
-            state.SkipWithError(qPrintable(QStringLiteral("the program ended early: ")
-                + QString::fromLocal8Bit(errors.right(2000))));
+            state.SkipWithError(qPrintable(
+                QStringLiteral("the program ended early: ") + QString::fromLocal8Bit(errors.right(2000))));
             return;
         }
         if (!ready()) {
@@ -709,7 +713,8 @@ void measureDesktopProgram(benchmark::State& state, const Case& startState)
 // The anchor: a bare Qt Widgets window of two fields, a label and a button.
 void BM_BareWidgetsWindow(benchmark::State& state)
 {
-    measureDesktopProgram(state, { .program = bareWindowProgram(), .seed = {}, .readyLine = {}, .keptAs = QStringLiteral("bare") });
+    measureDesktopProgram(state,
+        { .program = bareWindowProgram(), .seed = {}, .readyLine = {}, .keptAs = QStringLiteral("bare") });
 }
 
 // Nobody signed in: the program shows the sign-in page.
@@ -731,7 +736,10 @@ void BM_DesktopProgramMemoryAndIdle(benchmark::State& state)
 void BM_DesktopProgramChildSessionIdle(benchmark::State& state)
 {
     measureDesktopProgram(state,
-        { .program = {}, .seed = seedChildSession, .readyLine = " started. Avatar: ", .keptAs = QStringLiteral("session") });
+        { .program = {},
+            .seed = seedChildSession,
+            .readyLine = " started. Avatar: ",
+            .keptAs = QStringLiteral("session") });
 }
 
 // The same child's session after a parent's use of the program: measured once the road has

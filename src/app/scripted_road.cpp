@@ -130,6 +130,7 @@ void ScriptedRoad::poll()
         ++next_;
         stepStartedMs_ = now;
         aimed_.clear();
+        hindrance_.clear();
         // A person's pace: the screen a step led to has drawn before the next step looks at it.
         if (pauseUntilMs_ < now + 2 * pollMs)
             pauseUntilMs_ = now + 2 * pollMs;
@@ -138,8 +139,11 @@ void ScriptedRoad::poll()
         return;
     }
     if (now - stepStartedMs_ > stepTimeoutMs_) {
-        scriptedRoadTell(QStringLiteral("road blocked at %1; shown: %2")
-                             .arg(step, scriptedRoadShownIds().join(QLatin1Char(' '))));
+        scriptedRoadTell(
+            QStringLiteral("road blocked at %1%2; shown: %3")
+                .arg(step,
+                    hindrance_.isEmpty() ? QString() : QStringLiteral(" (") + hindrance_ + QLatin1Char(')'),
+                    scriptedRoadShownIds().join(QLatin1Char(' '))));
         end(false);
     }
 }
@@ -179,12 +183,19 @@ bool ScriptedRoad::tryClick(const QString& testId)
     }
     const QPoint global = control->mapToGlobal(control->rect().center());
     QWidget* under = QApplication::widgetAt(global);
+    // A window larger than its screen (the offscreen platform's is 800 by 600) has parts on no
+    // screen, where no window is found: there the control's own window holds what lies under.
+    if (!under && control->window()->rect().contains(control->window()->mapFromGlobal(global)))
+        under = control->window()->childAt(control->window()->mapFromGlobal(global));
     QWidget* window = under ? under->window() : control->window();
     QWidget* hit = under ? under : window;
     if (hit != control && !control->isAncestorOf(hit)) {
         aimed_.clear();
+        hindrance_ = QStringLiteral("covered by %1 %2")
+                         .arg(QString::fromLatin1(hit->metaObject()->className()), hit->objectName());
         return false;
     }
+    hindrance_.clear();
     // The control is clicked once it has held still from one poll to the next (a sliding
     // page or a list still building its rows moves it).
     if (aimed_ != control || aimedAt_ != global) {
@@ -198,8 +209,8 @@ bool ScriptedRoad::tryClick(const QString& testId)
     const QPointF local = window->mapFromGlobal(global);
     const QPointF globalAt(global);
     timestamp_ += 1000;
-    qt_handleMouseEvent(handle, local, globalAt, Qt::NoButton, Qt::NoButton, QEvent::MouseMove, Qt::NoModifier,
-        static_cast<int>(timestamp_));
+    qt_handleMouseEvent(handle, local, globalAt, Qt::NoButton, Qt::NoButton, QEvent::MouseMove,
+        Qt::NoModifier, static_cast<int>(timestamp_));
     qt_handleMouseEvent(handle, local, globalAt, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
         Qt::NoModifier, static_cast<int>(++timestamp_));
     qt_handleMouseEvent(handle, local, globalAt, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,

@@ -66,6 +66,8 @@ private:
     // The click's control and where it was on the last poll: it is clicked once it is still.
     QPointer<QWidget> aimed_;
     QPoint aimedAt_;
+    // What kept the last click from its control ("" for nothing known), told when it blocks.
+    QString hindrance_;
     ulong timestamp_ = 0;
     // The road paces itself by the real time a person takes, not by the program's clock.
     QElapsedTimer clock_;

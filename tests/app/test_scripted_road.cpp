@@ -67,6 +67,27 @@ private Q_SLOTS:
         QCOMPARE(shown.secondClicks, 1);
     }
 
+    // The offscreen platform's screen is 800 by 600; a window as wide as the program's has
+    // parts on no screen, and a control there is still clicked.
+    void clicksAControlBeyondTheScreensEdge()
+    {
+        QWidget window;
+        window.resize(1280, 900);
+        auto* far = new QPushButton(QStringLiteral("Far"), &window);
+        far->setObjectName(QStringLiteral("tid_far"));
+        far->setGeometry(1100, 700, 120, 40);
+        int clicks = 0;
+        QObject::connect(far, &QPushButton::clicked, &window, [&clicks] { ++clicks; });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ScriptedRoad road({ QStringLiteral("click tid_far") }, nullptr, 2'000);
+        QSignalSpy finished(&road, &ScriptedRoad::finished);
+        road.start();
+        QVERIFY(finished.wait(5'000));
+        QCOMPARE(finished.first().first().toBool(), true);
+        QCOMPARE(clicks, 1);
+    }
+
     void aStepThatCannotComeThroughBlocksTheRoad_data()
     {
         QTest::addColumn<QString>("step");
