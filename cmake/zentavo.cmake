@@ -429,8 +429,13 @@ function(zentavo_add_benchmarks)
       _zentavo_use_pch(${target} TEST)
       _zentavo_test_code(${target})
       add_test(NAME ${target} COMMAND ${target} --benchmark_min_time=0.001)
+      # A case that gave up (Google Benchmark's "ERROR OCCURRED") fails the smoke run, which
+      # the benchmark's exit code alone does not tell; a case that cannot run on this machine
+      # says "not run here:" and leaves the run skipped.
       set_tests_properties(${target} PROPERTIES LABELS bench TIMEOUT 300
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC;LC_ALL=C.UTF-8;ZENTAVO_BENCH_SMOKE=1")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC;LC_ALL=C.UTF-8;ZENTAVO_BENCH_SMOKE=1"
+        FAIL_REGULAR_EXPRESSION "ERROR OCCURRED"
+        SKIP_REGULAR_EXPRESSION "ERROR OCCURRED: 'not run here: ")
       _zentavo_test_cost(${target} ${layer})
     endforeach()
   endforeach()

@@ -1,26 +1,36 @@
 // The desktop program as a person starts it: the real executable, with a home folder of its
 // own whose store holds one family (6 children, 3 devices, 20 modes, 200 activities and 10,000
-// sessions), on the X display of the environment (offscreen when there is none). Two cases:
-// nobody signed in (the sign-in page), and a child's session running on this PC (a parent
-// signed in, this PC the family's child device, a child and a mode chosen: the child's
-// dashboard). Reported: the time from the start of the process to its first painted frame,
-// the resident memory 30 s after start with the mappings that hold most of it, and the idle
-// cost over the next 60 s: the share of one core the program's threads used and how often
-// they woke, by thread, and for the main thread by what woke it (the program's own report,
-// `WakeUpReporter`). ZENTAVO_DESKTOP_PROGRAM names another executable; ZENTAVO_BENCH_SCREENSHOT names
-// a picture of the X display taken at the end of the idle time; ZENTAVO_BENCH_SMOKE=1 (the
-// ctest smoke run) stores 200 sessions, waits 2 s and watches 2 s.
+// sessions), on the X display of the environment (offscreen when there is none), measured side
+// by side in one run with its anchor: a bare Qt Widgets window of two fields, a label and a
+// button (bench/app/anchors), started the same way. The program's cases: nobody signed in (the
+// sign-in page); a child's session running on this PC (a parent signed in, this PC the
+// family's child device, a child and a mode chosen: the child's dashboard); and the same after
+// a parent's use: the program walked (`ScriptedRoad`) from the child's dashboard to the
+// parent's home, a child's details, the modes, the activities and the devices, three times,
+// and back to the child's dashboard each time. Reported: the time from the start of the process
+// to its first painted frame, the resident memory 30 s after the state was reached with the
+// mappings that hold most of it (and its ratio to the anchor's and, after the road, to the
+// fresh session's), and the idle cost over the next 60 s: the share of one core the program's
+// threads used and how often they woke, by thread, and for the main thread by what woke it
+// (the program's own report, `WakeUpReporter`). ZENTAVO_DESKTOP_PROGRAM names another
+// executable; ZENTAVO_BENCH_SCREENSHOT names a picture of the X display taken at the end of the
+// idle time, ZENTAVO_BENCH_PROGRAM_LOG a file for the program's standard error; ZENTAVO_BENCH_SMOKE=1 (the
+// ctest smoke run) stores 200 sessions, waits 2 s, watches 2 s and walks the parent's road once.
 #include "app/first_frame_reporter.h"
+#include "app/scripted_road.h"
 #include "app/wake_up_reporter.h"
 #include "backend/embedded_default.h"
 #include "backend/identity_registry.h"
 #include "backend/identity_setup.h"
 #include "backend/local_backend.h"
 #include "cloud/claim_names.h"
+#include "cloud/collection_reference.h"
 #include "cloud/document_database.h"
+#include "cloud/document_reference.h"
 #include "cloud/firebase_auth.h"
 #include "cloud/firebase_auth_provider_impl.h"
 #include "cloud/function_client.h"
+#include "cloud/query_snapshot.h"
 #include "cloud/write_batch.h"
 #include "foundation/app_shared_preferences.h"
 #include "host/linux_native_host.h"
@@ -31,6 +41,8 @@
 #include "model/onboarding_entity.h"
 #include "model/profile.h"
 #include "model/session.h"
+#include "model/time_slot.h"
+#include "model/user.h"
 #include "support/cloud/store_fixture.h"
 #include "support/foundation/wait_until.h"
 
@@ -166,13 +178,22 @@ void seedFamily(const QString& folder)
     commitInBatches(*store, documents);
 }
 
+// What a child's PC of the fixture was seeded with.
+struct SeededSession {
+    FamilyIds ids;
+    QString parentAvatar;
+};
+
 // The same family, but as the program finds it on a child's PC: a parent signed up through
 // the backend with a password (the session file keeps the sign-in), answered the sign-up
 // questions with six children, this PC is the family's child device, and the program's
 // settings remember the first child in the family's starter mode. At start the program
 // signs in again, finds its device and opens the child's dashboard, which starts the
-// session.
-void seedChildSession(const QString& folder)
+// session. A parent who has used the program before (`parentHasUsedIt`) has a PIN
+// (`parentPin`) and has seen the dashboard's tour.
+const QString parentPin = QStringLiteral("2580");
+
+SeededSession seedChildSessionFamily(const QString& folder, bool parentHasUsedIt)
 {
     std::unique_ptr<EmbeddedDefault> cloud = openCloud(folder);
     FirebaseAuth& auth = *cloud->auth().auth();
@@ -209,6 +230,16 @@ void seedChildSession(const QString& folder)
         qFatal("The sign-up answers were not applied: %s",
             qPrintable(applied.ok() ? *applied.value() : applied.error().toString()));
 
+    // The starter mode open all day, so that the session runs whatever the hour of the run.
+    const TimeSlot allDay({ "mon", "tue", "wed", "thu", "fri", "sat", "sun" }, QStringLiteral("00:00:00"),
+        QStringLiteral("default"), QStringLiteral("00:00:00"));
+    check(StoreFixture::await(
+        cloud->backend()
+            .store()
+            ->doc(QStringLiteral("accounts/%1/profiles/%2").arg(account, IdentitySetup::starterModeId))
+            .update(DocumentMap {
+                { QStringLiteral("timeSlots"), DocumentList { DocumentValue(allDay.forRequest()) } } })));
+
     // The backend names a child after the parent and the child's place in the answers.
     FamilyIds ids { .account = account, .childAvatars = {}, .childUsers = {}, .devices = {} };
     for (int i = 0; i < 6; ++i) {
@@ -222,6 +253,27 @@ void seedChildSession(const QString& folder)
         fields.enableTimeTracking = true;
         fields.deviceUsageType = i == 0 ? DeviceUsageType::ONLY_CHILD : DeviceUsageType::MIXED;
     }));
+    SeededSession seeded { .ids = ids, .parentAvatar = {} };
+    if (parentHasUsedIt) {
+        const std::optional<QString> pin = StoreFixture::await(User::encode(parentPin));
+        const DocumentMap used { { QStringLiteral("pin"), pin.value_or(QString()) },
+            { QStringLiteral("metadata.dashboardCoachMarkShownDesktop"), DocumentValue(true) } };
+        check(
+            StoreFixture::await(cloud->backend().store()->doc(QStringLiteral("users/") + uid).update(used)));
+        const auto avatars = StoreFixture::await(
+            cloud->backend()
+                .store()
+                ->collection(QStringLiteral("accounts/") + account + QStringLiteral("/avatars"))
+                .get());
+        if (!avatars.ok())
+            qFatal("%s", qPrintable(avatars.error().toString()));
+        for (const DocumentSnapshot& avatar : avatars.value().documents()) {
+            if (avatar.data().value(QStringLiteral("userType")).toText() == QLatin1String("ACCOUNT_MANAGER"))
+                seeded.parentAvatar = avatar.id();
+        }
+        if (seeded.parentAvatar.isEmpty())
+            qFatal("The family has no parent's avatar");
+    }
     cloud.reset();
 
     // This PC's id, kept by the desktop host in the data folder.
@@ -241,6 +293,56 @@ void seedChildSession(const QString& folder)
         && StoreFixture::await(preferences.setProfileId(IdentitySetup::starterModeId));
     if (!stored)
         qFatal("The chosen child and mode were not stored");
+    // Written out; the next case's seeding opens its own folder's settings.
+    preferences.closeForTesting();
+    return seeded;
+}
+
+QString seedChildSession(const QString& folder)
+{
+    seedChildSessionFamily(folder, false);
+    return {};
+}
+
+// The road of a parent's use, from the child's dashboard and back to it, `rounds` times: the
+// parent takes the PC over with the PIN, looks at the home, a child's details (each of its
+// tabs), the modes, the activities and the devices, and gives the PC back to the first child in
+// a mode. The program tells "road mark round <n>" at the end of each round.
+QString parentRoad(const SeededSession& seeded, int rounds)
+{
+    const QString child = seeded.ids.childAvatars.first();
+    QStringList steps;
+    for (int round = 1; round <= rounds; ++round) {
+        steps << QStringLiteral("wait global::change_user") << QStringLiteral("pause 2000")
+              << QStringLiteral("click global::change_user")
+              << QStringLiteral("click tid_user_") + seeded.parentAvatar;
+        for (const QChar digit : parentPin)
+            steps << QStringLiteral("click tid_pin_btn_") + digit;
+        steps << QStringLiteral("click global::tid_next") << QStringLiteral("wait MobileParentHome")
+              << QStringLiteral("pause 3000") << QStringLiteral("click tid_avatar_name_Child 0")
+              << QStringLiteral("wait AvatarDetailsTabs") << QStringLiteral("pause 2000");
+        for (const char* tab : { "activities", "transactions", "modes", "sessions", "summary" })
+            steps << QStringLiteral("click tab_") + QLatin1String(tab) << QStringLiteral("pause 2000");
+        steps << QStringLiteral("click tid_back") << QStringLiteral("wait MobileParentHome")
+              << QStringLiteral("click drawer_mobile::tid_modes_manage")
+              << QStringLiteral("wait ModesScreenMobileWeb") << QStringLiteral("pause 3000")
+              << QStringLiteral("click global::activities")
+              << QStringLiteral("wait ActivitiesScreenMobileWeb") << QStringLiteral("pause 3000")
+              << QStringLiteral("click app_constants::pagetitle_devices")
+              << QStringLiteral("wait DevicesScreenMobileWeb") << QStringLiteral("pause 3000")
+              << QStringLiteral("click global::dashboard") << QStringLiteral("wait MobileParentHome")
+              << QStringLiteral("pause 2000") << QStringLiteral("click global::change_user")
+              << QStringLiteral("click tid_user_") + child << QStringLiteral("click tid_select_mode_*")
+              << QStringLiteral("click global::apply") << QStringLiteral("wait global::change_user")
+              << QStringLiteral("mark round %1").arg(round);
+    }
+    return steps.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QString seedParentRoad(const QString& folder)
+{
+    const int rounds = qEnvironmentVariableIsSet("ZENTAVO_BENCH_SMOKE") ? 1 : 3;
+    return parentRoad(seedChildSessionFamily(folder, true), rounds);
 }
 
 QString desktopProgram()
@@ -408,12 +510,29 @@ QList<std::pair<qint64, QString>> residentByMapping(qint64 pid)
     return sorted;
 }
 
-// What a case starts from: the seeding of the program's data folder, and a line the program
-// writes once it is in the state to measure ("" for none).
+// What a case starts from: the program (the desktop program, or the bare window beside which
+// it is measured), the seeding of its data folder, which gives the road to walk ("" for
+// none), and a line the program writes once it is in the state to measure ("" for none).
 struct Case {
-    std::function<void(const QString& dataFolder)> seed;
+    QString program;
+    std::function<QString(const QString& dataFolder)> seed;
     QByteArray readyLine;
+    // Where the figures of this case are kept for the cases after it ("" for nowhere).
+    QString keptAs;
 };
+
+// The resident memory of the cases run before, by the name they were kept as: the ratios of
+// the later cases are taken against them, within one run.
+QMap<QString, double>& residentOfEarlierCases()
+{
+    static QMap<QString, double> kept;
+    return kept;
+}
+
+QString bareWindowProgram()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bare_widgets_window"));
+}
 
 // Takes a picture of the X display when ZENTAVO_BENCH_SCREENSHOT names a file, to check what
 // the program showed while it was measured.
@@ -428,14 +547,24 @@ void screenshotIfAsked(bool onDisplay)
         std::fprintf(stderr, "No screenshot taken (ImageMagick's import)\n");
 }
 
+// Writes what the program wrote on its standard error to the file ZENTAVO_BENCH_PROGRAM_LOG
+// names, to read where a case went astray.
+void keepProgramLogIfAsked(const QByteArray& errors)
+{
+    const QString name = qEnvironmentVariable("ZENTAVO_BENCH_PROGRAM_LOG");
+    QFile file(name);
+    if (!name.isEmpty() && (!file.open(QIODevice::WriteOnly) || file.write(errors) < 0))
+        std::fprintf(stderr, "The program's log was not written to %s\n", qPrintable(name));
+}
+
 void measureDesktopProgram(benchmark::State& state, const Case& startState)
 {
     const bool smoke = qEnvironmentVariableIsSet("ZENTAVO_BENCH_SMOKE");
-    const qint64 settleMs = smoke ? 2'000 : 30'000;
-    const qint64 idleMs = smoke ? 2'000 : 60'000;
-    const QString program = desktopProgram();
+    const int settleMs = smoke ? 2'000 : 30'000;
+    const int idleMs = smoke ? 2'000 : 60'000;
+    const QString program = startState.program.isEmpty() ? desktopProgram() : startState.program;
     if (!QFile::exists(program)) {
-        state.SkipWithError("the desktop program is not built");
+        state.SkipWithError(qPrintable(program + QStringLiteral(" is not built")));
         return;
     }
     QTemporaryDir home;
@@ -443,7 +572,7 @@ void measureDesktopProgram(benchmark::State& state, const Case& startState)
     // data folder).
     const QString dataFolder = home.filePath(QStringLiteral("data/com.zentavo/zentavo"));
     QDir().mkpath(dataFolder);
-    startState.seed(dataFolder);
+    const QString road = startState.seed ? startState.seed(dataFolder) : QString();
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home.filePath(QStringLiteral("home")));
@@ -452,6 +581,12 @@ void measureDesktopProgram(benchmark::State& state, const Case& startState)
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
     environment.insert(QString::fromLatin1(FirstFrameReporter::environmentName), QStringLiteral("1"));
     environment.insert(QString::fromLatin1(WakeUpReporter::environmentName), QStringLiteral("1"));
+    if (!road.isEmpty()) {
+        QFile steps(home.filePath(QStringLiteral("road.txt")));
+        if (!steps.open(QIODevice::WriteOnly) || steps.write(road.toUtf8()) < 0)
+            qFatal("The road cannot be written");
+        environment.insert(QString::fromLatin1(ScriptedRoad::environmentName), steps.fileName());
+    }
     const bool onDisplay = environment.contains(QStringLiteral("DISPLAY"))
         && environment.value(QStringLiteral("QT_QPA_PLATFORM")) != QLatin1String("offscreen");
     if (!onDisplay)
@@ -465,30 +600,48 @@ void measureDesktopProgram(benchmark::State& state, const Case& startState)
     QList<std::pair<qint64, QString>> mappings;
     QList<std::pair<double, QString>> threads;
     QList<std::pair<double, QString>> causes;
+    // The resident memory at each of the road's marks, as the program told them.
+    QList<std::pair<QString, double>> marks;
     for (auto _ : state) {
         QProcess process;
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::SeparateChannels);
         QByteArray errors;
         QElapsedTimer clock;
+        qint64 pid = 0;
         QObject::connect(&process, &QProcess::readyReadStandardError, [&] {
+            const qsizetype from = errors.size();
             errors += process.readAllStandardError();
-            if (firstFrameMs < 0 && errors.contains("zentavo: first frame after"))
+            if (firstFrameMs < 0 && errors.contains(" first frame after "))
                 firstFrameMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+            static const QByteArray mark = ": mark ";
+            for (qsizetype at = errors.indexOf(mark, std::max<qsizetype>(0, from - mark.size())); at >= 0;
+                 at = errors.indexOf(mark, at + 1)) {
+                const qsizetype lineEnd = errors.indexOf('\n', at);
+                marks.append({ QString::fromLocal8Bit(errors.mid(
+                                   at + mark.size(), lineEnd < 0 ? -1 : lineEnd - at - mark.size())),
+                    static_cast<double>(statusKb(pid, "VmRSS")) / 1024.0 });
+            }
         });
         clock.start();
         process.start(program, {});
         if (!process.waitForStarted(10'000)) {
-            state.SkipWithError("the desktop program did not start");
+            state.SkipWithError("the program did not start");
             return;
         }
-        const qint64 pid = process.processId();
-        runEventsFor(static_cast<int>(settleMs));
-        // A slow start (a loaded machine, a sanitizer build) gets up to a minute more to reach
-        // the state to measure.
+        pid = process.processId();
+        // The state to measure is reached within a few seconds of a quiet machine's start, a road
+        // within minutes; a slow start (a loaded machine, a sanitizer build) gets more. Then
+        // the program settles as long again as the fresh start does.
         const auto ready
             = [&] { return startState.readyLine.isEmpty() || errors.contains(startState.readyLine); };
-        (void)waitUntil([&] { return ready() || process.state() != QProcess::Running; }, 60'000);
+        (void)waitUntil(
+            [&] {
+                return ready() || errors.contains("zentavo: road blocked")
+                    || process.state() != QProcess::Running;
+            },
+            road.isEmpty() ? 60'000 : 20 * 60'000);
+        runEventsFor(settleMs);
         state.PauseTiming();
         residentMb = static_cast<double>(statusKb(pid, "VmRSS")) / 1024.0;
         mappings = residentByMapping(pid);
@@ -498,7 +651,7 @@ void measureDesktopProgram(benchmark::State& state, const Case& startState)
         idle.start();
         // Only this process's own waiting: the loop here sleeps but for its readings of the
         // program's threads, once a second, and touches nothing of the program's.
-        const ProcessActivity after = idleActivity(pid, before, static_cast<int>(idleMs));
+        const ProcessActivity after = idleActivity(pid, before, idleMs);
         const double seconds = static_cast<double>(idle.nsecsElapsed()) / 1e9;
         cpuPercent = static_cast<double>(after.total.cpuNs - before.total.cpuNs) / 1e9 / seconds * 100.0;
         wakeUps = static_cast<double>(after.total.switches - before.total.switches) / seconds;
@@ -508,18 +661,19 @@ void measureDesktopProgram(benchmark::State& state, const Case& startState)
         const bool running = process.state() == QProcess::Running;
         if (running)
             screenshotIfAsked(onDisplay);
+        keepProgramLogIfAsked(errors);
         process.terminate();
         if (!process.waitForFinished(10'000))
             process.kill();
         process.waitForFinished(5'000);
         state.ResumeTiming();
         if (!running) {
-            state.SkipWithError(qPrintable(QStringLiteral("the desktop program ended early: ")
-                + QString::fromLocal8Bit(errors.right(2000))));
+            state.SkipWithError(qPrintable(
+                QStringLiteral("the program ended early: ") + QString::fromLocal8Bit(errors.right(2000))));
             return;
         }
         if (!ready()) {
-            state.SkipWithError(qPrintable(QStringLiteral("the desktop program never wrote \"")
+            state.SkipWithError(qPrintable(QStringLiteral("the program never wrote \"")
                 + QString::fromLatin1(startState.readyLine) + QStringLiteral("\": ")
                 + QString::fromLocal8Bit(errors.right(3000))));
             return;
@@ -531,10 +685,22 @@ void measureDesktopProgram(benchmark::State& state, const Case& startState)
     state.counters["idle_wakeups_per_s"] = wakeUps;
     state.counters["idle_voluntary_per_s"] = sleeps;
     state.counters["on_x_display"] = onDisplay ? 1 : 0;
+    const QMap<QString, double>& earlier = residentOfEarlierCases();
+    if (earlier.contains(QStringLiteral("bare")) && startState.keptAs != QLatin1String("bare"))
+        state.counters["rss_vs_bare_window"] = residentMb / earlier.value(QStringLiteral("bare"));
+    if (!road.isEmpty() && earlier.contains(QStringLiteral("session")))
+        state.counters["rss_vs_fresh_session"] = residentMb / earlier.value(QStringLiteral("session"));
+    if (!startState.keptAs.isEmpty())
+        residentOfEarlierCases().insert(startState.keptAs, residentMb);
     std::printf("Resident memory by mapping (kB), %s:\n", onDisplay ? "X display" : "offscreen");
     for (qsizetype i = 0; i < std::min<qsizetype>(15, mappings.size()); ++i)
         std::printf(
             "  %8lld  %s\n", static_cast<long long>(mappings.at(i).first), qPrintable(mappings.at(i).second));
+    if (!marks.isEmpty()) {
+        std::printf("Resident memory (MB) along the road:\n");
+        for (const auto& [mark, resident] : std::as_const(marks))
+            std::printf("  %8.1f  at the end of %s\n", resident, qPrintable(mark));
+    }
     std::printf("Idle wake-ups a second (voluntary switches) by thread:\n");
     for (const auto& [perSecond, thread] : threads)
         std::printf("  %8.2f  %s\n", perSecond, qPrintable(thread));
@@ -544,21 +710,50 @@ void measureDesktopProgram(benchmark::State& state, const Case& startState)
     std::fflush(stdout);
 }
 
+// The anchor: a bare Qt Widgets window of two fields, a label and a button.
+void BM_BareWidgetsWindow(benchmark::State& state)
+{
+    measureDesktopProgram(state,
+        { .program = bareWindowProgram(), .seed = {}, .readyLine = {}, .keptAs = QStringLiteral("bare") });
+}
+
 // Nobody signed in: the program shows the sign-in page.
 void BM_DesktopProgramMemoryAndIdle(benchmark::State& state)
 {
-    measureDesktopProgram(state, { .seed = seedFamily, .readyLine = {} });
+    measureDesktopProgram(state,
+        { .program = {},
+            .seed =
+                [](const QString& folder) {
+                    seedFamily(folder);
+                    return QString();
+                },
+            .readyLine = {},
+            .keptAs = {} });
 }
 
 // A child's session runs on this PC: the program shows the child's dashboard and counts its
 // time. Measured once the session has started.
 void BM_DesktopProgramChildSessionIdle(benchmark::State& state)
 {
-    measureDesktopProgram(state, { .seed = seedChildSession, .readyLine = " started. Avatar: " });
+    measureDesktopProgram(state,
+        { .program = {},
+            .seed = seedChildSession,
+            .readyLine = " started. Avatar: ",
+            .keptAs = QStringLiteral("session") });
 }
 
+// The same child's session after a parent's use of the program: measured once the road has
+// brought the PC back to the child.
+void BM_DesktopProgramAfterParentRoad(benchmark::State& state)
+{
+    measureDesktopProgram(
+        state, { .program = {}, .seed = seedParentRoad, .readyLine = "zentavo: road done", .keptAs = {} });
+}
+
+BENCHMARK(BM_BareWidgetsWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DesktopProgramMemoryAndIdle)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DesktopProgramChildSessionIdle)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DesktopProgramAfterParentRoad)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

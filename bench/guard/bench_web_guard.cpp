@@ -154,7 +154,7 @@ BENCHMARK(BM_CompileAndRender10kDomains)->Unit(benchmark::kMillisecond);
 void BM_ApplyUntilEnforced10kDomains(benchmark::State& state)
 {
     if (!ownNamespace()) {
-        state.SkipWithError("needs root and a network namespace");
+        state.SkipWithError("not run here: needs root and a network namespace");
         return;
     }
     SystemEnforcement enforcement(
@@ -196,7 +196,7 @@ double percentile95(std::vector<double> samples)
 void BM_LookupThroughResolver(benchmark::State& state)
 {
     if (!ownNamespace()) {
-        state.SkipWithError("needs root and a network namespace");
+        state.SkipWithError("not run here: needs root and a network namespace");
         return;
     }
     QProcess upstream;

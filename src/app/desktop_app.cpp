@@ -3,6 +3,7 @@
 #include "app/desktop_app_store.h"
 #include "app/desktop_page_makers.h"
 #include "app/desktop_shell.h"
+#include "app/heap_trimmer.h"
 #include "app/service_registry.h"
 #include "cloud/firebase_auth.h"
 #include "cloud/firebase_auth_provider.h"
@@ -183,6 +184,9 @@ void DesktopApp::buildShell()
         + (shellLanguage_ ? code(*shellLanguage_) : QStringLiteral("en")));
     layout()->addWidget(navigator);
     navigator_ = navigator;
+    // The closed screens' memory goes back to the system once a change of route has settled.
+    auto* trimmer = new HeapTrimmer(navigator);
+    connect(navigator, &Navigator::routeChanged, trimmer, &HeapTrimmer::routeChanged);
     ServiceRegistry* services = &services_;
     NavigationService::instance().mount(navigator, [services] { return &services->get<GlobalDataHolder>(); });
     navigator->pushNamed(DesktopRouter::splashRoute);

@@ -6,6 +6,7 @@
 #include "app/first_frame_reporter.h"
 #include "app/installed_settings.h"
 #include "app/program_folders.h"
+#include "app/scripted_road.h"
 #include "app/wake_up_reporter.h"
 #include "foundation/build_config.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationVersion(zentavo::build_config::version());
     zentavo::FirstFrameReporter::installIfAsked(&app);
     zentavo::WakeUpReporter::installIfAsked(&app);
+    zentavo::ScriptedRoad::installIfAsked(&app);
 
     QCommandLineParser parser;
     parser.addHelpOption();
