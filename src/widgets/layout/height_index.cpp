@@ -1,7 +1,6 @@
 #include "widgets/layout/height_index.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace zentavo {
 
@@ -23,19 +22,6 @@ void HeightIndex::reset(int count, int height)
     // Every line is as high as the others: each node covers lowbit(i) of them.
     for (size_t i = 1; i <= n; ++i)
         tree_[i] = static_cast<long long>(height) * static_cast<long long>(lowBit(i));
-}
-
-void HeightIndex::assign(std::vector<int> heights)
-{
-    heights_ = std::move(heights);
-    const size_t n = heights_.size();
-    tree_.assign(n + 1, 0);
-    // Each node adds itself into the next node that covers it, once it holds its own range.
-    for (size_t i = 1; i <= n; ++i) {
-        tree_[i] += heights_[i - 1];
-        if (const size_t parent = i + lowBit(i); parent <= n)
-            tree_[parent] += tree_[i];
-    }
 }
 
 void HeightIndex::setHeight(int line, int height)

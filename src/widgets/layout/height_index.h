@@ -13,8 +13,6 @@ class HeightIndex {
 public:
     // `count` lines of `height` each.
     void reset(int count, int height);
-    // Lines of these heights, in one pass over them (not a logarithm per line).
-    void assign(std::vector<int> heights);
 
     int count() const { return static_cast<int>(heights_.size()); }
     int height(int line) const { return heights_[static_cast<std::size_t>(line)]; }

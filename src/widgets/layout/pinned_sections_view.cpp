@@ -196,12 +196,11 @@ void PinnedSectionsView::remeasure()
     }
     if (first >= 0)
         estimate_ = std::max(1, measure(built_[first]));
-    std::vector<int> heights(static_cast<size_t>(entryCount()), estimate_);
+    heights_.reset(entryCount(), estimate_);
     for (size_t s = 0; s < headed_.size(); ++s) {
         if (headed_[s])
-            heights[static_cast<size_t>(firstEntry_[s])] = headerHeight_;
+            heights_.setHeight(firstEntry_[s], headerHeight_);
     }
-    heights_.assign(std::move(heights));
     measureBuilt();
 }
 

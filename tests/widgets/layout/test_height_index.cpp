@@ -3,8 +3,6 @@
 #include <QList>
 #include <QTest>
 
-#include <vector>
-
 using namespace zentavo;
 
 namespace {
@@ -24,38 +22,24 @@ private Q_SLOTS:
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("height");
         QTest::addColumn<Changes>("changes");
-        QTest::addColumn<bool>("assigned");
-        // Each case twice: changed line by line after a reset, and given whole.
-        for (const bool assigned : { false, true }) {
-            const char* how = assigned ? ", given whole" : ", changed";
-            QTest::addRow("one line%s", how) << 1 << 48 << Changes {} << assigned;
-            QTest::addRow("even heights, odd count%s", how) << 13 << 48 << Changes {} << assigned;
-            QTest::addRow("changed first, middle and last%s", how)
-                << 17 << 30 << Changes { { 0, 5 }, { 8, 100 }, { 16, 1 } } << assigned;
-            QTest::addRow("lines of no height%s", how)
-                << 9 << 20 << Changes { { 3, 0 }, { 4, 0 }, { 8, 0 } } << assigned;
-            QTest::addRow("a power of two%s", how)
-                << 16 << 10 << Changes { { 15, 70 }, { 7, 3 } } << assigned;
-        }
+        QTest::newRow("one line") << 1 << 48 << Changes {};
+        QTest::newRow("even heights, odd count") << 13 << 48 << Changes {};
+        QTest::newRow("changed first, middle and last")
+            << 17 << 30 << Changes { { 0, 5 }, { 8, 100 }, { 16, 1 } };
+        QTest::newRow("lines of no height") << 9 << 20 << Changes { { 3, 0 }, { 4, 0 }, { 8, 0 } };
+        QTest::newRow("a power of two") << 16 << 10 << Changes { { 15, 70 }, { 7, 3 } };
     }
     void topsAndLinesMatchTheHeights()
     {
         QFETCH(int, count);
         QFETCH(int, height);
         QFETCH(Changes, changes);
-        QFETCH(bool, assigned);
         HeightIndex index;
+        index.reset(count, height);
         QList<int> heights(count, height);
-        if (assigned) {
-            for (const auto& [line, h] : changes)
-                heights[line] = h;
-            index.assign(std::vector<int>(heights.cbegin(), heights.cend()));
-        } else {
-            index.reset(count, height);
-            for (const auto& [line, h] : changes) {
-                index.setHeight(line, h);
-                heights[line] = h;
-            }
+        for (const auto& [line, h] : changes) {
+            index.setHeight(line, h);
+            heights[line] = h;
         }
         long long top = 0;
         for (int line = 0; line < count; ++line) {
