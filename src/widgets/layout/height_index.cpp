@@ -16,6 +16,11 @@ size_t lowBit(size_t i)
 void HeightIndex::reset(int count, int height)
 {
     const size_t n = static_cast<size_t>(std::max(0, count));
+    // A view resets its list when it is given one and again when it measures it: the second
+    // would rewrite every line with what is there.
+    if (uniform_ == height && heights_.size() == n)
+        return;
+    uniform_ = height;
     heights_.assign(n, height);
     tree_.resize(n + 1);
     tree_[0] = 0;
@@ -31,6 +36,7 @@ void HeightIndex::setHeight(int line, int height)
     if (delta == 0)
         return;
     current = height;
+    uniform_ = -1;
     for (size_t i = static_cast<size_t>(line) + 1; i < tree_.size(); i += lowBit(i))
         tree_[i] += delta;
 }

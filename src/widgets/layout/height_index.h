@@ -26,6 +26,9 @@ public:
 
 private:
     std::vector<int> heights_;
+    // The height every line has had since the last reset, while no line was given another
+    // (then resetting to the same again changes nothing); -1 once one was.
+    int uniform_ = -1;
     // tree_[i] sums the heights of lines (i - lowbit(i), i], counted from 1.
     std::vector<long long> tree_;
 };

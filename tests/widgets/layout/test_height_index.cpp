@@ -54,6 +54,25 @@ private Q_SLOTS:
         QCOMPARE(index.lineAt(top + 1000), count - 1);
     }
 
+    // Reset to what it holds, the index stays; reset after a line changed, every line is
+    // even again.
+    void resetGivesEvenLinesAgain()
+    {
+        HeightIndex index;
+        index.reset(10, 20);
+        index.reset(10, 20);
+        QCOMPARE(index.total(), 200LL);
+        index.setHeight(3, 50);
+        index.reset(10, 20);
+        QCOMPARE(index.height(3), 20);
+        QCOMPARE(index.top(5), 100LL);
+        QCOMPARE(index.total(), 200LL);
+        index.setHeight(9, 20);
+        index.reset(12, 20);
+        QCOMPARE(index.total(), 240LL);
+        QCOMPARE(index.lineAt(239), 11);
+    }
+
     void noLinesHaveNoLine()
     {
         HeightIndex index;
