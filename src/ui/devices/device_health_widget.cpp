@@ -26,6 +26,8 @@
 #include "widgets/fields/time_field.h"
 #include "widgets/images/image_u.h"
 #include "widgets/layout/divider.h"
+#include "widgets/layout/plain_ground.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/layout/screen_frame.h"
 #include "widgets/navigation/desktop_router.h"
 #include "widgets/navigation/navigation_service.h"
@@ -140,11 +142,8 @@ DeviceHealthWidget::DeviceHealthWidget(const DevicesServices& services, QString 
     frame_->spinner()->setObjectName(QStringLiteral("spinner"));
     // As high as what it shows: it stands at the top of the popup's scrolling general tab,
     // which scrolls it with the details under it.
-    content_ = new QWidget(this);
+    content_ = new PlainGround(KitPalette::color(KitPalette::white), this);
     content_->setObjectName(QStringLiteral("device_health_content"));
-    content_->setAttribute(Qt::WA_StyledBackground);
-    content_->setStyleSheet(QStringLiteral("#device_health_content{background:%1;}")
-                                .arg(KitPalette::color(KitPalette::white).name()));
     column_ = new QVBoxLayout(content_);
     column_->setContentsMargins(16, 16, 16, 16);
     column_->setSpacing(12);
@@ -290,10 +289,9 @@ QWidget* DeviceHealthWidget::header(const Device& device)
 {
     const DeviceHealth health = device.getHealthNew(s_.time.now());
     const QColor colour = healthStateColour(health);
-    auto* card = new QFrame(content_);
+    auto* card = new RoundedBox(Qt::transparent, QColor::fromRgba(bgColor(health)), 12, content_);
     card->setObjectName(QStringLiteral("healthHeader"));
-    card->setStyleSheet(QStringLiteral("#healthHeader { border: 1px solid %1; border-radius: 12px; }")
-                            .arg(QColor::fromRgba(bgColor(health)).name(QColor::HexArgb)));
+    card->setContentsMargins(1, 1, 1, 1);
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(12);
@@ -620,12 +618,8 @@ QWidget* DeviceHealthWidget::settings(const Device& device)
             rows->addWidget(permissionStatusWidget(
                 PermissionEnum::IOS_FAMILY_CONTROL, has(&MobileData::Fields::iosFamilyControl)));
             if (isSuperAdmin()) {
-                auto* band = new QWidget(section);
+                auto* band = new PlainGround(KitPalette::withAlpha(KitPalette::staffAmber, 0.2), section);
                 band->setObjectName(QStringLiteral("staffBand"));
-                band->setAttribute(Qt::WA_StyledBackground);
-                band->setStyleSheet(
-                    QStringLiteral("#staffBand { background: %1; }")
-                        .arg(KitPalette::withAlpha(KitPalette::staffAmber, 0.2).name(QColor::HexArgb)));
                 auto* bandRows = new QVBoxLayout(band);
                 if (has(&MobileData::Fields::iosFamilyControl) && mobile.iosIndividualScreenTimePermission) {
                     auto* kind = new PlainLabel(*mobile.iosIndividualScreenTimePermission

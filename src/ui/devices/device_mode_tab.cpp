@@ -14,6 +14,7 @@
 #include "widgets/fields/switch_field.h"
 #include "widgets/images/mode_image_widget.h"
 #include "widgets/layout/divider.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/layout/screen_frame.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/state/testable_wrapper.h"
@@ -218,11 +219,8 @@ void DeviceModeTab::build()
         }
         delete item;
     }
-    auto* info = new QWidget(content_);
+    auto* info = new RoundedBox(KitPalette::color(KitPalette::brandBlue, 0.1), std::nullopt, 8, content_);
     info->setObjectName(QStringLiteral("modesInfo"));
-    info->setAttribute(Qt::WA_StyledBackground);
-    info->setStyleSheet(QStringLiteral("#modesInfo { background: %1; border-radius: 8px; }")
-                            .arg(KitPalette::color(KitPalette::brandBlue, 0.1).name(QColor::HexArgb)));
     auto* infoRow = new QHBoxLayout(info);
     infoRow->setContentsMargins(12, 10, 12, 10);
     auto* infoText = new PlainLabel(modeTabText("page_device_view", "modes_tooltip_text"), info);
@@ -248,11 +246,10 @@ QWidget* DeviceModeTab::drawMode(const Profile& mode)
     const QColor ink = enabled ? KitPalette::color(KitPalette::darkText) : grey;
     const bool expanded = expanded_ && *expanded_ == mode.id();
 
-    auto* card = new QFrame(content_);
+    auto* card = new RoundedBox(
+        KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border), 12, content_);
     card->setObjectName(QStringLiteral("modeCard_") + mode.id());
-    card->setStyleSheet(
-        QStringLiteral("#%1 { border: 1px solid %2; border-radius: 12px; background: white; }")
-            .arg(card->objectName(), KitPalette::color(KitPalette::border).name()));
+    card->setContentsMargins(1, 1, 1, 1);
     auto* body = new QVBoxLayout(card);
     body->setContentsMargins(12, 12, 12, 8);
     body->setSpacing(8);

@@ -25,6 +25,7 @@
 #include "widgets/fields/input_field.h"
 #include "widgets/fields/switch_text_field.h"
 #include "widgets/layout/divider.h"
+#include "widgets/layout/plain_ground.h"
 #include "widgets/layout/screen_frame.h"
 #include "widgets/state/testable_wrapper.h"
 #include "widgets/text/plain_label.h"
@@ -93,11 +94,8 @@ DeviceSuperAdminTab::DeviceSuperAdminTab(const DevicesServices& services, QStrin
     scroll->setFrameShape(QFrame::NoFrame);
     const QColor amber = KitPalette::withAlpha(KitPalette::staffAmber, 0.2);
     KitScrollStyle::apply(scroll, KitPalette::color(KitPalette::white), KitScrollStyle::lightHandle());
-    auto* content = new QWidget;
+    auto* content = new PlainGround(amber);
     content->setObjectName(QStringLiteral("superAdminContent"));
-    content->setAttribute(Qt::WA_StyledBackground);
-    content->setStyleSheet(
-        QStringLiteral("#superAdminContent { background: %1; }").arg(amber.name(QColor::HexArgb)));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(8);

@@ -12,6 +12,7 @@
 #include "widgets/fields/input_dropdown_field.h"
 #include "widgets/fields/switch_field.h"
 #include "widgets/images/avatar_image_widget_new.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/layout/screen_frame.h"
 #include "widgets/state/testable_wrapper.h"
 #include "widgets/text/elided_label.h"
@@ -34,13 +35,14 @@ namespace zentavo {
 namespace {
 
 // A bordered card that answers a press anywhere on it.
-class UserTabCard : public QFrame {
+class UserTabCard : public RoundedBox {
 public:
     UserTabCard(std::function<void()> onTap, QWidget* parent)
-        : QFrame(parent)
+        : RoundedBox(KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border), 12, parent)
         , onTap_(std::move(onTap))
     {
         setObjectName(QStringLiteral("userCard"));
+        setContentsMargins(1, 1, 1, 1);
         setCursor(Qt::PointingHandCursor);
     }
 
@@ -53,7 +55,7 @@ protected:
     {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
             onTap_();
-        QFrame::mouseReleaseEvent(event);
+        RoundedBox::mouseReleaseEvent(event);
     }
 
 private:
@@ -172,9 +174,6 @@ void DeviceUserTab::build()
 QWidget* DeviceUserTab::drawUserItem(const Avatar& avatar)
 {
     auto* card = new UserTabCard([this, avatar] { toggleUserAvailability(avatar); }, content_);
-    card->setStyleSheet(
-        QStringLiteral("#userCard { border: 1px solid %1; border-radius: 12px; background: white; }")
-            .arg(KitPalette::color(KitPalette::border).name()));
     TestableWrapper::wrapTestable(card, QStringLiteral("tid_mode_dialog_avatar_card_") + avatar.name());
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(12, 8, 12, 8);

@@ -21,6 +21,8 @@
 #include "widgets/images/image_u.h"
 #include "widgets/images/os_image_label.h"
 #include "widgets/layout/divider.h"
+#include "widgets/layout/plain_ground.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/sessions/device_status_icon.h"
@@ -300,12 +302,10 @@ QWidget* DevicesScreenMobileWeb::card(const Device& device, QWidget* parent)
 {
     const QString name = device.name();
     const DeviceHealth health = device.getHealthNew(s_.time.now());
-    auto* frame = new QFrame(parent);
+    auto* frame
+        = new RoundedBox(KitPalette::color(KitPalette::white), QColor::fromRgba(bgColor(health)), 12, parent);
     frame->setObjectName(QStringLiteral("device_card"));
-    frame->setAttribute(Qt::WA_StyledBackground);
-    frame->setStyleSheet(
-        QStringLiteral("#device_card{background:white;border:1px solid %1;border-radius:12px;}")
-            .arg(QColor::fromRgba(bgColor(health)).name(QColor::HexArgb)));
+    frame->setContentsMargins(1, 1, 1, 1);
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(12, 12, 12, 12);
     column->addWidget(nameView(device, QStringLiteral("tid_device_name_") + name, frame));
@@ -554,10 +554,8 @@ void DevicesScreenMobileWeb::makeTable()
         delete item->widget();
         delete item;
     }
-    auto* panel = new QWidget(this);
+    auto* panel = new PlainGround(KitPalette::color(KitPalette::white), this);
     panel->setObjectName(QStringLiteral("devices_panel"));
-    panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(QStringLiteral("#devices_panel{background:white;}"));
     auto* inner = new QVBoxLayout(panel);
     inner->setContentsMargins(16, 16, 16, 16);
     inner->addWidget(table);

@@ -37,6 +37,7 @@
 #include "widgets/images/os_image_label.h"
 #include "widgets/layout/divider.h"
 #include "widgets/layout/material_tabs_new.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/sessions/device_status_icon.h"
 #include "widgets/text/elided_label.h"
@@ -271,10 +272,8 @@ void MobileDeviceDetailScreen::showNotFound()
     clear();
     auto* ground = new QWidget(this);
     auto* outer = new QVBoxLayout(ground);
-    auto* card = new QFrame(ground);
+    auto* card = new RoundedBox(KitPalette::color(KitPalette::white), std::nullopt, 16, ground);
     card->setObjectName(QStringLiteral("device_not_found_card"));
-    card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#device_not_found_card{background:white;border-radius:16px;}"));
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(32, 32, 32, 32);
     column->setSpacing(12);
@@ -391,12 +390,10 @@ QWidget* MobileDeviceDetailScreen::generalTab()
     column->addWidget(new DeviceHealthWidget(s_, deviceId_, inner));
     column->addWidget(popupGap(8, inner));
 
-    auto* card = new QFrame(inner);
+    auto* card = new RoundedBox(
+        KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border), 12, inner);
     card->setObjectName(QStringLiteral("device_details_card"));
-    card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#device_details_card{background:white;border:1px solid %1;"
-                                       "border-radius:12px;}")
-                            .arg(KitPalette::color(KitPalette::border).name()));
+    card->setContentsMargins(1, 1, 1, 1);
     auto* cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(16, 16, 16, 16);
     cardColumn->setSpacing(12);

@@ -14,6 +14,7 @@
 #include "widgets/buttons/zt_icon_button.h"
 #include "widgets/fields/radio_field.h"
 #include "widgets/layout/flow_layout.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/layout/screen_frame.h"
 #include "widgets/layout/styled_expandable_panel.h"
 #include "widgets/navigation/screen_openers.h"
@@ -406,12 +407,10 @@ QWidget* MobileModeAppsTab::card(AppsManageMode value, QWidget* content, const s
     QColor border = appsCardColour(value);
     if (!current)
         border.setAlphaF(0.1);
-    auto* frame = new QFrame;
+    auto* frame = new RoundedBox(KitPalette::color(KitPalette::white), border, 16);
     frame->setObjectName(QStringLiteral("apps_mode_card"));
     frame->setProperty("current", current);
-    frame->setStyleSheet(
-        QStringLiteral("QFrame#apps_mode_card{background:%1;border:1px solid %2;border-radius:16px;}")
-            .arg(KitPalette::color(KitPalette::white).name(), border.name(QColor::HexArgb)));
+    frame->setContentsMargins(1, 1, 1, 1);
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->addWidget(content);
@@ -550,17 +549,15 @@ QWidget* MobileModeAppsTab::categoriesCard(bool blocked)
 
 QWidget* MobileModeAppsTab::alwaysAllowedAppsSection()
 {
-    auto* section = new QFrame;
+    auto* section
+        = new RoundedBox(KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border), 16);
     if (!alwaysAllowed_) {
         section->setFixedHeight(0);
         return section;
     }
     const QColor green = KitPalette::color(KitPalette::switchGreen);
     section->setObjectName(QStringLiteral("tid_always_allowed_apps_section"));
-    section->setStyleSheet(
-        QStringLiteral("QFrame#tid_always_allowed_apps_section{background:%1;border:1px solid "
-                       "%2;border-radius:16px;}")
-            .arg(KitPalette::color(KitPalette::white).name(), KitPalette::color(KitPalette::border).name()));
+    section->setContentsMargins(1, 1, 1, 1);
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(12, 8, 12, 12);
     column->setSpacing(6);

@@ -19,6 +19,7 @@
 #include "widgets/fields/radio_field.h"
 #include "widgets/fields/switch_field.h"
 #include "widgets/layout/divider.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/layout/screen_frame.h"
 #include "widgets/layout/styled_expandable_panel.h"
 #include "widgets/overlay/widget_extension.h"
@@ -76,11 +77,9 @@ PlainLabel* webTabLabel(const QString& text, const KitTextStyle& style, const QS
 
 QFrame* webTabBox(const QString& name, const QColor& fill, const QColor& border, int radius = 16)
 {
-    auto* frame = new QFrame;
+    auto* frame = new RoundedBox(fill, border, radius);
     frame->setObjectName(name);
-    frame->setStyleSheet(QStringLiteral("QFrame#%1{background:%2;border:1px solid %3;border-radius:%4px;}")
-                             .arg(name, fill.name(QColor::HexArgb), border.name(QColor::HexArgb))
-                             .arg(radius));
+    frame->setContentsMargins(1, 1, 1, 1);
     return frame;
 }
 

@@ -13,6 +13,7 @@
 #include "widgets/fields/checkbox_field.h"
 #include "widgets/fields/input_field.h"
 #include "widgets/layout/flow_layout.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/layout/screen_frame.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/blurred_popup.h"
@@ -203,13 +204,11 @@ QWidget* SelectAppCategoryView::card(int index, QWidget* parent)
     holder->setObjectName(QStringLiteral("tid_app_category_card_") + id);
     auto* outer = new QVBoxLayout(holder);
     outer->setContentsMargins(0, 0, 0, cardGap);
-    auto* box = new QFrame;
-    box->setObjectName(QStringLiteral("app_category_card"));
     QColor border = colour;
     border.setAlphaF(0.1);
-    box->setStyleSheet(
-        QStringLiteral("QFrame#app_category_card{background:%1;border:1px solid %2;border-radius:16px;}")
-            .arg(KitPalette::color(KitPalette::white).name(), border.name(QColor::HexArgb)));
+    auto* box = new RoundedBox(KitPalette::color(KitPalette::white), border, 16);
+    box->setObjectName(QStringLiteral("app_category_card"));
+    box->setContentsMargins(1, 1, 1, 1);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(12, 8, 12, 8);
     column->setSpacing(4);

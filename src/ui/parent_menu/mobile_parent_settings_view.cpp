@@ -12,6 +12,7 @@
 #include "widgets/badges/unlocked_goals_waiting_approval_badge.h"
 #include "widgets/buttons/ink_well_t.h"
 #include "widgets/layout/divider.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/navigation/desktop_router.h"
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
@@ -87,14 +88,9 @@ QWidget* MobileParentSettingsView::drawButton(const Entry& entry, QWidget* badge
     const QColor colour = selected ? selectedColor : KitPalette::color(KitPalette::greyText);
     const QString text = LocKey(entry.page, entry.key).text();
 
-    auto* row = new QWidget;
+    auto* row = new RoundedBox(selected ? ground : QColor(Qt::transparent), std::nullopt, 8);
     row->setObjectName(QStringLiteral("menu_entry_row"));
-    row->setAttribute(Qt::WA_StyledBackground);
     row->setProperty("selected", selected);
-    if (selected) {
-        row->setStyleSheet(QStringLiteral("#menu_entry_row{background:%1;border-radius:8px;}")
-                               .arg(ground.name(QColor::HexArgb)));
-    }
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(collapsed_ ? 0 : 12, 10, collapsed_ ? 0 : 8, 10);
     line->setSpacing(12);

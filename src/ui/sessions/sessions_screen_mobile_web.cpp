@@ -18,6 +18,7 @@
 #include "widgets/chips/avatars_text_widget.h"
 #include "widgets/chips/devices_text_widget.h"
 #include "widgets/chips/modes_text_widget.h"
+#include "widgets/layout/plain_ground.h"
 #include "widgets/layout/screen_frame.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/sessions/device_status_icon.h"
@@ -522,10 +523,8 @@ void SessionsScreenMobileWeb::makeTable()
 
     table_ = new AdvancedTableWidget<Session>(std::move(params), std::move(view), s_.time, this);
     table_->setObjectName(QStringLiteral("sessions_table_widget"));
-    auto* panel = new QWidget(this);
+    auto* panel = new PlainGround(KitPalette::color(KitPalette::white), this);
     panel->setObjectName(QStringLiteral("sessions_panel"));
-    panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(QStringLiteral("#sessions_panel{background:white;}"));
     auto* inner = new QVBoxLayout(panel);
     inner->setContentsMargins(16, 16, 16, 16);
     inner->addWidget(table_);

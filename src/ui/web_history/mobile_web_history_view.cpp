@@ -331,13 +331,10 @@ QWidget* MobileWebHistoryView::visitContent(const WebHistoryRecord& record) cons
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 8, 0);
     column->setSpacing(12);
-    auto* band = new QWidget(content);
-    band->setObjectName(QStringLiteral("visit_band"));
-    band->setAttribute(Qt::WA_StyledBackground);
     QColor tint = visitColour(record);
     tint.setAlphaF(0.1F);
-    band->setStyleSheet(
-        QStringLiteral("#visit_band{background:%1;border-radius:12px;}").arg(tint.name(QColor::HexArgb)));
+    auto* band = new RoundedBox(tint, std::nullopt, 12, content);
+    band->setObjectName(QStringLiteral("visit_band"));
     auto* bandRow = new QHBoxLayout(band);
     bandRow->setContentsMargins(12, 12, 12, 12);
     bandRow->addWidget(visitIcon(record, 28, band), 0, Qt::AlignTop);
