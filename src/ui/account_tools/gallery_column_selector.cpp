@@ -39,14 +39,11 @@ QPixmap selectorIcon(bool filled, bool crossed)
 } // namespace
 
 GalleryColumnSelector::GalleryColumnSelector(int columns, std::function<void(int)> onColumns, QWidget* parent)
-    : QWidget(parent)
+    : RoundedBox(KitPalette::color(KitPalette::white, 0.8), std::nullopt, 10, parent)
     , columns_(columns)
     , onColumns_(std::move(onColumns))
 {
     setObjectName(QStringLiteral("gallery_column_selector"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#gallery_column_selector { background: rgba(255, 255, 255, 204); "
-                                 "border-radius: 10px; }"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 6, 8, 6);
     row->setSpacing(4);

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "widgets/layout/rounded_box.h"
+
 #include <QList>
-#include <QWidget>
 
 #include <functional>
 
@@ -12,7 +13,7 @@ namespace zentavo {
 // Four square icons over the gallery, numbered 1 to 4 from the left: those up to the number
 // of columns filled, the first two with a small white cross (fewer than two columns are not
 // offered). A tap on icon k asks for max(k, 2) columns.
-class GalleryColumnSelector : public QWidget {
+class GalleryColumnSelector : public RoundedBox {
     Q_OBJECT
 
 public:

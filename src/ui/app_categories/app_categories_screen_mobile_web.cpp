@@ -20,6 +20,7 @@
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/material_icon_font.h"
 
+#include <QFont>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -50,7 +51,10 @@ QWidget* categoriesModesHeader(bool blocked, QWidget* parent)
     row->addWidget(mark);
     auto* label = new PlainLabel(
         categoriesScreenText(blocked ? "blocked_in" : "allowed_in").remove(QLatin1Char(':')), header);
-    label->setStyleSheet(QStringLiteral("font-weight:700;"));
+    // Bold in the face and size the label takes from its column.
+    QFont bold;
+    bold.setWeight(QFont::Bold);
+    label->setFont(bold);
     row->addWidget(label);
     row->addStretch(1);
     return header;

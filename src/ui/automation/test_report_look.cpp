@@ -1,6 +1,7 @@
 #include "ui/automation/test_report_look.h"
 
 #include "ui/automation/result_circle_indicator.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
@@ -41,10 +42,10 @@ QLabel* TestReportLook::statusIcon(bool ok, int size, QWidget* parent)
 
 QFrame* TestReportLook::card(const QString& name, QWidget* parent)
 {
-    auto* card = new QFrame(parent);
+    auto* card = new RoundedBox(
+        KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border), 12, parent);
     card->setObjectName(name);
-    card->setStyleSheet(QStringLiteral("#%1{background:white;border:1px solid %2;border-radius:12px;}")
-                            .arg(name, KitPalette::color(KitPalette::border).name()));
+    card->setContentsMargins(1, 1, 1, 1);
     return card;
 }
 

@@ -17,6 +17,7 @@
 #include "widgets/images/avatar_image_widget_new.h"
 #include "widgets/images/image_u.h"
 #include "widgets/layout/divider.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_icons.h"
@@ -52,11 +53,8 @@ QLabel* text(const QString& value, QWidget* parent, bool bold = false, int size 
 
 QWidget* bordered(QWidget* parent, const QString& name)
 {
-    auto* box = new QWidget(parent);
+    auto* box = new RoundedBox(Qt::transparent, KitPalette::color(KitPalette::border), 12, parent);
     box->setObjectName(name);
-    box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#%1{border:1px solid %2;border-radius:12px;}")
-                           .arg(name, KitPalette::color(KitPalette::border).name()));
     return box;
 }
 

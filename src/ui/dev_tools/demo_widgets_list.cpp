@@ -17,6 +17,7 @@
 #include "widgets/images/avatar_image_widget_new.h"
 #include "widgets/layout/collapse_widget.h"
 #include "widgets/layout/divider.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/text/markdown_text.h"
 #include "widgets/text/plain_label.h"
@@ -101,10 +102,10 @@ DemoWidgetsList::DemoWidgetsList(const DemoWidgetsServices& services, QWidget* p
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* card = new QFrame(this);
+    auto* card = new RoundedBox(
+        KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border), 24, this);
     card->setObjectName(QStringLiteral("demo_card"));
-    card->setStyleSheet(QStringLiteral("#demo_card{background:white;border:1px solid %1;border-radius:24px;}")
-                            .arg(KitPalette::color(KitPalette::border).name()));
+    card->setContentsMargins(1, 1, 1, 1);
     outer->addWidget(card);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 16, 16, 16);

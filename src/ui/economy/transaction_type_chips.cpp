@@ -18,7 +18,6 @@ TransactionTypeChips::TransactionTypeChips(
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
     // The chips lie on the ground of the bar they sit in.
-    setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
     viewport()->setAutoFillBackground(false);
     auto* strip = new QWidget(this);
     strip->setObjectName(QStringLiteral("transaction_type_chips_strip"));

@@ -82,8 +82,6 @@ GoalPreview::GoalPreview(const GoalsServices& services, Goal goal, QString avata
     , avatarId_(std::move(avatarId))
 {
     setObjectName(QStringLiteral("GoalPreview"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#GoalPreview { background: transparent; }"));
     setMinimumWidth(previewWidth);
     stack_ = new QStackedLayout(this);
     stack_->addWidget(new WaitingScreen(QStringLiteral("_GoalPreviewState"),

@@ -106,13 +106,12 @@ QWidget* unlockedGemAndCost(qint64 cost, int iconSize, int fontSize, bool struck
 
 UnlockedGoalCard::UnlockedGoalCard(
     const GoalsServices& services, UnlockedGoal goal, QList<Avatar> children, QWidget* parent)
-    : QFrame(parent)
+    : RoundedBox(KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border), 16, parent)
     , goal_(std::move(goal))
 {
     setObjectName(QStringLiteral("UnlockedGoalCard"));
-    setStyleSheet(
-        QStringLiteral("#UnlockedGoalCard{background:white;border:1px solid %1;border-radius:16px;}")
-            .arg(KitPalette::color(KitPalette::border).name()));
+    // Inside the border, as a framed box's contents were.
+    setContentsMargins(1, 1, 1, 1);
     std::optional<Avatar> child;
     for (const Avatar& avatar : children) {
         if (avatar.id() == goal_.fields().avatarId) {

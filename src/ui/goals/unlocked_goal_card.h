@@ -3,8 +3,8 @@
 #include "foundation/unlocked_goal_status.h"
 #include "model/avatar.h"
 #include "model/unlocked_goal.h"
+#include "widgets/layout/rounded_box.h"
 
-#include <QFrame>
 #include <QVariantMap>
 
 #include <memory>
@@ -18,7 +18,7 @@ class ProgressButton;
 // A child's unlock request: its picture with the child's badge, who wants what for how many
 // gems, and the parent's buttons by status (reject and approve, reject and provide, undo), or
 // the rejected wording. The goals screen's requests table uses the same buttons and badges.
-class UnlockedGoalCard : public QFrame {
+class UnlockedGoalCard : public RoundedBox {
     Q_OBJECT
 
 public:

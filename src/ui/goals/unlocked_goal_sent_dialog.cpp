@@ -28,11 +28,9 @@ QString sentText(const char* page, const char* key)
 } // namespace
 
 UnlockedGoalSentDialog::UnlockedGoalSentDialog(QWidget* parent)
-    : QWidget(parent)
+    : RoundedBox(KitPalette::color(KitPalette::white), std::nullopt, 16, parent)
 {
     setObjectName(QStringLiteral("UnlockedGoalSentDialog"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#UnlockedGoalSentDialog { background: white; border-radius: 16px; }"));
     setFixedWidth(width);
     QPointer<UnlockedGoalSentDialog> self(this);
     const auto close = [self] {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QWidget>
+#include "widgets/layout/rounded_box.h"
 
 namespace zentavo {
 
 // The notice after a child's unlock: the request went to a parent. Its close and OK buttons
 // close it with nothing.
-class UnlockedGoalSentDialog : public QWidget {
+class UnlockedGoalSentDialog : public RoundedBox {
     Q_OBJECT
 
 public:

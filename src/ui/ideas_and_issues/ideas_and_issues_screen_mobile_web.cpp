@@ -206,15 +206,11 @@ QWidget* IdeasAndIssuesScreenMobileWeb::card(const ReportIssue& issue, QWidget* 
 {
     const bool open = issue.status() == IssueStatus::OPEN_FOR_VOTING;
     const QColor statusColour = IssueLook::color(issue.status());
-    auto* frame = new QWidget(parent);
-    frame->setObjectName(QStringLiteral("issue_card"));
-    frame->setAttribute(Qt::WA_StyledBackground);
     QColor ground = statusColour;
     ground.setAlphaF(0.1f);
-    frame->setStyleSheet(
-        QStringLiteral("#issue_card{background:%1;border:1px solid %2;border-radius:12px;}")
-            .arg((open ? KitPalette::color(KitPalette::white) : ground).name(QColor::HexArgb),
-                KitPalette::color(KitPalette::border).name()));
+    auto* frame = new RoundedBox(open ? KitPalette::color(KitPalette::white) : ground,
+        KitPalette::color(KitPalette::border), 12, parent);
+    frame->setObjectName(QStringLiteral("issue_card"));
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(6);
