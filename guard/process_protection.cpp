@@ -1,5 +1,7 @@
 #include "guard/process_protection.h"
 
+#include "foundation/session_essentials.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -16,8 +18,7 @@ constexpr int maxAncestors = 4096;
 
 ProcessProtection::ProcessProtection(Settings settings)
     : settings_(std::move(settings))
-    , essentialNames_(essentialNames())
-    , reserved_(essentialNames_)
+    , reserved_(SessionEssentials::names())
 {
     for (QString& path : settings_.programs) {
         const QString real = QFileInfo(path).canonicalFilePath();
@@ -25,61 +26,6 @@ ProcessProtection::ProcessProtection(Settings settings)
             path = real;
         reserved_.insert(QFileInfo(path).fileName());
     }
-}
-
-QSet<QString> ProcessProtection::essentialNames()
-{
-    return {
-        // Display servers: the session's screen, keyboard and pointer.
-        QStringLiteral("Xorg"),
-        QStringLiteral("X"),
-        QStringLiteral("Xwayland"),
-        QStringLiteral("Xvfb"),
-        QStringLiteral("xinit"),
-        // Compositors and shells: on Wayland the display server itself.
-        QStringLiteral("gnome-shell"),
-        QStringLiteral("mutter"),
-        QStringLiteral("kwin_wayland"),
-        QStringLiteral("kwin_x11"),
-        QStringLiteral("plasmashell"),
-        QStringLiteral("weston"),
-        QStringLiteral("sway"),
-        QStringLiteral("xfwm4"),
-        QStringLiteral("xfdesktop"),
-        QStringLiteral("xfce4-panel"),
-        QStringLiteral("cinnamon"),
-        QStringLiteral("muffin"),
-        QStringLiteral("marco"),
-        QStringLiteral("openbox"),
-        QStringLiteral("budgie-wm"),
-        // Session managers and the account's service manager: ending one ends the session.
-        QStringLiteral("gnome-session-binary"),
-        QStringLiteral("gnome-session"),
-        QStringLiteral("ksmserver"),
-        QStringLiteral("startplasma-x11"),
-        QStringLiteral("startplasma-wayland"),
-        QStringLiteral("xfce4-session"),
-        QStringLiteral("lxsession"),
-        QStringLiteral("mate-session"),
-        QStringLiteral("cinnamon-session"),
-        QStringLiteral("systemd"),
-        // The display managers' helpers that run as the account and hold its session.
-        QStringLiteral("gdm-x-session"),
-        QStringLiteral("gdm-wayland-session"),
-        QStringLiteral("sddm-helper"),
-        QStringLiteral("sddm"),
-        QStringLiteral("lightdm"),
-        QStringLiteral("login"),
-        // Message buses, which the session's programs and the lock's events go through.
-        QStringLiteral("dbus-daemon"),
-        QStringLiteral("dbus-broker"),
-        QStringLiteral("dbus-broker-launch"),
-        // Audio servers, which the session's sound goes through.
-        QStringLiteral("pipewire"),
-        QStringLiteral("pipewire-pulse"),
-        QStringLiteral("wireplumber"),
-        QStringLiteral("pulseaudio"),
-    };
 }
 
 bool ProcessProtection::inSystemFolder(const QString& path)
@@ -186,7 +132,8 @@ ProcessProtection::Reason ProcessProtection::of(
         return Reason::callerAncestor;
     if (std::any_of(context.essentialFiles.cbegin(), context.essentialFiles.cend(), same))
         return Reason::essential;
-    if (essentialNames_.contains(process.name()) && inSystemFolder(process.path) && isInstalledAt(process))
+    if (SessionEssentials::names().contains(process.name()) && inSystemFolder(process.path)
+        && isInstalledAt(process))
         return Reason::essential;
     return Reason::none;
 }

@@ -61,8 +61,6 @@ public:
     const QSet<QString>& reservedNames() const { return reserved_; }
 
     static QString nameOf(Reason reason);
-    // The file names of the session's essentials.
-    static QSet<QString> essentialNames();
     // Whether the path lies in a folder of the system's own (where only root installs).
     static bool inSystemFolder(const QString& path);
 
@@ -71,7 +69,6 @@ private:
     bool isInstalledAt(const ProcessTable::Process& process) const;
 
     Settings settings_;
-    QSet<QString> essentialNames_;
     QSet<QString> reserved_;
 };
 

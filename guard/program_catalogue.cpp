@@ -1,6 +1,6 @@
 #include "guard/program_catalogue.h"
 
-#include "guard/desktop_entry.h"
+#include "foundation/desktop_entry.h"
 #include "guard/executable_identity.h"
 
 #include <QDir>
@@ -125,7 +125,7 @@ void ProgramCatalogue::rebuild()
         QDirIterator it(folder, { QStringLiteral("*.desktop") }, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const std::optional<DesktopEntry> entry = DesktopEntry::read(it.next());
-            if (!entry)
+            if (!entry || !entry->isApplication())
                 continue;
             const QString program = entry->program();
             QString path;

@@ -11,9 +11,9 @@
 #include "foundation/file_chooser.h"
 #include "foundation/firebase_analytics_service.h"
 #include "foundation/log_service.h"
+#include "foundation/session_essentials.h"
 #include "foundation/time_service.h"
 #include "foundation/url_opener.h"
-#include "host/process_terminator.h"
 #include "hub/desktop_native_methods.h"
 #include "hub/desktop_service.h"
 #include "hub/global_data_holder.h"
@@ -176,7 +176,7 @@ void addSessionEngineRows(ServiceRegistry& r, const GlobalsProvider::Inputs& in)
 {
     if (in.desktopHost) {
         QStringList protectedNames(in.protectedNames.begin(), in.protectedNames.end());
-        for (const QString& name : ProcessTerminator::sessionEssentials()) {
+        for (const QString& name : SessionEssentials::names()) {
             if (!protectedNames.contains(name))
                 protectedNames.append(name);
         }

@@ -1,61 +1,14 @@
 #include "host/desktop_entry_names.h"
 
+#include "foundation/desktop_entry.h"
+
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QStandardPaths>
 
 namespace zentavo {
 
 namespace {
-
-struct Entry {
-    QString name;
-    QString exec;
-    QString tryExec;
-    QString type;
-    bool hidden = false;
-};
-
-// Reads the keys of the [Desktop Entry] group; other groups (actions) are skipped.
-Entry readEntry(const QString& path)
-{
-    Entry entry;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        return entry;
-    }
-    bool inMainGroup = false;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (line.startsWith(QLatin1Char('['))) {
-            inMainGroup = line == QLatin1String("[Desktop Entry]");
-            continue;
-        }
-        if (!inMainGroup) {
-            continue;
-        }
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals <= 0) {
-            continue;
-        }
-        const QString key = line.left(equals).trimmed();
-        const QString value = line.mid(equals + 1).trimmed();
-        if (key == QLatin1String("Name")) {
-            entry.name = value;
-        } else if (key == QLatin1String("Exec")) {
-            entry.exec = value;
-        } else if (key == QLatin1String("TryExec")) {
-            entry.tryExec = value;
-        } else if (key == QLatin1String("Type")) {
-            entry.type = value;
-        } else if ((key == QLatin1String("NoDisplay") || key == QLatin1String("Hidden"))
-            && value == QLatin1String("true")) {
-            entry.hidden = true;
-        }
-    }
-    return entry;
-}
 
 QString fileNameOf(QString path)
 {
@@ -63,6 +16,12 @@ QString fileNameOf(QString path)
         path = path.mid(1, path.size() - 2);
     }
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+// Entries that cannot be read count as entries without a name.
+DesktopEntry readEntry(const QString& path)
+{
+    return DesktopEntry::read(path).value_or(DesktopEntry {});
 }
 
 } // namespace
@@ -80,14 +39,7 @@ DesktopEntryNames::DesktopEntryNames(std::optional<QStringList> folders)
 
 QString DesktopEntryNames::programOfExec(const QString& exec)
 {
-    QStringList words = exec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (!words.isEmpty() && fileNameOf(words.first()) == QLatin1String("env")) {
-        words.removeFirst();
-        while (!words.isEmpty() && words.first().contains(QLatin1Char('='))) {
-            words.removeFirst();
-        }
-    }
-    return words.isEmpty() ? QString() : fileNameOf(words.first());
+    return fileNameOf(DesktopEntry::programOfExec(exec));
 }
 
 QStringList DesktopEntryNames::programs() const
@@ -96,8 +48,8 @@ QStringList DesktopEntryNames::programs() const
     for (const QString& folder : folders_) {
         QDirIterator it(folder, { QStringLiteral("*.desktop") }, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
-            const Entry entry = readEntry(it.next());
-            if (entry.name.isEmpty() || entry.hidden || entry.type != QLatin1String("Application")) {
+            const DesktopEntry entry = readEntry(it.next());
+            if (entry.hidden || !entry.isApplication()) {
                 continue;
             }
             const QString program
@@ -118,7 +70,7 @@ std::optional<QString> DesktopEntryNames::displayName(const QString& processName
     for (const QString& folder : folders_) {
         QDirIterator it(folder, { QStringLiteral("*.desktop") }, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
-            const Entry entry = readEntry(it.next());
+            const DesktopEntry entry = readEntry(it.next());
             if (entry.name.isEmpty()) {
                 continue;
             }

@@ -5,6 +5,7 @@
 #include "foundation/id_maker.h"
 #include "foundation/json_codec.h"
 #include "foundation/log_service.h"
+#include "foundation/session_essentials.h"
 #include "host/desktop_bus.h"
 #include "host/desktop_notifier.h"
 #include "host/main_window_guard.h"
@@ -69,7 +70,7 @@ HostSettings loadSettings(const QString& folder)
 // This program itself, under both the name it runs as here and its executable's file name.
 QSet<QString> protectedNames(const ProcessListing& listing, qint64 selfPid)
 {
-    QSet<QString> names = ProcessTerminator::sessionEssentials();
+    QSet<QString> names = SessionEssentials::names();
     if (const auto self = listing.process(selfPid)) {
         names.insert(self->name);
     }

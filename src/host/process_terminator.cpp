@@ -23,58 +23,6 @@ ProcessTerminator::ProcessTerminator(
 
 ProcessTerminator::~ProcessTerminator() = default;
 
-QSet<QString> ProcessTerminator::sessionEssentials()
-{
-    return {
-        // display servers
-        QStringLiteral("Xorg"),
-        QStringLiteral("X"),
-        QStringLiteral("Xwayland"),
-        QStringLiteral("Xvfb"),
-        // compositors and shells
-        QStringLiteral("gnome-shell"),
-        QStringLiteral("mutter"),
-        QStringLiteral("kwin_wayland"),
-        QStringLiteral("kwin_x11"),
-        QStringLiteral("plasmashell"),
-        QStringLiteral("weston"),
-        QStringLiteral("sway"),
-        QStringLiteral("xfwm4"),
-        QStringLiteral("xfdesktop"),
-        QStringLiteral("xfce4-panel"),
-        QStringLiteral("cinnamon"),
-        QStringLiteral("muffin"),
-        QStringLiteral("marco"),
-        QStringLiteral("openbox"),
-        QStringLiteral("budgie-wm"),
-        // session managers
-        QStringLiteral("gnome-session-binary"),
-        QStringLiteral("gnome-session"),
-        QStringLiteral("ksmserver"),
-        QStringLiteral("startplasma-x11"),
-        QStringLiteral("startplasma-wayland"),
-        QStringLiteral("xfce4-session"),
-        QStringLiteral("lxsession"),
-        QStringLiteral("mate-session"),
-        QStringLiteral("cinnamon-session"),
-        QStringLiteral("systemd"),
-        QStringLiteral("gdm-x-session"),
-        QStringLiteral("gdm-wayland-session"),
-        QStringLiteral("sddm"),
-        QStringLiteral("lightdm"),
-        QStringLiteral("login"),
-        // message buses
-        QStringLiteral("dbus-daemon"),
-        QStringLiteral("dbus-broker"),
-        QStringLiteral("dbus-broker-launch"),
-        // audio servers
-        QStringLiteral("pipewire"),
-        QStringLiteral("pipewire-pulse"),
-        QStringLiteral("wireplumber"),
-        QStringLiteral("pulseaudio"),
-    };
-}
-
 QList<ProcessListing::Process> ProcessTerminator::targets(const QStringList& names) const
 {
     const QSet<QString> wanted(names.cbegin(), names.cend());

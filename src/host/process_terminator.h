@@ -38,10 +38,6 @@ public:
     // Starts ending them; done is called once, on a later clock-source timer.
     void terminate(const QStringList& names, Done done);
 
-    // Display servers, compositors and shells, session managers, message buses and audio
-    // servers of the common desktops.
-    static QSet<QString> sessionEssentials();
-
 private:
     struct Run;
     QList<ProcessListing::Process> stillRunning(const QList<ProcessListing::Process>& processes) const;

@@ -1,4 +1,4 @@
-#include "guard/desktop_entry.h"
+#include "foundation/desktop_entry.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,7 +25,6 @@ std::optional<DesktopEntry> DesktopEntry::read(const QString& path)
         return std::nullopt;
     DesktopEntry entry;
     entry.id = QFileInfo(path).fileName();
-    QString type;
     bool inMainGroup = false;
     while (!file.atEnd()) {
         const QString line = QString::fromUtf8(file.readLine()).trimmed();
@@ -45,14 +44,20 @@ std::optional<DesktopEntry> DesktopEntry::read(const QString& path)
         else if (key == QLatin1String("TryExec"))
             entry.tryExec = value;
         else if (key == QLatin1String("Type"))
-            type = value;
+            entry.type = value;
+        else if ((key == QLatin1String("NoDisplay") || key == QLatin1String("Hidden"))
+            && value == QLatin1String("true"))
+            entry.hidden = true;
     }
-    if (type != QLatin1String("Application") || entry.name.isEmpty())
-        return std::nullopt;
     return entry;
 }
 
-QString DesktopEntry::program() const
+bool DesktopEntry::isApplication() const
+{
+    return type == QLatin1String("Application") && !name.isEmpty();
+}
+
+QString DesktopEntry::programOfExec(const QString& exec)
 {
     QStringList words = exec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (!words.isEmpty() && QFileInfo(unquoted(words.first())).fileName() == QLatin1String("env")) {
@@ -60,7 +65,13 @@ QString DesktopEntry::program() const
         while (!words.isEmpty() && words.first().contains(QLatin1Char('=')))
             words.removeFirst();
     }
-    return words.isEmpty() ? unquoted(tryExec) : unquoted(words.first());
+    return words.isEmpty() ? QString() : unquoted(words.first());
+}
+
+QString DesktopEntry::program() const
+{
+    const QString program = programOfExec(exec);
+    return program.isEmpty() ? unquoted(tryExec) : program;
 }
 
 } // namespace zentavo
