@@ -1,82 +1,38 @@
 #include "guard/account_reader_process.h"
 
-#include "guard/account_identity.h"
-
-#include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
-#include <QProcess>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <memory>
 
 namespace zentavo {
 
-namespace {
-
-constexpr int readerTimeoutMs = 10'000;
-
-} // namespace
-
 AccountReaderProcess::AccountReaderProcess(QString program, QObject* parent)
-    : QObject(parent)
-    , program_(program.isEmpty() ? QCoreApplication::applicationFilePath() : std::move(program))
+    : AccountProcess(std::move(program),
+        { .role = QStringLiteral("reader"), .verb = QStringLiteral("reads"), .past = QStringLiteral("read") },
+        parent)
 {
 }
 
 AccountReaderProcess::~AccountReaderProcess()
 {
-    for (QProcess* process : running_.values()) {
-        process->kill();
-        process->waitForFinished(readerTimeoutMs);
-    }
+    killRunning();
 }
 
 void AccountReaderProcess::read(uint uid, const QString& path, Done done)
 {
-    const std::optional<AccountIdentity> identity = AccountIdentity::ofUid(uid);
-    if (!identity) {
-        done({}, QStringLiteral("account %1 has no user entry").arg(uid));
-        return;
-    }
-    const bool root = ::geteuid() == 0;
-    if (!root && identity->uid != ::geteuid()) {
-        done({}, QStringLiteral("only root reads for another account"));
-        return;
-    }
-    auto* process = new QProcess(this);
-    running_.insert(process);
-    if (root)
-        process->setChildProcessModifier([id = *identity] { id.dropInChild(); });
-    auto answer = std::make_shared<Done>(std::move(done));
-    const auto conclude = [this, process, answer](const QByteArray& bytes, const QString& failure) {
-        if (!running_.remove(process))
-            return;
-        process->deleteLater();
-        (*answer)(bytes, failure);
-    };
-    connect(
-        process, &QProcess::finished, this, [process, path, conclude](int code, QProcess::ExitStatus status) {
-            const QByteArray bytes = process->readAllStandardOutput();
-            if (status == QProcess::NormalExit && code == 0 && bytes.size() <= maxBytes)
-                conclude(bytes, {});
-            else if (status == QProcess::NormalExit && code == AccountIdentity::exitCannotDrop)
-                conclude({}, QStringLiteral("the reader could not take the account's rights"));
+    run(uid, readFileOption, path, {},
+        [path, done = std::move(done)](const QByteArray& bytes, const QString& failure) {
+            if (!failure.isEmpty())
+                done({}, failure);
+            else if (bytes.size() > maxBytes)
+                done({}, QStringLiteral("%1 not read: longer than %2 bytes").arg(path).arg(maxBytes));
             else
-                conclude({},
-                    QStringLiteral("%1 not read: %2")
-                        .arg(path, QString::fromUtf8(process->readAllStandardError()).trimmed()));
+                done(bytes, {});
         });
-    connect(process, &QProcess::errorOccurred, this, [process, conclude](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            conclude({}, QStringLiteral("the reader did not start: ") + process->errorString());
-    });
-    process->start(program_, { readFileOption, path });
-    process->closeWriteChannel();
 }
 
 int AccountReaderProcess::readFileMain(const QString& path)

@@ -1,18 +1,14 @@
 #pragma once
 
 #include "guard/account_file_reader.h"
-
-#include <QObject>
-#include <QSet>
-
-class QProcess;
+#include "guard/account_process.h"
 
 namespace zentavo {
 
 // Reads as the account: the guard's own executable, started with the account's user, group
 // and groups (dropped before it runs) and "--read-file <path>", writes the file's bytes to its
 // output (see readFileMain). A guard that is not root reads only for its own account.
-class AccountReaderProcess : public QObject, public AccountFileReader {
+class AccountReaderProcess : public AccountProcess, public AccountFileReader {
     Q_OBJECT
 public:
     static inline const QString readFileOption = QStringLiteral("--read-file");
@@ -26,10 +22,6 @@ public:
     // The reader's side: a regular file of at most maxBytes written to the output; the exit
     // code of the process.
     static int readFileMain(const QString& path);
-
-private:
-    QString program_;
-    QSet<QProcess*> running_;
 };
 
 } // namespace zentavo

@@ -1,18 +1,14 @@
 #pragma once
 
 #include "guard/account_file_writer.h"
-
-#include <QObject>
-#include <QSet>
-
-class QProcess;
+#include "guard/account_process.h"
 
 namespace zentavo {
 
 // Writes as the account: the guard's own executable, started with the account's user, group
 // and groups (dropped before it runs) and "--write-file <path>", takes the bytes on its input
 // (see writeFileMain). A guard that is not root writes only for its own account.
-class AccountWriterProcess : public QObject, public AccountFileWriter {
+class AccountWriterProcess : public AccountProcess, public AccountFileWriter {
     Q_OBJECT
 public:
     static inline const QString writeFileOption = QStringLiteral("--write-file");
@@ -27,10 +23,6 @@ public:
     // The writer's side: the input written whole to the path, folders made owner-only;
     // the exit code of the process.
     static int writeFileMain(const QString& path);
-
-private:
-    QString program_;
-    QSet<QProcess*> running_;
 };
 
 } // namespace zentavo
