@@ -161,7 +161,8 @@ void BM_ApplyUntilEnforced10kDomains(benchmark::State& state)
         SystemEnforcement::Settings { .runtimeFolder = folder().filePath(QStringLiteral("run")),
             .upstreams = { QStringLiteral("127.0.0.2#%1").arg(upstreamPort) },
             .basePort = resolverPort,
-            .browserPolicyRoot = QString() });
+            .browserPolicyRoot = QString(),
+            .programAccounts = {} });
     const CategoryLists lists(folder().path());
     const int socket = udpSocket(2'000);
     int round = 0;
@@ -209,7 +210,8 @@ void BM_LookupThroughResolver(benchmark::State& state)
         SystemEnforcement::Settings { .runtimeFolder = folder().filePath(QStringLiteral("run2")),
             .upstreams = { QStringLiteral("127.0.0.2#%1").arg(upstreamPort) },
             .basePort = resolverPort,
-            .browserPolicyRoot = QString() });
+            .browserPolicyRoot = QString(),
+            .programAccounts = {} });
     enforcement.apply({ { account, CompiledWebRules {} } });
     int read = 0;
     QObject::connect(&enforcement, &SystemEnforcement::lookedUp, [&read] { ++read; });

@@ -268,13 +268,20 @@ void MobileChildStyleDashboard::setActivitiesAgenda(const std::optional<QList<Ac
         if (agenda.fields().avatarId == smartId)
             found = agenda;
     }
+    // The agendas come again each minute, mostly as they were: a render would paint the whole
+    // page again (and Qt splits the fills of so large an area over its painting threads).
+    if (found == agenda_)
+        return;
     agenda_ = found;
     updState();
 }
 
 void MobileChildStyleDashboard::setTodayActivities(const std::optional<QList<Activity>>& activities)
 {
-    activities_ = sortedForChild(activities.value_or(QList<Activity>()), avatarId_);
+    QList<Activity> sorted = sortedForChild(activities.value_or(QList<Activity>()), avatarId_);
+    if (sorted == activities_ && renderCount() > 0)
+        return;
+    activities_ = std::move(sorted);
     updState();
 }
 

@@ -12,7 +12,8 @@ namespace zentavo {
 // Paints what is left of a square outline as `progress` runs from 1 down to 0. The elapsed
 // part is erased from the bottom right corner: the right side upwards, then the top leftwards,
 // the left side downwards and the bottom rightwards, a quarter of the time each, so what is
-// left is one line ending at the bottom right corner.
+// left is one line ending at the bottom right corner: round there and at the corners, cut
+// square on a pixel's edge where it is being erased.
 class RectangularProgressPainter {
 public:
     double progress = 1;
@@ -24,8 +25,10 @@ public:
     void paint(QPainter& painter, double side) const;
     bool shouldRepaint(const RectangularProgressPainter& previous) const;
     // Where the outline painted now differs from `previous` in a square of side `side`: the
-    // stretch erased (or given back) between the two, with its caps and smoothed edge, or the
-    // whole square when the colour or the width changed. Empty when nothing changed.
+    // stretch erased (or given back) between the two with its smoothed edge (along one side,
+    // square at both ends, so that one tick's stretch and the next do not overlap; around a
+    // corner or the round end, with their reach), or the whole square when the colour or the
+    // width changed. Empty when nothing changed.
     QRectF changedArea(const RectangularProgressPainter& previous, double side) const;
 };
 

@@ -13,60 +13,90 @@ size_t lowBit(size_t i)
 
 } // namespace
 
-void HeightIndex::reset(int count, int height)
+void HeightIndex::reset(int count, int height, std::vector<int> fixedLines, int fixedHeight)
 {
-    const size_t n = static_cast<size_t>(std::max(0, count));
-    // A view resets its list when it is given one and again when it measures it: the second
-    // would rewrite every line with what is there.
-    if (uniform_ == height && heights_.size() == n)
-        return;
-    uniform_ = height;
-    heights_.assign(n, height);
-    tree_.resize(n + 1);
-    tree_[0] = 0;
-    // Every line is as high as the others: each node covers lowbit(i) of them.
-    for (size_t i = 1; i <= n; ++i)
-        tree_[i] = static_cast<long long>(height) * static_cast<long long>(lowBit(i));
+    resetHeights(height);
+    count_ = std::max(0, count);
+    fixed_ = std::move(fixedLines);
+    fixedHeight_ = fixedHeight;
+    // The tree holds only zeros now, so it is as good for any count: growing it adds zeros.
+    tree_.resize(static_cast<size_t>(count_) + 1);
+}
+
+void HeightIndex::resetHeights(int height)
+{
+    // Each line given its own height takes its difference out of the tree again.
+    for (const auto& [line, own] : own_)
+        addDifference(line, -(static_cast<long long>(own) - defaultHeight(line)));
+    own_.clear();
+    height_ = height;
+}
+
+int HeightIndex::defaultHeight(int line) const
+{
+    return std::binary_search(fixed_.begin(), fixed_.end(), line) ? fixedHeight_ : height_;
+}
+
+int HeightIndex::height(int line) const
+{
+    const auto found = own_.find(line);
+    return found == own_.end() ? defaultHeight(line) : found->second;
 }
 
 void HeightIndex::setHeight(int line, int height)
 {
-    int& current = heights_[static_cast<size_t>(line)];
-    const long long delta = static_cast<long long>(height) - current;
-    if (delta == 0)
+    const int current = this->height(line);
+    if (height == current)
         return;
-    current = height;
-    uniform_ = -1;
-    for (size_t i = static_cast<size_t>(line) + 1; i < tree_.size(); i += lowBit(i))
-        tree_[i] += delta;
+    if (height == defaultHeight(line))
+        own_.erase(line);
+    else
+        own_[line] = height;
+    addDifference(line, static_cast<long long>(height) - current);
 }
 
-long long HeightIndex::top(int line) const
+void HeightIndex::addDifference(int line, long long difference)
+{
+    for (size_t i = static_cast<size_t>(line) + 1; i < tree_.size(); i += lowBit(i))
+        tree_[i] += difference;
+}
+
+long long HeightIndex::fixedBefore(int line) const
+{
+    return std::lower_bound(fixed_.begin(), fixed_.end(), line) - fixed_.begin();
+}
+
+long long HeightIndex::differenceBefore(int line) const
 {
     long long sum = 0;
-    for (size_t i = static_cast<size_t>(std::clamp(line, 0, count())); i > 0; i -= lowBit(i))
+    for (size_t i = static_cast<size_t>(line); i > 0; i -= lowBit(i))
         sum += tree_[i];
     return sum;
 }
 
+long long HeightIndex::top(int line) const
+{
+    const int clamped = std::clamp(line, 0, count_);
+    const long long fixed = fixedBefore(clamped);
+    return (clamped - fixed) * height_ + fixed * fixedHeight_ + differenceBefore(clamped);
+}
+
 int HeightIndex::lineAt(long long y) const
 {
-    if (heights_.empty())
+    if (count_ == 0)
         return -1;
-    // The number of lines whose bottom lies at or above y, found by descending the tree.
-    size_t position = 0;
-    long long remaining = y;
-    size_t step = 1;
-    while (step * 2 < tree_.size())
-        step *= 2;
-    for (; step > 0; step /= 2) {
-        const size_t next = position + step;
-        if (next < tree_.size() && tree_[next] <= remaining) {
-            position = next;
-            remaining -= tree_[next];
-        }
+    // The last line whose top lies at or above y: tops only grow along the list.
+    int low = 0;
+    int high = count_ - 1;
+    const long long at = std::max(0LL, y);
+    while (low < high) {
+        const int middle = low + (high - low + 1) / 2;
+        if (top(middle) <= at)
+            low = middle;
+        else
+            high = middle - 1;
     }
-    return std::min(static_cast<int>(position), count() - 1);
+    return low;
 }
 
 } // namespace zentavo

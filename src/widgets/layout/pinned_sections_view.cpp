@@ -41,12 +41,18 @@ void PinnedSectionsView::setSections(Sections sections, int headerHeight, bool p
     const size_t count = sections_.itemCounts.size();
     firstEntry_.assign(count + 1, 0);
     headed_.assign(count, 0);
+    // The headers' entries are the index's fixed lines, so that neither this nor a new width
+    // walks the entries.
+    std::vector<int> headerEntries;
+    headerEntries.reserve(count);
     for (size_t s = 0; s < count; ++s) {
         const int section = static_cast<int>(s);
         headed_[s] = sections_.header && (!sections_.hasHeader || sections_.hasHeader(section)) ? 1 : 0;
+        if (headed_[s])
+            headerEntries.push_back(firstEntry_[s]);
         firstEntry_[s + 1] = firstEntry_[s] + headed_[s] + std::max(0, sections_.itemCounts[s]);
     }
-    heights_.reset(entryCount(), estimate_);
+    heights_.reset(entryCount(), estimate_, std::move(headerEntries), headerHeight_);
     measuredWidth_ = -1;
     content_ = new QWidget;
     content_->installEventFilter(this);
@@ -196,11 +202,7 @@ void PinnedSectionsView::remeasure()
     }
     if (first >= 0)
         estimate_ = std::max(1, measure(built_[first]));
-    heights_.reset(entryCount(), estimate_);
-    for (size_t s = 0; s < headed_.size(); ++s) {
-        if (headed_[s])
-            heights_.setHeight(firstEntry_[s], headerHeight_);
-    }
+    heights_.resetHeights(estimate_);
     measureBuilt();
 }
 

@@ -238,7 +238,8 @@ private Q_SLOTS:
             keyId("activity_mobile_widget", "activities_for_approval_kid_label") + QStringLiteral("_2")));
         QVERIFY(find(keyId("activity_mobile_widget", "activities_completed_label") + QStringLiteral("_4")));
 
-        // A delivery that leaves this child's counts as they were keeps the chips.
+        // A delivery that leaves this child's agenda as it was (the minute's tick, another
+        // child's change) keeps the chips and renders nothing: a render paints the whole page.
         const QPointer<QWidget> todo
             = find(keyId("activity_mobile_widget", "activities_todo_label") + QStringLiteral("_4"));
         const int renders = dashboard->renderCount();
@@ -249,9 +250,19 @@ private Q_SLOTS:
                                           .outstanding = 3,
                                           .completed = 4 }),
                 ActivitiesAgenda({ .avatarId = QStringLiteral("avat_other"), .outstanding = 1 }) });
-        QTRY_VERIFY(dashboard->renderCount() > renders);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(dashboard->renderCount(), renders);
         QCOMPARE(find(keyId("activity_mobile_widget", "activities_todo_label") + QStringLiteral("_4")),
             todo.data());
+        // A change of this child's counts renders again.
+        streams.todaysAvatarsAgenda.add(
+            QList<ActivitiesAgenda> { ActivitiesAgenda({ .avatarId = Avatar::getSmartId(PinFamily::kid),
+                .forApproval = 2,
+                .rejected = 1,
+                .outstanding = 4,
+                .completed = 4 }) });
+        QTRY_VERIFY(find(keyId("activity_mobile_widget", "activities_todo_label") + QStringLiteral("_5")));
+        QVERIFY(dashboard->renderCount() > renders);
     }
 
     void evidenceRequiredShowsTheErrorAndWritesNothing()
@@ -465,6 +476,13 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!removed);
         QVERIFY(!changed);
+
+        // The same activities again render nothing.
+        const int renders = dashboard->renderCount();
+        streams.todaysActivities.add(QList<Activity> { due("a", "A", 36'000), due("c", "C changed", 38'000),
+            due("d", "D", 39'000), due("e", "E", 40'000) });
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(dashboard->renderCount(), renders);
     }
 
     void moreTokensToastsOnlyForAReturnedActivity()

@@ -203,6 +203,39 @@ private Q_SLOTS:
         QVERIFY(after.changedArea(after, side).isEmpty());
     }
 
+    // Along a side, one second's repainted stretch and the next lie apart: the window's image,
+    // shared with the display, must otherwise wait for the display to read the last one before
+    // it is painted again. A stretch that reaches a corner or the round end, or a new colour,
+    // may overlap the next: about two ticks around each of the three corners, and the two new
+    // colours, at most one tick in five.
+    void nextTicksRepaintApartAlongASide_data()
+    {
+        QTest::addColumn<int>("side");
+        QTest::newRow("144 wide") << 144;
+        QTest::newRow("200 wide") << 200;
+        QTest::newRow("an odd side") << 151;
+    }
+    void nextTicksRepaintApartAlongASide()
+    {
+        QFETCH(int, side);
+        constexpr int length = PairingCodeService::countdownLength;
+        int overlapping = 0;
+        QRect last;
+        for (int seconds = length; seconds > 0; --seconds) {
+            RectangularProgressPainter before;
+            before.progress = seconds / double(length);
+            before.color = QrCodePairingWidget::progressColour(seconds);
+            RectangularProgressPainter after = before;
+            after.progress = (seconds - 1) / double(length);
+            after.color = QrCodePairingWidget::progressColour(seconds - 1);
+            const QRect area = after.changedArea(before, side).toAlignedRect();
+            if (area.intersects(last))
+                ++overlapping;
+            last = area;
+        }
+        QVERIFY2(overlapping <= length / 5, qPrintable(QString::number(overlapping)));
+    }
+
     // A tick that only shortens the border repaints that stretch, not the code under it.
     void aTickRepaintsOnlyTheBorderItShortens()
     {
