@@ -117,6 +117,7 @@ zentavo_layout_remove() {
   local browser firefox
   for browser in $zentavo_browsers; do
     rm -f "$zentavo_layout_root/etc/$browser/policies/managed/zentavo-guard.json"
+    zentavo_remove_empty_folders "$zentavo_layout_root/etc/$browser/policies/managed"
   done
   # Firefox's policy file only when it is the guard's own.
   firefox="$zentavo_layout_root/etc/firefox/policies/policies.json"
@@ -124,4 +125,19 @@ zentavo_layout_remove() {
     && [ "$(wc -l < "$firefox")" -le 1 ]; then
     rm -f "$firefox"
   fi
+  zentavo_remove_empty_folders "$zentavo_layout_root/etc/firefox/policies"
+}
+
+# The folder and its parents below /etc while they are empty and no package owns them (the
+# browsers' policy folders the layout made).
+zentavo_remove_empty_folders() { # <folder>
+  local folder="$1"
+  while [ "$folder" != "$zentavo_layout_root/etc" ] && [ "$folder" != "$zentavo_layout_root/etc/opt" ] \
+    && [ -d "$folder" ]; do
+    if dpkg-query -S "${folder#"$zentavo_layout_root"}" > /dev/null 2>&1; then
+      return 0
+    fi
+    rmdir "$folder" 2> /dev/null || return 0
+    folder="$(dirname "$folder")"
+  done
 }
