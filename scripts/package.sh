@@ -21,7 +21,8 @@ build_options="parallel=${ZENTAVO_JOBS:-$jobs} nocheck${DEB_BUILD_OPTIONS:+ $DEB
 if [ -n "${ZENTAVO_PREBUILT:-}" ]; then
   ZENTAVO_PREBUILT="$(cd "$ZENTAVO_PREBUILT" && pwd)"
   export ZENTAVO_PREBUILT
-  # A test tree's programs are not what a family runs: no stripping, the quickest compression.
+  # A test tree's programs are not what a family runs: no stripping, no compression, no
+# library dependencies worked out (the build machine has them).
   build_options="$build_options nostrip"
   export ZENTAVO_DEB_FAST=1
 fi
@@ -36,7 +37,8 @@ lint=("$out"/zentavo_*.deb "$out"/zentavo-guard_*.deb "$out"/zentavo-backend_*.d
 lint_options=(--fail-on error)
 if [ -n "${ZENTAVO_PREBUILT:-}" ]; then
   lint=("$out"/zentavo-guard_*.deb "$out"/zentavo-backend_*.deb)
-  lint_options+=(--suppress-tags unstripped-binary-or-object)
+  # What that shortcut leaves out on purpose (stripping, compression, library dependencies).
+  lint_options+=(--suppress-tags unstripped-binary-or-object,missing-dependency-on-libc,uses-no-compression-for-control-tarball,uses-no-compression-for-data-tarball,undeclared-elf-prerequisites)
 fi
 lintian "${lint_options[@]}" "${lint[@]}"
 $check || exit 0
@@ -68,10 +70,13 @@ for program in zentavo-desktop zentavo-web zentavo-backend; do
 done
 ASAN_OPTIONS=detect_leaks=0 /usr/lib/zentavo/zentavo-guard --version > /dev/null || fail "zentavo-guard --version"
 
-# An upgrade keeps the family's data and the administrator's settings.
+# An upgrade (the guard's package, whose scripts make the layout, over itself) keeps the
+# family's data and the administrator's settings.
 mkdir -p /var/lib/zentavo/accounts/4242/data
 echo kept > /var/lib/zentavo/accounts/4242/data/store.sqlite
-dpkg -i "${debs[@]}"
+echo '{"mapTileSource": "google"}' > /etc/zentavo/settings.json
+dpkg -i --force-confold "$out"/zentavo-guard_*.deb
+grep -q google /etc/zentavo/settings.json || fail "an upgrade replaced the machine's settings"
 [ "$(cat /var/lib/zentavo/accounts/4242/data/store.sqlite)" = kept ] || fail "an upgrade lost the data"
 rm -rf /var/lib/zentavo/accounts/4242
 
