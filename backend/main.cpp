@@ -12,12 +12,15 @@
 #include "foundation/build_config.h"
 #include "foundation/clock_source.h"
 #include "foundation/exception.h"
+#include "foundation/journal_stream.h"
 #include "foundation/json_codec.h"
+#include "foundation/settings_file.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -40,6 +43,18 @@ QCoro::Task<Outcome<int>> seedSamples(
     co_return SampleDataSeeder::seedWebHistory(family.value(), nowMs, *storage);
 }
 
+// The desktop program's backend folder (its data folder's "backend"); before the two were one,
+// the backend's own default was ~/.local/share/zentavo/backend, which is used while it is the
+// only one there, so that its identities are not left behind.
+QString defaultFolder()
+{
+    const QString own = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                            .filePath(QStringLiteral("backend"));
+    const QString earlier = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                                .filePath(QStringLiteral("zentavo/backend"));
+    return !QFileInfo::exists(own) && QFileInfo::exists(earlier) ? earlier : own;
+}
+
 } // namespace
 
 // The local backend on its own: serves the backend functions on the loopback
@@ -47,13 +62,19 @@ QCoro::Task<Outcome<int>> seedSamples(
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // The desktop program's names: its data folder's backend is this one's by default.
+    QCoreApplication::setOrganizationName(QStringLiteral("com.zentavo"));
     QCoreApplication::setApplicationName(QStringLiteral("zentavo"));
+    QCoreApplication::setApplicationVersion(build_config::version());
+    JournalStream::installMessageHandler();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Zentavo local backend"));
     parser.addHelpOption();
-    const QCommandLineOption dataOption(
-        QStringLiteral("data"), QStringLiteral("The backend's folder."), QStringLiteral("folder"));
+    parser.addVersionOption();
+    const QCommandLineOption dataOption(QStringLiteral("data"),
+        QStringLiteral("The backend's folder (default: the desktop program's, %1).").arg(defaultFolder()),
+        QStringLiteral("folder"));
     const QCommandLineOption portOption(QStringLiteral("port"),
         QStringLiteral("Port to serve on (default: that of the functions base)."), QStringLiteral("port"));
     const QCommandLineOption staffOption(QStringLiteral("make-staff"),
@@ -78,15 +99,20 @@ int main(int argc, char** argv)
         if (parsed.isMap()) {
             settings = parsed.toMap();
         }
+        // The machine's settings over the built-in ones, as in the programs.
+        QString problem;
+        const std::optional<DocumentMap> machine = SettingsFile::read(
+            QDir(SettingsFile::systemFolder()).filePath(SettingsFile::systemFileName), &problem);
+        if (!problem.isEmpty())
+            qWarning("The machine's settings are not read: %s", qPrintable(problem));
+        if (machine)
+            settings = SettingsFile::overlaid(std::move(settings), *machine);
     } catch (const Exception& e) {
         std::fprintf(stderr, "The settings cannot be read: %s\n", e.what());
         return 1;
     }
     const CloudEndpoints endpoints = CloudEndpoints::fromSettings(settings);
-    const QString data = parser.isSet(dataOption)
-        ? parser.value(dataOption)
-        : QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-              .filePath(QStringLiteral("backend"));
+    const QString data = parser.isSet(dataOption) ? parser.value(dataOption) : defaultFolder();
     auto opened = LocalBackend::open(
         { data, endpoints.functionsBase, endpoints.webBase, endpoints.authEndpoint, endpoints.storageEndpoint,
             StorageBuckets::fromSettings(settings), parser.isSet(automationOption) });

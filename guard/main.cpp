@@ -1,6 +1,8 @@
 // The guard: the system service that enforces the web rules of enrolled child accounts and
 // runs and watches their desktop program in their sessions, as the program's system account.
 // Runs as root under systemd, owns its name on the system bus.
+#include "foundation/build_config.h"
+#include "foundation/journal_stream.h"
 #include "guard/account_identity.h"
 #include "guard/account_reader_process.h"
 #include "guard/account_writer_process.h"
@@ -62,8 +64,13 @@ int main(int argc, char** argv)
 
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zentavo-guard"));
+    QCoreApplication::setApplicationVersion(build_config::version());
+    JournalStream::installMessageHandler();
     QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Zentavo web guard: the web rules and the watchdog of enrolled child accounts"));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption settingsOption(QStringLiteral("settings"),
         QStringLiteral("The settings file (default /etc/zentavo-guard/settings.json)."),
         QStringLiteral("file"), QStringLiteral("/etc/zentavo-guard/settings.json"));

@@ -43,3 +43,11 @@ step tests-asan
 # animations, so two more tests than cores keep the cores busy (on two cores a third less
 # time than one test per core).
 (cd "$root/build-asan" && ctest --output-on-failure --no-tests=error -j"$((jobs + 2))")
+
+# CI packages the test tree it built and tries the packages in its container: lintian, an
+# install, an upgrade and a purge (scripts/package.sh; a family's packages come from a release
+# tree of their own).
+if [ "${CI:-}" = "true" ]; then
+  step package
+  ZENTAVO_PREBUILT="$root/build-asan" "$root/scripts/package.sh" --check
+fi

@@ -1,5 +1,7 @@
 #include <QApplication>
+#include <QByteArrayView>
 #include <QCommandLineParser>
+#include <QIcon>
 #include <QStandardPaths>
 
 #include "app/app_startup.h"
@@ -9,21 +11,50 @@
 #include "app/scripted_road.h"
 #include "app/wake_up_reporter.h"
 #include "foundation/build_config.h"
+#include "foundation/settings_file.h"
+
+namespace {
+
+// --version and --help answer on a terminal without a display too (a packager's, an ssh
+// session's): the window system is not needed for them.
+void answerWithoutADisplay(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArrayView argument(argv[i]);
+        if (argument == "--version" || argument == "-v" || argument == "--help" || argument == "-h"
+            || argument == "-?" || argument == "--help-all") {
+            if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            return;
+        }
+    }
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
     // No drawing context is asked for here: the support chat's browser prepares its own when
     // its module first loads, so a start loads no OpenGL driver.
+    answerWithoutADisplay(argc, argv);
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("com.zentavo"));
     QCoreApplication::setApplicationName(QStringLiteral("zentavo"));
     QCoreApplication::setApplicationVersion(zentavo::build_config::version());
+    // The desktop entry the window belongs to, and its icon (the installed theme's, else the
+    // program's own).
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.zentavo.Zentavo"));
+    QApplication::setWindowIcon(QIcon::fromTheme(
+        QStringLiteral("com.zentavo.Zentavo"), QIcon(QStringLiteral(":/assets/svgs/app_icon.svg"))));
     zentavo::FirstFrameReporter::installIfAsked(&app);
     zentavo::WakeUpReporter::installIfAsked(&app);
     zentavo::ScriptedRoad::installIfAsked(&app);
 
     QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Zentavo, the family's screen time and parental control"));
     parser.addHelpOption();
+    parser.addVersionOption();
     const zentavo::ProgramFolders folders(
         QStringLiteral("The data folder to open; by default the program's own."));
     folders.addTo(parser);
@@ -44,6 +75,12 @@ int main(int argc, char* argv[])
     options.dataFolder
         = folders.dataFolder(parser, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     options.familyFolder = folders.familyFolder(parser);
+    // On its own data folder the caches go to the user's cache folder; a data folder asked for
+    // keeps its own.
+    if (options.dataFolder == QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        options.cacheFolder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    // The machine's settings over the built-in ones, then the settings folder's over both.
+    zentavo::InstalledSettings::applySystem(zentavo::SettingsFile::systemFolder());
     if (parser.isSet(settingsFolder)) {
         options.settingsFolder = parser.value(settingsFolder);
         zentavo::InstalledSettings::apply(options.settingsFolder);

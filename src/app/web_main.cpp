@@ -1,14 +1,37 @@
 #include <QApplication>
+#include <QByteArrayView>
 #include <QCommandLineParser>
+#include <QIcon>
 #include <QStandardPaths>
 
 #include "app/app_startup.h"
 #include "app/automation_web_app.h"
+#include "app/installed_settings.h"
 #include "app/program_folders.h"
 #include "foundation/build_config.h"
 #include "foundation/secure_platform.h"
+#include "foundation/settings_file.h"
 
 #include <memory>
+
+namespace {
+
+// --version and --help answer on a terminal without a display too (a packager's, an ssh
+// session's): the window system is not needed for them.
+void answerWithoutADisplay(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArrayView argument(argv[i]);
+        if (argument == "--version" || argument == "-v" || argument == "--help" || argument == "-h"
+            || argument == "-?" || argument == "--help-all") {
+            if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            return;
+        }
+    }
+}
+
+} // namespace
 
 // The web build: the same start on the embedded cloud as the desktop program, with the web
 // root (inside the UI test runner outside production and staging) as the root's child and no
@@ -18,16 +41,22 @@ int main(int argc, char* argv[])
     // It runs on the same machines as the desktop program but answers as the web: every
     // desktop-only branch (the host, the desktop navigation, the PC's registration) stays off.
     zentavo::SecurePlatform::declare(zentavo::SecurePlatform::Kind::Web);
+    answerWithoutADisplay(argc, argv);
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("com.zentavo"));
     QCoreApplication::setApplicationName(QStringLiteral("zentavo-web"));
     QCoreApplication::setApplicationVersion(zentavo::build_config::version());
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.zentavo.Zentavo.Web"));
+    QApplication::setWindowIcon(QIcon::fromTheme(
+        QStringLiteral("com.zentavo.Zentavo"), QIcon(QStringLiteral(":/assets/svgs/app_icon.svg"))));
 
     // Mailed links name codes the backend of the program that sent them keeps: to follow a link
     // the desktop program mailed, the web build opens that program's data folder (while the
     // desktop program is not running), or the family folder both were started on.
     QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Zentavo's web console, as it answers on the web"));
     parser.addHelpOption();
+    parser.addVersionOption();
     const zentavo::ProgramFolders folders(QStringLiteral(
         "The data folder to open, e.g. the desktop program's; by default the web build's own."));
     folders.addTo(parser);
@@ -37,6 +66,11 @@ int main(int argc, char* argv[])
     options.dataFolder
         = folders.dataFolder(parser, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     options.familyFolder = folders.familyFolder(parser);
+    // On its own data folder the caches go to the user's cache folder; a data folder asked for
+    // keeps its own.
+    if (options.dataFolder == QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        options.cacheFolder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    zentavo::InstalledSettings::applySystem(zentavo::SettingsFile::systemFolder());
     options.desktop = false;
     // Outside production and staging the web application runs inside the UI test runner.
     options.child = [](zentavo::ServiceRegistry& services) -> std::unique_ptr<QWidget> {

@@ -4,6 +4,7 @@
 #include "foundation/async_preferences.h"
 #include "foundation/clock_source.h"
 #include "foundation/document_value.h"
+#include "foundation/journal_stream.h"
 #include "foundation/permission_sign_out_hook.h"
 
 #include <QCoreApplication>
@@ -129,7 +130,8 @@ QString LogService::consoleLine(
 void LogService::write(LogLevel level, const QString& message, const std::optional<DocumentMap>& extraInfo)
 {
     LogLocalEntity entry = LogLocalEntity::instance(message, level, extraInfo);
-    console(consoleLine(level, entry.date(), message, extraInfo));
+    console(JournalStream::isStandardError() ? JournalStream::logLine(level, message, extraInfo)
+                                             : consoleLine(level, entry.date(), message, extraInfo));
     buffer_.append(std::move(entry));
     hookApplicationQuit();
     scheduleFlush();

@@ -3,7 +3,8 @@
 #include "host/desktop_bus.h"
 
 #include <QDBusConnection>
-#include <QDBusMessage>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -21,13 +22,23 @@ void DesktopNotifier::show(const QString& title, const QString& body, std::funct
         shown(false);
         return;
     }
+    DesktopBus::call(bus, notifyMessage(title, body), this,
+        [shown = std::move(shown)](const QDBusMessage& reply) { shown(DesktopBus::isReply(reply)); });
+}
+
+QDBusMessage DesktopNotifier::notifyMessage(const QString& title, const QString& body)
+{
     QDBusMessage message = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.Notifications"),
         QStringLiteral("/org/freedesktop/Notifications"), QStringLiteral("org.freedesktop.Notifications"),
         QStringLiteral("Notify"));
+    QVariantMap hints;
+    const QString entry = QGuiApplication::desktopFileName();
+    if (!entry.isEmpty())
+        hints.insert(QStringLiteral("desktop-entry"), entry);
     // Each call is a new notification (no id to replace), shown for the server's usual time.
-    message << applicationName << 0U << QString() << title << body << QStringList() << QVariantMap() << -1;
-    DesktopBus::call(bus, message, this,
-        [shown = std::move(shown)](const QDBusMessage& reply) { shown(DesktopBus::isReply(reply)); });
+    message << applicationName << 0U << QGuiApplication::windowIcon().name() << title << body << QStringList()
+            << hints << -1;
+    return message;
 }
 
 } // namespace zentavo

@@ -38,12 +38,15 @@
 #include "widgets/pin/mobile_pin_verify_view.h"
 #include "widgets/platform/qt_url_opener.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using namespace zentavo;
@@ -60,12 +63,18 @@ DocumentMap settingsWith(const QString& quitSecret)
 // The desktop program started in process on an empty store in a temporary folder, with a
 // fake host and no loopback server.
 struct StartedProgram {
-    explicit StartedProgram(std::optional<DocumentMap> environment = std::nullopt)
+    explicit StartedProgram(std::optional<DocumentMap> environment = std::nullopt, QString cacheFolder = {},
+        std::function<void(const QString& dataFolder)> beforeStart = {})
     {
         AppSharedPreferences::setEnvForTesting(
             environment ? environment : settingsWith(QStringLiteral("quit-secret")));
-        startup = std::make_unique<AppStartup>(AppStartup::Options {
-            .dataFolder = dir.path(), .environment = environment, .host = &host, .serveLoopback = false });
+        if (beforeStart)
+            beforeStart(dir.path());
+        startup = std::make_unique<AppStartup>(AppStartup::Options { .dataFolder = dir.path(),
+            .cacheFolder = cacheFolder,
+            .environment = environment,
+            .host = &host,
+            .serveLoopback = false });
         outcome = finish(startup->run(), 30'000);
     }
     ~StartedProgram()
@@ -135,6 +144,22 @@ private Q_SLOTS:
         QVERIFY(!program.outcome.ok());
         QVERIFY(program.startup->root() == nullptr);
         QVERIFY(program.startup->cloud() == nullptr);
+    }
+
+    // The caches go to the cache folder given (the user's, for a program on its own data
+    // folder), and a cache an earlier version left in the data folder is removed; without one
+    // they stay in the data folder.
+    void theCachesLiveInTheCacheFolderGiven()
+    {
+        QTemporaryDir caches;
+        StartedProgram program(std::nullopt, caches.path(),
+            [](const QString& data) { QVERIFY(QDir(data).mkpath(QStringLiteral("cache/images"))); });
+        QVERIFY(program.outcome.ok());
+        QVERIFY(!QFileInfo::exists(program.dir.filePath(AppStartup::cachesFolderName)));
+        StartedProgram own(std::nullopt, {},
+            [](const QString& data) { QVERIFY(QDir(data).mkpath(QStringLiteral("cache/images"))); });
+        QVERIFY(own.outcome.ok());
+        QVERIFY(QFileInfo::exists(own.dir.filePath(QStringLiteral("cache/images"))));
     }
 
     void theDesktopProgramShowsTheSplashFirstAndThenTheSignIn()

@@ -1,5 +1,6 @@
 #include "foundation/async_preferences.h"
 #include "foundation/format_error.h"
+#include "foundation/journal_stream.h"
 #include "foundation/json_codec.h"
 #include "foundation/log_debug_name.h"
 #include "foundation/log_service.h"
@@ -147,6 +148,45 @@ private Q_SLOTS:
         const auto entry = LogLocalEntity::fromJson(stored(QString::number(start + 10'000))->toUtf8());
         // Kept extra values are texts.
         QCOMPARE(entry.extraInfo()->value("count"), DocumentValue("3"));
+    }
+
+    // On the journal's stream a line carries its priority for `journalctl -p` and no time.
+    void journalLinesCarryThePriorityAndNoTime_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("debug") << int(LogLevel::debug) << QStringLiteral("<7>m {a: 1}");
+        QTest::newRow("info") << int(LogLevel::info) << QStringLiteral("<6>m {a: 1}");
+        QTest::newRow("warn") << int(LogLevel::warn) << QStringLiteral("<4>⚡ m {a: 1}");
+        QTest::newRow("error") << int(LogLevel::error) << QStringLiteral("<3>❌ m {a: 1}");
+        QTest::newRow("fatal") << int(LogLevel::fatal) << QStringLiteral("<2>💀 m {a: 1}");
+    }
+
+    void journalLinesCarryThePriorityAndNoTime()
+    {
+        QFETCH(int, level);
+        QFETCH(QString, line);
+        QCOMPARE(JournalStream::logLine(LogLevel(level), "m", DocumentMap { { "a", 1 } }), line);
+    }
+
+    void theJournalIsTheStreamItNames_data()
+    {
+        QTest::addColumn<QByteArray>("named");
+        QTest::addColumn<bool>("journal");
+        QTest::newRow("same device and inode") << QByteArray("64769:123456") << true;
+        QTest::newRow("another inode (a redirected stderr)") << QByteArray("64769:123457") << false;
+        QTest::newRow("another device") << QByteArray("1:123456") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("no colon") << QByteArray("64769123456") << false;
+        QTest::newRow("not numbers") << QByteArray("a:b") << false;
+        QTest::newRow("three parts") << QByteArray("64769:123456:1") << false;
+    }
+
+    void theJournalIsTheStreamItNames()
+    {
+        QFETCH(QByteArray, named);
+        QFETCH(bool, journal);
+        QCOMPARE(JournalStream::matches(named, 64769, 123456), journal);
     }
 
     void oneFlushTenSecondsAfterTheFirstEntry()

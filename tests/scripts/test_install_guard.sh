@@ -50,6 +50,13 @@ after="$(cd "$dest" && find . -type f -exec sha256sum {} + | sort)"
 
 if run root 2> /dev/null; then fail "root was enrolled"; fi
 
+grep -q '^ExecStart=/usr/local/lib/zentavo/zentavo-guard$' "$dest/etc/systemd/system/zentavo-guard.service" \
+  || fail "the unit does not start the installed guard"
+# The guard's settings are the administrator's once written: a parent's change stays.
+sed -i 's/}$/, "endPrograms": false}/' "$dest/etc/zentavo-guard/settings.json"
+run nobody
+grep -q '"endPrograms": false' "$dest/etc/zentavo-guard/settings.json" || fail "a run rewrote the guard's settings"
+
 # A data folder in the child's home again (the child ran a copy of its own) does not replace
 # the family's.
 mkdir -p "$own_data"
