@@ -4,6 +4,7 @@
 #include "foundation/tz_date_time_extensions.h"
 #include "hub/hub_streams.h"
 #include "hub/selected_dependencies_service.h"
+#include "model/record_names.h"
 #include "ui/maps/map_address_label.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
@@ -52,11 +53,9 @@ LocationTooltip::LocationTooltip(
             .latitude = params.position.latitude, .longitude = params.position.longitude, .spinnerSize = 10 },
         KitTextStyle::regular(12, white), this));
     const QList<Device> devices = hub.streams().listOfDevices.currentValue().value_or(QList<Device> {});
+    // An empty id names no device, even one not stored yet.
     const auto deviceName = [&devices](const QString& id) {
-        for (const Device& device : devices)
-            if (!id.isEmpty() && device.id() == id)
-                return device.name();
-        return QString();
+        return RecordNames::of(devices, id.isEmpty() ? std::nullopt : std::optional<QString>(id), QString());
     };
     QColor faded = white;
     faded.setAlphaF(0.7);
