@@ -6,6 +6,7 @@
 #include "hub/selected_dependencies_service.h"
 #include "model/record_names.h"
 #include "ui/maps/map_address_label.h"
+#include "widgets/layout/painted_ground.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
@@ -80,11 +81,9 @@ QWidget* LocationTooltip::popUp(QWidget* anchor, LocationTooltip* tooltip)
     auto* box = new QFrame(anchor, Qt::Popup | Qt::FramelessWindowHint);
     box->setObjectName(QStringLiteral("location_tooltip_box"));
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setAttribute(Qt::WA_StyledBackground);
     QColor ground = KitPalette::color(KitPalette::navy);
     ground.setAlphaF(0.92);
-    box->setStyleSheet(QStringLiteral("#location_tooltip_box { background: %1; border-radius: 8px; }")
-                           .arg(ground.name(QColor::HexArgb)));
+    PaintedGround::under(box, ground, 8);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(12, 8, 12, 8);
     tooltip->setParent(box);
