@@ -29,6 +29,12 @@ void PaintedGround::setFill(const QColor& fill)
     widget_->update();
 }
 
+void PaintedGround::setEdgeLine(const QColor& colour, Qt::Edge edge)
+{
+    edgeLine_ = std::pair(colour, edge);
+    widget_->update();
+}
+
 bool PaintedGround::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != widget_ || event->type() != QEvent::Paint)
@@ -59,6 +65,24 @@ bool PaintedGround::eventFilter(QObject* watched, QEvent* event)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setClipPath(shape);
     painter.fillRect(widget_->rect(), fill_);
+    if (edgeLine_) {
+        const QRect all = widget_->rect();
+        const auto& [colour, edge] = *edgeLine_;
+        switch (edge) {
+        case Qt::TopEdge:
+            painter.fillRect(QRect(all.left(), all.top(), all.width(), 1), colour);
+            break;
+        case Qt::BottomEdge:
+            painter.fillRect(QRect(all.left(), all.bottom(), all.width(), 1), colour);
+            break;
+        case Qt::LeftEdge:
+            painter.fillRect(QRect(all.left(), all.top(), 1, all.height()), colour);
+            break;
+        case Qt::RightEdge:
+            painter.fillRect(QRect(all.right(), all.top(), 1, all.height()), colour);
+            break;
+        }
+    }
     return false;
 }
 

@@ -3,6 +3,9 @@
 #include <QColor>
 #include <QObject>
 
+#include <optional>
+#include <utility>
+
 class QWidget;
 
 namespace zentavo {
@@ -23,6 +26,10 @@ public:
 
     const QColor& fill() const { return fill_; }
     void setFill(const QColor& fill);
+    // A 1 px line of `colour` along one edge of a square ground (a bar's "border-bottom"),
+    // under the widget's children, which are laid out as before: a sheet's border on a plain
+    // widget did not move them either.
+    void setEdgeLine(const QColor& colour, Qt::Edge edge);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -34,6 +41,7 @@ private:
     QColor fill_;
     int radius_;
     Rounded rounded_;
+    std::optional<std::pair<QColor, Qt::Edge>> edgeLine_;
 };
 
 } // namespace zentavo

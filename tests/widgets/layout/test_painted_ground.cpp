@@ -14,7 +14,30 @@ class TestPaintedGround : public QObject {
 private slots:
     void paintsAsAStyledRoundedGroundWould_data();
     void paintsAsAStyledRoundedGroundWould();
+    void paintsAnEdgeLineAsAStyledBorderWould_data();
+    void paintsAnEdgeLineAsAStyledBorderWould();
 };
+
+namespace {
+
+// The window's picture with the ground at (10, 10) of the size, a label laid out inside it.
+QImage shownIn(QWidget* ground, QSize size)
+{
+    QWidget window;
+    QPalette grey = window.palette();
+    grey.setColor(QPalette::Window, QColor(0xF3F4F6));
+    window.setPalette(grey);
+    window.setAutoFillBackground(true);
+    window.resize(size + QSize(20, 20));
+    ground->setParent(&window);
+    ground->setGeometry(QRect(QPoint(10, 10), size));
+    auto* column = new QVBoxLayout(ground);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new QLabel(QStringLiteral("x"), ground), 0, Qt::AlignBottom);
+    return window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace
 
 void TestPaintedGround::paintsAsAStyledRoundedGroundWould_data()
 {
@@ -64,6 +87,32 @@ void TestPaintedGround::paintsAsAStyledRoundedGroundWould()
     auto* painted = new QWidget;
     PaintedGround::under(painted, fill, radius, rounded);
     QCOMPARE(shown(painted), shown(styled));
+}
+
+void TestPaintedGround::paintsAnEdgeLineAsAStyledBorderWould_data()
+{
+    QTest::addColumn<Qt::Edge>("edge");
+    QTest::addColumn<QString>("side");
+    QTest::newRow("bottom") << Qt::BottomEdge << "bottom";
+    QTest::newRow("top") << Qt::TopEdge << "top";
+    QTest::newRow("left") << Qt::LeftEdge << "left";
+}
+
+// The line on its edge, under the contents laid out as before (a label at the bottom edge),
+// as with "border-<side>: 1px solid" on the widget's sheet.
+void TestPaintedGround::paintsAnEdgeLineAsAStyledBorderWould()
+{
+    QFETCH(Qt::Edge, edge);
+    QFETCH(QString, side);
+    const QColor line(0xD1D5DB);
+    auto* styled = new QWidget;
+    styled->setObjectName(QStringLiteral("styled"));
+    styled->setAttribute(Qt::WA_StyledBackground);
+    styled->setStyleSheet(
+        QStringLiteral("#styled{background:white;border-%1:1px solid %2;}").arg(side, line.name()));
+    auto* painted = new QWidget;
+    PaintedGround::under(painted, Qt::white, 0)->setEdgeLine(line, edge);
+    QCOMPARE(shownIn(painted, QSize(160, 40)), shownIn(styled, QSize(160, 40)));
 }
 
 QTEST_MAIN(TestPaintedGround)
