@@ -66,19 +66,6 @@ void TestPaintedGround::paintsAsAStyledRoundedGroundWould()
     QFETCH(QSize, size);
     QFETCH(PaintedGround::Rounded, rounded);
     QFETCH(QString, corners);
-    const auto shown = [size](QWidget* ground) {
-        QWidget window;
-        QPalette grey = window.palette();
-        grey.setColor(QPalette::Window, QColor(0xF3F4F6));
-        window.setPalette(grey);
-        window.setAutoFillBackground(true);
-        window.resize(size + QSize(20, 20));
-        ground->setParent(&window);
-        ground->setGeometry(QRect(QPoint(10, 10), size));
-        auto* column = new QVBoxLayout(ground);
-        column->addWidget(new QLabel(QStringLiteral("x"), ground));
-        return window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    };
     auto* styled = new QWidget;
     styled->setObjectName(QStringLiteral("styled"));
     styled->setAttribute(Qt::WA_StyledBackground);
@@ -86,7 +73,7 @@ void TestPaintedGround::paintsAsAStyledRoundedGroundWould()
         QStringLiteral("#styled{background:%1;%2}").arg(fill.name(QColor::HexArgb), corners.arg(radius)));
     auto* painted = new QWidget;
     PaintedGround::under(painted, fill, radius, rounded);
-    QCOMPARE(shown(painted), shown(styled));
+    QCOMPARE(shownIn(painted, size), shownIn(styled, size));
 }
 
 void TestPaintedGround::paintsAnEdgeLineAsAStyledBorderWould_data()
