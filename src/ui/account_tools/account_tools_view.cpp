@@ -11,6 +11,7 @@
 #include "widgets/buttons/ink_well_t.h"
 #include "widgets/layout/material_tabs_new.h"
 #include "widgets/layout/rounded_box.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/navigation/screen_openers.h"
@@ -139,12 +140,7 @@ void AccountToolsView::build()
     if (!accounts_ || !findUser_ || usersTable_)
         return;
     // The find-user tab is shown: its table replaces the spinner.
-    QLayout* column = findUser_->layout();
-    while (QLayoutItem* item = column->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    column->addWidget(makeUsersTable(findUser_));
+    findUser_->showContent(makeUsersTable(findUser_));
 }
 
 QString AccountToolsView::accountName(const QString& accountId) const
@@ -165,14 +161,11 @@ QWidget* AccountToolsView::findUserPage()
     column->setContentsMargins(10, 10, 10, 10);
     usersTable_ = nullptr;
     // The tab's view goes when another tab is chosen, and the table with it.
-    findUser_ = page;
-    if (accounts_) {
-        column->addWidget(makeUsersTable(page));
-    } else {
-        auto* spinner = new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), 50, page);
-        spinner->setObjectName(QStringLiteral("find_user_loading"));
-        column->addWidget(spinner, 0, Qt::AlignCenter);
-    }
+    findUser_ = new ScreenFrame(page);
+    findUser_->spinner()->setObjectName(QStringLiteral("find_user_loading"));
+    column->addWidget(findUser_);
+    if (accounts_)
+        findUser_->showContent(makeUsersTable(findUser_));
     return page;
 }
 

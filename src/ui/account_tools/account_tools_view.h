@@ -15,6 +15,7 @@ namespace zentavo {
 
 struct AccountToolsServices;
 class MaterialTabsNew;
+class ScreenFrame;
 template <class T> class AdvancedTableWidget;
 
 // The staff's tools in tabs: the usage reports, the shared picture gallery, the file storage,
@@ -65,7 +66,7 @@ private:
     std::optional<QHash<QString, Account>> accounts_;
     MaterialTabsNew* tabs_ = nullptr;
     // The find-user tab's page and table, while that tab is shown.
-    QPointer<QWidget> findUser_;
+    QPointer<ScreenFrame> findUser_;
     QPointer<QWidget> usersTable_;
 };
 

@@ -1,6 +1,7 @@
 #include "ui/automation/test_report_page_frame.h"
 
 #include "widgets/buttons/zt_icon_button.h"
+#include "widgets/layout/painted_ground.h"
 #include "widgets/layout/scaffold_fixed.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/text/plain_label.h"
@@ -20,9 +21,8 @@ TestReportPageFrame::TestReportPageFrame(const QString& title, QWidget* body, QW
 {
     bar_ = new QWidget;
     bar_->setObjectName(QStringLiteral("report_page_bar"));
-    bar_->setAttribute(Qt::WA_StyledBackground);
-    bar_->setStyleSheet(QStringLiteral("#report_page_bar{background:white;border-bottom:1px solid %1;}")
-                            .arg(KitPalette::color(KitPalette::border).name()));
+    PaintedGround::under(bar_, KitPalette::color(KitPalette::white), 0)
+        ->setEdgeLine(KitPalette::color(KitPalette::border), Qt::BottomEdge);
     auto* barRow = new QHBoxLayout(bar_);
     barRow->setContentsMargins(8, 8, 16, 8);
     barRow->setSpacing(8);

@@ -2,6 +2,7 @@
 
 #include "ui/automation/test_controller_custom.h"
 #include "widgets/buttons/zt_icon_button.h"
+#include "widgets/layout/painted_ground.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/material_icon_font.h"
 
@@ -15,9 +16,8 @@ TestRunnerProgress::TestRunnerProgress(TestControllerCustom& controller, QWidget
     , controller_(&controller)
 {
     setObjectName(QStringLiteral("tid_runner_progress"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#tid_runner_progress{background:white;border-top:1px solid %1;}")
-                      .arg(KitPalette::color(KitPalette::border).name()));
+    PaintedGround::under(this, KitPalette::color(KitPalette::white), 0)
+        ->setEdgeLine(KitPalette::color(KitPalette::border), Qt::TopEdge);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 2, 4, 2);
     row->setSpacing(8);

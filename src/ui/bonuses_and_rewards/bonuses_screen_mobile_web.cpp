@@ -13,6 +13,7 @@
 #include "widgets/buttons/progress_button.h"
 #include "widgets/images/activity_image_widget_new.h"
 #include "widgets/images/image_u.h"
+#include "widgets/layout/painted_ground.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/table/advanced_table_widget.h"
 #include "widgets/text/clamped_label.h"
@@ -113,7 +114,7 @@ BonusesScreenMobileWeb::BonusesScreenMobileWeb(const BonusesAndRewardsServices& 
     table_ = new AdvancedTableWidget<Bonus>(std::move(params), std::move(view), s_.time);
     auto* card = new QFrame;
     card->setObjectName(QStringLiteral("bonuses_card"));
-    card->setStyleSheet(QStringLiteral("#bonuses_card{background:white;border-radius:16px;}"));
+    PaintedGround::under(card, KitPalette::color(KitPalette::white), 16);
     auto* inner = new QVBoxLayout(card);
     inner->setContentsMargins(16, 16, 16, 16);
     inner->addWidget(table_);

@@ -6,6 +6,7 @@
 #include "widgets/buttons/zt_icon_button.h"
 #include "widgets/dialogs/dialog_metrics.h"
 #include "widgets/layout/divider.h"
+#include "widgets/layout/painted_ground.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_icons.h"
 #include "widgets/theme/kit_palette.h"
@@ -34,8 +35,7 @@ ItemEditorFrame::ItemEditorFrame(Params params, QWidget* body, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("item_editor_frame"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#item_editor_frame { background: white; border-radius: 16px; }"));
+    PaintedGround::under(this, KitPalette::color(KitPalette::white), 16);
     setMinimumWidth(frameWidth);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 12, 20, 16);

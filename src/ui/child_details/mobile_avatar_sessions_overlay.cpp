@@ -10,6 +10,7 @@
 #include "services/session_service.h"
 #include "ui/child_details/child_details_services.h"
 #include "widgets/layout/divider.h"
+#include "widgets/layout/painted_ground.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/sessions/session_day_list_view.h"
@@ -52,8 +53,7 @@ MobileAvatarSessionsOverlay::MobileAvatarSessionsOverlay(
 {
     setObjectName(QStringLiteral("MobileAvatarSessionsOverlay"));
     // A sheet of its own: opened in a plain popup it still has its white ground.
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#MobileAvatarSessionsOverlay { background: white; border-radius: 16px; }"));
+    PaintedGround::under(this, KitPalette::color(KitPalette::white), 16);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 0, 16, 16);
     auto* head = new QHBoxLayout;

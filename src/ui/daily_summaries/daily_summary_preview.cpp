@@ -9,6 +9,7 @@
 #include "foundation/user_type.h"
 #include "hub/selected_dependencies_service.h"
 #include "model/friendly_token_gems.h"
+#include "model/record_names.h"
 #include "services/activity_service.h"
 #include "services/session_service.h"
 #include "ui/daily_summaries/daily_summaries_services.h"
@@ -268,16 +269,8 @@ void DailySummaryPreview::showSessions(const std::optional<QList<Session>>& sess
     const QList<Profile> modes = streams.listOfProfiles.currentValue().value_or(QList<Profile> {});
     int index = 0;
     for (const SessionGroup& group : groups) {
-        QString device = QStringLiteral("—");
-        for (const Device& d : devices) {
-            if (d.id() == group.deviceId)
-                device = d.name();
-        }
-        QString mode = QStringLiteral("—");
-        for (const Profile& m : modes) {
-            if (m.id() == group.profileId)
-                mode = m.displayName();
-        }
+        const QString device = RecordNames::of(devices, group.deviceId, QStringLiteral("—"));
+        const QString mode = RecordNames::of(modes, group.profileId, QStringLiteral("—"));
         auto* line = new QHBoxLayout;
         const QString id = QStringLiteral("preview_session_") + QString::number(index++);
         line->addWidget(text(device, box, false, 14, id + QStringLiteral("_device")), 2);

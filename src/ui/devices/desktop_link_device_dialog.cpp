@@ -10,6 +10,7 @@
 #include "widgets/buttons/button_styles.h"
 #include "widgets/dialogs/basic_dialog_head.h"
 #include "widgets/images/avatar_image_widget_new.h"
+#include "widgets/layout/painted_ground.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/text/plain_label.h"
@@ -55,22 +56,16 @@ QWidget* rings(const QColor& colour, QWidget* inner, int innerHeight, QWidget* p
     constexpr int ringWidth = 14;
     auto* outer = new QWidget(parent);
     outer->setObjectName(QStringLiteral("pairing_rings"));
-    outer->setAttribute(Qt::WA_StyledBackground);
     QColor light = colour;
     light.setAlphaF(0.1F);
     QColor middle = colour;
     middle.setAlphaF(0.2F);
-    outer->setStyleSheet(QStringLiteral("#pairing_rings{background:%1;border-radius:%2px;}")
-                             .arg(light.name(QColor::HexArgb))
-                             .arg(innerHeight / 2 + 2 * ringWidth));
+    PaintedGround::under(outer, light, innerHeight / 2 + 2 * ringWidth);
     auto* outerLayout = new QVBoxLayout(outer);
     outerLayout->setContentsMargins(ringWidth, ringWidth, ringWidth, ringWidth);
     auto* ring = new QWidget(outer);
     ring->setObjectName(QStringLiteral("pairing_ring"));
-    ring->setAttribute(Qt::WA_StyledBackground);
-    ring->setStyleSheet(QStringLiteral("#pairing_ring{background:%1;border-radius:%2px;}")
-                            .arg(middle.name(QColor::HexArgb))
-                            .arg(innerHeight / 2 + ringWidth));
+    PaintedGround::under(ring, middle, innerHeight / 2 + ringWidth);
     auto* ringLayout = new QVBoxLayout(ring);
     ringLayout->setContentsMargins(ringWidth, ringWidth, ringWidth, ringWidth);
     inner->setParent(ring);
@@ -252,9 +247,7 @@ QWidget* DesktopLinkDeviceDialog::progressView(QWidget* parent)
     auto* disc = new QWidget(pair);
     disc->setObjectName(QStringLiteral("pairing_device_disc"));
     disc->setFixedSize(85, 85);
-    disc->setAttribute(Qt::WA_StyledBackground);
-    disc->setStyleSheet(QStringLiteral("#pairing_device_disc{background:%1;border-radius:42px;}")
-                            .arg(KitPalette::color(KitPalette::pink).name()));
+    PaintedGround::under(disc, KitPalette::color(KitPalette::pink), 42);
     auto* discLayout = new QVBoxLayout(disc);
     auto* icon = iconLabel(glyphOf(getDeviceType(platform_)), Qt::white, 50, disc);
     icon->setObjectName(QStringLiteral("pairing_device_icon"));

@@ -6,6 +6,7 @@
 #include "ui/devices/zentavo_box_heartbeat_chart.h"
 #include "widgets/buttons/zt_icon_button.h"
 #include "widgets/dialogs/dialog_metrics.h"
+#include "widgets/layout/painted_ground.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/text/elided_label.h"
 #include "widgets/theme/kit_palette.h"
@@ -28,9 +29,7 @@ DeviceHeartbeatMetricsDialog::DeviceHeartbeatMetricsDialog(
     , device_(device)
 {
     setObjectName(QStringLiteral("DeviceHeartbeatMetricsDialog"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(
-        QStringLiteral("#DeviceHeartbeatMetricsDialog { background: white; border-radius: 16px; }"));
+    PaintedGround::under(this, KitPalette::color(KitPalette::white), 16);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 12, 16, 24);
     auto* head = new QHBoxLayout;

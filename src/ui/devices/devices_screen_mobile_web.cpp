@@ -11,6 +11,7 @@
 #include "hub/selected_dependencies_service.h"
 #include "model/device_session_info.h"
 #include "model/device_usage_type.h"
+#include "model/record_names.h"
 #include "ui/devices/desktop_qr_reader_dialog.h"
 #include "ui/devices/devices_services.h"
 #include "widgets/buttons/button_styles.h"
@@ -195,14 +196,8 @@ AdvancedTableWidget<Device>* DevicesScreenMobileWeb::table() const
 
 QString DevicesScreenMobileWeb::lastUserName(const Device& device) const
 {
-    const std::optional<QString>& id = device.fields().lastSignedAvatarId;
-    if (id && avatars_) {
-        for (const Avatar& avatar : *avatars_) {
-            if (avatar.id() == *id)
-                return avatar.name();
-        }
-    }
-    return QStringLiteral("—");
+    return RecordNames::of(
+        avatars_.value_or(QList<Avatar> {}), device.fields().lastSignedAvatarId, QStringLiteral("—"));
 }
 
 QString DevicesScreenMobileWeb::osText(const Device& device)

@@ -7,6 +7,7 @@
 #include "foundation/tz_date_time_extensions.h"
 #include "hub/hub_streams.h"
 #include "hub/selected_dependencies_service.h"
+#include "model/record_names.h"
 #include "services/heartbeat_metrics_service.h"
 #include "ui/devices/devices_services.h"
 #include "ui/devices/heartbeat_chart_plot.h"
@@ -225,23 +226,15 @@ QString HeartbeatChart::slotTime(const AppHeartbeatMetric& slot)
 
 QString HeartbeatChart::getStatus(const AppHeartbeatMetric& slot) const
 {
-    std::optional<QString> accountName;
-    std::optional<QString> childName;
-    if (account_ && slot.fields().accountId && *slot.fields().accountId == account_->id()) {
-        accountName = account_->name();
-        for (const Avatar& avatar : avatars_) {
-            if (slot.fields().avatarId && avatar.id() == *slot.fields().avatarId) {
-                childName = avatar.name();
-                break;
-            }
-        }
-    }
     const QString unknown
         = LocKey(QStringLiteral("page_device_view"), QStringLiteral("label_unknown")).text();
+    // Names are shown only for a slot of this family's own account.
+    const bool ours = account_ && slot.fields().accountId && *slot.fields().accountId == account_->id();
     QString status = StringExtensions::inject(
-        chartText(statusKey(variant_, slot.state())), accountName.value_or(unknown));
+        chartText(statusKey(variant_, slot.state())), ours ? account_->name() : unknown);
     if (slot.state() == 5)
-        status = StringExtensions::inject(status, childName.value_or(unknown));
+        status = StringExtensions::inject(
+            status, ours ? RecordNames::of(avatars_, slot.fields().avatarId, unknown) : unknown);
     return status;
 }
 

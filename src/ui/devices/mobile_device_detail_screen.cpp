@@ -16,6 +16,7 @@
 #include "model/device_location_data.h"
 #include "model/device_session_info.h"
 #include "model/mobile_data.h"
+#include "model/record_names.h"
 #include "model/user.h"
 #include "services/action_service.h"
 #include "services/device_service.h"
@@ -513,13 +514,8 @@ QWidget* MobileDeviceDetailScreen::infoRows(const Device& device, QWidget* paren
     const QString name = device.name();
     const Timestamp now = s_.time.now();
 
-    QString lastUser = QStringLiteral("—");
-    for (const Avatar& avatar : avatars_) {
-        if (device.fields().lastSignedAvatarId && avatar.id() == *device.fields().lastSignedAvatarId) {
-            lastUser = avatar.name();
-            break;
-        }
-    }
+    const QString lastUser
+        = RecordNames::of(avatars_, device.fields().lastSignedAvatarId, QStringLiteral("—"));
     auto* session = new QWidget;
     auto* sessionLine = new QHBoxLayout(session);
     sessionLine->setContentsMargins(0, 0, 0, 0);

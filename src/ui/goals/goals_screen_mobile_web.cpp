@@ -5,6 +5,7 @@
 #include "foundation/string_extensions.h"
 #include "hub/hub_streams.h"
 #include "hub/selected_dependencies_service.h"
+#include "model/record_names.h"
 #include "ui/goals/goal_dialog.h"
 #include "ui/goals/goals_services.h"
 #include "ui/goals/unlocked_goal_card.h"
@@ -206,11 +207,7 @@ bool GoalsScreenMobileWeb::showsContent() const
 
 QString GoalsScreenMobileWeb::childName(const QList<Avatar>& children, const QString& avatarId)
 {
-    for (const Avatar& avatar : children) {
-        if (avatar.id() == avatarId)
-            return avatar.name();
-    }
-    return QStringLiteral("—");
+    return RecordNames::of(children, avatarId, QStringLiteral("—"));
 }
 
 std::optional<QString> GoalsScreenMobileWeb::actingAvatarId() const

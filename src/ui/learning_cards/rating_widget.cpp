@@ -3,6 +3,7 @@
 #include "foundation/loc_key.h"
 #include "services/learning_cards_service.h"
 #include "ui/learning_cards/elaborate_dialog.h"
+#include "widgets/layout/painted_ground.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
@@ -32,10 +33,7 @@ RatingWidget::RatingWidget(OnRated onRated, QWidget* parent)
     , onRated_(std::move(onRated))
 {
     setObjectName(QStringLiteral("RatingWidget"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#RatingWidget { background: %1; border-bottom-left-radius: 16px; "
-                                 "border-bottom-right-radius: 16px; }")
-                      .arg(QColor(KitPalette::white).name()));
+    PaintedGround::under(this, QColor(KitPalette::white), 16, PaintedGround::Rounded::bottomOnly);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 8, 16, 8);
     auto* column = new QVBoxLayout;

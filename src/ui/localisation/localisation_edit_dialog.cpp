@@ -17,6 +17,7 @@
 #include "widgets/fields/input_field.h"
 #include "widgets/fields/markdown_form_field_new.h"
 #include "widgets/fields/text_editing_controller.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/theme/kit_icons.h"
 #include "widgets/theme/kit_palette.h"
@@ -229,7 +230,8 @@ QWidget* LocalisationEditDialog::drawEditor()
     // On the dialog's white, not the window's grey.
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setMaximumHeight(localisationValuesHeight);
-    scroll->setMinimumHeight(loading_ ? 80 : std::min(localisationValuesHeight, 320));
+    // As tall while the texts load as after, so the card does not grow when they come.
+    scroll->setMinimumHeight(std::min(localisationValuesHeight, 320));
     QWidget* values = drawValues();
     scroll->setWidget(values);
     // Setting the widget turned its own ground on.
@@ -276,18 +278,17 @@ QWidget* LocalisationEditDialog::drawEditor()
 
 QWidget* LocalisationEditDialog::drawValues()
 {
+    translateButtons_.clear();
+    if (loading_) {
+        auto* frame = new ScreenFrame;
+        frame->setObjectName(QStringLiteral("localisation_values"));
+        return frame;
+    }
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("localisation_values"));
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 8, 0);
     column->setSpacing(8);
-    translateButtons_.clear();
-    if (loading_) {
-        column->addWidget(
-            new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), localisationSpinnerSize), 0,
-            Qt::AlignCenter);
-        return box;
-    }
     for (const LangEnum language : LanguageBadge::all()) {
         auto* row = new QHBoxLayout;
         row->setSpacing(8);

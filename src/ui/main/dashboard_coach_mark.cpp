@@ -4,6 +4,7 @@
 #include "foundation/loc_key.h"
 #include "widgets/buttons/button_styles.h"
 #include "widgets/buttons/progress_button.h"
+#include "widgets/layout/painted_ground.h"
 #include "widgets/overlay/overlay_host.h"
 #include "widgets/overlay/toast_presenter.h"
 #include "widgets/text/plain_label.h"
@@ -82,9 +83,7 @@ DashboardCoachMark::DashboardCoachMark(std::function<void()> onFinished, QWidget
 
     panel_ = new QFrame(this);
     panel_->setObjectName(QStringLiteral("dashboard_coach_mark_panel"));
-    panel_->setStyleSheet(
-        QStringLiteral("#dashboard_coach_mark_panel { background: %1; border-radius: 20px; }")
-            .arg(QColor(KitPalette::white).name()));
+    PaintedGround::under(panel_, QColor(KitPalette::white), 20);
     auto* column = new QVBoxLayout(panel_);
     column->setContentsMargins(tourPanelPadding, tourPanelPadding, tourPanelPadding, tourPanelPadding);
     column->setSpacing(12);

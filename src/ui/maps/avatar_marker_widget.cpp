@@ -2,6 +2,7 @@
 
 #include "foundation/tz_date_time_extensions.h"
 #include "widgets/images/avatar_image_widget_new.h"
+#include "widgets/layout/painted_ground.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
@@ -73,9 +74,7 @@ AvatarMarkerWidget::AvatarMarkerWidget(Params params, QWidget* parent)
     const QColor amber = KitPalette::color(KitPalette::amber);
     auto* pill = new QWidget(this);
     pill->setObjectName(QStringLiteral("avatar_marker_time_pill"));
-    pill->setAttribute(Qt::WA_StyledBackground);
-    pill->setStyleSheet(
-        QStringLiteral("#avatar_marker_time_pill { background: white; border-radius: 8px; }"));
+    PaintedGround::under(pill, KitPalette::color(KitPalette::white), 8);
     pill->setFixedWidth(int(width(params_.type, false)));
     auto* shadow = new QGraphicsDropShadowEffect(pill);
     shadow->setOffset(0, 2);

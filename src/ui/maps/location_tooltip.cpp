@@ -4,7 +4,9 @@
 #include "foundation/tz_date_time_extensions.h"
 #include "hub/hub_streams.h"
 #include "hub/selected_dependencies_service.h"
+#include "model/record_names.h"
 #include "ui/maps/map_address_label.h"
+#include "widgets/layout/painted_ground.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
@@ -52,11 +54,9 @@ LocationTooltip::LocationTooltip(
             .latitude = params.position.latitude, .longitude = params.position.longitude, .spinnerSize = 10 },
         KitTextStyle::regular(12, white), this));
     const QList<Device> devices = hub.streams().listOfDevices.currentValue().value_or(QList<Device> {});
+    // An empty id names no device, even one not stored yet.
     const auto deviceName = [&devices](const QString& id) {
-        for (const Device& device : devices)
-            if (!id.isEmpty() && device.id() == id)
-                return device.name();
-        return QString();
+        return RecordNames::of(devices, id.isEmpty() ? std::nullopt : std::optional<QString>(id), QString());
     };
     QColor faded = white;
     faded.setAlphaF(0.7);
@@ -81,11 +81,9 @@ QWidget* LocationTooltip::popUp(QWidget* anchor, LocationTooltip* tooltip)
     auto* box = new QFrame(anchor, Qt::Popup | Qt::FramelessWindowHint);
     box->setObjectName(QStringLiteral("location_tooltip_box"));
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setAttribute(Qt::WA_StyledBackground);
     QColor ground = KitPalette::color(KitPalette::navy);
     ground.setAlphaF(0.92);
-    box->setStyleSheet(QStringLiteral("#location_tooltip_box { background: %1; border-radius: 8px; }")
-                           .arg(ground.name(QColor::HexArgb)));
+    PaintedGround::under(box, ground, 8);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(12, 8, 12, 8);
     tooltip->setParent(box);

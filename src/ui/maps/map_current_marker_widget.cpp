@@ -4,6 +4,7 @@
 #include "foundation/timestamp_extensions.h"
 #include "foundation/tz_date_time_extensions.h"
 #include "widgets/images/avatar_image_widget_new.h"
+#include "widgets/layout/painted_ground.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
@@ -40,9 +41,7 @@ MapCurrentMarkerWidget::MapCurrentMarkerWidget(GoogleGeocodingService& geocoding
         const QColor amber = KitPalette::color(KitPalette::amber);
         auto* pill = new QWidget(this);
         pill->setObjectName(QStringLiteral("map_current_time_pill"));
-        pill->setAttribute(Qt::WA_StyledBackground);
-        pill->setStyleSheet(
-            QStringLiteral("#map_current_time_pill { background: white; border-radius: 10px; }"));
+        PaintedGround::under(pill, KitPalette::color(KitPalette::white), 10);
         auto* shadow = new QGraphicsDropShadowEffect(pill);
         shadow->setOffset(0, 2);
         shadow->setBlurRadius(4);

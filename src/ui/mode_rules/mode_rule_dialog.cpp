@@ -13,6 +13,7 @@
 #include "foundation/validators.h"
 #include "hub/hub_streams.h"
 #include "hub/selected_dependencies_service.h"
+#include "model/record_names.h"
 #include "services/mode_rule_service.h"
 #include "services/uuid_service.h"
 #include "ui/mode_rules/calendar_dialog.h"
@@ -288,35 +289,17 @@ QString ModeRuleDialog::typeName(ModeRuleType type)
 
 QString ModeRuleDialog::modeName(const QString& id, const QList<Profile>& modes)
 {
-    if (id == ModeRule::all)
-        return allEntryName();
-    for (const Profile& mode : modes) {
-        if (mode.id() == id)
-            return mode.displayName();
-    }
-    return unknownEntryName;
+    return id == ModeRule::all ? allEntryName() : RecordNames::of(modes, id, unknownEntryName);
 }
 
 QString ModeRuleDialog::avatarName(const QString& id, const QList<Avatar>& avatars)
 {
-    if (id == ModeRule::all)
-        return allEntryName();
-    for (const Avatar& avatar : avatars) {
-        if (avatar.id() == id)
-            return avatar.name();
-    }
-    return unknownEntryName;
+    return id == ModeRule::all ? allEntryName() : RecordNames::of(avatars, id, unknownEntryName);
 }
 
 QString ModeRuleDialog::deviceName(const QString& id, const QList<Device>& devices)
 {
-    if (id == ModeRule::all)
-        return allEntryName();
-    for (const Device& device : devices) {
-        if (device.id() == id)
-            return device.name();
-    }
-    return unknownEntryName;
+    return id == ModeRule::all ? allEntryName() : RecordNames::of(devices, id, unknownEntryName);
 }
 
 QString ModeRuleDialog::numberText(double value)

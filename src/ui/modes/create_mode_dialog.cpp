@@ -15,6 +15,7 @@
 #include "widgets/fields/input_field.h"
 #include "widgets/images/image_u.h"
 #include "widgets/images/mode_image_widget.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/text/plain_label.h"
@@ -22,7 +23,6 @@
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
-#include "widgets/waiting/spinner_widget.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -75,7 +75,10 @@ CreateModeDialog::CreateModeDialog(const ModesServices& services, QWidget* paren
     scroll->viewport()->setAutoFillBackground(false);
     listBody->setAutoFillBackground(false);
     scroll->setMinimumHeight(280);
-    column->addWidget(scroll, 1);
+    // The list is in the frame from the start, so the card keeps its size while the modes load.
+    listFrame_ = new ScreenFrame;
+    listFrame_->addContent(scroll);
+    column->addWidget(listFrame_, 1);
 
     auto* bar = new QWidget;
     auto* row = new QHBoxLayout(bar);
@@ -161,9 +164,10 @@ void CreateModeDialog::rebuildList()
         delete item;
     }
     if (!filtered_) {
-        list_->addWidget(new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), 50), 0, Qt::AlignCenter);
+        listFrame_->showLoading();
         return;
     }
+    listFrame_->showContent();
     if (filtered_->isEmpty()) {
         const QString picture = ImageFileName::getSVG(emptyPicture);
         QLabel* image = QFile::exists(picture)

@@ -15,6 +15,7 @@ namespace zentavo {
 class BasicDialogHead;
 class InputField;
 class ProgressButton;
+class ScreenFrame;
 struct ModesServices;
 
 // Starts a new mode: from scratch under the typed name, or as a copy of one of the family's
@@ -56,6 +57,7 @@ private:
     QList<Profile> modes_;
     std::optional<QList<Profile>> filtered_;
     InputField* search_ = nullptr;
+    ScreenFrame* listFrame_ = nullptr;
     QVBoxLayout* list_ = nullptr;
     ProgressButton* add_ = nullptr;
     BasicDialogHead* frame_ = nullptr;

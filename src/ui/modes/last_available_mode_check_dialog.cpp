@@ -7,10 +7,9 @@
 #include "ui/modes/last_mode_check_controller.h"
 #include "ui/modes/modes_services.h"
 #include "widgets/dialogs/mobile_confirm_dialog.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/widget_extension.h"
-#include "widgets/theme/kit_palette.h"
-#include "widgets/waiting/spinner_widget.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -33,11 +32,8 @@ LastAvailableModeCheckDialog::LastAvailableModeCheckDialog(const ModesServices& 
     layout->setContentsMargins(0, 0, 0, 0);
     if (affected_.isEmpty()) {
         // Shown only for the moment before the popup closes itself.
-        auto* card = new QWidget(this);
+        auto* card = new ScreenFrame(this);
         card->setFixedSize(200, 100);
-        auto* column = new QVBoxLayout(card);
-        column->addWidget(
-            new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), 50, card), 0, Qt::AlignCenter);
         layout->addWidget(card, 0, Qt::AlignCenter);
         return;
     }

@@ -9,6 +9,7 @@
 #include "widgets/fields/input_dropdown_field.h"
 #include "widgets/images/activity_image_widget_new.h"
 #include "widgets/images/image_u.h"
+#include "widgets/layout/painted_ground.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/theme.h"
@@ -78,9 +79,7 @@ OnboardingActivitiesPage::OnboardingActivitiesPage(const OnboardingEntity& recor
         const OnboardingChildEntity& child = children.at(index);
         auto* card = new QWidget;
         card->setObjectName(QStringLiteral("activity_card_") + child.id());
-        card->setAttribute(Qt::WA_StyledBackground);
-        card->setStyleSheet(
-            QStringLiteral("#activity_card_%1 { background: white; border-radius: 12px; }").arg(child.id()));
+        PaintedGround::under(card, KitPalette::color(KitPalette::white), 12);
         auto* rows = new QVBoxLayout(card);
         rows->addWidget(
             explainerText(StringExtensions::inject(text("assign_activity_to_label"), child.name())));

@@ -12,6 +12,7 @@
 #include "widgets/fields/input_field.h"
 #include "widgets/images/image_u.h"
 #include "widgets/layout/divider.h"
+#include "widgets/layout/painted_ground.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/material_icon_font.h"
@@ -122,8 +123,7 @@ OnboardingChildCard::OnboardingChildCard(const OnboardingChildEntity& child, int
 
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("allowance_box"));
-    box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#allowance_box { background: white; border-radius: 12px; }"));
+    PaintedGround::under(box, KitPalette::color(KitPalette::white), 12);
     auto* rows = new QVBoxLayout(box);
     auto* freeRow = new QHBoxLayout;
     freeRow->addWidget(darkText(text("free_time", "page_user")), 1);

@@ -5,6 +5,7 @@
 #include "foundation/timestamp.h"
 #include "hub/selected_dependencies_service.h"
 #include "model/avatar_list_extension.h"
+#include "model/record_names.h"
 #include "ui/parent_home/activities_for_approval_widget.h"
 #include "ui/parent_home/goals_for_approval_widget.h"
 #include "ui/parent_home/offline_warning_devices.h"
@@ -54,11 +55,8 @@ QScrollArea* homeVerticalScroll(QWidget* content)
 // Stands in for the member card until a maker for it is installed: the member's name.
 QWidget* homeMemberStandIn(const HubStreams& streams, const QString& avatarId)
 {
-    QString name = avatarId;
-    for (const Avatar& avatar : streams.listOfAvatars.currentValue().value_or(QList<Avatar> {})) {
-        if (avatar.id() == avatarId)
-            name = avatar.name();
-    }
+    const QString name = RecordNames::of(
+        streams.listOfAvatars.currentValue().value_or(QList<Avatar> {}), avatarId, avatarId);
     auto* box = new RoundedBox(
         KitPalette::color(KitPalette::white), KitPalette::color(KitPalette::border), homeCardRadius);
     auto* row = new QHBoxLayout(box);

@@ -30,11 +30,12 @@
 #include <QSet>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zentavo {
 
 namespace {
 
-constexpr int editQuizSpinnerSize = 50;
 constexpr int editQuizMediaHeight = 150;
 constexpr int editQuizIndent = 35;
 constexpr int editQuizWidth = 560;
@@ -237,11 +238,15 @@ QWidget* EditQuizDialog::drawForm()
 
 void EditQuizDialog::drawImageInput()
 {
+    // The spinner takes the place of the picture and the link at their height, so the form
+    // below does not move while the file uploads.
+    const int shownHeight = media_->geometry().height();
     editQuizClear(media_);
     if (uploading_) {
-        auto* spinner = new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), editQuizSpinnerSize);
-        spinner->setObjectName(QStringLiteral("tid_media_uploading"));
-        media_->addWidget(spinner, 0, Qt::AlignLeft);
+        auto* frame = new ScreenFrame;
+        frame->spinner()->setObjectName(QStringLiteral("tid_media_uploading"));
+        frame->setFixedHeight(std::max(shownHeight, frame->sizeHint().height()));
+        media_->addWidget(frame);
         return;
     }
     if (quiz_.fields().mediaFile) {

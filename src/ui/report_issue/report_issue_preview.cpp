@@ -26,6 +26,7 @@
 #include "widgets/fields/tags_suggest.h"
 #include "widgets/layout/divider.h"
 #include "widgets/layout/rounded_box.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/media/media_widget.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/state/async_action.h"
@@ -133,12 +134,12 @@ ReportIssuePreview::ReportIssuePreview(const ReportIssueServices& services, QStr
     column->addLayout(head);
     column->addWidget(new Divider(this));
 
-    auto* spinner = new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), 50, this);
-    spinner->setObjectName(QStringLiteral("report_issue_preview_loading"));
-    loading_ = spinner;
-    column->addWidget(spinner, 0, Qt::AlignCenter);
+    // The body is in the frame from the start, so the card keeps its size while the report loads.
+    frame_ = new ScreenFrame(this);
+    frame_->spinner()->setObjectName(QStringLiteral("report_issue_preview_loading"));
+    column->addWidget(frame_, 1);
 
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = new QScrollArea(frame_);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -160,9 +161,8 @@ ReportIssuePreview::ReportIssuePreview(const ReportIssueServices& services, QStr
     bodyColumn->addLayout(infoBox_);
     bodyColumn->addStretch(1);
     scroll->setWidget(body);
-    scroll->hide();
     scroll_ = scroll;
-    column->addWidget(scroll, 1);
+    frame_->addContent(scroll);
 
     auto* foot = new QHBoxLayout;
     foot->setSpacing(12);
@@ -295,8 +295,7 @@ void ReportIssuePreview::build()
     if (!shown_)
         return;
     const ReportIssue& issue = *shown_;
-    loading_->hide();
-    scroll_->show();
+    frame_->showContent();
     typeIcon_->setPixmap(MaterialIconFont::pixmap(
         IssueLook::glyph(issue.category()), IssueLook::color(issue.category()), 24, devicePixelRatioF()));
     typeTitle_->setText(IssueParser::title(issue.category()));

@@ -18,6 +18,7 @@ namespace zentavo {
 class InputField;
 class MarkdownFormFieldNew;
 class ProgressButton;
+class ScreenFrame;
 class ZtIconButton;
 struct ReportIssueServices;
 template <class T> class InputDropdownField;
@@ -90,7 +91,7 @@ private:
     QLabel* typeIcon_ = nullptr;
     QLabel* typeTitle_ = nullptr;
     ZtIconButton* delete_ = nullptr;
-    QWidget* loading_ = nullptr;
+    ScreenFrame* frame_ = nullptr;
     QWidget* scroll_ = nullptr;
     QVBoxLayout* viewBox_ = nullptr;
     QWidget* staffBox_ = nullptr;

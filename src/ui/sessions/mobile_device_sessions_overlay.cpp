@@ -10,6 +10,7 @@
 #include "services/session_service.h"
 #include "ui/sessions/sessions_services.h"
 #include "widgets/buttons/zt_icon_button.h"
+#include "widgets/layout/painted_ground.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/sessions/session_day_list_view.h"
@@ -31,8 +32,7 @@ MobileDeviceSessionsOverlay::MobileDeviceSessionsOverlay(
     , deviceId_(std::move(deviceId))
 {
     setObjectName(QStringLiteral("MobileDeviceSessionsOverlay"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#MobileDeviceSessionsOverlay { background: white; border-radius: 16px; }"));
+    PaintedGround::under(this, KitPalette::color(KitPalette::white), 16);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 8, 0, 16);
     auto* head = new QHBoxLayout;

@@ -20,6 +20,7 @@
 #include "widgets/chips/modes_text_widget.h"
 #include "widgets/dialogs/basic_dialog_headless_new.h"
 #include "widgets/layout/divider.h"
+#include "widgets/layout/painted_ground.h"
 #include "widgets/layout/rounded_box.h"
 #include "widgets/layout/swapping_expandable_panel.h"
 #include "widgets/overlay/blurred_popup.h"
@@ -307,12 +308,7 @@ QWidget* SessionDetailDialog::body(const Session& session, QWidget* parent)
         auto* panel = new QFrame(page);
         panel->setObjectName(QStringLiteral("illegal_panel"));
         const QColor red = KitPalette::withAlpha(KitPalette::red, 0.1);
-        panel->setStyleSheet(
-            QStringLiteral("#illegal_panel{background:rgba(%1,%2,%3,%4);border-radius:16px;}")
-                .arg(red.red())
-                .arg(red.green())
-                .arg(red.blue())
-                .arg(red.alpha()));
+        PaintedGround::under(panel, red, 16);
         auto* row = new QHBoxLayout(panel);
         row->setContentsMargins(12, 8, 12, 8);
         if (f.finished) {

@@ -9,8 +9,8 @@
 #include "widgets/fields/input_field.h"
 #include "widgets/fields/switch_text_field.h"
 #include "widgets/fields/tags_suggest.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/overlay/blurred_popup.h"
-#include "widgets/theme/kit_palette.h"
 #include "widgets/waiting/spinner_widget.h"
 
 #include <QPointer>
@@ -38,10 +38,9 @@ AccountDialog::AccountDialog(const SuperAdminServices& services, Account account
     setMinimumWidth(480);
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
-    auto* spinner = new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), 50, this);
-    spinner->setObjectName(QStringLiteral("account_dialog_loading"));
-    spinner_ = spinner;
-    column_->addWidget(spinner, 0, Qt::AlignCenter);
+    states_ = new ScreenFrame(this);
+    states_->spinner()->setObjectName(QStringLiteral("account_dialog_loading"));
+    column_->addWidget(states_);
 }
 
 AccountDialog::~AccountDialog()
@@ -157,9 +156,7 @@ void AccountDialog::buildForm()
         .showCancel = true,
         .maxWidth = 520,
     });
-    delete spinner_;
-    spinner_ = nullptr;
-    column_->addWidget(frame_);
+    states_->showContent(frame_);
 }
 
 QCoro::Task<Outcome<void>> AccountDialog::save()

@@ -14,6 +14,7 @@ namespace zentavo {
 
 class BasicDialogHeadless;
 class InputField;
+class ScreenFrame;
 class SwitchTextField;
 struct SuperAdminServices;
 template <class T> class TagsSuggest;
@@ -69,7 +70,7 @@ private:
     bool sandBox_ = false;
     std::optional<QStringList> suggestions_;
     QVBoxLayout* column_ = nullptr;
-    QWidget* spinner_ = nullptr;
+    ScreenFrame* states_ = nullptr;
     BasicDialogHeadless* frame_ = nullptr;
     InputField* surname_ = nullptr;
     InputField* name_ = nullptr;

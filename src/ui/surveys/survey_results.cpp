@@ -3,10 +3,10 @@
 #include "foundation/loc_key.h"
 #include "foundation/string_extensions.h"
 #include "services/survey_service.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
-#include "widgets/waiting/spinner_widget.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -40,13 +40,16 @@ SurveyResults::SurveyResults(SurveyService& surveys, Survey survey, bool compact
     , compact_(compact)
 {
     setObjectName(QStringLiteral("tid_survey_results_") + survey_.id());
-    column_ = new QVBoxLayout(this);
+    frame_ = ScreenFrame::filling(this);
+    auto* results = new QWidget(frame_);
+    column_ = new QVBoxLayout(results);
     column_->setContentsMargins(0, 0, compact ? 8 : 0, 0);
     column_->setSpacing(compact ? 4 : 8);
-    if (survey_.id().isEmpty())
+    frame_->addContent(results);
+    if (survey_.id().isEmpty()) {
+        frame_->showContent();
         return;
-    column_->addWidget(
-        new SpinnerWidget(KitPalette::color(KitPalette::brandBlue), 50, this), 0, Qt::AlignCenter);
+    }
     QPointer<SurveyResults> self(this);
     subscription_
         = surveys.getVotesForSurveyStream(survey_.id()).listen([self](const QList<SurveyVote>& votes) {
@@ -78,6 +81,7 @@ int SurveyResults::percentage(int count, int total)
 void SurveyResults::render()
 {
     clearResults(column_);
+    frame_->showContent();
     const QStringList options = survey_.options();
     const int total = int(votes_->size());
     const QList<int> counted = counts(*votes_, options.size());

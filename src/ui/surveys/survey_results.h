@@ -13,6 +13,7 @@ class QVBoxLayout;
 
 namespace zentavo {
 
+class ScreenFrame;
 class SurveyService;
 
 // A survey's live results: the total of its answers and, per option, the share and the count.
@@ -37,6 +38,7 @@ private:
     Survey survey_;
     bool compact_;
     std::optional<QList<SurveyVote>> votes_;
+    ScreenFrame* frame_ = nullptr;
     QVBoxLayout* column_ = nullptr;
     StreamSubscription subscription_;
 };

@@ -19,6 +19,7 @@
 #include "widgets/dialogs/dialog_body.h"
 #include "widgets/images/avatar_image_widget_new.h"
 #include "widgets/layout/divider.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/toast_presenter.h"
@@ -32,7 +33,6 @@
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/material_icon_font.h"
 #include "widgets/theme/theme.h"
-#include "widgets/waiting/spinner_widget.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -48,7 +48,6 @@ namespace {
 
 constexpr int avatarSize = 48;
 const QMargins formPadding(20, 16, 20, 20);
-constexpr int spinnerSize = 50;
 constexpr int rowGap = 16;
 constexpr int titlePixelSize = 24;
 constexpr int namePixelSize = 18;
@@ -78,6 +77,8 @@ MobileSwitchUserView::MobileSwitchUserView(const SwitchUserServices& services, Q
     setObjectName(QStringLiteral("MobileSwitchUserView"));
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(16, 0, 16, 16);
+    frame_ = new ScreenFrame(this);
+    column_->addWidget(frame_);
     setMinimumWidth(420);
 }
 
@@ -295,22 +296,22 @@ QCoro::Task<bool> MobileSwitchUserView::setFirstParentPin(Avatar avatar, QString
 void MobileSwitchUserView::build()
 {
     if (body_) {
-        column_->removeWidget(body_);
+        frame_->removeContent(body_);
         body_->hide();
         body_->deleteLater();
+        body_ = nullptr;
     }
     switchMode_ = nullptr;
     logOut_ = nullptr;
+    if (!initialised() || !avatars_ || !currentAvatar_) {
+        frame_->showLoading();
+        return;
+    }
     const Theme theme = baseTheme();
     body_ = new QWidget;
     auto* layout = new QVBoxLayout(body_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(rowGap);
-    if (!initialised() || !avatars_ || !currentAvatar_) {
-        layout->addWidget(new SpinnerWidget(theme.colorScheme().primary, spinnerSize), 0, Qt::AlignCenter);
-        column_->addWidget(body_);
-        return;
-    }
 
     auto* header = new QHBoxLayout;
     QLabel* title = label(text("global", "change_user"), titlePixelSize, true);
@@ -376,7 +377,7 @@ void MobileSwitchUserView::build()
         .width = logOutWidth,
     });
     layout->addWidget(logOut_, 0, Qt::AlignHCenter);
-    column_->addWidget(body_);
+    frame_->showContent(body_);
 }
 
 } // namespace zentavo

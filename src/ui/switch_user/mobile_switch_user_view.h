@@ -19,6 +19,7 @@ class QVBoxLayout;
 namespace zentavo {
 
 class ProgressButton;
+class ScreenFrame;
 struct SwitchUserServices;
 
 // Hands the PC to another member of the family, changes the current avatar's mode, or signs
@@ -74,6 +75,7 @@ private:
     ValueStreamController<HubStreams::LastSessionByDevice>::Handle sessionsHandle_;
 
     QVBoxLayout* column_ = nullptr;
+    ScreenFrame* frame_ = nullptr;
     QWidget* body_ = nullptr;
     ProgressButton* switchMode_ = nullptr;
     ProgressButton* logOut_ = nullptr;

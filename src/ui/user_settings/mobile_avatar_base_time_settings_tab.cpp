@@ -12,13 +12,13 @@
 #include "widgets/buttons/zt_icon_button.h"
 #include "widgets/cards/allowance_day_card.h"
 #include "widgets/fields/multiplier_field.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/text/help_icon.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
-#include "widgets/waiting/spinner_widget.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -72,7 +72,8 @@ MobileAvatarBaseTimeSettingsTab::MobileAvatarBaseTimeSettingsTab(
     , avatarId_(std::move(avatarId))
 {
     setObjectName(QStringLiteral("MobileAvatarBaseTimeSettingsTab"));
-    auto* scroll = new QScrollArea(this);
+    frame_ = ScreenFrame::filling(this);
+    auto* scroll = new QScrollArea(frame_);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget;
@@ -80,9 +81,7 @@ MobileAvatarBaseTimeSettingsTab::MobileAvatarBaseTimeSettingsTab(
     column_->setContentsMargins(16, 16, 16, 16);
     column_->setSpacing(12);
     scroll->setWidget(content);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
+    frame_->addContent(scroll);
     s_.hub.streams().listOfAvatars.listen(
         this, [this](const std::optional<QList<Avatar>>& avatars) { setAvatars(avatars); });
     if (!avatar_)
@@ -117,8 +116,7 @@ void MobileAvatarBaseTimeSettingsTab::rebuild()
         delete item;
     }
     if (!avatar_) {
-        column_->addWidget(
-            new SpinnerWidget(KitPalette::color(KitPalette::accentBlue), 50), 1, Qt::AlignCenter);
+        frame_->showLoading();
         return;
     }
     auto* grid = new QWidget;
@@ -131,6 +129,7 @@ void MobileAvatarBaseTimeSettingsTab::rebuild()
     if (QWidget* block = multipliers())
         column_->addWidget(block);
     column_->addStretch(1);
+    frame_->showContent();
 }
 
 QWidget* MobileAvatarBaseTimeSettingsTab::dayCard(int index)

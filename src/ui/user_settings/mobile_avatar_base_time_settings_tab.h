@@ -13,6 +13,7 @@ class QVBoxLayout;
 
 namespace zentavo {
 
+class ScreenFrame;
 struct UserSettingsServices;
 
 // A member's weekday allowances: per day the free time, the time tokens can buy and the day's
@@ -46,6 +47,7 @@ private:
     const UserSettingsServices& s_;
     QString avatarId_;
     std::optional<Avatar> avatar_;
+    ScreenFrame* frame_ = nullptr;
     QVBoxLayout* column_ = nullptr;
 };
 

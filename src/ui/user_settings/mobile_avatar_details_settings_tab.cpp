@@ -27,6 +27,7 @@
 #include "widgets/fields/input_dropdown_field.h"
 #include "widgets/fields/input_field.h"
 #include "widgets/fields/switch_text_field.h"
+#include "widgets/layout/screen_frame.h"
 #include "widgets/layout/styled_expandable_panel.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/pin/mobile_pin_verify_view.h"
@@ -34,7 +35,6 @@
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
-#include "widgets/waiting/spinner_widget.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -99,6 +99,8 @@ MobileAvatarDetailsSettingsTab::MobileAvatarDetailsSettingsTab(
 {
     setObjectName(QStringLiteral("MobileAvatarDetailsSettingsTab"));
     root_->setContentsMargins(0, 0, 0, 0);
+    frame_ = new ScreenFrame(this);
+    root_->addWidget(frame_);
     build();
 }
 
@@ -238,13 +240,12 @@ void MobileAvatarDetailsSettingsTab::build()
         return;
     shown_ = now;
     if (body_) {
-        root_->removeWidget(body_);
+        frame_->removeContent(body_);
         body_->hide();
         body_->deleteLater();
     }
     if (!now.known) {
-        body_ = new SpinnerWidget(KitPalette::color(KitPalette::accentBlue), 50);
-        root_->addWidget(body_, 1, Qt::AlignCenter);
+        frame_->showLoading();
         return;
     }
     auto* scroll = new QScrollArea;
@@ -252,7 +253,7 @@ void MobileAvatarDetailsSettingsTab::build()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(now.manager ? parentView() : childView());
     body_ = scroll;
-    root_->addWidget(body_, 1);
+    frame_->showContent(body_);
 }
 
 QWidget* MobileAvatarDetailsSettingsTab::picture()

@@ -16,6 +16,7 @@ class QVBoxLayout;
 
 namespace zentavo {
 
+class ScreenFrame;
 struct UserSettingsServices;
 
 // One member's details. A manager edits the person's name, the role, the trust level, custom
@@ -99,6 +100,7 @@ private:
     std::optional<Shape> shown_;
     QHash<QString, bool> deliverable_;
     QVBoxLayout* root_ = nullptr;
+    ScreenFrame* frame_ = nullptr;
     QPointer<QWidget> body_;
     bool listening_ = false;
 };

@@ -15,6 +15,7 @@
 #include "widgets/images/image_u.h"
 #include "widgets/images/qr_matrix.h"
 #include "widgets/layout/horizontal_or_line.h"
+#include "widgets/layout/painted_ground.h"
 #include "widgets/layout/ui_extension.h"
 #include "widgets/navigation/desktop_router.h"
 #include "widgets/navigation/navigation_service.h"
@@ -181,9 +182,7 @@ QWidget* OnboardingFinishWeb::desktopViewWaitingDevice()
     rows->addWidget(finishText(_loc("onboarding_finish_title"), Theme::TextRole::headlineMedium, Qt::white));
     auto* card = new QWidget;
     card->setObjectName(QStringLiteral("onboarding_finish_card"));
-    card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(
-        QStringLiteral("#onboarding_finish_card { background: white; border-radius: 16px; }"));
+    PaintedGround::under(card, KitPalette::color(KitPalette::white), 16);
     auto* inside = new QVBoxLayout(card);
     const QColor dark = KitPalette::color(KitPalette::darkText);
     inside->addWidget(finishText(_loc("onboarding_finish_sub_title"), Theme::TextRole::titleLarge, dark));

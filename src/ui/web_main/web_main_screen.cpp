@@ -9,6 +9,7 @@
 #include "widgets/buttons/ink_well_t.h"
 #include "widgets/buttons/zt_icon_button.h"
 #include "widgets/images/image_u.h"
+#include "widgets/layout/painted_ground.h"
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/state/testable_wrapper.h"
@@ -206,8 +207,7 @@ void WebMainScreen::buildFrame()
     auto* bar = new QFrame(inner);
     bar->setObjectName(QStringLiteral("web_top_bar"));
     bar->setFixedHeight(topBarHeight);
-    bar->setStyleSheet(QStringLiteral("#web_top_bar { background: %1; border-radius: 16px; }")
-                           .arg(QColor(KitPalette::brandBlue).name()));
+    PaintedGround::under(bar, QColor(KitPalette::brandBlue), 16);
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(gap, 0, gap, 0);
     barRow->setSpacing(gap);

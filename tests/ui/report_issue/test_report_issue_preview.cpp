@@ -133,6 +133,22 @@ private Q_SLOTS:
         QVERIFY(!find(QStringLiteral("tid_title")));
     }
 
+    // The report's body has its room from the start, so the card, opened in the middle of the
+    // window, does not grow when the report comes.
+    void theCardKeepsItsHeightWhileTheReportLoads()
+    {
+        preview_ = new ReportIssuePreview(*rig_->services, QStringLiteral("later"));
+        rig_->show(preview_, 620);
+        rig_->screens.pins.hub.pump();
+        QVERIFY(find(QStringLiteral("report_issue_preview_loading")));
+        const int loading = preview_->sizeHint().height();
+        rig_->putIssue(QStringLiteral("later"), QStringLiteral("Later"), IssueStatus::OPEN_FOR_VOTING, 1);
+        QVERIFY(rig_->screens.settle([this] { return preview_->shownIssue().has_value(); }));
+        WidgetTestWindow::settle();
+        QVERIFY(!find(QStringLiteral("report_issue_preview_loading")));
+        QCOMPARE(preview_->sizeHint().height(), loading);
+    }
+
     void anUnknownReportKeepsTheIndicator()
     {
         preview_ = new ReportIssuePreview(*rig_->services, QStringLiteral("nowhere"));

@@ -22,6 +22,7 @@
 #include "widgets/images/activity_image_widget_new.h"
 #include "widgets/images/image_u.h"
 #include "widgets/layout/divider.h"
+#include "widgets/layout/painted_ground.h"
 #include "widgets/layout/rounded_box.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/blurred_popup.h"
@@ -198,8 +199,7 @@ void ChooseBonusesView::dispose()
 void ChooseBonusesView::buildFrame()
 {
     setObjectName(QStringLiteral("ChooseBonusesView"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#ChooseBonusesView { background: white; border-radius: 16px; }"));
+    PaintedGround::under(this, KitPalette::color(KitPalette::white), 16);
     // Fits the sheet of an 800-pixel window; the grid takes what is left.
     setMinimumSize(560, 480);
     auto* column = new QVBoxLayout(this);

@@ -29,6 +29,7 @@
 #include "widgets/images/image_u.h"
 #include "widgets/layout/divider.h"
 #include "widgets/layout/lazy_card_grid.h"
+#include "widgets/layout/painted_ground.h"
 #include "widgets/layout/rounded_box.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/widget_extension.h"
@@ -101,8 +102,7 @@ CreateActivityChildStyleDialog::CreateActivityChildStyleDialog(
 
     auto* dialog = new QFrame;
     dialog->setObjectName(QStringLiteral("create_activity_child_style_frame"));
-    dialog->setStyleSheet(
-        QStringLiteral("#create_activity_child_style_frame { background: white; border-radius: 16px; }"));
+    PaintedGround::under(dialog, KitPalette::color(KitPalette::white), 16);
     auto* inner = new QVBoxLayout(dialog);
     inner->setContentsMargins(0, 12, 0, 0);
     inner->setSpacing(8);
@@ -412,9 +412,7 @@ QWidget* CreateActivityChildStyleDialog::newItemTile(int width)
     auto* square = new QFrame;
     square->setObjectName(QStringLiteral("tid_create_activity_new_square"));
     square->setFixedHeight(width);
-    square->setStyleSheet(
-        QStringLiteral("#tid_create_activity_new_square { background: %1; border-radius: 16px; }")
-            .arg(KitPalette::withAlpha(KitPalette::brandBlue, 0.2).name(QColor::HexArgb)));
+    PaintedGround::under(square, KitPalette::withAlpha(KitPalette::brandBlue, 0.2), 16);
     auto* squareColumn = new QVBoxLayout(square);
     squareColumn->addWidget(
         MaterialIconFont::label(MaterialGlyph::add, KitPalette::color(KitPalette::white), 48), 0,

@@ -22,6 +22,7 @@
 #include "widgets/fields/input_field.h"
 #include "widgets/images/image_u.h"
 #include "widgets/layout/lazy_card_grid.h"
+#include "widgets/layout/painted_ground.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/text/plain_label.h"
@@ -64,9 +65,7 @@ CreateActivityDialog::CreateActivityDialog(
     , proxy_(std::make_unique<ActivityTemplatesProxy>(*model_))
 {
     setObjectName(QStringLiteral("CreateActivityDialog"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#CreateActivityDialog { background: %1; border-radius: 16px; }")
-                      .arg(KitPalette::color(KitPalette::captionTop).name()));
+    PaintedGround::under(this, KitPalette::color(KitPalette::captionTop), 16);
     setFixedWidth(560);
     setMinimumHeight(520);
     auto* column = new QVBoxLayout(this);

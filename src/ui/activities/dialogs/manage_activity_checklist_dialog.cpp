@@ -9,6 +9,7 @@
 #include "widgets/buttons/ink_well_t.h"
 #include "widgets/buttons/progress_button.h"
 #include "widgets/buttons/zt_icon_button.h"
+#include "widgets/layout/painted_ground.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
@@ -56,9 +57,7 @@ ManageActivityChecklistDialog::ManageActivityChecklistDialog(
     , rows_(std::make_unique<ChecklistRowsModel>())
 {
     setObjectName(QStringLiteral("ManageActivityChecklistDialog"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(
-        QStringLiteral("#ManageActivityChecklistDialog { background: white; border-radius: 16px; }"));
+    PaintedGround::under(this, KitPalette::color(KitPalette::white), 16);
     setMinimumWidth(520);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 12, 20, 16);

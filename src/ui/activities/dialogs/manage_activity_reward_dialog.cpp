@@ -23,6 +23,7 @@
 #include "widgets/fields/text_editing_controller.h"
 #include "widgets/images/image_u.h"
 #include "widgets/layout/horizontal_or_line.h"
+#include "widgets/layout/painted_ground.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
@@ -86,8 +87,7 @@ ManageActivityRewardDialog::ManageActivityRewardDialog(
     , nameText_(new TextEditingController({}, this))
 {
     setObjectName(QStringLiteral("ManageActivityRewardDialog"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#ManageActivityRewardDialog { background: white; border-radius: 16px; }"));
+    PaintedGround::under(this, KitPalette::color(KitPalette::white), 16);
     setMinimumSize(480, 520);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 12, 20, 16);

@@ -10,6 +10,7 @@
 #include "widgets/buttons/progress_button.h"
 #include "widgets/buttons/zt_icon_button.h"
 #include "widgets/fields/tags_suggest.h"
+#include "widgets/layout/painted_ground.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
@@ -48,8 +49,7 @@ ManageActivityTagsDialog::ManageActivityTagsDialog(
     , activity_(std::move(activity))
 {
     setObjectName(QStringLiteral("ManageActivityTagsDialog"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#ManageActivityTagsDialog { background: white; border-radius: 16px; }"));
+    PaintedGround::under(this, KitPalette::color(KitPalette::white), 16);
     setMinimumWidth(480);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 12, 20, 16);

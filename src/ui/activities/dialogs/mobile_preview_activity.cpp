@@ -32,6 +32,7 @@
 #include "widgets/images/activity_image_widget_new.h"
 #include "widgets/images/avatar_image_widget_new.h"
 #include "widgets/layout/divider.h"
+#include "widgets/layout/painted_ground.h"
 #include "widgets/media/speeker.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/blurred_popup.h"
@@ -114,8 +115,7 @@ MobilePreviewActivity::MobilePreviewActivity(const ActivityEditorServices& servi
 {
     activityId_ = shown_->id().value_or(QString());
     setObjectName(QStringLiteral("MobilePreviewActivity"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#MobilePreviewActivity { background: white; border-radius: 16px; }"));
+    PaintedGround::under(this, KitPalette::color(KitPalette::white), 16);
     setFixedWidth(previewWidth);
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
@@ -129,8 +129,7 @@ MobilePreviewActivity::MobilePreviewActivity(
     , showAssignees_(showAssignees)
 {
     setObjectName(QStringLiteral("MobilePreviewActivity"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#MobilePreviewActivity { background: white; border-radius: 16px; }"));
+    PaintedGround::under(this, KitPalette::color(KitPalette::white), 16);
     setFixedWidth(previewWidth);
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
@@ -445,10 +444,7 @@ QWidget* MobilePreviewActivity::pictureBlock(const Activity& activity)
     // A translucent dark layer over the picture holding the round badge.
     auto* layer = new QWidget(picture);
     layer->setObjectName(QStringLiteral("tid_activity_picture_badge"));
-    layer->setAttribute(Qt::WA_StyledBackground);
-    layer->setStyleSheet(
-        QStringLiteral("#tid_activity_picture_badge { background: %1; border-radius: 16px; }")
-            .arg(KitPalette::withAlpha(KitPalette::black, 0.35).name(QColor::HexArgb)));
+    PaintedGround::under(layer, KitPalette::withAlpha(KitPalette::black, 0.35), 16);
     layer->setGeometry(0, 0, previewPicture, previewPicture);
     auto* centre = new QVBoxLayout(layer);
     auto* badge = new QLabel;
@@ -499,8 +495,7 @@ QWidget* MobilePreviewActivity::statusLabel(const Activity& activity) const
     }
     auto* pill = new QFrame;
     pill->setObjectName(QStringLiteral("tid_status_pill"));
-    pill->setStyleSheet(QStringLiteral("#tid_status_pill { background: %1; border-radius: 12px; }")
-                            .arg(KitPalette::color(colour).name()));
+    PaintedGround::under(pill, KitPalette::color(colour), 12);
     auto* row = new QHBoxLayout(pill);
     row->setContentsMargins(8, 3, 10, 3);
     row->setSpacing(4);
@@ -630,8 +625,7 @@ QWidget* MobilePreviewActivity::greyBox(const Activity& activity, const QList<Bo
 {
     auto* box = new QFrame;
     box->setObjectName(QStringLiteral("tid_preview_grey_box"));
-    box->setStyleSheet(QStringLiteral("#tid_preview_grey_box { background: %1; border-radius: 12px; }")
-                           .arg(KitPalette::color(KitPalette::captionTop).name()));
+    PaintedGround::under(box, KitPalette::color(KitPalette::captionTop), 12);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(8);
