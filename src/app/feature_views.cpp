@@ -204,12 +204,10 @@ std::optional<TransactionsScreenMobileWeb::AvatarFilter> transactionsFilter(cons
     return TransactionsScreenMobileWeb::AvatarFilter { avatar,
         type == QStringLiteral("DB") ? DataFilterTypeEnum::DB : DataFilterTypeEnum::DATA_GRID };
 }
-} // namespace
 
-void registerFeatureViews(ServiceRegistry& services)
+void addActivityEditorViews(ServiceRegistry& services)
 {
     PageScreenOpeners& openers = services.get<PageScreenOpeners>();
-    const ParentHomeServices* parentHome = &services.get<ParentHomeServices>();
     const ChildGoalsServices* goals = &services.get<ChildGoalsServices>();
     openers.setNamedView(QStringLiteral("ChildGoalsScreenMobileWeb"), [goals](const QVariantMap& arguments) {
         return std::make_unique<ChildGoalsScreenMobileWeb>(
@@ -243,6 +241,11 @@ void registerFeatureViews(ServiceRegistry& services)
         QStringLiteral("CreateActivityChildStyleDialog"), [editors](const QVariantMap& arguments) {
             return CreateActivityChildStyleDialog::makeNamed(*editors, arguments);
         });
+}
+
+void addMapSessionAndDeviceViews(ServiceRegistry& services)
+{
+    PageScreenOpeners& openers = services.get<PageScreenOpeners>();
     // The children's maps: one child's ({"avatarId"}) and the family's ({"type"}: "COMPACT",
     // the card, or "FULL", the dialog).
     const MapsServices* maps = &services.get<MapsServices>();
@@ -291,6 +294,11 @@ void registerFeatureViews(ServiceRegistry& services)
                 return valueName(status) == name;
             }).value_or(SessionStatusEnum::FINISHED_NORMAL));
     });
+}
+
+void addFamilyCardViews(ServiceRegistry& services)
+{
+    PageScreenOpeners& openers = services.get<PageScreenOpeners>();
     // The family's cards the parent home, the child summary and the shell place.
     ServiceRegistry* registry = &services;
     const auto childCardServices = [registry] {
@@ -332,6 +340,11 @@ void registerFeatureViews(ServiceRegistry& services)
     // the caller chooses popup or sheet.
     openers.setNamedView(QStringLiteral("StepsWidget"),
         [learning](const QVariantMap& arguments) { return StepsWidget::makeNamed(*learning, arguments); });
+}
+
+void addMemberAndModeViews(ServiceRegistry& services)
+{
+    PageScreenOpeners& openers = services.get<PageScreenOpeners>();
     // The mode rules section and the quick block and access pass the child's details open.
     const ModeRulesServices* modeRules = &services.get<ModeRulesServices>();
     openers.setNamedView(QStringLiteral("ModeRulesView"),
@@ -379,6 +392,11 @@ void registerFeatureViews(ServiceRegistry& services)
             return std::make_unique<SettingsNotificationsMobileWeb>(
                 *notifications, arguments.value(QStringLiteral("avatarId")).toString());
         });
+}
+
+void addEconomyAndGoalViews(ServiceRegistry& services)
+{
+    PageScreenOpeners& openers = services.get<PageScreenOpeners>();
     // The bonuses and rewards sections, and the bonus editor the bonus chooser opens by name:
     // "saveAction" "add", or "update" with "bonusId".
     const BonusesAndRewardsServices* economyItems = &services.get<BonusesAndRewardsServices>();
@@ -412,6 +430,13 @@ void registerFeatureViews(ServiceRegistry& services)
     openers.setNamedView(QStringLiteral("UnlockedGoalCard"), [goalViews](const QVariantMap& arguments) {
         return UnlockedGoalCard::makeNamed(*goalViews, arguments);
     });
+}
+
+void addCategoryAndHomeViews(ServiceRegistry& services)
+{
+    PageScreenOpeners& openers = services.get<PageScreenOpeners>();
+    const ParentHomeServices* parentHome = &services.get<ParentHomeServices>();
+    const ChildDetailsServices* details = &services.get<ChildDetailsServices>();
     // The app categories section and its two dialogs, shown by their callers in a popup: a
     // category by "categoryId" (none for a new one) and the always-allowed apps.
     const AppCategoriesServices* appCategories = &services.get<AppCategoriesServices>();
@@ -435,6 +460,12 @@ void registerFeatureViews(ServiceRegistry& services)
                 arguments.value(QStringLiteral("avatarId")).toString(),
                 MobileParentSelectedUserDashboard::Options {});
         });
+}
+
+void addShellViews(ServiceRegistry& services)
+{
+    PageScreenOpeners& openers = services.get<PageScreenOpeners>();
+    ServiceRegistry* registry = &services;
     // The staff's bar over the family's screens, its services made once and kept with the openers.
     auto staffBar = std::make_shared<std::unique_ptr<SuperAdminTopBar::Services>>();
     openers.setNamedView(
@@ -492,6 +523,11 @@ void registerFeatureViews(ServiceRegistry& services)
         return std::make_unique<MobileChildStyleExchange>(
             *economy, arguments.value(QStringLiteral("avatarId")).toString());
     });
+}
+
+void addScheduleActivityAndLedgerViews(ServiceRegistry& services)
+{
+    PageScreenOpeners& openers = services.get<PageScreenOpeners>();
     // The schedule dialogs take records, not ids: the activity being edited may not be stored
     // yet. The activity editors open the first as a sheet and the second as a popup, the
     // balance dialogs the third as a sheet.
@@ -529,6 +565,11 @@ void registerFeatureViews(ServiceRegistry& services)
             return std::make_unique<MobileChildStyleTransactions>(
                 *ledger, optionalText(arguments, QStringLiteral("avatarId")));
         });
+}
+
+void addConsoleSectionViews(ServiceRegistry& services)
+{
+    PageScreenOpeners& openers = services.get<PageScreenOpeners>();
     // The parent console's side menu, made anew at each build of a shell with its values.
     const ParentMenuServices* menu = &services.get<ParentMenuServices>();
     openers.setNamedView(QStringLiteral("MobileParentSettingsView"), [menu](const QVariantMap& arguments) {
@@ -557,6 +598,11 @@ void registerFeatureViews(ServiceRegistry& services)
     const WebHistoryServices* history = &services.get<WebHistoryServices>();
     openers.setNamedView(QStringLiteral("MobileWebHistoryView"),
         [history](const QVariantMap&) { return std::make_unique<MobileWebHistoryView>(*history); });
+}
+
+void addBoardSurveyAndQuizViews(ServiceRegistry& services)
+{
+    PageScreenOpeners& openers = services.get<PageScreenOpeners>();
     // The ideas-and-issues board, and the report dialog ({"type", the kind's name}; true once the
     // report is stored) and the preview ({"issueId"}) the board opens.
     const IdeasAndIssuesServices* board = &services.get<IdeasAndIssuesServices>();
@@ -617,6 +663,21 @@ void registerFeatureViews(ServiceRegistry& services)
     openers.setNamedView(QStringLiteral("OneOffActionView"), [links](const QVariantMap& arguments) {
         return std::make_unique<OneOffActionView>(*links, oneOffAction(arguments));
     });
+}
+} // namespace
+
+void registerFeatureViews(ServiceRegistry& services)
+{
+    addActivityEditorViews(services);
+    addMapSessionAndDeviceViews(services);
+    addFamilyCardViews(services);
+    addMemberAndModeViews(services);
+    addEconomyAndGoalViews(services);
+    addCategoryAndHomeViews(services);
+    addShellViews(services);
+    addScheduleActivityAndLedgerViews(services);
+    addConsoleSectionViews(services);
+    addBoardSurveyAndQuizViews(services);
 }
 
 } // namespace zentavo
