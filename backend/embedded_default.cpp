@@ -2,11 +2,11 @@
 
 #include "backend/appcast_seeder.h"
 #include "backend/background_worker.h"
-#include "backend/english_export_seeder.h"
 #include "backend/local_backend.h"
 #include "backend/local_backend_route.h"
 #include "backend/loopback_http_server.h"
 #include "backend/private_file.h"
+#include "backend/text_export_seeder.h"
 #include "backend/web_block_manifest_seeder.h"
 #include "backend/web_link_base.h"
 #include "cloud/document_database.h"
@@ -57,7 +57,7 @@ void warnUnpublished(const char* what, const Outcome<bool>& seeded)
     }
 }
 
-// The first start publishes what staff publish elsewhere: the shipped English texts, so the
+// The first start publishes what staff publish elsewhere: the texts it ships, so the
 // program loads them the way it loads any export, the web-block catalogue and the companion
 // browser's download manifests.
 void seedDistribution(
@@ -66,8 +66,8 @@ void seedDistribution(
     if (!buckets.shareDrive.isEmpty()) {
         const QString manifestToken = textSetting(settings, QStringLiteral("localisationManifestToken"));
         if (!manifestToken.isEmpty()) {
-            warnUnpublished("The English texts",
-                EnglishExportSeeder::seed(*storage.storageFor(buckets.shareDrive), manifestToken));
+            warnUnpublished(
+                "The texts", TextExportSeeder::seed(*storage.storageFor(buckets.shareDrive), manifestToken));
         }
         const QString downloadUrl = textSetting(settings, QStringLiteral("orvaneWebsiteUrl"));
         if (!downloadUrl.isEmpty()) {

@@ -319,15 +319,13 @@ std::optional<QUrl> LocalisationServiceNew::manifestAddress(const DocumentMap& e
 
 LocalisationTable LocalisationServiceNew::programTexts(LangEnum language)
 {
-    if (language == LanguageState::defaultAppLocale()) {
-        if (!LanguageState::defaultLocalisations().isEmpty())
-            return LanguageState::defaultLocalisations();
-        return LocalisationPayload::parse(LocalisationPayload::bundledEnglishPayload(), language)
-            .value_or(LocalisationTable());
-    }
-    if (language == LanguageState::selectedAppLocale())
+    if (language == LanguageState::defaultAppLocale() && !LanguageState::defaultLocalisations().isEmpty())
+        return LanguageState::defaultLocalisations();
+    if (language != LanguageState::defaultAppLocale() && language == LanguageState::selectedAppLocale()
+        && !LanguageState::selectedLocalisations().isEmpty())
         return LanguageState::selectedLocalisations();
-    return {};
+    return LocalisationPayload::parse(LocalisationPayload::bundledPayload(language), language)
+        .value_or(LocalisationTable());
 }
 
 void LocalisationServiceNew::startBackgroundRefresh()

@@ -80,9 +80,9 @@ public:
     // The manifest's download address, or nothing when the settings lack an entry it needs.
     static std::optional<QUrl> manifestAddress(const DocumentMap& environment);
 
-    // The texts this program has in the language, keyed as the tables are: English's table (the
-    // English it ships when the table is still empty), the selected language's table, and
-    // nothing for another language.
+    // The texts this program has in the language, keyed as the tables are: English's table and
+    // the selected language's table, or the export of the language it ships while that table
+    // is empty and for every other language (nothing for a language it ships none of).
     static LocalisationTable programTexts(LangEnum language);
 
     // Runs refreshFromExport on the refresh instance unless a background refresh is running.

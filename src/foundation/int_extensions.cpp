@@ -8,8 +8,14 @@ namespace zentavo::IntExtensions {
 
 namespace {
 
+// The unit's word for `count`. Days, hours and minutes have a form per plural category of the
+// language under the plural key ("days", "days_one", "days_few"…); the other units a singular
+// for one beside their plural.
 QString unit(qint64 count, const char* singular, const char* plural)
 {
+    const QLatin1String many(plural);
+    if (many == QLatin1String("days") || many == QLatin1String("hours") || many == QLatin1String("minutes"))
+        return LocKey(QStringLiteral("data_time_extensions"), many).pluralText(static_cast<double>(count));
     return dateTimeWord(QLatin1String(count == 1 ? singular : plural));
 }
 

@@ -1,9 +1,8 @@
 #include "foundation/loc_key.h"
 
 #include "foundation/language_state.h"
+#include "foundation/plural_category.h"
 #include "foundation/string_extensions.h"
-
-#include <optional>
 
 namespace zentavo {
 
@@ -37,40 +36,38 @@ QString LocKey::text() const
 
 namespace {
 
-// The singular of the table the plural comes from: a language that has the plural but no
-// singular is not mixed with the default language's singular. Nothing when there is none.
-std::optional<QString> singularOf(const QString& plural)
+bool holds(const LocalisationTable& table, const QString& key)
 {
-    const QString single = plural + QStringLiteral("_one");
-    const auto has = [](const LocalisationTable& table, const QString& key) {
-        const auto found = table.constFind(key);
-        return found != table.constEnd() && !found->value().isEmpty();
-    };
-    const LocalisationTable& selected = LanguageState::selectedLocalisations();
-    const LocalisationTable& shown = has(selected, plural) ? selected : LanguageState::defaultLocalisations();
-    if (has(shown, single))
-        return shown.constFind(single)->value();
-    return std::nullopt;
+    const auto found = table.constFind(key);
+    return found != table.constEnd() && !found->value().isEmpty();
 }
 
 } // namespace
 
+QString LocKey::pluralText(double count) const
+{
+    const QString joined = joinedKey();
+    const LocalisationTable& selected = LanguageState::selectedLocalisations();
+    // The form comes from the table the text itself comes from, by that table's language: an
+    // English text shown for a language that lacks it counts by English rules.
+    const bool ownText = holds(selected, joined);
+    const LocalisationTable& shown = ownText ? selected : LanguageState::defaultLocalisations();
+    const LangEnum language
+        = ownText ? LanguageState::selectedAppLocale() : LanguageState::defaultAppLocale();
+    const QString form = PluralCategory::formKey(joined, PluralCategory::of(language, count));
+    if (form != joined && holds(shown, form))
+        return shown.constFind(form)->value();
+    return text();
+}
+
 QString LocKey::countText(qint64 count) const
 {
-    if (count == 1) {
-        if (const std::optional<QString> single = singularOf(joinedKey()))
-            return StringExtensions::inject(*single, count);
-    }
-    return StringExtensions::inject(text(), count);
+    return StringExtensions::inject(pluralText(static_cast<double>(count)), count);
 }
 
 QString LocKey::amountText(double amount, const QString& shown) const
 {
-    if (amount == 1 || amount == -1) {
-        if (const std::optional<QString> single = singularOf(joinedKey()))
-            return StringExtensions::inject(*single, shown);
-    }
-    return StringExtensions::inject(text(), shown);
+    return StringExtensions::inject(pluralText(amount), shown);
 }
 
 QStringList LocKey::array() const

@@ -22,13 +22,17 @@ public:
     // (even an empty one), else the joined key. Never fails, does no input or output.
     QString text() const;
 
-    // The text with its "{}" filled with `count`. For a count of 1 the text under the key
-    // with "_one" appended is taken when the table the text comes from holds it ("{} member"
-    // beside "{} members"), so that a single thing is not named in the plural.
+    // The form of a counting text for `count`, by the plural rules of the language the text
+    // is shown in: the text under the key with "_" and the count's plural category appended
+    // ("_one", "_two", "_few", "_many"; PluralCategory) when the table the text comes from holds
+    // it, else the text under the key itself (the form for "other"). A language whose table
+    // has the text but not a form keeps its own text, never another language's form.
+    QString pluralText(double count) const;
+
+    // The form for `count` with its "{}" filled with `count` ("1 member", "5 членів").
     QString countText(qint64 count) const;
     // The same for an amount that may have a fraction, its "{}" filled with `shown` (the
-    // amount as the caller writes it: "+1", "2.5"): the "_one" text for exactly one, plus or
-    // minus ("1 gem", "-1 gem", "1.5 gems").
+    // amount as the caller writes it: "+1", "2.5"): "1 gem", "-1 gem", "1.5 gems".
     QString amountText(double amount, const QString& shown) const;
 
     // The text split at ",", each part trimmed, empty parts dropped, order kept.

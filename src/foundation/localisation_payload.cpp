@@ -52,7 +52,29 @@ std::optional<LocalisationTable> LocalisationPayload::parse(const QByteArray& pa
 
 QByteArray LocalisationPayload::bundledEnglishPayload()
 {
-    return resource(QStringLiteral(":/localisations/en.json"));
+    return bundledPayload(LangEnum::EN);
+}
+
+QByteArray LocalisationPayload::bundledPayload(LangEnum language)
+{
+    return resource(QStringLiteral(":/localisations/") + code(language) + QStringLiteral(".json"));
+}
+
+QList<LangEnum> LocalisationPayload::bundledLanguages()
+{
+    const QByteArray manifest = bundledManifest();
+    const nlohmann::json document = nlohmann::json::parse(
+        manifest.constBegin(), manifest.constEnd(), nullptr, /*allow_exceptions=*/false);
+    const auto locales = document.is_object() ? document.find("locales") : document.end();
+    QList<LangEnum> languages;
+    for (const LangEnum language : enumValues<LangEnum>()) {
+        const bool announced = locales != document.end() && locales->is_object()
+            && locales->contains(code(language).toStdString());
+        if (announced
+            && QFile::exists(QStringLiteral(":/localisations/") + code(language) + QStringLiteral(".json")))
+            languages.append(language);
+    }
+    return languages;
 }
 
 QByteArray LocalisationPayload::bundledManifest()

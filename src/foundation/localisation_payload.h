@@ -21,9 +21,15 @@ public:
     // earlier one of the same joined key.
     static std::optional<LocalisationTable> parse(const QByteArray& payload, LangEnum language);
 
-    // The English export the program ships with (manifest and payload, UTF-8 JSON).
+    // The exports the program ships with (manifest and payloads, UTF-8 JSON): the English one
+    // and each translation beside it, ":/localisations/<code>.json", announced in the manifest.
     static QByteArray bundledEnglishPayload();
+    // The shipped export of the language; empty when the program ships none.
+    static QByteArray bundledPayload(LangEnum language);
     static QByteArray bundledManifest();
+    // The languages whose export the program ships: those its manifest announces that have a
+    // payload beside it, English first, then in the order of the languages.
+    static QList<LangEnum> bundledLanguages();
 };
 
 } // namespace zentavo

@@ -32,9 +32,8 @@ int value(Range range)
 QString title(Range range)
 {
     const int hours = value(range);
-    const QString key = hours == 1 ? QStringLiteral("hour") : QStringLiteral("hours");
     return QString::number(hours) + QLatin1Char(' ')
-        + LocKey(QStringLiteral("data_time_extensions"), key).text();
+        + LocKey(QStringLiteral("data_time_extensions"), QStringLiteral("hours")).pluralText(hours);
 }
 
 } // namespace zentavo::RangeExtension

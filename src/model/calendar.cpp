@@ -340,7 +340,9 @@ QString Calendar::prettyTitle(const Timestamp& timestamp, bool showTimeslots) co
     const QString every = calendarLoc(QStringLiteral("every")) + QLatin1Char(' ');
     const auto repeating = [&](const QString& on) {
         if (f_.recurrenceType == RecurrenceType::DAILY)
-            return interval + QLatin1Char(' ') + calendarLoc(QStringLiteral("days"));
+            return interval + QLatin1Char(' ')
+                + LocKey(QStringLiteral("data_time_extensions"), QStringLiteral("days"))
+                      .pluralText(static_cast<double>(f_.repeatInterval));
         return interval + QLatin1Char(' ') + calendarLoc(QStringLiteral("weeks")) + QLatin1Char(' ')
             + StringExtensions::inject(
                 LocKey(QStringLiteral("global"), QStringLiteral("on_device")).text(), on);

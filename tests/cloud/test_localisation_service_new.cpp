@@ -4,6 +4,7 @@
 #include "foundation/app_shared_preferences.h"
 #include "foundation/loc_key.h"
 #include "foundation/localisation_file_cache.h"
+#include "foundation/localisation_payload.h"
 #include "foundation/log_service.h"
 #include "support/cloud/fake_http_client.h"
 #include "support/cloud/store_fixture.h"
@@ -398,12 +399,17 @@ private Q_SLOTS:
     }
 
     // The texts the program has in a language: English's table (the shipped English before any
-    // is loaded), the selected language's table, nothing in another language.
-    void programTextsAreTheTablesOrTheShippedEnglish()
+    // is loaded), the selected language's table, the shipped export of another language, and
+    // nothing in a language the program ships none of.
+    void programTextsAreTheTablesOrTheShippedExports()
     {
         const LocalisationTable shipped = LocalisationServiceNew::programTexts(LangEnum::EN);
         QVERIFY(shipped.contains(QStringLiteral("global::yes")));
-        QVERIFY(LocalisationServiceNew::programTexts(LangEnum::FR).isEmpty());
+        QVERIFY(LocalisationServiceNew::programTexts(LangEnum::DE).isEmpty());
+        for (const LangEnum language : LocalisationPayload::bundledLanguages()) {
+            QCOMPARE(LocalisationServiceNew::programTexts(language),
+                *LocalisationPayload::parse(LocalisationPayload::bundledPayload(language), language));
+        }
 
         auto service = startFromCache();
         QCOMPARE(LocalisationServiceNew::programTexts(LangEnum::EN), LanguageState::defaultLocalisations());
@@ -415,7 +421,7 @@ private Q_SLOTS:
                      .constFind(QStringLiteral("home::title"))
                      ->value(),
             QStringLiteral("Дім"));
-        QVERIFY(LocalisationServiceNew::programTexts(LangEnum::FR).isEmpty());
+        QVERIFY(LocalisationServiceNew::programTexts(LangEnum::DE).isEmpty());
     }
 
     void timerFiringDuringRefreshStartsNothing()

@@ -23,10 +23,10 @@ testing::ScopedLocalisations::Rows englishWords()
     testing::ScopedLocalisations::Rows rows;
     const QString page = QStringLiteral("data_time_extensions");
     const QList<std::pair<const char*, const char*>> words { { "h", "h" }, { "m", "m" }, { "hour", "hour" },
-        { "hours", "hours" }, { "min", "min" }, { "sec", "sec" }, { "day", "day" }, { "days", "days" },
-        { "month", "month" }, { "months", "months" }, { "year", "year" }, { "years", "years" },
-        { "today_day_of_week_plus", "Today, {}" }, { "yesterday_day_of_week_plus", "Yesterday, {}" },
-        { "tomorrow_day_of_week_plus", "Tomorrow, {}" } };
+        { "hours", "hours" }, { "hours_one", "hour" }, { "min", "min" }, { "sec", "sec" }, { "day", "day" },
+        { "days", "days" }, { "days_one", "day" }, { "month", "month" }, { "months", "months" },
+        { "year", "year" }, { "years", "years" }, { "today_day_of_week_plus", "Today, {}" },
+        { "yesterday_day_of_week_plus", "Yesterday, {}" }, { "tomorrow_day_of_week_plus", "Tomorrow, {}" } };
     for (const auto& [key, value] : words)
         rows.append({ page, QString::fromLatin1(key), QString::fromUtf8(value) });
     rows.append({ QStringLiteral("month_type"), QStringLiteral("MAY"), QStringLiteral("May") });
@@ -111,6 +111,22 @@ private Q_SLOTS:
     {
         words_->setSelected({ { "data_time_extensions", "hours", "Stunden" } }, LangEnum::DE);
         QCOMPARE(IntExtensions::formatSecondsToHm(7200), QStringLiteral("2 Stunden"));
+    }
+
+    void durationUnitsTakeTheFormOfTheLanguagesPluralCategory()
+    {
+        const QString page = QStringLiteral("data_time_extensions");
+        words_->setSelected(
+            { { page, "hours", "години" }, { page, "hours_one", "година" }, { page, "hours_few", "години" },
+                { page, "hours_many", "годин" }, { page, "days", "дня" }, { page, "days_one", "день" },
+                { page, "days_few", "дні" }, { page, "days_many", "днів" } },
+            LangEnum::UK);
+        QCOMPARE(IntExtensions::formatSecondsToHm(3600), QStringLiteral("1 година"));
+        QCOMPARE(IntExtensions::formatSecondsToHm(2 * 3600), QStringLiteral("2 години"));
+        QCOMPARE(IntExtensions::formatSecondsToHm(5 * 3600), QStringLiteral("5 годин"));
+        QCOMPARE(IntExtensions::formatSecondsToHm(21 * 3600), QStringLiteral("21 година"));
+        QCOMPARE(IntExtensions::formatSecondsToHrsMin(22 * 86400), QStringLiteral("22 дні"));
+        QCOMPARE(IntExtensions::formatSecondsToHrsMin(25 * 86400), QStringLiteral("25 днів"));
     }
 
     void friendlyFormatOfDurations_data()

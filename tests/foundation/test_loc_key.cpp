@@ -89,8 +89,8 @@ private Q_SLOTS:
                                                << "0 members";
         QTest::newRow("two") << qint64(2) << "{} member"
                              << "2 members";
-        QTest::newRow("minus one takes the plural") << qint64(-1) << "{} member"
-                                                    << "-1 members";
+        QTest::newRow("minus one is one too") << qint64(-1) << "{} member"
+                                              << "-1 member";
         QTest::newRow("one without a singular text") << qint64(1) << "-"
                                                      << "1 members";
     }
@@ -119,6 +119,72 @@ private Q_SLOTS:
         tables.setDefault({ { "page", "users", "{} members" }, { "page", "users_one", "{} member" } });
         tables.setSelected({ { "page", "users", "{} miembros" } }, LangEnum::ES);
         QCOMPARE(users.countText(1), QStringLiteral("1 miembros"));
+    }
+
+    // Each language's counting text in its forms, as the exports carry them: the form for
+    // "other" under the key, the others under "_one", "_few", "_many".
+    void countTextTakesTheFormOfTheLanguagesPluralCategory_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<QString>("expected");
+        const QString uk = QStringLiteral("uk");
+        QTest::newRow("uk 0 many") << uk << qint64(0) << "0 файлів";
+        QTest::newRow("uk 1 one") << uk << qint64(1) << "1 файл";
+        QTest::newRow("uk 2 few") << uk << qint64(2) << "2 файли";
+        QTest::newRow("uk 5 many") << uk << qint64(5) << "5 файлів";
+        QTest::newRow("uk 11 many") << uk << qint64(11) << "11 файлів";
+        QTest::newRow("uk 21 one") << uk << qint64(21) << "21 файл";
+        QTest::newRow("uk 22 few") << uk << qint64(22) << "22 файли";
+        QTest::newRow("uk 25 many") << uk << qint64(25) << "25 файлів";
+        QTest::newRow("fr 0 one") << QStringLiteral("fr") << qint64(0) << "0 fichier";
+        QTest::newRow("fr 1 one") << QStringLiteral("fr") << qint64(1) << "1 fichier";
+        QTest::newRow("fr 2 other") << QStringLiteral("fr") << qint64(2) << "2 fichiers";
+        QTest::newRow("en 0 other") << QStringLiteral("en") << qint64(0) << "0 files";
+        QTest::newRow("en 1 one") << QStringLiteral("en") << qint64(1) << "1 file";
+        QTest::newRow("en 2 other") << QStringLiteral("en") << qint64(2) << "2 files";
+        QTest::newRow("en minus one is one") << QStringLiteral("en") << qint64(-1) << "-1 file";
+        // Japanese has the one form "other": its "_one" row is never read, whatever it says.
+        QTest::newRow("ja 1 other") << QStringLiteral("ja") << qint64(1) << "ファイル 1 件";
+        QTest::newRow("ja 2 other") << QStringLiteral("ja") << qint64(2) << "ファイル 2 件";
+    }
+    void countTextTakesTheFormOfTheLanguagesPluralCategory()
+    {
+        QFETCH(QString, language);
+        QFETCH(qint64, count);
+        QFETCH(QString, expected);
+        const QHash<LangEnum, ScopedLocalisations::Rows> forms {
+            { LangEnum::EN, { { "page", "files", "{} files" }, { "page", "files_one", "{} file" } } },
+            { LangEnum::UK,
+                { { "page", "files", "{} файла" }, { "page", "files_one", "{} файл" },
+                    { "page", "files_few", "{} файли" }, { "page", "files_many", "{} файлів" } } },
+            { LangEnum::FR, { { "page", "files", "{} fichiers" }, { "page", "files_one", "{} fichier" } } },
+            { LangEnum::JA,
+                { { "page", "files", "ファイル {} 件" }, { "page", "files_one", "ファイル一つ" } } },
+        };
+        const LangEnum selected = fromLanguageCode(language);
+        ScopedLocalisations tables(forms.value(LangEnum::EN), forms.value(selected), selected);
+        QCOMPARE(LocKey(QStringLiteral("page"), QStringLiteral("files")).countText(count), expected);
+    }
+
+    void aMissingFormFallsBackToTheTextOfItsOwnLanguage()
+    {
+        // Ukrainian without its "_few" row: 2 takes the key's own text, not a form of English.
+        ScopedLocalisations tables({ { "page", "files", "{} files" }, { "page", "files_one", "{} file" } },
+            { { "page", "files", "{} файла" }, { "page", "files_one", "{} файл" },
+                { "page", "files_many", "{} файлів" } },
+            LangEnum::UK);
+        const LocKey files(QStringLiteral("page"), QStringLiteral("files"));
+        QCOMPARE(files.countText(2), QStringLiteral("2 файла"));
+        QCOMPARE(files.countText(5), QStringLiteral("5 файлів"));
+        // A fraction is "other" in Ukrainian.
+        QCOMPARE(files.amountText(2.5, QStringLiteral("2.5")), QStringLiteral("2.5 файла"));
+
+        // A text the language lacks is shown in English and counted by English rules.
+        tables.setSelected({ { "page", "other", "x" } }, LangEnum::UK);
+        QCOMPARE(files.countText(1), QStringLiteral("1 file"));
+        QCOMPARE(files.countText(2), QStringLiteral("2 files"));
+        QCOMPARE(files.countText(21), QStringLiteral("21 files"));
     }
 
     void arraySplitsTrimsAndDropsEmptyParts_data()

@@ -22,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <utility>
@@ -235,6 +236,84 @@ QList<std::pair<QString, QString>> everyTitle()
     return titles;
 }
 
+// The placeholders of a text: how many "{}" it has and which "{name}" it names.
+std::pair<int, QSet<QString>> placeholdersOf(const QString& text)
+{
+    static const QRegularExpression named(QStringLiteral("\\{([A-Za-z_][A-Za-z0-9_]*)\\}"));
+    QSet<QString> names;
+    for (const QRegularExpressionMatch& match : named.globalMatch(text))
+        names.insert(match.captured(1));
+    return { int(text.count(QStringLiteral("{}"))), names };
+}
+
+// The rows of a payload by joined key; a malformed payload or a repeated key is a fault.
+QHash<QString, QString> rowsOf(const QByteArray& payload, const QString& name, QStringList& faults)
+{
+    QHash<QString, QString> rows;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(payload, &error);
+    if (error.error != QJsonParseError::NoError
+        || !document.object().value(QStringLiteral("items")).isArray()) {
+        faults.append(name + QStringLiteral(": not an export"));
+        return rows;
+    }
+    for (const QJsonValue& row : document.object().value(QStringLiteral("items")).toArray()) {
+        const QJsonArray cells = row.toArray();
+        if (cells.size() != 3 || !cells.at(0).isString() || !cells.at(1).isString()
+            || !cells.at(2).isString()) {
+            faults.append(name + QStringLiteral(": malformed row ")
+                + QString::fromUtf8(QJsonDocument(cells).toJson(QJsonDocument::Compact)));
+            continue;
+        }
+        const QString joined = cells.at(0).toString() + QStringLiteral("::") + cells.at(1).toString();
+        if (rows.contains(joined))
+            faults.append(name + QStringLiteral(": repeated key ") + joined);
+        rows.insert(joined, cells.at(2).toString());
+    }
+    return rows;
+}
+
+// What keeps a translation from standing in for the English export: a key English has that it
+// lacks, a key English does not have (other than a plural category of a counting text, one
+// that English has with "_one"), or a text whose placeholders differ from English's.
+QStringList translationFaults(
+    const QByteArray& englishPayload, const QByteArray& translatedPayload, const QString& name)
+{
+    QStringList faults;
+    const QHash<QString, QString> english = rowsOf(englishPayload, QStringLiteral("en"), faults);
+    const QHash<QString, QString> translated = rowsOf(translatedPayload, name, faults);
+    for (auto it = english.constBegin(); it != english.constEnd(); ++it) {
+        if (!translated.contains(it.key()))
+            faults.append(name + QStringLiteral(": no text for ") + it.key());
+    }
+    static const QRegularExpression category(QStringLiteral("^(.*)_(zero|two|few|many)$"));
+    for (auto it = translated.constBegin(); it != translated.constEnd(); ++it) {
+        QString counterpart = it.key();
+        if (!english.contains(counterpart)) {
+            const QRegularExpressionMatch form = category.match(it.key());
+            if (!form.hasMatch() || !english.contains(form.captured(1))
+                || !english.contains(form.captured(1) + QStringLiteral("_one"))) {
+                faults.append(name + QStringLiteral(": a key English does not have: ") + it.key());
+                continue;
+            }
+            counterpart = form.captured(1);
+        }
+        if (placeholdersOf(it.value()) != placeholdersOf(english.value(counterpart)))
+            faults.append(name + QStringLiteral(": placeholders of ") + it.key() + QStringLiteral(" differ: ")
+                + it.value());
+    }
+    return faults;
+}
+
+// A small English export and a made-up translation of it, rows given as (page, key, text).
+QByteArray exportOf(const QList<std::tuple<QString, QString, QString>>& rows)
+{
+    QJsonArray items;
+    for (const auto& [page, key, text] : rows)
+        items.append(QJsonArray { page, key, text });
+    return QJsonDocument(QJsonObject { { QStringLiteral("items"), items } }).toJson();
+}
+
 } // namespace
 
 class TestLocalisationExport : public QObject {
@@ -279,6 +358,85 @@ private Q_SLOTS:
                                       .toHex();
         QCOMPARE(english.value(QStringLiteral("hash")).toString(), QString::fromLatin1(digest));
         QVERIFY(english.value(QStringLiteral("url")).isString());
+    }
+
+    void translationCheckFindsWhatAFileLacksOrAdds_data()
+    {
+        using Rows = QList<std::tuple<QString, QString, QString>>;
+        QTest::addColumn<Rows>("rows");
+        QTest::addColumn<QString>("fault");
+        const Rows whole { { "global", "gems", "{} gemmes" }, { "global", "gems_one", "{} gemme" },
+            { "global", "gems_few", "{} gemmes" }, { "page", "hello", "Bonjour {name}" },
+            { "page", "ok", "OK" } };
+        QTest::newRow("whole, with a plural category of a counting text") << whole << "";
+        Rows lacking = whole;
+        lacking.removeLast();
+        QTest::newRow("a key missing") << lacking << "no text for page::ok";
+        Rows stray = whole;
+        stray.append({ "page", "ok_few", "OK" });
+        QTest::newRow("a category of a text that does not count")
+            << stray << "a key English does not have: page::ok_few";
+        Rows unknown = whole;
+        unknown.append({ "page", "extra", "x" });
+        QTest::newRow("a key English does not have") << unknown << "a key English does not have: page::extra";
+        Rows lost = whole;
+        lost[0] = { "global", "gems", "gemmes" };
+        QTest::newRow("a {} lost") << lost << "placeholders of global::gems differ";
+        Rows renamed = whole;
+        renamed[3] = { "page", "hello", "Bonjour {nom}" };
+        QTest::newRow("a named placeholder renamed") << renamed << "placeholders of page::hello differ";
+        Rows fewLost = whole;
+        fewLost[2] = { "global", "gems_few", "gemmes" };
+        QTest::newRow("a category form checked against its base")
+            << fewLost << "placeholders of global::gems_few";
+    }
+    void translationCheckFindsWhatAFileLacksOrAdds()
+    {
+        using Rows = QList<std::tuple<QString, QString, QString>>;
+        QFETCH(Rows, rows);
+        QFETCH(QString, fault);
+        const QByteArray english
+            = exportOf({ { "global", "gems", "{} gems" }, { "global", "gems_one", "{} gem" },
+                { "page", "hello", "Hello {name}" }, { "page", "ok", "OK" } });
+        const QStringList faults = translationFaults(english, exportOf(rows), QStringLiteral("xx"));
+        if (fault.isEmpty()) {
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        } else {
+            QCOMPARE(faults.size(), 1);
+            QVERIFY2(faults.first().contains(fault), qPrintable(faults.first()));
+        }
+    }
+
+    void everyShippedLanguageHasEveryEnglishKeyWithItsPlaceholders()
+    {
+        const QByteArray english = LocalisationPayload::bundledEnglishPayload();
+        for (const LangEnum language : LocalisationPayload::bundledLanguages()) {
+            if (language == LangEnum::EN)
+                continue;
+            const QStringList faults
+                = translationFaults(english, LocalisationPayload::bundledPayload(language), code(language));
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        }
+    }
+
+    void manifestAnnouncesEveryShippedExport()
+    {
+        const QJsonObject locales = QJsonDocument::fromJson(LocalisationPayload::bundledManifest())
+                                        .object()
+                                        .value(QStringLiteral("locales"))
+                                        .toObject();
+        const QList<LangEnum> shipped = LocalisationPayload::bundledLanguages();
+        // A language the manifest names without a file beside it would announce nothing.
+        QCOMPARE(locales.size(), shipped.size());
+        for (const LangEnum language : shipped) {
+            const QJsonObject entry = locales.value(code(language)).toObject();
+            const QByteArray digest = QCryptographicHash::hash(
+                LocalisationPayload::bundledPayload(language), QCryptographicHash::Sha256)
+                                          .toHex();
+            QCOMPARE(entry.value(QStringLiteral("hash")).toString(), QString::fromLatin1(digest));
+            QCOMPARE(entry.value(QStringLiteral("url")).toString(),
+                QStringLiteral("distribution/localisations/") + code(language) + QStringLiteral(".json"));
+        }
     }
 
     void everyLabelAndTitleHasAnEnglishText()

@@ -663,16 +663,13 @@ void AccountSettingsScreenMobileWeb::refresh()
     const Account& account = *account_;
     const QString settings = QStringLiteral("page_settings");
     // The help texts show what is stored, not what is being typed.
-    tokensHelp_->setText(
-        StringExtensions::inject(_loc(QStringLiteral("banking_tokens_into_gems_desc"), settings),
-            account.rateOptions().tokensIntoOneGem()));
-    gemsHelp_->setText(
-        StringExtensions::inject(_loc(QStringLiteral("banking_gems_into_money_desc"), settings),
-            account.rateOptions().gemsIntoOneMoney()));
-    if (stepsHelp_) {
-        stepsHelp_->setText(StringExtensions::inject(
-            _loc(QStringLiteral("steps_per_token_desc"), settings), account.stepsPerToken()));
-    }
+    tokensHelp_->setText(LocKey(settings, QStringLiteral("banking_tokens_into_gems_desc"))
+                             .countText(account.rateOptions().tokensIntoOneGem()));
+    gemsHelp_->setText(LocKey(settings, QStringLiteral("banking_gems_into_money_desc"))
+                           .countText(account.rateOptions().gemsIntoOneMoney()));
+    if (stepsHelp_)
+        stepsHelp_->setText(
+            LocKey(settings, QStringLiteral("steps_per_token_desc")).countText(account.stepsPerToken()));
     // A family without a code has no link to share: a dash, and nothing to copy.
     const QString link = referralLink(account.fields().referralCode.value_or(QString()));
     referral_->setText(link.isEmpty() ? QStringLiteral("—") : link);

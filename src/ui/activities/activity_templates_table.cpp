@@ -156,12 +156,12 @@ QCoro::Task<Outcome<void>> ActivityTemplatesTable::confirmAndDelete(const Activi
         co_return Outcome<void>::success();
     const DeleteResult result = co_await deleteTemplates(*services, selected);
     if (result.deleted > 0)
-        ToastSink::show(StringExtensions::inject(
-            ActivityColumns::header("page_activity", "templates_deleted_msg"), qint64(result.deleted)));
+        ToastSink::show(LocKey(QStringLiteral("page_activity"), QStringLiteral("templates_deleted_msg"))
+                            .countText(qint64(result.deleted)));
     if (result.failed > 0)
-        ToastSink::show(StringExtensions::inject(
-                            ActivityColumns::header("page_activity", "error_n_templates_not_deleted"),
-                            qint64(result.failed)),
+        ToastSink::show(
+            LocKey(QStringLiteral("page_activity"), QStringLiteral("error_n_templates_not_deleted"))
+                .countText(qint64(result.failed)),
             ToastType::ERROR);
     if (table && clear)
         clear();

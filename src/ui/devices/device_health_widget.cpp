@@ -646,7 +646,8 @@ QWidget* DeviceHealthWidget::settings(const Device& device)
                         .itemLabel =
                             [](const qint64& minutes) {
                                 return QString::number(minutes) + QLatin1Char(' ')
-                                    + healthText("minutes", "global");
+                                    + LocKey(QStringLiteral("global"), QStringLiteral("minutes"))
+                                          .pluralText(static_cast<double>(minutes));
                             },
                         .fillColor = KitPalette::withAlpha(KitPalette::staffAmber, 0.2),
                     },

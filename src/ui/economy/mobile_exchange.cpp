@@ -302,11 +302,14 @@ void MobileExchange::showSuccessToast(const Avatar& child, const QString& creato
         : child.name() + QLatin1Char(' ') + exchangeGlobalText(spending ? "spent" : "got").toLower();
     const QString currencySign = sign(state_->currency());
     QString figure;
-    if (action == TransactionAction::TOKENS_TO_GEMS)
-        figure = StringExtensions::inject(
-            LocKey(QStringLiteral("page_activity"), QStringLiteral("gems_number")).text(),
-            state_->result().text());
-    else if (action == TransactionAction::GEMS_TO_MONEY)
+    if (action == TransactionAction::TOKENS_TO_GEMS) {
+        // The gems as typed, named in the form of their number (a text that is no number is "other").
+        const QString gems = state_->result().text();
+        bool number = false;
+        const double amount = gems.toDouble(&number);
+        figure = LocKey(QStringLiteral("page_activity"), QStringLiteral("gems_number"))
+                     .amountText(number ? amount : qQNaN(), gems);
+    } else if (action == TransactionAction::GEMS_TO_MONEY)
         figure = currencySign + state_->result().text();
     else
         figure = currencySign + state_->given().text();

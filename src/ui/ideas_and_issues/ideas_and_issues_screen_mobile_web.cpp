@@ -255,9 +255,7 @@ QWidget* IdeasAndIssuesScreenMobileWeb::toolbar(QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     if (const std::optional<int> left = votesLeft()) {
-        auto* count = new PlainLabel(
-            StringExtensions::inject(_loc(QStringLiteral("votes_left"), boardPage), QString::number(*left)),
-            bar);
+        auto* count = new PlainLabel(LocKey(boardPage, QStringLiteral("votes_left")).countText(*left), bar);
         count->setObjectName(QStringLiteral("tid_votes_left"));
         count->setStyleSheet(
             QStringLiteral("QLabel{background:%1;border-radius:12px;padding:4px 10px;}")
@@ -317,8 +315,8 @@ QCoro::Task<void> IdeasAndIssuesScreenMobileWeb::openPreview(QString issueId)
 QCoro::Task<void> IdeasAndIssuesScreenMobileWeb::toggleVote(QString issueId)
 {
     const auto refuse = [] {
-        ToastSink::show(StringExtensions::inject(_loc(QStringLiteral("max_votes_reached")),
-                            QString::number(ReportIssueService::maxUnreleasedVotes)),
+        ToastSink::show(LocKey(QStringLiteral("global"), QStringLiteral("max_votes_reached"))
+                            .countText(ReportIssueService::maxUnreleasedVotes),
             ToastType::WARNING);
     };
     const int held = votes_ ? int(votes_->size()) : 0;

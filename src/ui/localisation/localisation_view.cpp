@@ -472,7 +472,8 @@ QCoro::Task<void> LocalisationView::onClickUpload()
             ToastType::ERROR);
         co_return;
     }
-    finish(StringExtensions::inject(_loc(QStringLiteral("import_done")), qint64(writes.size())),
+    finish(LocKey(QStringLiteral("page_super_admin"), QStringLiteral("import_done"))
+               .countText(qint64(writes.size())),
         ToastType::SUCCESS);
 }
 

@@ -571,7 +571,8 @@ QWidget* MobileModeWebTab::domainsButton(WebDomainsViewType type)
     summaryRow->setSpacing(6);
     QString line;
     if (domains.isEmpty())
-        line = StringExtensions::inject(webTabPageText("page_app_categories", "ios_domains_label"), 0);
+        line
+            = LocKey(QStringLiteral("page_app_categories"), QStringLiteral("ios_domains_label")).countText(0);
     else
         line = domains.mid(0, 2).join(QStringLiteral(", "));
     auto* summaryText = webTabLabel(

@@ -1,6 +1,7 @@
 #include "ui/onboarding/onboarding_activities_page.h"
 
 #include "foundation/int_extensions.h"
+#include "foundation/loc_key.h"
 #include "foundation/string_extensions.h"
 #include "model/activity.h"
 #include "model/friendly_token_gems.h"
@@ -194,7 +195,9 @@ QWidget* OnboardingActivitiesPage::explainer(const OnboardingChildEntity& child,
         auto* tokenLine = new QHBoxLayout;
         tokenLine->addWidget(glyph(tokenPicture));
         tokenLine->addWidget(
-            explainerText(StringExtensions::inject(text("token_play_time_explainer"), 5)), 1);
+            explainerText(LocKey(QStringLiteral("page_login"), QStringLiteral("token_play_time_explainer"))
+                              .countText(5)),
+            1);
         lines->addLayout(tokenLine);
         auto* gemLine = new QHBoxLayout;
         gemLine->addWidget(glyph(gemPicture));

@@ -102,9 +102,8 @@ void ActivitiesForApprovalWidget::rebuild()
         summary_ = new AttentionCard(AttentionCard::Params {
             .colour = pink,
             .icon = MaterialIconFont::icon(MaterialGlyph::accessTime, pink, waitingActivitiesIconSize),
-            .title = StringExtensions::inject(
-                waitingActivitiesText("activities_for_approval", "dashboard_card_title"),
-                qint64(waiting_.size())),
+            .title = LocKey(QStringLiteral("activities_for_approval"), QStringLiteral("dashboard_card_title"))
+                         .countText(qint64(waiting_.size())),
             .titleId = waitingActivitiesKeyId("activities_for_approval", "dashboard_card_title"),
             .action = waitingActivitiesText("activities_for_approval", "dashboard_card_subtitle_new"),
             .onTap = [] { NavigationService::instance().navigateToActivities(summaryArguments()); },

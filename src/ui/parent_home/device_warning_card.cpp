@@ -29,6 +29,12 @@ QString _loc(const char* key)
     return LocKey(QStringLiteral("page_devices"), QString::fromLatin1(key)).text();
 }
 
+// "{} devices are offline" in the form for `count`.
+QString devicesCount(const char* key, qint64 count)
+{
+    return LocKey(QStringLiteral("page_devices"), QString::fromLatin1(key)).countText(count);
+}
+
 QRgb warningColourOf(DeviceWarningCard::Kind kind)
 {
     switch (kind) {
@@ -151,16 +157,16 @@ QString DeviceWarningCard::titleText(
     switch (kind) {
     case Kind::unhealthy:
         if (count > 1)
-            return StringExtensions::inject(_loc("x_devices_arenot_configured_new"), count);
+            return devicesCount("x_devices_arenot_configured_new", count);
         if (thisDeviceId && listed.first().id() == *thisDeviceId)
             return _loc("x_this_device_isnot_configured");
         return StringExtensions::inject(_loc("x_device_isnot_configured_new"), listed.first().name());
     case Kind::offline:
-        return count > 1 ? StringExtensions::inject(_loc("x_devices_are_offline_new"), count)
+        return count > 1 ? devicesCount("x_devices_are_offline_new", count)
                          : StringExtensions::inject(_loc("x_device_is_offline_new"), listed.first().name());
     case Kind::timezone:
         return count > 1
-            ? StringExtensions::inject(_loc("x_devices_timezone_mismatch"), count)
+            ? devicesCount("x_devices_timezone_mismatch", count)
             : StringExtensions::inject(_loc("x_device_timezone_mismatch"), listed.first().name());
     }
     return {};

@@ -106,7 +106,8 @@ void GoalsForApprovalWidget::rebuild()
         summary_ = new AttentionCard(AttentionCard::Params {
             .colour = blue,
             .icon = MaterialIconFont::icon(MaterialGlyph::accessTime, blue, waitingGoalsIconSize),
-            .title = StringExtensions::inject(_loc("dashboard_card_title"), qint64(waiting_.size())),
+            .title = LocKey(QStringLiteral("goals_for_approval"), QStringLiteral("dashboard_card_title"))
+                         .countText(qint64(waiting_.size())),
             .titleId = QStringLiteral("goals_for_approval::dashboard_card_title"),
             .action = _loc("dashboard_card_subtitle"),
             .onTap = openUnlockedGoals,

@@ -558,8 +558,8 @@ QWidget* ReportIssuePreview::infoPart(QWidget* parent)
 QCoro::Task<void> ReportIssuePreview::toggleVote()
 {
     const auto refuse = [] {
-        ToastSink::show(StringExtensions::inject(_loc(QStringLiteral("max_votes_reached")),
-                            QString::number(ReportIssueService::maxUnreleasedVotes)),
+        ToastSink::show(LocKey(QStringLiteral("global"), QStringLiteral("max_votes_reached"))
+                            .countText(ReportIssueService::maxUnreleasedVotes),
             ToastType::WARNING);
     };
     if (!voted() && voteCount() >= ReportIssueService::maxUnreleasedVotes) {

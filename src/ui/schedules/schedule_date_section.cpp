@@ -228,10 +228,10 @@ void ScheduleDateSection::reset()
 
 QString ScheduleDateSection::repeatUnit(RecurrenceType type, qint64 interval)
 {
-    const bool one = interval == 1;
     if (type == RecurrenceType::DAILY)
-        return _loc(one ? "day" : "days", "data_time_extensions");
-    return _loc(one ? "week" : "weeks", "data_time_extensions");
+        return LocKey(QStringLiteral("data_time_extensions"), QStringLiteral("days"))
+            .pluralText(static_cast<double>(interval));
+    return _loc(interval == 1 ? "week" : "weeks", "data_time_extensions");
 }
 
 QString ScheduleDateSection::chipText(const QString& entry, bool dated)

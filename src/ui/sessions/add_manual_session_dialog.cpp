@@ -251,8 +251,9 @@ void AddManualSessionDialog::refreshWarning()
             return;
         const double tokens = session.fields().timeInTokens;
         const std::optional<QString> warning = tokens > 0
-            ? std::optional<QString>(StringExtensions::inject(
-                sessionsPage("deduct_tokens_warning"), QString::number(tokens, 'f', 2)))
+            ? std::optional<QString>(
+                LocKey(QStringLiteral("sessions_page"), QStringLiteral("deduct_tokens_warning"))
+                    .amountText(tokens, QString::number(tokens, 'f', 2)))
             : std::nullopt;
         if (warning == self->warning_)
             return;

@@ -86,7 +86,7 @@ void SurveyResults::render()
     const int total = int(votes_->size());
     const QList<int> counted = counts(*votes_, options.size());
     auto* totals = new PlainLabel(
-        StringExtensions::inject(_loc(QStringLiteral("total_votes")), QString::number(total)), this);
+        LocKey(QStringLiteral("surveys"), QStringLiteral("total_votes")).countText(total), this);
     totals->setObjectName(QStringLiteral("tid_survey_total"));
     totals->setAlignment(Qt::AlignRight);
     KitTextStyle::regular(12, KitPalette::color(KitPalette::mutedGrey)).applyTo(totals);

@@ -147,11 +147,13 @@ QCoro::Task<ActivityRowActions::ApprovalResult> ActivityRowActions::approveAll(
     }
     if (host) {
         if (result.approved > 0)
-            ToastSink::show(StringExtensions::inject(
-                text("activity_mobile_widget", "n_activity_approved"), qint64(result.approved)));
+            ToastSink::show(
+                LocKey(QStringLiteral("activity_mobile_widget"), QStringLiteral("n_activity_approved"))
+                    .countText(qint64(result.approved)));
         if (result.failed > 0)
-            ToastSink::show(StringExtensions::inject(text("child_details", "error_n_activities_not_approved"),
-                                qint64(result.failed)),
+            ToastSink::show(
+                LocKey(QStringLiteral("child_details"), QStringLiteral("error_n_activities_not_approved"))
+                    .countText(qint64(result.failed)),
                 ToastType::ERROR);
     }
     if (rating) {

@@ -242,14 +242,15 @@ QWidget* SuperAdminTopBar::buildAccountSection()
     if (fields.softDeletedAt) {
         row->addWidget(adminBarDivider(section));
         StatusBadge* deleted = addBadge(QStringLiteral("SOFT DELETED"), QColor(KitPalette::red));
-        deleted->setToolTip(StringExtensions::inject(adminKey("page_accounts", "soft_deleted_days").text(),
-            std::llabs(services_.time.daysAgo(adminDateOf(fields.softDeletedAt)))));
+        deleted->setToolTip(
+            adminKey("page_accounts", "soft_deleted_days")
+                .countText(std::llabs(services_.time.daysAgo(adminDateOf(fields.softDeletedAt)))));
     } else if (fields.suspendedAt) {
         row->addWidget(adminBarDivider(section));
         StatusBadge* suspended = addBadge(QStringLiteral("SUSPENDED"), adminDarkRed);
         const qint64 ago = services_.time.daysAgo(adminDateOf(fields.suspendedAt));
-        suspended->setToolTip(StringExtensions::inject(
-            adminKey("page_accounts", ago > 0 ? "will_pause_days" : "paused_days").text(), std::llabs(ago)));
+        suspended->setToolTip(adminKey("page_accounts", ago > 0 ? "will_pause_days" : "paused_days")
+                                  .countText(std::llabs(ago)));
         auto* restore = new QToolButton(section);
         restore->setIcon(MaterialIconFont::icon(adminRestoreGlyph, QColor(KitPalette::white), adminIconSize));
         restore->setAutoRaise(true);

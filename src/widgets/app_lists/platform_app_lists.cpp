@@ -36,6 +36,12 @@ QString appListsText(const char* key)
     return LocKey(QStringLiteral("page_app_categories"), QString::fromLatin1(key)).text();
 }
 
+// A count of apps, categories or websites in the form for `count`.
+QString appListsCount(const char* key, qint64 count)
+{
+    return LocKey(QStringLiteral("page_app_categories"), QString::fromLatin1(key)).countText(count);
+}
+
 QString appListsBoldStyle(const QColor& colour)
 {
     return QStringLiteral("font-size:12px;font-weight:700;color:%1;").arg(colour.name());
@@ -251,15 +257,13 @@ QWidget* PlatformAppLists::platformRow(int index)
 
 QWidget* PlatformAppLists::iosSummary(const QColor& colour) const
 {
-    QString text = StringExtensions::inject(appListsText("ios_apps_label"), category_.iOSAppsCount());
+    QString text = appListsCount("ios_apps_label", category_.iOSAppsCount());
     if (const int categories = category_.iOSAppCategoriesCount(); categories >= 1)
         text += QStringLiteral(", ")
-            + StringExtensions::inject(
-                LocKey(binding_.iosLabelsPage, QStringLiteral("ios_categories_label")).text(), categories);
+            + LocKey(binding_.iosLabelsPage, QStringLiteral("ios_categories_label")).countText(categories);
     if (const int domains = category_.iOSWebDomainsCount(); domains >= 1)
         text += QStringLiteral(", ")
-            + StringExtensions::inject(
-                LocKey(binding_.iosLabelsPage, QStringLiteral("ios_domains_label")).text(), domains);
+            + LocKey(binding_.iosLabelsPage, QStringLiteral("ios_domains_label")).countText(domains);
     auto* label = new PlainLabel(text);
     label->setObjectName(QStringLiteral("tid_ios_summary"));
     label->setStyleSheet(appListsBoldStyle(colour));
@@ -275,7 +279,7 @@ QWidget* PlatformAppLists::drawAppNames(
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     if (apps.isEmpty()) {
-        auto* none = new PlainLabel(StringExtensions::inject(appListsText("apps_button"), 0));
+        auto* none = new PlainLabel(appListsCount("apps_button", 0));
         none->setStyleSheet(appListsBoldStyle(colour));
         row->addWidget(none);
         row->addStretch(1);

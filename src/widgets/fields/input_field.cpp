@@ -524,10 +524,9 @@ void InputField::showLine()
     const std::optional<QString> shown = shownError();
     const bool limit = !shown && atLengthLimit();
     const QString text = shown ? *shown
-        : limit
-        ? StringExtensions::inject(LocKey(QStringLiteral("global"), QStringLiteral("max_text_length")).text(),
-            qint64(params_.maxLength))
-        : QString();
+        : limit                ? LocKey(QStringLiteral("global"), QStringLiteral("max_text_length"))
+                      .countText(qint64(params_.maxLength))
+                : QString();
     if (limit != showsLimit_) {
         showsLimit_ = limit;
         const QColor colour = limit ? KitPalette::label()

@@ -37,10 +37,11 @@ template <class T> std::optional<QString> tableRowLimitNotice(const AdvancedTabl
     if (state.isLoading() || !limit || state.data().size() != *limit)
         return std::nullopt;
     const qsizetype shown = state.rows() ? state.rows()->size() : 0;
+    // "Showing the first {} records" in the form for the number shown.
     const QString message = LocKey(QStringLiteral("table_widget"),
         shown == state.data().size() ? QStringLiteral("showing_first_n_limit")
                                      : QStringLiteral("showing_n_of_m_limit"))
-                                .text();
+                                .pluralText(static_cast<double>(shown));
     return StringExtensions::inject(
         StringExtensions::inject(message, qint64 { shown }), qint64 { state.data().size() });
 }

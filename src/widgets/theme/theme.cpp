@@ -113,6 +113,18 @@ QFont Theme::font(TextRole role) const
     return font;
 }
 
+void Theme::installFallbackFamilies()
+{
+    for (const QString& family : { regularFamily, boldFamily }) {
+        QStringList substitutes = QFont::substitutes(family);
+        for (const QString& fallback : fallbackFamilies) {
+            if (!substitutes.contains(fallback))
+                substitutes.append(fallback);
+        }
+        QFont::insertSubstitutions(family, substitutes);
+    }
+}
+
 QFont Theme::boldFont(double pixelSize)
 {
     QFont font(boldFamily);

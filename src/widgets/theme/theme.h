@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 namespace zentavo {
 
@@ -103,6 +104,14 @@ public:
     // packaged rounded face closest to it, with a light and a bold cut like the brand's.
     static inline const QString regularFamily = QStringLiteral("Quicksand Light");
     static inline const QString boldFamily = QStringLiteral("Quicksand");
+    // The faces that draw what the brand's face has no glyph for: Japanese (with the Chinese and
+    // Korean characters) and emoji (packages fonts-noto-cjk and fonts-noto-color-emoji).
+    static inline const QStringList fallbackFamilies { QStringLiteral("Noto Sans CJK JP"),
+        QStringLiteral("Noto Color Emoji") };
+    // Makes the fallback faces substitutes of both families, so every font of the kit and every
+    // style sheet that names a family falls back to them, in order, before the platform's own
+    // choice (which may be a face of another script's forms, or none). Once, at start-up.
+    static void installFallbackFamilies();
 
     Theme();
 

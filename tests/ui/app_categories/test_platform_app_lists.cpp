@@ -146,7 +146,8 @@ private Q_SLOTS:
         open(AppCategoriesRig::category(QStringLiteral("c1"), QStringLiteral("Games"), fields));
         auto* summary = find<QLabel>(QStringLiteral("tid_ios_summary"));
         QVERIFY(summary);
-        QCOMPARE(summary->text(), QStringLiteral("3 apps, 1 categories, 1 websites"));
+        // One category and one website are named in the singular.
+        QCOMPARE(summary->text(), QStringLiteral("3 apps, 1 category, 1 website"));
         const QStringList texts = pressAndReadInformation(QStringLiteral("row_ios"));
         QVERIFY2(
             texts.contains(QStringLiteral("Choose iOS apps on your iPhone")), qPrintable(texts.join('|')));

@@ -267,16 +267,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("type");
         QTest::addColumn<qint64>("interval");
         QTest::addColumn<QString>("unit");
-        QTest::newRow("1 day") << int(RecurrenceType::DAILY) << 1LL << "data_time_extensions::day";
-        QTest::newRow("2 days") << int(RecurrenceType::DAILY) << 2LL << "data_time_extensions::days";
-        QTest::newRow("1 week") << int(RecurrenceType::WEEKDAYS) << 1LL << "data_time_extensions::week";
-        QTest::newRow("99 weeks") << int(RecurrenceType::WEEKLY) << 99LL << "data_time_extensions::weeks";
+        QTest::newRow("1 day") << int(RecurrenceType::DAILY) << 1LL << "day";
+        QTest::newRow("2 days") << int(RecurrenceType::DAILY) << 2LL << "days";
+        QTest::newRow("1 week") << int(RecurrenceType::WEEKDAYS) << 1LL << "week";
+        QTest::newRow("99 weeks") << int(RecurrenceType::WEEKLY) << 99LL << "weeks";
     }
     void theRepeatUnitFollowsTheInterval()
     {
         QFETCH(int, type);
         QFETCH(qint64, interval);
         QFETCH(QString, unit);
+        // The English texts: a day's unit is the form of "days" for the count.
+        rig_->pinEnglish();
         open(SchedulesRig::activity(QStringLiteral("a1"),
             { calendarOf(static_cast<RecurrenceType>(type), { "Mon" }, std::nullopt, interval) }));
         auto* label = find<QLabel>(QStringLiteral("tid_repeat_unit"));

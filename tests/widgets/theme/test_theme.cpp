@@ -8,12 +8,15 @@
 #include "widgets/theme/theme.h"
 
 #include <QApplication>
+#include <QGlyphRun>
 #include <QLabel>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QRawFont>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -31,6 +34,8 @@ private slots:
     void brandColoursAreOpaque();
     void packagedFaceIsTheOneDrawn_data();
     void packagedFaceIsTheOneDrawn();
+    void japaneseAndEmojiAreDrawnInTheirOwnFaces_data();
+    void japaneseAndEmojiAreDrawnInTheirOwnFaces();
     void kitTextsAreDrawnInTheirOwnFaces_data();
     void kitTextsAreDrawnInTheirOwnFaces();
     void everyScrollBarOfTheApplicationIsThin_data();
@@ -87,6 +92,42 @@ void TestTheme::packagedFaceIsTheOneDrawn()
     const QFontInfo drawn(font);
     QCOMPARE(drawn.family(), font.family());
     QCOMPARE(drawn.styleName(), style);
+}
+
+void TestTheme::japaneseAndEmojiAreDrawnInTheirOwnFaces_data()
+{
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("face");
+    const QString japanese = QStringLiteral("こんにちは、日本語");
+    const QString emoji = QStringLiteral("\U0001F600\U0001F3C6");
+    QTest::newRow("Japanese, regular") << false << japanese << "Noto Sans CJK JP";
+    QTest::newRow("Japanese, bold") << true << japanese << "Noto Sans CJK JP";
+    QTest::newRow("emoji, regular") << false << emoji << "Noto Color Emoji";
+    QTest::newRow("emoji, bold") << true << emoji << "Noto Color Emoji";
+}
+
+void TestTheme::japaneseAndEmojiAreDrawnInTheirOwnFaces()
+{
+    // The brand's face has neither; each glyph comes from the fallback made for it, not from
+    // whatever the platform would pick (a Chinese face's forms, or boxes).
+    QFETCH(bool, bold);
+    QFETCH(QString, text);
+    QFETCH(QString, face);
+    Theme::installFallbackFamilies();
+    const QFont font = bold ? Theme::boldFont(16) : Theme::regularFont(16);
+    QTextLayout layout(QStringLiteral("Mia ") + text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList faces;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        faces.append(run.rawFont().familyName());
+    QVERIFY2(faces.contains(face), qPrintable(faces.join(QStringLiteral(", "))));
+    for (const QString& drawn : faces) {
+        QVERIFY2(drawn == face || drawn.startsWith(QStringLiteral("Quicksand")),
+            qPrintable(faces.join(QStringLiteral(", "))));
+    }
 }
 
 void TestTheme::brandColoursAreOpaque()

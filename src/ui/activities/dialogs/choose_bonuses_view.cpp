@@ -337,7 +337,7 @@ QWidget* ChooseBonusesView::buildChoice()
     stepper->addWidget(timesUp_);
     panelColumn->addLayout(stepper);
     // At the top of the range the plus greys and this line says why it stopped.
-    timesLimit_ = new PlainLabel(StringExtensions::inject(chooseText(choosePage, "times_at_most"), maxTimes));
+    timesLimit_ = new PlainLabel(LocKey(choosePage, QStringLiteral("times_at_most")).countText(maxTimes));
     timesLimit_->setObjectName(QStringLiteral("tid_times_at_most"));
     KitTextStyle::regular(13, KitPalette::color(KitPalette::white)).applyTo(timesLimit_);
     timesLimit_->setAlignment(Qt::AlignRight);

@@ -33,6 +33,12 @@ QString timeText(const char* key)
     return LocKey(timePage, QString::fromLatin1(key)).text();
 }
 
+// "{} minutes before" in the form for `count`.
+QString timeCount(const char* key, qint64 count)
+{
+    return LocKey(timePage, QString::fromLatin1(key)).countText(count);
+}
+
 // A line that selects its radio wherever it is tapped.
 class TapLine : public QWidget {
 public:
@@ -123,13 +129,12 @@ std::unique_ptr<ReminderDialog> ReminderDialog::makeNamed(const QVariantMap& arg
 
 QList<Reminder> ReminderDialog::offeredReminders()
 {
-    const QString minutes = timeText("min_before");
     return {
         Reminder(timeText("at_the_time"), 0),
-        Reminder(StringExtensions::inject(minutes, 15), 15),
-        Reminder(StringExtensions::inject(minutes, 30), 30),
-        Reminder(StringExtensions::inject(minutes, 60), 60),
-        Reminder(StringExtensions::inject(timeText("hours_before"), 3), 180),
+        Reminder(timeCount("min_before", 15), 15),
+        Reminder(timeCount("min_before", 30), 30),
+        Reminder(timeCount("min_before", 60), 60),
+        Reminder(timeCount("hours_before", 3), 180),
     };
 }
 
@@ -231,8 +236,8 @@ std::optional<Reminder> ReminderDialog::result() const
         return std::nullopt;
     }
     if (dimension_ == Dimension::HOURS)
-        return Reminder(StringExtensions::inject(timeText("hours_before"), custom_), custom_ * 60);
-    return Reminder(StringExtensions::inject(timeText("min_before"), custom_), custom_);
+        return Reminder(timeCount("hours_before", custom_), custom_ * 60);
+    return Reminder(timeCount("min_before", custom_), custom_);
 }
 
 bool ReminderDialog::validate()
