@@ -49,7 +49,7 @@ if [ -n "$symbolizer" ]; then
 else
   echo "no llvm-symbolizer: reports show bare addresses" >&2
 fi
-export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan-fuzz.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen TZ=UTC LC_ALL=C.UTF-8
 # The store and backend targets make a folder per run and sync their files: in memory where
