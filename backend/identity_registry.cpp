@@ -115,8 +115,9 @@ std::optional<Identity> IdentityRegistry::byEmail(const QString& email) const
         return std::nullopt;
     }
     refresh();
+    // Addresses are kept in lower case; one another program wrote otherwise is still its owner's.
     for (const Identity& identity : m_byUid) {
-        if (identity.email == wanted) {
+        if (identity.email.trimmed().toLower() == wanted) {
             return identity;
         }
     }

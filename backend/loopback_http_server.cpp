@@ -11,6 +11,10 @@ namespace {
 
 const char* const bufferProperty = "zentavo.buffer";
 const char* const busyProperty = "zentavo.busy";
+// Set once the server closes the connection: nothing more it sends is read.
+const char* const closingProperty = "zentavo.closing";
+// Set once the connection was refused: the answer still being made is not sent.
+const char* const refusedProperty = "zentavo.refused";
 
 QByteArray reasonPhrase(int status)
 {
@@ -175,6 +179,26 @@ void LoopbackHttpServer::accept()
 
 void LoopbackHttpServer::readFrom(QTcpSocket* socket)
 {
+    if (socket->property(closingProperty).toBool()) {
+        socket->readAll();
+        return;
+    }
+    if (socket->property(busyProperty).toBool()) {
+        // What comes behind the request being answered stays in the socket until it is answered.
+        const qint64 queued
+            = socket->property(bufferProperty).toByteArray().size() + socket->bytesAvailable();
+        if (queued > m_maxQueuedBytes) {
+            socket->setProperty(closingProperty, true);
+            socket->setProperty(refusedProperty, true);
+            socket->setProperty(bufferProperty, QByteArray());
+            socket->readAll();
+            socket->write(serialize(HttpReply { 413, { { "Content-Type", "text/plain; charset=utf-8" } },
+                                        "Too much was sent before the answer to the request before it" },
+                false, false));
+            socket->disconnectFromHost();
+        }
+        return;
+    }
     QByteArray buffer = socket->property(bufferProperty).toByteArray() + socket->readAll();
     // One request at a time per connection: pipelined ones wait in the buffer.
     while (!socket->property(busyProperty).toBool()) {
@@ -183,6 +207,7 @@ void LoopbackHttpServer::readFrom(QTcpSocket* socket)
             break;
         }
         if (read.state == HttpRequestReader::State::Refused) {
+            socket->setProperty(closingProperty, true);
             socket->write(serialize(HttpReply { read.refusal, {}, {} }, false, false));
             socket->disconnectFromHost();
             buffer.clear();
@@ -191,6 +216,7 @@ void LoopbackHttpServer::readFrom(QTcpSocket* socket)
         if (const int refused = refusal(read.request, port(), m_trustedOrigins); refused != 0) {
             const QByteArray why = refused == 403 ? "Requests from other sites are not served"
                                                   : "This server does not serve that host";
+            socket->setProperty(closingProperty, true);
             socket->write(
                 serialize(HttpReply { refused, { { "Content-Type", "text/plain; charset=utf-8" } }, why },
                     false, false));
@@ -204,10 +230,14 @@ void LoopbackHttpServer::readFrom(QTcpSocket* socket)
         ++m_requestCount;
         socket->setProperty(busyProperty, true);
         socket->setProperty(bufferProperty, buffer);
-        answer(socket, std::move(request), keepAlive);
         if (!keepAlive) {
+            // The answer closes the connection: what comes behind this request is not read.
+            socket->setProperty(closingProperty, true);
+            socket->setProperty(bufferProperty, QByteArray());
+            answer(socket, std::move(request), keepAlive);
             return;
         }
+        answer(socket, std::move(request), keepAlive);
         buffer = socket->property(bufferProperty).toByteArray();
     }
     socket->setProperty(bufferProperty, buffer);
@@ -224,7 +254,7 @@ QCoro::Task<void> LoopbackHttpServer::answer(QTcpSocket* socket, HttpRequest req
     } catch (const std::exception& e) {
         reply = HttpReply { 500, { { "Content-Type", "text/plain; charset=utf-8" } }, QByteArray(e.what()) };
     }
-    if (!guard || !self) {
+    if (!guard || !self || guard->property(refusedProperty).toBool()) {
         co_return;
     }
     guard->write(serialize(reply, keepAlive, headOnly));

@@ -25,9 +25,15 @@ namespace zentavo {
 // own origin or a trusted one (the web application's, when it lives elsewhere), or it is
 // refused with 403: a page open in a browser on this machine cannot drive the backend.
 // Requests without an Origin (programs, an address typed or opened in a browser) pass.
+//
+// A connection sends one request at a time: what it sends while its request is being answered
+// waits in the socket, up to maxQueuedBytes (one more request of the largest size); past that
+// it is answered 413 and closed, and the answer being made is dropped.
 class LoopbackHttpServer : public QObject {
     Q_OBJECT
 public:
+    static constexpr qint64 maxQueuedBytes = 64LL * 1024 * 1024 + 64 * 1024;
+
     using Handler = std::function<QCoro::Task<HttpReply>(HttpRequest)>;
 
     explicit LoopbackHttpServer(Handler handler, QObject* parent = nullptr);
@@ -48,6 +54,9 @@ public:
     static int refusal(const HttpRequest& request, quint16 port, const QList<QUrl>& origins);
     // Requests received so far (also those still being answered).
     int requestCount() const { return m_requestCount; }
+    // The bytes a connection may send behind a request being answered (maxQueuedBytes);
+    // smaller in tests.
+    void setMaxQueuedBytes(qint64 bytes) { m_maxQueuedBytes = bytes; }
 
 private:
     void accept();
@@ -58,6 +67,7 @@ private:
     QTcpServer m_server;
     QList<QUrl> m_trustedOrigins;
     int m_requestCount = 0;
+    qint64 m_maxQueuedBytes = maxQueuedBytes;
 };
 
 } // namespace zentavo

@@ -92,6 +92,14 @@ int main(int argc, char** argv)
         QStringLiteral("account"));
     parser.addOptions({ dataOption, portOption, staffOption, storeOption, automationOption, samplesOption });
     parser.process(app);
+    // A port outside 1-65535 (or no number) would silently serve on another one.
+    bool portNumber = true;
+    const uint givenPort = parser.isSet(portOption) ? parser.value(portOption).toUInt(&portNumber) : 0;
+    if (parser.isSet(portOption) && (!portNumber || givenPort < 1 || givenPort > 65535)) {
+        std::fprintf(stderr, "--port takes a port from 1 to 65535, not \"%s\".\n",
+            qPrintable(parser.value(portOption)));
+        return 1;
+    }
 
     DocumentMap settings;
     try {
@@ -179,8 +187,7 @@ int main(int argc, char** argv)
         backend->worker()->start();
     }
 
-    const int port
-        = parser.isSet(portOption) ? parser.value(portOption).toInt() : endpoints.functionsBase.port(8780);
+    const int port = parser.isSet(portOption) ? int(givenPort) : endpoints.functionsBase.port(8780);
     LoopbackHttpServer server([&backend](HttpRequest request) {
         request.url = backend->webLinks().onConfiguredPort(request.url);
         return backend->serve(std::move(request));

@@ -564,7 +564,7 @@ function(zentavo_add_fuzz_targets)
         if(ZENTAVO_SANITIZE)
           list(APPEND env
             "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
-            "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0"
+            "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/scripts/lsan-fuzz.supp:print_suppressions=0"
             "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
         endif()
         set_tests_properties(fuzz_${name} PROPERTIES LABELS fuzz TIMEOUT 120 ENVIRONMENT "${env}")

@@ -6,6 +6,9 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <cmath>
+#include <limits>
+
 namespace zentavo {
 
 std::optional<GuardState> GuardState::load(const QString& path)
@@ -23,7 +26,9 @@ std::optional<GuardState> GuardState::load(const QString& path)
     for (const QJsonValue& value : accounts) {
         const QJsonObject account = value.toObject();
         const QJsonValue uid = account.value(QStringLiteral("uid"));
-        if (!uid.isDouble() || uid.toDouble() < 0)
+        // A whole number in the range of account ids (what save writes); anything else is no account.
+        if (!uid.isDouble() || uid.toDouble() < 0 || uid.toDouble() > double(std::numeric_limits<uint>::max())
+            || uid.toDouble() != std::floor(uid.toDouble()))
             return std::nullopt;
         std::optional<CompiledWebRules> rules;
         if (account.value(QStringLiteral("rules")).isObject()) {

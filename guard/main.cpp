@@ -101,6 +101,15 @@ int main(int argc, char** argv)
     parser.addOptions({ settingsOption, stateOption, runtimeOption, busOption, basePortOption,
         noAuthorityOption, enrollOption, unenrollOption, policyRootOption, watchWaitOption });
     parser.process(application);
+    // A port outside 1-65535 (or no number) would silently become another one.
+    bool basePortNumber = true;
+    const uint basePort
+        = parser.isSet(basePortOption) ? parser.value(basePortOption).toUInt(&basePortNumber) : 0;
+    if (parser.isSet(basePortOption) && (!basePortNumber || basePort < 1 || basePort > 65535)) {
+        qCritical(
+            "--base-port takes a port from 1 to 65535, not \"%s\"", qPrintable(parser.value(basePortOption)));
+        return 1;
+    }
 
     const QString stateFile = QDir(parser.value(stateOption)).filePath(QStringLiteral("state.json"));
     if (parser.isSet(enrollOption) || parser.isSet(unenrollOption)) {
@@ -141,11 +150,16 @@ int main(int argc, char** argv)
     if (const passwd* program
         = ::getpwnam(qPrintable(settings.value(QStringLiteral("programUser")).toString())))
         enforcementSettings.programAccounts.append(program->pw_uid);
-    if (parser.isSet(basePortOption))
-        enforcementSettings.basePort = static_cast<quint16>(parser.value(basePortOption).toUInt());
-    else if (settings.contains(QStringLiteral("basePort")))
-        enforcementSettings.basePort
-            = static_cast<quint16>(settings.value(QStringLiteral("basePort")).toInt());
+    if (parser.isSet(basePortOption)) {
+        enforcementSettings.basePort = static_cast<quint16>(basePort);
+    } else if (settings.contains(QStringLiteral("basePort"))) {
+        const int port = settings.value(QStringLiteral("basePort")).toInt();
+        if (port < 1 || port > 65535) {
+            qCritical("The settings' \"basePort\" must be a port from 1 to 65535");
+            return 1;
+        }
+        enforcementSettings.basePort = static_cast<quint16>(port);
+    }
 
     const QString stateFolder = parser.value(stateOption);
     QDir().mkpath(stateFolder);

@@ -9,7 +9,8 @@
 # are read, never written. A crash, leak or slow input (over a second) is saved there as
 # crash-*, leak-* or timeout-*, minimised to *.min; put the minimised input in
 # fuzz/<layer>/crashes/<target>/ (ctest replays it) and in the reader's own test, and mend it.
-# ZENTAVO_FUZZ_JOBS sets the build's parallel jobs (all cores by default); ZENTAVO_FUZZ_TIMEOUT
+# A target whose fuzz/<layer>/<name>.asan exists runs with those AddressSanitizer options added
+# (one line, "name=value:name=value"). ZENTAVO_FUZZ_JOBS sets the build's parallel jobs (all cores by default); ZENTAVO_FUZZ_TIMEOUT
 # the seconds an input may take (1; more on a machine so busy that a run waits for a core, and
 # then time a slow input again alone).
 set -euo pipefail
@@ -39,8 +40,16 @@ configure build-fuzz Debug -DZENTAVO_SANITIZE=ON -DZENTAVO_FUZZ=ON -DZENTAVO_TES
 cmake --build "$root/build-fuzz" -j"${ZENTAVO_FUZZ_JOBS:-$jobs}" \
   --target $(printf 'fuzz_%s ' "${names[@]}")
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
-export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+asan_options="detect_leaks=1:abort_on_error=0"
+# Reports name functions and lines only with a symbolizer; the compiler's own, else any.
+symbolizer="$(command -v llvm-symbolizer-16 || command -v llvm-symbolizer || true)"
+if [ -n "$symbolizer" ]; then
+  asan_options+=":external_symbolizer_path=$symbolizer"
+  export ASAN_SYMBOLIZER_PATH="$symbolizer"
+else
+  echo "no llvm-symbolizer: reports show bare addresses" >&2
+fi
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan-fuzz.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen TZ=UTC LC_ALL=C.UTF-8
 # The store and backend targets make a folder per run and sync their files: in memory where
@@ -66,6 +75,10 @@ for name in "${names[@]}"; do
   fi
   echo "== $name ($layer): $seconds s, corpus $corpus"
   fuzzer="$root/build-fuzz/fuzz/fuzz_$name"
+  export ASAN_OPTIONS="$asan_options"
+  if [ -f "$root/fuzz/$layer/$name.asan" ]; then
+    ASAN_OPTIONS+=":$(tr -d '[:space:]' <"$root/fuzz/$layer/$name.asan")"
+  fi
   code=0
   "$fuzzer" "${options[@]}" "$corpus" "${seeds[@]}" >"$corpus/last-run.log" 2>&1 || code=$?
   # The first and last progress lines (executions, coverage) and any report.

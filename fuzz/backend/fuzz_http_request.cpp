@@ -3,14 +3,17 @@
 // (functions and their argument readers, the sign-in endpoint, storage addresses), as the
 // server hands them over, without a socket.
 //
-// Each run has a backend of its own in a fresh folder, with a store and one signed-up user;
-// "@token@" in a header stands for that user's ID token, so that the inputs also reach the
-// handlers behind the sign-in check.
+// Each run has a backend of its own in a fresh folder, with a store, one signed-up user and
+// the test-automation reset switched on (so that "resetAutomation" is reached past its
+// switch); "@token@" in a header or body stands for that user's ID token, so that the inputs
+// also reach the handlers behind the sign-in check. The seeds and dictionary name every
+// function of the dispatcher and every operation of the sign-in endpoint.
 //
 // What must hold: the reader takes a whole request, waits for more or refuses with 400, 413
 // or 501, never two of these; a request it reads has the body its length names, every
-// Content-Length it carries names that length, and it takes no more bytes than were sent; every request gets
-// a reply with a real status, and a reply that says it is JSON is JSON.
+// Content-Length it carries names that length, and it takes no more bytes than were sent; every
+// request gets a reply with a real status that is no internal error (500: a handler that did
+// not expect what it was given), and a reply that says it is JSON is JSON.
 
 #include "fuzz/fuzz_target.h"
 
@@ -51,7 +54,7 @@ std::unique_ptr<Backend> makeBackend()
     auto opened = LocalBackend::open({ made->folder.filePath(QStringLiteral("backend")),
         QUrl(QStringLiteral("http://127.0.0.1:8780/functions")),
         QUrl(QStringLiteral("http://127.0.0.1:8780/web")), QUrl(QStringLiteral("http://127.0.0.1:8780/auth")),
-        QUrl(QStringLiteral("http://127.0.0.1:8780/storage")), buckets, false });
+        QUrl(QStringLiteral("http://127.0.0.1:8780/storage")), buckets, true });
     ZENTAVO_FUZZ_CHECK(opened.ok());
     made->backend = opened.takeValue();
     made->backend->attachStore(DocumentDatabase::create(store.takeValue(), Principal::admin()));
@@ -65,6 +68,8 @@ std::unique_ptr<Backend> makeBackend()
 void checkReply(const HttpReply& reply)
 {
     ZENTAVO_FUZZ_CHECK(reply.status >= 100 && reply.status <= 599);
+    // An internal error is a handler that did not expect what it was given.
+    ZENTAVO_FUZZ_CHECK(reply.status != 500);
     if (reply.header("Content-Type").startsWith("application/json")) {
         try {
             (void)JsonCodec::parse(reply.body);
@@ -117,6 +122,7 @@ ZENTAVO_FUZZ_TARGET(http_request)
         HttpRequest request = std::move(read.request);
         for (auto& header : request.headers)
             header.second.replace("@token@", backend->token);
+        request.body.replace("@token@", backend->token);
         const bool handled = backend->backend->handles(request.url);
         const HttpReply reply = fuzz::finish(backend->backend->serve(std::move(request)));
         checkReply(reply);

@@ -1,6 +1,11 @@
 // Stored markdown (release notes, learning cards, surveys: texts from outside the program)
 // through the inline renderer and the tag stripper: no raw HTML comes through as markup, no
 // link leads to a script, and stripping leaves no tag.
+//
+// scripts/fuzz.sh runs it with ASan's malloc_context_size=2 (markdown.asan): the parser, a
+// library built without the sanitizers, recurses deeply, and ASan keeps every distinct
+// allocation stack it records for the whole run; at the default depth that store alone grew
+// past a gigabyte in ten minutes and a longer run ended as out of memory.
 
 #include "fuzz/fuzz_target.h"
 

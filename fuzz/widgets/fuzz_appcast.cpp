@@ -4,7 +4,9 @@
 // appcast (a feed whose first enclosure has the url); the rest is the manifest as fetched.
 //
 // What must hold: the manifest gives an https address with a host or nothing; and the
-// address it gives, written into a manifest of the same kind, reads as itself.
+// address it gives, written into a manifest of the same kind, reads as the same address
+// opened: the same fully encoded text (QUrl's own comparison tells a raw "#" inside a
+// fragment from "%23", which both open the same).
 
 #include "fuzz/fuzz_target.h"
 
@@ -69,6 +71,6 @@ ZENTAVO_FUZZ_TARGET(appcast)
         ? JsonCodec::serialize(DocumentMap { { QStringLiteral("url"), text } })
         : feedWith(text);
     const std::optional<QUrl> again = fuzz::finish(install.downloadAddress(platform));
-    ZENTAVO_FUZZ_CHECK(again && *again == *address);
+    ZENTAVO_FUZZ_CHECK(again && again->toString(QUrl::FullyEncoded) == text);
     return 0;
 }

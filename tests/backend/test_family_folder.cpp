@@ -152,6 +152,22 @@ private Q_SLOTS:
         QCOMPARE(IdentityRegistry(folder("shared-identities.json")).all().size(), 10);
     }
 
+    // An address another program wrote in capitals or with spaces still finds its identity, so
+    // its owner signs in and nobody takes the address again (found by fuzzing the file).
+    void anAddressWrittenOtherwiseStillFindsItsIdentity()
+    {
+        QFile file(folder("written-otherwise.json"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"([{"uid":"u1","email":"PARENT@example.com","providers":["password"]},)"
+                   R"({"uid":"u2","email":" other@example.com "}])");
+        file.close();
+        IdentityRegistry identities(file.fileName());
+        QCOMPARE(identities.byEmail("parent@example.com").value_or(Identity {}).uid, QStringLiteral("u1"));
+        QCOMPARE(identities.byEmail("Parent@Example.com").value_or(Identity {}).uid, QStringLiteral("u1"));
+        QCOMPARE(identities.byEmail("other@example.com").value_or(Identity {}).uid, QStringLiteral("u2"));
+        QVERIFY(!finish(identities.create("parent@example.com", "", "password")).ok());
+    }
+
     // The serving program says so in the family folder; when it ends the other takes over.
     void theOtherProgramTakesOverWhenTheServingOneEnds()
     {

@@ -272,6 +272,34 @@ private Q_SLOTS:
         QVERIFY(enforcement_.applied.last().contains(self));
     }
 
+    // A kept state whose account id is no account id is unreadable (the guard then starts with
+    // none); found by fuzzing, an id past the range was converted with undefined behaviour.
+    void keptStateWithAnAccountIdOutOfRangeIsUnreadable_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("an account") << QByteArray(R"({"accounts":[{"uid":1001}]})") << true;
+        QTest::newRow("the largest id") << QByteArray(R"({"accounts":[{"uid":4294967295}]})") << true;
+        QTest::newRow("past the range") << QByteArray(R"({"accounts":[{"uid":4294967296.5}]})") << false;
+        QTest::newRow("far past it") << QByteArray(R"({"accounts":[{"uid":1e300}]})") << false;
+        QTest::newRow("negative") << QByteArray(R"({"accounts":[{"uid":-1}]})") << false;
+        QTest::newRow("a fraction") << QByteArray(R"({"accounts":[{"uid":1001.5}]})") << false;
+    }
+    void keptStateWithAnAccountIdOutOfRangeIsUnreadable()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, readable);
+        const QString path = folder_.filePath(QStringLiteral("kept.json"));
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        kept.write(file);
+        kept.close();
+        const std::optional<GuardState> state = GuardState::load(path);
+        QCOMPARE(state.has_value(), readable);
+        if (state)
+            QCOMPARE(state->accounts.size(), 1);
+    }
+
     void rulesThatCouldNotBeAppliedAreAnErrorAndTriedAgain()
     {
         startService();

@@ -29,15 +29,25 @@ bool pageHasAttribute(xmlNode* node, const char* name)
     return xmlHasProp(node, reinterpret_cast<const xmlChar*>(name)) != nullptr;
 }
 
-// Depth first, so the first hit is the first in document order.
-xmlNode* pageFind(xmlNode* node, const QString& platform)
+// Depth first, so the first hit is the first in document order; a loop rather than
+// recursion, since a page may nest its elements as deep as it likes.
+xmlNode* pageFind(xmlDoc* doc, const QString& platform)
 {
-    for (xmlNode* current = node; current; current = current->next) {
+    xmlNode* const top = reinterpret_cast<xmlNode*>(doc);
+    xmlNode* current = doc->children;
+    while (current) {
         if (current->type == XML_ELEMENT_NODE && pageHasAttribute(current, "platform")
             && pageAttribute(current, "platform") == platform)
             return current;
-        if (xmlNode* inner = pageFind(current->children, platform))
-            return inner;
+        if (current->type == XML_ELEMENT_NODE && current->children) {
+            current = current->children;
+            continue;
+        }
+        while (current && current != top && !current->next)
+            current = current->parent;
+        if (!current || current == top)
+            return nullptr;
+        current = current->next;
     }
     return nullptr;
 }
@@ -47,7 +57,9 @@ xmlNode* pageFind(xmlNode* node, const QString& platform)
 std::optional<QHash<QString, QString>> VersionsPage::elementByPlatform(
     const QByteArray& html, const QString& platform)
 {
-    const int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET;
+    // Without XML_PARSE_HUGE the parser stops at elements nested 256 deep, and what follows is lost.
+    const int options
+        = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | XML_PARSE_HUGE;
     std::unique_ptr<xmlDoc, pageDocumentDeleter> doc(
         htmlReadMemory(html.constData(), int(html.size()), nullptr, "UTF-8", options));
     if (!doc) {
@@ -55,7 +67,7 @@ std::optional<QHash<QString, QString>> VersionsPage::elementByPlatform(
             return std::nullopt;
         throw std::runtime_error("the page is not HTML");
     }
-    xmlNode* element = pageFind(xmlDocGetRootElement(doc.get()), platform);
+    xmlNode* element = pageFind(doc.get(), platform);
     if (!element)
         return std::nullopt;
     QHash<QString, QString> attributes;

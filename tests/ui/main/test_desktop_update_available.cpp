@@ -8,6 +8,7 @@
 #include "ui/main/desktop_update_available.h"
 #include "ui/main/desktop_version_status.h"
 #include "ui/main/update_notice_services.h"
+#include "ui/main/versions_page.h"
 #include "widgets/buttons/progress_button.h"
 #include "widgets/overlay/dismissible_toast.h"
 
@@ -174,6 +175,28 @@ private Q_SLOTS:
         QCOMPARE(notice->status()->version(), std::optional<QString>(version));
         QVERIFY(notice->card());
         QCOMPARE(rig_->hub.http.lastRequest().url, kVersions);
+    }
+
+    // A page may nest its elements deeper than the HTML parser's default limit (256), and the
+    // element is found below any depth.
+    void findsTheElementNestedAtAnyDepth_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::newRow("shallow") << 3;
+        QTest::newRow("past the parser's default limit") << 300;
+        QTest::newRow("very deep") << 100'000;
+    }
+    void findsTheElementNestedAtAnyDepth()
+    {
+        QFETCH(int, depth);
+        const QByteArray html = "<html><body>" + QByteArray("<div>").repeated(depth)
+            + R"(<a platform="Windows" version="2.0.0" href="https://dl.test/deep">x</a>)"
+            + QByteArray("</div>").repeated(depth)
+            + "<p platform=\"Windows\" version=\"0.1\"></p></body></html>";
+        const auto element = VersionsPage::elementByPlatform(html, QStringLiteral("Windows"));
+        QVERIFY(element);
+        QCOMPARE(element->value(QStringLiteral("version")), QStringLiteral("2.0.0"));
+        QVERIFY(!VersionsPage::elementByPlatform(html, QStringLiteral("Linux")));
     }
 
     void failedChecksShowTheLabel_data()
