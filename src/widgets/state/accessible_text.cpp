@@ -14,7 +14,7 @@ namespace zentavo::AccessibleText {
 namespace {
 
 // The icon font's glyphs lie in the private use area; a text of nothing else is an icon.
-bool isGlyphOnly(const QString& text)
+bool accessibleIsGlyphOnly(const QString& text)
 {
     for (const QChar c : text) {
         if (c.isSpace())
@@ -25,7 +25,7 @@ bool isGlyphOnly(const QString& text)
     return true;
 }
 
-QString labelText(const QLabel* label)
+QString accessibleLabelText(const QLabel* label)
 {
     if (const auto* elided = qobject_cast<const ElidedLabel*>(label))
         return elided->fullText();
@@ -35,7 +35,7 @@ QString labelText(const QLabel* label)
     return rich ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
 }
 
-void collect(const QWidget* widget, const QWidget* root, QStringList& texts)
+void collectAccessibleTexts(const QWidget* widget, const QWidget* root, QStringList& texts)
 {
     if (widget != root && !widget->isVisibleTo(root))
         return;
@@ -45,18 +45,18 @@ void collect(const QWidget* widget, const QWidget* root, QStringList& texts)
     }
     QString own;
     if (const auto* label = qobject_cast<const QLabel*>(widget))
-        own = labelText(label);
+        own = accessibleLabelText(label);
     else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
         own = button->text();
     else if (const auto* markdown = qobject_cast<const MarkdownOneLine*>(widget))
         own = markdown->shownText();
     own = own.simplified();
-    if (!own.isEmpty() && !isGlyphOnly(own))
+    if (!own.isEmpty() && !accessibleIsGlyphOnly(own))
         texts.append(own);
     for (const QObject* child : widget->children()) {
         if (const auto* childWidget = qobject_cast<const QWidget*>(child);
             childWidget && !childWidget->isWindow())
-            collect(childWidget, root, texts);
+            collectAccessibleTexts(childWidget, root, texts);
     }
 }
 
@@ -67,7 +67,7 @@ QString shownText(const QWidget* root)
     if (!root)
         return {};
     QStringList texts;
-    collect(root, root, texts);
+    collectAccessibleTexts(root, root, texts);
     return texts.join(QStringLiteral(", "));
 }
 
