@@ -9,7 +9,7 @@ namespace zentavo::testing::AccessibilityWalk {
 
 namespace {
 
-void walk(QAccessibleInterface* node, QList<Control>& controls, int depth)
+void walkAccessible(QAccessibleInterface* node, QList<Control>& controls, int depth)
 {
     if (!node || !node->isValid() || depth > 64)
         return;
@@ -27,7 +27,7 @@ void walk(QAccessibleInterface* node, QList<Control>& controls, int depth)
         });
     }
     for (int i = 0; i < node->childCount(); ++i)
-        walk(node->child(i), controls, depth + 1);
+        walkAccessible(node->child(i), controls, depth + 1);
 }
 
 } // namespace
@@ -35,7 +35,7 @@ void walk(QAccessibleInterface* node, QList<Control>& controls, int depth)
 QList<Control> focusableControls(QWidget* root)
 {
     QList<Control> controls;
-    walk(QAccessible::queryAccessibleInterface(root), controls, 0);
+    walkAccessible(QAccessible::queryAccessibleInterface(root), controls, 0);
     return controls;
 }
 
