@@ -3,6 +3,7 @@
 #include "model/device_usage_type.h"
 #include "support/app/program_rig.h"
 #include "support/app/program_roads.h"
+#include "support/widgets/accessibility_walk.h"
 #include "widgets/navigation/desktop_router.h"
 
 #include <QLabel>
@@ -32,6 +33,26 @@ bool parentIsAskedToProveIt(ProgramRig& rig)
 {
     return rig.waitFor(
         [&rig] { return rig.find(sendCode) || rig.find(QStringLiteral("tid_pin_btn_1")); }, 10'000);
+}
+
+// Every shown control of the window has a name and a control's role, and Tab reaches each.
+bool everyControlIsNamedAndReachedByTab(QWidget* window)
+{
+    namespace walk = testing::AccessibilityWalk;
+    const QStringList faults = walk::unnamedOrRoleless(window);
+    if (!faults.isEmpty()) {
+        qWarning("%s", qPrintable(faults.join(QStringLiteral("; "))));
+        return false;
+    }
+    const QList<QWidget*> chain = walk::tabChain(window);
+    QStringList missed;
+    for (const walk::Control& control : walk::focusableControls(window)) {
+        if (!chain.contains(control.widget))
+            missed.append(control.describe + QStringLiteral(" (") + control.name + QLatin1Char(')'));
+    }
+    if (!missed.isEmpty())
+        qWarning("Tab never reached: %s", qPrintable(missed.join(QStringLiteral("; "))));
+    return missed.isEmpty();
 }
 
 } // namespace
@@ -94,6 +115,64 @@ private Q_SLOTS:
         QVERIFY(clickOrTell(rig, QStringLiteral("tid_user_") + ProgramRoads::parentAvatarId(rig)));
         QVERIFY(rig.waitForControl(QStringLiteral("tid_pin_btn_1")));
         QCOMPARE(rig.route(), DesktopRouter::selectUserRoute);
+    }
+
+    // A parent without a mouse at a PC the children use: Tab reaches the cards of "Who is using
+    // this computer?" (behind "other" where the PC lists it so), Enter on the parent's card opens the
+    // parent's proof, the mailed code and the new PIN are typed (digits, Enter), and the
+    // parent's home opens. The lock screen's and the pad's controls have names a screen reader
+    // reads.
+    void theLockScreenWorksWithTheKeyboardAlone()
+    {
+        namespace walk = testing::AccessibilityWalk;
+        ProgramRig rig;
+        QVERIFY(rig.start());
+        QVERIFY(ProgramRoads::signUpByEmail(rig));
+        QVERIFY(ProgramRoads::finishWizardWithOneChild(rig));
+        QVERIFY(ProgramRoads::setUpThisPc(rig, DeviceUsageType::ONLY_CHILD));
+        const QString childRow = QStringLiteral("tid_user_") + ProgramRoads::childAvatarId(rig);
+        QVERIFY(rig.waitForControl(childRow));
+        QWidget* window = rig.find(childRow)->window();
+        const QStringList faults = walk::unnamedOrRoleless(window);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+
+        const QString parentRow = QStringLiteral("tid_user_") + ProgramRoads::parentAvatarId(rig);
+        if (!rig.find(parentRow)) {
+            QVERIFY(ProgramRoads::tabTo(rig, QStringLiteral("tid_user_other")));
+            QVERIFY(rig.press(Qt::Key_Return));
+        }
+        QVERIFY(ProgramRoads::tabTo(rig, parentRow));
+        QVERIFY(rig.press(Qt::Key_Return));
+        QVERIFY(ProgramRoads::tabTo(rig, sendCode));
+        QVERIFY(rig.press(Qt::Key_Space));
+        QString code;
+        QVERIFY(rig.waitFor([&] { return !(code = ProgramRoads::mailedPinCode(rig)).isEmpty(); }));
+        QVERIFY(ProgramRoads::tabTo(rig, QStringLiteral("mobile_pin_verify::enter_verification_code")));
+        QVERIFY(rig.keyIn(code));
+        QVERIFY(ProgramRoads::tabTo(rig, QStringLiteral("mobile_pin_verify::verify_code")));
+        QVERIFY(rig.press(Qt::Key_Space));
+        QVERIFY(rig.waitForControl(QStringLiteral("tid_pin_btn_1")));
+        const QStringList padFaults = walk::unnamedOrRoleless(window);
+        QVERIFY2(padFaults.isEmpty(), qPrintable(padFaults.join(QStringLiteral("; "))));
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(rig.keyIn(ProgramRoads::parentPin));
+            QVERIFY(rig.press(Qt::Key_Return));
+            rig.wait(300);
+        }
+        QVERIFY(rig.waitFor([&rig] { return rig.route() == DesktopRouter::mainRoute; }));
+    }
+
+    // The child's dashboard with the keyboard alone: every control is named and Tab reaches
+    // each of them.
+    void theChildsDashboardWorksWithTheKeyboardAlone()
+    {
+        ProgramRig rig;
+        QVERIFY(rig.start());
+        QVERIFY(ProgramRoads::newFamilyToChildDashboard(rig));
+        QVERIFY(rig.waitForControl(QStringLiteral("global::change_user")));
+        rig.wait(500);
+        QVERIFY(
+            everyControlIsNamedAndReachedByTab(rig.find(QStringLiteral("global::change_user"))->window()));
     }
 
     // The parent deletes the family's only mode from the console, through both warnings and

@@ -295,7 +295,7 @@ QWidget* ChildGoalsScreenMobileWeb::childTopBar()
     row->setSpacing(12);
     auto* picture = new AvatarImageWidgetNew({ .avatar = child_, .size = goalsPictureSize });
     picture->setFixedSize(goalsPictureSize, goalsPictureSize);
-    row->addWidget(new InkWellT(
+    auto* settingsWell = new InkWellT(
         picture,
         [this] {
             [](QPointer<ChildGoalsScreenMobileWeb> self) -> QCoro::Task<void> {
@@ -304,7 +304,10 @@ QWidget* ChildGoalsScreenMobileWeb::childTopBar()
                 co_await std::move(settings);
             }(this);
         },
-        QStringLiteral("tid_avatar_settings")));
+        QStringLiteral("tid_avatar_settings"));
+    // The picture names nothing to a screen reader: say what it opens.
+    settingsWell->setAccessibleName(goalsText("global", "settings"));
+    row->addWidget(settingsWell);
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
     childName_ = new PlainLabel(child_->name());

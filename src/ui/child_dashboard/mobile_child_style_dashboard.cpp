@@ -447,8 +447,11 @@ QWidget* MobileChildStyleDashboard::topBar()
     drawing.render(&painter, QRectF(QPointF(0, 0), QSizeF(logoSize)));
     painter.end();
     logo->setPixmap(picture);
-    row->addWidget(new InkWellT(
-        logo, [this] { updState([this] { view_ = View::home; }); }, QStringLiteral("desktop_kid_logo")));
+    auto* home = new InkWellT(
+        logo, [this] { updState([this] { view_ = View::home; }); }, QStringLiteral("desktop_kid_logo"));
+    // The logo is a picture: a screen reader says where it leads.
+    home->setAccessibleName(text(QStringLiteral("global"), "home"));
+    row->addWidget(home);
     auto* switchHolder = new QWidget;
     switches_ = new QHBoxLayout(switchHolder);
     switches_->setContentsMargins(0, 0, 0, 0);
@@ -588,7 +591,7 @@ QWidget* MobileChildStyleDashboard::childPanel()
     overlay->setFixedSize(64 + lockOverhang, 64 + lockOverhang);
     overlay->setCorner(
         new ScreenLockIcon(services_.tracking ? &services_.tracking->locked() : nullptr), lockOverhang);
-    row->addWidget(new InkWellT(
+    auto* settingsWell = new InkWellT(
         overlay,
         [this] {
             [](QPointer<MobileChildStyleDashboard> self) -> QCoro::Task<void> {
@@ -597,7 +600,10 @@ QWidget* MobileChildStyleDashboard::childPanel()
                 co_await std::move(settings);
             }(this);
         },
-        QStringLiteral("tid_avatar_settings")));
+        QStringLiteral("tid_avatar_settings"));
+    // The picture names nothing to a screen reader: say what it opens.
+    settingsWell->setAccessibleName(text(QStringLiteral("global"), "settings"));
+    row->addWidget(settingsWell);
 
     auto* names = new QVBoxLayout;
     childName_ = new PlainLabel;

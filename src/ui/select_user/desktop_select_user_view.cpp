@@ -526,6 +526,7 @@ QWidget* DesktopSelectUserView::buildMain()
         .constraints = ZtIconButton::Constraints { QSize(topGap, topGap), QSize(topGap, topGap) },
         .style = ButtonStyle { .fill = KitPalette::color(KitPalette::white, backFillOpacity),
             .foreground = QColor::fromRgba(KitPalette::white) },
+        .accessibleName = text("global", "back"),
     });
     top->addWidget(back_);
     backGap_ = new QWidget;

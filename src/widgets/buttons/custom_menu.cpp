@@ -1,5 +1,8 @@
 #include "widgets/buttons/custom_menu.h"
 
+#include "widgets/buttons/custom_menu_accessible.h"
+#include "widgets/state/focus_ring.h"
+
 #include "foundation/log_service.h"
 #include "widgets/layout/measure_size.h"
 #include "widgets/overlay/overlay_host.h"
@@ -7,6 +10,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -40,7 +44,10 @@ CustomMenu::CustomMenu(TriggerBuilder triggerBuilder, MenuBuilder menuBuilder, Q
     , triggerBuilder_(std::move(triggerBuilder))
     , menuBuilder_(std::move(menuBuilder))
 {
-    setFocusPolicy(Qt::ClickFocus);
+    // A click focuses it (its loss of focus closes the menu) and so does Tab.
+    setFocusPolicy(Qt::StrongFocus);
+    CustomMenuAccessible::install();
+    FocusRing::attach(this, cardPadding);
     setCursor(Qt::PointingHandCursor);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -53,6 +60,8 @@ CustomMenu::~CustomMenu()
 {
     // Nothing is rebuilt any more: the trigger's builder may belong to a view being destroyed.
     disposed_ = true;
+    // The focus leaves this widget while QWidget's part is destroyed: no call back into it then.
+    QObject::disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     hideOverlay();
 }
 
@@ -123,6 +132,19 @@ void CustomMenu::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         toggleOverlay();
+}
+
+void CustomMenu::keyPressEvent(QKeyEvent* event)
+{
+    const bool opens
+        = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+    if (!opens || open_ || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (!event->isAutoRepeat())
+        showOverlay();
 }
 
 void CustomMenu::createOverlayEntry()

@@ -21,7 +21,8 @@ class MeasureSize;
 // entry, and the popup inside takes its unapplied choice back from selectedValue(). A tap
 // outside the card closes the menu and keeps that choice; hideOverlay (cancel, apply, loss of
 // focus, disposal) discards it. A trigger builder may hand back the trigger it built before,
-// which then stays.
+// which then stays. Tab reaches the trigger (with the kit's focus ring) and Enter, Return or
+// Space open the menu; assistive tools see a menu button named by what the trigger shows.
 class CustomMenu : public QWidget {
     Q_OBJECT
 public:
@@ -55,6 +56,7 @@ Q_SIGNALS:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -1,7 +1,10 @@
 #include "widgets/buttons/ink_well_t.h"
 
+#include "widgets/buttons/ink_well_accessible.h"
+#include "widgets/state/focus_ring.h"
 #include "widgets/state/testable_wrapper.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -15,10 +18,12 @@ InkWellT::InkWellT(
     : QWidget(parent)
     , child_(child)
 {
+    InkWellAccessible::install();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (child_)
         layout->addWidget(child_);
+    FocusRing::attach(this);
     setOnTap(std::move(onTap));
     TestableWrapper::wrapTestable(this, id);
 }
@@ -27,12 +32,16 @@ void InkWellT::setOnTap(std::function<void()> onTap)
 {
     onTap_ = std::move(onTap);
     setCursor(onTap_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    // Tab reaches it, a click does not take the focus from a field the person is typing in.
+    setFocusPolicy(onTap_ ? Qt::TabFocus : Qt::NoFocus);
     update();
 }
 
 void InkWellT::setBorderRadius(double radius)
 {
     borderRadius_ = radius;
+    if (FocusRing* ring = FocusRing::of(this))
+        ring->setRadius(radius);
     update();
 }
 
@@ -52,13 +61,33 @@ void InkWellT::mouseReleaseEvent(QMouseEvent* event)
 {
     const bool tap = pressed_ && rect().contains(event->position().toPoint());
     pressed_ = false;
-    if (!tap || !onTap_)
+    if (tap)
+        activate();
+}
+
+void InkWellT::activate()
+{
+    if (!onTap_)
         return;
     QPointer<InkWellT> self(this);
     onTap_();
     // The action may have closed what holds the area.
     if (self)
         Q_EMIT tapped();
+}
+
+void InkWellT::keyPressEvent(QKeyEvent* event)
+{
+    const bool activates
+        = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (!activates || modifiers != Qt::NoModifier || !onTap_) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (!event->isAutoRepeat())
+        activate();
 }
 
 void InkWellT::enterEvent(QEnterEvent* event)

@@ -12,6 +12,11 @@ namespace zentavo {
 // its corner radius, while the pointer is over it. Click sounds and haptics do not exist on a
 // Linux desktop, so `enableFeedback` changes nothing; it is kept for its callers. Each tap is
 // also signalled, for whoever watches the area without owning its action.
+//
+// A tappable area is reached with Tab, shows the kit's focus ring while the keyboard is on it,
+// and Enter, Return or Space tap it, so every card, tile and chip built on it works without a
+// mouse. Assistive tools see it as a button named by its accessible name or else by the texts
+// it shows (an icon-only area needs `setAccessibleName` from its caller).
 class InkWellT : public QWidget {
     Q_OBJECT
 
@@ -22,6 +27,8 @@ public:
     QWidget* child() const { return child_; }
     void setOnTap(std::function<void()> onTap);
     bool isTappable() const { return static_cast<bool>(onTap_); }
+    // A tap from the keyboard or an assistive tool: the action and `tapped`, as a click makes.
+    void activate();
 
     double borderRadius() const { return borderRadius_; }
     void setBorderRadius(double radius);
@@ -39,6 +46,7 @@ Q_SIGNALS:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -1,6 +1,7 @@
 #include "widgets/buttons/zt_icon_button.h"
 
 #include "widgets/overlay/tool_tip_bubble.h"
+#include "widgets/state/focus_ring.h"
 #include "widgets/state/testable_wrapper.h"
 #include "widgets/theme/theme.h"
 
@@ -22,6 +23,13 @@ ZtIconButton::ZtIconButton(Params params, QWidget* parent)
     if (params_.tooltip && !params_.tooltip->isEmpty() && !showsTooltipOnTap())
         setToolTip(*params_.tooltip);
     setEnabled(params_.onPressed || showsTooltipOnTap());
+    // An icon says nothing to a screen reader; its name comes from the caller or the tooltip.
+    if (params_.accessibleName && !params_.accessibleName->isEmpty())
+        setAccessibleName(*params_.accessibleName);
+    else if (params_.tooltip && !params_.tooltip->isEmpty())
+        setAccessibleName(*params_.tooltip);
+    setFocusPolicy(Qt::TabFocus);
+    FocusRing::attach(this, cornerRadius());
     if (params_.constraints) {
         setMinimumSize(params_.constraints->minimum);
         setMaximumSize(params_.constraints->maximum);

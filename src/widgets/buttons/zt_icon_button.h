@@ -16,7 +16,7 @@ namespace zentavo {
 // Three looks: `standard` (the icon alone, a round highlight under the pointer), `filled` (on
 // a disc of the theme's primary colour) and `outlined` (in a thin round outline). `style`
 // replaces the look's fill, border, corners and padding where it sets them; `color` tints the
-// icon.
+// icon. Tab reaches it and the kit's focus ring shows while the keyboard is on it.
 class ZtIconButton : public QToolButton {
     Q_OBJECT
 
@@ -48,6 +48,8 @@ public:
         std::optional<QMargins> padding {};
         std::optional<Constraints> constraints {};
         std::optional<ButtonStyle> style {};
+        // What assistive tools read for the icon; the tooltip when not given.
+        std::optional<QString> accessibleName {};
     };
 
     explicit ZtIconButton(Params params, QWidget* parent = nullptr);

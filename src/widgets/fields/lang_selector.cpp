@@ -124,6 +124,9 @@ LangSelector::LangSelector(Params params, QWidget* parent)
         this);
     menu_->setAttribute(Qt::WA_TransparentForMouseEvents);
     menu_->setGeometry(0, 0, 0, 0);
+    // An anchor of no size is no stop for Tab.
+    for (QWidget* anchor : menu_->findChildren<CustomMenu*>())
+        anchor->setFocusPolicy(Qt::NoFocus);
     // The stream calls at once with its current language.
     listener_ = LanguageState::selectedLangStreamController().listen(
         this, [this](const std::optional<LangEnum>& language) { setLocale(language); });

@@ -1,7 +1,11 @@
 #include "widgets/fields/switch_field.h"
 
+#include "widgets/fields/switch_field_accessible.h"
+#include "widgets/state/focus_ring.h"
 #include "widgets/state/guarded_task.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -32,6 +36,9 @@ SwitchField::SwitchField(Params params, QWidget* parent)
     setObjectName(QStringLiteral("switch_field"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(reactsToClicks() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    SwitchFieldAccessible::install();
+    setFocusPolicy(reactsToClicks() ? Qt::TabFocus : Qt::NoFocus);
+    FocusRing::attach(this, switchBoxHeight);
 }
 
 QSize SwitchField::sizeHint() const
@@ -75,6 +82,12 @@ void SwitchField::flip()
 {
     value_ = !value_;
     moveThumb();
+    if (QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
     if (params_.onChanged)
         params_.onChanged(value_);
     Q_EMIT toggled(value_);
@@ -89,6 +102,19 @@ void SwitchField::moveThumb()
 void SwitchField::mousePressEvent(QMouseEvent* event)
 {
     event->setAccepted(event->button() == Qt::LeftButton && reactsToClicks());
+}
+
+void SwitchField::keyPressEvent(QKeyEvent* event)
+{
+    const bool works
+        = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!works || !reactsToClicks() || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (!event->isAutoRepeat())
+        toggle();
 }
 
 void SwitchField::mouseReleaseEvent(QMouseEvent* event)

@@ -15,7 +15,9 @@ namespace zentavo {
 // The kit's on/off switch (an iOS-style track and thumb). It keeps its own value so that it
 // answers a click at once and reports the new value. With `confirmChange` a click only asks:
 // the value flips, and is reported, when the answer is yes. Read-only, it ignores clicks
-// unless it has `confirmChange`, which still asks and may change it.
+// unless it has `confirmChange`, which still asks and may change it. A switch that reacts is
+// reached by Tab (with the kit's focus ring) and worked by Space, Enter and Return; assistive
+// tools see a check box named by `setAccessibleName` (its row's title) or the texts beside it.
 class SwitchField : public QWidget {
     Q_OBJECT
 
@@ -53,6 +55,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void flip();

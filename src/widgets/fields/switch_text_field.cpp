@@ -66,6 +66,9 @@ SwitchTextField::SwitchTextField(Params params, QWidget* parent)
             .padding = params_.padding,
         },
         this);
+    switch_->setAccessibleName(params_.title);
+    if (!params_.description.isEmpty())
+        switch_->setAccessibleDescription(params_.description);
     row->addWidget(switch_, 0, Qt::AlignVCenter);
 }
 

@@ -26,7 +26,7 @@ namespace zentavo {
 
 namespace {
 // A press that moves less than this is a tap.
-constexpr double tapSlop = 4;
+constexpr double mapTapSlop = 4;
 // Fling: the speed (pixels a millisecond) below which it stops, and its decay a frame.
 constexpr double flingStopSpeed = 0.02;
 constexpr double flingDecay = 0.9;
@@ -556,7 +556,7 @@ void DesktopGoogleMapView::mouseMoveEvent(QMouseEvent* event)
     if (!pressedAt_)
         return;
     const QPointF point = event->position();
-    if (!dragging_ && QLineF(*pressedAt_, point).length() < tapSlop)
+    if (!dragging_ && QLineF(*pressedAt_, point).length() < mapTapSlop)
         return;
     if (!dragging_) {
         dragging_ = true;

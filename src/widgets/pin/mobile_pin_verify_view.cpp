@@ -25,6 +25,7 @@
 #include "widgets/pin/forgot_pin_view.h"
 #include "widgets/pin/pin_boxes.h"
 #include "widgets/pin/pin_keypad.h"
+#include "widgets/pin/pin_pad_accessible.h"
 #include "widgets/pin/pin_services.h"
 #include "widgets/pin/pin_wrong_attempt_record.h"
 #include "widgets/text/plain_label.h"
@@ -80,6 +81,7 @@ MobilePinVerifyView::MobilePinVerifyView(Params params, const PinServices* servi
 {
     setObjectName(params_.key.value_or(QStringLiteral("MobilePinVerifyView")));
     setFocusPolicy(Qt::StrongFocus);
+    PinPadAccessible::install();
     stack_ = new QStackedWidget;
     stack_->addWidget(buildPad());
     auto* layout = new QVBoxLayout(this);
@@ -171,9 +173,10 @@ QWidget* MobilePinVerifyView::buildPad()
     column->addWidget(forgotLink_, 0, Qt::AlignHCenter);
     column->addWidget(bypassLink_, 0, Qt::AlignHCenter);
     // The keyboard stays with the pad whatever is clicked: a focused button that turns
-    // disabled (Next, once the digits are cleared) would hand it on to the next control.
-    forgotLink_->setFocusPolicy(Qt::NoFocus);
-    bypassLink_->setFocusPolicy(Qt::NoFocus);
+    // disabled (Next, once the digits are cleared) would hand it on to the next control. Tab
+    // still reaches them, for a person without a mouse.
+    forgotLink_->setFocusPolicy(Qt::TabFocus);
+    bypassLink_->setFocusPolicy(Qt::TabFocus);
 
     if (popup) {
         auto* buttons = new QHBoxLayout;
@@ -184,14 +187,14 @@ QWidget* MobilePinVerifyView::buildPad()
             .styles = ButtonStyles::SECONDARY(),
             .text = pinViewGlobalText("cancel"),
         });
-        cancel->setFocusPolicy(Qt::NoFocus);
+        cancel->setFocusPolicy(Qt::TabFocus);
         buttons->addWidget(cancel);
         next_ = new ProgressButton(ProgressButton::Params {
             .id = QStringLiteral("global::tid_next"),
             .onPressed = [this] { ok(); },
             .text = pinViewGlobalText("tid_next"),
         });
-        next_->setFocusPolicy(Qt::NoFocus);
+        next_->setFocusPolicy(Qt::TabFocus);
         buttons->addWidget(next_);
         column->addLayout(buttons);
     }

@@ -1,7 +1,9 @@
 #include "widgets/pin/pin_key.h"
 
+#include "widgets/state/focus_ring.h"
 #include "widgets/theme/theme.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace zentavo {
@@ -21,7 +23,8 @@ PinKey::PinKey(const QString& label, const QString& letters, QWidget* parent)
     setText(label);
     setFixedSize(diameter, diameter);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
+    FocusRing::attach(this, diameter / 2.0);
 }
 
 PinKey::PinKey(const QIcon& icon, QWidget* parent)
@@ -30,7 +33,18 @@ PinKey::PinKey(const QIcon& icon, QWidget* parent)
     setIcon(icon);
     setFixedSize(diameter, diameter);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
+    FocusRing::attach(this, diameter / 2.0);
+}
+
+void PinKey::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+        event->accept();
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void PinKey::enterEvent(QEnterEvent* event)

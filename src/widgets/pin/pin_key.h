@@ -5,7 +5,9 @@
 
 namespace zentavo {
 
-// One round key of the PIN keypad: a digit with its letters under it, an icon or a word.
+// One round key of the PIN keypad: a digit with its letters under it, an icon or a word. Tab
+// reaches it (the kit's focus ring shows), Space, Enter and Return press it; digits typed on it
+// go on to the pad around it. An icon key is named by its caller (`setAccessibleName`).
 class PinKey : public QAbstractButton {
     Q_OBJECT
 
@@ -24,6 +26,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QString letters_;

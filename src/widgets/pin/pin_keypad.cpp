@@ -45,6 +45,7 @@ PinKeypad::PinKeypad(bool withOkKey, QWidget* parent)
     auto* backspace
         = new PinKey(KitIcons::icon(KitIcons::Kind::Backspace, baseTheme().colorScheme().onSurface, 26));
     TestableWrapper::wrapTestable(backspace, QStringLiteral("tid_pin_btn_backspace"));
+    backspace->setAccessibleName(LocKey(QStringLiteral("global"), QStringLiteral("delete")).text());
     connect(backspace, &QAbstractButton::clicked, this, &PinKeypad::backspacePressed);
     grid->addWidget(backspace, 3, 0, Qt::AlignCenter);
     keys_.append(backspace);

@@ -375,6 +375,11 @@ bool ProgramRig::press(Qt::Key key)
     return true;
 }
 
+QWidget* ProgramRig::focused() const
+{
+    return keyboardFocus();
+}
+
 ServiceRegistry& ProgramRig::services() const
 {
     return startup_->root()->services();

@@ -98,6 +98,8 @@ public:
     bool keyIn(const QString& text);
     // One key (Enter, Escape…) to whatever holds the focus.
     bool press(Qt::Key key);
+    // The widget that holds the keyboard's focus, or nullptr.
+    QWidget* focused() const;
 
     // The program's services (the root's registry); only while running.
     ServiceRegistry& services() const;

@@ -229,6 +229,31 @@ bool ProgramRoads::blockChildFromHomeCard(ProgramRig& rig, const QString& name)
         && rig.waitFor([&rig] { return !rig.find(QStringLiteral("BlockUserDialog")); });
 }
 
+bool ProgramRoads::tabTo(ProgramRig& rig, const QString& testId)
+{
+    if (!rig.waitForControl(testId))
+        return false;
+    // The id may name the control or a part of it: the focus is on it or inside it.
+    const auto reached = [&rig, &testId] {
+        for (QWidget* w = rig.focused(); w; w = w->parentWidget())
+            if (w->objectName() == testId)
+                return true;
+        return false;
+    };
+    QStringList passed;
+    for (int press = 0; press < 200 && !reached(); ++press) {
+        if (!rig.press(Qt::Key_Tab))
+            break;
+        if (QWidget* now = rig.focused())
+            passed.append(now->objectName());
+    }
+    if (reached())
+        return true;
+    qWarning("Tab never reached %s; it went through: %s", qPrintable(testId),
+        qPrintable(passed.mid(0, 40).join(QLatin1Char(' '))));
+    return false;
+}
+
 QString ProgramRoads::mailedCode(ProgramRig& rig, const QString& address)
 {
     static const QRegularExpression code(QStringLiteral(R"(\b(\d{4,8})\b)"));

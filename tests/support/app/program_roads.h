@@ -56,6 +56,9 @@ public:
     // In the staff console: the side bar's entry of the route ("/quizzes_super", "/testing"…),
     // until the frame shows that page's body.
     static bool openConsolePage(ProgramRig& rig, const QString& route);
+    // Tab pressed, as a person without a mouse does, until the control of that test id (or
+    // something inside it) holds the focus; false (with a warning) when Tab never reaches it.
+    static bool tabTo(ProgramRig& rig, const QString& testId);
     // The code in the newest mail to the address, or "".
     static QString mailedCode(ProgramRig& rig, const QString& address = email);
     // The letters of the PIN verification code in the newest mail to the address, or "".

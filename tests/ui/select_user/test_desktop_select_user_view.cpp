@@ -24,6 +24,7 @@
 #include "support/cloud/fake_http_client.h"
 #include "support/foundation/scoped_localisations.h"
 #include "support/ui/screen_rig.h"
+#include "support/widgets/accessibility_walk.h"
 #include "support/widgets/navigation_fixture.h"
 #include "ui/select_user/desktop_select_user_view.h"
 #include "ui/select_user/select_user_services.h"
@@ -36,6 +37,7 @@
 #include "widgets/overlay/dismissible_toast.h"
 #include "widgets/pin/forgot_pin_view.h"
 #include "widgets/pin/mobile_pin_verify_view.h"
+#include "widgets/pin/pin_key.h"
 #include "widgets/theme/kit_palette.h"
 
 #include <QImage>
@@ -398,6 +400,71 @@ private Q_SLOTS:
         QCOMPARE(shown->pinPad()->typedCount(), PinFamily::kidPin.size());
         QTest::keyClick(window, Qt::Key_Enter);
         QVERIFY(reaches(DesktopSelectUserView::PageState::SELECT_MODE));
+    }
+
+    // Who is using this computer, with the keyboard alone and a screen reader's eyes: every
+    // member card, the log-out link and the back button are named controls that Tab reaches;
+    // Enter on a member card opens its PIN pad, which takes typed digits at once, and whose
+    // keys (backspace named, not a bare icon) are reached by Tab as well.
+    void theLockScreenAndItsPadWorkFromTheKeyboard()
+    {
+        namespace walk = testing::AccessibilityWalk;
+        DesktopSelectUserView* shown = open();
+        QVERIFY(shown);
+        QWidget* window = rig_->pins.window->window();
+        const QStringList listFaults = walk::unnamedOrRoleless(window);
+        QVERIFY2(listFaults.isEmpty(), qPrintable(listFaults.join(QStringLiteral("; "))));
+        QWidget* kidRow = rig_->pins.window->find(QStringLiteral("tid_user_") + PinFamily::kid);
+        QVERIFY(kidRow);
+        const auto named = [&](QWidget* widget) {
+            for (const walk::Control& control : walk::focusableControls(window))
+                if (control.widget == widget)
+                    return control.name;
+            return QString();
+        };
+        QVERIFY2(named(kidRow).startsWith(PinFamily::kidAvatar().name()), qPrintable(named(kidRow)));
+        QCOMPARE(QAccessible::queryAccessibleInterface(kidRow)->role(), QAccessible::Button);
+
+        const QList<QWidget*> chain = walk::tabChain(window);
+        for (const Avatar& avatar : shown->listedAvatars()) {
+            QWidget* row = rig_->pins.window->find(QStringLiteral("tid_user_") + avatar.id());
+            QVERIFY2(row && chain.contains(row), qPrintable(avatar.id()));
+        }
+        QVERIFY(chain.contains(rig_->pins.window->find(QStringLiteral("global::log_out"))));
+
+        while (window->focusWidget() != kidRow && chain.contains(kidRow))
+            QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(kidRow, Qt::Key_Return);
+        QVERIFY(reaches(DesktopSelectUserView::PageState::PIN_VALIDATION));
+        QVERIFY(showsPad(shown, QStringLiteral("pin_validation")));
+        testing::WidgetTestWindow::settle();
+        QVERIFY(walk::within(window->focusWidget(), shown->pinPad()));
+        const QStringList padFaults = walk::unnamedOrRoleless(window);
+        QVERIFY2(padFaults.isEmpty(), qPrintable(padFaults.join(QStringLiteral("; "))));
+        QCOMPARE(named(shown->backButton()), text("global", "back"));
+        auto* backspace = rig_->pins.window->find(QStringLiteral("tid_pin_btn_backspace"));
+        QVERIFY(backspace);
+        QCOMPARE(named(backspace), text("global", "delete"));
+
+        const QList<QWidget*> padChain = walk::tabChain(window);
+        QVERIFY(padChain.contains(shown->backButton()));
+        QVERIFY(padChain.contains(backspace));
+        for (int digit = 0; digit <= 9; ++digit) {
+            QWidget* key = rig_->pins.window->find(QStringLiteral("tid_pin_btn_") + QString::number(digit));
+            QVERIFY2(key && padChain.contains(key), qPrintable(QString::number(digit)));
+        }
+        // A key in focus presses with Space and Enter; digits typed on it still reach the pad.
+        QWidget* one = rig_->pins.window->find(QStringLiteral("tid_pin_btn_1"));
+        one->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(one, Qt::Key_Space);
+        QTest::keyClick(one, Qt::Key_Return);
+        QCOMPARE(shown->pinPad()->typedCount(), 2);
+        QTest::keyClick(one, Qt::Key_Backspace);
+        QTest::keyClick(one, Qt::Key_Backspace);
+        QCOMPARE(shown->pinPad()->typedCount(), 0);
+        for (const QChar digit : PinFamily::kidPin)
+            QTest::keyClick(one, Qt::Key(Qt::Key_0 + digit.digitValue()));
+        QCOMPARE(shown->pinPad()->typedCount(), PinFamily::kidPin.size());
     }
 
     // The embedded pad lies on the blue page: its warnings are in the colour made for it.

@@ -10,13 +10,19 @@
 #include "widgets/buttons/styled_section_button.h"
 #include "widgets/buttons/text_button_t.h"
 #include "widgets/buttons/zt_icon_button.h"
+#include "widgets/state/focus_ring.h"
 #include "widgets/text/text_t.h"
 #include "widgets/theme/kit_icons.h"
+#include "widgets/theme/kit_palette.h"
+#include "widgets/theme/material_icon_font.h"
 #include "widgets/theme/theme.h"
 #include "widgets/waiting/spinner_widget.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QtTest>
@@ -492,6 +498,87 @@ private Q_SLOTS:
         QCOMPARE(sectionTaps.count(), 1);
         QCOMPARE(inertTaps.count(), 0);
         QCOMPARE(taps, 5);
+    }
+
+    // A card, chip or tile built on a tap area works without a mouse: Tab reaches it and shows
+    // the kit's focus ring, Enter, Return and Space tap it, and assistive tools see a button
+    // named by the texts it shows (not its icon glyphs) whose press action taps it. An inert
+    // area is no stop of the keyboard and no button.
+    void aTapAreaIsReachedNamedAndPressedFromTheKeyboard()
+    {
+        WidgetTestWindow window;
+        int taps = 0;
+        auto* card = new QWidget;
+        auto* line = new QHBoxLayout(card);
+        line->addWidget(MaterialIconFont::label(MaterialGlyph::arrowForward, Qt::black, 18));
+        line->addWidget(new QLabel(QStringLiteral("Mia")));
+        line->addWidget(new QLabel(QStringLiteral("Child")));
+        auto* well = new InkWellT(
+            card, [&taps] { ++taps; }, QStringLiteral("tid_card"), window.page());
+        well->setBorderRadius(12);
+        well->setGeometry(20, 20, 200, 60);
+        auto* inert = new InkWellT(new QLabel(QStringLiteral("Note")), {}, std::nullopt, window.page());
+        inert->setGeometry(20, 100, 200, 40);
+        auto* field = new QLineEdit(window.page());
+        field->setGeometry(20, 160, 200, 30);
+        well->show();
+        inert->show();
+        field->show();
+
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(well);
+        QVERIFY(face);
+        QCOMPARE(face->role(), QAccessible::Button);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Mia, Child"));
+        QVERIFY(face->state().focusable);
+        well->setAccessibleName(QStringLiteral("Open Mia"));
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Open Mia"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(inert)->role(), QAccessible::Grouping);
+        QCOMPARE(inert->focusPolicy(), Qt::NoFocus);
+
+        // A click taps without taking the focus (a field being typed in keeps it) or a ring.
+        QTest::mouseClick(well, Qt::LeftButton);
+        QCOMPARE(taps, 1);
+        QVERIFY(!well->hasFocus());
+        QVERIFY(!FocusRing::of(well)->isShown());
+
+        window.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.window()));
+        QTest::keyClick(window.window(), Qt::Key_Tab);
+        QCOMPARE(window.window()->focusWidget(), well);
+        QVERIFY(FocusRing::of(well)->isShown());
+        QVERIFY(drawsIn(window.window()->grab(well->geometry()).toImage(), argb(KitPalette::accentBlue)));
+        for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space })
+            QTest::keyClick(well, key);
+        QCOMPARE(taps, 4);
+        QTest::keyClick(well, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClick(well, Qt::Key_A);
+        QCOMPARE(taps, 4);
+        QSignalSpy wellTaps(well, &InkWellT::tapped);
+        face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(taps, 5);
+        QCOMPARE(wellTaps.count(), 1);
+        // Tab goes on past the inert area, and the ring goes with the focus.
+        QTest::keyClick(well, Qt::Key_Tab);
+        QCOMPARE(window.window()->focusWidget(), field);
+        QVERIFY(!FocusRing::of(well)->isShown());
+    }
+
+    // An icon button says what it does: its caller's name, else its tooltip.
+    void iconButtonsAreNamedForAssistiveTools()
+    {
+        ZtIconButton named({ .icon = KitIcons::icon(KitIcons::Kind::Close, Qt::black, 20),
+            .onPressed = [] {},
+            .tooltip = QStringLiteral("Close the list"),
+            .accessibleName = QStringLiteral("Close") });
+        ZtIconButton tipped({ .icon = KitIcons::icon(KitIcons::Kind::Close, Qt::black, 20),
+            .onPressed = [] {},
+            .tooltip = QStringLiteral("Close the list") });
+        QCOMPARE(
+            QAccessible::queryAccessibleInterface(&named)->text(QAccessible::Name), QStringLiteral("Close"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(&tipped)->text(QAccessible::Name),
+            QStringLiteral("Close the list"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(&tipped)->role(), QAccessible::Button);
+        QVERIFY(named.focusPolicy() & Qt::TabFocus);
     }
 
     void wrappersWithoutCallbacksAreInertAndKeepTheirId()

@@ -8,6 +8,8 @@
 #include "widgets/fields/switch_field.h"
 #include "widgets/fields/switch_text_field.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QLabel>
 #include <QtTest>
 
@@ -106,6 +108,38 @@ private Q_SLOTS:
         QVERIFY(row.value());
         WidgetTestWindow::click(row.switchField());
         QCOMPARE(reports, (QList<bool> { true, false }));
+    }
+
+    // The switch with the keyboard and a screen reader's eyes: Tab reaches it, Space, Enter and
+    // Return work it, and assistive tools read a check box named by its row's title, checked
+    // while on, whose toggle action flips it. A read-only switch is no stop of the keyboard.
+    void aSwitchIsWorkedFromTheKeyboardAndReadAsACheckBox()
+    {
+        QList<bool> reports;
+        SwitchTextField row({ .value = false,
+            .onChanged = [&reports](bool v) { reports.append(v); },
+            .title = QStringLiteral("Lock the screen"),
+            .description = QStringLiteral("When time is up") });
+        row.resize(400, 80);
+        row.show();
+        SwitchField* field = row.switchField();
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(field);
+        QCOMPARE(face->role(), QAccessible::CheckBox);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Lock the screen"));
+        QVERIFY(face->state().checkable);
+        QVERIFY(!face->state().checked);
+        QVERIFY(field->focusPolicy() & Qt::TabFocus);
+        for (const Qt::Key key : { Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter })
+            QTest::keyClick(field, key);
+        QCOMPARE(reports, (QList<bool> { true, false, true }));
+        QVERIFY(face->state().checked);
+        face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(reports, (QList<bool> { true, false, true, false }));
+
+        SwitchField readOnly({ .value = true, .readOnly = true });
+        QCOMPARE(readOnly.focusPolicy(), Qt::NoFocus);
+        QTest::keyClick(&readOnly, Qt::Key_Space);
+        QVERIFY(readOnly.value());
     }
 
     void readOnlySwitchRowTextDoesNothing()
