@@ -175,6 +175,18 @@ private Q_SLOTS:
             everyControlIsNamedAndReachedByTab(rig.find(QStringLiteral("global::change_user"))->window()));
     }
 
+    // The parent's home with the keyboard alone: every control is named and Tab reaches each
+    // of them.
+    void theParentsHomeWorksWithTheKeyboardAlone()
+    {
+        ProgramRig rig;
+        QVERIFY(rig.start());
+        QVERIFY(ProgramRoads::newFamilyToParentHome(rig));
+        QVERIFY(rig.waitForControl(QStringLiteral("tid_home")));
+        rig.wait(500);
+        QVERIFY(everyControlIsNamedAndReachedByTab(rig.find(QStringLiteral("tid_home"))->window()));
+    }
+
     // The parent deletes the family's only mode from the console, through both warnings and
     // the countdown. The PC asks who uses it: the parent's choice says there is no mode and
     // goes on to the console, whose Modes offers to add one, also after a restart; the

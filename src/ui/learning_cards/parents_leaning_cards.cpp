@@ -2,7 +2,9 @@
 
 #include "foundation/clock_source.h"
 #include "foundation/firebase_analytics_service.h"
+#include "foundation/loc_key.h"
 #include "foundation/secure_platform.h"
+#include "foundation/string_extensions.h"
 #include "foundation/toast_sink.h"
 #include "hub/hub_streams.h"
 #include "hub/selected_dependencies_service.h"
@@ -40,10 +42,12 @@ constexpr double stripPaleOpacity = 0.3;
 constexpr int stripSideMargin = 24;
 constexpr int stripBottomMargin = 16;
 
-QToolButton* roundButton(const QString& id, QWidget* parent)
+// `name` is what assistive tools read for the button's icon.
+QToolButton* roundButton(const QString& id, const QString& name, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(id);
+    button->setAccessibleName(name);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     return button;
@@ -68,7 +72,8 @@ ParentsLeaningCards::ParentsLeaningCards(
     viewport_->setObjectName(QStringLiteral("learning_cards_pages"));
     column->addWidget(viewport_);
     pages_ = new QWidget(viewport_);
-    history_ = roundButton(QStringLiteral("tid_learning_cards_history"), viewport_);
+    history_ = roundButton(QStringLiteral("tid_learning_cards_history"),
+        LocKey(QStringLiteral("page_historical_learning_cards"), QStringLiteral("title")).text(), viewport_);
     history_->setFixedSize(stripHistorySize, stripHistorySize);
     history_->setIcon(MaterialIconFont::icon(stripHistoryGlyph, KitPalette::label(), 22));
     history_->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: %2px; }")
@@ -207,16 +212,24 @@ void ParentsLeaningCards::rebuild()
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
         row->addStretch(1);
-        previous_ = roundButton(QStringLiteral("learning_cards_previous"), navigation_);
+        previous_ = roundButton(QStringLiteral("learning_cards_previous"),
+            LocKey(QStringLiteral("global"), QStringLiteral("tid_prev")).text(), navigation_);
         connect(previous_, &QToolButton::clicked, this, [this] { moveToPage(currentPage_ - 1); });
         row->addWidget(previous_);
         for (int page = 0; page < pageCount(); ++page) {
-            QToolButton* dot = roundButton(QStringLiteral("learning_cards_dot_%1").arg(page), navigation_);
+            QToolButton* dot = roundButton(QStringLiteral("learning_cards_dot_%1").arg(page),
+                StringExtensions::inject(
+                    StringExtensions::inject(
+                        LocKey(QStringLiteral("parent_learning_cards"), QStringLiteral("step_title")).text(),
+                        page + 1),
+                    pageCount()),
+                navigation_);
             connect(dot, &QToolButton::clicked, this, [this, page] { moveToPage(page); });
             row->addWidget(dot);
             dots_.append(dot);
         }
-        next_ = roundButton(QStringLiteral("learning_cards_next"), navigation_);
+        next_ = roundButton(QStringLiteral("learning_cards_next"),
+            LocKey(QStringLiteral("global"), QStringLiteral("next")).text(), navigation_);
         connect(next_, &QToolButton::clicked, this, [this] { moveToPage(currentPage_ + 1); });
         row->addWidget(next_);
         row->addStretch(1);

@@ -85,7 +85,9 @@ LocKey shellKey(const char* page, const char* key)
 
 // The kit's icon button in white on the blue bar, with its faint round highlight under the
 // pointer (a native raised panel would hide the white icon). The owner connects `clicked`.
-QToolButton* barButton(char32_t glyph, const QString& tooltip, const QString& id, QWidget* parent)
+// Without a tooltip, `name` is what assistive tools read for the icon.
+QToolButton* barButton(
+    char32_t glyph, const QString& tooltip, const QString& id, QWidget* parent, const QString& name = {})
 {
     auto* button = new ZtIconButton(
         ZtIconButton::Params {
@@ -98,6 +100,8 @@ QToolButton* barButton(char32_t glyph, const QString& tooltip, const QString& id
         parent);
     if (!tooltip.isEmpty())
         button->setToolTip(tooltip);
+    else
+        button->setAccessibleName(name);
     return button;
 }
 
@@ -113,6 +117,7 @@ QWidget* barLogo(const QPixmap& picture, QWidget* parent)
     logo->setHoverColor(KitPalette::withAlpha(KitPalette::white, 0.1));
     logo->setBorderRadius(8);
     logo->setCursor(Qt::PointingHandCursor);
+    logo->setAccessibleName(shellKey("global", "home").text());
     return logo;
 }
 
@@ -398,6 +403,7 @@ void DashboardScreenNew::buildFrame()
     menuLayout->setContentsMargins(0, 0, 0, 0);
     menuToggle_ = new QToolButton(menuPanel_);
     menuToggle_->setObjectName(QStringLiteral("side_menu_toggle"));
+    menuToggle_->setAccessibleName(shellKey("global", "menu").text());
     menuToggle_->setCursor(Qt::PointingHandCursor);
     menuToggle_->setFixedSize(28, 28);
     menuToggle_->setStyleSheet(
@@ -426,7 +432,8 @@ QWidget* DashboardScreenNew::buildTopBar()
     row->setContentsMargins(gap, 0, gap, 0);
     row->setSpacing(gap);
 
-    QToolButton* home = barButton(homeGlyph, {}, QStringLiteral("tid_home"), bar);
+    QToolButton* home
+        = barButton(homeGlyph, {}, QStringLiteral("tid_home"), bar, shellKey("global", "home").text());
     connect(home, &QToolButton::clicked, this, [] { NavigationService::instance().navigateToDashboard(); });
     row->addWidget(home);
     row->addWidget(barLogo(
@@ -499,7 +506,8 @@ QWidget* DashboardScreenNew::buildTopBar()
     balance_ = balance;
     row->addWidget(balance);
 
-    avatarCardToggle_ = barButton(arrowDownGlyph, {}, QStringLiteral("tid_avatar_card_toggle"), bar);
+    avatarCardToggle_ = barButton(arrowDownGlyph, {}, QStringLiteral("tid_avatar_card_toggle"), bar,
+        shellKey("global", "my_card").text());
     connect(avatarCardToggle_, &QToolButton::clicked, this, &DashboardScreenNew::toggleDesktopAvatarCard);
     row->addWidget(avatarCardToggle_);
 
@@ -526,7 +534,8 @@ QWidget* DashboardScreenNew::buildTopBar()
         [this] { static_cast<void>(services_.holder.avatarSignOut(logOutReason)); });
     row->addWidget(logout);
 
-    QToolButton* powerIcon = barButton(powerGlyph, {}, QStringLiteral("tid_power_menu_icon"), nullptr);
+    QToolButton* powerIcon = barButton(powerGlyph, {}, QStringLiteral("tid_power_menu_icon"), nullptr,
+        shellKey("drawer_mobile", "power_options_tooltip").text());
     auto* power = new PopupMenuButton(
         PopupMenuButton::Params {
             .trigger = powerIcon,

@@ -1,5 +1,7 @@
 #include "widgets/buttons/floating_multi_actions_button.h"
 
+#include "foundation/loc_key.h"
+
 #include "widgets/buttons/ink_well_t.h"
 #include "widgets/layout/rounded_box.h"
 #include "widgets/state/testable_wrapper.h"
@@ -95,6 +97,7 @@ FloatingMultiActionsButton::FloatingMultiActionsButton(
         }
         main_ = roundButton(
             KitIcons::icon(KitIcons::Kind::More, Qt::white), QStringLiteral("floating_action_button"));
+        main_->setAccessibleName(LocKey(QStringLiteral("global"), QStringLiteral("more_actions")).text());
         connect(main_, &QToolButton::clicked, this, &FloatingMultiActionsButton::toggle);
     }
     relayout();

@@ -1,5 +1,7 @@
 #include "widgets/buttons/zt_icon_button.h"
 
+#include <QEvent>
+
 #include "widgets/overlay/tool_tip_bubble.h"
 #include "widgets/state/focus_ring.h"
 #include "widgets/state/testable_wrapper.h"
@@ -107,6 +109,15 @@ QSize ZtIconButton::sizeHint() const
 QSize ZtIconButton::minimumSizeHint() const
 {
     return sizeHint();
+}
+
+bool ZtIconButton::event(QEvent* event)
+{
+    // A tooltip set after construction names the button too, unless the caller named it.
+    if (event->type() == QEvent::ToolTipChange
+        && !(params_.accessibleName && !params_.accessibleName->isEmpty()))
+        setAccessibleName(toolTip());
+    return QToolButton::event(event);
 }
 
 void ZtIconButton::paintEvent(QPaintEvent*)

@@ -175,6 +175,7 @@ QWidget* FullStyledCard::buildHeader(QWidget* parent)
     menu_ = new PopupMenuButton(
         {
             .trigger = trigger,
+            .tooltip = LocKey(QStringLiteral("global"), QStringLiteral("more_actions")).text(),
             .entries =
                 [this] {
                     // Built on opening, from the rules in force now.
