@@ -1,5 +1,7 @@
 #include "widgets/buttons/elevated_button_t.h"
 
+#include "widgets/buttons/button_styles.h"
+#include "widgets/state/focus_ring.h"
 #include "widgets/state/testable_wrapper.h"
 
 namespace zentavo {
@@ -26,6 +28,8 @@ ElevatedButtonT::ElevatedButtonT(const std::optional<QString>& id, const QString
         if (onPressed_)
             onPressed_();
     });
+    // Rounded as the kit's buttons are (a pill at most), seen only while Tab put the focus here.
+    FocusRing::attach(this, ButtonStyle {}.radius);
     TestableWrapper::wrapTestable(this, id);
 }
 

@@ -1,6 +1,7 @@
 #include "widgets/buttons/progress_button.h"
 
 #include "widgets/images/image_u.h"
+#include "widgets/state/focus_ring.h"
 #include "widgets/state/testable_wrapper.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
@@ -55,6 +56,8 @@ ProgressButton::ProgressButton(Params params, QWidget* parent)
         layout->addWidget(given);
     }
     connect(this, &QPushButton::clicked, this, &ProgressButton::press);
+    // Rounded as the kit's buttons are (a pill at most), seen only while Tab put the focus here.
+    FocusRing::attach(this, ButtonStyle {}.radius);
     TestableWrapper::wrapTestable(this, params_.id);
     refresh();
 }

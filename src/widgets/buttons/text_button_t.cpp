@@ -1,6 +1,7 @@
 #include "widgets/buttons/text_button_t.h"
 
 #include "widgets/buttons/button_styles.h"
+#include "widgets/state/focus_ring.h"
 #include "widgets/state/testable_wrapper.h"
 
 namespace zentavo {
@@ -21,6 +22,8 @@ TextButtonT::TextButtonT(const QString& id, const QString& text, std::function<v
         if (onPressed_)
             onPressed_();
     });
+    // Rounded as the kit's buttons are (a pill at most), seen only while Tab put the focus here.
+    FocusRing::attach(this, ButtonStyle {}.radius);
     TestableWrapper::wrapTestable(this, id);
 }
 

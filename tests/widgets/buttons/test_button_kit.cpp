@@ -581,6 +581,61 @@ private Q_SLOTS:
         QVERIFY(named.focusPolicy() & Qt::TabFocus);
     }
 
+    // The kit's push buttons show the ring while Tab has put the focus on them, never after a click.
+    void pushButtonsShowTheRingOnlyForTheKeyboard()
+    {
+        WidgetTestWindow window;
+        auto* field = new QLineEdit(window.page());
+        field->setGeometry(20, 20, 200, 30);
+        auto* next = new ProgressButton(
+            ProgressButton::Params {
+                .id = QStringLiteral("tid_next"),
+                .onPressed = [] {},
+                .text = QStringLiteral("Next"),
+            },
+            window.page());
+        next->setGeometry(20, 70, 200, 46);
+        auto* elevated = new ElevatedButtonT(
+            QStringLiteral("tid_go"), QStringLiteral("Go"), [] {}, std::nullopt, window.page());
+        elevated->setGeometry(20, 130, 200, 46);
+        auto* text = new TextButtonT(
+            QStringLiteral("tid_more"), QStringLiteral("More"), [] {}, nullptr, window.page());
+        text->setGeometry(20, 190, 200, 40);
+        for (QWidget* widget : std::initializer_list<QWidget*> { field, next, elevated, text })
+            widget->show();
+        window.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.window()));
+        for (QWidget* button : std::initializer_list<QWidget*> { next, elevated, text }) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            QVERIFY2(
+                FocusRing::of(button) && !FocusRing::of(button)->isShown(), button->objectName().toLatin1());
+        }
+        field->setFocus(Qt::MouseFocusReason);
+        for (QWidget* button : std::initializer_list<QWidget*> { next, elevated, text }) {
+            QTest::keyClick(window.window(), Qt::Key_Tab);
+            QCOMPARE(window.window()->focusWidget(), button);
+            QVERIFY(FocusRing::of(button)->isShown());
+            QVERIFY(
+                drawsIn(window.window()->grab(button->geometry()).toImage(), argb(KitPalette::accentBlue)));
+        }
+    }
+
+    // A tooltip given after the icon button was made names it as well, unless it was named.
+    void aLaterTooltipNamesAnIconButton()
+    {
+        ZtIconButton plain(
+            { .icon = KitIcons::icon(KitIcons::Kind::Close, Qt::black, 20), .onPressed = [] {} });
+        plain.setToolTip(QStringLiteral("Log out"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(&plain)->text(QAccessible::Name),
+            QStringLiteral("Log out"));
+        ZtIconButton named({ .icon = KitIcons::icon(KitIcons::Kind::Close, Qt::black, 20),
+            .onPressed = [] {},
+            .accessibleName = QStringLiteral("Close") });
+        named.setToolTip(QStringLiteral("Close the list"));
+        QCOMPARE(
+            QAccessible::queryAccessibleInterface(&named)->text(QAccessible::Name), QStringLiteral("Close"));
+    }
+
     void wrappersWithoutCallbacksAreInertAndKeepTheirId()
     {
         ElevatedButtonT elevated(QStringLiteral("tid_elevated"), QStringLiteral("Go"), {});
