@@ -1,10 +1,10 @@
 #include <QApplication>
-#include <QByteArrayView>
 #include <QCommandLineParser>
 #include <QIcon>
 #include <QStandardPaths>
 
 #include "app/app_startup.h"
+#include "app/display_free_options.h"
 #include "app/first_frame_reporter.h"
 #include "app/installed_settings.h"
 #include "app/program_folders.h"
@@ -13,30 +13,11 @@
 #include "foundation/build_config.h"
 #include "foundation/settings_file.h"
 
-namespace {
-
-// --version and --help answer on a terminal without a display too (a packager's, an ssh
-// session's): the window system is not needed for them.
-void answerWithoutADisplay(int argc, char* argv[])
-{
-    for (int i = 1; i < argc; ++i) {
-        const QByteArrayView argument(argv[i]);
-        if (argument == "--version" || argument == "-v" || argument == "--help" || argument == "-h"
-            || argument == "-?" || argument == "--help-all") {
-            if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-                qputenv("QT_QPA_PLATFORM", "offscreen");
-            return;
-        }
-    }
-}
-
-} // namespace
-
 int main(int argc, char* argv[])
 {
     // No drawing context is asked for here: the support chat's browser prepares its own when
     // its module first loads, so a start loads no OpenGL driver.
-    answerWithoutADisplay(argc, argv);
+    zentavo::DisplayFreeOptions::prepare(argc, argv);
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("com.zentavo"));
     QCoreApplication::setApplicationName(QStringLiteral("zentavo"));

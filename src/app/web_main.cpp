@@ -1,11 +1,11 @@
 #include <QApplication>
-#include <QByteArrayView>
 #include <QCommandLineParser>
 #include <QIcon>
 #include <QStandardPaths>
 
 #include "app/app_startup.h"
 #include "app/automation_web_app.h"
+#include "app/display_free_options.h"
 #include "app/installed_settings.h"
 #include "app/program_folders.h"
 #include "foundation/build_config.h"
@@ -13,25 +13,6 @@
 #include "foundation/settings_file.h"
 
 #include <memory>
-
-namespace {
-
-// --version and --help answer on a terminal without a display too (a packager's, an ssh
-// session's): the window system is not needed for them.
-void answerWithoutADisplay(int argc, char* argv[])
-{
-    for (int i = 1; i < argc; ++i) {
-        const QByteArrayView argument(argv[i]);
-        if (argument == "--version" || argument == "-v" || argument == "--help" || argument == "-h"
-            || argument == "-?" || argument == "--help-all") {
-            if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-                qputenv("QT_QPA_PLATFORM", "offscreen");
-            return;
-        }
-    }
-}
-
-} // namespace
 
 // The web build: the same start on the embedded cloud as the desktop program, with the web
 // root (inside the UI test runner outside production and staging) as the root's child and no
@@ -41,7 +22,7 @@ int main(int argc, char* argv[])
     // It runs on the same machines as the desktop program but answers as the web: every
     // desktop-only branch (the host, the desktop navigation, the PC's registration) stays off.
     zentavo::SecurePlatform::declare(zentavo::SecurePlatform::Kind::Web);
-    answerWithoutADisplay(argc, argv);
+    zentavo::DisplayFreeOptions::prepare(argc, argv);
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("com.zentavo"));
     QCoreApplication::setApplicationName(QStringLiteral("zentavo-web"));

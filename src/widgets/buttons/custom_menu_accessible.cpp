@@ -1,22 +1,10 @@
 #include "widgets/buttons/custom_menu_accessible.h"
 
 #include "widgets/buttons/custom_menu.h"
+#include "widgets/state/accessible_factory.h"
 #include "widgets/state/accessible_text.h"
 
 namespace zentavo {
-
-namespace {
-
-QAccessibleInterface* customMenuFactory(const QString& className, QObject* object)
-{
-    if (className != QLatin1String(CustomMenu::staticMetaObject.className()))
-        return nullptr;
-    if (auto* menu = qobject_cast<CustomMenu*>(object))
-        return new CustomMenuAccessible(menu);
-    return nullptr;
-}
-
-} // namespace
 
 CustomMenuAccessible::CustomMenuAccessible(CustomMenu* menu)
     : QAccessibleWidget(menu, QAccessible::ButtonMenu)
@@ -25,11 +13,7 @@ CustomMenuAccessible::CustomMenuAccessible(CustomMenu* menu)
 
 void CustomMenuAccessible::install()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(customMenuFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    AccessibleFactory<CustomMenu, CustomMenuAccessible>::install();
 }
 
 CustomMenu* CustomMenuAccessible::menu() const
@@ -39,12 +23,8 @@ CustomMenu* CustomMenuAccessible::menu() const
 
 QString CustomMenuAccessible::text(QAccessible::Text type) const
 {
-    if (type == QAccessible::Name) {
-        if (!menu()->accessibleName().isEmpty())
-            return menu()->accessibleName();
-        const QString shown = AccessibleText::shownText(menu());
-        return shown.isEmpty() ? menu()->toolTip() : shown;
-    }
+    if (type == QAccessible::Name)
+        return AccessibleText::nameOf(menu());
     return QAccessibleWidget::text(type);
 }
 

@@ -1,22 +1,10 @@
 #include "widgets/buttons/ink_well_accessible.h"
 
 #include "widgets/buttons/ink_well_t.h"
+#include "widgets/state/accessible_factory.h"
 #include "widgets/state/accessible_text.h"
 
 namespace zentavo {
-
-namespace {
-
-QAccessibleInterface* inkWellFactory(const QString& className, QObject* object)
-{
-    if (className != QLatin1String(InkWellT::staticMetaObject.className()))
-        return nullptr;
-    if (auto* well = qobject_cast<InkWellT*>(object))
-        return new InkWellAccessible(well);
-    return nullptr;
-}
-
-} // namespace
 
 InkWellAccessible::InkWellAccessible(InkWellT* well)
     : QAccessibleWidget(well, QAccessible::Button)
@@ -25,11 +13,7 @@ InkWellAccessible::InkWellAccessible(InkWellT* well)
 
 void InkWellAccessible::install()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(inkWellFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    AccessibleFactory<InkWellT, InkWellAccessible>::install();
 }
 
 InkWellT* InkWellAccessible::well() const
@@ -39,12 +23,8 @@ InkWellT* InkWellAccessible::well() const
 
 QString InkWellAccessible::text(QAccessible::Text type) const
 {
-    if (type == QAccessible::Name) {
-        if (!well()->accessibleName().isEmpty())
-            return well()->accessibleName();
-        const QString shown = AccessibleText::shownText(well());
-        return shown.isEmpty() ? well()->toolTip() : shown;
-    }
+    if (type == QAccessible::Name)
+        return AccessibleText::nameOf(well());
     return QAccessibleWidget::text(type);
 }
 

@@ -1,22 +1,10 @@
 #include "widgets/fields/switch_field_accessible.h"
 
 #include "widgets/fields/switch_field.h"
+#include "widgets/state/accessible_factory.h"
 #include "widgets/state/accessible_text.h"
 
 namespace zentavo {
-
-namespace {
-
-QAccessibleInterface* switchFieldFactory(const QString& className, QObject* object)
-{
-    if (className != QLatin1String(SwitchField::staticMetaObject.className()))
-        return nullptr;
-    if (auto* field = qobject_cast<SwitchField*>(object))
-        return new SwitchFieldAccessible(field);
-    return nullptr;
-}
-
-} // namespace
 
 SwitchFieldAccessible::SwitchFieldAccessible(SwitchField* field)
     : QAccessibleWidget(field, QAccessible::CheckBox)
@@ -25,11 +13,7 @@ SwitchFieldAccessible::SwitchFieldAccessible(SwitchField* field)
 
 void SwitchFieldAccessible::install()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(switchFieldFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    AccessibleFactory<SwitchField, SwitchFieldAccessible>::install();
 }
 
 SwitchField* SwitchFieldAccessible::field() const

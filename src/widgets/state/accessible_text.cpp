@@ -71,4 +71,12 @@ QString shownText(const QWidget* root)
     return texts.join(QStringLiteral(", "));
 }
 
+QString nameOf(const QWidget* control)
+{
+    if (!control->accessibleName().isEmpty())
+        return control->accessibleName();
+    const QString shown = shownText(control);
+    return shown.isEmpty() ? control->toolTip() : shown;
+}
+
 } // namespace zentavo::AccessibleText

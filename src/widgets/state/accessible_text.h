@@ -12,4 +12,8 @@ namespace zentavo::AccessibleText {
 // accessible name of its own gives that name instead of its texts. Empty when nothing shows.
 QString shownText(const QWidget* root);
 
+// The name assistive tools read for a control: its accessible name, else the texts it shows,
+// else its tooltip.
+QString nameOf(const QWidget* control);
+
 } // namespace zentavo::AccessibleText
