@@ -46,13 +46,23 @@ void FocusRing::setRadius(double radius)
     update();
 }
 
+bool FocusRing::shownFor(Qt::FocusReason reason) const
+{
+    // The keys moved the focus here; or the program did (a page that changed, a dialog that
+    // opened) while the person works this window with the keys. After a click the program's
+    // own moves draw no ring either, as Qt's own focus mark does not.
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
+        return true;
+    return reason != Qt::MouseFocusReason && target_->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 bool FocusRing::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != target_)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::FocusIn:
-        if (static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) {
+        if (shownFor(static_cast<QFocusEvent*>(event)->reason())) {
             setGeometry(target_->rect());
             raise();
             show();

@@ -7,7 +7,8 @@ namespace zentavo {
 // The ring a kit control shows while the keyboard's focus is on it, so that a person moving
 // with Tab sees where they are. It lies over the control and its children (a card's opaque
 // ground would hide a ring the control painted itself), takes no mouse events and follows the
-// control's size. A focus the mouse gave draws no ring: the pointer already shows the place.
+// control's size. A focus the mouse gave draws no ring: the pointer already shows the place;
+// nor does one the program gives while the person uses the mouse.
 class FocusRing : public QWidget {
     Q_OBJECT
 
@@ -30,6 +31,7 @@ protected:
 
 private:
     FocusRing(QWidget* target, double radius);
+    bool shownFor(Qt::FocusReason reason) const;
 
     QWidget* target_;
     double radius_;

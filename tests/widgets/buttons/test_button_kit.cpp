@@ -610,6 +610,11 @@ private Q_SLOTS:
             QVERIFY2(
                 FocusRing::of(button) && !FocusRing::of(button)->isShown(), button->objectName().toLatin1());
         }
+        // The program moving the focus after a click (the next page's button) draws none either.
+        QTest::mouseClick(next, Qt::LeftButton);
+        text->setFocus(Qt::OtherFocusReason);
+        QVERIFY(text->hasFocus());
+        QVERIFY(!FocusRing::of(text)->isShown());
         field->setFocus(Qt::MouseFocusReason);
         for (QWidget* button : std::initializer_list<QWidget*> { next, elevated, text }) {
             QTest::keyClick(window.window(), Qt::Key_Tab);
@@ -618,6 +623,9 @@ private Q_SLOTS:
             QVERIFY(
                 drawsIn(window.window()->grab(button->geometry()).toImage(), argb(KitPalette::accentBlue)));
         }
+        // While the keys are in use, a move the program makes shows where the focus went.
+        next->setFocus(Qt::OtherFocusReason);
+        QVERIFY(FocusRing::of(next)->isShown());
     }
 
     // A tooltip given after the icon button was made names it as well, unless it was named.
