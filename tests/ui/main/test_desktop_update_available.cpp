@@ -12,6 +12,7 @@
 #include "widgets/buttons/progress_button.h"
 #include "widgets/overlay/dismissible_toast.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -197,6 +198,24 @@ private Q_SLOTS:
         QVERIFY(element);
         QCOMPARE(element->value(QStringLiteral("version")), QStringLiteral("2.0.0"));
         QVERIFY(!VersionsPage::elementByPlatform(html, QStringLiteral("Linux")));
+    }
+
+    // The HTML parser's library is loaded for a reading only: a program that has not read the
+    // page, and one that has, keep none of it mapped.
+    void theParserIsMappedOnlyWhileAPageIsRead()
+    {
+        const auto mapped = [] {
+            QFile maps(QStringLiteral("/proc/self/maps"));
+            return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libxml2.");
+        };
+        QVERIFY(!mapped());
+        for (int reading = 0; reading < 3; ++reading) {
+            const auto element
+                = VersionsPage::elementByPlatform(page(QStringLiteral("1.2.3")), QStringLiteral("Windows"));
+            QVERIFY(element);
+            QCOMPARE(element->value(QStringLiteral("version")), QStringLiteral("1.2.3"));
+            QVERIFY(!mapped());
+        }
     }
 
     void failedChecksShowTheLabel_data()
