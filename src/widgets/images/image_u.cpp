@@ -81,6 +81,26 @@ QImage render(const QString& resource, const ImageU::Options& options)
     return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+// The largest picture a label shares through the cache (a 128 px square).
+constexpr qint64 cachedLabelPictureBytes = 64 * 1024;
+
+QPixmap madePixmap(const QString& path, const ImageU::Options& options)
+{
+    return QPixmap::fromImage(imageUTinted(render(ImageU::resourcePath(path), options), options.color));
+}
+
+// The shared cache's key of an asset's picture made with these options.
+QString cacheKey(const QString& path, const ImageU::Options& options)
+{
+    const auto side = [](const std::optional<int>& length) { return length ? *length : -1; };
+    return QStringLiteral("zentavo-image-u:%1:%2:%3:%4:%5")
+        .arg(ImageU::resourcePath(path))
+        .arg(options.fit ? static_cast<int>(*options.fit) : -1)
+        .arg(side(options.width))
+        .arg(side(options.height))
+        .arg(options.color ? options.color->name(QColor::HexArgb) : QString());
+}
+
 } // namespace
 
 QString ImageU::resourcePath(const QString& path)
@@ -94,17 +114,11 @@ QPixmap ImageU::pixmap(const QString& path, const Options& options)
 {
     // A painted background asks for its picture on every paint, and a small repaint over it
     // (a countdown each second) would otherwise decode and scale the whole picture again.
-    const auto side = [](const std::optional<int>& length) { return length ? *length : -1; };
-    const QString key = QStringLiteral("zentavo-image-u:%1:%2:%3:%4:%5")
-                            .arg(resourcePath(path))
-                            .arg(options.fit ? static_cast<int>(*options.fit) : -1)
-                            .arg(side(options.width))
-                            .arg(side(options.height))
-                            .arg(options.color ? options.color->name(QColor::HexArgb) : QString());
+    const QString key = cacheKey(path, options);
     QPixmap cached;
     if (QPixmapCache::find(key, &cached))
         return cached;
-    QPixmap made = QPixmap::fromImage(imageUTinted(render(resourcePath(path), options), options.color));
+    QPixmap made = madePixmap(path, options);
     QPixmapCache::insert(key, made);
     return made;
 }
@@ -113,7 +127,18 @@ QLabel* ImageU::asset(const QString& path, const Options& options, QWidget* pare
 {
     auto* label = new PlainLabel(parent);
     label->setAlignment(options.alignment);
-    label->setPixmap(pixmap(path, options));
+    // A label keeps its picture itself. A small one is shared through the cache (rows of a list
+    // show the same icon); a large one is made for the label alone, so it does not stay in the
+    // cache after the label is gone (the splash's logo, 600 kB, stayed there for the whole run).
+    QPixmap cached;
+    if (QPixmapCache::find(cacheKey(path, options), &cached)) {
+        label->setPixmap(cached);
+    } else {
+        const QPixmap made = madePixmap(path, options);
+        if (qint64(made.width()) * made.height() * 4 <= cachedLabelPictureBytes)
+            QPixmapCache::insert(cacheKey(path, options), made);
+        label->setPixmap(made);
+    }
     if (options.width)
         label->setFixedWidth(*options.width);
     if (options.height)

@@ -99,6 +99,31 @@ private Q_SLOTS:
         QVERIFY(ImageU::pixmap(gem, { .height = 40 }).cacheKey() != first.cacheKey());
     }
 
+    // A label's picture is shared through the cache when it is small (rows showing one icon);
+    // a large one is not kept there once its label is gone.
+    void aLargeLabelPictureIsNotKeptAfterItsLabel_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("an icon") << 24 << true;
+        QTest::newRow("a large picture") << 400 << false;
+    }
+    void aLargeLabelPictureIsNotKeptAfterItsLabel()
+    {
+        QFETCH(int, height);
+        QFETCH(bool, shared);
+        const ImageU::Options options { .color = QColor(Qt::darkGreen), .height = height };
+        auto label = std::unique_ptr<QLabel>(ImageU::asset(gem, options));
+        const qint64 shown = label->pixmap().cacheKey();
+        QCOMPARE(label->pixmap().height(), height);
+        label.reset();
+        QCOMPARE(ImageU::pixmap(gem, options).cacheKey() == shown, shared);
+        // A picture already in the cache is taken by a label, whatever its size.
+        const QPixmap cached = ImageU::pixmap(gem, options);
+        label.reset(ImageU::asset(gem, options));
+        QCOMPARE(label->pixmap().cacheKey(), cached.cacheKey());
+    }
+
     // A picture the program does not ship is an empty picture, found out without a reader:
     // reading a file that is not there makes Qt load every image format it has, and the vector
     // reader complains in the log.
