@@ -188,18 +188,10 @@ QCoro::Task<void> WindowsAppsBlockerService::syncOrvaneState()
 {
     const std::optional<Device>& device = hub_.selectedDevice.currentValue();
     if (!device) {
-        if (orvaneSkipped_++ == 0)
-            log_.warnN(
-                QStringLiteral("The method syncOrvaneState skipped, retry in 20 seconds. Device is null"));
+        log_.warnN(QStringLiteral("The method syncOrvaneState skipped, retry in 20 seconds. Device is null"));
         orvaneRetryTimer_
             = ClockSource::singleShot(orvaneRetryMs, nullptr, [this] { startSyncOrvaneState(); });
         co_return;
-    }
-    if (orvaneSkipped_ > 0) {
-        log_.infoN(QStringLiteral(
-            "The method syncOrvaneState runs again, the device is known after %1 skipped tries")
-                       .arg(orvaneSkipped_));
-        orvaneSkipped_ = 0;
     }
     const QString deviceId = device->id();
     const std::shared_ptr<bool> alive = alive_;

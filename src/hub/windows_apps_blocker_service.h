@@ -129,10 +129,6 @@ private:
     TimerHandle orvaneSyncTimer_;
     TimerHandle orvaneRetryTimer_;
     std::optional<QString> lastOrvaneState_;
-    // The companion flag's tries skipped in a row for want of a device: only the first is
-    // logged (and the try that finds the device again), since a PC nobody has linked yet skips
-    // every 20 s and each logged line wakes the log's flush.
-    int orvaneSkipped_ = 0;
     // Asynchronous continuations check it, so a blocker torn down in a test leaves nothing.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

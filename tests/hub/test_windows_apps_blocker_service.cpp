@@ -18,10 +18,7 @@
 #include "support/services/recording_ids_writer.h"
 
 #include <QCoreApplication>
-#include <QScopeGuard>
 #include <QTest>
-
-#include <algorithm>
 
 using namespace zentavo;
 using testing::ScopedLocalisations;
@@ -410,46 +407,6 @@ private Q_SLOTS:
         f.host.setAnswer(NativeNames::isOrvaneInstalled, NativeReply::value(false));
         f.clocked.clock.advance(WindowsAppsBlockerService::orvaneSyncMs);
         QTRY_COMPARE(flag(), std::optional<DocumentValue>(DocumentValue(false)));
-    }
-
-    // A PC nobody has linked yet tries every 20 s: one warning while it lasts, one line when
-    // the device is known again, and a warning again when it is lost later.
-    void missingDeviceIsLoggedOnceWhileItLasts()
-    {
-        QStringList lines;
-        LogService::instance().setSink([&lines](const QString& line) { lines.append(line); });
-        const auto cleanup
-            = qScopeGuard([] { LogService::instance().setSink(LogService::standardErrorSink()); });
-        const auto count = [&lines](const char* text) {
-            return std::count_if(lines.cbegin(), lines.cend(),
-                [text](const QString& line) { return line.contains(QLatin1String(text)); });
-        };
-        const char* const skipped = "The method syncOrvaneState skipped, retry in 20 seconds. Device is null";
-        const char* const resumed = "The method syncOrvaneState runs again";
-        Fixture f;
-        f.host.setAnswer(NativeNames::isOrvaneInstalled, NativeReply::value(true));
-        for (int i = 0; i < 5; ++i) {
-            f.clocked.clock.advance(WindowsAppsBlockerService::orvaneRetryMs);
-            f.settle();
-        }
-        QCOMPARE(count(skipped), 1);
-        QCOMPARE(count(resumed), 0);
-
-        f.selectDevice();
-        f.clocked.clock.advance(WindowsAppsBlockerService::orvaneRetryMs);
-        f.settle();
-        QCOMPARE(count(resumed), 1);
-        QVERIFY(lines.filter(QLatin1String(resumed))
-                    .constFirst()
-                    .contains(QLatin1String("after 6 skipped tries")));
-
-        f.hub.selectedDevice.add(std::nullopt);
-        f.clocked.clock.advance(WindowsAppsBlockerService::orvaneSyncMs);
-        f.settle();
-        f.clocked.clock.advance(WindowsAppsBlockerService::orvaneRetryMs);
-        f.settle();
-        QCOMPARE(count(skipped), 2);
-        QCOMPARE(count(resumed), 1);
     }
 };
 
