@@ -22,6 +22,10 @@ struct CloudEndpoints {
     QUrl publicIpLookup;
 
     static CloudEndpoints fromSettings(const DocumentMap& settings);
+    // The same addresses on a family's server: each that lies on the functions' host (the
+    // backend's own server) keeps its path and takes the server's scheme, host and port.
+    // The public-IP lookup, elsewhere, is kept.
+    CloudEndpoints onServer(const QUrl& server) const;
 };
 
 } // namespace zentavo
