@@ -18,6 +18,7 @@
 #include "cloud/network_http_client.h"
 #include "cloud/principal.h"
 #include "cloud/public_ip_lookup.h"
+#include "cloud/server_endpoint.h"
 #include "cloud/sqlite_document_store.h"
 #include "cloud/storage_buckets.h"
 #include "foundation/exception.h"
@@ -100,7 +101,11 @@ Outcome<std::unique_ptr<EmbeddedDefault>> EmbeddedDefault::open(Settings setting
             QStringLiteral("io"), QStringLiteral("The family folder cannot be made"), settings.familyFolder);
     }
     std::unique_ptr<EmbeddedDefault> made(new EmbeddedDefault());
-    made->endpoints_ = CloudEndpoints::fromSettings(settings.settings);
+    // The local backend keeps the configured addresses; the clients reach the family's server,
+    // when one is named, on its address (the local route passes those on to the network).
+    const CloudEndpoints configured = CloudEndpoints::fromSettings(settings.settings);
+    made->familyServer_ = settings.server;
+    made->endpoints_ = made->familyServer_ ? configured.onServer(made->familyServer_->url()) : configured;
     const auto buckets = std::make_shared<StorageBuckets>(StorageBuckets::fromSettings(settings.settings));
 
     auto store = SqliteDocumentStore::open(shared.filePath(QStringLiteral("store.sqlite")));
@@ -112,8 +117,8 @@ Outcome<std::unique_ptr<EmbeddedDefault>> EmbeddedDefault::open(Settings setting
 
     const CloudEndpoints& endpoints = made->endpoints_;
     const DocumentValue* automationReset = settings.settings.find(QStringLiteral("backendAutomationReset"));
-    auto backend = LocalBackend::open({ shared.filePath(QStringLiteral("backend")), endpoints.functionsBase,
-        endpoints.webBase, endpoints.authEndpoint, endpoints.storageEndpoint, *buckets,
+    auto backend = LocalBackend::open({ shared.filePath(QStringLiteral("backend")), configured.functionsBase,
+        configured.webBase, configured.authEndpoint, configured.storageEndpoint, *buckets,
         automationReset != nullptr && automationReset->isBool() && automationReset->toBool(), family });
     if (!backend.ok()) {
         return backend.error();
@@ -123,6 +128,7 @@ Outcome<std::unique_ptr<EmbeddedDefault>> EmbeddedDefault::open(Settings setting
     made->backend_->worker()->start();
 
     made->network_ = std::make_unique<NetworkHttpClient>();
+    made->network_->setServer(made->familyServer_);
     made->route_ = std::make_unique<LocalBackendRoute>(*made->backend_, made->network_.get());
     // The sign-in is each program's own, in its own folder.
     made->authClient_ = std::make_shared<FirebaseAuth>(*made->route_,
@@ -164,7 +170,7 @@ Outcome<std::unique_ptr<EmbeddedDefault>> EmbeddedDefault::open(Settings setting
         if (worker->holdsLease()) {
             made->followLease(true);
         }
-    } else if (settings.serveLoopback) {
+    } else if (settings.serveLoopback && !made->familyServer_) {
         made->serve();
         if (made->server_) {
             made->writeServingFile();

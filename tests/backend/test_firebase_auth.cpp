@@ -1,14 +1,18 @@
 #include "backend/local_backend.h"
 #include "backend/local_backend_route.h"
+#include "backend/loopback_http_server.h"
 #include "cloud/auth_error_codes.h"
 #include "cloud/claim_names.h"
 #include "cloud/document_database.h"
 #include "cloud/firebase_auth.h"
 #include "cloud/function_client.h"
 #include "cloud/jwt_payload.h"
+#include "cloud/network_http_client.h"
+#include "cloud/server_endpoint.h"
 #include "foundation/slow_digest.h"
 #include "support/cloud/fake_http_client.h"
 #include "support/cloud/store_fixture.h"
+#include "support/cloud/test_certificate.h"
 #include "support/foundation/fake_clock.h"
 #include "support/foundation/finish_task.h"
 
@@ -456,6 +460,32 @@ private Q_SLOTS:
         post.url = QUrl(authEndpoint.toString() + "/keys");
         post.body = "{}";
         QCOMPARE(finish(m_route->send(post)).value().status, 405);
+    }
+
+    // A program on another machine signs in through the family's server: over TLS, trusting
+    // the server's own certificate once it is pinned.
+    void signsInThroughTheFamilysServerOverTls()
+    {
+        const TestCertificate certificate = TestCertificate::make(
+            QStringLiteral("localhost"), { QStringLiteral("DNS:localhost"), QStringLiteral("IP:127.0.0.1") });
+        LoopbackHttpServer server(
+            [this](HttpRequest request) { return m_backend->serve(std::move(request)); });
+        server.setServedNames({ QStringLiteral("localhost") });
+        QVERIFY(server.listenTls(QHostAddress::LocalHost, 0, certificate.serverConfiguration()));
+        auto endpoint = std::make_shared<ServerEndpoint>(
+            server.baseUrl(), m_dir->filePath(ServerEndpoint::pinsFileName));
+        NetworkHttpClient http;
+        http.setServer(endpoint);
+        FirebaseAuth remote(http, FirebaseAuth::Settings { QUrl(server.baseUrl().toString() + "/auth"), {} });
+        const Outcome<AuthUser> signedUp
+            = finish(remote.createUserWithEmailAndPassword("parent@example.com", "right-pw"), 30'000);
+        QVERIFY2(signedUp.ok(), signedUp.ok() ? "" : qPrintable(signedUp.error().toString()));
+        QVERIFY(m_backend->identities().byEmail("parent@example.com").has_value());
+        const Outcome<QString> token = finish(remote.getIdToken(true), 30'000);
+        QVERIFY(token.ok());
+        QVERIFY(m_backend->tokens().verify(TokenService::Kind::Id, token.value()).ok());
+        QCOMPARE(endpoint->pinnedFingerprint(),
+            std::optional<QString>(ServerEndpoint::fingerprintOf(certificate.certificate())));
     }
 
     void anUnreachableBackendIsNeverAnAnswer()
