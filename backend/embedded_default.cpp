@@ -1,13 +1,11 @@
 #include "backend/embedded_default.h"
 
-#include "backend/appcast_seeder.h"
 #include "backend/background_worker.h"
+#include "backend/distribution_seeder.h"
 #include "backend/local_backend.h"
 #include "backend/local_backend_route.h"
 #include "backend/loopback_http_server.h"
 #include "backend/private_file.h"
-#include "backend/text_export_seeder.h"
-#include "backend/web_block_manifest_seeder.h"
 #include "backend/web_link_base.h"
 #include "cloud/document_database.h"
 #include "cloud/firebase_auth.h"
@@ -42,50 +40,6 @@ HttpClient& EmbeddedDefault::http() const
 {
     return *route_;
 }
-
-namespace {
-
-QString textSetting(const DocumentMap& settings, const QString& key)
-{
-    const DocumentValue* value = settings.find(key);
-    return value != nullptr && value->isText() ? value->toText() : QString();
-}
-
-void warnUnpublished(const char* what, const Outcome<bool>& seeded)
-{
-    if (!seeded.ok()) {
-        qWarning("%s cannot be published: %s", what, qPrintable(seeded.error().toString()));
-    }
-}
-
-// The first start publishes what staff publish elsewhere: the texts it ships, so the
-// program loads them the way it loads any export, the web-block catalogue and the companion
-// browser's download manifests.
-void seedDistribution(
-    FirebaseStorageProviderImpl& storage, const StorageBuckets& buckets, const DocumentMap& settings)
-{
-    if (!buckets.shareDrive.isEmpty()) {
-        const QString manifestToken = textSetting(settings, QStringLiteral("localisationManifestToken"));
-        if (!manifestToken.isEmpty()) {
-            warnUnpublished(
-                "The texts", TextExportSeeder::seed(*storage.storageFor(buckets.shareDrive), manifestToken));
-        }
-        const QString downloadUrl = textSetting(settings, QStringLiteral("orvaneWebsiteUrl"));
-        if (!downloadUrl.isEmpty()) {
-            warnUnpublished("The companion browser's manifests",
-                AppcastSeeder::seed(*storage.storageFor(buckets.shareDrive),
-                    AppcastSeeder::environmentOf(textSetting(settings, QStringLiteral("buildType"))),
-                    downloadUrl));
-        }
-        const QString webBlockToken = textSetting(settings, QStringLiteral("webBlockManifestToken"));
-        if (!webBlockToken.isEmpty()) {
-            warnUnpublished("The web-block catalogue",
-                WebBlockManifestSeeder::seed(*storage.storageFor(buckets.shareDrive), webBlockToken));
-        }
-    }
-}
-
-} // namespace
 
 Outcome<std::unique_ptr<EmbeddedDefault>> EmbeddedDefault::open(Settings settings)
 {
@@ -147,7 +101,10 @@ Outcome<std::unique_ptr<EmbeddedDefault>> EmbeddedDefault::open(Settings setting
     };
     made->storage_ = std::make_unique<FirebaseStorageProviderImpl>(storage);
 
-    seedDistribution(*made->storage_, *buckets, settings.settings);
+    // The first start publishes what staff publish elsewhere.
+    if (!buckets->shareDrive.isEmpty()) {
+        DistributionSeeder::publish(*made->storage_->storageFor(buckets->shareDrive), settings.settings);
+    }
 
     FirebaseAuth* auth = made->authClient_.get();
     made->functions_ = std::make_unique<FunctionClient>(

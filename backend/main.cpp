@@ -1,4 +1,5 @@
 #include "backend/background_worker.h"
+#include "backend/distribution_seeder.h"
 #include "backend/local_backend.h"
 #include "backend/loopback_http_server.h"
 #include "backend/sample_data_seeder.h"
@@ -309,6 +310,16 @@ int main(int argc, char** argv)
     }
 
     if (serve) {
+        // The programs of the family read their texts and catalogues from the server's storage.
+        const StorageBuckets buckets = StorageBuckets::fromSettings(settings);
+        if (!buckets.shareDrive.isEmpty()) {
+            FirebaseStorage::Context context;
+            context.folder = backend->storageFolder();
+            context.buckets = std::make_shared<StorageBuckets>(buckets);
+            context.endpoint = endpoints.storageEndpoint;
+            const auto shareDrive = std::make_shared<FirebaseStorage>(context, buckets.shareDrive);
+            DistributionSeeder::publish(*shareDrive, settings);
+        }
         LoopbackHttpServer server(
             [&backend](HttpRequest request) { return backend->serve(std::move(request)); });
         server.setServedNames(servedNames);

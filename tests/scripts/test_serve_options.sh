@@ -68,6 +68,11 @@ if ! grep -q "Serving the family on https://localhost:$port" "$folder/out"; then
   echo "FAIL: not serving: $(cat "$folder/out" "$folder/err")"
   exit 1
 fi
+# The programs read their texts from the server's storage: it publishes them at its start.
+if [ -z "$(find "$folder/served/storage" -name 'manifest.json.o' 2>/dev/null)" ]; then
+  echo "FAIL: the server published no texts in its storage"
+  failed=1
+fi
 status() { curl -s -o /dev/null -w '%{http_code}' --max-time 10 "$@"; }
 keys="$(curl -s --max-time 10 --cacert "$folder/server.crt" "https://localhost:$port/auth/keys")"
 if ! grep -q '"alg":"ES256"' <<<"$keys"; then
