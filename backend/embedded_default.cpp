@@ -101,8 +101,8 @@ Outcome<std::unique_ptr<EmbeddedDefault>> EmbeddedDefault::open(Settings setting
     };
     made->storage_ = std::make_unique<FirebaseStorageProviderImpl>(storage);
 
-    // The first start publishes what staff publish elsewhere.
-    if (!buckets->shareDrive.isEmpty()) {
+    // The first start publishes what staff publish elsewhere; a family's server publishes its own.
+    if (!made->familyServer_ && !buckets->shareDrive.isEmpty()) {
         DistributionSeeder::publish(*made->storage_->storageFor(buckets->shareDrive), settings.settings);
     }
 

@@ -43,4 +43,20 @@ CloudEndpoints CloudEndpoints::onServer(const QUrl& server) const
     return rebased;
 }
 
+DocumentMap CloudEndpoints::settingsOnServer(const DocumentMap& settings, const QUrl& server)
+{
+    const CloudEndpoints moved = fromSettings(settings).onServer(server);
+    DocumentMap entries;
+    const auto put = [&entries](const char* key, const QUrl& url) {
+        if (!url.isEmpty()) {
+            entries.insert(QLatin1String(key), url.toString());
+        }
+    };
+    put("functionsBaseUrl", moved.functionsBase);
+    put("authEndpoint", moved.authEndpoint);
+    put("storageEndpoint", moved.storageEndpoint);
+    put("baseUrl", moved.webBase);
+    return entries;
+}
+
 } // namespace zentavo

@@ -26,6 +26,9 @@ struct CloudEndpoints {
     // backend's own server) keeps its path and takes the server's scheme, host and port.
     // The public-IP lookup, elsewhere, is kept.
     CloudEndpoints onServer(const QUrl& server) const;
+    // The settings entries that put the same addresses on the server ("functionsBaseUrl",
+    // "authEndpoint", "storageEndpoint", "baseUrl"), for the readers of the settings map.
+    static DocumentMap settingsOnServer(const DocumentMap& settings, const QUrl& server);
 };
 
 } // namespace zentavo

@@ -191,7 +191,13 @@ QCoro::Task<Outcome<QSslConfiguration>> ServerEndpoint::trust()
     if (decided_) {
         co_return *decided_;
     }
-    co_return co_await deciding_.run([this] { return decide(); });
+    QPointer<ServerEndpoint> self(this);
+    Outcome<QSslConfiguration> decided = co_await deciding_.run([this] { return decide(); });
+    if (self && !decided.ok() && decided.error().code() == http_error::tls && !refusalTold_) {
+        refusalTold_ = true;
+        Q_EMIT refused(decided.error().message());
+    }
+    co_return decided;
 }
 
 QCoro::Task<ServerEndpoint::Offer> ServerEndpoint::probe()

@@ -66,6 +66,10 @@ public:
 Q_SIGNALS:
     // A certificate was pinned on first use: the fingerprint to show the parent.
     void pinned(const QString& fingerprint);
+    // The server's certificate was refused (told once per run; the calls that meet the
+    // refusal fail with it as well): the text to log, with both fingerprints when it is another
+    // than the pinned one.
+    void refused(const QString& message);
 
 private:
     struct Offer;
@@ -78,6 +82,7 @@ private:
     QUrl url_;
     QString pinsFile_;
     std::optional<QSslConfiguration> decided_;
+    bool refusalTold_ = false;
     SingleFlight<Outcome<QSslConfiguration>> deciding_;
 };
 

@@ -148,7 +148,10 @@ private Q_SLOTS:
         const TestCertificate second = TestCertificate::make(QStringLiteral("localhost"), localNames);
         server.emplace(second, port);
         auto later = std::make_shared<ServerEndpoint>(server->url(), pins());
+        QSignalSpy told(later.get(), &ServerEndpoint::refused);
         const Outcome<QSslConfiguration> refused = finish(later->trust(), 20'000);
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(told.first().first().toString(), refused.error().message());
         QCOMPARE(codeOf(refused), http_error::tls);
         QVERIFY2(refused.error().message().contains(fingerprint), qPrintable(refused.error().message()));
         QVERIFY(refused.error().message().contains(ServerEndpoint::fingerprintOf(second.certificate())));
@@ -159,6 +162,7 @@ private Q_SLOTS:
             = finish(laterHttp.get(QUrl(server->url().toString() + "/auth/keys")), 20'000);
         QCOMPARE(codeOf(refusedCall), http_error::tls);
         QVERIFY(refusedCall.error().message().contains(fingerprint));
+        QCOMPARE(told.count(), 1);
 
         // A program that decided before the change names both fingerprints as well.
         const Outcome<HttpReply> changedUnderway
