@@ -62,14 +62,14 @@ public:
     // Origins besides this server's own whose requests are answered (only scheme, host and
     // port of each count).
     void setTrustedOrigins(QList<QUrl> origins);
+    // The refusal (below) of a server answering to served names besides the loopback ones,
+    // whose own origins have that scheme ("http" or "https").
+    static int refusal(const HttpRequest& request, quint16 port, const QList<QUrl>& origins,
+        const QStringList& servedNames, const QString& scheme);
     // 0 when the request may be answered by a server on `port` trusting `origins`; else the
     // status it is refused with (400 without a Host, 421 for another Host, 403 for a foreign
     // Origin).
     static int refusal(const HttpRequest& request, quint16 port, const QList<QUrl>& origins);
-    // The same for a server answering to served names besides the loopback ones, whose own
-    // origins have that scheme ("http" or "https").
-    static int refusal(const HttpRequest& request, quint16 port, const QList<QUrl>& origins,
-        const QStringList& servedNames, const QString& scheme);
     // Requests received so far (also those still being answered).
     int requestCount() const { return m_requestCount; }
     // The bytes a connection may send behind a request being answered (maxQueuedBytes);
@@ -83,11 +83,11 @@ private:
 
     Handler m_handler;
     std::unique_ptr<QTcpServer> m_server;
-    bool m_tls = false;
-    QStringList m_servedNames;
     QList<QUrl> m_trustedOrigins;
     int m_requestCount = 0;
     qint64 m_maxQueuedBytes = maxQueuedBytes;
+    bool m_tls = false;
+    QStringList m_servedNames;
 };
 
 } // namespace zentavo
