@@ -320,14 +320,30 @@ int main(int argc, char** argv)
             const auto shareDrive = std::make_shared<FirebaseStorage>(context, buckets.shareDrive);
             DistributionSeeder::publish(*shareDrive, settings);
         }
-        LoopbackHttpServer server(
-            [&backend](HttpRequest request) { return backend->serve(std::move(request)); });
+    }
+
+    const int port = parser.isSet(portOption) ? int(givenPort) : endpoints.functionsBase.port(8780);
+    LoopbackHttpServer server([&backend, serve](HttpRequest request) {
+        // The family's server is served at its public address, which its routes are keyed by.
+        if (!serve)
+            request.url = backend->webLinks().onConfiguredPort(request.url);
+        return backend->serve(std::move(request));
+    });
+    if (serve) {
         server.setServedNames(servedNames);
         if (!server.listenTls(listen->address, listen->port, tls->serverConfiguration())) {
             std::fprintf(stderr, "Cannot serve on %s.\n", qPrintable(parser.value(listenOption)));
             return 1;
         }
-        server.setTrustedOrigins({ backend->webLinks().current() });
+    } else if (port < 0 || port > 65535 || !server.listen(static_cast<quint16>(port))) {
+        std::fprintf(stderr, "Cannot serve on port %d.\n", port);
+        return 1;
+    }
+    // The mailed links name the port served.
+    backend->webLinks().setServedPort(
+        serve ? std::optional<quint16>() : std::optional<quint16>(server.port()));
+    server.setTrustedOrigins({ backend->webLinks().current() });
+    if (serve) {
         std::printf(
             "Serving the family on %s (listening on %s, names %s)\nCertificate SHA-256: %s\nData: %s\n"
             "Outbox: %s\n",
@@ -338,19 +354,6 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         return app.exec();
     }
-
-    const int port = parser.isSet(portOption) ? int(givenPort) : endpoints.functionsBase.port(8780);
-    LoopbackHttpServer server([&backend](HttpRequest request) {
-        request.url = backend->webLinks().onConfiguredPort(request.url);
-        return backend->serve(std::move(request));
-    });
-    if (port < 0 || port > 65535 || !server.listen(static_cast<quint16>(port))) {
-        std::fprintf(stderr, "Cannot serve on port %d.\n", port);
-        return 1;
-    }
-    // The mailed links name the port served.
-    backend->webLinks().setServedPort(server.port());
-    server.setTrustedOrigins({ backend->webLinks().current() });
     std::printf("Serving the backend functions on %s%s\nData: %s\nOutbox: %s\n",
         qPrintable(server.baseUrl().toString()), qPrintable(endpoints.functionsBase.path()), qPrintable(data),
         qPrintable(backend->outbox().folder()));
