@@ -51,6 +51,12 @@ QCoro::Task<HttpReply> AuthRoute::serve(HttpRequest request) const
     if (!name) {
         co_return FunctionCall::reply(404, "Not found");
     }
+    if (*name == auth_operation::publicKeys) {
+        if (request.method != "GET" && request.method != "HEAD") {
+            co_return FunctionCall::reply(405, "Method not allowed");
+        }
+        co_return FunctionCall::json(200, m_context.authority.tokens().publicKeySet());
+    }
     if (request.method != "POST") {
         co_return FunctionCall::reply(405, "Method not allowed");
     }
@@ -192,8 +198,11 @@ QCoro::Task<Outcome<DocumentMap>> AuthRoute::run(QString operation, DocumentMap 
             co_return identity.error();
         }
         Outcome<DocumentMap> renewed = session(identity.value());
-        // The client keeps its refresh token; a new one is not needed.
-        renewed.value().insert(QStringLiteral("refreshToken"), field(body, "refreshToken"));
+        // The client keeps its refresh token; a new one is not needed, unless it is of the
+        // earlier form, which is replaced the first time it is used.
+        if (!TokenService::isEarlierForm(field(body, "refreshToken"))) {
+            renewed.value().insert(QStringLiteral("refreshToken"), field(body, "refreshToken"));
+        }
         co_return renewed;
     }
     co_return Error(QStringLiteral("not-found"), QStringLiteral("No such operation"));

@@ -1,13 +1,11 @@
 #include "backend/embedded_default.h"
 
-#include "backend/appcast_seeder.h"
 #include "backend/background_worker.h"
+#include "backend/distribution_seeder.h"
 #include "backend/local_backend.h"
 #include "backend/local_backend_route.h"
 #include "backend/loopback_http_server.h"
 #include "backend/private_file.h"
-#include "backend/text_export_seeder.h"
-#include "backend/web_block_manifest_seeder.h"
 #include "backend/web_link_base.h"
 #include "cloud/document_database.h"
 #include "cloud/firebase_auth.h"
@@ -18,6 +16,7 @@
 #include "cloud/network_http_client.h"
 #include "cloud/principal.h"
 #include "cloud/public_ip_lookup.h"
+#include "cloud/server_endpoint.h"
 #include "cloud/sqlite_document_store.h"
 #include "cloud/storage_buckets.h"
 #include "foundation/exception.h"
@@ -42,50 +41,6 @@ HttpClient& EmbeddedDefault::http() const
     return *route_;
 }
 
-namespace {
-
-QString textSetting(const DocumentMap& settings, const QString& key)
-{
-    const DocumentValue* value = settings.find(key);
-    return value != nullptr && value->isText() ? value->toText() : QString();
-}
-
-void warnUnpublished(const char* what, const Outcome<bool>& seeded)
-{
-    if (!seeded.ok()) {
-        qWarning("%s cannot be published: %s", what, qPrintable(seeded.error().toString()));
-    }
-}
-
-// The first start publishes what staff publish elsewhere: the texts it ships, so the
-// program loads them the way it loads any export, the web-block catalogue and the companion
-// browser's download manifests.
-void seedDistribution(
-    FirebaseStorageProviderImpl& storage, const StorageBuckets& buckets, const DocumentMap& settings)
-{
-    if (!buckets.shareDrive.isEmpty()) {
-        const QString manifestToken = textSetting(settings, QStringLiteral("localisationManifestToken"));
-        if (!manifestToken.isEmpty()) {
-            warnUnpublished(
-                "The texts", TextExportSeeder::seed(*storage.storageFor(buckets.shareDrive), manifestToken));
-        }
-        const QString downloadUrl = textSetting(settings, QStringLiteral("orvaneWebsiteUrl"));
-        if (!downloadUrl.isEmpty()) {
-            warnUnpublished("The companion browser's manifests",
-                AppcastSeeder::seed(*storage.storageFor(buckets.shareDrive),
-                    AppcastSeeder::environmentOf(textSetting(settings, QStringLiteral("buildType"))),
-                    downloadUrl));
-        }
-        const QString webBlockToken = textSetting(settings, QStringLiteral("webBlockManifestToken"));
-        if (!webBlockToken.isEmpty()) {
-            warnUnpublished("The web-block catalogue",
-                WebBlockManifestSeeder::seed(*storage.storageFor(buckets.shareDrive), webBlockToken));
-        }
-    }
-}
-
-} // namespace
-
 Outcome<std::unique_ptr<EmbeddedDefault>> EmbeddedDefault::open(Settings settings)
 {
     const QDir folder(settings.dataFolder);
@@ -100,7 +55,11 @@ Outcome<std::unique_ptr<EmbeddedDefault>> EmbeddedDefault::open(Settings setting
             QStringLiteral("io"), QStringLiteral("The family folder cannot be made"), settings.familyFolder);
     }
     std::unique_ptr<EmbeddedDefault> made(new EmbeddedDefault());
-    made->endpoints_ = CloudEndpoints::fromSettings(settings.settings);
+    // The local backend keeps the configured addresses; the clients reach the family's server,
+    // when one is named, on its address (the local route passes those on to the network).
+    const CloudEndpoints configured = CloudEndpoints::fromSettings(settings.settings);
+    made->familyServer_ = settings.server;
+    made->endpoints_ = made->familyServer_ ? configured.onServer(made->familyServer_->url()) : configured;
     const auto buckets = std::make_shared<StorageBuckets>(StorageBuckets::fromSettings(settings.settings));
 
     auto store = SqliteDocumentStore::open(shared.filePath(QStringLiteral("store.sqlite")));
@@ -112,8 +71,8 @@ Outcome<std::unique_ptr<EmbeddedDefault>> EmbeddedDefault::open(Settings setting
 
     const CloudEndpoints& endpoints = made->endpoints_;
     const DocumentValue* automationReset = settings.settings.find(QStringLiteral("backendAutomationReset"));
-    auto backend = LocalBackend::open({ shared.filePath(QStringLiteral("backend")), endpoints.functionsBase,
-        endpoints.webBase, endpoints.authEndpoint, endpoints.storageEndpoint, *buckets,
+    auto backend = LocalBackend::open({ shared.filePath(QStringLiteral("backend")), configured.functionsBase,
+        configured.webBase, configured.authEndpoint, configured.storageEndpoint, *buckets,
         automationReset != nullptr && automationReset->isBool() && automationReset->toBool(), family });
     if (!backend.ok()) {
         return backend.error();
@@ -123,6 +82,7 @@ Outcome<std::unique_ptr<EmbeddedDefault>> EmbeddedDefault::open(Settings setting
     made->backend_->worker()->start();
 
     made->network_ = std::make_unique<NetworkHttpClient>();
+    made->network_->setServer(made->familyServer_);
     made->route_ = std::make_unique<LocalBackendRoute>(*made->backend_, made->network_.get());
     // The sign-in is each program's own, in its own folder.
     made->authClient_ = std::make_shared<FirebaseAuth>(*made->route_,
@@ -141,7 +101,10 @@ Outcome<std::unique_ptr<EmbeddedDefault>> EmbeddedDefault::open(Settings setting
     };
     made->storage_ = std::make_unique<FirebaseStorageProviderImpl>(storage);
 
-    seedDistribution(*made->storage_, *buckets, settings.settings);
+    // The first start publishes what staff publish elsewhere; a family's server publishes its own.
+    if (!made->familyServer_ && !buckets->shareDrive.isEmpty()) {
+        DistributionSeeder::publish(*made->storage_->storageFor(buckets->shareDrive), settings.settings);
+    }
 
     FirebaseAuth* auth = made->authClient_.get();
     made->functions_ = std::make_unique<FunctionClient>(
@@ -164,7 +127,7 @@ Outcome<std::unique_ptr<EmbeddedDefault>> EmbeddedDefault::open(Settings setting
         if (worker->holdsLease()) {
             made->followLease(true);
         }
-    } else if (settings.serveLoopback) {
+    } else if (settings.serveLoopback && !made->familyServer_) {
         made->serve();
         if (made->server_) {
             made->writeServingFile();

@@ -22,6 +22,7 @@ class LocalBackendRoute;
 class LoopbackHttpServer;
 class NetworkHttpClient;
 class PublicIpLookup;
+class ServerEndpoint;
 class SqliteDocumentStore;
 
 // Everything the program needs of its cloud, made on this machine: the store file,
@@ -52,12 +53,19 @@ public:
         bool serveLoopback = true;
         // The family folder shared with other programs; empty: the data folder alone.
         QString familyFolder = {};
+        // The family's server this program is a client of; none: the embedded default alone.
+        // Sign-in, function calls and the addresses of stored files then go to the server
+        // (endpoints() on its address, with its TLS trust), and nothing is served on loopback.
+        std::shared_ptr<ServerEndpoint> server = {};
     };
 
     [[nodiscard]] static Outcome<std::unique_ptr<EmbeddedDefault>> open(Settings settings);
     ~EmbeddedDefault();
 
     const CloudEndpoints& endpoints() const { return endpoints_; }
+    // The family's server given in the settings; none on the embedded default. The store's
+    // client takes its storeUrl() and trust().
+    const std::shared_ptr<ServerEndpoint>& familyServer() const { return familyServer_; }
     // The program's handle; its principal follows the signed-in user.
     const std::shared_ptr<DocumentDatabase>& database() const { return database_; }
     HttpClient& http() const;
@@ -82,6 +90,7 @@ private:
     // In the order of need: members go in reverse, so the server and the clients go
     // before the backend and the store they use.
     CloudEndpoints endpoints_;
+    std::shared_ptr<ServerEndpoint> familyServer_;
     std::shared_ptr<SqliteDocumentStore> store_;
     std::shared_ptr<DocumentDatabase> database_;
     std::unique_ptr<LocalBackend> backend_;

@@ -37,8 +37,12 @@ Outcome<std::unique_ptr<LocalBackend>> LocalBackend::open(Settings settings)
     if (!secret.ok()) {
         return secret.error();
     }
+    auto key = TokenSigningKey::loadOrCreate(folder.filePath(QStringLiteral("token_key.pem")));
+    if (!key.ok()) {
+        return key.error();
+    }
     std::unique_ptr<LocalBackend> backend(new LocalBackend(std::move(settings)));
-    backend->m_tokens = std::make_shared<TokenService>(secret.value());
+    backend->m_tokens = std::make_shared<TokenService>(secret.value(), key.takeValue());
     // In a family folder the program serving the family names its address in the serving file.
     backend->m_webLinks
         = std::make_shared<WebLinkBase>(backend->m_settings.webBase, backend->m_settings.functionsBase,

@@ -3,6 +3,7 @@
 #include "backend/http_request_reader.h"
 
 #include <QPointer>
+#include <QSslServer>
 #include <QTcpSocket>
 
 namespace zentavo {
@@ -72,13 +73,34 @@ QByteArray serialize(const HttpReply& reply, bool keepAlive, bool headOnly)
     return out;
 }
 
-// The names this server answers to: the loopback address and localhost, on its port.
-bool namesThisServer(const QByteArray& host, quint16 port)
+// The names this server answers to: the loopback address and localhost, then the served
+// names.
+// An IPv6 literal stands in brackets in a Host and in an address.
+QString hostSpelling(const QString& name)
 {
-    const QByteArray lower = host.toLower();
-    const QByteArray suffix = ':' + QByteArray::number(port);
-    for (const QByteArray& name : { QByteArray("127.0.0.1"), QByteArray("localhost") }) {
-        if (lower == name + suffix || (port == 80 && lower == name)) {
+    return name.contains(u':') && !name.startsWith(u'[') ? u'[' + name + u']' : name;
+}
+
+QStringList ownNames(const QStringList& servedNames)
+{
+    QStringList names { QStringLiteral("127.0.0.1"), QStringLiteral("localhost") };
+    for (const QString& name : servedNames) {
+        const QString spelled = hostSpelling(name);
+        if (!names.contains(spelled, Qt::CaseInsensitive)) {
+            names.append(spelled);
+        }
+    }
+    return names;
+}
+
+// True when the Host names one of them on this server's port (the port may be left out
+// when it is the scheme's own).
+bool namesThisServer(const QByteArray& host, quint16 port, const QStringList& names, quint16 schemePort)
+{
+    const QString lower = QString::fromLatin1(host).toLower();
+    const QString suffix = u':' + QString::number(port);
+    for (const QString& name : names) {
+        if (lower == name.toLower() + suffix || (port == schemePort && lower == name.toLower())) {
             return true;
         }
     }
@@ -98,6 +120,12 @@ bool sameOrigin(const QUrl& a, const QUrl& b)
 
 int LoopbackHttpServer::refusal(const HttpRequest& request, quint16 port, const QList<QUrl>& origins)
 {
+    return refusal(request, port, origins, {}, QStringLiteral("http"));
+}
+
+int LoopbackHttpServer::refusal(const HttpRequest& request, quint16 port, const QList<QUrl>& origins,
+    const QStringList& servedNames, const QString& scheme)
+{
     int hosts = 0;
     QByteArray host;
     for (const auto& [name, value] : request.headers) {
@@ -109,7 +137,9 @@ int LoopbackHttpServer::refusal(const HttpRequest& request, quint16 port, const 
     if (hosts != 1) {
         return 400;
     }
-    if (!namesThisServer(host, port)) {
+    const QStringList names = ownNames(servedNames);
+    const quint16 schemePort = scheme == QLatin1String("https") ? 443 : 80;
+    if (!namesThisServer(host, port, names, schemePort)) {
         return 421;
     }
     const QByteArray originHeader = request.header("Origin");
@@ -118,8 +148,8 @@ int LoopbackHttpServer::refusal(const HttpRequest& request, quint16 port, const 
     }
     // "null" (a sandboxed frame, a local file) and anything that is not an address is foreign.
     const QUrl origin(QString::fromLatin1(originHeader), QUrl::StrictMode);
-    for (const QString& own : { QStringLiteral("127.0.0.1"), QStringLiteral("localhost") }) {
-        if (sameOrigin(origin, QUrl(QStringLiteral("http://%1:%2").arg(own).arg(port)))) {
+    for (const QString& own : names) {
+        if (sameOrigin(origin, QUrl(QStringLiteral("%1://%2:%3").arg(scheme, own).arg(port)))) {
             return 0;
         }
     }
@@ -134,8 +164,9 @@ int LoopbackHttpServer::refusal(const HttpRequest& request, quint16 port, const 
 LoopbackHttpServer::LoopbackHttpServer(Handler handler, QObject* parent)
     : QObject(parent)
     , m_handler(std::move(handler))
+    , m_server(std::make_unique<QTcpServer>())
 {
-    connect(&m_server, &QTcpServer::newConnection, this, &LoopbackHttpServer::accept);
+    connect(m_server.get(), &QTcpServer::newConnection, this, &LoopbackHttpServer::accept);
 }
 
 LoopbackHttpServer::~LoopbackHttpServer()
@@ -145,22 +176,43 @@ LoopbackHttpServer::~LoopbackHttpServer()
 
 bool LoopbackHttpServer::listen(quint16 port)
 {
-    return m_server.listen(QHostAddress::LocalHost, port);
+    return m_server->listen(QHostAddress::LocalHost, port);
+}
+
+bool LoopbackHttpServer::listenTls(const QHostAddress& address, quint16 port, const QSslConfiguration& tls)
+{
+    m_server->close();
+    auto server = std::make_unique<QSslServer>();
+    server->setSslConfiguration(tls);
+    server->setHandshakeTimeout(handshakeTimeoutMs);
+    // A connection is handed over only once its handshake is done; one that fails it (plain
+    // HTTP, an untrusting client) is dropped by the server without reaching the handler.
+    connect(server.get(), &QTcpServer::pendingConnectionAvailable, this, &LoopbackHttpServer::accept);
+    m_server = std::move(server);
+    m_tls = true;
+    return m_server->listen(address, port);
 }
 
 void LoopbackHttpServer::close()
 {
-    m_server.close();
+    m_server->close();
 }
 
 quint16 LoopbackHttpServer::port() const
 {
-    return m_server.serverPort();
+    return m_server->serverPort();
 }
 
 QUrl LoopbackHttpServer::baseUrl() const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port()));
+    const QString host
+        = m_servedNames.isEmpty() ? QStringLiteral("127.0.0.1") : hostSpelling(m_servedNames.first());
+    return QUrl(QStringLiteral("%1://%2:%3").arg(m_tls ? "https" : "http", host).arg(port()));
+}
+
+void LoopbackHttpServer::setServedNames(QStringList names)
+{
+    m_servedNames = std::move(names);
 }
 
 void LoopbackHttpServer::setTrustedOrigins(QList<QUrl> origins)
@@ -170,7 +222,7 @@ void LoopbackHttpServer::setTrustedOrigins(QList<QUrl> origins)
 
 void LoopbackHttpServer::accept()
 {
-    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         socket->setParent(this);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -213,7 +265,9 @@ void LoopbackHttpServer::readFrom(QTcpSocket* socket)
             buffer.clear();
             break;
         }
-        if (const int refused = refusal(read.request, port(), m_trustedOrigins); refused != 0) {
+        if (const int refused = refusal(read.request, port(), m_trustedOrigins, m_servedNames,
+                m_tls ? QStringLiteral("https") : QStringLiteral("http"));
+            refused != 0) {
             const QByteArray why = refused == 403 ? "Requests from other sites are not served"
                                                   : "This server does not serve that host";
             socket->setProperty(closingProperty, true);

@@ -7,22 +7,27 @@
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
+#include <QSslConfiguration>
+#include <QStringList>
 #include <QTcpServer>
 
 #include <functional>
+#include <memory>
 
 class QTcpSocket;
 
 namespace zentavo {
 
-// A small HTTP/1.1 server on the loopback interface. Each request (with a
-// Content-Length body) goes to the handler; connections are kept alive.
+// A small HTTP/1.1 server on the loopback interface, or over TLS on a network address (the
+// family's server, `listenTls`). Each request (with a Content-Length body) goes to the
+// handler; connections are kept alive. On the TLS port only connections that finished the
+// handshake are read: plain HTTP there is never answered.
 //
 // Only requests meant for this server are answered. Their Host must name it (127.0.0.1 or
-// localhost, on its port): a web page whose own name was made to resolve to 127.0.0.1 sends
-// that name, and is refused with 421. A request that carries an Origin (what a browser adds to
-// a page's requests to other sites and to every form it posts) must come from this server's
-// own origin or a trusted one (the web application's, when it lives elsewhere), or it is
+// localhost, or one of the served names given, on its port): a web page whose own name was
+// made to resolve to this server's address sends that name, and is refused with 421. A request that carries
+// an Origin (what a browser adds to a page's requests to other sites and to every form it posts) must come
+// from this server's own origin or a trusted one (the web application's, when it lives elsewhere), or it is
 // refused with 403: a page open in a browser on this machine cannot drive the backend.
 // Requests without an Origin (programs, an address typed or opened in a browser) pass.
 //
@@ -41,13 +46,26 @@ public:
 
     // Port 0 picks a free one. False when the port cannot be taken.
     bool listen(quint16 port = 0);
+    // Over TLS on that address, with the certificate and key of `tls`; the handshake of a
+    // connection must end within handshakeTimeoutMs. False when the port cannot be taken.
+    bool listenTls(const QHostAddress& address, quint16 port, const QSslConfiguration& tls);
+    static constexpr int handshakeTimeoutMs = 10'000;
     void close();
     quint16 port() const;
-    // "http://127.0.0.1:<port>"
+    bool isTls() const { return m_tls; }
+    // "http://127.0.0.1:<port>", or "https://<first served name>:<port>" over TLS.
     QUrl baseUrl() const;
+    // Host names (or address literals) this server answers to besides 127.0.0.1 and
+    // localhost: the names a family's server is reached by.
+    void setServedNames(QStringList names);
+    const QStringList& servedNames() const { return m_servedNames; }
     // Origins besides this server's own whose requests are answered (only scheme, host and
     // port of each count).
     void setTrustedOrigins(QList<QUrl> origins);
+    // The refusal (below) of a server answering to served names besides the loopback ones,
+    // whose own origins have that scheme ("http" or "https").
+    static int refusal(const HttpRequest& request, quint16 port, const QList<QUrl>& origins,
+        const QStringList& servedNames, const QString& scheme);
     // 0 when the request may be answered by a server on `port` trusting `origins`; else the
     // status it is refused with (400 without a Host, 421 for another Host, 403 for a foreign
     // Origin).
@@ -64,10 +82,12 @@ private:
     QCoro::Task<void> answer(QTcpSocket* socket, HttpRequest request, bool keepAlive);
 
     Handler m_handler;
-    QTcpServer m_server;
+    std::unique_ptr<QTcpServer> m_server;
     QList<QUrl> m_trustedOrigins;
     int m_requestCount = 0;
     qint64 m_maxQueuedBytes = maxQueuedBytes;
+    bool m_tls = false;
+    QStringList m_servedNames;
 };
 
 } // namespace zentavo

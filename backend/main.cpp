@@ -1,7 +1,9 @@
 #include "backend/background_worker.h"
+#include "backend/distribution_seeder.h"
 #include "backend/local_backend.h"
 #include "backend/loopback_http_server.h"
 #include "backend/sample_data_seeder.h"
+#include "backend/tls_identity.h"
 #include "backend/web_link_base.h"
 #include "cloud/cloud_endpoints.h"
 #include "cloud/document_database.h"
@@ -21,6 +23,7 @@
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -46,6 +49,41 @@ QCoro::Task<Outcome<int>> seedSamples(
 // The desktop program's backend folder (its data folder's "backend"); before the two were one,
 // the backend's own default was ~/.local/share/zentavo/backend, which is used while it is the
 // only one there, so that its identities are not left behind.
+QString defaultFolder();
+
+// Where --serve listens: an address literal (IPv6 in brackets) and a port from 1 to 65535.
+struct ListenAddress {
+    QHostAddress address;
+    quint16 port = 0;
+};
+
+std::optional<ListenAddress> parseListen(const QString& text)
+{
+    const qsizetype colon = text.lastIndexOf(u':');
+    if (colon <= 0) {
+        return std::nullopt;
+    }
+    QString host = text.left(colon);
+    if (host.startsWith(u'[') && host.endsWith(u']')) {
+        host = host.mid(1, host.size() - 2);
+    } else if (host.contains(u':')) {
+        return std::nullopt;
+    }
+    bool number = false;
+    const uint port = text.mid(colon + 1).toUInt(&number);
+    ListenAddress listen { QHostAddress(host), quint16(port) };
+    if (listen.address.isNull() || !number || port < 1 || port > 65535) {
+        return std::nullopt;
+    }
+    return listen;
+}
+
+bool listensEverywhere(const QHostAddress& address)
+{
+    return address == QHostAddress(QHostAddress::AnyIPv4) || address == QHostAddress(QHostAddress::AnyIPv6)
+        || address == QHostAddress(QHostAddress::Any);
+}
+
 QString defaultFolder()
 {
     const QString own = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
@@ -90,8 +128,41 @@ int main(int argc, char** argv)
                        "Android catalogue entries and the last days' web history for the family of this "
                        "account, then quit."),
         QStringLiteral("account"));
-    parser.addOptions({ dataOption, portOption, staffOption, storeOption, automationOption, samplesOption });
+    const QCommandLineOption serveOption(QStringLiteral("serve"),
+        QStringLiteral("Serve the family over TLS on a network address (needs --listen, --tls-cert and "
+                       "--tls-key; the store is --store, by default store.sqlite in the backend's folder)."));
+    const QCommandLineOption listenOption(QStringLiteral("listen"),
+        QStringLiteral("With --serve: the address and port to serve on, e.g. 0.0.0.0:8443 or [::]:8443."),
+        QStringLiteral("address:port"));
+    const QCommandLineOption certificateOption(QStringLiteral("tls-cert"),
+        QStringLiteral("With --serve: the server's certificate (PEM, the chain behind it may follow)."),
+        QStringLiteral("file"));
+    const QCommandLineOption keyOption(QStringLiteral("tls-key"),
+        QStringLiteral("With --serve: the certificate's private key (PEM, unencrypted)."),
+        QStringLiteral("file"));
+    const QCommandLineOption publicUrlOption(QStringLiteral("public-url"),
+        QStringLiteral("With --serve: the https address the programs reach the server by (default: the "
+                       "certificate's first name on the port served)."),
+        QStringLiteral("url"));
+    parser.addOptions({ dataOption, portOption, staffOption, storeOption, automationOption, samplesOption,
+        serveOption, listenOption, certificateOption, keyOption, publicUrlOption });
     parser.process(app);
+    const bool serve = parser.isSet(serveOption);
+    for (const QCommandLineOption* option :
+        { &listenOption, &certificateOption, &keyOption, &publicUrlOption }) {
+        if (!serve && parser.isSet(*option)) {
+            std::fprintf(stderr, "--%s is an option of --serve.\n", qPrintable(option->names().first()));
+            return 1;
+        }
+        if (serve && option != &publicUrlOption && !parser.isSet(*option)) {
+            std::fprintf(stderr, "--serve needs --%s.\n", qPrintable(option->names().first()));
+            return 1;
+        }
+    }
+    if (serve && parser.isSet(portOption)) {
+        std::fprintf(stderr, "--serve takes its port from --listen, not --port.\n");
+        return 1;
+    }
     // A port outside 1-65535 (or no number) would silently serve on another one.
     bool portNumber = true;
     const uint givenPort = parser.isSet(portOption) ? parser.value(portOption).toUInt(&portNumber) : 0;
@@ -119,8 +190,56 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "The settings cannot be read: %s\n", e.what());
         return 1;
     }
-    const CloudEndpoints endpoints = CloudEndpoints::fromSettings(settings);
+    CloudEndpoints endpoints = CloudEndpoints::fromSettings(settings);
     const QString data = parser.isSet(dataOption) ? parser.value(dataOption) : defaultFolder();
+
+    // The family's server: checked before anything is opened, so that a mistake costs nothing.
+    std::optional<ListenAddress> listen;
+    std::optional<TlsIdentity> tls;
+    QUrl publicUrl;
+    QStringList servedNames;
+    if (serve) {
+        listen = parseListen(parser.value(listenOption));
+        if (!listen) {
+            std::fprintf(stderr,
+                "--listen takes an address and a port from 1 to 65535 (0.0.0.0:8443, [::]:8443), not "
+                "\"%s\".\n",
+                qPrintable(parser.value(listenOption)));
+            return 1;
+        }
+        Outcome<TlsIdentity> loaded
+            = TlsIdentity::load(parser.value(certificateOption), parser.value(keyOption));
+        if (!loaded.ok()) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(loaded.error().detail()),
+                qPrintable(loaded.error().message()));
+            return 1;
+        }
+        tls = loaded.takeValue();
+        // The Host of every request must be one of these names: the public address's, the
+        // certificate's and the address listened on (when it is one).
+        if (parser.isSet(publicUrlOption)) {
+            publicUrl = QUrl(parser.value(publicUrlOption), QUrl::StrictMode);
+            if (!publicUrl.isValid() || publicUrl.scheme() != QLatin1String("https")
+                || publicUrl.host().isEmpty() || !publicUrl.path(QUrl::FullyEncoded).remove(u'/').isEmpty()) {
+                std::fprintf(stderr, "--public-url takes an https address without a path, not \"%s\".\n",
+                    qPrintable(parser.value(publicUrlOption)));
+                return 1;
+            }
+            servedNames.append(publicUrl.host());
+        }
+        for (const QString& name : tls->names()) {
+            if (!servedNames.contains(name, Qt::CaseInsensitive))
+                servedNames.append(name);
+        }
+        if (!listensEverywhere(listen->address) && !servedNames.contains(listen->address.toString()))
+            servedNames.append(listen->address.toString());
+        if (!parser.isSet(publicUrlOption)) {
+            publicUrl.setScheme(QStringLiteral("https"));
+            publicUrl.setHost(servedNames.value(0, listen->address.toString()));
+            publicUrl.setPort(listen->port);
+        }
+        endpoints = endpoints.onServer(publicUrl);
+    }
     auto opened = LocalBackend::open(
         { data, endpoints.functionsBase, endpoints.webBase, endpoints.authEndpoint, endpoints.storageEndpoint,
             StorageBuckets::fromSettings(settings), parser.isSet(automationOption) });
@@ -147,8 +266,11 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    if (parser.isSet(storeOption)) {
-        auto store = SqliteDocumentStore::open(parser.value(storeOption));
+    if (parser.isSet(storeOption) || serve) {
+        const QString storeFile = parser.isSet(storeOption)
+            ? parser.value(storeOption)
+            : QDir(data).filePath(QStringLiteral("store.sqlite"));
+        auto store = SqliteDocumentStore::open(storeFile);
         if (!store.ok()) {
             std::fprintf(stderr, "The store cannot be opened: %s\n", qPrintable(store.error().toString()));
             return 1;
@@ -187,18 +309,51 @@ int main(int argc, char** argv)
         backend->worker()->start();
     }
 
+    if (serve) {
+        // The programs of the family read their texts and catalogues from the server's storage.
+        const StorageBuckets buckets = StorageBuckets::fromSettings(settings);
+        if (!buckets.shareDrive.isEmpty()) {
+            FirebaseStorage::Context context;
+            context.folder = backend->storageFolder();
+            context.buckets = std::make_shared<StorageBuckets>(buckets);
+            context.endpoint = endpoints.storageEndpoint;
+            const auto shareDrive = std::make_shared<FirebaseStorage>(context, buckets.shareDrive);
+            DistributionSeeder::publish(*shareDrive, settings);
+        }
+    }
+
     const int port = parser.isSet(portOption) ? int(givenPort) : endpoints.functionsBase.port(8780);
-    LoopbackHttpServer server([&backend](HttpRequest request) {
-        request.url = backend->webLinks().onConfiguredPort(request.url);
+    LoopbackHttpServer server([&backend, serve](HttpRequest request) {
+        // The family's server is served at its public address, which its routes are keyed by.
+        if (!serve)
+            request.url = backend->webLinks().onConfiguredPort(request.url);
         return backend->serve(std::move(request));
     });
-    if (port < 0 || port > 65535 || !server.listen(static_cast<quint16>(port))) {
+    if (serve) {
+        server.setServedNames(servedNames);
+        if (!server.listenTls(listen->address, listen->port, tls->serverConfiguration())) {
+            std::fprintf(stderr, "Cannot serve on %s.\n", qPrintable(parser.value(listenOption)));
+            return 1;
+        }
+    } else if (port < 0 || port > 65535 || !server.listen(static_cast<quint16>(port))) {
         std::fprintf(stderr, "Cannot serve on port %d.\n", port);
         return 1;
     }
     // The mailed links name the port served.
-    backend->webLinks().setServedPort(server.port());
+    backend->webLinks().setServedPort(
+        serve ? std::optional<quint16>() : std::optional<quint16>(server.port()));
     server.setTrustedOrigins({ backend->webLinks().current() });
+    if (serve) {
+        std::printf(
+            "Serving the family on %s (listening on %s, names %s)\nCertificate SHA-256: %s\nData: %s\n"
+            "Outbox: %s\n",
+            qPrintable(publicUrl.toString()), qPrintable(parser.value(listenOption)),
+            qPrintable(servedNames.join(QStringLiteral(", "))),
+            tls->certificate().digest(QCryptographicHash::Sha256).toHex(':').constData(), qPrintable(data),
+            qPrintable(backend->outbox().folder()));
+        std::fflush(stdout);
+        return app.exec();
+    }
     std::printf("Serving the backend functions on %s%s\nData: %s\nOutbox: %s\n",
         qPrintable(server.baseUrl().toString()), qPrintable(endpoints.functionsBase.path()), qPrintable(data),
         qPrintable(backend->outbox().folder()));

@@ -4,6 +4,7 @@
 #include "cloud/claim_names.h"
 #include "cloud/jwt_payload.h"
 #include "foundation/clock_source.h"
+#include "foundation/exception.h"
 #include "foundation/json_codec.h"
 
 #include <QMessageAuthenticationCode>
@@ -35,11 +36,50 @@ Error invalid()
     return Error(auth_error::invalidCredential, QStringLiteral("The token is not valid"));
 }
 
+std::optional<DocumentMap> headerOf(const QString& token)
+{
+    const qsizetype dot = token.indexOf(u'.');
+    if (dot <= 0) {
+        return std::nullopt;
+    }
+    const auto bytes = QByteArray::fromBase64Encoding(
+        token.left(dot).toLatin1(), base64Url | QByteArray::AbortOnBase64DecodingErrors);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    try {
+        const DocumentValue parsed = JsonCodec::parse(*bytes);
+        if (parsed.isMap()) {
+            return parsed.toMap();
+        }
+    } catch (const Exception&) {
+    }
+    return std::nullopt;
+}
+
+QString headerText(const DocumentMap& map, const char* key)
+{
+    const DocumentValue value = map.value(QLatin1String(key));
+    return value.isText() ? value.toText() : QString();
+}
+
 } // namespace
 
-TokenService::TokenService(QByteArray secret)
+TokenService::TokenService(QByteArray secret, TokenSigningKey key)
     : m_secret(std::move(secret))
+    , m_key(std::move(key))
 {
+}
+
+bool TokenService::isEarlierForm(const QString& token)
+{
+    const std::optional<DocumentMap> header = headerOf(token);
+    return header && headerText(*header, "alg") == QLatin1String("HS256");
+}
+
+DocumentMap TokenService::publicKeySet() const
+{
+    return DocumentMap { { QStringLiteral("keys"), DocumentList { DocumentValue(m_key.publicJwk()) } } };
 }
 
 QByteArray TokenService::sign(const QByteArray& data) const
@@ -71,10 +111,12 @@ QString TokenService::mint(Kind kind, const QString& uid, const DocumentMap& cla
     payload.insert(QLatin1String(ClaimNames::issuedAt), now);
     payload.insert(QLatin1String(ClaimNames::expiresAt),
         now + (kind == Kind::Refresh ? refreshLifetimeSeconds : lifetimeSeconds));
-    const QByteArray header = QByteArray(R"({"alg":"HS256","typ":"JWT"})").toBase64(base64Url);
+    const DocumentMap headerFields { { QStringLiteral("alg"), QStringLiteral("ES256") },
+        { QStringLiteral("typ"), QStringLiteral("JWT") }, { QStringLiteral("kid"), m_key.keyId() } };
+    const QByteArray header = JsonCodec::serialize(DocumentValue(headerFields)).toBase64(base64Url);
     const QByteArray body = JsonCodec::serialize(DocumentValue(payload)).toBase64(base64Url);
     const QByteArray signingInput = header + '.' + body;
-    return QString::fromLatin1(signingInput + '.' + sign(signingInput).toBase64(base64Url));
+    return QString::fromLatin1(signingInput + '.' + m_key.sign(signingInput).toBase64(base64Url));
 }
 
 Outcome<DocumentMap> TokenService::verify(Kind kind, const QString& token) const
@@ -86,7 +128,22 @@ Outcome<DocumentMap> TokenService::verify(Kind kind, const QString& token) const
     const QByteArray signingInput = (parts.at(0) + u'.' + parts.at(1)).toLatin1();
     const auto signature = QByteArray::fromBase64Encoding(
         parts.at(2).toLatin1(), base64Url | QByteArray::AbortOnBase64DecodingErrors);
-    if (!signature || !equalInConstantTime(*signature, sign(signingInput))) {
+    const std::optional<DocumentMap> header = headerOf(token);
+    if (!signature || !header) {
+        return invalid();
+    }
+    // The algorithm is the one this backend signs with, never the one a token names for
+    // itself: "none" or an HMAC keyed with the public key pass for nothing.
+    const QString algorithm = headerText(*header, "alg");
+    if (algorithm == QLatin1String("ES256")) {
+        if (headerText(*header, "kid") != m_key.keyId() || !m_key.verify(signingInput, *signature)) {
+            return invalid();
+        }
+    } else if (algorithm == QLatin1String("HS256") && kind == Kind::Refresh) {
+        if (!equalInConstantTime(*signature, sign(signingInput))) {
+            return invalid();
+        }
+    } else {
         return invalid();
     }
     const std::optional<DocumentMap> payload = jwt_payload::decode(token);

@@ -24,6 +24,7 @@ class LogService;
 class NativeHost;
 class OverlayHost;
 class PublicIpLookup;
+class ServerEndpoint;
 
 // The root of both programs. It registers every service of the program by type, in an order
 // where each row's collaborators come before it, so that a lookup makes what it needs first
@@ -52,6 +53,8 @@ public:
         HttpClient& http;
         FunctionClient& functions;
         PublicIpLookup& publicIp;
+        // The family's server the program is a client of; none on the embedded default.
+        std::shared_ptr<ServerEndpoint> server = {};
     };
 
     struct Inputs {

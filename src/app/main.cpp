@@ -5,6 +5,7 @@
 
 #include "app/app_startup.h"
 #include "app/display_free_options.h"
+#include "app/family_server_option.h"
 #include "app/first_frame_reporter.h"
 #include "app/installed_settings.h"
 #include "app/program_folders.h"
@@ -39,6 +40,8 @@ int main(int argc, char* argv[])
     const zentavo::ProgramFolders folders(
         QStringLiteral("The data folder to open; by default the program's own."));
     folders.addTo(parser);
+    const zentavo::FamilyServerOption server;
+    server.addTo(parser);
     // How the web guard starts the program in an enrolled child's session, as the program's
     // system account: the family's settings folder (root's) and the session's account.
     const QCommandLineOption settingsFolder(QStringLiteral("settings-folder"),
@@ -56,6 +59,7 @@ int main(int argc, char* argv[])
     options.dataFolder
         = folders.dataFolder(parser, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     options.familyFolder = folders.familyFolder(parser);
+    options.server = server.given(parser);
     // On its own data folder the caches go to the user's cache folder; a data folder asked for
     // keeps its own.
     if (options.dataFolder == QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))

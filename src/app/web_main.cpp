@@ -6,6 +6,7 @@
 #include "app/app_startup.h"
 #include "app/automation_web_app.h"
 #include "app/display_free_options.h"
+#include "app/family_server_option.h"
 #include "app/installed_settings.h"
 #include "app/program_folders.h"
 #include "foundation/build_config.h"
@@ -41,12 +42,15 @@ int main(int argc, char* argv[])
     const zentavo::ProgramFolders folders(QStringLiteral(
         "The data folder to open, e.g. the desktop program's; by default the web build's own."));
     folders.addTo(parser);
+    const zentavo::FamilyServerOption server;
+    server.addTo(parser);
     parser.process(app);
 
     zentavo::AppStartup::Options options;
     options.dataFolder
         = folders.dataFolder(parser, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     options.familyFolder = folders.familyFolder(parser);
+    options.server = server.given(parser);
     // On its own data folder the caches go to the user's cache folder; a data folder asked for
     // keeps its own.
     if (options.dataFolder == QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))

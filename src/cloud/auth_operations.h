@@ -25,7 +25,11 @@ inline const QString checkActionCode = QStringLiteral("checkActionCode");
 inline const QString verifyPasswordResetCode = QStringLiteral("verifyPasswordResetCode");
 // {oobCode, newPassword} → {email}; uses the code up and revokes earlier tokens.
 inline const QString confirmPasswordReset = QStringLiteral("confirmPasswordReset");
-// {refreshToken} → session with a new ID token.
+// {refreshToken} → session with a new ID token (and a new refresh token when the one sent
+// is of the earlier form).
 inline const QString token = QStringLiteral("token");
+// A GET, not a POST: the JWK set of the public keys that check the backend's tokens
+// ({"keys": [{kty, crv, x, y, use, alg, kid}]}).
+inline const QString publicKeys = QStringLiteral("keys");
 
 } // namespace zentavo::auth_operation

@@ -22,6 +22,13 @@ struct CloudEndpoints {
     QUrl publicIpLookup;
 
     static CloudEndpoints fromSettings(const DocumentMap& settings);
+    // The same addresses on a family's server: each that lies on the functions' host (the
+    // backend's own server) keeps its path and takes the server's scheme, host and port.
+    // The public-IP lookup, elsewhere, is kept.
+    CloudEndpoints onServer(const QUrl& server) const;
+    // The settings entries that put the same addresses on the server ("functionsBaseUrl",
+    // "authEndpoint", "storageEndpoint", "baseUrl"), for the readers of the settings map.
+    static DocumentMap settingsOnServer(const DocumentMap& settings, const QUrl& server);
 };
 
 } // namespace zentavo

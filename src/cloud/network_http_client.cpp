@@ -4,6 +4,7 @@
 #include "cloud/http_error_codes.h"
 #include "cloud/http_log_redaction.h"
 #include "cloud/pending_value.h"
+#include "cloud/server_endpoint.h"
 #include "foundation/clock_source.h"
 #include "foundation/error.h"
 
@@ -47,6 +48,11 @@ NetworkHttpClient::~NetworkHttpClient()
     Q_EMIT aboutToBeDestroyed();
 }
 
+void NetworkHttpClient::setServer(std::shared_ptr<ServerEndpoint> server)
+{
+    m_server = std::move(server);
+}
+
 QCoro::Task<Outcome<HttpReply>> NetworkHttpClient::send(HttpRequest request)
 {
     qCDebug(lcHttp).noquote() << "->" << HttpLogRedaction::describe(request);
@@ -57,6 +63,19 @@ QCoro::Task<Outcome<HttpReply>> NetworkHttpClient::send(HttpRequest request)
     }
 
     QNetworkRequest networkRequest(request.url);
+    const std::shared_ptr<ServerEndpoint> server
+        = m_server && m_server->serves(request.url) ? m_server : std::shared_ptr<ServerEndpoint>();
+    if (server) {
+        QPointer<NetworkHttpClient> self(this);
+        const Outcome<QSslConfiguration> trust = co_await server->trust();
+        if (!self) {
+            co_return Error(http_error::cancelled, QStringLiteral("The request was cancelled"));
+        }
+        if (!trust.ok()) {
+            co_return trust.error();
+        }
+        networkRequest.setSslConfiguration(trust.value());
+    }
     for (const auto& [name, value] : request.headers) {
         networkRequest.setRawHeader(name, value);
     }
@@ -104,7 +123,14 @@ QCoro::Task<Outcome<HttpReply>> NetworkHttpClient::send(HttpRequest request)
             end(EndReason::TooLarge);
         }
     });
-    connect(reply, &QNetworkReply::finished, reply, [reply, reason, received, pending] {
+    // A certificate other than the pinned one: the error names both.
+    auto refusedCertificate = std::make_shared<std::optional<Error>>();
+    if (server) {
+        connect(reply, &QNetworkReply::sslErrors, reply, [reply, server, refusedCertificate] {
+            *refusedCertificate = server->mismatch(reply->sslConfiguration().peerCertificate());
+        });
+    }
+    connect(reply, &QNetworkReply::finished, reply, [reply, reason, received, pending, refusedCertificate] {
         switch (*reason) {
         case EndReason::Timeout:
             pending->set(Error(http_error::timeout, QStringLiteral("The server did not answer in time")));
@@ -120,7 +146,8 @@ QCoro::Task<Outcome<HttpReply>> NetworkHttpClient::send(HttpRequest request)
         }
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!status.isValid()) {
-            pending->set(transportError(reply->error(), reply->errorString()));
+            pending->set(*refusedCertificate ? **refusedCertificate
+                                             : transportError(reply->error(), reply->errorString()));
             return;
         }
         received->append(reply->readAll());

@@ -2,12 +2,14 @@
 #include "app/desktop_app.h"
 #include "app/desktop_app_store.h"
 #include "app/desktop_shell.h"
+#include "app/family_server_option.h"
 #include "app/placeholder_page.h"
 #include "backend/embedded_default.h"
 #include "backend/local_backend.h"
 #include "cloud/document_database.h"
 #include "cloud/document_reference.h"
 #include "cloud/principal.h"
+#include "cloud/server_endpoint.h"
 #include "foundation/app_shared_preferences.h"
 #include "foundation/lang_enum.h"
 #include "foundation/language_state.h"
@@ -64,13 +66,14 @@ DocumentMap settingsWith(const QString& quitSecret)
 // fake host and no loopback server.
 struct StartedProgram {
     explicit StartedProgram(std::optional<DocumentMap> environment = std::nullopt, QString cacheFolder = {},
-        std::function<void(const QString& dataFolder)> beforeStart = {})
+        std::function<void(const QString& dataFolder)> beforeStart = {}, QString server = {})
     {
         AppSharedPreferences::setEnvForTesting(
             environment ? environment : settingsWith(QStringLiteral("quit-secret")));
         if (beforeStart)
             beforeStart(dir.path());
         startup = std::make_unique<AppStartup>(AppStartup::Options { .dataFolder = dir.path(),
+            .server = server,
             .cacheFolder = cacheFolder,
             .environment = environment,
             .host = &host,
@@ -144,6 +147,44 @@ private Q_SLOTS:
         QVERIFY(!program.outcome.ok());
         QVERIFY(program.startup->root() == nullptr);
         QVERIFY(program.startup->cloud() == nullptr);
+    }
+
+    // The family's server: --server over the setting "familyServerUrl"; none is the embedded
+    // default. The program's sign-in, functions and stored files' addresses then name the
+    // server, and what is no https address stops the start.
+    void theFamilysServerComesFromTheCommandLineOrTheSetting()
+    {
+        const DocumentMap setting { { FamilyServerOption::settingKey,
+            QStringLiteral("https://family.lan:8443") } };
+        const auto chosen = [](const QString& given, const DocumentMap& settings) {
+            const Outcome<std::optional<QUrl>> url = FamilyServerOption::chosen(given, settings);
+            return !url.ok() ? QStringLiteral("refused") : url.value() ? url.value()->toString() : QString();
+        };
+        QCOMPARE(chosen({}, {}), QString());
+        QCOMPARE(chosen({}, setting), QStringLiteral("https://family.lan:8443"));
+        QCOMPARE(chosen(QStringLiteral("https://other.lan"), setting), QStringLiteral("https://other.lan"));
+        QCOMPARE(chosen({}, { { FamilyServerOption::settingKey, QString() } }), QString());
+        QCOMPARE(chosen(QStringLiteral("family.lan:8443"), {}), QStringLiteral("refused"));
+
+        // Nothing answers there: the start does not wait for it.
+        DocumentMap environment = settingsWith(QStringLiteral("quit-secret"));
+        environment.insert(FamilyServerOption::settingKey, QStringLiteral("https://127.0.0.1:1"));
+        {
+            StartedProgram program(environment);
+            QVERIFY(program.outcome.ok());
+            QVERIFY(program.startup->cloud()->familyServer());
+            QCOMPARE(
+                program.startup->cloud()->familyServer()->url(), QUrl(QStringLiteral("https://127.0.0.1:1")));
+            const CloudEndpoints& endpoints = program.startup->cloud()->endpoints();
+            QCOMPARE(endpoints.authEndpoint.scheme(), QStringLiteral("https"));
+            QCOMPARE(endpoints.authEndpoint.port(), 1);
+            QCOMPARE(endpoints.functionsBase.toString(), QStringLiteral("https://127.0.0.1:1/functions"));
+            QCOMPARE(endpoints.storageEndpoint.port(), 1);
+        }
+        environment.insert(FamilyServerOption::settingKey, QStringLiteral("http://127.0.0.1:1"));
+        StartedProgram refused(environment);
+        QVERIFY(!refused.outcome.ok());
+        QVERIFY(refused.startup->cloud() == nullptr);
     }
 
     // The caches go to the cache folder given (the user's, for a program on its own data

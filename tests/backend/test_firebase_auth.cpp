@@ -1,18 +1,25 @@
 #include "backend/local_backend.h"
 #include "backend/local_backend_route.h"
+#include "backend/loopback_http_server.h"
 #include "cloud/auth_error_codes.h"
 #include "cloud/claim_names.h"
 #include "cloud/document_database.h"
 #include "cloud/firebase_auth.h"
 #include "cloud/function_client.h"
 #include "cloud/jwt_payload.h"
+#include "cloud/network_http_client.h"
+#include "cloud/server_endpoint.h"
 #include "foundation/slow_digest.h"
 #include "support/cloud/fake_http_client.h"
 #include "support/cloud/store_fixture.h"
+#include "support/cloud/test_certificate.h"
 #include "support/foundation/fake_clock.h"
 #include "support/foundation/finish_task.h"
 
+#include "foundation/json_codec.h"
+
 #include <QFile>
+#include <QMessageAuthenticationCode>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -375,6 +382,110 @@ private Q_SLOTS:
         QVERIFY(finish(m_auth->signOut()).ok());
         QVERIFY(!QFile::exists(sessionFile()));
         QVERIFY(!makeAuth()->currentUser());
+    }
+
+    // A session kept before tokens were signed ES256 holds an HS256 refresh token: the next
+    // start renews its ID token with it, signs nobody out and keeps a new refresh token.
+    void aSessionKeptFromTheEarlierFormRenewsWithoutASignOut()
+    {
+        const Identity user = makeUser(QStringLiteral("parent@example.com"));
+        QVERIFY(finish(m_auth->signInWithEmailAndPassword("parent@example.com", "right-pw")).ok());
+        const AuthUser signedIn = *m_auth->currentUser();
+        m_auth.reset();
+
+        QFile secretFile(m_dir->filePath(QStringLiteral("backend/secret.key")));
+        QVERIFY(secretFile.open(QIODevice::ReadOnly));
+        const QByteArray secret = secretFile.readAll();
+        const QByteArray::Base64Options base64Url
+            = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
+        const qint64 now = m_clock->nowMs() / 1000;
+        const DocumentMap payload { { QStringLiteral("uid"), user.uid },
+            { QStringLiteral("aud"), QStringLiteral("zentavo-refresh") }, { QStringLiteral("iat"), now },
+            { QStringLiteral("exp"), now + 365LL * 24 * 3600 } };
+        const QByteArray input = QByteArray(R"({"alg":"HS256","typ":"JWT"})").toBase64(base64Url) + '.'
+            + JsonCodec::serialize(DocumentValue(payload)).toBase64(base64Url);
+        const QString earlier = QString::fromLatin1(input + '.'
+            + QMessageAuthenticationCode::hash(input, secret, QCryptographicHash::Sha256)
+                  .toBase64(base64Url));
+        QVERIFY(AuthSessionFile(sessionFile()).save({ signedIn, earlier }).ok());
+
+        StoreFixture store;
+        const std::shared_ptr<DocumentDatabase> database = store.handle(Principal::signedOut());
+        m_auth = makeAuth(database);
+        QList<std::optional<AuthUser>> changes;
+        auto subscription
+            = m_auth->userChanges().listen([&changes](const std::optional<AuthUser>& u) { changes << u; });
+        const auto token = finish(m_auth->getIdTokenResult());
+        QVERIFY2(token.ok(), token.ok() ? "" : qPrintable(token.error().toString()));
+        QCOMPARE(m_auth->currentUser()->uid, user.uid);
+        QCOMPARE(database->principal().uid(), user.uid);
+        QVERIFY(!TokenService::isEarlierForm(token.value().token));
+        QVERIFY(m_backend->tokens().verify(TokenService::Kind::Id, token.value().token).ok());
+        const std::optional<AuthSessionFile::Saved> kept = AuthSessionFile(sessionFile()).load();
+        QVERIFY(kept.has_value());
+        QVERIFY(kept->refreshToken != earlier);
+        QVERIFY(!TokenService::isEarlierForm(kept->refreshToken));
+        QTRY_VERIFY(!changes.isEmpty());
+        for (const auto& seen : changes) {
+            QVERIFY(seen.has_value());
+        }
+        subscription.cancel();
+
+        // The next start renews with the new refresh token.
+        m_auth = makeAuth();
+        QVERIFY(finish(m_auth->getIdTokenResult(true)).ok());
+    }
+
+    // The public key that checks the tokens is served beside the operations; the private one
+    // is not.
+    void theTokensPublicKeyIsServedAsAKeySet()
+    {
+        makeUser(QStringLiteral("parent@example.com"));
+        QVERIFY(finish(m_auth->signInWithEmailAndPassword("parent@example.com", "right-pw")).ok());
+        const QString token = finish(m_auth->getIdToken()).value();
+        const DocumentMap header = JsonCodec::parse(
+            QByteArray::fromBase64(token.section(u'.', 0, 0).toLatin1(), QByteArray::Base64UrlEncoding))
+                                       .toMap();
+        const Outcome<HttpReply> reply = finish(m_route->get(QUrl(authEndpoint.toString() + "/keys")));
+        QVERIFY(reply.ok());
+        QCOMPARE(reply.value().status, 200);
+        const DocumentList keys = JsonCodec::parse(reply.value().body).toMap().value("keys").toList();
+        QCOMPARE(keys.size(), 1);
+        QCOMPARE(keys.first().toMap().value("kid"), header.value("kid"));
+        QCOMPARE(keys.first().toMap().value("alg"), DocumentValue("ES256"));
+        QVERIFY(!keys.first().toMap().contains("d"));
+        QVERIFY(!reply.value().body.contains("PRIVATE"));
+        HttpRequest post;
+        post.method = "POST";
+        post.url = QUrl(authEndpoint.toString() + "/keys");
+        post.body = "{}";
+        QCOMPARE(finish(m_route->send(post)).value().status, 405);
+    }
+
+    // A program on another machine signs in through the family's server: over TLS, trusting
+    // the server's own certificate once it is pinned.
+    void signsInThroughTheFamilysServerOverTls()
+    {
+        const TestCertificate certificate = TestCertificate::make(
+            QStringLiteral("localhost"), { QStringLiteral("DNS:localhost"), QStringLiteral("IP:127.0.0.1") });
+        LoopbackHttpServer server(
+            [this](HttpRequest request) { return m_backend->serve(std::move(request)); });
+        server.setServedNames({ QStringLiteral("localhost") });
+        QVERIFY(server.listenTls(QHostAddress::LocalHost, 0, certificate.serverConfiguration()));
+        auto endpoint = std::make_shared<ServerEndpoint>(
+            server.baseUrl(), m_dir->filePath(ServerEndpoint::pinsFileName));
+        NetworkHttpClient http;
+        http.setServer(endpoint);
+        FirebaseAuth remote(http, FirebaseAuth::Settings { QUrl(server.baseUrl().toString() + "/auth"), {} });
+        const Outcome<AuthUser> signedUp
+            = finish(remote.createUserWithEmailAndPassword("parent@example.com", "right-pw"), 30'000);
+        QVERIFY2(signedUp.ok(), signedUp.ok() ? "" : qPrintable(signedUp.error().toString()));
+        QVERIFY(m_backend->identities().byEmail("parent@example.com").has_value());
+        const Outcome<QString> token = finish(remote.getIdToken(true), 30'000);
+        QVERIFY(token.ok());
+        QVERIFY(m_backend->tokens().verify(TokenService::Kind::Id, token.value()).ok());
+        QCOMPARE(endpoint->pinnedFingerprint(),
+            std::optional<QString>(ServerEndpoint::fingerprintOf(certificate.certificate())));
     }
 
     void anUnreachableBackendIsNeverAnAnswer()

@@ -171,9 +171,11 @@ private Q_SLOTS:
         auto reopened = LocalBackend::open(settings());
         QVERIFY(reopened.ok());
         QVERIFY(reopened.value()->authority().verifyIdToken(token).ok());
-        const QFile::Permissions permissions = QFile::permissions(m_dir->filePath("backend/secret.key"));
-        QCOMPARE(permissions & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
-            QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        for (const char* kept : { "backend/secret.key", "backend/token_key.pem" }) {
+            const QFile::Permissions permissions = QFile::permissions(m_dir->filePath(kept));
+            QCOMPARE(permissions & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
         m_backend = reopened.takeValue();
     }
 

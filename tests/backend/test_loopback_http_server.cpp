@@ -1,9 +1,11 @@
 #include "backend/loopback_http_server.h"
+#include "support/cloud/test_certificate.h"
 #include "support/foundation/gate.h"
 #include "support/foundation/wait_until.h"
 
 #include <QFile>
 #include <QHostAddress>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -28,6 +30,25 @@ struct RawClient {
         return waitUntil([this] { return socket.state() == QAbstractSocket::ConnectedState; }, 10'000);
     }
     qsizetype replies() const { return received.count("HTTP/1.1 "); }
+};
+
+// The same over TLS, trusting one certificate.
+struct TlsClient {
+    QSslSocket socket;
+    QByteArray received;
+    bool closed = false;
+
+    TlsClient(quint16 port, const QSslConfiguration& trust, const QString& name = QStringLiteral("localhost"))
+    {
+        socket.setSslConfiguration(trust);
+        QObject::connect(&socket, &QSslSocket::readyRead, [this] { received += socket.readAll(); });
+        QObject::connect(&socket, &QSslSocket::disconnected, [this] { closed = true; });
+        socket.connectToHostEncrypted(name, port);
+    }
+    bool encrypted()
+    {
+        return waitUntil([this] { return socket.isEncrypted() || closed; }, 10'000) && socket.isEncrypted();
+    }
 };
 
 } // namespace
@@ -150,6 +171,90 @@ private Q_SLOTS:
             client.received.constData());
         QCOMPARE(client.replies(), replies);
         QVERIFY(!m_handled.contains("/after") && !m_handled.contains("/later"));
+    }
+
+    // The family's server: the same server over TLS, for the names it is given.
+    void servesOverTlsToAClientTrustingItsCertificate()
+    {
+        const TestCertificate certificate = TestCertificate::make(QStringLiteral("family.test"),
+            { QStringLiteral("DNS:localhost"), QStringLiteral("IP:127.0.0.1") });
+        m_server->setServedNames({ QStringLiteral("localhost"), QStringLiteral("127.0.0.1") });
+        QVERIFY(m_server->listenTls(QHostAddress::LocalHost, 0, certificate.serverConfiguration()));
+        QCOMPARE(m_server->baseUrl(), QUrl(QStringLiteral("https://localhost:%1").arg(m_server->port())));
+        TlsClient client(m_server->port(), certificate.trustingConfiguration());
+        QVERIFY2(client.encrypted(), qPrintable(client.socket.errorString()));
+        client.socket.write("GET /over-tls HTTP/1.1\r\nHost: localhost:"
+            + QByteArray::number(m_server->port()) + "\r\nOrigin: https://localhost:"
+            + QByteArray::number(m_server->port()) + "\r\nConnection: close\r\n\r\n");
+        QVERIFY(waitUntil([&] { return client.closed; }, 10'000));
+        QVERIFY2(client.received.startsWith("HTTP/1.1 200 "), client.received.constData());
+        QVERIFY(client.received.endsWith("/over-tls"));
+
+        // A client that does not trust the certificate never gets as far as a request.
+        TlsClient untrusting(m_server->port(), QSslConfiguration::defaultConfiguration());
+        QVERIFY(!untrusting.encrypted());
+        QCOMPARE(m_handled, QList<QByteArray> { "/over-tls" });
+    }
+
+    // Plain HTTP on the TLS port fails the handshake: it is never read, never answered.
+    void refusesPlainHttpOnTheTlsPort()
+    {
+        const TestCertificate certificate
+            = TestCertificate::make(QStringLiteral("localhost"), { QStringLiteral("DNS:localhost") });
+        QVERIFY(m_server->listenTls(QHostAddress::LocalHost, 0, certificate.serverConfiguration()));
+        RawClient client(m_server->port());
+        QVERIFY(client.connected());
+        client.socket.write(get("/plain", "close"));
+        QVERIFY(waitUntil([&] { return client.closed; }, 15'000));
+        QVERIFY2(!client.received.contains("HTTP/1.1"), client.received.constData());
+        QCOMPARE(m_server->requestCount(), 0);
+        QVERIFY(m_handled.isEmpty());
+    }
+
+    // Who a server answering to a family's name answers: its names on its port, its own
+    // https origins and the trusted ones.
+    void answersOnlyItsServedNames_data()
+    {
+        QTest::addColumn<QByteArray>("host");
+        QTest::addColumn<QByteArray>("origin");
+        QTest::addColumn<int>("status");
+        QTest::addRow("served name") << QByteArray("family.example:8443") << QByteArray() << 0;
+        QTest::addRow("served name in capitals") << QByteArray("Family.Example:8443") << QByteArray() << 0;
+        QTest::addRow("served address") << QByteArray("192.168.1.20:8443") << QByteArray() << 0;
+        QTest::addRow("served IPv6 address") << QByteArray("[fd00::20]:8443") << QByteArray() << 0;
+        QTest::addRow("loopback") << QByteArray("127.0.0.1:8443") << QByteArray() << 0;
+        QTest::addRow("another name") << QByteArray("evil.example:8443") << QByteArray() << 421;
+        QTest::addRow("a name ending in the served one")
+            << QByteArray("x.family.example:8443") << QByteArray() << 421;
+        QTest::addRow("served name, another port")
+            << QByteArray("family.example:8444") << QByteArray() << 421;
+        QTest::addRow("served name, no port") << QByteArray("family.example") << QByteArray() << 421;
+        QTest::addRow("own https origin")
+            << QByteArray("family.example:8443") << QByteArray("https://family.example:8443") << 0;
+        QTest::addRow("own name over plain http")
+            << QByteArray("family.example:8443") << QByteArray("http://family.example:8443") << 403;
+        QTest::addRow("trusted origin")
+            << QByteArray("family.example:8443") << QByteArray("https://web.example") << 0;
+        QTest::addRow("foreign origin")
+            << QByteArray("family.example:8443") << QByteArray("https://evil.example:8443") << 403;
+    }
+    void answersOnlyItsServedNames()
+    {
+        QFETCH(QByteArray, host);
+        QFETCH(QByteArray, origin);
+        QFETCH(int, status);
+        HttpRequest request;
+        request.headers.append({ "Host", host });
+        if (!origin.isEmpty())
+            request.headers.append({ "Origin", origin });
+        const QStringList names { QStringLiteral("family.example"), QStringLiteral("192.168.1.20"),
+            QStringLiteral("fd00::20") };
+        QCOMPARE(LoopbackHttpServer::refusal(request, 8443, { QUrl(QStringLiteral("https://web.example")) },
+                     names, QStringLiteral("https")),
+            status);
+        // The loopback server's own rule is unchanged: it has no served names.
+        if (host.startsWith("family.example:"))
+            QCOMPARE(LoopbackHttpServer::refusal(request, 8443, {}), 421);
     }
 };
 
