@@ -74,6 +74,17 @@ function(_zentavo_common target)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR})
 endfunction()
 
+# A shared library binds its references to its own type information and virtual tables within
+# itself (cmake/link_own_type_info_locally.sh): under the sanitizers each library holds tens of
+# thousands of them, most to weak copies of templates' and function types' type information,
+# which the loader otherwise looks up through every library of the process at each start.
+function(_zentavo_bind_own_type_info target)
+  if(NOT ZENTAVO_CHECK_ONLY)
+    set_target_properties(${target} PROPERTIES
+      CXX_LINKER_LAUNCHER "sh;${CMAKE_SOURCE_DIR}/cmake/link_own_type_info_locally.sh;${CMAKE_NM}")
+  endif()
+endfunction()
+
 # The libraries a layer may link: those of its allowed layers that exist.
 function(_zentavo_allowed_targets layer out)
   set(result "")
@@ -125,6 +136,7 @@ function(zentavo_add_library target layer dir)
       set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
     else()
       add_library(${target} SHARED ${sources})
+      _zentavo_bind_own_type_info(${target})
     endif()
     set_property(GLOBAL APPEND PROPERTY ZENTAVO_PROJECT_LIBRARIES ${target})
     target_link_libraries(${target} PUBLIC ${deps} ${ARG_QT} ${ARG_EXTRA})
@@ -192,6 +204,7 @@ function(zentavo_add_test_support)
       set_target_properties(zentavo_support_${layer} PROPERTIES POSITION_INDEPENDENT_CODE ON)
     else()
       add_library(zentavo_support_${layer} SHARED ${sources})
+      _zentavo_bind_own_type_info(zentavo_support_${layer})
     endif()
     target_link_libraries(zentavo_support_${layer} PUBLIC ${layer_libs} ${libs} Qt6::Test)
     target_include_directories(zentavo_support_${layer} PUBLIC ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
