@@ -5,6 +5,7 @@
 
 #include "backend/embedded_default.h"
 #include "backend/local_backend.h"
+#include "bench/runner/bench_registry.h"
 #include "cloud/document_database.h"
 #include "cloud/document_reference.h"
 #include "cloud/document_snapshot.h"
@@ -128,8 +129,9 @@ void figures()
     const int signIns = scaled(10, 2);
     QProcess second;
     second.start(QCoreApplication::applicationFilePath(),
-        { QStringLiteral("second"), QDir(folder.path()).filePath(QStringLiteral("second")), family,
-            QString::number(writes), QString::number(signIns) });
+        benching::ownArguments(
+            { QStringLiteral("second"), QDir(folder.path()).filePath(QStringLiteral("second")), family,
+                QString::number(writes), QString::number(signIns) }));
     QElapsedTimer waited;
     waited.start();
     while (!second.canReadLine() && waited.elapsed() < 60'000) {

@@ -15,7 +15,8 @@
 // (the program's own report, `WakeUpReporter`). ZENTAVO_DESKTOP_PROGRAM names another
 // executable; ZENTAVO_BENCH_SCREENSHOT names a picture of the X display taken at the end of the
 // idle time, ZENTAVO_BENCH_PROGRAM_LOG a file for the program's standard error; ZENTAVO_BENCH_SMOKE=1 (the
-// ctest smoke run) stores 200 sessions, waits 2 s, watches 2 s and walks the parent's road once.
+// ctest smoke run) stores 200 sessions, waits 2 s, watches 2 s and walks the parent's road once,
+// dwelling a tenth as long on each screen.
 #include "app/first_frame_reporter.h"
 #include "app/scripted_road.h"
 #include "app/wake_up_reporter.h"
@@ -311,27 +312,31 @@ QString seedChildSession(const QString& folder)
 QString parentRoad(const SeededSession& seeded, int rounds)
 {
     const QString child = seeded.ids.childAvatars.first();
+    // A person's dwell on each screen; the smoke run, which measures nothing, dwells a tenth as
+    // long (each click still waits until its control shows and holds still).
+    const bool smoke = qEnvironmentVariableIsSet("ZENTAVO_BENCH_SMOKE");
+    const auto pause = [smoke](int ms) { return QStringLiteral("pause %1").arg(smoke ? ms / 10 : ms); };
     QStringList steps;
     for (int round = 1; round <= rounds; ++round) {
-        steps << QStringLiteral("wait global::change_user") << QStringLiteral("pause 2000")
+        steps << QStringLiteral("wait global::change_user") << pause(2000)
               << QStringLiteral("click global::change_user")
               << QStringLiteral("click tid_user_") + seeded.parentAvatar;
         for (const QChar digit : parentPin)
             steps << QStringLiteral("click tid_pin_btn_") + digit;
         steps << QStringLiteral("click global::tid_next") << QStringLiteral("wait MobileParentHome")
-              << QStringLiteral("pause 3000") << QStringLiteral("click tid_avatar_name_Child 0")
-              << QStringLiteral("wait AvatarDetailsTabs") << QStringLiteral("pause 2000");
+              << pause(3000) << QStringLiteral("click tid_avatar_name_Child 0")
+              << QStringLiteral("wait AvatarDetailsTabs") << pause(2000);
         for (const char* tab : { "activities", "transactions", "modes", "sessions", "summary" })
-            steps << QStringLiteral("click tab_") + QLatin1String(tab) << QStringLiteral("pause 2000");
+            steps << QStringLiteral("click tab_") + QLatin1String(tab) << pause(2000);
         steps << QStringLiteral("click tid_back") << QStringLiteral("wait MobileParentHome")
               << QStringLiteral("click drawer_mobile::tid_modes_manage")
-              << QStringLiteral("wait ModesScreenMobileWeb") << QStringLiteral("pause 3000")
+              << QStringLiteral("wait ModesScreenMobileWeb") << pause(3000)
               << QStringLiteral("click global::activities")
-              << QStringLiteral("wait ActivitiesScreenMobileWeb") << QStringLiteral("pause 3000")
+              << QStringLiteral("wait ActivitiesScreenMobileWeb") << pause(3000)
               << QStringLiteral("click app_constants::pagetitle_devices")
-              << QStringLiteral("wait DevicesScreenMobileWeb") << QStringLiteral("pause 3000")
+              << QStringLiteral("wait DevicesScreenMobileWeb") << pause(3000)
               << QStringLiteral("click global::dashboard") << QStringLiteral("wait MobileParentHome")
-              << QStringLiteral("pause 2000") << QStringLiteral("click global::change_user")
+              << pause(2000) << QStringLiteral("click global::change_user")
               << QStringLiteral("click tid_user_") + child << QStringLiteral("click tid_select_mode_*")
               << QStringLiteral("click global::apply") << QStringLiteral("wait global::change_user")
               << QStringLiteral("mark round %1").arg(round);

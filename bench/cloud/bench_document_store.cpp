@@ -1,3 +1,4 @@
+#include "bench/runner/bench_registry.h"
 #include "cloud/collection_reference.h"
 #include "cloud/document_database.h"
 #include "cloud/sqlite_document_store.h"
@@ -550,7 +551,7 @@ std::vector<double> secondProcessLatencies(const QString& path, const QString& m
 {
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(),
-        { "listener", path, mode, QString::number(base), QString::number(writes) });
+        benching::ownArguments({ "listener", path, mode, QString::number(base), QString::number(writes) }));
     QElapsedTimer waited;
     waited.start();
     while (!child.canReadLine() && waited.elapsed() < 60000) {
