@@ -17,6 +17,7 @@ StoreProtocolServer::StoreProtocolServer(std::shared_ptr<SqliteDocumentStore> st
     , tokens_(tokens)
     , writeIds_(std::move(writeIds))
     , server_(QStringLiteral("zentavo-store"), QWebSocketServer::NonSecureMode)
+    , sendQueueLimit_(StoreProtocol::maxSendQueueBytes)
 {
     // A connection that does not finish its handshake soon is dropped.
     server_.setHandshakeTimeout(10 * 1000);
@@ -44,8 +45,8 @@ int StoreProtocolServer::sessionCount() const
 void StoreProtocolServer::accept()
 {
     while (QWebSocket* socket = server_.nextPendingConnection()) {
-        auto* session
-            = new StoreSession(socket, StoreSession::Context { *store_, tokens_, *writeIds_ }, this);
+        auto* session = new StoreSession(
+            socket, StoreSession::Context { *store_, tokens_, *writeIds_, sendQueueLimit_ }, this);
         connect(session, &StoreSession::ended, session, &QObject::deleteLater);
         Q_EMIT sessionStarted(session);
     }

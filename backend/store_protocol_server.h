@@ -28,6 +28,8 @@ public:
     // Takes over a connection whose upgrade request to the protocol is still unread in it.
     void handleConnection(QTcpSocket* socket);
     int sessionCount() const;
+    // The send queue's limit of the sessions that start from now (tests make it small).
+    void setSendQueueLimit(qint64 bytes) { sendQueueLimit_ = bytes; }
 
 Q_SIGNALS:
     void sessionStarted(StoreSession* session);
@@ -39,6 +41,7 @@ private:
     const TokenService& tokens_;
     std::unique_ptr<AppliedWriteIds> writeIds_;
     QWebSocketServer server_;
+    qint64 sendQueueLimit_;
 };
 
 } // namespace zentavo

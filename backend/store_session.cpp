@@ -30,9 +30,6 @@ StoreMessage answerTo(const StoreMessage& request, StoreMessage::Type type = Sto
     return answer;
 }
 
-// A session whose queue holds twice the limit does not read its answers: it is closed.
-constexpr qint64 kCloseQueueBytes = 2 * StoreProtocol::maxSendQueueBytes;
-
 } // namespace
 
 StoreSession::StoreSession(QWebSocket* socket, Context context, QObject* parent)
@@ -335,7 +332,7 @@ void StoreSession::deliver(qint64 listenerId, StoreMessage snapshot)
                     .arg(StoreProtocol::maxMessageBytes)));
         return;
     }
-    if (!held_.empty() || queuedBytes_ + frame.size() > StoreProtocol::maxSendQueueBytes) {
+    if (!held_.empty() || queuedBytes_ + frame.size() > context_.sendQueueLimit) {
         held_[listenerId] = std::move(frame); // a later result replaces the one waiting
         return;
     }
@@ -374,10 +371,9 @@ void StoreSession::answer(const StoreMessage& message)
     if (frame.size() > StoreProtocol::maxMessageBytes) {
         refusal = QStringLiteral("The answer is larger than a message (%1 bytes): ask for fewer documents")
                       .arg(StoreProtocol::maxMessageBytes);
-    } else if (queuedBytes_ + frame.size() > StoreProtocol::maxSendQueueBytes
+    } else if (queuedBytes_ + frame.size() > context_.sendQueueLimit
         && message.type != StoreMessage::Type::Pong) {
-        refusal
-            = QStringLiteral("The answers not yet read pass %1 bytes").arg(StoreProtocol::maxSendQueueBytes);
+        refusal = QStringLiteral("The answers not yet read pass %1 bytes").arg(context_.sendQueueLimit);
     }
     if (refusal) {
         StoreMessage error;
@@ -404,7 +400,8 @@ void StoreSession::send(const QByteArray& frame)
         return;
     }
     queuedBytes_ += socket_->sendBinaryMessage(frame);
-    if (queuedBytes_ > kCloseQueueBytes) {
+    // A client whose queue holds twice the limit does not read its answers: it is closed.
+    if (queuedBytes_ > 2 * context_.sendQueueLimit) {
         closeWith(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("The answers are not read"));
     }
 }
@@ -415,7 +412,7 @@ void StoreSession::written(qint64 bytes)
     // The waiting snapshots go out, oldest listener first, as the queue drains.
     while (!held_.empty() && !closing_) {
         auto first = held_.begin();
-        if (queuedBytes_ + first->second.size() > StoreProtocol::maxSendQueueBytes && queuedBytes_ > 0) {
+        if (queuedBytes_ + first->second.size() > context_.sendQueueLimit && queuedBytes_ > 0) {
             return;
         }
         const QByteArray frame = std::move(first->second);

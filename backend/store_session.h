@@ -31,6 +31,9 @@ public:
         SqliteDocumentStore& store;
         const TokenService& tokens;
         AppliedWriteIds& writeIds;
+        // The bytes of answers and snapshots not yet written past which answers are refused
+        // and snapshots wait (StoreProtocol::maxSendQueueBytes; smaller in tests).
+        qint64 sendQueueLimit = StoreProtocol::maxSendQueueBytes;
     };
 
     // Takes the socket: it becomes this session's child.

@@ -215,6 +215,7 @@ private Q_SLOTS:
     void aClosedConnectionEndsItsListeners();
     void aSilentConnectionIsClosed();
     void aPageOfAnotherSiteCannotOpenTheProtocol();
+    void answersPastTheSendQueueAreRefusedAndListenersGoOn();
 
 private:
     QString tokenOf(const QString& uid, const QString& account) const
@@ -688,6 +689,43 @@ void TestStoreProtocolServer::aPageOfAnotherSiteCannotOpenTheProtocol()
     QWebSocket own(QStringLiteral("http://app.example"));
     own.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/store/v1").arg(http_->port())));
     QVERIFY(waitUntil([&own] { return own.state() == QAbstractSocket::ConnectedState; }, kProtocolWaitMs));
+}
+
+void TestStoreProtocolServer::answersPastTheSendQueueAreRefusedAndListenersGoOn()
+{
+    server_->setSendQueueLimit(2048);
+    std::unique_ptr<RawProtocolClient> client = signedIn(tokenOf("u1", "A"));
+    QVERIFY(client);
+    QCOMPARE(client->request(listenTo(1, "accounts/A/sessions", "s1")).type, StoreMessage::Type::Result);
+    QVERIFY(client->snapshotOf(1));
+    // Requests sent together are answered together, before the socket writes any answer.
+    constexpr int burst = 24;
+    for (int i = 0; i < burst; ++i) {
+        StoreMessage get = getOf("accounts/A/sessions", "s1");
+        get.requestId = 100 + i;
+        client->send(get);
+    }
+    int results = 0;
+    int refused = 0;
+    for (int i = 0; i < burst; ++i) {
+        std::optional<StoreMessage> answer = client->answerTo(100 + i);
+        QVERIFY(answer);
+        if (answer->type == StoreMessage::Type::Result) {
+            ++results;
+        } else {
+            QCOMPARE(protocolErrorCode(*answer), QString::fromLatin1(StoreErrorCode::resourceExhausted));
+            ++refused;
+        }
+    }
+    QVERIFY(results > 0);
+    QVERIFY(refused > 0);
+    // Once the queue drained, the connection serves as before.
+    QVERIFY(StoreFixture::await(fixture_->admin->doc("accounts/A/sessions/s1").update({ { "n", 6 } })).ok());
+    std::optional<StoreMessage> heard = client->snapshotOf(1);
+    QVERIFY(heard && heard->document);
+    QCOMPARE(heard->document->data().value("n"), DocumentValue(6));
+    QCOMPARE(client->request(getOf("accounts/A/sessions", "s1")).type, StoreMessage::Type::Result);
+    QVERIFY(!client->closed);
 }
 
 QTEST_GUILESS_MAIN(TestStoreProtocolServer)
