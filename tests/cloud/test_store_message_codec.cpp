@@ -435,6 +435,9 @@ void TestStoreMessageCodec::faultyFramesAreRefusedWithTheirRequestId_data()
     }
     QTest::newRow("too many orders") << queryFrame({ { "collection", "c" }, { "orders", orders } }) << six
                                      << "more than";
+    QTest::newRow("query's fault of another code") << queryFrame({ { "collection", "c" },
+        { "error", DocumentMap { { "code", "permission-denied" }, { "message", "chosen by the client" } } } })
+                                                   << six << "not invalid-argument";
     QTest::newRow("limit beyond an int")
         << queryFrame({ { "collection", "c" }, { "limit", qint64(1) << 40 } }) << six << "limit";
 
