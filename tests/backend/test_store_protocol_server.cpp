@@ -2,6 +2,7 @@
 #include "backend/loopback_http_server.h"
 #include "backend/store_protocol_server.h"
 #include "backend/token_service.h"
+#include "backend/token_signing_key.h"
 #include "cloud/claim_names.h"
 #include "cloud/field_value.h"
 #include "cloud/store_error.h"
@@ -249,7 +250,8 @@ void TestStoreProtocolServer::init()
 {
     clock_ = std::make_unique<FakeClock>(1'767'358'245'000);
     fixture_ = std::make_unique<StoreFixture>();
-    tokens_ = std::make_unique<TokenService>(QByteArray("the server's own secret"));
+    tokens_ = std::make_unique<TokenService>(
+        QByteArray("the server's own secret"), TokenSigningKey::generate().takeValue());
     const std::shared_ptr<DocumentDatabase>& admin = fixture_->admin;
     WriteBatch batch = admin->batch();
     batch.set(admin->doc("accounts/A"), { { "name", "Family A" } });
@@ -395,7 +397,7 @@ void TestStoreProtocolServer::aTokenThatDoesNotVerifyEndsTheConnection_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<int>("closeCode");
     const QString forged
-        = TokenService(QByteArray("someone else's secret"))
+        = TokenService(QByteArray("someone else's secret"), TokenSigningKey::generate().takeValue())
               .mint(TokenService::Kind::Id, "u1", DocumentMap { { ClaimNames::accountId, "B" } });
     QTest::newRow("signed with another key") << forged << StoreProtocol::version << "unauthenticated"
                                              << int(QWebSocketProtocol::CloseCodePolicyViolated);
