@@ -14,6 +14,7 @@
 #include "widgets/table/advanced_table_widget.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
+#include "widgets/theme/kit_scroll_style.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -80,11 +81,7 @@ QWidget* CurrentActivitiesTable::quickFilters(const ActivitiesScreenServices& se
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     scroll->setFixedHeight(44);
-    // The pills stand on the table's own ground.
-    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
-    scroll->viewport()->setAutoFillBackground(false);
     auto* pills = new QWidget(scroll);
-    pills->setAutoFillBackground(false);
     auto* row = new QHBoxLayout(pills);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
@@ -109,6 +106,8 @@ QWidget* CurrentActivitiesTable::quickFilters(const ActivitiesScreenServices& se
     });
     row->addStretch(1);
     scroll->setWidget(pills);
+    // The pills stand on the table's own ground.
+    KitScrollStyle::seeThrough(scroll);
     return scroll;
 }
 

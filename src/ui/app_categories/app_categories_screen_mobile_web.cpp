@@ -15,6 +15,7 @@
 #include "widgets/layout/rounded_box.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/table/advanced_table_widget.h"
+#include "widgets/text/pill_label.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_icons.h"
 #include "widgets/theme/kit_palette.h"
@@ -185,15 +186,16 @@ QList<QWidget*> AppCategoriesScreenMobileWeb::desktopTableData(
     nameRow->setSpacing(8);
     nameRow->addWidget(MaterialIconFont::label(
         char32_t(category.icon()), KitPalette::color(KitPalette::mutedGrey), 24, name));
-    auto* title = new PlainLabel(category.displayName(), name);
+    // Only staff see private categories: marked as theirs.
+    QLabel* title = category.isPrivate() ? new PillLabel(category.displayName(),
+                        { .fill = KitPalette::withAlpha(KitPalette::staffAmber, 0.2),
+                            .radius = 4,
+                            .padding = { 4, 2, 4, 2 } },
+                        name)
+                                         : new PlainLabel(category.displayName(), name);
     title->setWordWrap(true);
-    if (category.isPrivate()) {
-        // Only staff see private categories: marked as theirs.
-        title->setStyleSheet(
-            QStringLiteral("background:%1;border-radius:4px;padding:2px 4px;")
-                .arg(KitPalette::withAlpha(KitPalette::staffAmber, 0.2).name(QColor::HexArgb)));
+    if (category.isPrivate())
         title->setProperty("privateHighlight", true);
-    }
     nameRow->addWidget(title, 1);
     auto* blocked = new ModesTextWidget(AppCategoryDialog::blockedModes(category.id(), modes_), parent);
     blocked->setObjectName(prefix + QStringLiteral("_blocked_in"));

@@ -25,6 +25,7 @@
 #include "widgets/state/testable_wrapper.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
+#include "widgets/theme/kit_scroll_style.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
 
@@ -359,8 +360,7 @@ QWidget* ChildGoalsScreenMobileWeb::goalsPage()
     scroll->setWidget(inner);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    inner->setAutoFillBackground(false);
+    KitScrollStyle::seeThrough(scroll);
     return scroll;
 }
 
@@ -380,7 +380,7 @@ QWidget* ChildGoalsScreenMobileWeb::unlockedPage()
     filterScroll->setFrameShape(QFrame::NoFrame);
     filterScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     filterScroll->setFixedHeight(goalsFilterRowHeight);
-    filterScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    KitScrollStyle::seeThrough(filterScroll);
     column->addWidget(filterScroll);
 
     auto* holder = new QWidget;
@@ -411,7 +411,6 @@ QWidget* ChildGoalsScreenMobileWeb::unlockedPage()
     grid.sameItem = [](const UnlockedGoal& before, const UnlockedGoal& now) { return before == now; };
     unlockedGrid_ = new HighlightGridView<UnlockedGoal>(std::move(grid), s_.time);
     unlockedGrid_->setObjectName(QStringLiteral("unlocked_goals_grid"));
-    unlockedGrid_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     unlockedStack_->addWidget(unlockedGrid_);
     column->addWidget(holder, 1);
     return page;

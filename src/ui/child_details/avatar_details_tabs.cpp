@@ -32,6 +32,7 @@
 #include "widgets/navigation/navigator.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/text/plain_label.h"
+#include "widgets/theme/kit_ink.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
@@ -347,7 +348,8 @@ QWidget* AvatarDetailsTabs::topBar()
     row->addWidget(new InkWellT(logoLabel, [] { NavigationService::instance().navigateToDashboard(); }));
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::VLine);
-    divider->setStyleSheet(QStringLiteral("color: rgba(255,255,255,80);"));
+    divider->setFrameShadow(QFrame::Plain);
+    KitInk::apply(divider, KitPalette::withAlpha(KitPalette::white, 80 / 255.0));
     row->addWidget(divider);
 
     const Avatar child = child_->value();

@@ -16,6 +16,7 @@
 #include "widgets/sessions/session_day_list_view.h"
 #include "widgets/sessions/session_day_model.h"
 #include "widgets/text/plain_label.h"
+#include "widgets/theme/kit_ink.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 
@@ -73,8 +74,10 @@ MobileAvatarSessionsOverlay::MobileAvatarSessionsOverlay(
         = new QPushButton(QStringLiteral("+ ") + sessionsText("child_style_sessions", "add_manual_session"));
     add->setObjectName(QStringLiteral("tid_add_manual_session"));
     add->setFlat(true);
-    add->setStyleSheet(QStringLiteral("color:%1;font-weight:bold;sessionsText-align:left;")
-                           .arg(KitPalette::color(KitPalette::pink).name()));
+    QFont bold = add->font();
+    bold.setBold(true);
+    add->setFont(bold);
+    KitInk::apply(add, KitPalette::color(KitPalette::pink));
     connect(add, &QPushButton::clicked, this, [this] {
         sessionsOpenNamed(
             this, QStringLiteral("AddManualSessionDialog"), { { QStringLiteral("avatarId"), avatarId_ } });

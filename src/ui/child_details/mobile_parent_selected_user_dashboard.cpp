@@ -32,6 +32,7 @@
 #include "widgets/table/advanced_table_widget.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
+#include "widgets/theme/kit_scroll_style.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
 
@@ -225,9 +226,7 @@ QWidget* MobileParentSelectedUserDashboard::summaryPanel()
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFixedHeight(96);
     // On the panel's white, not the scroll area's own ground.
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
-    pills_->setAutoFillBackground(false);
+    KitScrollStyle::seeThrough(scroll);
     column->addWidget(scroll);
     column->addStretch(1);
     return panel;

@@ -32,6 +32,7 @@
 #include "widgets/text/elided_label.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
+#include "widgets/theme/kit_scroll_style.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
 
@@ -349,9 +350,6 @@ QWidget* DevicesScreenMobileWeb::chips(
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
-    // The chips stand on the panel's white, not on the scroll area's own ground.
-    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
-    scroll->viewport()->setAutoFillBackground(false);
     auto* strip = new QWidget(scroll);
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 0, 0, 0);
@@ -393,8 +391,8 @@ QWidget* DevicesScreenMobileWeb::chips(
     }
     row->addStretch(1);
     scroll->setWidget(strip);
-    // The scroll area fills the ground of the widget it is given; the chips stand on the white.
-    strip->setAutoFillBackground(false);
+    // The chips stand on the panel's white, not on the scroll area's own ground.
+    KitScrollStyle::seeThrough(scroll);
     scroll->setFixedHeight(strip->sizeHint().height() + 4);
     return scroll;
 }

@@ -4,11 +4,13 @@
 #include "foundation/string_extensions.h"
 #include "ui/economy/economy_pictures.h"
 #include "ui/economy/exchange_rule.h"
+#include "widgets/buttons/flat_tool_button.h"
 #include "widgets/buttons/zt_icon_button.h"
 #include "widgets/fields/input_field.h"
 #include "widgets/layout/divider.h"
 #include "widgets/layout/rounded_box.h"
 #include "widgets/text/plain_label.h"
+#include "widgets/theme/kit_ink.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
@@ -131,10 +133,9 @@ AmountBlock::AmountBlock(Kind kind, double lower, bool minusOffAtZero, QWidget* 
     previewRow->addWidget(newBalance_);
     bottom->addWidget(preview_);
     bottom->addStretch(1);
-    reset_ = new QToolButton;
+    reset_ = new FlatToolButton;
     reset_->setObjectName(QString::fromLatin1(names.reset));
     reset_->setText(LocKey(QStringLiteral("global"), QStringLiteral("reset")).text());
-    reset_->setAutoRaise(true);
     reset_->setCursor(Qt::PointingHandCursor);
     connect(reset_, &QToolButton::clicked, this, [this] { setText(QStringLiteral("0")); });
     bottom->addWidget(reset_);
@@ -199,9 +200,7 @@ void AmountBlock::refresh()
     preview_->setVisible(changing);
     minus_->setEnabled(!(minusOffAtZero_ && field_->text() == QStringLiteral("0")));
     box_->setBorder(KitPalette::color(changing ? KitPalette::labelGrey : KitPalette::border));
-    reset_->setStyleSheet(
-        QStringLiteral("QToolButton { border: none; color: %1; }")
-            .arg(KitPalette::color(KitPalette::brandBlue, changing ? 1.0 : 0.4).name(QColor::HexArgb)));
+    KitInk::apply(reset_, KitPalette::color(KitPalette::brandBlue, changing ? 1.0 : 0.4));
 }
 
 } // namespace zentavo

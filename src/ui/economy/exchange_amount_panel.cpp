@@ -3,6 +3,7 @@
 #include "ui/economy/economy_pictures.h"
 #include "ui/economy/exchange_rule.h"
 #include "ui/economy/exchange_state.h"
+#include "widgets/buttons/flat_tool_button.h"
 #include "widgets/fields/input_field.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
@@ -88,13 +89,12 @@ ExchangeAmountPanel::ExchangeAmountPanel(ExchangeState& state, bool childStyle, 
 
 QToolButton* ExchangeAmountPanel::maxLink(const QString& id)
 {
-    auto* link = new QToolButton;
+    auto* link = new FlatToolButton;
     link->setObjectName(id);
-    link->setAutoRaise(true);
     link->setCursor(Qt::PointingHandCursor);
-    link->setStyleSheet(QStringLiteral("QToolButton { border: none; color: %1; text-decoration: underline; }")
-                            .arg(KitPalette::color(KitPalette::brandBlue).name()));
-    KitTextStyle::boldFace(13, KitPalette::color(KitPalette::brandBlue)).applyTo(link);
+    KitTextStyle underlined = KitTextStyle::boldFace(13, KitPalette::color(KitPalette::brandBlue));
+    underlined.underline = true;
+    underlined.applyTo(link);
     connect(link, &QToolButton::clicked, this, [this] { state_.takeMaxima(); });
     return link;
 }

@@ -18,6 +18,7 @@
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/table/advanced_table_widget.h"
 #include "widgets/text/markdown_text.h"
+#include "widgets/text/pill_label.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
@@ -255,11 +256,12 @@ QWidget* IdeasAndIssuesScreenMobileWeb::toolbar(QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     if (const std::optional<int> left = votesLeft()) {
-        auto* count = new PlainLabel(LocKey(boardPage, QStringLiteral("votes_left")).countText(*left), bar);
+        auto* count = new PillLabel(LocKey(boardPage, QStringLiteral("votes_left")).countText(*left),
+            { .fill = KitPalette::withAlpha(KitPalette::accentBlue, 0.1),
+                .radius = 12,
+                .padding = { 10, 4, 10, 4 } },
+            bar);
         count->setObjectName(QStringLiteral("tid_votes_left"));
-        count->setStyleSheet(
-            QStringLiteral("QLabel{background:%1;border-radius:12px;padding:4px 10px;}")
-                .arg(KitPalette::withAlpha(KitPalette::accentBlue, 0.1).name(QColor::HexArgb)));
         KitTextStyle::boldFace(13, KitPalette::color(KitPalette::accentBlue)).applyTo(count);
         row->addWidget(count);
     }

@@ -128,9 +128,9 @@ DashboardCoachMark::DashboardCoachMark(std::function<void()> onFinished, QWidget
     footer->setSpacing(6);
     for (int i = 0; i < tourStepCount; ++i) {
         auto* mark = new QWidget;
-        mark->setAttribute(Qt::WA_StyledBackground);
         footer->addWidget(mark, 0, Qt::AlignVCenter);
         marks_.append(mark);
+        markGrounds_.append(PaintedGround::under(mark, KitPalette::color(KitPalette::scrollHandle), 3));
     }
     footer->addStretch(1);
     button_ = new ProgressButton(ProgressButton::Params {
@@ -230,9 +230,8 @@ void DashboardCoachMark::showStep()
     for (int i = 0; i < marks_.size(); ++i) {
         const bool current = i == step_;
         marks_[i]->setFixedSize(current ? tourLongMark : tourShortMark, tourMarkHeight);
-        marks_[i]->setStyleSheet(QStringLiteral("background: %1; border-radius: 3px;")
-                                     .arg(current ? QColor(KitPalette::brandBlue).name()
-                                                  : QColor(KitPalette::scrollHandle).name()));
+        markGrounds_[i]->setFill(
+            KitPalette::color(current ? KitPalette::brandBlue : KitPalette::scrollHandle));
     }
 }
 

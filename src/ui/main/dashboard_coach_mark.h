@@ -16,6 +16,7 @@ class QVariantAnimation;
 
 namespace zentavo {
 
+class PaintedGround;
 class ProgressButton;
 
 // The parent dashboard's first-run tour, a floating entry over the whole window: the window
@@ -96,6 +97,7 @@ private:
     QLabel* title_ = nullptr;
     QLabel* body_ = nullptr;
     QList<QWidget*> marks_;
+    QList<PaintedGround*> markGrounds_;
     ProgressButton* button_ = nullptr;
     QGraphicsOpacityEffect* buttonOpacity_ = nullptr;
     QVariantAnimation* fade_ = nullptr;

@@ -15,6 +15,7 @@
 #include "ui/main/desktop_avatar_card.h"
 #include "ui/main/desktop_update_available.h"
 #include "ui/main/shell_services.h"
+#include "widgets/buttons/flat_tool_button.h"
 #include "widgets/buttons/floating_multi_actions_button.h"
 #include "widgets/buttons/ink_well_t.h"
 #include "widgets/buttons/popup_menu_button.h"
@@ -33,6 +34,7 @@
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/state/testable_wrapper.h"
 #include "widgets/text/plain_label.h"
+#include "widgets/theme/kit_ink.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/material_icon_font.h"
 #include "widgets/theme/theme.h"
@@ -460,14 +462,13 @@ QWidget* DashboardScreenNew::buildTopBar()
     name_->setMaximumWidth(220);
     nameColumn->addWidget(name_);
     const LocKey changeUser = shellKey("global", "change_user");
-    auto* change = new QToolButton(bar);
+    auto* change = new FlatToolButton(bar);
     change->setObjectName(changeUser.joinedKey());
     change->setText(changeUser.text());
     change->setIcon(MaterialIconFont::icon(swapGlyph, QColor(KitPalette::white), 16));
     change->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    change->setAutoRaise(true);
     change->setCursor(Qt::PointingHandCursor);
-    change->setStyleSheet(QStringLiteral("QToolButton { color: white; border: none; }"));
+    KitInk::apply(change, KitPalette::color(KitPalette::white));
     connect(change, &QToolButton::clicked, this,
         [this] { openDialog(QStringLiteral("MobileSwitchUserView"), {}, true); });
     nameColumn->addWidget(change, 0, Qt::AlignLeft);

@@ -15,6 +15,7 @@
 #include "widgets/fields/input_field.h"
 #include "widgets/images/image_u.h"
 #include "widgets/images/mode_image_widget.h"
+#include "widgets/layout/painted_ground.h"
 #include "widgets/layout/screen_frame.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/widget_extension.h"
@@ -204,9 +205,7 @@ void CreateModeDialog::rebuildList()
             },
             QStringLiteral("tid_create_mode_dialog_card_") + mode.displayName());
         card->setBorderRadius(12);
-        card->setAttribute(Qt::WA_StyledBackground);
-        card->setStyleSheet(
-            QStringLiteral("background: %1;").arg(KitPalette::color(KitPalette::white).name()));
+        PaintedGround::under(card, KitPalette::color(KitPalette::white), 0);
         list_->addWidget(card);
     }
     list_->addStretch(1);

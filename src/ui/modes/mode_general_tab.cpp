@@ -14,9 +14,11 @@
 #include "widgets/fields/text_editing_controller.h"
 #include "widgets/images/avatar_image_widget_new.h"
 #include "widgets/layout/divider.h"
+#include "widgets/layout/painted_ground.h"
 #include "widgets/layout/rounded_box.h"
 #include "widgets/state/testable_wrapper.h"
 #include "widgets/text/plain_label.h"
+#include "widgets/theme/kit_ink.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
@@ -40,12 +42,10 @@ QString generalText(const char* page, const char* key)
 // What only staff see lies on amber.
 void paintStaffGround(QWidget* widget, bool staff)
 {
-    widget->setAttribute(Qt::WA_StyledBackground);
-    widget->setStyleSheet(staff
-            ? QStringLiteral("#%1 { background: %2; border-radius: 8px; }")
-                  .arg(widget->objectName(),
-                      KitPalette::withAlpha(KitPalette::staffAmber, 0.2).name(QColor::HexArgb))
-            : QString());
+    auto* ground = widget->findChild<PaintedGround*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!ground)
+        ground = PaintedGround::under(widget, Qt::transparent, 8);
+    ground->setFill(staff ? KitPalette::withAlpha(KitPalette::staffAmber, 0.2) : QColor(Qt::transparent));
 }
 
 QLabel* explainerLabel(const QString& id)
@@ -54,11 +54,8 @@ QLabel* explainerLabel(const QString& id)
     label->setObjectName(id);
     label->setWordWrap(true);
     label->setContentsMargins(12, 8, 12, 8);
-    label->setAttribute(Qt::WA_StyledBackground);
-    label->setStyleSheet(
-        QStringLiteral("#%1 { background: %2; border-radius: 8px; color: %3; }")
-            .arg(id, KitPalette::withAlpha(KitPalette::brandBlue, 0.08).name(QColor::HexArgb),
-                KitPalette::color(KitPalette::darkText).name()));
+    PaintedGround::under(label, KitPalette::withAlpha(KitPalette::brandBlue, 0.08), 8);
+    KitInk::apply(label, KitPalette::color(KitPalette::darkText));
     return label;
 }
 
@@ -414,8 +411,7 @@ QWidget* ModeGeneralTab::avatarCard(const Avatar& avatar, bool linked)
         },
         QStringLiteral("tid_mode_dialog_avatar_card_") + avatar.name());
     card->setBorderRadius(12);
-    card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("background: white;"));
+    PaintedGround::under(card, KitPalette::color(KitPalette::white), 0);
     return card;
 }
 

@@ -13,6 +13,7 @@
 #include "widgets/fields/duration_field.h"
 #include "widgets/fields/switch_field.h"
 #include "widgets/layout/divider.h"
+#include "widgets/layout/painted_ground.h"
 #include "widgets/layout/rounded_box.h"
 #include "widgets/layout/screen_frame.h"
 #include "widgets/text/advanced_tooltip.h"
@@ -224,8 +225,7 @@ QList<QWidget*> SettingsNotificationsMobileWeb::sessionRows()
     note->setObjectName(QStringLiteral("tid_alert_min_explainer"));
     note->setWordWrap(true);
     note->setContentsMargins(12, 10, 12, 10);
-    note->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;")
-                            .arg(KitPalette::color(KitPalette::lightBorder).name()));
+    PaintedGround::under(note, KitPalette::color(KitPalette::lightBorder), 8);
     KitTextStyle::regular(13, KitPalette::label()).applyTo(note);
     return {
         row(userText("notify_on_session_start"), userText("tooltip_notify_on_session_start"),

@@ -3,8 +3,11 @@
 #include "foundation/loc_key.h"
 #include "ui/onboarding/onboarding_texts.h"
 #include "widgets/images/image_u.h"
+#include "widgets/layout/painted_ground.h"
 #include "widgets/layout/ui_extension.h"
+#include "widgets/text/pill_label.h"
 #include "widgets/text/plain_label.h"
+#include "widgets/theme/kit_ink.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/theme/material_icon_font.h"
@@ -51,7 +54,7 @@ QWidget* drawLineContainer(int number, bool isRight)
     QFont font = baseTheme().font(Theme::TextRole::titleMedium);
     font.setBold(true);
     text->setFont(font);
-    text->setStyleSheet(QStringLiteral("color: %1;").arg(KitPalette::color(KitPalette::accentBlue).name()));
+    KitInk::apply(text, KitPalette::color(KitPalette::accentBlue));
     text->setWordWrap(number == 6);
     row->addWidget(text, 1);
     row->addWidget(ImageU::asset(pictures + key + QStringLiteral(".png"),
@@ -162,29 +165,33 @@ QWidget* compareProductsView()
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 1);
-    // The theme's faces: a style sheet on a label leaves the platform's face otherwise.
-    const QString white = QStringLiteral("color: white;") + KitTextStyle::regular(comparisonTextSize).css();
-    auto* product = new PlainLabel(productName);
+    const KitTextStyle white
+        = KitTextStyle::regular(comparisonTextSize, KitPalette::color(KitPalette::white));
+    auto* product = new PillLabel(productName,
+        {
+            .fill = KitPalette::color(KitPalette::white),
+            .ink = KitPalette::color(KitPalette::accentBlue),
+            .radius = 12,
+            .padding = { 8, 8, 8, 8 },
+            .rounded = PaintedGround::Rounded::topOnly,
+        });
     product->setAlignment(Qt::AlignCenter);
-    product->setStyleSheet(QStringLiteral("background: white; color: %1; border-top-left-radius: 12px; "
-                                          "border-top-right-radius: 12px; padding: 8px; %2")
-                               .arg(KitPalette::color(KitPalette::accentBlue).name(),
-                                   KitTextStyle::boldFace(comparisonTextSize).css()));
+    KitTextStyle::boldFace(comparisonTextSize).applyTo(product);
     grid->addWidget(product, 0, 1);
     auto* other = new PlainLabel(OnboardingTexts::text("compare_products_table_other"));
     other->setAlignment(Qt::AlignCenter);
     other->setWordWrap(true);
-    other->setStyleSheet(white);
+    white.applyTo(other);
     grid->addWidget(other, 0, 2);
     const QStringList entries
         = LocKey(QStringLiteral("page_login"), QStringLiteral("compare_products_table_content")).array();
     int row = 1;
     QWidget* lastPlus = nullptr;
     for (const QString& entry : entries) {
-        auto* text = new PlainLabel(entry);
+        // A pixel more room below the text than around it, where the row has always kept it.
+        auto* text = new PillLabel(entry, { .fill = Qt::transparent, .padding = { 8, 8, 8, 9 } });
         text->setWordWrap(true);
-        text->setStyleSheet(
-            white + QStringLiteral(" border-bottom: 1px solid rgba(255, 255, 255, 51); padding: 8px;"));
+        white.applyTo(text);
         grid->addWidget(text, row, 0);
         auto* plus = new QWidget;
         plus->setObjectName(QStringLiteral("compare_products_plus"));

@@ -2,6 +2,7 @@
 
 #include "foundation/loc_key.h"
 #include "widgets/text/plain_label.h"
+#include "widgets/theme/kit_ink.h"
 #include "widgets/theme/theme.h"
 
 #include <QLabel>
@@ -17,7 +18,7 @@ QLabel* whiteLabel(const QString& text, Theme::TextRole role)
     label->setFont(theme.font(role));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colorScheme().onPrimary.name()));
+    KitInk::apply(label, theme.colorScheme().onPrimary);
     return label;
 }
 

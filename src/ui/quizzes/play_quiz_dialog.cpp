@@ -13,6 +13,7 @@
 #include "widgets/fields/checkbox_group_field.h"
 #include "widgets/fields/checkbox_text_field.h"
 #include "widgets/fields/input_field.h"
+#include "widgets/layout/painted_ground.h"
 #include "widgets/layout/screen_frame.h"
 #include "widgets/layout/step_wise_navigator.h"
 #include "widgets/media/media_widget.h"
@@ -54,8 +55,7 @@ QWidget* playQuizSquareAndText(QRgb colour, const QString& text, const QString& 
     line->setSpacing(8);
     auto* square = new QFrame;
     square->setFixedSize(12, 12);
-    square->setStyleSheet(
-        QStringLiteral("background:%1;border-radius:2px;").arg(KitPalette::color(colour).name()));
+    PaintedGround::under(square, KitPalette::color(colour), 2);
     line->addWidget(square);
     auto* label = new PlainLabel(text);
     label->setObjectName(id);
@@ -369,7 +369,7 @@ QWidget* PlayQuizDialog::drawAnswerValidation()
     banner->setFixedHeight(playQuizBannerHeight);
     banner->setAlignment(Qt::AlignCenter);
     const QColor ground = KitPalette::color(*verdict_ ? KitPalette::tickGreen : KitPalette::red);
-    banner->setStyleSheet(QStringLiteral("background:%1;border-radius:8px;").arg(ground.name()));
+    PaintedGround::under(banner, ground, 8);
     KitTextStyle::regular(20, KitPalette::color(KitPalette::white)).applyTo(banner);
     const QStringList right = current_ ? current_->fields().correctAnswers : QStringList();
     if (*verdict_ || right.isEmpty())

@@ -22,6 +22,7 @@
 #include "widgets/images/image_upload_utils.h"
 #include "widgets/images/picture_thumbnail.h"
 #include "widgets/layout/divider.h"
+#include "widgets/layout/painted_ground.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/warning_label.h"
@@ -428,8 +429,7 @@ QWidget* ReportIssueDialog::attachmentThumb(const QString& key, const QString& p
     box->setObjectName(QStringLiteral("tid_thumb"));
     box->setFixedSize(thumbSize, thumbSize);
     box->setAlignment(Qt::AlignCenter);
-    box->setStyleSheet(QStringLiteral("background:%1;border-radius:8px;")
-                           .arg(KitPalette::color(KitPalette::lightBorder).name()));
+    PaintedGround::under(box, KitPalette::color(KitPalette::lightBorder), 8);
     const QColor iconColour = KitPalette::color(KitPalette::mutedGrey);
     const auto showIcon = [&](char32_t glyph) {
         box->setPixmap(MaterialIconFont::pixmap(glyph, iconColour, 28, box->devicePixelRatioF()));

@@ -202,12 +202,7 @@ QWidget* SessionDetailDialog::header(const Session& session, QWidget* parent)
     auto* bar = new QFrame(parent);
     bar->setObjectName(QStringLiteral("session_detail_header"));
     const QColor tint = KitPalette::withAlpha(colour.rgba(), headerTint);
-    bar->setStyleSheet(QStringLiteral("#session_detail_header{background:rgba(%1,%2,%3,%4);"
-                                      "border-top-left-radius:26px;border-top-right-radius:26px;}")
-                           .arg(tint.red())
-                           .arg(tint.green())
-                           .arg(tint.blue())
-                           .arg(tint.alpha()));
+    PaintedGround::under(bar, tint, 26, PaintedGround::Rounded::topOnly);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(20, 8, 12, 8);
     const auto mode = modes_.constFind(session.fields().profileId);

@@ -4,6 +4,7 @@
 #include "hub/global_data_holder.h"
 #include "widgets/buttons/ink_well_t.h"
 #include "widgets/images/image_u.h"
+#include "widgets/layout/painted_ground.h"
 #include "widgets/navigation/navigation_service.h"
 #include "widgets/state/testable_wrapper.h"
 #include "widgets/text/plain_label.h"
@@ -96,8 +97,8 @@ SuperAdminSideBar::SuperAdminSideBar(GlobalDataHolder& holder, QWidget* parent)
         Shown shown { entry };
         auto* content = new QWidget;
         content->setObjectName(QStringLiteral("side_bar_entry"));
-        content->setAttribute(Qt::WA_StyledBackground);
         shown.content = content;
+        shown.ground = PaintedGround::under(content, Qt::transparent, 12);
         auto* row = new QHBoxLayout(content);
         row->setContentsMargins(12, 10, 12, 10);
         row->setSpacing(12);
@@ -187,14 +188,8 @@ void SuperAdminSideBar::refresh()
         shown.label->setVisible(!collapsed_);
         shown.row->setToolTip(collapsed_ ? shown.label->text() : QString());
         shown.row->setProperty("selected", isSelected);
-        const QColor ground = KitPalette::color(KitPalette::brandBlue, 0.1);
-        shown.content->setStyleSheet(isSelected
-                ? QStringLiteral("#side_bar_entry { background: rgba(%1, %2, %3, %4); border-radius: 12px; }")
-                      .arg(ground.red())
-                      .arg(ground.green())
-                      .arg(ground.blue())
-                      .arg(ground.alpha())
-                : QString());
+        shown.ground->setFill(
+            isSelected ? KitPalette::color(KitPalette::brandBlue, 0.1) : QColor(Qt::transparent));
         if (auto* row = qobject_cast<QHBoxLayout*>(shown.content->layout()))
             row->setAlignment(shown.icon, collapsed_ ? Qt::AlignHCenter : Qt::AlignLeft);
     }

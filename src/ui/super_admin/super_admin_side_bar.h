@@ -16,6 +16,7 @@ class QVBoxLayout;
 namespace zentavo {
 
 class GlobalDataHolder;
+class PaintedGround;
 
 // The console's side bar: the logo and the seven console pages, the one shown marked, and a
 // round toggle on its edge that narrows it to the pages' icons. Whether it is narrowed is the
@@ -63,6 +64,7 @@ private:
         Entry entry;
         QWidget* row = nullptr;
         QWidget* content = nullptr;
+        PaintedGround* ground = nullptr;
         QLabel* icon = nullptr;
         QLabel* label = nullptr;
     };

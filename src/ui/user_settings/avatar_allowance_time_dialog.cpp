@@ -7,6 +7,7 @@
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/recurrence/day_button_grid.h"
 #include "widgets/state/testable_wrapper.h"
+#include "widgets/text/pill_label.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
@@ -63,12 +64,16 @@ AvatarAllowanceTimeDialog::AvatarAllowanceTimeDialog(
     TestableWrapper::wrapTestable(tokenField, allowanceDialogPage + QStringLiteral("::token_time"));
     durations->addWidget(tokenField, 1);
     column->addLayout(durations);
-    errorBadge_ = new PlainLabel(QString(), body);
+    errorBadge_ = new PillLabel(QString(),
+        {
+            .fill = KitPalette::color(KitPalette::red),
+            .ink = KitPalette::color(KitPalette::white),
+            .radius = 8,
+            .padding = { 10, 6, 10, 6 },
+        },
+        body);
     errorBadge_->setObjectName(QStringLiteral("tid_allowance_error_msg"));
     errorBadge_->setWordWrap(true);
-    errorBadge_->setStyleSheet(
-        QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 6px 10px;")
-            .arg(KitPalette::color(KitPalette::red).name(), KitPalette::color(KitPalette::white).name()));
     errorBadge_->hide();
     column->addWidget(errorBadge_);
     QList<DayButtonGrid::Cell> cells;

@@ -11,6 +11,7 @@
 #include "widgets/text/plain_label.h"
 #include "widgets/text/text_t.h"
 #include "widgets/theme/get_started_styles.h"
+#include "widgets/theme/kit_ink.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/theme.h"
 #include "widgets/waiting/waiting_screen.h"
@@ -76,7 +77,10 @@ DesktopProviderLoginView::DesktopProviderLoginView(
     });
     column->addWidget(button_, 0, Qt::AlignHCenter);
     errorLine_ = new TextT(provider_.errorId, QString());
-    errorLine_->setStyleSheet(QStringLiteral("color: white; font-size: 13px;"));
+    QFont errorFont = errorLine_->font();
+    errorFont.setPixelSize(13);
+    errorLine_->setFont(errorFont);
+    KitInk::apply(errorLine_, KitPalette::color(KitPalette::white));
     errorLine_->setAlignment(Qt::AlignCenter);
     errorLine_->setWordWrap(true);
     column->addWidget(errorLine_);

@@ -23,6 +23,7 @@
 #include "widgets/navigation/web_router.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
+#include "widgets/theme/kit_scroll_style.h"
 #include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
@@ -165,9 +166,8 @@ QWidget* OnboardingFinishWeb::halves(QWidget* column, const QString& picture)
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     scroll->setWidget(column);
+    KitScrollStyle::seeThrough(scroll);
     leftColumn->addWidget(scroll, 1);
     row->addWidget(UIExtension::wrapGradientNew(left), 1);
     row->addWidget(new FinishPicture(picture), 1);

@@ -228,8 +228,7 @@ void WebMainScreen::buildFrame()
     barRow->addWidget(logo);
     auto* divider = new QFrame(bar);
     divider->setFixedSize(1, 40);
-    divider->setStyleSheet(QStringLiteral("background: %1;")
-                               .arg(KitPalette::withAlpha(KitPalette::white, 0.5).name(QColor::HexArgb)));
+    PaintedGround::under(divider, KitPalette::withAlpha(KitPalette::white, 0.5), 0);
     barRow->addWidget(divider);
     accountName_ = new PlainLabel(bar);
     accountName_->setObjectName(QStringLiteral("tid_account_name"));

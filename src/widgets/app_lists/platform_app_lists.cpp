@@ -19,6 +19,7 @@
 #include "widgets/text/plain_label.h"
 #include "widgets/text/warning_label.h"
 #include "widgets/theme/kit_icons.h"
+#include "widgets/theme/kit_ink.h"
 #include "widgets/theme/kit_palette.h"
 
 #include <QHBoxLayout>
@@ -225,7 +226,7 @@ QWidget* PlatformAppLists::platformRow(int index)
             = new PlainLabel(StringExtensions::inject(appListsText("you_havent_logged_into"), title->text()));
         missing->setObjectName(QStringLiteral("tid_not_logged_into_") + valueName(platform));
         missing->setWordWrap(false);
-        missing->setStyleSheet(QStringLiteral("color:%1;").arg(grey.name()));
+        KitInk::apply(missing, grey);
         lines.append(missing);
     } else if (platform == PlatformEnum::IOS) {
         lines.append(iosSummary(binding_.accent));
@@ -324,7 +325,7 @@ QWidget* PlatformAppLists::drawCleanButton(PlatformEnum platform, const AppCateg
     auto* icon = new QLabel;
     icon->setPixmap(KitIcons::icon(KitIcons::Kind::Delete, red).pixmap(16, 16));
     auto* text = new PlainLabel(appListsText("clear"));
-    text->setStyleSheet(QStringLiteral("color:%1;").arg(red.name()));
+    KitInk::apply(text, red);
     line->addWidget(icon);
     line->addWidget(text);
     QPointer<PlatformAppLists> self(this);

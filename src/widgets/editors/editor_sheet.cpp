@@ -6,6 +6,7 @@
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/toast_presenter.h"
 #include "widgets/text/plain_label.h"
+#include "widgets/theme/kit_ink.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_scroll_style.h"
 #include "widgets/theme/material_icon_font.h"
@@ -32,7 +33,7 @@ QWidget* sheetTitleRow(const QString& title, const QString& closeId, QWidget* sh
     layout->setContentsMargins(0, 0, 0, 0);
     auto* label = new PlainLabel(title);
     label->setFont(Theme::boldFont(24));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(KitPalette::darkText).name()));
+    KitInk::apply(label, KitPalette::color(KitPalette::darkText));
     // One line: a wrapping label would make the sheet's height follow its width.
     layout->addWidget(label, 1);
     auto* close = new QToolButton;

@@ -7,10 +7,21 @@
 
 namespace zentavo {
 
+namespace {
+
+// A sheet names its colours in eight bits a channel; a colour made from a fraction holds more,
+// and would be painted a shade apart.
+QColor asASheetNamesIt(const QColor& colour)
+{
+    return colour.isValid() ? QColor::fromRgba(colour.rgba()) : colour;
+}
+
+} // namespace
+
 PaintedGround::PaintedGround(QWidget* widget, QColor fill, int radius, Rounded rounded)
     : QObject(widget)
     , widget_(widget)
-    , fill_(std::move(fill))
+    , fill_(asASheetNamesIt(fill))
     , radius_(radius)
     , rounded_(rounded)
 {
@@ -25,13 +36,20 @@ PaintedGround* PaintedGround::under(QWidget* widget, QColor fill, int radius, Ro
 
 void PaintedGround::setFill(const QColor& fill)
 {
-    fill_ = fill;
+    fill_ = asASheetNamesIt(fill);
+    widget_->update();
+}
+
+void PaintedGround::setRadius(int radius, Rounded rounded)
+{
+    radius_ = radius;
+    rounded_ = rounded;
     widget_->update();
 }
 
 void PaintedGround::setEdgeLine(const QColor& colour, Qt::Edge edge)
 {
-    edgeLine_ = std::pair(colour, edge);
+    edgeLine_ = std::pair(asASheetNamesIt(colour), edge);
     widget_->update();
 }
 
@@ -43,8 +61,8 @@ bool PaintedGround::eventFilter(QObject* watched, QEvent* event)
     // widget's whole rectangle; corners that do not fit beside each other are square, as the
     // sheet drew them.
     const QRectF box(widget_->rect());
-    double top = rounded_ == Rounded::all ? radius_ : 0;
-    double bottom = radius_;
+    double top = rounded_ == Rounded::bottomOnly ? 0 : radius_;
+    double bottom = rounded_ == Rounded::topOnly ? 0 : radius_;
     if (2 * top > box.width())
         top = 0;
     if (2 * bottom > box.width())

@@ -20,12 +20,13 @@ class PaintedGround : public QObject {
 
 public:
     // Which corners are rounded; the others are square.
-    enum class Rounded { all, bottomOnly };
+    enum class Rounded { all, bottomOnly, topOnly };
 
     static PaintedGround* under(QWidget* widget, QColor fill, int radius, Rounded rounded = Rounded::all);
 
     const QColor& fill() const { return fill_; }
     void setFill(const QColor& fill);
+    void setRadius(int radius, Rounded rounded = Rounded::all);
     // A 1 px line of `colour` along one edge of a square ground (a bar's "border-bottom"),
     // under the widget's children, which are laid out as before: a sheet's border on a plain
     // widget did not move them either.

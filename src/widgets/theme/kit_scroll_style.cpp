@@ -5,6 +5,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
+#include <QScrollArea>
 #include <QScrollBar>
 
 namespace zentavo {
@@ -120,6 +121,13 @@ void KitScrollStyle::applyToApplication(QApplication* application)
 void KitScrollStyle::removeFromApplication(QApplication* application)
 {
     delete application->findChild<QObject*>(QLatin1String(ScrollBarStyler::name), Qt::FindDirectChildrenOnly);
+}
+
+void KitScrollStyle::seeThrough(QScrollArea* area)
+{
+    area->viewport()->setAutoFillBackground(false);
+    if (QWidget* scrolled = area->widget())
+        scrolled->setAutoFillBackground(false);
 }
 
 } // namespace zentavo

@@ -5,6 +5,7 @@
 
 class QAbstractScrollArea;
 class QApplication;
+class QScrollArea;
 
 namespace zentavo {
 
@@ -23,6 +24,11 @@ public:
     static QColor onDarkHandle();
     // Styles `area`.
     static void apply(QAbstractScrollArea* area, const QColor& ground, const QColor& handle);
+    // Lets the ground under `area` show through it: neither its viewport nor the widget it
+    // scrolls fills a background (as the sheet "QScrollArea, QScrollArea > QWidget > QWidget
+    // { background: transparent; }" did, without sending what scrolls through the style-sheet
+    // style). Called after the area is given its widget, which the area makes fill.
+    static void seeThrough(QScrollArea* area);
     // The rules of the bars alone, with a handle of `handle`.
     static QString barRules(const QColor& handle);
     // Gives every scroll bar of `application` made from now on the kit's look with the light

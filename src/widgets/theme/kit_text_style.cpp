@@ -1,8 +1,8 @@
 #include "widgets/theme/kit_text_style.h"
 
+#include "widgets/theme/kit_ink.h"
 #include "widgets/theme/theme.h"
 
-#include <QPalette>
 #include <QWidget>
 
 namespace zentavo {
@@ -51,10 +51,7 @@ void KitTextStyle::applyTo(QWidget* widget) const
     widget->setFont(font());
     if (!color.isValid())
         return;
-    QPalette palette = widget->palette();
-    for (const QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
-        palette.setColor(role, color);
-    widget->setPalette(palette);
+    KitInk::apply(widget, color);
 }
 
 QString KitTextStyle::css() const

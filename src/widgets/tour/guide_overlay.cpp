@@ -10,6 +10,8 @@
 #include "widgets/text/markdown_text.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_icons.h"
+#include "widgets/theme/kit_ink.h"
+#include "widgets/theme/kit_palette.h"
 #include "widgets/tour/guide_data_holder.h"
 
 #include <QCheckBox>
@@ -192,7 +194,7 @@ QWidget* GuideOverlay::footer()
     position = StringExtensions::inject(position, step_.stepCount());
     auto* positionLabel = new PlainLabel(position, footer);
     positionLabel->setObjectName(QStringLiteral("guide_position"));
-    positionLabel->setStyleSheet(QStringLiteral("color: white;"));
+    KitInk::apply(positionLabel, KitPalette::color(KitPalette::white));
     row->addWidget(positionLabel);
     const char* nextKey = step_.stepNumber() == step_.stepCount() ? "tid_finish" : "tid_next";
     row->addWidget(new ProgressButton(ProgressButton::Params {

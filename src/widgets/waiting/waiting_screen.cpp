@@ -12,6 +12,7 @@
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/pin/pin_services.h"
 #include "widgets/text/plain_label.h"
+#include "widgets/theme/kit_ink.h"
 #include "widgets/theme/theme.h"
 #include "widgets/waiting/spinner_widget.h"
 
@@ -121,7 +122,7 @@ void WaitingScreen::showDiagnostics()
     for (const QString& line : diagnosticLines()) {
         auto* label = new PlainLabel(line);
         label->setFont(logStyle());
-        label->setStyleSheet(QStringLiteral("color: %1;").arg(text.name()));
+        KitInk::apply(label, text);
         column->addWidget(label);
     }
     column->addSpacing(16);

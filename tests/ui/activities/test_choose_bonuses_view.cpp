@@ -8,6 +8,7 @@
 #include "ui/activities/dialogs/bonus_tiles_model.h"
 #include "ui/activities/dialogs/choose_bonuses_view.h"
 #include "widgets/fields/checkbox_field.h"
+#include "widgets/text/pill_label.h"
 #include "widgets/theme/kit_palette.h"
 
 #include <QLabel>
@@ -168,10 +169,11 @@ private Q_SLOTS:
         QTEST(labelText(QStringLiteral("choose_bonus_total_tokens")), "totalTokens");
         QTEST(labelText(QStringLiteral("choose_bonus_total_gems")), "totalGems");
         if (!chosen.isEmpty()) {
-            const QString sheet = find(QStringLiteral("choose_bonus_tokens_chip"))->styleSheet();
+            auto* chip = qobject_cast<PillLabel*>(find(QStringLiteral("choose_bonus_tokens_chip")));
+            QVERIFY(chip);
             QFETCH(bool, redTokens);
-            QCOMPARE(sheet.contains(KitPalette::color(KitPalette::red).name()), redTokens);
-            QCOMPARE(sheet.contains(KitPalette::color(KitPalette::switchGreen).name()), !redTokens);
+            QCOMPARE(chip->look().ink == KitPalette::color(KitPalette::red), redTokens);
+            QCOMPARE(chip->look().fill == KitPalette::color(KitPalette::switchGreen), !redTokens);
         }
     }
 

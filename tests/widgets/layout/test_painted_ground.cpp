@@ -48,6 +48,7 @@ void TestPaintedGround::paintsAsAStyledRoundedGroundWould_data()
     QTest::addColumn<QString>("corners");
     const QString all = QStringLiteral("border-radius:%1px;");
     const QString bottom = QStringLiteral("border-bottom-left-radius:%1px;border-bottom-right-radius:%1px;");
+    const QString top = QStringLiteral("border-top-left-radius:%1px;border-top-right-radius:%1px;");
     QTest::newRow("white card") << QColor(Qt::white) << 16 << QSize(200, 120) << PaintedGround::Rounded::all
                                 << all;
     QTest::newRow("translucent, small radius")
@@ -56,6 +57,14 @@ void TestPaintedGround::paintsAsAStyledRoundedGroundWould_data()
         << QColor(0x1E88E5) << 24 << QSize(120, 30) << PaintedGround::Rounded::all << all;
     QTest::newRow("rounded at the bottom only")
         << QColor(0xEEF2FF) << 16 << QSize(200, 80) << PaintedGround::Rounded::bottomOnly << bottom;
+    QColor fraction(0x008CEA);
+    fraction.setAlphaF(0.1f);
+    QTest::newRow("a colour made from a fraction, as the sheet names it")
+        << fraction << 26 << QSize(300, 64) << PaintedGround::Rounded::topOnly << top;
+    QTest::newRow("rounded at the top only, translucent")
+        << QColor(30, 136, 229, 31) << 26 << QSize(300, 64) << PaintedGround::Rounded::topOnly << top;
+    QTest::newRow("rounded at the top only, narrower than its corners")
+        << QColor(Qt::white) << 12 << QSize(20, 40) << PaintedGround::Rounded::topOnly << top;
 }
 
 // Every pixel, the corners too, as the ground a style sheet on the widget painted.

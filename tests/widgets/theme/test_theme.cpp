@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QGlyphRun>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
 #include <QPlainTextEdit>
@@ -19,6 +20,7 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 
 using namespace zentavo;
@@ -40,6 +42,7 @@ private slots:
     void kitTextsAreDrawnInTheirOwnFaces();
     void everyScrollBarOfTheApplicationIsThin_data();
     void everyScrollBarOfTheApplicationIsThin();
+    void aSeeThroughAreaShowsTheGroundUnderIt();
 };
 
 void TestTheme::roleFont_data()
@@ -249,6 +252,47 @@ void TestTheme::everyScrollBarOfTheApplicationIsThin()
     QVERIFY(area->verticalScrollBar()->styleSheet().contains(QStringLiteral("QScrollBar")));
     QVERIFY(dark->verticalScrollBar()->styleSheet().isEmpty());
     QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::white));
+}
+
+// Inside the area's top left corner, above and beside the chips' text.
+constexpr int areaCorner = 14;
+
+// Chips in a scroll area over a grey ground: the grey shows between them, as under the sheet
+// that made the area and what it scrolls transparent.
+void TestTheme::aSeeThroughAreaShowsTheGroundUnderIt()
+{
+    const auto shown = [](const std::function<void(QScrollArea*)>& clear) {
+        QWidget window;
+        QPalette grey = window.palette();
+        grey.setColor(QPalette::Window, QColor(0xF3F4F6));
+        window.setPalette(grey);
+        window.setAutoFillBackground(true);
+        window.resize(240, 80);
+        auto* column = new QVBoxLayout(&window);
+        auto* area = new QScrollArea;
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        // A ground of its own that must not show.
+        QPalette red = area->palette();
+        red.setColor(QPalette::Window, Qt::red);
+        area->setPalette(red);
+        auto* chips = new QWidget;
+        auto* row = new QHBoxLayout(chips);
+        for (int i = 0; i < 6; ++i)
+            row->addWidget(new QLabel(QStringLiteral("chip %1").arg(i)));
+        area->setWidget(chips);
+        clear(area);
+        column->addWidget(area);
+        window.show();
+        return window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage styled = shown([](QScrollArea* area) {
+        area->setStyleSheet(
+            QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    });
+    const QImage seeThrough = shown([](QScrollArea* area) { KitScrollStyle::seeThrough(area); });
+    QCOMPARE(seeThrough, styled);
+    QCOMPARE(seeThrough.pixelColor(areaCorner, areaCorner), QColor(0xF3F4F6));
 }
 
 QTEST_MAIN(TestTheme)

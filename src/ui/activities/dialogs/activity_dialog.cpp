@@ -42,6 +42,7 @@
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/widget_extension.h"
+#include "widgets/text/pill_label.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/warning_label.h"
 #include "widgets/theme/kit_palette.h"
@@ -69,14 +70,15 @@ QString editorText(const QString& page, const char* key)
 // A rounded amount pill: white text on the colour, or red on light red for a negative amount.
 QWidget* editorPill(const QString& id, const QString& text, QRgb colour, bool negative)
 {
-    auto* pill = new PlainLabel(text);
+    auto* pill = new PillLabel(text,
+        {
+            .fill = negative ? KitPalette::withAlpha(KitPalette::red, 0.12) : KitPalette::color(colour),
+            .ink = KitPalette::color(negative ? KitPalette::red : KitPalette::white),
+            .radius = 10,
+            .padding = { 8, 2, 8, 2 },
+        });
     if (!id.isEmpty())
         pill->setObjectName(id);
-    pill->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 10px; padding: 2px 8px;")
-                            .arg(negative ? KitPalette::withAlpha(KitPalette::red, 0.12).name(QColor::HexArgb)
-                                          : KitPalette::color(colour).name(),
-                                negative ? KitPalette::color(KitPalette::red).name()
-                                         : KitPalette::color(KitPalette::white).name()));
     return pill;
 }
 

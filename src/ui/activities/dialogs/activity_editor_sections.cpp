@@ -13,6 +13,7 @@
 #include "widgets/images/activity_image_widget_new.h"
 #include "widgets/images/avatar_image_widget_new.h"
 #include "widgets/images/image_u.h"
+#include "widgets/text/pill_label.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
@@ -266,14 +267,17 @@ QWidget* ActivityEditorSections::section(SectionParams params)
     auto* head = new QHBoxLayout;
     head->addWidget(sectionTitle(params.title, params.grey));
     if (params.count > 0) {
-        auto* badge = new PlainLabel(QString::number(params.count));
+        auto* badge = new PillLabel(QString::number(params.count),
+            {
+                .fill = KitPalette::color(KitPalette::badgeBlue),
+                .ink = KitPalette::color(KitPalette::white),
+                .radius = 10,
+                .padding = { 6, 1, 6, 1 },
+            });
         badge->setObjectName(params.id + QStringLiteral("_count"));
         badge->setAlignment(Qt::AlignCenter);
         badge->setMinimumWidth(22);
         badge->setFixedHeight(20);
-        badge->setStyleSheet(
-            QStringLiteral("background: %1; color: white; border-radius: 10px; padding: 1px 6px;")
-                .arg(KitPalette::color(KitPalette::badgeBlue).name()));
         head->addWidget(badge, 0, Qt::AlignVCenter);
     }
     head->addStretch();

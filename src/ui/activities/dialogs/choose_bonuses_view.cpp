@@ -27,6 +27,7 @@
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/text/markdown_text.h"
+#include "widgets/text/pill_label.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_palette.h"
 #include "widgets/theme/kit_text_style.h"
@@ -86,16 +87,25 @@ QWidget* chooseHalf(const QString& svg, QLabel* amount, QLabel* chip)
     return half;
 }
 
-void chooseStyleChip(QLabel* chip, double amount)
+// A bonus's amount on its pill: green, or light red for a negative amount.
+PillLabel::Look chooseChipLook(double amount)
 {
     const bool negative = amount < 0;
-    chip->setStyleSheet(
-        QStringLiteral("QLabel { color: %1; background: %2; border-radius: 8px; padding: 2px 8px; "
-                       "font-weight: bold; }")
-            .arg(negative ? KitPalette::color(KitPalette::red).name()
-                          : KitPalette::color(KitPalette::white).name(),
-                negative ? KitPalette::withAlpha(KitPalette::red, 0.12).name(QColor::HexArgb)
-                         : KitPalette::color(KitPalette::switchGreen).name()));
+    return {
+        .fill = negative ? KitPalette::withAlpha(KitPalette::red, 0.12)
+                         : KitPalette::color(KitPalette::switchGreen),
+        .ink = KitPalette::color(negative ? KitPalette::red : KitPalette::white),
+        .radius = 8,
+        .padding = { 8, 2, 8, 2 },
+    };
+}
+
+PillLabel* chooseChip(const QString& id)
+{
+    auto* chip = new PillLabel(chooseChipLook(0));
+    chip->setObjectName(id);
+    KitTextStyle::boldFace(13, KitPalette::color(KitPalette::white)).applyTo(chip);
+    return chip;
 }
 
 } // namespace
@@ -348,9 +358,9 @@ QWidget* ChooseBonusesView::buildChoice()
     auto* boxRow = new QHBoxLayout(box);
     boxRow->setContentsMargins(4, 4, 4, 4);
     tokensTimes_ = chooseAmountLabel(QStringLiteral("choose_bonus_tokens"), 16, KitPalette::darkText);
-    tokensChip_ = chooseAmountLabel(QStringLiteral("choose_bonus_tokens_chip"), 13, KitPalette::white);
+    tokensChip_ = chooseChip(QStringLiteral("choose_bonus_tokens_chip"));
     gemsTimes_ = chooseAmountLabel(QStringLiteral("choose_bonus_gems"), 16, KitPalette::darkText);
-    gemsChip_ = chooseAmountLabel(QStringLiteral("choose_bonus_gems_chip"), 13, KitPalette::white);
+    gemsChip_ = chooseChip(QStringLiteral("choose_bonus_gems_chip"));
     boxRow->addWidget(chooseHalf(QStringLiteral("child_style/token.svg"), tokensTimes_, tokensChip_), 1);
     boxRow->addWidget(chooseHalf(QStringLiteral("child_style/gem.svg"), gemsTimes_, gemsChip_), 1);
     panelColumn->addWidget(box);
@@ -516,8 +526,8 @@ void ChooseBonusesView::showAmounts()
     if (a.anyChosen) {
         tokensChip_->setText(chipText(a.bonusTokens, QStringLiteral(" tokens"), QStringLiteral(" token")));
         gemsChip_->setText(chipText(a.bonusGems, QStringLiteral(" gems"), QStringLiteral(" gem")));
-        chooseStyleChip(tokensChip_, a.bonusTokens);
-        chooseStyleChip(gemsChip_, a.bonusGems);
+        tokensChip_->setLook(chooseChipLook(a.bonusTokens));
+        gemsChip_->setLook(chooseChipLook(a.bonusGems));
     }
     actionTokens_->setText(FriendlyTokenGems::toFriendlyPoints(a.totalTokens));
     actionGems_->setText(FriendlyTokenGems::toFriendlyPoints(a.totalGems));

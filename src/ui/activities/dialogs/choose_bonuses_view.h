@@ -25,6 +25,7 @@ struct ActivityDialogsServices;
 class BonusGrid;
 class BonusTilesModel;
 class InkWellT;
+class PillLabel;
 class ProgressButton;
 
 // The sheet over one activity in which the user picks the account's bonuses that apply and how
@@ -150,8 +151,8 @@ private:
     QLabel* timesLimit_ = nullptr;
     QLabel* tokensTimes_ = nullptr;
     QLabel* gemsTimes_ = nullptr;
-    QLabel* tokensChip_ = nullptr;
-    QLabel* gemsChip_ = nullptr;
+    PillLabel* tokensChip_ = nullptr;
+    PillLabel* gemsChip_ = nullptr;
     ProgressButton* action_ = nullptr;
     QLabel* actionLabel_ = nullptr;
     QLabel* actionIcon_ = nullptr;

@@ -268,7 +268,10 @@ QWidget* ManageActivityChecklistDialog::rowWidget(int row, bool readOnly)
     text->setProperty("key", QStringLiteral("checklist_text_") + key);
     text->setPlaceholderText(checklistText(checklistPage, "add_item"));
     text->setFrame(false);
-    text->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    // On the row's ground: a frameless line edit fills only its palette's base.
+    QPalette clear = text->palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    text->setPalette(clear);
     text->setReadOnly(readOnly);
     KitTextStyle::regular(15, KitPalette::color(KitPalette::darkText)).applyTo(text);
     connect(text, &QLineEdit::textEdited, this,

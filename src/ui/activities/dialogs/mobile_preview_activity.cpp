@@ -38,6 +38,7 @@
 #include "widgets/overlay/blurred_popup.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/text/markdown_text.h"
+#include "widgets/text/pill_label.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/app_style_enum.h"
 #include "widgets/theme/kit_palette.h"
@@ -450,7 +451,7 @@ QWidget* MobilePreviewActivity::pictureBlock(const Activity& activity)
     auto* badge = new QLabel;
     badge->setFixedSize(48, 48);
     badge->setAlignment(Qt::AlignCenter);
-    badge->setStyleSheet(QStringLiteral("background: white; border-radius: 24px;"));
+    PaintedGround::under(badge, KitPalette::color(KitPalette::white), 24);
     badge->setPixmap(MaterialIconFont::pixmap(approved ? previewCheck : MaterialGlyph::schedule,
         KitPalette::color(approved ? KitPalette::tickGreen : KitPalette::pink), 32));
     centre->addWidget(badge, 0, Qt::AlignCenter);
@@ -577,11 +578,7 @@ QWidget* MobilePreviewActivity::assigneeChips(const QList<Avatar>& assigned) con
     for (const Avatar& avatar : assigned) {
         auto* chip = new QFrame;
         chip->setObjectName(QStringLiteral("tid_assigned_user_") + avatar.name());
-        // The chip's own pill only: its name is a frame too.
-        chip->setProperty("assigneeChip", true);
-        chip->setStyleSheet(
-            QStringLiteral("QFrame[assigneeChip=\"true\"] { background: %1; border-radius: 12px; }")
-                .arg(KitPalette::color(KitPalette::softOutline).name()));
+        PaintedGround::under(chip, KitPalette::color(KitPalette::softOutline), 12);
         auto* chipRow = new QHBoxLayout(chip);
         chipRow->setContentsMargins(4, 2, 10, 2);
         chipRow->setSpacing(6);
@@ -600,8 +597,8 @@ QWidget* MobilePreviewActivity::evidencePhoto(const QString& url) const
     photo->setObjectName(QStringLiteral("tid_evidence_photo"));
     const int side = previewWidth - 40;
     photo->setFixedSize(side, side);
-    auto* label = new PlainLabel(previewText(previewPage, "photo_confirmation"), photo);
-    label->setStyleSheet(QStringLiteral("background: white; border-radius: 6px; padding: 2px 6px;"));
+    auto* label = new PillLabel(previewText(previewPage, "photo_confirmation"),
+        { .fill = KitPalette::color(KitPalette::white), .radius = 6, .padding = { 6, 2, 6, 2 } }, photo);
     label->adjustSize();
     label->move(side - label->width() - 8, 8);
     return photo;
