@@ -81,7 +81,8 @@ std::optional<Outbox::Mail> Outbox::latestTo(const QString& address) const
     const QString wanted = address.trimmed().toLower();
     const QList<Mail> mails = all();
     for (auto it = mails.crbegin(); it != mails.crend(); ++it) {
-        if (it->to == wanted) {
+        // Compared as sent: a file another program wrote may hold capitals or blanks.
+        if (it->to.trimmed().toLower() == wanted) {
             return *it;
         }
     }

@@ -670,9 +670,18 @@ function(zentavo_add_fuzz_targets)
       set(libs "")
       foreach(dep IN LISTS ZENTAVO_ALLOWED_${layer})
         if(dep STREQUAL "ui")
-          # A reader in a screen's library (a file format of its own) is fuzzed from fuzz/ui.
-          get_property(features GLOBAL PROPERTY ZENTAVO_UI_TARGETS)
-          list(APPEND libs ${features})
+          # A reader in a screen's library (a file format of its own) is fuzzed from fuzz/ui;
+          # fuzz/ui/<name>.features names the screens' libraries its target needs (one a line),
+          # so that building that fuzzer alone does not build every screen.
+          if(EXISTS ${CMAKE_SOURCE_DIR}/fuzz/${layer}/${name}.features)
+            file(STRINGS ${CMAKE_SOURCE_DIR}/fuzz/${layer}/${name}.features wanted)
+            foreach(feature IN LISTS wanted)
+              list(APPEND libs zentavo_ui_${feature})
+            endforeach()
+          else()
+            get_property(features GLOBAL PROPERTY ZENTAVO_UI_TARGETS)
+            list(APPEND libs ${features})
+          endif()
         elseif(TARGET zentavo_${dep})
           list(APPEND libs zentavo_${dep})
         endif()

@@ -16,8 +16,10 @@ DocumentMap AuthUser::toMap() const
 
 AuthUser AuthUser::fromMap(const DocumentMap& map)
 {
+    // Addresses are compared lower-cased everywhere; a kept session another program wrote may
+    // hold capitals.
     AuthUser user { RecordReading::textOrEmpty(map, QStringLiteral("uid")),
-        RecordReading::textOrEmpty(map, QStringLiteral("email")), {} };
+        RecordReading::textOrEmpty(map, QStringLiteral("email")).toLower(), {} };
     if (const DocumentValue* providers = map.find(QStringLiteral("providers"));
         providers && providers->isList()) {
         for (const DocumentValue& provider : providers->toList()) {

@@ -17,7 +17,8 @@ struct AuthUser {
 
     // {uid, email, providers}: the user part of a session reply and of the session file.
     DocumentMap toMap() const;
-    // Missing or mistyped fields read as empty; providers that are not texts are left out.
+    // Missing or mistyped fields read as empty; providers that are not texts are left out; the
+    // address is lower-cased.
     static AuthUser fromMap(const DocumentMap& map);
 
     bool operator==(const AuthUser&) const = default;

@@ -3,6 +3,7 @@
 #include "backend/embedded_default.h"
 #include "backend/identity_registry.h"
 #include "backend/local_backend.h"
+#include "backend/outbox.h"
 #include "backend/token_service.h"
 #include "cloud/document_database.h"
 #include "cloud/document_reference.h"
@@ -166,6 +167,27 @@ private Q_SLOTS:
         QCOMPARE(identities.byEmail("Parent@Example.com").value_or(Identity {}).uid, QStringLiteral("u1"));
         QCOMPARE(identities.byEmail("other@example.com").value_or(Identity {}).uid, QStringLiteral("u2"));
         QVERIFY(!finish(identities.create("parent@example.com", "", "password")).ok());
+    }
+
+    // A mail whose address another program wrote in capitals or with blanks is still the one
+    // found for that address (the input the outbox's fuzz target failed on).
+    void aMailWrittenOtherwiseIsFoundForItsAddress()
+    {
+        const QString root = qEnvironmentVariable("ZENTAVO_SOURCE_DIR", QStringLiteral("."));
+        QFile found(root + "/fuzz/backend/crashes/outbox/address_in_capitals");
+        QVERIFY(found.open(QIODevice::ReadOnly));
+        const QString mails = folder("outbox");
+        QVERIFY(QDir().mkpath(mails));
+        QFile file(QDir(mails).filePath("000000000000001-000001.json"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(found.readAll());
+        file.close();
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const Outbox outbox(mails);
+        QCOMPARE(outbox.all().size(), 1);
+        for (const QString& address :
+            { QStringLiteral("parent@example.com"), QStringLiteral(" PARENT@example.com ") })
+            QCOMPARE(outbox.latestTo(address).value_or(Outbox::Mail {}).subject, QStringLiteral("Your code"));
     }
 
     // The serving program says so in the family folder; when it ends the other takes over.

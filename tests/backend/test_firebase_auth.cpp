@@ -18,7 +18,9 @@
 
 #include "foundation/json_codec.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageAuthenticationCode>
 #include <QTemporaryDir>
 #include <QTest>
@@ -486,6 +488,24 @@ private Q_SLOTS:
         QVERIFY(m_backend->tokens().verify(TokenService::Kind::Id, token.value()).ok());
         QCOMPARE(endpoint->pinnedFingerprint(),
             std::optional<QString>(ServerEndpoint::fingerprintOf(certificate.certificate())));
+    }
+
+    // A kept session another program wrote with the address in capitals reads it lower-cased,
+    // as every address is compared (the input the session file's fuzz target failed on).
+    void aKeptSessionReadsItsAddressLowerCased()
+    {
+        const QString root = qEnvironmentVariable("ZENTAVO_SOURCE_DIR", QStringLiteral("."));
+        QFile found(root + "/fuzz/cloud/crashes/auth_session/address_in_capitals");
+        QVERIFY(found.open(QIODevice::ReadOnly));
+        QVERIFY(QDir().mkpath(QFileInfo(sessionFile()).absolutePath()));
+        QFile file(sessionFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(found.readAll());
+        file.close();
+        m_auth = makeAuth();
+        QVERIFY(m_auth->currentUser().has_value());
+        QCOMPARE(m_auth->currentUser()->uid, QStringLiteral("u1"));
+        QCOMPARE(m_auth->currentUser()->email, QStringLiteral("parent@example.com"));
     }
 
     void anUnreachableBackendIsNeverAnAnswer()

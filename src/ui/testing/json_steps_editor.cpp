@@ -24,7 +24,13 @@ QString _loc(const QString& key, const QString& page = QStringLiteral("page_supe
 
 JsonStepsEditor::JsonStepsEditor(const DocumentList& steps, QWidget* parent)
     : QWidget(parent)
+    , opened_(steps)
 {
+    try {
+        openedText_ = QString::fromUtf8(JsonCodec::serialize(DocumentValue(steps), true));
+    } catch (const FormatError&) {
+        // Not finite numbers have no JSON text: nothing of them is shown, and nothing saved.
+    }
     setObjectName(QStringLiteral("tid_automation_steps_editor"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -39,13 +45,14 @@ JsonStepsEditor::JsonStepsEditor(const DocumentList& steps, QWidget* parent)
                              .arg(KitPalette::color(KitPalette::captionTop).name(),
                                  KitPalette::color(KitPalette::outline).name(),
                                  KitPalette::color(KitPalette::darkText).name()));
-    edit_->setPlainText(QString::fromUtf8(JsonCodec::serialize(DocumentValue(steps), true)));
+    edit_->setPlainText(openedText_.value_or(QString()));
     column->addWidget(edit_, 1);
     error_ = new PlainLabel(_loc(QStringLiteral("automation_steps_invalid")), this);
     error_->setObjectName(QStringLiteral("tid_automation_steps_invalid"));
     error_->setWordWrap(true);
     KitTextStyle::regular(12, KitPalette::color(KitPalette::errorRed)).applyTo(error_);
-    error_->hide();
+    valid_ = openedText_.has_value();
+    error_->setVisible(!valid_);
     column->addWidget(error_);
     connect(edit_, &QPlainTextEdit::textChanged, this, &JsonStepsEditor::onTextChanged);
 }
@@ -61,15 +68,23 @@ std::optional<DocumentList> JsonStepsEditor::decode(const QString& text)
     return std::nullopt;
 }
 
+std::optional<DocumentList> JsonStepsEditor::current() const
+{
+    const QString text = edit_->toPlainText();
+    if (openedText_ && text == *openedText_)
+        return opened_;
+    return decode(text);
+}
+
 void JsonStepsEditor::reportCurrent()
 {
-    if (const std::optional<DocumentList> steps = decode(edit_->toPlainText()))
+    if (const std::optional<DocumentList> steps = current())
         Q_EMIT stepsChanged(*steps);
 }
 
 void JsonStepsEditor::onTextChanged()
 {
-    const std::optional<DocumentList> steps = decode(edit_->toPlainText());
+    const std::optional<DocumentList> steps = current();
     valid_ = steps.has_value();
     error_->setVisible(!valid_);
     if (steps)

@@ -1,3 +1,4 @@
+#include "cloud/value_codec.h"
 #include "foundation/json_codec.h"
 #include "support/ui/testing_rig.h"
 #include "ui/testing/automation_edit_table.h"
@@ -7,6 +8,7 @@
 #include "widgets/fields/input_field.h"
 #include "widgets/table/advanced_table_widget.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -312,6 +314,52 @@ private Q_SLOTS:
             QStringLiteral(" again"));
         tap(QStringLiteral("tid_btn_cancel"));
         QVERIFY(rig_->screens.settle([this] { return !dialogOpen(); }));
+        QCOMPARE(*rig_->test(web, "t1"), expected);
+    }
+
+    // A test saved with its steps unchanged keeps them as stored, also the kinds JSON writes in
+    // another form (a time as its seconds and nanoseconds, bytes as text, a place as its two
+    // numbers); steps holding a number JSON cannot write open as an empty text the editor
+    // refuses, and nothing is written. Found by fuzzing the editor's stored form (the inputs are
+    // stored documents): saving turned such a time into a map, and a number that is not finite
+    // threw out of the dialog.
+    void storedStepsSavedUnchangedStayAsStored_data()
+    {
+        QTest::addColumn<QString>("found");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("a time") << "time_changed_by_saving" << true;
+        QTest::newRow("bytes and a place") << "bytes_and_place_changed_by_saving" << true;
+        QTest::newRow("not finite") << "not_finite_threw" << false;
+    }
+    void storedStepsSavedUnchangedStayAsStored()
+    {
+        QFETCH(QString, found);
+        QFETCH(bool, saved);
+        const QString root = qEnvironmentVariable("ZENTAVO_SOURCE_DIR", QStringLiteral("."));
+        QFile input(root + "/fuzz/ui/crashes/steps_editor/" + found);
+        QVERIFY(input.open(QIODevice::ReadOnly));
+        // The target's first byte picks the stored form; the rest is the stored document.
+        const DocumentMap document = ValueCodec::decodeDocument(input.readAll().mid(1));
+        const DocumentList steps = document.value("steps").toList();
+        const DocumentMap fields
+            = TestingRig::testFields("Login", "Opens", "OK", true, 1'767'000'000'000, 4, steps);
+        rig_->putTest(web, "t1", fields);
+        open();
+        QVERIFY(shows(1));
+        tap(QStringLiteral("tid_automation_edit_t1"));
+        QVERIFY(rig_->screens.settle([this] { return dialogOpen(); }));
+        const auto* invalid = find<QLabel>(QStringLiteral("tid_automation_steps_invalid"));
+        QCOMPARE(invalid != nullptr && invalid->isVisible(), !saved);
+        tap(QStringLiteral("tid_btn_save"));
+        if (!saved) {
+            QVERIFY(rig_->screens.settle([this] { return !rig_->screens.toasts.shown.isEmpty(); }));
+            QVERIFY(dialogOpen());
+            QCOMPARE(*rig_->test(web, "t1"), fields);
+            return;
+        }
+        QVERIFY(rig_->screens.settle([this] { return !dialogOpen(); }));
+        DocumentMap expected = fields;
+        expected.insert("version", 5);
         QCOMPARE(*rig_->test(web, "t1"), expected);
     }
 
