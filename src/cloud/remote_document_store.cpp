@@ -1,9 +1,9 @@
 #include "cloud/remote_document_store.h"
 
 #include "cloud/field_value.h"
-#include "cloud/remote_store_messages.h"
 #include "cloud/sqlite_document_store.h"
 #include "cloud/store_error.h"
+#include "cloud/store_message_codec.h"
 #include "foundation/clock_source.h"
 #include "foundation/exception.h"
 
@@ -23,6 +23,13 @@ QString key(const char* name)
 Error unavailable(const QString& text, const QString& detail = {})
 {
     return StoreError::make(key(StoreErrorCode::unavailable), text, detail);
+}
+
+StoreMessage messageOf(StoreMessage::Type type)
+{
+    StoreMessage message;
+    message.type = type;
+    return message;
 }
 
 QString pendingCollection()
@@ -138,17 +145,16 @@ Outcome<void> RemoteDocumentStore::loadQueue()
     for (const DocumentSnapshot& row : rows.value().documents()) {
         QueuedWrite write;
         write.key = row.id();
-        try {
-            write.wid = RemoteStoreMessages::text(row.data(), QStringLiteral("wid"));
-            const DocumentValue stored = row.data().value(QStringLiteral("writes"));
-            if (!stored.isBytes()) {
-                continue;
-            }
-            write.writes = RemoteStoreMessages::writesFromList(RemoteStoreMessages::list(
-                RemoteStoreMessages::decode(stored.toBytes()), QStringLiteral("writes")));
-        } catch (const Exception&) {
+        const DocumentValue stored = row.data().value(QStringLiteral("writes"));
+        if (!stored.isBytes()) {
             continue; // a row this version cannot read is left for none to send
         }
+        Outcome<StoreMessage> commit = StoreMessageCodec::decode(stored.toBytes());
+        if (!commit.ok() || commit.value().type != StoreMessage::Type::Commit) {
+            continue;
+        }
+        write.wid = commit.value().writeId;
+        write.writes = commit.value().writes;
         for (const WriteOperation& operation : write.writes) {
             ++pendingPaths_[operation.documentPath()];
         }
@@ -208,13 +214,10 @@ void RemoteDocumentStore::scheduleReconnect()
 void RemoteDocumentStore::onConnected()
 {
     lastTrafficMs_ = ClockSource::instance().elapsedMs();
-    DocumentMap hello { { QStringLiteral("t"), QStringLiteral("hello") },
-        { QStringLiteral("version"), RemoteStoreMessages::protocolVersion },
-        { QStringLiteral("token"), tokens_ ? tokens_(principal_) : QString() } };
-    Request handlers;
-    handlers.onResult = [this](const DocumentMap&) { onWelcome(); };
-    handlers.onError = [this](const Error&) { closeConnection(); };
-    request(std::move(hello), std::move(handlers));
+    StoreMessage hello = messageOf(StoreMessage::Type::Hello);
+    hello.protocolVersion = StoreProtocol::version;
+    hello.token = tokens_ ? tokens_(principal_) : QString();
+    send(hello);
     schedulePing();
 }
 
@@ -292,70 +295,86 @@ void RemoteDocumentStore::schedulePing()
             return;
         }
         if (ClockSource::instance().elapsedMs() - lastTrafficMs_ >= pingAfterMs) {
-            send(DocumentMap { { QStringLiteral("t"), QStringLiteral("ping") } });
+            send(messageOf(StoreMessage::Type::Ping));
         }
         schedulePing();
     });
 }
 
-void RemoteDocumentStore::send(DocumentMap message)
+void RemoteDocumentStore::send(const StoreMessage& message)
 {
     lastTrafficMs_ = ClockSource::instance().elapsedMs();
-    socket_.sendBinaryMessage(RemoteStoreMessages::encode(message));
+    socket_.sendBinaryMessage(StoreMessageCodec::encode(message));
 }
 
-qint64 RemoteDocumentStore::request(DocumentMap message, Request handlers)
+qint64 RemoteDocumentStore::request(StoreMessage message, Request handlers)
 {
     const qint64 rid = ++lastRid_;
-    message.insert(QStringLiteral("rid"), rid);
+    message.requestId = rid;
     requests_.insert(rid, std::move(handlers));
-    send(std::move(message));
+    send(message);
     return rid;
 }
 
 void RemoteDocumentStore::onMessage(const QByteArray& bytes)
 {
     lastTrafficMs_ = ClockSource::instance().elapsedMs();
-    DocumentMap message;
-    QString type;
-    try {
-        message = RemoteStoreMessages::decode(bytes);
-        type = RemoteStoreMessages::text(message, QStringLiteral("t"));
-        if (type == QLatin1String("result") || type == QLatin1String("error")
-            || type == QLatin1String("welcome")
-            || (type == QLatin1String("pong") && message.contains(QStringLiteral("rid")))) {
-            const qint64 rid = RemoteStoreMessages::integer(message, QStringLiteral("rid"));
-            const auto it = requests_.find(rid);
-            if (it == requests_.end()) {
-                return; // an answer to a request given up at a reconnect
-            }
-            const Request handlers = std::move(*it);
-            requests_.erase(it);
-            if (type == QLatin1String("error")) {
-                const Error error = RemoteStoreMessages::errorFromMap(message);
-                if (handlers.onError) {
-                    handlers.onError(error);
-                }
-            } else if (handlers.onResult) {
-                handlers.onResult(message);
-            }
-        } else if (type == QLatin1String("snapshot")) {
-            onSnapshot(message);
-        } else if (type == QLatin1String("listenError")) {
-            onListenError(message);
-        }
-        // "pong" and unknown types carry nothing to act on.
-    } catch (const Exception&) {
+    Outcome<StoreMessage> decoded = StoreMessageCodec::decode(bytes);
+    if (!decoded.ok()) {
         // A server that sends what this client cannot read: start again on a new connection.
         closeConnection();
+        return;
+    }
+    const StoreMessage message = decoded.takeValue();
+    using Type = StoreMessage::Type;
+    switch (message.type) {
+    case Type::Welcome:
+        if (link_ == Link::Connecting) {
+            onWelcome();
+        }
+        return;
+    case Type::Result:
+    case Type::Error:
+    case Type::Pong: {
+        if (!message.requestId) {
+            if (message.type == Type::Error && link_ != Link::Online) {
+                closeConnection(); // the hello refused: try again later
+            }
+            return;
+        }
+        const auto it = requests_.find(*message.requestId);
+        if (it == requests_.end()) {
+            return; // an answer to a request given up at a reconnect
+        }
+        const Request handlers = std::move(*it);
+        requests_.erase(it);
+        if (message.type == Type::Error) {
+            if (handlers.onError) {
+                handlers.onError(message.error.value_or(
+                    Error(QString::fromLatin1(StoreErrorCode::unknown), QStringLiteral("Unknown error"))));
+            }
+        } else if (handlers.onResult) {
+            handlers.onResult(message);
+        }
+        return;
+    }
+    case Type::Snapshot:
+        onSnapshot(message);
+        return;
+    case Type::ListenError:
+        onListenError(message);
+        return;
+    default:
+        return; // nothing a server sends
     }
 }
 
 void RemoteDocumentStore::renewToken()
 {
     if (link_ == Link::Online) {
-        send(DocumentMap { { QStringLiteral("t"), QStringLiteral("token") },
-            { QStringLiteral("token"), tokens_ ? tokens_(principal_) : QString() } });
+        StoreMessage token = messageOf(StoreMessage::Type::Token);
+        token.token = tokens_ ? tokens_(principal_) : QString();
+        request(token, Request {});
     }
 }
 
@@ -366,10 +385,10 @@ QCoro::Task<bool> RemoteDocumentStore::roundTrip()
     }
     auto pending = std::make_shared<PendingValue<bool>>();
     Request handlers;
-    handlers.onResult = [pending](const DocumentMap&) { pending->set(true); };
+    handlers.onResult = [pending](const StoreMessage&) { pending->set(true); };
     handlers.onError = [pending](const Error&) { pending->set(true); };
     handlers.onLost = [pending]() { pending->set(false); };
-    request(DocumentMap { { QStringLiteral("t"), QStringLiteral("ping") } }, std::move(handlers));
+    request(messageOf(StoreMessage::Type::Ping), std::move(handlers));
     co_return co_await pending->wait();
 }
 
@@ -422,26 +441,25 @@ QCoro::Task<Outcome<DocumentSnapshot>> RemoteDocumentStore::fetchDocument(
     }
     auto pending = std::make_shared<PendingValue<Outcome<DocumentSnapshot>>>();
     Request handlers;
-    handlers.onResult = [this, pending, version](const DocumentMap& message) {
-        try {
-            const DocumentSnapshot document = RemoteStoreMessages::documentFromMap(
-                RemoteStoreMessages::map(message, QStringLiteral("document")));
-            if (version != nullptr) {
-                *version = RemoteStoreMessages::integer(message, QStringLiteral("version"));
-            }
-            remember({ document });
-            pending->set(document);
-        } catch (const Exception&) {
-            pending->set(unavailable(QStringLiteral("The server's answer cannot be read")));
+    handlers.onResult = [this, pending, version](const StoreMessage& message) {
+        if (!message.document) {
+            pending->set(unavailable(QStringLiteral("The server's answer holds no document")));
+            return;
         }
+        if (version != nullptr) {
+            *version = message.documentVersion;
+        }
+        remember({ *message.document });
+        pending->set(*message.document);
     };
     handlers.onError = [pending](const Error& error) { pending->set(error); };
     handlers.onLost = [this, pending, principal, collectionPath, id, version]() {
         pending->set(getDocument(principal, collectionPath, id, version));
     };
-    request(DocumentMap { { QStringLiteral("t"), QStringLiteral("get") },
-                { QStringLiteral("collection"), collectionPath }, { QStringLiteral("id"), id } },
-        std::move(handlers));
+    StoreMessage get = messageOf(StoreMessage::Type::Get);
+    get.collectionPath = collectionPath;
+    get.id = id;
+    request(get, std::move(handlers));
     co_return co_await pending->wait();
 }
 
@@ -453,21 +471,17 @@ QCoro::Task<Outcome<QuerySnapshot>> RemoteDocumentStore::fetchQuery(Principal pr
     }
     auto pending = std::make_shared<PendingValue<Outcome<QuerySnapshot>>>();
     Request handlers;
-    handlers.onResult = [this, pending](const DocumentMap& message) {
-        try {
-            QList<DocumentSnapshot> documents = RemoteStoreMessages::documentsFromList(
-                RemoteStoreMessages::list(message, QStringLiteral("documents")));
-            remember(documents);
-            pending->set(QuerySnapshot(std::move(documents), false));
-        } catch (const Exception&) {
-            pending->set(unavailable(QStringLiteral("The server's answer cannot be read")));
-        }
+    handlers.onResult = [this, pending](const StoreMessage& message) {
+        QList<DocumentSnapshot> documents
+            = message.querySnapshot ? message.querySnapshot->documents() : QList<DocumentSnapshot>();
+        remember(documents);
+        pending->set(QuerySnapshot(std::move(documents), false));
     };
     handlers.onError = [pending](const Error& error) { pending->set(error); };
     handlers.onLost = [this, pending, principal, query]() { pending->set(runQuery(principal, query)); };
-    request(DocumentMap { { QStringLiteral("t"), QStringLiteral("query") },
-                { QStringLiteral("query"), RemoteStoreMessages::queryToMap(query) } },
-        std::move(handlers));
+    StoreMessage run = messageOf(StoreMessage::Type::Query);
+    run.query = query;
+    request(run, std::move(handlers));
     co_return co_await pending->wait();
 }
 
@@ -519,17 +533,17 @@ QCoro::Task<Outcome<void>> RemoteDocumentStore::queueCommit(const Principal& pri
         }
         auto pending = std::make_shared<PendingValue<Outcome<void>>>();
         Request handlers;
-        handlers.onResult = [pending](const DocumentMap&) { pending->set(Outcome<void>::success()); };
+        handlers.onResult = [pending](const StoreMessage&) { pending->set(Outcome<void>::success()); };
         handlers.onError = [pending](const Error& error) { pending->set(error); };
         handlers.onLost = [pending]() {
             pending->set(unavailable(QStringLiteral("The connection to the server closed")));
         };
-        request(
-            DocumentMap { { QStringLiteral("t"), QStringLiteral("commit") }, { QStringLiteral("wid"), wid },
-                { QStringLiteral("writes"), RemoteStoreMessages::writesToList(writes) },
-                { QStringLiteral("expected"), RemoteStoreMessages::versionsToList(expected) },
-                { QStringLiteral("queries"), RemoteStoreMessages::queryReadsToList(queries) } },
-            std::move(handlers));
+        StoreMessage commit = messageOf(StoreMessage::Type::Commit);
+        commit.writeId = wid;
+        commit.writes = writes;
+        commit.expected = expected;
+        commit.queryReads = queries;
+        request(commit, std::move(handlers));
         const Outcome<void> outcome = co_await pending->wait();
         if (outcome.ok()) {
             for (const WriteOperation& write : writes) {
@@ -548,12 +562,14 @@ QCoro::Task<Outcome<void>> RemoteDocumentStore::queueCommit(const Principal& pri
     row.kind = WriteOperation::Kind::Set;
     row.collectionPath = pendingCollection();
     row.id = write.key;
-    // The writes as the message would carry them, in bytes: their sentinels are not values a
+    // The writes as the commit message carries them, in bytes: their sentinels are not values a
     // stored document may hold.
+    StoreMessage stored = messageOf(StoreMessage::Type::Commit);
+    stored.requestId = 0;
+    stored.writeId = wid;
+    stored.writes = writes;
     row.data = DocumentMap { { QStringLiteral("wid"), wid },
-        { QStringLiteral("writes"),
-            DocumentValue::fromBytes(RemoteStoreMessages::encode(
-                DocumentMap { { QStringLiteral("writes"), RemoteStoreMessages::writesToList(writes) } })) } };
+        { QStringLiteral("writes"), DocumentValue::fromBytes(StoreMessageCodec::encode(stored)) } };
     // The row and the writes applied to the cache in one commit (one sync of the file). A write
     // the cache cannot apply (an update of a document it never held) is queued alone: the
     // server decides.
@@ -588,12 +604,12 @@ void RemoteDocumentStore::sendWrite(QueuedWrite& write)
 {
     const QString writeKey = write.key;
     Request handlers;
-    handlers.onResult = [this, writeKey](const DocumentMap&) { finishWrite(writeKey, std::nullopt); };
+    handlers.onResult = [this, writeKey](const StoreMessage&) { finishWrite(writeKey, std::nullopt); };
     handlers.onError = [this, writeKey](const Error& error) { finishWrite(writeKey, error); };
-    write.rid = request(
-        DocumentMap { { QStringLiteral("t"), QStringLiteral("commit") }, { QStringLiteral("wid"), write.wid },
-            { QStringLiteral("writes"), RemoteStoreMessages::writesToList(write.writes) } },
-        std::move(handlers));
+    StoreMessage commit = messageOf(StoreMessage::Type::Commit);
+    commit.writeId = write.wid;
+    commit.writes = write.writes;
+    write.rid = request(commit, std::move(handlers));
 }
 
 void RemoteDocumentStore::finishWrite(const QString& writeKey, const std::optional<Error>& error)
@@ -633,11 +649,9 @@ void RemoteDocumentStore::reloadFromServer(const QString& collectionPath, const 
         return;
     }
     Request handlers;
-    handlers.onResult = [this](const DocumentMap& message) {
-        try {
-            remember({ RemoteStoreMessages::documentFromMap(
-                RemoteStoreMessages::map(message, QStringLiteral("document"))) });
-        } catch (const Exception&) {
+    handlers.onResult = [this](const StoreMessage& message) {
+        if (message.document) {
+            remember({ *message.document });
         }
     };
     handlers.onError = [this, collectionPath, id](const Error& error) {
@@ -646,9 +660,10 @@ void RemoteDocumentStore::reloadFromServer(const QString& collectionPath, const 
             remember({ DocumentSnapshot(collectionPath, id, false, DocumentMap()) });
         }
     };
-    request(DocumentMap { { QStringLiteral("t"), QStringLiteral("get") },
-                { QStringLiteral("collection"), collectionPath }, { QStringLiteral("id"), id } },
-        std::move(handlers));
+    StoreMessage get = messageOf(StoreMessage::Type::Get);
+    get.collectionPath = collectionPath;
+    get.id = id;
+    request(get, std::move(handlers));
 }
 
 // Listeners
@@ -703,19 +718,24 @@ void RemoteDocumentStore::attach(StoreListener& listener)
     detachFromCache(listener.id);
     Attachment& attachment = attachments_[listener.id];
     attachment.onServer = true;
-    DocumentMap message { { QStringLiteral("lid"), static_cast<qint64>(listener.id) } };
+    StoreMessage listen
+        = messageOf(listener.isQuery ? StoreMessage::Type::ListenQuery : StoreMessage::Type::ListenDocument);
+    listen.listenerId = static_cast<qint64>(listener.id);
     if (listener.isQuery) {
-        message.insert(QStringLiteral("t"), QStringLiteral("listenQuery"));
-        message.insert(QStringLiteral("query"), RemoteStoreMessages::queryToMap(listener.query));
+        listen.query = listener.query;
     } else {
-        message.insert(QStringLiteral("t"), QStringLiteral("listenDoc"));
-        message.insert(QStringLiteral("collection"), listener.collectionPath);
-        message.insert(QStringLiteral("id"), listener.documentId);
+        listen.collectionPath = listener.collectionPath;
+        listen.id = listener.documentId;
     }
-    if (attachment.resume > 0) {
-        message.insert(QStringLiteral("resume"), attachment.resume);
+    if (attachment.resume) {
+        listen.resume = attachment.resume;
     }
-    send(std::move(message));
+    const quint64 listenerId = listener.id;
+    Request handlers;
+    // A listener the server does not take (a limit passed, a query it refuses) ends with its
+    // error.
+    handlers.onError = [this, listenerId](const Error& error) { endListener(listenerId, error); };
+    request(listen, std::move(handlers));
 }
 
 void RemoteDocumentStore::attachToCache(StoreListener& listener)
@@ -769,46 +789,54 @@ void RemoteDocumentStore::removeListener(quint64 listenerId)
     const auto it = attachments_.find(listenerId);
     if (it != attachments_.end()) {
         if (it->onServer && link_ == Link::Online) {
-            send(DocumentMap { { QStringLiteral("t"), QStringLiteral("unlisten") },
-                { QStringLiteral("lid"), static_cast<qint64>(listenerId) } });
+            unlisten(listenerId);
         }
         attachments_.erase(it);
     }
     listeners_.remove(listenerId);
 }
 
-void RemoteDocumentStore::onSnapshot(const DocumentMap& message)
+void RemoteDocumentStore::unlisten(quint64 listenerId)
 {
-    const quint64 listenerId
-        = static_cast<quint64>(RemoteStoreMessages::integer(message, QStringLiteral("lid")));
+    StoreMessage unlisten = messageOf(StoreMessage::Type::Unlisten);
+    unlisten.listenerId = static_cast<qint64>(listenerId);
+    request(unlisten, Request {});
+}
+
+void RemoteDocumentStore::onSnapshot(const StoreMessage& message)
+{
+    const quint64 listenerId = static_cast<quint64>(message.listenerId.value_or(0));
     const auto attachment = attachments_.find(listenerId);
     if (attachment == attachments_.end() || !attachment->onServer) {
         return; // a snapshot sent before the server read the unlisten
     }
-    attachment->resume = RemoteStoreMessages::integer(message, QStringLiteral("resume"), attachment->resume);
+    if (message.resume) {
+        attachment->resume = message.resume;
+    }
     for (const std::shared_ptr<StoreListener>& listener : listeners_.all()) {
         if (listener->id != listenerId) {
             continue;
         }
-        if (listener->isQuery) {
-            QList<DocumentSnapshot> documents = RemoteStoreMessages::documentsFromList(
-                RemoteStoreMessages::list(message, QStringLiteral("documents")));
+        if (listener->isQuery && message.querySnapshot) {
+            QList<DocumentSnapshot> documents = message.querySnapshot->documents();
             remember(documents);
             listeners_.setDocuments(*listener, std::move(documents));
-        } else {
-            const DocumentSnapshot document = RemoteStoreMessages::documentFromMap(
-                RemoteStoreMessages::map(message, QStringLiteral("document")));
-            remember({ document });
-            listeners_.setDocument(*listener, document);
+        } else if (!listener->isQuery && message.document) {
+            remember({ *message.document });
+            listeners_.setDocument(*listener, *message.document);
         }
     }
 }
 
-void RemoteDocumentStore::onListenError(const DocumentMap& message)
+void RemoteDocumentStore::onListenError(const StoreMessage& message)
 {
-    const quint64 listenerId
-        = static_cast<quint64>(RemoteStoreMessages::integer(message, QStringLiteral("lid")));
-    const Error error = RemoteStoreMessages::errorFromMap(message);
+    endListener(static_cast<quint64>(message.listenerId.value_or(0)),
+        message.error.value_or(
+            Error(QString::fromLatin1(StoreErrorCode::unknown), QStringLiteral("Unknown error"))));
+}
+
+void RemoteDocumentStore::endListener(quint64 listenerId, const Error& error)
+{
     const auto attachment = attachments_.find(listenerId);
     if (attachment == attachments_.end()) {
         return;
@@ -838,8 +866,7 @@ void RemoteDocumentStore::raiseListenerError(const QString& pathPrefix, const Er
         if (listener->targetPath().startsWith(pathPrefix)) {
             const auto attachment = attachments_.find(listener->id);
             if (attachment != attachments_.end() && attachment->onServer && link_ == Link::Online) {
-                send(DocumentMap { { QStringLiteral("t"), QStringLiteral("unlisten") },
-                    { QStringLiteral("lid"), static_cast<qint64>(listener->id) } });
+                unlisten(listener->id);
                 attachment->onServer = false;
             }
             detachFromCache(listener->id);

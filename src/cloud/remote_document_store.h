@@ -3,6 +3,7 @@
 #include "cloud/document_store.h"
 #include "cloud/listener_registry.h"
 #include "cloud/pending_value.h"
+#include "cloud/store_message.h"
 #include "foundation/timer_handle.h"
 
 #include <QHash>
@@ -102,7 +103,7 @@ private:
 
     // A request waiting for its "result" or "error".
     struct Request {
-        std::function<void(const DocumentMap& message)> onResult;
+        std::function<void(const StoreMessage& message)> onResult;
         std::function<void(const Error& error)> onError;
         // The connection closed before the answer.
         std::function<void()> onLost;
@@ -120,7 +121,7 @@ private:
     struct Attachment {
         qint64 cacheListener = 0;
         bool onServer = false;
-        qint64 resume = 0;
+        std::optional<qint64> resume;
     };
 
     RemoteDocumentStore(QUrl url, QSslConfiguration ssl, TokenSource tokens, const Principal& principal);
@@ -137,8 +138,8 @@ private:
     void onWelcome();
     void schedulePing();
     void closeConnection();
-    void send(DocumentMap message);
-    qint64 request(DocumentMap message, Request handlers);
+    void send(const StoreMessage& message);
+    qint64 request(StoreMessage message, Request handlers);
 
     void sendWrite(QueuedWrite& write);
     void finishWrite(const QString& key, const std::optional<Error>& error);
@@ -147,8 +148,10 @@ private:
     void attach(StoreListener& listener);
     void attachToCache(StoreListener& listener);
     void detachFromCache(quint64 listenerId);
-    void onSnapshot(const DocumentMap& message);
-    void onListenError(const DocumentMap& message);
+    void unlisten(quint64 listenerId);
+    void onSnapshot(const StoreMessage& message);
+    void onListenError(const StoreMessage& message);
+    void endListener(quint64 listenerId, const Error& error);
 
     // Documents the server sent, written to the cache unless a pending write holds them.
     void remember(const QList<DocumentSnapshot>& documents);

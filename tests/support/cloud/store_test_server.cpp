@@ -1,6 +1,7 @@
 #include "store_test_server.h"
 
-#include "cloud/remote_store_messages.h"
+#include "cloud/store_error.h"
+#include "cloud/store_message_codec.h"
 #include "cloud/value_codec.h"
 #include "foundation/exception.h"
 
@@ -19,27 +20,24 @@ struct StoreTestServer::Session {
 
 namespace {
 
-DocumentMap typed(const char* type, const DocumentMap& message)
+StoreMessage answerTo(const StoreMessage& request, StoreMessage::Type type)
 {
-    DocumentMap answer { { QStringLiteral("t"), QString::fromLatin1(type) } };
-    if (const DocumentValue* rid = message.find(QStringLiteral("rid"))) {
-        answer.insert(QStringLiteral("rid"), *rid);
-    }
+    StoreMessage answer;
+    answer.type = type;
+    answer.requestId = request.requestId;
     return answer;
 }
 
-DocumentMap errorAnswer(const DocumentMap& message, const Error& error)
+StoreMessage errorAnswer(const StoreMessage& request, const Error& error)
 {
-    DocumentMap answer = typed("error", message);
-    for (const auto& [key, value] : RemoteStoreMessages::errorToMap(error)) {
-        answer.insert(key, value);
-    }
+    StoreMessage answer = answerTo(request, StoreMessage::Type::Error);
+    answer.error = error;
     return answer;
 }
 
-void sendTo(QWebSocket* socket, const DocumentMap& message)
+void sendTo(QWebSocket* socket, const StoreMessage& message)
 {
-    socket->sendBinaryMessage(RemoteStoreMessages::encode(message));
+    socket->sendBinaryMessage(StoreMessageCodec::encode(message));
 }
 
 } // namespace
@@ -159,138 +157,147 @@ void StoreTestServer::onConnection()
 
 void StoreTestServer::onMessage(Session& session, const QByteArray& bytes)
 {
-    DocumentMap message;
-    try {
-        message = RemoteStoreMessages::decode(bytes);
-        handle(session, message);
-    } catch (const Exception& error) {
-        sendTo(
-            session.socket, errorAnswer(message, Error(QStringLiteral("invalid-argument"), error.message())));
+    std::optional<qint64> requestId;
+    Outcome<StoreMessage> message = StoreMessageCodec::decode(bytes, &requestId);
+    if (!message.ok()) {
+        StoreMessage refused;
+        refused.requestId = requestId;
+        sendTo(session.socket, errorAnswer(refused, message.error()));
+        return;
     }
+    handle(session, message.value());
 }
 
-void StoreTestServer::handle(Session& session, const DocumentMap& message)
+void StoreTestServer::handle(Session& session, const StoreMessage& message)
 {
-    const QString type = RemoteStoreMessages::text(message, QStringLiteral("t"));
+    using Type = StoreMessage::Type;
     if (!session.welcomed) {
-        if (type != QLatin1String("hello")
-            || RemoteStoreMessages::integer(message, QStringLiteral("version"))
-                != RemoteStoreMessages::protocolVersion) {
+        if (message.type != Type::Hello || message.protocolVersion != StoreProtocol::version) {
             sendTo(session.socket,
-                errorAnswer(
-                    message, Error(QStringLiteral("failed-precondition"), QStringLiteral("hello first"))));
+                errorAnswer(message,
+                    StoreError::make(QString::fromLatin1(StoreErrorCode::failedPrecondition),
+                        QStringLiteral("The first message is a hello of version 1"))));
             session.socket->close();
             return;
         }
-        session.principal = principalOf(RemoteStoreMessages::text(message, QStringLiteral("token")));
+        session.principal = principalOf(message.token);
         session.welcomed = true;
-        sendTo(session.socket, typed("welcome", message));
+        StoreMessage welcome = answerTo(message, Type::Welcome);
+        welcome.protocolVersion = StoreProtocol::version;
+        sendTo(session.socket, welcome);
         return;
     }
-    if (type == QLatin1String("token")) {
-        session.principal = principalOf(RemoteStoreMessages::text(message, QStringLiteral("token")));
+    switch (message.type) {
+    case Type::Token:
+        session.principal = principalOf(message.token);
         store_->principalChanged(session.handleId, session.principal);
-    } else if (type == QLatin1String("ping")) {
-        sendTo(session.socket, typed("pong", message));
-    } else if (type == QLatin1String("get")) {
+        sendTo(session.socket, answerTo(message, Type::Result));
+        return;
+    case Type::Ping:
+        sendTo(session.socket, answerTo(message, Type::Pong));
+        return;
+    case Type::Get: {
         qint64 version = 0;
-        const Outcome<DocumentSnapshot> document = store_->getDocument(session.principal,
-            RemoteStoreMessages::text(message, QStringLiteral("collection")),
-            RemoteStoreMessages::text(message, QStringLiteral("id")), &version);
+        const Outcome<DocumentSnapshot> document
+            = store_->getDocument(session.principal, message.collectionPath, message.id, &version);
         if (!document.ok()) {
             sendTo(session.socket, errorAnswer(message, document.error()));
             return;
         }
-        DocumentMap answer = typed("result", message);
-        answer.insert(QStringLiteral("document"), RemoteStoreMessages::documentToMap(document.value()));
-        answer.insert(QStringLiteral("version"), version);
+        StoreMessage answer = answerTo(message, Type::Result);
+        answer.document = document.value();
+        answer.documentVersion = version;
         sendTo(session.socket, answer);
-    } else if (type == QLatin1String("query")) {
-        const Outcome<QuerySnapshot> result = store_->runQuery(session.principal,
-            RemoteStoreMessages::queryFromMap(RemoteStoreMessages::map(message, QStringLiteral("query"))));
+        return;
+    }
+    case Type::Query: {
+        const Outcome<QuerySnapshot> result = store_->runQuery(session.principal, message.query);
         if (!result.ok()) {
             sendTo(session.socket, errorAnswer(message, result.error()));
             return;
         }
-        DocumentMap answer = typed("result", message);
-        answer.insert(
-            QStringLiteral("documents"), RemoteStoreMessages::documentsToList(result.value().documents()));
+        StoreMessage answer = answerTo(message, Type::Result);
+        answer.querySnapshot = result.value();
         sendTo(session.socket, answer);
-    } else if (type == QLatin1String("commit")) {
+        return;
+    }
+    case Type::Commit: {
         [[maybe_unused]] auto running = commit(session.socket, &session, message);
-    } else if (type == QLatin1String("listenDoc")) {
-        listen(session, message, false);
-    } else if (type == QLatin1String("listenQuery")) {
-        listen(session, message, true);
-    } else if (type == QLatin1String("unlisten")) {
-        const qint64 lid = RemoteStoreMessages::integer(message, QStringLiteral("lid"));
-        if (session.listeners.contains(lid)) {
-            store_->removeListener(session.listeners.take(lid));
+        return;
+    }
+    case Type::ListenDocument:
+    case Type::ListenQuery:
+        listen(session, message);
+        return;
+    case Type::Unlisten:
+        if (session.listeners.contains(*message.listenerId)) {
+            store_->removeListener(session.listeners.take(*message.listenerId));
         }
-    } else {
+        sendTo(session.socket, answerTo(message, Type::Result));
+        return;
+    default:
         sendTo(session.socket,
-            errorAnswer(
-                message, Error(QStringLiteral("invalid-argument"), QStringLiteral("unknown message"))));
+            errorAnswer(message,
+                StoreError::make(QString::fromLatin1(StoreErrorCode::invalidArgument),
+                    QStringLiteral("Not a message a client sends"))));
+        return;
     }
 }
 
-QCoro::Task<void> StoreTestServer::commit(QWebSocket* socket, Session* session, DocumentMap message)
+QCoro::Task<void> StoreTestServer::commit(QWebSocket* socket, Session* session, StoreMessage message)
 {
-    const QString wid = RemoteStoreMessages::text(message, QStringLiteral("wid"));
-    if (appliedWriteIds_.contains(wid)) {
-        sendTo(socket, typed("result", message)); // applied before; the reply was lost
+    if (!message.writeId.isEmpty() && appliedWriteIds_.contains(message.writeId)) {
+        sendTo(socket, answerTo(message, StoreMessage::Type::Result)); // applied before; the answer was lost
         co_return;
     }
-    QCoro::Task<Outcome<void>> committing = store_->queueCommit(session->principal,
-        RemoteStoreMessages::writesFromList(RemoteStoreMessages::list(message, QStringLiteral("writes"))),
-        RemoteStoreMessages::versionsFromList(RemoteStoreMessages::list(message, QStringLiteral("expected"))),
-        RemoteStoreMessages::queryReadsFromList(
-            RemoteStoreMessages::list(message, QStringLiteral("queries"))));
+    QCoro::Task<Outcome<void>> committing
+        = store_->queueCommit(session->principal, message.writes, message.expected, message.queryReads);
     const Outcome<void> outcome = co_await std::move(committing);
     if (outcome.ok()) {
-        appliedWriteIds_.insert(wid);
+        appliedWriteIds_.insert(message.writeId);
         ++appliedCommits_;
     }
     if (sessions_.find(socket) == sessions_.end()) {
         co_return; // the connection closed meanwhile
     }
-    sendTo(socket, outcome.ok() ? typed("result", message) : errorAnswer(message, outcome.error()));
+    sendTo(socket,
+        outcome.ok() ? answerTo(message, StoreMessage::Type::Result) : errorAnswer(message, outcome.error()));
 }
 
-void StoreTestServer::listen(Session& session, const DocumentMap& message, bool query)
+void StoreTestServer::listen(Session& session, const StoreMessage& message)
 {
-    const qint64 lid = RemoteStoreMessages::integer(message, QStringLiteral("lid"));
+    const qint64 lid = *message.listenerId;
     QWebSocket* socket = session.socket;
     ListenerCallbacks callbacks;
     callbacks.onDocument = [socket, lid](const DocumentSnapshot& document) {
-        sendTo(socket,
-            DocumentMap { { QStringLiteral("t"), QStringLiteral("snapshot") }, { QStringLiteral("lid"), lid },
-                { QStringLiteral("document"), RemoteStoreMessages::documentToMap(document) } });
+        StoreMessage snapshot;
+        snapshot.type = StoreMessage::Type::Snapshot;
+        snapshot.listenerId = lid;
+        snapshot.document = document;
+        sendTo(socket, snapshot);
     };
-    callbacks.onQuery = [socket, lid](const QuerySnapshot& snapshot) {
-        sendTo(socket,
-            DocumentMap { { QStringLiteral("t"), QStringLiteral("snapshot") }, { QStringLiteral("lid"), lid },
-                { QStringLiteral("documents"),
-                    RemoteStoreMessages::documentsToList(snapshot.documents()) } });
+    callbacks.onQuery = [socket, lid](const QuerySnapshot& result) {
+        StoreMessage snapshot;
+        snapshot.type = StoreMessage::Type::Snapshot;
+        snapshot.listenerId = lid;
+        snapshot.querySnapshot = result;
+        sendTo(socket, snapshot);
     };
     Session* raw = &session;
     callbacks.onError = [socket, lid, raw](const Error& error) {
         raw->listeners.remove(lid);
-        DocumentMap answer { { QStringLiteral("t"), QStringLiteral("listenError") },
-            { QStringLiteral("lid"), lid } };
-        for (const auto& [key, value] : RemoteStoreMessages::errorToMap(error)) {
-            answer.insert(key, value);
-        }
-        sendTo(socket, answer);
+        StoreMessage ended;
+        ended.type = StoreMessage::Type::ListenError;
+        ended.listenerId = lid;
+        ended.error = error;
+        sendTo(socket, ended);
     };
-    const quint64 id = query
-        ? store_->listenQuery(session.handleId, session.principal,
-            RemoteStoreMessages::queryFromMap(RemoteStoreMessages::map(message, QStringLiteral("query"))),
-            std::move(callbacks))
-        : store_->listenDocument(session.handleId, session.principal,
-            RemoteStoreMessages::text(message, QStringLiteral("collection")),
-            RemoteStoreMessages::text(message, QStringLiteral("id")), std::move(callbacks));
+    const quint64 id = message.type == StoreMessage::Type::ListenQuery
+        ? store_->listenQuery(session.handleId, session.principal, message.query, std::move(callbacks))
+        : store_->listenDocument(
+            session.handleId, session.principal, message.collectionPath, message.id, std::move(callbacks));
     session.listeners.insert(lid, id);
+    sendTo(session.socket, answerTo(message, StoreMessage::Type::Result));
 }
 
 } // namespace zentavo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cloud/sqlite_document_store.h"
+#include "cloud/store_message.h"
 
 #include <QHash>
 #include <QObject>
@@ -44,9 +45,9 @@ private:
 
     void onConnection();
     void onMessage(Session& session, const QByteArray& bytes);
-    void handle(Session& session, const DocumentMap& message);
-    QCoro::Task<void> commit(QWebSocket* socket, Session* session, DocumentMap message);
-    void listen(Session& session, const DocumentMap& message, bool query);
+    void handle(Session& session, const StoreMessage& message);
+    QCoro::Task<void> commit(QWebSocket* socket, Session* session, StoreMessage message);
+    void listen(Session& session, const StoreMessage& message);
 
     std::shared_ptr<SqliteDocumentStore> store_;
     QWebSocketServer server_;
