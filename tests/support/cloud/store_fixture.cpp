@@ -115,7 +115,8 @@ void StoreFixture::reopen()
     admin = DocumentDatabase::create(client, Principal::admin());
 }
 
-std::shared_ptr<RemoteDocumentStore> StoreFixture::openClient(const Principal& principal, int cacheNumber)
+std::shared_ptr<RemoteDocumentStore> StoreFixture::openClient(
+    const Principal& principal, int cacheNumber, bool connected)
 {
     Outcome<std::shared_ptr<RemoteDocumentStore>> opened = RemoteDocumentStore::open(
         server_->url(), QSslConfiguration(), folder.filePath(QStringLiteral("cache-%1").arg(cacheNumber)),
@@ -124,7 +125,7 @@ std::shared_ptr<RemoteDocumentStore> StoreFixture::openClient(const Principal& p
         return nullptr;
     }
     std::shared_ptr<RemoteDocumentStore> client = opened.takeValue();
-    if (!waitUntil([&client] { return client->isConnected(); }, 10'000)) {
+    if (connected && !waitUntil([&client] { return client->isConnected(); }, 10'000)) {
         return nullptr;
     }
     clients_.append(client);

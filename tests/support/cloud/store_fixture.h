@@ -50,8 +50,12 @@ public:
     // The clients of the remote engine, in the order their handles were made.
     const QList<std::shared_ptr<RemoteDocumentStore>>& clients() const { return clients_; }
     // A client of the remote engine with the principal, in the cache folder of that number
-    // (a restart opens the same folder again); none when it does not connect.
-    std::shared_ptr<RemoteDocumentStore> openClient(const Principal& principal, int cacheNumber);
+    // (a restart opens the same folder again), once connected (none when it does not
+    // connect), or at once with connected false.
+    std::shared_ptr<RemoteDocumentStore> openClient(
+        const Principal& principal, int cacheNumber, bool connected = true);
+    // Lets go of a client (it closes once its last handle goes).
+    void closeClient(const std::shared_ptr<RemoteDocumentStore>& client) { clients_.removeAll(client); }
 
     // The document collection/id as the admin reads it; none when missing or unreadable.
     std::optional<DocumentMap> read(const QString& collection, const QString& id) const;

@@ -260,6 +260,16 @@ QCoro::Task<void> StoreTestServer::commit(QWebSocket* socket, Session* session, 
     if (sessions_.find(socket) == sessions_.end()) {
         co_return; // the connection closed meanwhile
     }
+    if (outcome.ok() && std::exchange(dropAfterCommit_, false)) {
+        QList<QWebSocket*> sockets;
+        for (const auto& [each, session] : sessions_) {
+            sockets.append(each);
+        }
+        for (QWebSocket* each : sockets) {
+            each->abort();
+        }
+        co_return;
+    }
     sendTo(socket,
         outcome.ok() ? answerTo(message, StoreMessage::Type::Result) : errorAnswer(message, outcome.error()));
 }

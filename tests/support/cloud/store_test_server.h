@@ -34,6 +34,9 @@ public:
     int appliedCommits() const { return appliedCommits_; }
     // While held, messages are read but not answered (a server that stalls).
     void setHolding(bool holding);
+    // The next commit is applied and then, before its answer, every connection is dropped (an
+    // answer lost on the way).
+    void dropAfterNextCommit() { dropAfterCommit_ = true; }
 
     static QString tokenFor(const Principal& principal);
     static Principal principalOf(const QString& token);
@@ -56,6 +59,7 @@ private:
     QSet<QString> appliedWriteIds_;
     int appliedCommits_ = 0;
     bool holding_ = false;
+    bool dropAfterCommit_ = false;
     QList<std::pair<QWebSocket*, QByteArray>> held_;
 };
 
