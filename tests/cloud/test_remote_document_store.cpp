@@ -6,6 +6,7 @@
 #include "support/cloud/store_fixture.h"
 #include "support/cloud/store_test_server.h"
 #include "support/foundation/document_value_printing.h"
+#include "support/foundation/fake_clock.h"
 
 #include <QtTest>
 
@@ -38,6 +39,7 @@ private Q_SLOTS:
     void refusedWriteIsReportedAndUndoneInTheCache();
     void commitResentAfterALostAnswerIsAppliedOnce();
     void listenersResumeAfterTheServerRestarts();
+    void pingsAfterQuietOnly();
 };
 
 void TestRemoteDocumentStore::offlineReadsAnswerFromTheCache()
@@ -202,6 +204,31 @@ void TestRemoteDocumentStore::listenersResumeAfterTheServerRestarts()
     QCOMPARE(documents.last().data().value("n"), DocumentValue(5));
     query.remove();
     document.remove();
+}
+
+void TestRemoteDocumentStore::pingsAfterQuietOnly()
+{
+    FakeClock clock;
+    StoreFixture fixture(StoreEngine::Remote);
+    StoreTestServer& server = *fixture.server();
+    clock.advance(RemoteDocumentStore::pingAfterMs - 1);
+    StoreFixture::settle(); // settle's round trips are pings of their own
+    const int quiet = server.pings();
+    // Traffic puts the keep-alive off.
+    QVERIFY(StoreFixture::await(fixture.admin->doc("items/p").set({ { "n", 1 } })).ok());
+    clock.advance(RemoteDocumentStore::pingAfterMs - 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(server.pings(), quiet);
+    clock.advance(1);
+    QVERIFY(waitUntil([&] { return server.pings() == quiet + 1; }, 5'000));
+    // One more only after another quiet stretch (from the answer to the last).
+    StoreFixture::settle();
+    const int answered = server.pings();
+    clock.advance(RemoteDocumentStore::pingAfterMs - 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(server.pings(), answered);
+    clock.advance(1);
+    QVERIFY(waitUntil([&] { return server.pings() == answered + 1; }, 5'000));
 }
 
 QTEST_GUILESS_MAIN(TestRemoteDocumentStore)

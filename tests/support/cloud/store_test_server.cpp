@@ -194,6 +194,7 @@ void StoreTestServer::handle(Session& session, const StoreMessage& message)
         sendTo(session.socket, answerTo(message, Type::Result));
         return;
     case Type::Ping:
+        ++pings_;
         sendTo(session.socket, answerTo(message, Type::Pong));
         return;
     case Type::Get: {

@@ -30,6 +30,8 @@ public:
     QUrl url() const;
     quint16 port() const { return port_; }
     int connectionCount() const { return static_cast<int>(sessions_.size()); }
+    // Pings read (a client's keep-alive and round trips).
+    int pings() const { return pings_; }
     // Commits applied, counting each write id once.
     int appliedCommits() const { return appliedCommits_; }
     // While held, messages are read but not answered (a server that stalls).
@@ -58,6 +60,7 @@ private:
     std::map<QWebSocket*, std::unique_ptr<Session>> sessions_;
     QSet<QString> appliedWriteIds_;
     int appliedCommits_ = 0;
+    int pings_ = 0;
     bool holding_ = false;
     bool dropAfterCommit_ = false;
     QList<std::pair<QWebSocket*, QByteArray>> held_;
