@@ -168,6 +168,34 @@ void LoopbackHttpServer::setTrustedOrigins(QList<QUrl> origins)
     m_trustedOrigins = std::move(origins);
 }
 
+void LoopbackHttpServer::setUpgradeTaker(const QString& path, UpgradeTaker taker)
+{
+    m_upgradePath = path;
+    m_upgradeTaker = std::move(taker);
+}
+
+bool LoopbackHttpServer::handOver(QTcpSocket* socket)
+{
+    // The taker reads the request itself, so only its head is looked at here, with nothing read
+    // before it. A head that has not all come yet goes the usual way.
+    const QByteArray start = socket->peek(HttpRequestReader::maxHeadBytes);
+    const qsizetype headEnd = start.indexOf("\r\n\r\n");
+    if (headEnd < 0) {
+        return false;
+    }
+    const HttpRequestReader::Read read = HttpRequestReader::read(start.left(headEnd + 4), baseUrl());
+    if (read.state != HttpRequestReader::State::Complete || read.request.url.path() != m_upgradePath
+        || read.request.header("Upgrade").toLower() != "websocket"
+        || refusal(read.request, port(), m_trustedOrigins) != 0) {
+        return false;
+    }
+    ++m_requestCount;
+    socket->disconnect();
+    socket->setParent(nullptr);
+    m_upgradeTaker(socket);
+    return true;
+}
+
 void LoopbackHttpServer::accept()
 {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
@@ -197,6 +225,9 @@ void LoopbackHttpServer::readFrom(QTcpSocket* socket)
                 false, false));
             socket->disconnectFromHost();
         }
+        return;
+    }
+    if (m_upgradeTaker && socket->property(bufferProperty).toByteArray().isEmpty() && handOver(socket)) {
         return;
     }
     QByteArray buffer = socket->property(bufferProperty).toByteArray() + socket->readAll();

@@ -52,6 +52,11 @@ public:
     // status it is refused with (400 without a Host, 421 for another Host, 403 for a foreign
     // Origin).
     static int refusal(const HttpRequest& request, quint16 port, const QList<QUrl>& origins);
+    // A connection whose next request asks to become a WebSocket on `path` (an Upgrade:
+    // websocket header), and passes the Host and Origin rules above, goes to the taker with
+    // that request still unread in it; the server lets go of the socket.
+    using UpgradeTaker = std::function<void(QTcpSocket*)>;
+    void setUpgradeTaker(const QString& path, UpgradeTaker taker);
     // Requests received so far (also those still being answered).
     int requestCount() const { return m_requestCount; }
     // The bytes a connection may send behind a request being answered (maxQueuedBytes);
@@ -61,11 +66,15 @@ public:
 private:
     void accept();
     void readFrom(QTcpSocket* socket);
+    // Hands the socket over when its next request asks to upgrade on the taker's path.
+    bool handOver(QTcpSocket* socket);
     QCoro::Task<void> answer(QTcpSocket* socket, HttpRequest request, bool keepAlive);
 
     Handler m_handler;
     QTcpServer m_server;
     QList<QUrl> m_trustedOrigins;
+    QString m_upgradePath;
+    UpgradeTaker m_upgradeTaker;
     int m_requestCount = 0;
     qint64 m_maxQueuedBytes = maxQueuedBytes;
 };

@@ -1,7 +1,9 @@
+#include "backend/applied_write_ids.h"
 #include "backend/background_worker.h"
 #include "backend/local_backend.h"
 #include "backend/loopback_http_server.h"
 #include "backend/sample_data_seeder.h"
+#include "backend/store_protocol_server.h"
 #include "backend/web_link_base.h"
 #include "cloud/cloud_endpoints.h"
 #include "cloud/document_database.h"
@@ -9,6 +11,7 @@
 #include "cloud/principal.h"
 #include "cloud/sqlite_document_store.h"
 #include "cloud/storage_buckets.h"
+#include "cloud/store_message.h"
 #include "foundation/build_config.h"
 #include "foundation/clock_source.h"
 #include "foundation/exception.h"
@@ -147,13 +150,15 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    std::shared_ptr<SqliteDocumentStore> storeEngine;
     if (parser.isSet(storeOption)) {
         auto store = SqliteDocumentStore::open(parser.value(storeOption));
         if (!store.ok()) {
             std::fprintf(stderr, "The store cannot be opened: %s\n", qPrintable(store.error().toString()));
             return 1;
         }
-        backend->attachStore(DocumentDatabase::create(store.takeValue(), Principal::admin()));
+        storeEngine = store.takeValue();
+        backend->attachStore(DocumentDatabase::create(storeEngine, Principal::admin()));
         if (parser.isSet(samplesOption)) {
             SampleDataSeeder seeder(backend->store());
             const QString account = parser.value(samplesOption);
@@ -195,6 +200,19 @@ int main(int argc, char** argv)
     if (port < 0 || port > 65535 || !server.listen(static_cast<quint16>(port))) {
         std::fprintf(stderr, "Cannot serve on port %d.\n", port);
         return 1;
+    }
+    // With a store, its programs reach it over the store protocol on the same port.
+    std::unique_ptr<StoreProtocolServer> storeServer;
+    if (storeEngine) {
+        auto writeIds = AppliedWriteIds::open(QDir(data).filePath(QStringLiteral("applied_writes.sqlite")));
+        if (!writeIds.ok()) {
+            std::fprintf(stderr, "%s\n", qPrintable(writeIds.error().toString()));
+            return 1;
+        }
+        storeServer
+            = std::make_unique<StoreProtocolServer>(storeEngine, backend->tokens(), writeIds.takeValue());
+        server.setUpgradeTaker(QString::fromLatin1(StoreProtocol::path),
+            [&storeServer](QTcpSocket* socket) { storeServer->handleConnection(socket); });
     }
     // The mailed links name the port served.
     backend->webLinks().setServedPort(server.port());

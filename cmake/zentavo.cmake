@@ -157,7 +157,7 @@ function(zentavo_add_ui_features)
 endfunction()
 
 function(zentavo_add_backend)
-  zentavo_add_library(zentavo_backend backend ${CMAKE_SOURCE_DIR}/backend QT Qt6::Sql Qt6::Network)
+  zentavo_add_library(zentavo_backend backend ${CMAKE_SOURCE_DIR}/backend QT Qt6::Sql Qt6::Network Qt6::WebSockets)
 endfunction()
 
 function(zentavo_add_guard)

@@ -83,6 +83,45 @@ bool SqliteDocumentStore::integrityCheck()
     return connection_->integrityCheck();
 }
 
+qint64 SqliteDocumentStore::changeNumber() const
+{
+    return watch_->lastSeen();
+}
+
+bool SqliteDocumentStore::changedSince(qint64 number, const QString& collectionPath, const QString& id)
+{
+    const qint64 seen = watch_->lastSeen();
+    if (number > seen) {
+        return true;
+    }
+    if (number == seen) {
+        return false;
+    }
+    try {
+        {
+            SqliteStatement& oldest = connection_->statement("SELECT coalesce(min(seq), 0) FROM changes");
+            StoreConnection::Use use(oldest);
+            StoreConnection::check(oldest.step(), SQLITE_ROW);
+            if (oldest.integer(0) > number + 1) {
+                return true; // pruned past the number
+            }
+        }
+        SqliteStatement& select = id.isEmpty()
+            ? connection_->statement(
+                "SELECT 1 FROM changes WHERE seq > ?1 AND seq <= ?2 AND coll = ?3 LIMIT 1")
+            : connection_->statement(
+                "SELECT 1 FROM changes WHERE seq > ?1 AND seq <= ?2 AND coll = ?3 AND id = ?4 LIMIT 1");
+        StoreConnection::Use use(select);
+        select.bind(1, number).bind(2, seen).bindText(3, collectionPath);
+        if (!id.isEmpty()) {
+            select.bindText(4, id);
+        }
+        return select.step() == SQLITE_ROW;
+    } catch (const StoreConnection::Failure&) {
+        return true;
+    }
+}
+
 void SqliteDocumentStore::checkForExternalChanges()
 {
     watch_->checkForExternalChanges();

@@ -57,6 +57,14 @@ public:
     bool networkEnabled() const override { return networkEnabled_; }
 
     const QString& filePath() const;
+    // The change-log number up to which every committed change has reached the listeners: a
+    // listener's result delivered now holds every change up to it.
+    qint64 changeNumber() const;
+    // Whether a change numbered after `number` (up to changeNumber()) touched the document, or
+    // any document of the collection when id is empty. Also true when the log no longer reaches
+    // back to `number`, or `number` lies ahead of it (a number of another file): then nothing
+    // tells that nothing changed.
+    bool changedSince(qint64 number, const QString& collectionPath, const QString& id = {});
     // Looks for commits of other processes now (the watcher and the poll call this).
     void checkForExternalChanges();
     // A file-change notice may come before the commit is complete: check now, shortly after and

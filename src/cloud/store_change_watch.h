@@ -31,6 +31,8 @@ public:
     // This connection committed the changes numbered seqs: they are not news, and nor are the
     // notices of the files as this commit left them.
     void noteOwnCommit(const QList<qint64>& seqs);
+    // The change-log number up to which every change has reached the listeners.
+    qint64 lastSeen() const { return lastSeq_; }
 
     // Looks for commits of other processes now (the watcher and the poll call this).
     void checkForExternalChanges();

@@ -371,7 +371,13 @@ QuerySpec queryFrom(const DocumentValue& value)
     // find the same one again, or none when it came from elsewhere.
     const DocumentMap error = fields.optionalMap(kError);
     if (!error.isEmpty()) {
-        query = query.withError(errorFrom(Fields(DocumentValue(error), QStringLiteral("The query's error"))));
+        // A fault of building is invalid-argument; any other code would let a client choose what
+        // the server answers with.
+        const Error fault = errorFrom(Fields(DocumentValue(error), QStringLiteral("The query's error")));
+        if (fault.code() != QLatin1String(StoreErrorCode::invalidArgument)) {
+            refuse(QStringLiteral("The query's error is not invalid-argument"));
+        }
+        query = query.withError(fault);
     }
     for (const DocumentValue& each : fields.optionalList(kFilters, StoreProtocol::maxQueryTerms)) {
         const Fields filter(each, QStringLiteral("A filter"));

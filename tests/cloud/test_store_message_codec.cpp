@@ -15,12 +15,12 @@ Q_DECLARE_METATYPE(StoreMessage)
 
 namespace {
 
-bool identical(const DocumentValue& a, const DocumentValue& b)
+bool identicalValues(const DocumentValue& a, const DocumentValue& b)
 {
     return DocumentMap { { "v", a } }.identical(DocumentMap { { "v", b } });
 }
 
-QString differenceIn(const QuerySpec& a, const QuerySpec& b)
+QString messageDifference(const QuerySpec& a, const QuerySpec& b)
 {
     if (a.collectionPath() != b.collectionPath()) {
         return QStringLiteral("collection");
@@ -31,7 +31,7 @@ QString differenceIn(const QuerySpec& a, const QuerySpec& b)
     for (qsizetype i = 0; i < a.filters().size(); ++i) {
         const QueryFilter& x = a.filters().at(i);
         const QueryFilter& y = b.filters().at(i);
-        if (!(x.field == y.field) || x.op != y.op || !identical(x.value, y.value) || x.keys != y.keys) {
+        if (!(x.field == y.field) || x.op != y.op || !identicalValues(x.value, y.value) || x.keys != y.keys) {
             return QStringLiteral("filter %1").arg(i);
         }
     }
@@ -53,7 +53,7 @@ QString differenceIn(const QuerySpec& a, const QuerySpec& b)
     return {};
 }
 
-QString differenceIn(const QList<DocumentSnapshot>& a, const QList<DocumentSnapshot>& b)
+QString messageDifference(const QList<DocumentSnapshot>& a, const QList<DocumentSnapshot>& b)
 {
     if (a.size() != b.size()) {
         return QStringLiteral("document count");
@@ -67,7 +67,7 @@ QString differenceIn(const QList<DocumentSnapshot>& a, const QList<DocumentSnaps
     return {};
 }
 
-QString differenceIn(const WriteOperation& a, const WriteOperation& b)
+QString messageDifference(const WriteOperation& a, const WriteOperation& b)
 {
     if (a.kind != b.kind || a.collectionPath != b.collectionPath || a.id != b.id) {
         return QStringLiteral("kind or path");
@@ -80,7 +80,7 @@ QString differenceIn(const WriteOperation& a, const WriteOperation& b)
     }
     for (qsizetype i = 0; i < a.fields.size(); ++i) {
         if (!(a.fields.at(i).first == b.fields.at(i).first)
-            || !identical(a.fields.at(i).second, b.fields.at(i).second)) {
+            || !identicalValues(a.fields.at(i).second, b.fields.at(i).second)) {
             return QStringLiteral("field %1").arg(i);
         }
     }
@@ -88,7 +88,7 @@ QString differenceIn(const WriteOperation& a, const WriteOperation& b)
 }
 
 // The first field in which two messages differ, empty when none does.
-QString differenceIn(const StoreMessage& a, const StoreMessage& b)
+QString messageDifference(const StoreMessage& a, const StoreMessage& b)
 {
     if (a.type != b.type) {
         return QStringLiteral("type");
@@ -102,14 +102,14 @@ QString differenceIn(const StoreMessage& a, const StoreMessage& b)
     if (a.collectionPath != b.collectionPath || a.id != b.id) {
         return QStringLiteral("document path");
     }
-    if (const QString query = differenceIn(a.query, b.query); !query.isEmpty()) {
+    if (const QString query = messageDifference(a.query, b.query); !query.isEmpty()) {
         return QStringLiteral("query: ") + query;
     }
     if (a.writes.size() != b.writes.size()) {
         return QStringLiteral("write count");
     }
     for (qsizetype i = 0; i < a.writes.size(); ++i) {
-        if (const QString write = differenceIn(a.writes.at(i), b.writes.at(i)); !write.isEmpty()) {
+        if (const QString write = messageDifference(a.writes.at(i), b.writes.at(i)); !write.isEmpty()) {
             return QStringLiteral("write %1: ").arg(i) + write;
         }
     }
@@ -127,8 +127,9 @@ QString differenceIn(const StoreMessage& a, const StoreMessage& b)
         return QStringLiteral("query read count");
     }
     for (qsizetype i = 0; i < a.queryReads.size(); ++i) {
-        const QString query = differenceIn(a.queryReads.at(i).query, b.queryReads.at(i).query);
-        const QString documents = differenceIn(a.queryReads.at(i).documents, b.queryReads.at(i).documents);
+        const QString query = messageDifference(a.queryReads.at(i).query, b.queryReads.at(i).query);
+        const QString documents
+            = messageDifference(a.queryReads.at(i).documents, b.queryReads.at(i).documents);
         if (!query.isEmpty() || !documents.isEmpty()) {
             return QStringLiteral("query read %1: %2%3").arg(i).arg(query, documents);
         }
@@ -137,14 +138,15 @@ QString differenceIn(const StoreMessage& a, const StoreMessage& b)
         return QStringLiteral("wid or resume");
     }
     if (a.document.has_value() != b.document.has_value()
-        || (a.document && !differenceIn(QList { *a.document }, QList { *b.document }).isEmpty())
+        || (a.document && !messageDifference(QList { *a.document }, QList { *b.document }).isEmpty())
         || a.documentVersion != b.documentVersion) {
         return QStringLiteral("document");
     }
     if (a.querySnapshot.has_value() != b.querySnapshot.has_value()
         || (a.querySnapshot
             && (a.querySnapshot->fromCache() != b.querySnapshot->fromCache()
-                || !differenceIn(a.querySnapshot->documents(), b.querySnapshot->documents()).isEmpty()))) {
+                || !messageDifference(a.querySnapshot->documents(), b.querySnapshot->documents())
+                        .isEmpty()))) {
         return QStringLiteral("query snapshot");
     }
     if (a.error != b.error) {
@@ -153,7 +155,7 @@ QString differenceIn(const StoreMessage& a, const StoreMessage& b)
     return {};
 }
 
-StoreMessage message(StoreMessage::Type type, std::optional<qint64> rid = std::nullopt)
+StoreMessage messageOf(StoreMessage::Type type, std::optional<qint64> rid = std::nullopt)
 {
     StoreMessage m;
     m.type = type;
@@ -162,7 +164,7 @@ StoreMessage message(StoreMessage::Type type, std::optional<qint64> rid = std::n
 }
 
 // Values that only an exact encoding keeps apart.
-DocumentMap exactValues()
+DocumentMap exactlyKeptValues()
 {
     return DocumentMap { { "three", 3 }, { "threeDouble", 3.0 }, { "null", nullptr },
         { "bytes", DocumentValue::fromBytes(QByteArray("a\0b", 3)) }, { "text", "a\0b" },
@@ -172,7 +174,7 @@ DocumentMap exactValues()
         { "Grüße", QStringLiteral("日本 👋") } };
 }
 
-QuerySpec everyCondition()
+QuerySpec queryOfEveryCondition()
 {
     return QuerySpec("families/f1/children")
         .withFilter(FieldPath::fromDotted("age"), QueryOperator::Equal, 3)
@@ -210,7 +212,7 @@ void TestStoreMessageCodec::everyMessageReadsBackAsSent_data()
     using Type = StoreMessage::Type;
     QTest::addColumn<StoreMessage>("sent");
 
-    StoreMessage hello = message(Type::Hello);
+    StoreMessage hello = messageOf(Type::Hello);
     hello.protocolVersion = StoreProtocol::version;
     hello.token = "header.payload.signature";
     QTest::newRow("hello") << hello;
@@ -218,23 +220,23 @@ void TestStoreMessageCodec::everyMessageReadsBackAsSent_data()
     hello.requestId = 1;
     QTest::newRow("hello signed out") << hello;
 
-    StoreMessage welcome = message(Type::Welcome);
+    StoreMessage welcome = messageOf(Type::Welcome);
     welcome.protocolVersion = 1;
     QTest::newRow("welcome") << welcome;
 
-    StoreMessage token = message(Type::Token, 2);
+    StoreMessage token = messageOf(Type::Token, 2);
     token.token = "renewed";
     QTest::newRow("token") << token;
     token.token.clear();
     QTest::newRow("token signing out") << token;
 
-    StoreMessage get = message(Type::Get, 3);
+    StoreMessage get = messageOf(Type::Get, 3);
     get.collectionPath = "accounts/a1/devices";
     get.id = "d1";
     QTest::newRow("get") << get;
 
-    StoreMessage query = message(Type::Query, 4);
-    query.query = everyCondition();
+    StoreMessage query = messageOf(Type::Query, 4);
+    query.query = queryOfEveryCondition();
     QTest::newRow("query with every condition") << query;
     query.query = QuerySpec("items");
     QTest::newRow("query of a whole collection") << query;
@@ -247,9 +249,9 @@ void TestStoreMessageCodec::everyMessageReadsBackAsSent_data()
     query.query = QuerySpec("items").withLimit(0);
     QTest::newRow("query with a refused limit") << query;
 
-    StoreMessage commit = message(Type::Commit, 5);
+    StoreMessage commit = messageOf(Type::Commit, 5);
     commit.writes = {
-        WriteOperation { WriteOperation::Kind::Set, "items", "a", exactValues(), {} },
+        WriteOperation { WriteOperation::Kind::Set, "items", "a", exactlyKeptValues(), {} },
         WriteOperation { WriteOperation::Kind::Merge, "items", "b",
             DocumentMap { { "at", FieldValue::serverTimestamp() }, { "gone", FieldValue::deleteField() },
                 { "n", FieldValue::increment(3) }, { "x", FieldValue::increment(2.5) },
@@ -266,14 +268,14 @@ void TestStoreMessageCodec::everyMessageReadsBackAsSent_data()
         WriteOperation { WriteOperation::Kind::Delete, "items", "e", {}, {} },
     };
     commit.expected = { ReadVersion { "items", "a", 7 }, ReadVersion { "items", "missing", 0 } };
-    commit.queryReads = { QueryRead { everyCondition(),
+    commit.queryReads = { QueryRead { queryOfEveryCondition(),
         { DocumentSnapshot("families/f1/children", "c1", true, DocumentMap { { "age", 3 } }) } } };
     commit.writeId = "7b0c6c1e-4f9a-4d7e-9c1a-1f2e3d4c5b6a";
     QTest::newRow("commit with every write, sentinel and read") << commit;
-    StoreMessage bareCommit = message(Type::Commit, 6);
+    StoreMessage bareCommit = messageOf(Type::Commit, 6);
     QTest::newRow("commit of nothing") << bareCommit;
 
-    StoreMessage listenDoc = message(Type::ListenDocument, 7);
+    StoreMessage listenDoc = messageOf(Type::ListenDocument, 7);
     listenDoc.listenerId = 70;
     listenDoc.collectionPath = "items";
     listenDoc.id = "a";
@@ -283,44 +285,44 @@ void TestStoreMessageCodec::everyMessageReadsBackAsSent_data()
     listenDoc.resume = 123456789012;
     QTest::newRow("listenDoc resumed") << listenDoc;
 
-    StoreMessage listenQuery = message(Type::ListenQuery, 8);
+    StoreMessage listenQuery = messageOf(Type::ListenQuery, 8);
     listenQuery.listenerId = 80;
-    listenQuery.query = everyCondition();
+    listenQuery.query = queryOfEveryCondition();
     listenQuery.resume = 42;
     QTest::newRow("listenQuery resumed") << listenQuery;
 
-    StoreMessage unlisten = message(Type::Unlisten, 9);
+    StoreMessage unlisten = messageOf(Type::Unlisten, 9);
     unlisten.listenerId = 80;
     QTest::newRow("unlisten") << unlisten;
-    QTest::newRow("ping") << message(Type::Ping, 10);
-    QTest::newRow("ping without a request id") << message(Type::Ping);
-    QTest::newRow("pong") << message(Type::Pong, 10);
+    QTest::newRow("ping") << messageOf(Type::Ping, 10);
+    QTest::newRow("ping without a request id") << messageOf(Type::Ping);
+    QTest::newRow("pong") << messageOf(Type::Pong, 10);
 
-    QTest::newRow("result of a commit") << message(Type::Result, 5);
-    StoreMessage found = message(Type::Result, 3);
-    found.document = DocumentSnapshot("accounts/a1/devices", "d1", true, exactValues());
+    QTest::newRow("result of a commit") << messageOf(Type::Result, 5);
+    StoreMessage found = messageOf(Type::Result, 3);
+    found.document = DocumentSnapshot("accounts/a1/devices", "d1", true, exactlyKeptValues());
     found.documentVersion = 12;
     QTest::newRow("result of a get") << found;
     found.document = DocumentSnapshot("accounts/a1/devices", "gone", false, {});
     found.documentVersion = 0;
     QTest::newRow("result of a get of a missing document") << found;
-    StoreMessage rows = message(Type::Result, 4);
+    StoreMessage rows = messageOf(Type::Result, 4);
     rows.querySnapshot
-        = QuerySnapshot({ DocumentSnapshot("items", "a", true, exactValues()),
+        = QuerySnapshot({ DocumentSnapshot("items", "a", true, exactlyKeptValues()),
                             DocumentSnapshot("items", "b", true, DocumentMap { { "n", 3.0 } }) },
             false);
     QTest::newRow("result of a query") << rows;
     rows.querySnapshot = QuerySnapshot({}, true);
     QTest::newRow("result of a query from the cache, empty") << rows;
 
-    StoreMessage error = message(Type::Error, 5);
+    StoreMessage error = messageOf(Type::Error, 5);
     error.error = StoreError::permissionDenied("accounts/other");
     QTest::newRow("error") << error;
     error.requestId.reset();
     error.error = StoreError::make("invalid-argument", "The message is not in the store's value encoding");
     QTest::newRow("error without a request") << error;
 
-    StoreMessage snapshot = message(Type::Snapshot);
+    StoreMessage snapshot = messageOf(Type::Snapshot);
     snapshot.listenerId = 70;
     snapshot.resume = 99;
     snapshot.document = DocumentSnapshot("items", "a", true, DocumentMap { { "n", 3 } });
@@ -332,7 +334,7 @@ void TestStoreMessageCodec::everyMessageReadsBackAsSent_data()
     snapshot.querySnapshot = QuerySnapshot({}, false);
     QTest::newRow("snapshot of an empty query") << snapshot;
 
-    StoreMessage listenError = message(Type::ListenError);
+    StoreMessage listenError = messageOf(Type::ListenError);
     listenError.listenerId = 70;
     listenError.error = StoreError::permissionDenied();
     QTest::newRow("listenError") << listenError;
@@ -346,7 +348,7 @@ void TestStoreMessageCodec::everyMessageReadsBackAsSent()
     const Outcome<StoreMessage> read = StoreMessageCodec::decode(frame, &requestId);
     QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error().toString()));
     QCOMPARE(requestId, sent.requestId);
-    const QString difference = differenceIn(sent, read.value());
+    const QString difference = messageDifference(sent, read.value());
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     // The form is stable: what was read is written the same again.
     QCOMPARE(StoreMessageCodec::encode(read.value()), frame);
@@ -433,6 +435,9 @@ void TestStoreMessageCodec::faultyFramesAreRefusedWithTheirRequestId_data()
     }
     QTest::newRow("too many orders") << queryFrame({ { "collection", "c" }, { "orders", orders } }) << six
                                      << "more than";
+    QTest::newRow("query's fault of another code") << queryFrame({ { "collection", "c" },
+        { "error", DocumentMap { { "code", "permission-denied" }, { "message", "chosen by the client" } } } })
+                                                   << six << "not invalid-argument";
     QTest::newRow("limit beyond an int")
         << queryFrame({ { "collection", "c" }, { "limit", qint64(1) << 40 } }) << six << "limit";
 
