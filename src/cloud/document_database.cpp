@@ -71,7 +71,7 @@ QCoro::Task<Outcome<DocumentSnapshot>> DocumentDatabase::getDocument(
         co_await ClockDelay { fault->delayMs };
         co_return fault->error;
     }
-    co_return store_->getDocument(principal_, collectionPath, id, version);
+    co_return co_await store_->fetchDocument(principal_, collectionPath, id, version);
 }
 
 QCoro::Task<Outcome<QuerySnapshot>> DocumentDatabase::runQuery(QuerySpec query)
@@ -82,7 +82,7 @@ QCoro::Task<Outcome<QuerySnapshot>> DocumentDatabase::runQuery(QuerySpec query)
         co_await ClockDelay { fault->delayMs };
         co_return fault->error;
     }
-    co_return store_->runQuery(principal_, query);
+    co_return co_await store_->fetchQuery(principal_, query);
 }
 
 QCoro::Task<Outcome<void>> DocumentDatabase::commitWrites(

@@ -4,6 +4,17 @@ namespace zentavo {
 
 DocumentStore::~DocumentStore() = default;
 
+QCoro::Task<Outcome<DocumentSnapshot>> DocumentStore::fetchDocument(
+    Principal principal, QString collectionPath, QString id, qint64* version)
+{
+    co_return getDocument(principal, collectionPath, id, version);
+}
+
+QCoro::Task<Outcome<QuerySnapshot>> DocumentStore::fetchQuery(Principal principal, QuerySpec query)
+{
+    co_return runQuery(principal, query);
+}
+
 } // namespace zentavo
 
 #include "moc_document_store.cpp"

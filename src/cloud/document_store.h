@@ -51,6 +51,11 @@ public:
         const QString& id, qint64* version = nullptr)
         = 0;
     virtual Outcome<QuerySnapshot> runQuery(const Principal& principal, const QuerySpec& query) = 0;
+    // The reads of the handles. An engine on its own file answers at once, as getDocument and
+    // runQuery do; an engine with a server behind it asks the server while it is connected.
+    virtual QCoro::Task<Outcome<DocumentSnapshot>> fetchDocument(
+        Principal principal, QString collectionPath, QString id, qint64* version);
+    virtual QCoro::Task<Outcome<QuerySnapshot>> fetchQuery(Principal principal, QuerySpec query);
     // Applies the writes atomically, after checking that each expected version and each
     // query result still holds (else aborted), at once.
     virtual Outcome<void> commit(const Principal& principal, const QList<WriteOperation>& writes,

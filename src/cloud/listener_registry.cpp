@@ -42,6 +42,16 @@ quint64 ListenerRegistry::add(std::shared_ptr<StoreListener> listener)
     return id;
 }
 
+quint64 ListenerRegistry::addWaiting(std::shared_ptr<StoreListener> listener)
+{
+    listener->id = ++lastId_;
+    listener->waiting = true;
+    byTarget_[listener->targetPath()].append(listener->id);
+    const quint64 id = listener->id;
+    listeners_.emplace(id, std::move(listener));
+    return id;
+}
+
 void ListenerRegistry::remove(quint64 id)
 {
     const auto it = listeners_.find(id);
@@ -100,18 +110,20 @@ QList<std::shared_ptr<StoreListener>> ListenerRegistry::all() const
 
 void ListenerRegistry::setDocument(StoreListener& listener, const DocumentSnapshot& snapshot)
 {
-    if (listener.error || listener.currentDocument == snapshot) {
+    if (listener.error || (!listener.waiting && listener.currentDocument == snapshot)) {
         return;
     }
+    listener.waiting = false;
     listener.currentDocument = snapshot;
     schedule(listener);
 }
 
 void ListenerRegistry::setDocuments(StoreListener& listener, QList<DocumentSnapshot> documents)
 {
-    if (listener.error || identicalDocuments(listener.currentDocuments, documents)) {
+    if (listener.error || (!listener.waiting && identicalDocuments(listener.currentDocuments, documents))) {
         return;
     }
+    listener.waiting = false;
     listener.currentDocuments = std::move(documents);
     schedule(listener);
 }

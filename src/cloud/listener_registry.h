@@ -33,6 +33,9 @@ struct StoreListener {
     QList<DocumentSnapshot> deliveredDocuments;
     std::optional<Error> error;
     bool scheduled = false;
+    // Added without a state yet (an engine waiting for its server): the first state set is
+    // delivered whatever it is.
+    bool waiting = false;
     TimerHandle delay;
 
     QString targetPath() const
@@ -52,6 +55,8 @@ public:
     ListenerRegistry(QObject* context, FaultInjector& faults, FromCache fromCache);
 
     quint64 add(std::shared_ptr<StoreListener> listener);
+    // Adds a listener whose first state comes later; nothing is delivered until it is set.
+    quint64 addWaiting(std::shared_ptr<StoreListener> listener);
     void remove(quint64 id);
 
     QList<std::shared_ptr<StoreListener>> forDocument(const QString& collectionPath, const QString& id) const;

@@ -66,6 +66,7 @@ class TestAccessRules : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase_data() { StoreFixture::addEngineRows(); }
     void init();
     void cleanup();
     void rules_data();

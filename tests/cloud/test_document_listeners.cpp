@@ -20,9 +20,7 @@ QStringList idsOf(const QuerySnapshot& snapshot)
 
 void settle()
 {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-    }
+    StoreFixture::settle();
 }
 
 } // namespace
@@ -45,6 +43,7 @@ class TestDocumentListeners : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase_data() { StoreFixture::addEngineRows(); }
     void neverDeliversSynchronously();
     void silentOnUnrelatedAndNoOpWrites();
     void exactChangesReachListeners_data();
@@ -89,7 +88,7 @@ void TestDocumentListeners::neverDeliversSynchronously()
     auto task = document.set({ { "a", 2 } });
     QCOMPARE(seen.size(), before); // not inside the write call
     // A get right after the write sees it.
-    QCOMPARE(fixture.store->getDocument(Principal::admin(), "devices", "d1").value().data().value("a"),
+    QCOMPARE(fixture.engine->getDocument(Principal::admin(), "devices", "d1").value().data().value("a"),
         DocumentValue(2));
     settle();
     QCOMPARE(seen.size(), before + 1);
@@ -364,8 +363,8 @@ void TestDocumentListeners::errorEndsListenerOnce()
     document.snapshots(
         [&](const DocumentSnapshot&) { ++deliveries; }, [&](const Error& e) { errors.append(e); });
     settle();
-    fixture.store->raiseListenerError("items/", Error("unavailable", "gone"));
-    fixture.store->raiseListenerError("items/", Error("unavailable", "again"));
+    fixture.engine->raiseListenerError("items/", Error("unavailable", "gone"));
+    fixture.engine->raiseListenerError("items/", Error("unavailable", "again"));
     auto write = document.set({ { "n", 1 } });
     settle();
     QCOMPARE(deliveries, 1);
@@ -373,7 +372,7 @@ void TestDocumentListeners::errorEndsListenerOnce()
     QCOMPARE(errors.first().message(), QStringLiteral("gone"));
 
     // An injected failure of the listen itself ends it the same way.
-    fixture.store->faults().failNext(FaultInjector::Operation::Listen, "items/i", "unavailable");
+    fixture.engine->faults().failNext(FaultInjector::Operation::Listen, "items/i", "unavailable");
     errors.clear();
     document.snapshots(
         [&](const DocumentSnapshot&) { ++deliveries; }, [&](const Error& e) { errors.append(e); });
@@ -500,7 +499,7 @@ void TestDocumentListeners::networkFlagMarksSnapshotsWithoutDeliveringAlone()
     QCOMPARE(seen.size(), 2);
     QVERIFY(seen.last().fromCache());
     QVERIFY(StoreFixture::await(items.get()).value().fromCache());
-    fixture.store->faults().failNext(FaultInjector::Operation::NetworkToggle, QString(), "unavailable");
+    fixture.engine->faults().failNext(FaultInjector::Operation::NetworkToggle, QString(), "unavailable");
     QCOMPARE(
         StoreFixture::await(fixture.admin->enableNetwork()).error().code(), QStringLiteral("unavailable"));
     QVERIFY(StoreFixture::await(fixture.admin->enableNetwork()).ok());
@@ -511,7 +510,7 @@ void TestDocumentListeners::injectedDelayHoldsDeliveries()
 {
     FakeClock clock;
     StoreFixture fixture;
-    fixture.store->faults().setDeliveryDelay(200);
+    fixture.engine->faults().setDeliveryDelay(200);
     int deliveries = 0;
     fixture.admin->collection("items").doc("i").snapshots([&](const DocumentSnapshot&) { ++deliveries; });
     settle();

@@ -15,7 +15,8 @@ class TestDocumentQueries : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
+    void initTestCase_data() { StoreFixture::addEngineRows(); }
+    void init();
     void results_data();
     void results();
     void heartbeatLikeQueriesUseTheIndexAfterUpdates();
@@ -25,8 +26,13 @@ private:
     std::unique_ptr<StoreFixture> fixture_;
 };
 
-void TestDocumentQueries::initTestCase()
+void TestDocumentQueries::init()
 {
+    // One store of the items for all the cases of an engine.
+    if (fixture_ && fixture_->engineKind() == StoreFixture::engineOfTest()) {
+        return;
+    }
+    fixture_.reset();
     fixture_ = std::make_unique<StoreFixture>();
     const CollectionReference items = fixture_->admin->collection("items");
     WriteBatch batch = fixture_->admin->batch();

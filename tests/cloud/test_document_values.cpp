@@ -16,6 +16,7 @@ class TestDocumentValues : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase_data() { StoreFixture::addEngineRows(); }
     void roundTripsThroughReopenedFile_data();
     void roundTripsThroughReopenedFile();
     void storedFormReadsBackIdentically_data();

@@ -33,6 +33,7 @@ class TestDocumentWrites : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase_data() { StoreFixture::addEngineRows(); }
     void writeKinds_data();
     void writeKinds();
     void sentinels_data();
@@ -619,7 +620,7 @@ void TestDocumentWrites::addTakesRandomTwentyCharacterId()
 void TestDocumentWrites::injectedWriteFailureAppliesNothing()
 {
     StoreFixture fixture;
-    fixture.store->faults().failNext(FaultInjector::Operation::Write, "devices/d", "unavailable");
+    fixture.engine->faults().failNext(FaultInjector::Operation::Write, "devices/d", "unavailable");
     const DocumentReference other = fixture.admin->collection("other").doc("x");
     QVERIFY(StoreFixture::await(other.set({ { "a", 1 } })).ok()); // does not match the prefix
     const Outcome<void> failed = apply(fixture, Write::Set, "d1", { { "a", 1 } });
@@ -632,7 +633,7 @@ void TestDocumentWrites::injectedFailureCanArriveLater()
 {
     FakeClock clock;
     StoreFixture fixture;
-    fixture.store->faults().failNext(FaultInjector::Operation::Write, "devices/", "deadline-exceeded", 5000);
+    fixture.engine->faults().failNext(FaultInjector::Operation::Write, "devices/", "deadline-exceeded", 5000);
     std::optional<Outcome<void>> result;
     fixture.admin->collection("devices").doc("d1").set({ { "a", 1 } }).then([&](Outcome<void> outcome) {
         result = outcome;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cloud/document_database.h"
+#include "cloud/remote_document_store.h"
 #include "cloud/sqlite_document_store.h"
 #include "support/foundation/wait_until.h"
 
@@ -12,15 +13,49 @@
 
 namespace zentavo {
 
-// A document store on a file in a temporary folder, with an admin handle, for tests.
+class StoreTestServer;
+
+// The engines the store's own suites run against: the SQLite store itself, or a client
+// (RemoteDocumentStore) speaking the store protocol to a test server on that store.
+enum class StoreEngine { Sqlite, Remote };
+
+// A document store on a file in a temporary folder, with an admin handle, for tests. With the
+// remote engine the file is the server's, and every handle is a client of its own (one
+// connection, one cache folder, the handle's principal); the clients are connected when the
+// handle is given out.
 class StoreFixture {
 public:
+    // The engine of the running test: the global data's "engine" in a suite that called
+    // addEngineRows() in its initTestCase_data(), else the SQLite store.
     StoreFixture();
+    explicit StoreFixture(StoreEngine engine);
+    ~StoreFixture();
+
+    // Makes every test function of the suite run against each engine.
+    static void addEngineRows();
+    static StoreEngine engineOfTest();
+    StoreEngine engineKind() const { return engineKind_; }
+    bool isRemote() const { return engineKind_ == StoreEngine::Remote; }
 
     QString filePath() const;
     // Closes the engine and opens the file again (what a restart sees).
     void reopen();
     std::shared_ptr<DocumentDatabase> handle(const Principal& principal);
+    // Runs the event loop until what is under way has arrived: a few turns, and with the remote
+    // engine a round trip of each client of each live fixture after them (the server answers
+    // in order, so what it sent before has come), then a few turns again.
+    static void settle();
+    // The remote engine's server, none with the SQLite engine.
+    StoreTestServer* server() const { return server_.get(); }
+    // The clients of the remote engine, in the order their handles were made.
+    const QList<std::shared_ptr<RemoteDocumentStore>>& clients() const { return clients_; }
+    // A client of the remote engine with the principal, in the cache folder of that number
+    // (a restart opens the same folder again), once connected (none when it does not
+    // connect), or at once with connected false.
+    std::shared_ptr<RemoteDocumentStore> openClient(
+        const Principal& principal, int cacheNumber, bool connected = true);
+    // Lets go of a client (it closes once its last handle goes).
+    void closeClient(const std::shared_ptr<RemoteDocumentStore>& client) { clients_.removeAll(client); }
 
     // The document collection/id as the admin reads it; none when missing or unreadable.
     std::optional<DocumentMap> read(const QString& collection, const QString& id) const;
@@ -38,8 +73,19 @@ public:
     }
 
     QTemporaryDir folder;
+    // The store file's engine: the handles' own, or the remote engine's server's.
     std::shared_ptr<SqliteDocumentStore> store;
+    // The engine of the admin handle: the store itself, or the admin's client.
+    std::shared_ptr<DocumentStore> engine;
     std::shared_ptr<DocumentDatabase> admin;
+
+private:
+    StoreEngine engineKind_ = StoreEngine::Sqlite;
+    std::unique_ptr<StoreTestServer> server_;
+    quint16 serverPort_ = 0;
+    QList<std::shared_ptr<RemoteDocumentStore>> clients_;
 };
 
 } // namespace zentavo
+
+Q_DECLARE_METATYPE(zentavo::StoreEngine)
