@@ -2,6 +2,7 @@
 #include "backend/loopback_http_server.h"
 #include "backend/store_protocol_server.h"
 #include "backend/token_service.h"
+#include "backend/token_signing_key.h"
 #include "cloud/claim_names.h"
 #include "cloud/collection_reference.h"
 #include "cloud/document_reference.h"
@@ -62,7 +63,8 @@ private:
 void TestRemoteDocumentStoreOnServer::init()
 {
     fixture_ = std::make_unique<StoreFixture>(StoreEngine::Sqlite);
-    tokens_ = std::make_unique<TokenService>(QByteArray("the server's own secret"));
+    tokens_ = std::make_unique<TokenService>(
+        QByteArray("the server's own secret"), TokenSigningKey::generate().takeValue());
     const std::shared_ptr<DocumentDatabase>& admin = fixture_->admin;
     WriteBatch batch = admin->batch();
     batch.set(admin->doc("accounts/A"), { { "name", "Family A" } });
