@@ -16,6 +16,7 @@
 #include "cloud/network_http_client.h"
 #include "cloud/principal.h"
 #include "cloud/public_ip_lookup.h"
+#include "cloud/remote_document_store.h"
 #include "cloud/server_endpoint.h"
 #include "cloud/sqlite_document_store.h"
 #include "cloud/storage_buckets.h"
@@ -41,6 +42,33 @@ HttpClient& EmbeddedDefault::http() const
     return *route_;
 }
 
+namespace {
+
+// The store's connections trust what the server's endpoint decides: the certificate pinned now,
+// or the one pinned on first use (by this check or by any other request to the server).
+QCoro::Task<void> trustOnce(std::shared_ptr<ServerEndpoint> server, std::weak_ptr<RemoteDocumentStore> store)
+{
+    const Outcome<QSslConfiguration> trust = co_await server->trust();
+    if (const std::shared_ptr<RemoteDocumentStore> remote = store.lock(); remote && trust.ok()) {
+        remote->setSslConfiguration(trust.value());
+    }
+}
+
+void followTrust(
+    const std::shared_ptr<ServerEndpoint>& server, const std::shared_ptr<RemoteDocumentStore>& store)
+{
+    if (server->pinnedFingerprint()) {
+        return;
+    }
+    RemoteDocumentStore* remote = store.get();
+    ServerEndpoint* endpoint = server.get();
+    QObject::connect(endpoint, &ServerEndpoint::pinned, remote,
+        [remote, endpoint] { remote->setSslConfiguration(endpoint->sslConfiguration()); });
+    trustOnce(server, store).then([] {});
+}
+
+} // namespace
+
 Outcome<std::unique_ptr<EmbeddedDefault>> EmbeddedDefault::open(Settings settings)
 {
     const QDir folder(settings.dataFolder);
@@ -62,12 +90,39 @@ Outcome<std::unique_ptr<EmbeddedDefault>> EmbeddedDefault::open(Settings setting
     made->endpoints_ = made->familyServer_ ? configured.onServer(made->familyServer_->url()) : configured;
     const auto buckets = std::make_shared<StorageBuckets>(StorageBuckets::fromSettings(settings.settings));
 
-    auto store = SqliteDocumentStore::open(shared.filePath(QStringLiteral("store.sqlite")));
-    if (!store.ok()) {
-        return store.error();
+    // The ID token the server's store is signed in with: the signed-in user's, once the
+    // authentication client (made below, on this handle) is there.
+    const auto tokenHolder = std::make_shared<std::weak_ptr<FirebaseAuth>>();
+    if (made->familyServer_) {
+        auto remote = RemoteDocumentStore::open(made->familyServer_->storeUrl(),
+            made->familyServer_->sslConfiguration(), folder.filePath(QStringLiteral("store-cache")),
+            [tokenHolder](const Principal&) {
+                const std::shared_ptr<FirebaseAuth> auth = tokenHolder->lock();
+                if (!auth) {
+                    return QString();
+                }
+                const QString token = auth->currentIdToken();
+                if (token.isEmpty() && auth->currentUser()) {
+                    // A restored session has no token yet, and one that ran out is not sent: a
+                    // new one is asked for, and reaches the server when it changes the principal.
+                    auth->getIdToken().then([](const Outcome<QString>&) {});
+                }
+                return token;
+            });
+        if (!remote.ok()) {
+            return remote.error();
+        }
+        made->remote_ = remote.takeValue();
+        followTrust(made->familyServer_, made->remote_);
+        made->database_ = DocumentDatabase::create(made->remote_, Principal::signedOut());
+    } else {
+        auto store = SqliteDocumentStore::open(shared.filePath(QStringLiteral("store.sqlite")));
+        if (!store.ok()) {
+            return store.error();
+        }
+        made->store_ = store.takeValue();
+        made->database_ = DocumentDatabase::create(made->store_, Principal::signedOut());
     }
-    made->store_ = store.takeValue();
-    made->database_ = DocumentDatabase::create(made->store_, Principal::signedOut());
 
     const CloudEndpoints& endpoints = made->endpoints_;
     const DocumentValue* automationReset = settings.settings.find(QStringLiteral("backendAutomationReset"));
@@ -78,8 +133,11 @@ Outcome<std::unique_ptr<EmbeddedDefault>> EmbeddedDefault::open(Settings setting
         return backend.error();
     }
     made->backend_ = backend.takeValue();
-    made->backend_->attachStore(DocumentDatabase::create(made->store_, Principal::admin()));
-    made->backend_->worker()->start();
+    // The server runs the family's background work and functions on its own store.
+    if (made->store_) {
+        made->backend_->attachStore(DocumentDatabase::create(made->store_, Principal::admin()));
+        made->backend_->worker()->start();
+    }
 
     made->network_ = std::make_unique<NetworkHttpClient>();
     made->network_->setServer(made->familyServer_);
@@ -88,6 +146,7 @@ Outcome<std::unique_ptr<EmbeddedDefault>> EmbeddedDefault::open(Settings setting
     made->authClient_ = std::make_shared<FirebaseAuth>(*made->route_,
         FirebaseAuth::Settings { endpoints.authEndpoint, folder.filePath(QStringLiteral("session.json")) },
         made->database_);
+    *tokenHolder = made->authClient_;
     made->firestore_ = std::make_unique<FirestoreProviderImpl>(made->database_);
     made->auth_ = std::make_unique<FirebaseAuthProviderImpl>(made->authClient_);
 
@@ -120,7 +179,7 @@ Outcome<std::unique_ptr<EmbeddedDefault>> EmbeddedDefault::open(Settings setting
 
     made->serveLoopback_ = settings.serveLoopback;
     made->backendFolder_ = shared.filePath(QStringLiteral("backend"));
-    if (family) {
+    if (family && !made->familyServer_) {
         EmbeddedDefault* self = made.get();
         BackgroundWorker* worker = made->backend_->worker();
         worker->setOnLeaseChanged([self](bool holds) { self->followLease(holds); });

@@ -22,6 +22,7 @@ class LocalBackendRoute;
 class LoopbackHttpServer;
 class NetworkHttpClient;
 class PublicIpLookup;
+class RemoteDocumentStore;
 class ServerEndpoint;
 class SqliteDocumentStore;
 
@@ -33,6 +34,11 @@ class SqliteDocumentStore;
 //
 // Folder layout: "store.sqlite", "backend/" (secret, identities, codes, outbox,
 // storage) and "session.json" (the signed-in user's refresh token).
+//
+// A client of a family's server keeps the family's documents on the server: the program's store
+// is the server's (RemoteDocumentStore, signed in with the signed-in user's ID token, its cache
+// in "store-cache/"), and the local backend opens no store file, does no background work and
+// holds no lease; the server does all that.
 //
 // Several programs of one family on this machine (a child's PC, a second PC, the parent's web
 // console, each with its own data folder) share a family folder: its "store.sqlite" and
@@ -56,6 +62,7 @@ public:
         // The family's server this program is a client of; none: the embedded default alone.
         // Sign-in, function calls and the addresses of stored files then go to the server
         // (endpoints() on its address, with its TLS trust), and nothing is served on loopback.
+        // The store is the server's, with its cache in the data folder's "store-cache".
         std::shared_ptr<ServerEndpoint> server = {};
     };
 
@@ -68,6 +75,8 @@ public:
     const std::shared_ptr<ServerEndpoint>& familyServer() const { return familyServer_; }
     // The program's handle; its principal follows the signed-in user.
     const std::shared_ptr<DocumentDatabase>& database() const { return database_; }
+    // The server's store the program's handle reads and writes; none on the embedded default.
+    RemoteDocumentStore* remoteStore() const { return remote_.get(); }
     HttpClient& http() const;
     LocalBackend& backend() const { return *backend_; }
     FirestoreProviderImpl& firestore() const { return *firestore_; }
@@ -92,6 +101,7 @@ private:
     CloudEndpoints endpoints_;
     std::shared_ptr<ServerEndpoint> familyServer_;
     std::shared_ptr<SqliteDocumentStore> store_;
+    std::shared_ptr<RemoteDocumentStore> remote_;
     std::shared_ptr<DocumentDatabase> database_;
     std::unique_ptr<LocalBackend> backend_;
     std::unique_ptr<NetworkHttpClient> network_;

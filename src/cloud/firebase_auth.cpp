@@ -290,6 +290,14 @@ QCoro::Task<Outcome<QString>> FirebaseAuth::getIdToken(bool forceRefresh)
     co_return result.value().token;
 }
 
+QString FirebaseAuth::currentIdToken() const
+{
+    if (!session_ || ClockSource::instance().nowMs() >= session_->token.expirationMs) {
+        return {};
+    }
+    return session_->token.token;
+}
+
 QCoro::Task<Outcome<IdTokenResult>> FirebaseAuth::getIdTokenResult(bool forceRefresh)
 {
     if (!session_) {

@@ -82,6 +82,10 @@ public:
     // (revoked, disabled, deleted) signs the user out.
     [[nodiscard]] QCoro::Task<Outcome<QString>> getIdToken(bool forceRefresh = false);
     [[nodiscard]] QCoro::Task<Outcome<IdTokenResult>> getIdTokenResult(bool forceRefresh = false);
+    // The ID token held now, without asking for a new one: "" when nobody is signed in, before
+    // the first one of a restored session and once it has run out. For callers that cannot
+    // wait; each new token changes the store handle's principal.
+    QString currentIdToken() const;
 
 private:
     struct Session {

@@ -378,6 +378,17 @@ void RemoteDocumentStore::renewToken()
     }
 }
 
+void RemoteDocumentStore::setSslConfiguration(const QSslConfiguration& ssl)
+{
+    ssl_ = ssl;
+    retryMs_ = firstRetryMs;
+    // A connection being made goes on with the configuration it started with; when it fails,
+    // the next one takes this one.
+    if (link_ == Link::Offline) {
+        connectToServer();
+    }
+}
+
 QCoro::Task<bool> RemoteDocumentStore::roundTrip()
 {
     if (link_ != Link::Online) {

@@ -90,6 +90,9 @@ public:
     qsizetype pendingWriteCount() const { return writes_.size(); }
     // Sends the token source's current token on the open connection.
     void renewToken();
+    // The TLS configuration of the next connections (a server's trust decided after the open):
+    // while offline, connects again at once with it.
+    void setSslConfiguration(const QSslConfiguration& ssl);
     // A ping answered: true once the server has answered everything sent before it (and sent
     // what it had to send before that), false when offline or the connection closed.
     QCoro::Task<bool> roundTrip();

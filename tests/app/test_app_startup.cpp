@@ -4,12 +4,19 @@
 #include "app/desktop_shell.h"
 #include "app/family_server_option.h"
 #include "app/placeholder_page.h"
+#include "backend/applied_write_ids.h"
 #include "backend/embedded_default.h"
 #include "backend/local_backend.h"
+#include "backend/loopback_http_server.h"
+#include "backend/store_protocol_server.h"
+#include "cloud/cloud_endpoints.h"
 #include "cloud/document_database.h"
 #include "cloud/document_reference.h"
 #include "cloud/principal.h"
 #include "cloud/server_endpoint.h"
+#include "cloud/sqlite_document_store.h"
+#include "cloud/storage_buckets.h"
+#include "cloud/store_message.h"
 #include "foundation/app_shared_preferences.h"
 #include "foundation/lang_enum.h"
 #include "foundation/language_state.h"
@@ -22,7 +29,9 @@
 #include "model/device.h"
 #include "services/quit_shortcut_service.h"
 #include "support/cloud/store_fixture.h"
+#include "support/cloud/test_certificate.h"
 #include "support/foundation/finish_task.h"
+#include "support/foundation/wait_until.h"
 #include "support/host/fake_native_host.h"
 #include "ui/splash/desktop_splash_view.h"
 #include "widgets/buttons/popup_menu_button.h"
@@ -185,6 +194,79 @@ private Q_SLOTS:
         StartedProgram refused(environment);
         QVERIFY(!refused.outcome.ok());
         QVERIFY(refused.startup->cloud() == nullptr);
+    }
+
+    // A program whose family's server is named keeps the family's documents on the server:
+    // after sign-in its writes land in the server's store, what is written there reaches the
+    // program's listeners, and it makes no store file of its own.
+    void aProgramOnTheFamilysServerUsesTheServersStore()
+    {
+        const TestCertificate certificate = TestCertificate::make(
+            QStringLiteral("localhost"), { QStringLiteral("DNS:localhost"), QStringLiteral("IP:127.0.0.1") });
+        QTemporaryDir serverFolder;
+        std::unique_ptr<LocalBackend> backend;
+        LoopbackHttpServer http(
+            [&backend](HttpRequest request) { return backend->serve(std::move(request)); });
+        http.setServedNames({ QStringLiteral("127.0.0.1") });
+        QVERIFY(http.listenTls(QHostAddress::LocalHost, 0, certificate.serverConfiguration()));
+        const QUrl serverUrl(QStringLiteral("https://127.0.0.1:%1").arg(http.port()));
+        DocumentMap environment = settingsWith(QStringLiteral("quit-secret"));
+        environment.insert(FamilyServerOption::settingKey, serverUrl.toString());
+        const CloudEndpoints endpoints = CloudEndpoints::fromSettings(environment).onServer(serverUrl);
+        Outcome<std::unique_ptr<LocalBackend>> opened
+            = LocalBackend::open({ serverFolder.filePath(QStringLiteral("backend")), endpoints.functionsBase,
+                endpoints.webBase, endpoints.authEndpoint, endpoints.storageEndpoint,
+                StorageBuckets::fromSettings(environment) });
+        QVERIFY(opened.ok());
+        backend = opened.takeValue();
+        Outcome<std::shared_ptr<SqliteDocumentStore>> store
+            = SqliteDocumentStore::open(serverFolder.filePath(QStringLiteral("store.sqlite")));
+        QVERIFY(store.ok());
+        const std::shared_ptr<SqliteDocumentStore> serverStore = store.takeValue();
+        const std::shared_ptr<DocumentDatabase> serverAdmin
+            = DocumentDatabase::create(serverStore, Principal::admin());
+        backend->attachStore(serverAdmin);
+        Outcome<std::unique_ptr<AppliedWriteIds>> writeIds = AppliedWriteIds::open({});
+        QVERIFY(writeIds.ok());
+        StoreProtocolServer storeServer(serverStore, backend->tokens(), writeIds.takeValue());
+        http.setUpgradeTaker(QString::fromLatin1(StoreProtocol::path),
+            [&storeServer](QTcpSocket* socket) { storeServer.handleConnection(socket); });
+
+        StartedProgram program(environment);
+        QVERIFY(program.outcome.ok());
+        EmbeddedDefault* cloud = program.startup->cloud();
+        const Outcome<AuthUser> signedUp = finish(
+            cloud->auth().auth()->createUserWithEmailAndPassword("parent@example.com", "right-pw"), 30'000);
+        QVERIFY2(signedUp.ok(), signedUp.ok() ? "" : qPrintable(signedUp.error().toString()));
+        const QString uid = signedUp.value().uid;
+
+        const DocumentReference own = cloud->database()->doc(QStringLiteral("users/") + uid);
+        QList<DocumentSnapshot> seen;
+        const ListenerRegistration registration
+            = own.snapshots([&seen](const DocumentSnapshot& snapshot) { seen.append(snapshot); });
+        QVERIFY(finish(own.set({ { "note", "from the program" } }, SetOptions::Merge), 30'000).ok());
+        const auto onServer = [&](const char* field) {
+            const Outcome<DocumentSnapshot> read
+                = serverStore->getDocument(Principal::admin(), QStringLiteral("users"), uid);
+            return read.ok() && read.value().exists()
+                ? read.value().data().value(QLatin1String(field)).toString()
+                : QString();
+        };
+        QVERIFY(waitUntil([&] { return onServer("note") == QStringLiteral("from the program"); }, 30'000));
+
+        QVERIFY(finish(serverAdmin->doc(QStringLiteral("users/") + uid)
+                           .set({ { "reply", "from the server" } }, SetOptions::Merge),
+            30'000)
+                    .ok());
+        QVERIFY(waitUntil(
+            [&] {
+                return !seen.isEmpty() && seen.last().exists()
+                    && seen.last().data().value(QStringLiteral("reply")).toString()
+                    == QStringLiteral("from the server");
+            },
+            30'000));
+        registration.remove();
+        QVERIFY(!QFileInfo::exists(program.dir.filePath(QStringLiteral("store.sqlite"))));
     }
 
     // The caches go to the cache folder given (the user's, for a program on its own data
