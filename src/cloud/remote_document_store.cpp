@@ -8,6 +8,7 @@
 #include "foundation/exception.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QUuid>
 
@@ -119,8 +120,11 @@ Outcome<std::shared_ptr<RemoteDocumentStore>> RemoteDocumentStore::open(const QU
         return StoreError::make(
             key(StoreErrorCode::unavailable), QStringLiteral("The cache folder cannot be made"), cacheFolder);
     }
+    // Let go of on a later turn: the last handle may go inside one of the socket's own signals
+    // (a caller resumed when the connection closed), which must not delete the socket under it.
     std::shared_ptr<RemoteDocumentStore> store(
-        new RemoteDocumentStore(url, ssl, std::move(tokens), principal));
+        new RemoteDocumentStore(url, ssl, std::move(tokens), principal),
+        [](RemoteDocumentStore* made) { made->deleteLater(); });
     Outcome<std::shared_ptr<SqliteDocumentStore>> cache
         = SqliteDocumentStore::open(QDir(cacheFolder).filePath(key(cacheFileName)));
     if (!cache.ok()) {
@@ -248,6 +252,8 @@ void RemoteDocumentStore::onDisconnected()
             queued.append(std::exchange(write.waiter, nullptr));
         }
     }
+    // The callers resumed here may let go of the last handle on this store.
+    const QPointer<RemoteDocumentStore> alive(this);
     for (const std::shared_ptr<PendingValue<Outcome<void>>>& waiter : queued) {
         waiter->set(Outcome<void>::success());
     }
@@ -255,6 +261,9 @@ void RemoteDocumentStore::onDisconnected()
         if (request.onLost) {
             request.onLost();
         }
+    }
+    if (!alive) {
+        return;
     }
     for (const std::shared_ptr<StoreListener>& listener : listeners_.all()) {
         Attachment& attachment = attachments_[listener->id];
