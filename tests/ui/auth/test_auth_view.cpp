@@ -83,7 +83,7 @@ private Q_SLOTS:
     void theSignInFormFitsItsPanelInEveryLanguage_data()
     {
         QTest::addColumn<LangEnum>("language");
-        for (const LangEnum language : { LangEnum::EN, LangEnum::FR, LangEnum::JA })
+        for (const LangEnum language : { LangEnum::EN, LangEnum::FR, LangEnum::UK, LangEnum::JA })
             QTest::newRow(qPrintable(code(language))) << language;
     }
     void theSignInFormFitsItsPanelInEveryLanguage()
