@@ -138,7 +138,7 @@ void TestTheme::cyrillicIsDrawnInTheFaceChosenForIt_data()
     QTest::addColumn<LangEnum>("language");
     QTest::addColumn<bool>("bold");
     QTest::addColumn<QString>("text");
-    // The faces of each run of glyphs, in order.
+    // The faces the glyphs are drawn in.
     QTest::addColumn<QStringList>("faces");
     const QString ukrainian = QStringLiteral("Мія: 5 хвилин гри, «Mia»!");
     QTest::newRow("a Ukrainian line, regular")
@@ -166,13 +166,16 @@ void TestTheme::cyrillicIsDrawnInTheFaceChosenForIt()
     layout.beginLayout();
     layout.createLine();
     layout.endLayout();
+    // The faces drawn in, in any order (the layout's runs come grouped by face).
     QStringList drawn;
     for (const QGlyphRun& run : layout.glyphRuns()) {
         // The family without its cut ("Roboto Light", "Quicksand Light").
         const QString family = run.rawFont().familyName().section(QLatin1Char(' '), 0, 0);
-        if (drawn.isEmpty() || drawn.last() != family)
+        if (!drawn.contains(family))
             drawn.append(family);
     }
+    drawn.sort();
+    faces.sort();
     QCOMPARE(drawn, faces);
 }
 
