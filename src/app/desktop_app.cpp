@@ -29,8 +29,10 @@
 #include "widgets/navigation/navigator.h"
 #include "widgets/overlay/widget_extension.h"
 #include "widgets/pin/pin_services.h"
+#include "widgets/theme/theme.h"
 #include "widgets/tour/guide_data_holder.h"
 
+#include <QApplication>
 #include <QVBoxLayout>
 
 namespace zentavo {
@@ -106,8 +108,14 @@ DesktopApp::DesktopApp(ServiceRegistry& services, DesktopPages pages, QWidget* p
         if (event == QLatin1String("quitShortcut"))
             openQuitCodeDialog();
     });
-    languageListener_ = LanguageState::selectedLangStreamController().listen(
-        [this](const std::optional<LangEnum>&) { rebuildShellLater(); });
+    languageListener_
+        = LanguageState::selectedLangStreamController().listen([this](const std::optional<LangEnum>&) {
+              // A language written in another script may be drawn in another face (the theme's
+              // faces), also where a screen sets no font.
+              if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+                  QApplication::setFont(baseTheme().font(Theme::TextRole::bodyMedium));
+              rebuildShellLater();
+          });
     if (!navigator_)
         buildShell();
 }

@@ -127,6 +127,8 @@ QString WebApp::appKey() const
 void WebApp::build()
 {
     builtKey_ = appKey();
+    // The selected language's faces (the theme's), also where a page sets no font.
+    setFont(baseTheme().font(Theme::TextRole::bodyMedium));
     if (banner_) {
         layout()->removeWidget(banner_);
         banner_->hide();

@@ -187,7 +187,14 @@ void MainWindowGuard::grabInput()
         nullptr));
     const bool keyboard = keyboardGrab && keyboardGrab->status == XCB_GRAB_STATUS_SUCCESS;
     const bool pointer = pointerGrab && pointerGrab->status == XCB_GRAB_STATUS_SUCCESS;
+    const bool held = holdsInput_;
     holdsInput_ = keyboard && pointer;
+    if (holdsInput_ && !held) {
+        // Taking the keyboard tells the focused window it lost the focus to the grab, and the
+        // toolkit then takes the program's window for inactive: Tab would move nothing and no
+        // focus ring would show. Giving the focus back within the grab makes it active again.
+        refocusWithinGrab();
+    }
     if (holdsInput_) {
         grabFailureLogged_ = false;
         holdFailingSinceMs_.reset();
@@ -278,6 +285,27 @@ void MainWindowGuard::unwatchDisplay()
         xcb_flush(connection);
     }
     watchedWindow_ = 0;
+}
+
+void MainWindowGuard::refocusWithinGrab()
+{
+    xcb_connection_t* connection = x11Connection();
+    if (!connection)
+        return;
+    const XcbReply focus(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    quint32 target = x11IdOf(window_);
+    for (const QWindow* window : QGuiApplication::allWindows()) {
+        if (focus && x11IdOf(window) != 0 && x11IdOf(window) == focus->focus)
+            target = focus->focus;
+    }
+    if (target == 0)
+        return;
+    // The focus has to move for the window to hear of it again: away to the pointer's root
+    // and back, both within the program's grab, so no other program gets a key meanwhile.
+    xcb_set_input_focus(
+        connection, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_CURRENT_TIME);
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, target, XCB_CURRENT_TIME);
+    xcb_flush(connection);
 }
 
 void MainWindowGuard::remapAndFocus()

@@ -77,6 +77,7 @@ private:
     void unwatchDisplay();
     // Maps the lock's windows another program unmapped; gives the keyboard focus to the lock.
     void remapAndFocus();
+    void refocusWithinGrab();
     // Whether a window of the program over the lock's own (a dialog of it, a popup, a notice)
     // is shown, which raising the lock would hide.
     bool otherProgramWindowShown() const;

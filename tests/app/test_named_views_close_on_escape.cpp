@@ -16,6 +16,7 @@
 #include "support/app/program_rig.h"
 #include "support/app/program_roads.h"
 #include "support/foundation/finish_task.h"
+#include "support/widgets/accessibility_walk.h"
 #include "widgets/navigation/page_screen_openers.h"
 #include "widgets/navigation/screen_openers.h"
 #include "widgets/overlay/blurred_popup.h"
@@ -45,6 +46,29 @@ const QSet<QString> placedInsideAScreen {
     QStringLiteral("AvatarProfilesTab"),
     QStringLiteral("MobileParentSettingsView"),
 };
+
+// Whole screens that this walk opens as popups too: a table with its filter bar and rows, a
+// dashboard, a map, a console page. Their keyboard order is the page's, not a form's; the
+// roads through the program walk them where they are shown.
+bool isWholeScreen(const QString& name)
+{
+    static const QSet<QString> screens {
+        QStringLiteral("AccountToolsView"),
+        QStringLiteral("AvatarMapView"),
+        QStringLiteral("DemoWidgetsList"),
+        QStringLiteral("FullStyledCard"),
+        QStringLiteral("LocalisationView"),
+        QStringLiteral("MobileParentHome"),
+        QStringLiteral("MobileParentSelectedUserDashboard"),
+        QStringLiteral("MobileWebHistoryView"),
+        QStringLiteral("ModeRulesView"),
+        QStringLiteral("OneOffActionView"),
+        QStringLiteral("QuizzesView"),
+        QStringLiteral("ReleasesView"),
+        QStringLiteral("TestingView"),
+    };
+    return name.endsWith(QLatin1String("ScreenMobileWeb")) || screens.contains(name);
+}
 
 // The records of the family that views name by id, put in as the family's own screens would
 // leave them: a goal and a child's request for it, and a finished session of the child.
@@ -139,11 +163,24 @@ QVariantMap argumentsFor(const FamilyRecords& ids)
     return records;
 }
 
+// The one dialog shown now.
+BlurredPopup* shownPopup()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (BlurredPopup* popup : top->findChildren<BlurredPopup*>())
+            if (popup->isVisible())
+                return popup;
+    return nullptr;
+}
+
 } // namespace
 
 // Every view that the screens open by name, opened in the whole program over the parent's
 // console, closes with Escape as with its close control: the popup goes, the opener hears that
 // it closed without a result, and nothing of the view is cut off by its dialog or the window.
+// On the way (one start of the program for both), each form's keyboard is walked: its focus
+// starts in its first field and Tab goes through its controls in reading order, staying in
+// the dialog.
 class TestNamedViewsCloseOnEscape : public QObject {
     Q_OBJECT
 
@@ -180,6 +217,7 @@ private Q_SLOTS:
         QStringList names = rig.services().get<PageScreenOpeners>().namedViews();
         names.sort();
         QStringList faults;
+        QStringList tabFaults;
         for (const QString& name : names) {
             if (placedInsideAScreen.contains(name))
                 continue;
@@ -206,6 +244,10 @@ private Q_SLOTS:
             const QStringList cut = rig.cutOffInDialogs();
             for (const QString& line : cut)
                 faults << name + QStringLiteral(": ") + line;
+            if (BlurredPopup* popup = shownPopup(); popup && !isWholeScreen(name)) {
+                for (const QString& line : testing::AccessibilityWalk::tabOrderFaults(popup))
+                    tabFaults << name + QStringLiteral(": ") + line;
+            }
             QWindow* window = page->window()->windowHandle();
             QTest::keyClick(window, Qt::Key_Escape);
             if (!rig.waitFor([&] { return closed && rig.dialogsShown() == 0; }, 3'000)) {
@@ -224,7 +266,10 @@ private Q_SLOTS:
         }
         for (const QString& fault : faults)
             qWarning("%s", qPrintable(fault));
+        for (const QString& fault : tabFaults)
+            qWarning("%s", qPrintable(fault));
         QVERIFY2(faults.isEmpty(), "the views above did not close on Escape, or were cut off");
+        QVERIFY2(tabFaults.isEmpty(), "the forms above are not walked by Tab in reading order");
     }
 };
 

@@ -187,6 +187,35 @@ private Q_SLOTS:
         QVERIFY(everyControlIsNamedAndReachedByTab(rig.find(QStringLiteral("tid_home"))->window()));
     }
 
+    // The parent's sections a screen reader walks: every shown control of each has a name and
+    // a control's role.
+    void everyControlOfTheParentsSectionsIsNamed()
+    {
+        ProgramRig rig;
+        QVERIFY(rig.start());
+        QVERIFY(ProgramRoads::newFamilyToParentHome(rig));
+        QWidget* window = rig.waitForControl(QStringLiteral("tid_home"));
+        QVERIFY(window);
+        window = window->window();
+        QStringList faults;
+        for (const char* section : { "global::activities", "global::goals", "global::transactions",
+                 "global::sessions", "drawer_mobile::manage_users", "app_constants::pagetitle_devices",
+                 "drawer_mobile::tid_modes_manage", "drawer_mobile::menu_rewards",
+                 "drawer_mobile::menu_bonuses", "drawer_mobile::menu_account_settings" }) {
+            const QString id = QString::fromLatin1(section);
+            if (!clickOrTell(rig, id)) {
+                faults.append(id + QStringLiteral(": not opened"));
+                continue;
+            }
+            rig.wait(1'000);
+            for (const QString& fault : testing::AccessibilityWalk::unnamedOrRoleless(window))
+                faults.append(id + QStringLiteral(": ") + fault);
+        }
+        for (const QString& fault : faults)
+            qWarning("%s", qPrintable(fault));
+        QVERIFY2(faults.isEmpty(), "the controls above have no name or no control's role");
+    }
+
     // The parent deletes the family's only mode from the console, through both warnings and
     // the countdown. The PC asks who uses it: the parent's choice says there is no mode and
     // goes on to the console, whose Modes offers to add one, also after a restart; the

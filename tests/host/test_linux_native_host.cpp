@@ -873,6 +873,31 @@ private Q_SLOTS:
         second.waitForFinished();
     }
 
+    // Run under an X display of its own (ctest's host_lock_holds_input_x11): taking the keyboard
+    // for the lock leaves the lock's window the active one, so Tab moves the focus between its
+    // controls and their focus ring shows, with no window manager to give the focus back.
+    void theLockedWindowStaysActiveUnderX11()
+    {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            QSKIP("needs an X display (QT_QPA_PLATFORM=xcb)");
+        LinuxNativeHost host(options());
+        QWindow window;
+        window.setGeometry(100, 100, 400, 300);
+        host.setMainWindow(&window);
+        window.show();
+        call(host, NativeNames::forceLock);
+        QVERIFY(QTest::qWaitFor([&] {
+            clock_->advance(MainWindowGuard::grabRetryMs);
+            return host.windowGuard().holdsInput();
+        }));
+        QVERIFY(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == &window; }));
+        // The toolkit takes a window that lost the focus for inactive 400 ms later, unless the
+        // focus came back.
+        QTest::qWait(700);
+        QCOMPARE(QGuiApplication::focusWindow(), &window);
+        call(host, NativeNames::forceUnlock);
+    }
+
     void theLockComesBackOverAnotherProgram_data()
     {
         QTest::addColumn<bool>("unmapped");

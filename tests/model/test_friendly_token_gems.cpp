@@ -1,3 +1,4 @@
+#include "foundation/language_state.h"
 #include "model/friendly_token_gems.h"
 
 #include <QTest>
@@ -63,6 +64,41 @@ private Q_SLOTS:
         QFETCH(std::optional<CurrencyEnum>, currency);
         QFETCH(QString, text);
         QCOMPARE(FriendlyTokenGems::toFriendlyMoneyPoints(value, currency), text);
+    }
+
+    // The selected language writes the amount: its decimal mark and where the sign goes.
+    void moneyInTheSelectedLanguage_data()
+    {
+        QTest::addColumn<LangEnum>("language");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<CurrencyEnum>("currency");
+        QTest::addColumn<QString>("text");
+        const QString space = QStringLiteral("\u00A0");
+        QTest::newRow("English, none") << LangEnum::EN << 0.0 << CurrencyEnum::EUR << "€0.00";
+        QTest::newRow("English, negative") << LangEnum::EN << -2.5 << CurrencyEnum::EUR << "-€2.50";
+        QTest::newRow("English, thousands") << LangEnum::EN << 1540.0 << CurrencyEnum::USD << "$1.5K";
+        QTest::newRow("French, none")
+            << LangEnum::FR << 0.0 << CurrencyEnum::EUR << QStringLiteral("0,00") + space + "€";
+        QTest::newRow("French, negative")
+            << LangEnum::FR << -2.5 << CurrencyEnum::EUR << QStringLiteral("-2,50") + space + "€";
+        QTest::newRow("French, whole")
+            << LangEnum::FR << 999.6 << CurrencyEnum::EUR << QStringLiteral("1000") + space + "€";
+        QTest::newRow("French, thousands")
+            << LangEnum::FR << 1540.0 << CurrencyEnum::EUR << QStringLiteral("1,5K") + space + "€";
+        QTest::newRow("Japanese, yen") << LangEnum::JA << 7.5 << CurrencyEnum::JPY << "¥7.50";
+        QTest::newRow("Japanese, negative") << LangEnum::JA << -12.0 << CurrencyEnum::EUR << "-€12";
+    }
+    void moneyInTheSelectedLanguage()
+    {
+        QFETCH(LangEnum, language);
+        QFETCH(double, value);
+        QFETCH(CurrencyEnum, currency);
+        QFETCH(QString, text);
+        const LangEnum before = LanguageState::selectedAppLocale();
+        LanguageState::setSelectedAppLocale(language);
+        const QString shown = FriendlyTokenGems::toFriendlyMoneyPoints(value, currency);
+        LanguageState::setSelectedAppLocale(before);
+        QCOMPARE(shown, text);
     }
 };
 

@@ -393,6 +393,7 @@ QWidget* AccountSettingsScreenMobileWeb::detailsSection(QWidget* parent)
         [this] { QGuiApplication::clipboard()->setText(referral_->text()); },
         QStringLiteral("tid_copy_referral_link"), referral);
     referralCopy_->setObjectName(QStringLiteral("tid_copy_referral_link"));
+    referralCopy_->setAccessibleName(_loc(QStringLiteral("copy"), QStringLiteral("global")));
     referralCopy_->setCursor(Qt::PointingHandCursor);
     referralLine->addWidget(referralCopy_);
     referralLine->addStretch(1);

@@ -64,6 +64,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include <coroutine>
 
 namespace zentavo {
@@ -74,6 +76,10 @@ constexpr int headerButtonSize = 58;
 constexpr int logoHeight = 56;
 constexpr int buttonHeight = 48;
 constexpr int qrSize = 144;
+// The gap between the sign-in form's rows, and the narrowest it gives way to where the form
+// would not fit its panel.
+constexpr int signInSpacing = 12;
+constexpr int signInNarrowSpacing = 4;
 constexpr int sentPictureSize = 48;
 constexpr int spinnerSize = 50;
 const QString sidePicture = QStringLiteral("assets/images/web_onboarding/signup_desktop_side.png");
@@ -446,6 +452,7 @@ QWidget* AuthView::buildFormPanel()
     backButton_ = new ZtIconButton(ZtIconButton::Params {
         .icon = QIcon(MaterialIconFont::pixmap(MaterialGlyph::arrowBack, QColor(Qt::white), 24)),
         .onPressed = [this] { setPageState(PageState::SIGN_IN); },
+        .tooltip = _loc("back", "global"),
         .id = QStringLiteral("tid_auth_back"),
         .style = ButtonStyle { .fill = QColor(255, 255, 255, 51), .radius = headerButtonSize / 2.0 },
     });
@@ -488,6 +495,8 @@ QWidget* AuthView::buildFormPanel()
     // panel with a transparent brush on every repaint, the countdown's each second too.
     scroll->viewport()->setAutoFillBackground(false);
     forms_->setAutoFillBackground(false);
+    formScroll_ = scroll;
+    scroll->viewport()->installEventFilter(this);
     column->addWidget(scroll, 1);
     QWidget* panel = UIExtension::wrapGradientNew(content);
     panel->setObjectName(QStringLiteral("auth_form_panel"));
@@ -497,9 +506,11 @@ QWidget* AuthView::buildFormPanel()
 QWidget* AuthView::buildSignInForm()
 {
     auto* page = new QWidget;
+    signInPage_ = page;
+    page->installEventFilter(this);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(signInSpacing);
     column->addWidget(authViewText(_loc("sign_in", "mobile_tutorial"), Theme::TextRole::headlineMedium));
     column->addWidget(
         authViewText(_loc(SecurePlatform::isDesktopHost() ? "link_device_account" : "sign_in_subtitle"),
@@ -673,6 +684,43 @@ void AuthView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     placePanel();
+}
+
+bool AuthView::eventFilter(QObject* watched, QEvent* event)
+{
+    // The form is fitted again when its room changes and when its texts do (another language).
+    if ((formScroll_ && watched == formScroll_->viewport() && event->type() == QEvent::Resize)
+        || (watched == signInPage_ && event->type() == QEvent::LayoutRequest))
+        fitSignInForm();
+    return QWidget::eventFilter(watched, event);
+}
+
+void AuthView::fitSignInForm()
+{
+    // A language whose lines are taller (Japanese in its own face) or longer would push the
+    // pairing code under the panel's lower edge: the gaps between the form's rows give way
+    // first, down to a narrow one, before the form scrolls.
+    auto* column = signInPage_ ? qobject_cast<QVBoxLayout*>(signInPage_->layout()) : nullptr;
+    if (!column || !formScroll_)
+        return;
+    int gaps = -1;
+    for (int i = 0; i < column->count(); ++i) {
+        if (!column->itemAt(i)->isEmpty())
+            ++gaps;
+    }
+    if (gaps <= 0)
+        return;
+    const int spacing = column->spacing();
+    // As the scroll area measures what it holds: at its width, where a text wraps.
+    const int width = formScroll_->viewport()->width();
+    const QWidget* held = formScroll_->widget();
+    const int height
+        = held->hasHeightForWidth() ? held->heightForWidth(width) : held->minimumSizeHint().height();
+    const int rows = height - gaps * spacing;
+    const int room = formScroll_->viewport()->height();
+    const int fitting = std::clamp((room - rows) / gaps, signInNarrowSpacing, signInSpacing);
+    if (fitting != spacing)
+        column->setSpacing(fitting);
 }
 
 void AuthView::placePanel()

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QLabel;
+class QScrollArea;
 class QStackedWidget;
 
 namespace zentavo {
@@ -75,6 +76,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QCoro::Task<Outcome<void>> providerSignIn(bool google);
@@ -88,6 +90,7 @@ private:
     bool isShown() const;
     void render();
     void placePanel();
+    void fitSignInForm();
 
     QWidget* buildDesktopView();
     QWidget* buildSwitchHalf(bool toSignUp);
@@ -117,6 +120,8 @@ private:
     QWidget* rightHalf_ = nullptr;
     QWidget* panel_ = nullptr;
     QStackedWidget* forms_ = nullptr;
+    QScrollArea* formScroll_ = nullptr;
+    QWidget* signInPage_ = nullptr;
     ZtIconButton* backButton_ = nullptr;
     QWidget* backSpace_ = nullptr;
     TextEditingController* emailController_ = nullptr;

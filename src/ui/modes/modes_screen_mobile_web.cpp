@@ -283,6 +283,8 @@ QList<QWidget*> ModesScreenMobileWeb::rowCells(const Profile& mode, QWidget* par
         },
     });
     enabled->setObjectName(prefix + QStringLiteral("_switcher"));
+    // The row's switch has no title of its own: it is read as the mode it turns on and off.
+    enabled->setAccessibleName(mode.displayName());
     switchRow->addWidget(enabled, 0, Qt::AlignCenter);
     return { nameCell, usersCell, accessCell, detailsCell, switchBox };
 }

@@ -128,6 +128,7 @@ QWidget* OnboardingView::buildFrame()
     backButton_ = new ZtIconButton(ZtIconButton::Params {
         .icon = QIcon(MaterialIconFont::pixmap(MaterialGlyph::arrowBack, QColor(Qt::white), 24)),
         .onPressed = [this] { back().then([] {}); },
+        .tooltip = LocKey(QStringLiteral("global"), QStringLiteral("back")).text(),
         .id = QStringLiteral("tid_onboarding_back"),
         .style = ButtonStyle { .fill = QColor(255, 255, 255, 51), .radius = headerButtonSize / 2.0 },
     });

@@ -3,6 +3,7 @@
 #include "widgets/images/image_u.h"
 #include "widgets/text/markdown_text.h"
 #include "widgets/text/plain_label.h"
+#include "widgets/theme/script_faces.h"
 #include "widgets/theme/theme.h"
 
 #include <QGraphicsOpacityEffect>
@@ -74,7 +75,7 @@ UsageTypeCard::UsageTypeCard(DeviceUsageType type, QWidget* parent)
     auto* description = new MarkdownText(MarkdownText::Params {
         .text = zentavo::extras(type),
         .styleSheet = QStringLiteral("color: %1; font-family: '%2'; font-size: 13px;")
-                          .arg(theme.colorScheme().onSurface.name(), Theme::regularFamily),
+                          .arg(theme.colorScheme().onSurface.name(), ScriptFaces::regular()),
     });
     column->addWidget(description);
     column->addStretch();

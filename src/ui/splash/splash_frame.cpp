@@ -3,6 +3,7 @@
 #include "widgets/images/image_u.h"
 #include "widgets/layout/ui_extension.h"
 #include "widgets/text/plain_label.h"
+#include "widgets/theme/script_faces.h"
 #include "widgets/theme/theme.h"
 #include "widgets/waiting/spinner_widget.h"
 
@@ -39,7 +40,7 @@ SplashFrame::SplashFrame(QWidget* parent)
     statusLabel_->setWordWrap(true);
     QFont font = theme.font(Theme::TextRole::titleMedium);
     font.setPixelSize(statusPixelSize);
-    font.setFamily(Theme::boldFamily);
+    font.setFamily(ScriptFaces::bold());
     font.setWeight(QFont::Bold);
     statusLabel_->setFont(font);
     QPalette statusInk = statusLabel_->palette();

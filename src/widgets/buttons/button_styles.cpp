@@ -1,5 +1,6 @@
 #include "widgets/buttons/button_styles.h"
 
+#include "widgets/theme/script_faces.h"
 #include "widgets/theme/theme.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -115,7 +116,7 @@ QString ButtonStylePair::styleSheet(bool withTapTarget) const
         "QAbstractButton:disabled { background: %14; }")
         .arg(buttonCss(look.fill), buttonCss(look.labelColour), borderText)
         .arg(look.radius)
-        .arg(look.labelFont)
+        .arg(ScriptFaces::inLanguage(look.labelFont))
         .arg(look.labelSize)
         .arg(padding.top())
         .arg(padding.right())

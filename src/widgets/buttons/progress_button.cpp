@@ -4,6 +4,7 @@
 #include "widgets/state/focus_ring.h"
 #include "widgets/state/testable_wrapper.h"
 #include "widgets/text/plain_label.h"
+#include "widgets/theme/script_faces.h"
 #include "widgets/theme/theme.h"
 #include "widgets/waiting/spinner_widget.h"
 
@@ -212,7 +213,7 @@ void ProgressButton::rebuildContent()
         label->setObjectName(QStringLiteral("progress_button_label"));
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);
-        QFont font(resolved.labelFont);
+        QFont font(ScriptFaces::inLanguage(resolved.labelFont));
         font.setBold(true);
         font.setPixelSize(std::max(1, qRound(labelFontSize())));
         font.setLetterSpacing(QFont::AbsoluteSpacing, resolved.letterSpacing);

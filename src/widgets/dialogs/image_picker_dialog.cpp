@@ -27,6 +27,7 @@
 #include "widgets/waiting/spinner_widget.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -479,15 +480,24 @@ void ImagePickerDialog::clearSearch()
 
 bool ImagePickerDialog::searchHasFocus() const
 {
-    return search_->lineEdit()->hasFocus();
+    return searchChosen_ && search_->lineEdit()->hasFocus();
 }
 
 bool ImagePickerDialog::eventFilter(QObject* watched, QEvent* event)
 {
     // Events reach here while the constructor is still building the field.
     if (search_ && watched == search_->lineEdit()
-        && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        searchChosen_ = event->type() == QEvent::FocusIn
+            && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
         searchFocused();
+    }
+    // A click or a key in the field the form's focus started in chooses it too.
+    if (search_ && watched == search_->lineEdit() && !searchChosen_
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)) {
+        searchChosen_ = true;
+        searchFocused();
+    }
     if (watched == suffixSpinner_ && event->type() == QEvent::MouseButtonRelease) {
         clearSearch();
         return true;

@@ -135,6 +135,9 @@ private:
     // A forced pass not yet completed: kept when a keystroke replaces its timer, so a gallery
     // change is never lost to typing.
     bool forcePending_ = false;
+    // Whether the person put the focus in the search field (a click, Tab); the focus a dialog's
+    // form starts with keeps the preview in view.
+    bool searchChosen_ = false;
     TimerHandle searchTimer_;
     StreamSubscription sharedSubscription_;
     StreamSubscription accountSubscription_;

@@ -281,6 +281,9 @@ InputDropdownFieldBase::InputDropdownFieldBase(
     combo_->installEventFilter(this);
     connect(combo_, &QComboBox::activated, this, [this](int index) { choose(index); });
     if (look_.label) {
+        // Read as "Age, combo box, 7": by its label, the chosen row its value (an empty list
+        // had no name at all).
+        combo_->setAccessibleName(*look_.label);
         label_ = new PlainLabel(*look_.label, box_);
         label_->setObjectName(QStringLiteral("dropdown_label"));
         label_->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -355,6 +355,11 @@ void InputField::buildEditor()
         editor = edit_;
     }
     editor->setObjectName(QStringLiteral("input_editor"));
+    // Read by its label, else by its hint: the box's texts are painted around the editor, so a
+    // screen reader found none of them.
+    if (const std::optional<QString>& name = params_.label ? params_.label : params_.hint;
+        name && !name->isEmpty())
+        editor->setAccessibleName(*name);
     editor->setAttribute(Qt::WA_MacShowFocusRect, false);
     editor->setInputMethodHints(hints);
     editor->setPalette(palette);

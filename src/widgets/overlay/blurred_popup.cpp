@@ -2,6 +2,7 @@
 
 #include "widgets/overlay/overlay_host.h"
 #include "widgets/overlay/popup_stack_manager.h"
+#include "widgets/overlay/popup_tab_chain.h"
 
 #include <QCoreApplication>
 #include <QGraphicsBlurEffect>
@@ -32,6 +33,16 @@ QImage blur(const QImage& source, double radius)
     QPainter painter(&result);
     scene.render(&painter, QRectF(), QRectF(0, 0, source.width(), source.height()));
     return result;
+}
+// A form's keyboard starts in its first text field, as long as the focus is still where the
+// popup put it (on the popup or its content) and so not moved by the person.
+void focusFirstField(QWidget* popup, QWidget* content)
+{
+    QWidget* focused = popup->window()->focusWidget();
+    if (focused && focused != popup && focused != content)
+        return;
+    if (QWidget* field = PopupTabChain::firstField(popup))
+        field->setFocus(Qt::PopupFocusReason);
 }
 } // namespace
 
@@ -94,6 +105,7 @@ void BlurredPopup::open(OverlayHost* host)
     host->add(this, OverlayHost::Layer::Popup);
     rerender();
     content_->setFocus(Qt::PopupFocusReason);
+    focusFirstField(this, content_);
 }
 
 void BlurredPopup::finish(std::optional<QVariant> result)
@@ -190,8 +202,12 @@ bool BlurredPopup::escape()
 
 bool BlurredPopup::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == content_ && event->type() == QEvent::LayoutRequest)
+    if (watched == content_ && event->type() == QEvent::LayoutRequest) {
         placeContent();
+        // A form built after its dialog opened (once its records are read) starts in its first
+        // field as well, until the person moved the focus.
+        focusFirstField(this, content_);
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -1,14 +1,17 @@
 #include "widgets/overlay/overlay_host.h"
 
 #include "widgets/overlay/blurred_popup.h"
+#include "widgets/overlay/popup_tab_chain.h"
 #include "widgets/overlay/tool_tip_bubble.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QWidget>
 #include <algorithm>
+#include <optional>
 
 namespace zentavo {
 
@@ -57,6 +60,34 @@ bool isPlainEscape(const QEvent* event)
     const auto* key = static_cast<const QKeyEvent*>(event);
     return key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier;
 }
+
+// Tab or Shift+Tab, nothing else held: the keys that move the focus; empty for any other event.
+std::optional<bool> tabBackwards(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return std::nullopt;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const Qt::KeyboardModifiers held = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->key() == Qt::Key_Tab && held == Qt::NoModifier)
+        return false;
+    if (key->key() == Qt::Key_Backtab && (held == Qt::NoModifier || held == Qt::ShiftModifier))
+        return true;
+    return std::nullopt;
+}
+
+// The control that was let have the last Tab itself (a text browser walking its links) and the
+// way it went, until that key has been handled: when it hands the focus on, the focus goes on
+// in the popup's order from it, not in the window's.
+struct PassedTab {
+    QPointer<QWidget> from;
+    bool backwards = false;
+};
+
+PassedTab& passedTab()
+{
+    static PassedTab passed;
+    return passed;
+}
 } // namespace
 
 OverlayHost::OverlayHost(QWidget* window)
@@ -66,6 +97,25 @@ OverlayHost::OverlayHost(QWidget* window)
     setObjectName(QStringLiteral("overlay_host"));
     window_->installEventFilter(this);
     qApp->installEventFilter(this);
+    // The focus moved below the open popup (by a control's own Tab, or by a page that took it),
+    // where every key is dropped: it goes back into the popup.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        QWidget* top = topPopup();
+        if (!top || !now || now->window() != window_)
+            return;
+        if (PassedTab& passed = passedTab(); passed.from && old == passed.from && within(old, top)) {
+            passed.from = nullptr;
+            if (QWidget* stop = PopupTabChain::next(top, old, passed.backwards); stop && stop != now)
+                stop->setFocus(passed.backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            return;
+        }
+        if (admitsInput(now))
+            return;
+        if (QWidget* stop = PopupTabChain::next(top, within(old, top) ? old : nullptr, false))
+            stop->setFocus(Qt::TabFocusReason);
+        else
+            top->setFocus(Qt::PopupFocusReason);
+    });
 }
 
 OverlayHost::~OverlayHost()
@@ -192,6 +242,23 @@ bool OverlayHost::eventFilter(QObject* watched, QEvent* event)
         if (auto* popup = qobject_cast<BlurredPopup*>(topPopup()))
             popup->escape();
         return true;
+    }
+    // Tab walks the top popup's own controls and comes round inside it (see PopupTabChain),
+    // from the page below or the window too; a control that takes Tab itself hears it first.
+    if (const std::optional<bool> backwards = tabBackwards(event); backwards && topPopup()) {
+        QWidget* top = topPopup();
+        const bool inside = within(target, top);
+        if (inside && PopupTabChain::takesTabItself(target)) {
+            passedTab() = PassedTab { target, *backwards };
+            QMetaObject::invokeMethod(
+                this, [] { passedTab().from = nullptr; }, Qt::QueuedConnection);
+            return false;
+        }
+        if (inside || !admitsInput(target) || target == window_) {
+            if (QWidget* stop = PopupTabChain::next(top, inside ? target : nullptr, *backwards))
+                stop->setFocus(*backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            return true;
+        }
     }
     if (target == window_)
         return false;

@@ -75,8 +75,17 @@ QString nameOf(const QWidget* control)
 {
     if (!control->accessibleName().isEmpty())
         return control->accessibleName();
-    const QString shown = shownText(control);
-    return shown.isEmpty() ? control->toolTip() : shown;
+    if (const QString shown = shownText(control); !shown.isEmpty())
+        return shown;
+    if (!control->toolTip().isEmpty())
+        return control->toolTip();
+    // An icon inside the control that says what it does (a table column's filter funnel, whose
+    // tooltip reads "Filter: Name").
+    for (const QWidget* part : control->findChildren<QWidget*>()) {
+        if (part->isVisibleTo(control) && !part->toolTip().isEmpty())
+            return part->toolTip();
+    }
+    return {};
 }
 
 } // namespace zentavo::AccessibleText

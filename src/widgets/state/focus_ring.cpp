@@ -89,12 +89,18 @@ void FocusRing::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(QColor::fromRgba(KitPalette::accentBlue), width);
-    painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     const QRectF box = QRectF(rect()).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0);
     const double radius = std::max(0.0, std::min(radius_, std::min(box.width(), box.height()) / 2.0));
+    painter.setPen(QPen(QColor::fromRgba(KitPalette::accentBlue), width));
     painter.drawRoundedRect(box, radius, radius);
+    // A white line inside the blue one, so the ring shows on a control filled with the same
+    // blue (the kit's primary buttons) as it does on a white card.
+    const double inner = width / 2.0 + innerWidth / 2.0;
+    const QRectF innerBox = box.adjusted(inner, inner, -inner, -inner);
+    const double innerRadius = std::max(0.0, radius - inner);
+    painter.setPen(QPen(QColor::fromRgba(KitPalette::white), innerWidth));
+    painter.drawRoundedRect(innerBox, innerRadius, innerRadius);
 }
 
 } // namespace zentavo

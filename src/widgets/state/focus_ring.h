@@ -14,6 +14,7 @@ class FocusRing : public QWidget {
 
 public:
     static constexpr int width = 3;
+    static constexpr double innerWidth = 1.5;
 
     // Puts a ring with corners of `radius` on `target`; the ring belongs to the target.
     static FocusRing* attach(QWidget* target, double radius = 0);

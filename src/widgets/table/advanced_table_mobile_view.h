@@ -88,6 +88,7 @@ public:
             search_->setFrame(false);
             search_->setPlaceholderText(
                 LocKey(QStringLiteral("table_widget"), QStringLiteral("search")).text());
+            search_->setAccessibleName(search_->placeholderText());
             search_->setText(state_->searchText());
             QObject::connect(search_, &QLineEdit::textChanged, this,
                 [this](const QString& t) { state_->onTextSearch(t); });

@@ -162,6 +162,7 @@ private:
         search_ = new QLineEdit(searchBox_);
         search_->setObjectName(QStringLiteral("table_widget::search"));
         search_->setPlaceholderText(text("search"));
+        search_->setAccessibleName(text("search"));
         search_->setFrame(false);
         search_->installEventFilter(this);
         searchInside->addWidget(search_);

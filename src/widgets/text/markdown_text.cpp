@@ -5,6 +5,7 @@
 #include "widgets/text/plain_label.h"
 #include "widgets/text/safe_link.h"
 #include "widgets/theme/kit_icons.h"
+#include "widgets/theme/script_faces.h"
 #include "widgets/theme/theme.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -251,7 +252,7 @@ void MarkdownText::applyStyle(QTextDocument* document, const KitTextStyle& style
                 format.setFontItalic(true);
             }
             if (current.fontWeight() > QFont::Normal) {
-                format.setFontFamilies({ Theme::boldFamily });
+                format.setFontFamilies({ ScriptFaces::bold() });
                 format.setFontWeight(QFont::Bold);
             }
             if (format.properties().isEmpty())

@@ -1,6 +1,7 @@
 #include "widgets/theme/kit_text_style.h"
 
 #include "widgets/theme/kit_ink.h"
+#include "widgets/theme/script_faces.h"
 #include "widgets/theme/theme.h"
 
 #include <QWidget>
@@ -33,7 +34,7 @@ KitTextStyle KitTextStyle::withSize(double other) const
 
 QFont KitTextStyle::font() const
 {
-    QFont font(bold ? Theme::boldFamily : Theme::regularFamily);
+    QFont font(bold ? ScriptFaces::bold() : ScriptFaces::regular());
     font.setPixelSize(qMax(1, qRound(size)));
     if (weight)
         font.setWeight(static_cast<QFont::Weight>(*weight));
@@ -58,7 +59,7 @@ QString KitTextStyle::css() const
 {
     const int shownWeight = weight.value_or(bold ? 700 : 400);
     return QStringLiteral("font-family:'%1';font-size:%2px;font-weight:%3;%4%5%6")
-        .arg(bold ? Theme::boldFamily : Theme::regularFamily)
+        .arg(bold ? ScriptFaces::bold() : ScriptFaces::regular())
         .arg(qRound(size))
         .arg(shownWeight)
         .arg(!color.isValid()          ? QString()

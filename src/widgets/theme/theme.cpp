@@ -1,5 +1,7 @@
 #include "widgets/theme/theme.h"
 
+#include "widgets/theme/script_faces.h"
+
 namespace zentavo {
 
 namespace {
@@ -56,8 +58,8 @@ Theme::Theme()
 
 Theme::TextStyle Theme::textStyle(TextRole role) const
 {
-    const auto regular = [](int size) { return TextStyle { size, false, regularFamily }; };
-    const auto bold = [](int size) { return TextStyle { size, true, boldFamily }; };
+    const auto regular = [](int size) { return TextStyle { size, false, ScriptFaces::regular() }; };
+    const auto bold = [](int size) { return TextStyle { size, true, ScriptFaces::bold() }; };
     switch (role) {
     case TextRole::displayLarge:
         return regular(76);
@@ -115,10 +117,16 @@ QFont Theme::font(TextRole role) const
 
 void Theme::installFallbackFamilies()
 {
-    for (const QString& family : { regularFamily, boldFamily }) {
+    // Cyrillic first (a child's name in a text of another language): the CJK face has Cyrillic
+    // letters too, but of wider forms of its own. The faces a language written in Cyrillic takes
+    // fall back alike.
+    QStringList fallbacks { ScriptFaces::cyrillicFallback };
+    fallbacks.append(fallbackFamilies);
+    for (const QString& family :
+        { regularFamily, boldFamily, ScriptFaces::cyrillicRegularFamily, ScriptFaces::cyrillicBoldFamily }) {
         QStringList substitutes = QFont::substitutes(family);
-        for (const QString& fallback : fallbackFamilies) {
-            if (!substitutes.contains(fallback))
+        for (const QString& fallback : fallbacks) {
+            if (fallback != family && !substitutes.contains(fallback))
                 substitutes.append(fallback);
         }
         QFont::insertSubstitutions(family, substitutes);
@@ -127,7 +135,7 @@ void Theme::installFallbackFamilies()
 
 QFont Theme::boldFont(double pixelSize)
 {
-    QFont font(boldFamily);
+    QFont font(ScriptFaces::bold());
     font.setPixelSize(qMax(1, qRound(pixelSize)));
     font.setWeight(QFont::Bold);
     return font;
@@ -135,7 +143,7 @@ QFont Theme::boldFont(double pixelSize)
 
 QFont Theme::regularFont(double pixelSize)
 {
-    QFont font(regularFamily);
+    QFont font(ScriptFaces::regular());
     font.setPixelSize(qMax(1, qRound(pixelSize)));
     font.setWeight(QFont::Light);
     return font;

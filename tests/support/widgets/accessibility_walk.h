@@ -34,4 +34,17 @@ QList<QWidget*> tabChain(QWidget* window, int bound = 300);
 // Whether `target` is `widget` or holds it.
 bool within(const QWidget* widget, const QWidget* target);
 
+// What is wrong with the keyboard's way through a form shown in `form` (a dialog's card, a
+// page), one line each; empty when it is sound. The focus starts in the form, in its first text
+// field when it has one; Tab stays in the form, lands on shown, enabled controls only (not on a
+// bare frame or scroll area), reaches every focusable control of the form and walks them in
+// reading order: top to bottom, left to right on one row, each part of the form (a column, a
+// scrolled area, a row of buttons) read through before the next. Tab is pressed until the focus
+// comes round; it is left where it started.
+QStringList tabOrderFaults(QWidget* form, int bound = 200);
+
+// Whether `second` lies after `first` in reading order inside `form`: below it, or on its row
+// and to its right, compared as the parts of `form` that hold each (see above).
+bool readsAfter(const QWidget* first, const QWidget* second, const QWidget* form);
+
 } // namespace zentavo::testing::AccessibilityWalk

@@ -1,13 +1,18 @@
 #include "cloud/claim_names.h"
 #include "cloud/fault_injector.h"
+#include "cloud/function_client.h"
 #include "foundation/app_shared_preferences.h"
 #include "foundation/json_codec.h"
 #include "foundation/loc_key.h"
+#include "foundation/localisation_payload.h"
 #include "hub/global_data_holder.h"
 #include "hub/selected_dependencies_service.h"
 #include "services/auth_service.h"
 #include "services/desktop_crisp_bridge.h"
+#include "services/pairing_code_service.h"
+#include "support/cloud/fake_http_client.h"
 #include "support/foundation/finish_task.h"
+#include "support/foundation/scoped_localisations.h"
 #include "support/hub/call_journal.h"
 #include "support/hub/fake_desktop_native_methods.h"
 #include "support/ui/auth_rig.h"
@@ -19,11 +24,14 @@
 #include "widgets/navigation/desktop_router.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/navigation/web_router.h"
+#include "widgets/theme/theme.h"
 #include "widgets/waiting/waiting_screen.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 #include <QUrlQuery>
@@ -69,6 +77,52 @@ class TestAuthView : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The sign-in page at the program's first window size shows its whole form, down to the
+    // pairing code under the QR code, in a language whose lines are taller (Japanese in its own
+    // face) or longer as in English: nothing is pushed under the panel's lower edge.
+    void theSignInFormFitsItsPanelInEveryLanguage_data()
+    {
+        QTest::addColumn<LangEnum>("language");
+        for (const LangEnum language : { LangEnum::EN, LangEnum::FR, LangEnum::UK, LangEnum::JA })
+            QTest::newRow(qPrintable(code(language))) << language;
+    }
+    void theSignInFormFitsItsPanelInEveryLanguage()
+    {
+        QFETCH(LangEnum, language);
+        Theme::installFallbackFamilies();
+        testing::ScopedLocalisations texts({}, {}, language);
+        const std::optional<LocalisationTable> english
+            = LocalisationPayload::parse(LocalisationPayload::bundledEnglishPayload(), LangEnum::EN);
+        const std::optional<LocalisationTable> shown
+            = LocalisationPayload::parse(LocalisationPayload::bundledPayload(language), language);
+        QVERIFY(english && shown);
+        LanguageState::replaceDefaultLocalisations(*english);
+        LanguageState::replaceSelectedLocalisations(*shown);
+        FakeHttpClient http;
+        http.reply("POST", QUrl(QStringLiteral("http://functions.test/requestPairing")), 200,
+            "{\"pairingCode\":\"AB12C\",\"url\":\"https://pair.test/p\"}");
+        FunctionClient functions(http, QUrl(QStringLiteral("http://functions.test")));
+        PairingCodeService pairing(PairingCodeService::Dependencies {
+            functions,
+            [] { return Device(QStringLiteral("pc-1"), QStringLiteral("KIDS-PC"), Device::Fields {}); },
+            [](const QString&) {},
+            [](const QString&) {},
+        });
+        AuthRig rig;
+        rig.services->pairing = &pairing;
+        rig.screen.pins.window->window()->resize(1280, 800);
+        rig.open();
+        QVERIFY(rig.loaded());
+        auto* scroll = rig.find<QScrollArea>(QStringLiteral("auth_form_scroll"));
+        QVERIFY(scroll);
+        QVERIFY(rig.advanceUntil([&] {
+            const auto* code = rig.find<QLabel>(QStringLiteral("qr_code_text"));
+            return code && code->text().contains(QStringLiteral("A"));
+        }));
+        testing::WidgetTestWindow::settle();
+        QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+    }
+
     void onlyTheWaitingScreenUntilTheTextsAreLoaded()
     {
         AuthRig rig;

@@ -5,6 +5,7 @@
 #include "foundation/loc_key.h"
 #include "hub/global_data_holder.h"
 #include "support/ui/onboarding_rig.h"
+#include "support/widgets/accessibility_walk.h"
 #include "ui/onboarding/onboarding_child_card.h"
 #include "ui/onboarding/onboarding_dots.h"
 #include "ui/onboarding/onboarding_kids_page.h"
@@ -92,6 +93,20 @@ private Q_SLOTS:
         QVERIFY(rig.ready());
         QCOMPARE(rig.view()->step(), step);
         QCOMPARE(rig.sink->names().first(), QStringLiteral("ONBOARDING_") + valueName(step));
+    }
+
+    // A screen reader names every control of each step, the header's icon buttons too.
+    void everyStepsControlsAreNamed_data() { theWizardResumesAtTheFirstMissingAnswer_data(); }
+    void everyStepsControlsAreNamed()
+    {
+        QFETCH(OnboardingEntity, record);
+        OnboardingRig rig;
+        rig.store(record);
+        rig.open();
+        QVERIFY(rig.ready());
+        const QStringList faults
+            = testing::AccessibilityWalk::unnamedOrRoleless(rig.screen.pins.window->window());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     }
 
     // Large and small dots sit at even steps, whatever the mix of sizes.

@@ -628,6 +628,42 @@ private Q_SLOTS:
         QVERIFY(FocusRing::of(next)->isShown());
     }
 
+    // The kit's primary buttons are filled with the ring's own blue: the ring still shows there.
+    void theRingShowsOnAButtonOfItsOwnBlue()
+    {
+        WidgetTestWindow window;
+        auto* field = new QLineEdit(window.page());
+        field->setGeometry(20, 20, 200, 30);
+        auto* send = new ProgressButton(
+            ProgressButton::Params {
+                .id = QStringLiteral("tid_send"),
+                .onPressed = [] {},
+                .text = QStringLiteral("Send code"),
+            },
+            window.page());
+        send->setGeometry(20, 70, 200, 46);
+        field->show();
+        send->show();
+        window.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.window()));
+        const QImage before = window.window()->grab(send->geometry()).toImage();
+        field->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(window.window(), Qt::Key_Tab);
+        QVERIFY(FocusRing::of(send)->isShown());
+        const QImage after = window.window()->grab(send->geometry()).toImage();
+        // Along the button's left edge, half way down: a light line where there was none.
+        const auto lightAt = [](const QImage& image) {
+            int light = 0;
+            for (int x = 0; x < 8; ++x) {
+                const QColor colour = image.pixelColor(x, image.height() / 2);
+                light += colour.lightness() > 200 && colour.saturation() < 60 ? 1 : 0;
+            }
+            return light;
+        };
+        QCOMPARE(lightAt(before), 0);
+        QVERIFY(lightAt(after) > 0);
+    }
+
     // A tooltip given after the icon button was made names it as well, unless it was named.
     void aLaterTooltipNamesAnIconButton()
     {

@@ -406,7 +406,7 @@ private Q_SLOTS:
         QCOMPARE(box->height(), shown);
         QApplication::setActiveWindow(window_->window());
         QLineEdit* edit = find<InputField>(searchId)->lineEdit();
-        edit->setFocus();
+        WidgetTestWindow::click(edit);
         QTRY_VERIFY(edit->hasFocus());
         WidgetTestWindow::settle();
         // Focus alone shows the suffix.

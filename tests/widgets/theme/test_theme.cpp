@@ -1,3 +1,4 @@
+#include "foundation/language_state.h"
 #include "widgets/badges/status_badge.h"
 #include "widgets/buttons/progress_button.h"
 #include "widgets/dialogs/basic_dialog_headless.h"
@@ -38,6 +39,8 @@ private slots:
     void packagedFaceIsTheOneDrawn();
     void japaneseAndEmojiAreDrawnInTheirOwnFaces_data();
     void japaneseAndEmojiAreDrawnInTheirOwnFaces();
+    void cyrillicIsDrawnInTheFaceChosenForIt_data();
+    void cyrillicIsDrawnInTheFaceChosenForIt();
     void kitTextsAreDrawnInTheirOwnFaces_data();
     void kitTextsAreDrawnInTheirOwnFaces();
     void everyScrollBarOfTheApplicationIsThin_data();
@@ -131,6 +134,52 @@ void TestTheme::japaneseAndEmojiAreDrawnInTheirOwnFaces()
         QVERIFY2(drawn == face || drawn.startsWith(QStringLiteral("Quicksand")),
             qPrintable(faces.join(QStringLiteral(", "))));
     }
+}
+
+void TestTheme::cyrillicIsDrawnInTheFaceChosenForIt_data()
+{
+    QTest::addColumn<LangEnum>("language");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QString>("text");
+    // The faces the glyphs are drawn in.
+    QTest::addColumn<QStringList>("faces");
+    const QString ukrainian = QStringLiteral("Мія: 5 хвилин гри, «Mia»!");
+    QTest::newRow("a Ukrainian line, regular")
+        << LangEnum::UK << false << ukrainian << QStringList { "Roboto" };
+    QTest::newRow("a Ukrainian line, bold") << LangEnum::UK << true << ukrainian << QStringList { "Roboto" };
+    QTest::newRow("a Cyrillic name in English")
+        << LangEnum::EN << false << QStringLiteral("Mia and Олена") << QStringList { "Quicksand", "Roboto" };
+}
+
+void TestTheme::cyrillicIsDrawnInTheFaceChosenForIt()
+{
+    // The brand's face has no Cyrillic letter: a Ukrainian line is drawn in one face, letters,
+    // digits and Latin name alike, and a Cyrillic name elsewhere in that face's letters rather
+    // than the CJK face's wider ones.
+    QFETCH(LangEnum, language);
+    QFETCH(bool, bold);
+    QFETCH(QString, text);
+    QFETCH(QStringList, faces);
+    Theme::installFallbackFamilies();
+    const LangEnum before = LanguageState::selectedAppLocale();
+    LanguageState::setSelectedAppLocale(language);
+    const QFont font = bold ? Theme::boldFont(16) : Theme::regularFont(16);
+    LanguageState::setSelectedAppLocale(before);
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    // The faces drawn in, in any order (the layout's runs come grouped by face).
+    QStringList drawn;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        // The family without its cut ("Roboto Light", "Quicksand Light").
+        const QString family = run.rawFont().familyName().section(QLatin1Char(' '), 0, 0);
+        if (!drawn.contains(family))
+            drawn.append(family);
+    }
+    drawn.sort();
+    faces.sort();
+    QCOMPARE(drawn, faces);
 }
 
 void TestTheme::brandColoursAreOpaque()
