@@ -122,6 +122,12 @@ CachedPreferences& AppSharedPreferences::initialize(const QString& dataDirectory
     return *cached_;
 }
 
+void AppSharedPreferences::flushPending()
+{
+    if (store_)
+        store_->flushNow();
+}
+
 void AppSharedPreferences::closeForTesting()
 {
     async_.reset();

@@ -81,6 +81,10 @@ public:
     // Test hook: writes what is pending and lets go of the folder, so that the next initialize()
     // reads a folder afresh (a program started again in the same process, as after a restart).
     void closeForTesting();
+    // Writes what is pending now and resumes whoever waits for it, so that the waiting code
+    // goes on while the objects it belongs to still exist (the program calls it before it takes
+    // its services down). Nothing happens before initialize().
+    void flushPending();
 
     // "<version> + <build number>"; a missing part is "".
     QString appVersion() const;

@@ -196,6 +196,81 @@ private Q_SLOTS:
         QVERIFY(refused.startup->cloud() == nullptr);
     }
 
+    // A program whose family's server is named keeps the family's documents on the server:
+    // after sign-in its writes land in the server's store, what is written there reaches the
+    // program's listeners, and it makes no store file of its own.
+    void aProgramOnTheFamilysServerUsesTheServersStore()
+    {
+        const TestCertificate certificate = TestCertificate::make(
+            QStringLiteral("localhost"), { QStringLiteral("DNS:localhost"), QStringLiteral("IP:127.0.0.1") });
+        QTemporaryDir serverFolder;
+        std::unique_ptr<LocalBackend> backend;
+        LoopbackHttpServer http(
+            [&backend](HttpRequest request) { return backend->serve(std::move(request)); });
+        http.setServedNames({ QStringLiteral("127.0.0.1") });
+        QVERIFY(http.listenTls(QHostAddress::LocalHost, 0, certificate.serverConfiguration()));
+        const QUrl serverUrl(QStringLiteral("https://127.0.0.1:%1").arg(http.port()));
+        DocumentMap environment = settingsWith(QStringLiteral("quit-secret"));
+        environment.insert(FamilyServerOption::settingKey, serverUrl.toString());
+        const CloudEndpoints endpoints = CloudEndpoints::fromSettings(environment).onServer(serverUrl);
+        Outcome<std::unique_ptr<LocalBackend>> opened
+            = LocalBackend::open({ serverFolder.filePath(QStringLiteral("backend")), endpoints.functionsBase,
+                endpoints.webBase, endpoints.authEndpoint, endpoints.storageEndpoint,
+                StorageBuckets::fromSettings(environment) });
+        QVERIFY(opened.ok());
+        backend = opened.takeValue();
+        Outcome<std::shared_ptr<SqliteDocumentStore>> store
+            = SqliteDocumentStore::open(serverFolder.filePath(QStringLiteral("store.sqlite")));
+        QVERIFY(store.ok());
+        const std::shared_ptr<SqliteDocumentStore> serverStore = store.takeValue();
+        const std::shared_ptr<DocumentDatabase> serverAdmin
+            = DocumentDatabase::create(serverStore, Principal::admin());
+        backend->attachStore(serverAdmin);
+        // As the family's server does: its background work gives a new account its claims.
+        backend->worker()->start();
+        Outcome<std::unique_ptr<AppliedWriteIds>> writeIds = AppliedWriteIds::open({});
+        QVERIFY(writeIds.ok());
+        StoreProtocolServer storeServer(serverStore, backend->tokens(), writeIds.takeValue());
+        http.setUpgradeTaker(QString::fromLatin1(StoreProtocol::path),
+            [&storeServer](QTcpSocket* socket) { storeServer.handleConnection(socket); });
+
+        StartedProgram program(environment);
+        QVERIFY(program.outcome.ok());
+        EmbeddedDefault* cloud = program.startup->cloud();
+        const Outcome<AuthUser> signedUp = finish(
+            cloud->auth().auth()->createUserWithEmailAndPassword("parent@example.com", "right-pw"), 30'000);
+        QVERIFY2(signedUp.ok(), signedUp.ok() ? "" : qPrintable(signedUp.error().toString()));
+        const QString uid = signedUp.value().uid;
+
+        const DocumentReference own = cloud->database()->doc(QStringLiteral("users/") + uid);
+        QList<DocumentSnapshot> seen;
+        const ListenerRegistration registration
+            = own.snapshots([&seen](const DocumentSnapshot& snapshot) { seen.append(snapshot); });
+        QVERIFY(finish(own.set({ { "note", "from the program" } }, SetOptions::Merge), 30'000).ok());
+        const auto onServer = [&](const char* field) {
+            const Outcome<DocumentSnapshot> read
+                = serverStore->getDocument(Principal::admin(), QStringLiteral("users"), uid);
+            return read.ok() && read.value().exists()
+                ? read.value().data().value(QLatin1String(field)).toString()
+                : QString();
+        };
+        QVERIFY(waitUntil([&] { return onServer("note") == QStringLiteral("from the program"); }, 30'000));
+
+        QVERIFY(finish(serverAdmin->doc(QStringLiteral("users/") + uid)
+                           .set({ { "reply", "from the server" } }, SetOptions::Merge),
+            30'000)
+                    .ok());
+        QVERIFY(waitUntil(
+            [&] {
+                return !seen.isEmpty() && seen.last().exists()
+                    && seen.last().data().value(QStringLiteral("reply")).toString()
+                    == QStringLiteral("from the server");
+            },
+            30'000));
+        registration.remove();
+        QVERIFY(!QFileInfo::exists(program.dir.filePath(QStringLiteral("store.sqlite"))));
+    }
+
     // The caches go to the cache folder given (the user's, for a program on its own data
     // folder), and a cache an earlier version left in the data folder is removed; without one
     // they stay in the data folder.
@@ -360,79 +435,6 @@ private Q_SLOTS:
         QTRY_VERIFY(answer->has_value());
         QVERIFY(**answer);
         SlowDigest::setIterations(0);
-    }
-
-    // A program whose family's server is named keeps the family's documents on the server:
-    // after sign-in its writes land in the server's store, what is written there reaches the
-    // program's listeners, and it makes no store file of its own.
-    void aProgramOnTheFamilysServerUsesTheServersStore()
-    {
-        const TestCertificate certificate = TestCertificate::make(
-            QStringLiteral("localhost"), { QStringLiteral("DNS:localhost"), QStringLiteral("IP:127.0.0.1") });
-        QTemporaryDir serverFolder;
-        std::unique_ptr<LocalBackend> backend;
-        LoopbackHttpServer http(
-            [&backend](HttpRequest request) { return backend->serve(std::move(request)); });
-        http.setServedNames({ QStringLiteral("127.0.0.1") });
-        QVERIFY(http.listenTls(QHostAddress::LocalHost, 0, certificate.serverConfiguration()));
-        const QUrl serverUrl(QStringLiteral("https://127.0.0.1:%1").arg(http.port()));
-        DocumentMap environment = settingsWith(QStringLiteral("quit-secret"));
-        environment.insert(FamilyServerOption::settingKey, serverUrl.toString());
-        const CloudEndpoints endpoints = CloudEndpoints::fromSettings(environment).onServer(serverUrl);
-        Outcome<std::unique_ptr<LocalBackend>> opened
-            = LocalBackend::open({ serverFolder.filePath(QStringLiteral("backend")), endpoints.functionsBase,
-                endpoints.webBase, endpoints.authEndpoint, endpoints.storageEndpoint,
-                StorageBuckets::fromSettings(environment) });
-        QVERIFY(opened.ok());
-        backend = opened.takeValue();
-        Outcome<std::shared_ptr<SqliteDocumentStore>> store
-            = SqliteDocumentStore::open(serverFolder.filePath(QStringLiteral("store.sqlite")));
-        QVERIFY(store.ok());
-        const std::shared_ptr<SqliteDocumentStore> serverStore = store.takeValue();
-        const std::shared_ptr<DocumentDatabase> serverAdmin
-            = DocumentDatabase::create(serverStore, Principal::admin());
-        backend->attachStore(serverAdmin);
-        Outcome<std::unique_ptr<AppliedWriteIds>> writeIds = AppliedWriteIds::open({});
-        QVERIFY(writeIds.ok());
-        StoreProtocolServer storeServer(serverStore, backend->tokens(), writeIds.takeValue());
-        http.setUpgradeTaker(QString::fromLatin1(StoreProtocol::path),
-            [&storeServer](QTcpSocket* socket) { storeServer.handleConnection(socket); });
-
-        StartedProgram program(environment);
-        QVERIFY(program.outcome.ok());
-        EmbeddedDefault* cloud = program.startup->cloud();
-        const Outcome<AuthUser> signedUp = finish(
-            cloud->auth().auth()->createUserWithEmailAndPassword("parent@example.com", "right-pw"), 30'000);
-        QVERIFY2(signedUp.ok(), signedUp.ok() ? "" : qPrintable(signedUp.error().toString()));
-        const QString uid = signedUp.value().uid;
-
-        const DocumentReference own = cloud->database()->doc(QStringLiteral("users/") + uid);
-        QList<DocumentSnapshot> seen;
-        const ListenerRegistration registration
-            = own.snapshots([&seen](const DocumentSnapshot& snapshot) { seen.append(snapshot); });
-        QVERIFY(finish(own.set({ { "note", "from the program" } }, SetOptions::Merge), 30'000).ok());
-        const auto onServer = [&](const char* field) {
-            const Outcome<DocumentSnapshot> read
-                = serverStore->getDocument(Principal::admin(), QStringLiteral("users"), uid);
-            return read.ok() && read.value().exists()
-                ? read.value().data().value(QLatin1String(field)).toString()
-                : QString();
-        };
-        QVERIFY(waitUntil([&] { return onServer("note") == QStringLiteral("from the program"); }, 30'000));
-
-        QVERIFY(finish(serverAdmin->doc(QStringLiteral("users/") + uid)
-                           .set({ { "reply", "from the server" } }, SetOptions::Merge),
-            30'000)
-                    .ok());
-        QVERIFY(waitUntil(
-            [&] {
-                return !seen.isEmpty() && seen.last().exists()
-                    && seen.last().data().value(QStringLiteral("reply")).toString()
-                    == QStringLiteral("from the server");
-            },
-            30'000));
-        registration.remove();
-        QVERIFY(!QFileInfo::exists(program.dir.filePath(QStringLiteral("store.sqlite"))));
     }
 };
 
