@@ -221,6 +221,7 @@ void RemoteDocumentStore::onConnected()
     StoreMessage hello = messageOf(StoreMessage::Type::Hello);
     hello.protocolVersion = StoreProtocol::version;
     hello.token = tokens_ ? tokens_(principal_) : QString();
+    sentToken_ = hello.token;
     send(hello);
     schedulePing();
 }
@@ -283,6 +284,14 @@ void RemoteDocumentStore::onWelcome()
 {
     link_ = Link::Online;
     retryMs_ = firstRetryMs;
+    // A principal that changed while the hello was on its way (a sign-in that renewed its token
+    // meanwhile): the server hears the new token before anything asked for under it.
+    if (const QString current = tokens_ ? tokens_(principal_) : QString(); current != sentToken_) {
+        StoreMessage token = messageOf(StoreMessage::Type::Token);
+        token.token = current;
+        sentToken_ = current;
+        request(token, Request {});
+    }
     // The writes first, in order: the listeners' first snapshots then hold them.
     for (auto& [wkey, write] : writes_) {
         sendWrite(write);
@@ -383,6 +392,7 @@ void RemoteDocumentStore::renewToken()
     if (link_ == Link::Online) {
         StoreMessage token = messageOf(StoreMessage::Type::Token);
         token.token = tokens_ ? tokens_(principal_) : QString();
+        sentToken_ = token.token;
         request(token, Request {});
     }
 }

@@ -171,6 +171,8 @@ private:
     TimerHandle retryTimer_;
     TimerHandle pingTimer_;
     qint64 lastTrafficMs_ = 0;
+    // The ID token the server last heard on this connection (in the hello or a renewal).
+    QString sentToken_;
     qint64 lastRid_ = 0;
     qint64 lastWriteKey_ = 0;
     QHash<qint64, Request> requests_;

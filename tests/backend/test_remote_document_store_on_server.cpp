@@ -45,6 +45,7 @@ private Q_SLOTS:
     void cleanup();
     void aParentReadsWritesAndListensThroughTheServer();
     void listenersResumeAfterTheServerRestarts();
+    void aTokenRenewedWhileConnectingReachesTheServerFirst();
 
 private:
     // Starts the HTTP server with the store server on it, on the port of the last start.
@@ -184,6 +185,42 @@ void TestRemoteDocumentStoreOnServer::listenersResumeAfterTheServerRestarts()
         QVERIFY(seen.at(i).documents() != seen.at(i - 1).documents());
     }
     registration.remove();
+}
+
+void TestRemoteDocumentStoreOnServer::aTokenRenewedWhileConnectingReachesTheServerFirst()
+{
+    // A restored session signs in with its old token, which names no family yet (and the user
+    // belongs to none by its own document); the user's
+    // claims are renewed while the connection is being made (the hello already on its way), and
+    // the family's listeners are asked for under the new principal.
+    const DocumentMap before { { ClaimNames::email, "u2@example.com" } };
+    const DocumentMap after { { ClaimNames::accountId, "A" }, { ClaimNames::email, "u2@example.com" } };
+    const TokenService* tokens = tokens_.get();
+    auto claims = std::make_shared<DocumentMap>(before);
+    auto database = std::make_shared<std::shared_ptr<DocumentDatabase>>();
+    Outcome<std::shared_ptr<RemoteDocumentStore>> opened = RemoteDocumentStore::open(
+        QUrl(QStringLiteral("ws://127.0.0.1:%1%2").arg(port_).arg(QString::fromLatin1(StoreProtocol::path))),
+        QSslConfiguration(), cache_.path(), [tokens, claims, database, after](const Principal&) {
+            const QString token = tokens->mint(TokenService::Kind::Id, "u2", *claims);
+            if (*claims != after && *database) {
+                *claims = after;
+                (*database)->setPrincipal(Principal::user("u2", after));
+            }
+            return token;
+        });
+    QVERIFY(opened.ok());
+    client_ = opened.takeValue();
+    *database = DocumentDatabase::create(client_, Principal::user("u2", before));
+    QList<QuerySnapshot> seen;
+    std::optional<Error> failed;
+    const ListenerRegistration registration
+        = (*database)
+              ->collection("accounts/A/sessions")
+              .snapshots([&](const QuerySnapshot& snapshot) { seen.append(snapshot); },
+                  [&](const Error& error) { failed = error; });
+    QVERIFY(waitUntil([&] { return failed || (!seen.isEmpty() && !seen.last().fromCache()); }, kWaitMs));
+    QVERIFY2(!failed, failed ? qPrintable(failed->toString()) : "");
+    QCOMPARE(idsOf(seen.last()), QStringList { "s1" });
 }
 
 QTEST_GUILESS_MAIN(TestRemoteDocumentStoreOnServer)
