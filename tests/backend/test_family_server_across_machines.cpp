@@ -303,6 +303,7 @@ private Q_SLOTS:
     void theServerRefusesAnotherFamilysDocuments();
     void aTokenTheServerDidNotSignReachesNothing();
     void everyClientResumesAfterTheServerIsKilled();
+    void aPartitionedClientQueuesAndBothSidesConvergeAfterHealing_data();
     void aPartitionedClientQueuesAndBothSidesConvergeAfterHealing();
 
 private:
@@ -565,9 +566,20 @@ void TestFamilyServerAcrossMachines::everyClientResumesAfterTheServerIsKilled()
     registration.remove();
 }
 
+void TestFamilyServerAcrossMachines::aPartitionedClientQueuesAndBothSidesConvergeAfterHealing_data()
+{
+    QTest::addColumn<QString>("cut");
+    // Refused at once, as by a router whose link is down; or every packet lost, as with a
+    // cable pulled, which the client notices when the server stays silent.
+    QTest::newRow("refused") << "reject";
+    QTest::newRow("silent") << "drop";
+}
+
 void TestFamilyServerAcrossMachines::aPartitionedClientQueuesAndBothSidesConvergeAfterHealing()
 {
-    const QString collection = QStringLiteral("accounts/A/partitions");
+    QFETCH(QString, cut);
+    const QString name = "partitions-" + cut;
+    const QString collection = "accounts/A/" + name;
     const std::unique_ptr<Client> parent = client("u1", "A");
     QVERIFY(parent);
     QList<QuerySnapshot> seen;
@@ -576,15 +588,14 @@ void TestFamilyServerAcrossMachines::aPartitionedClientQueuesAndBothSidesConverg
               seen.append(snapshot);
           });
     Peer laptop;
-    QVERIFY(startPeer(laptop, "partitions"));
+    QVERIFY(startPeer(laptop, name));
     QVERIFY(waitUntil([&]() { return parent->online(); }, kWaitMs));
     QCOMPARE(laptop.ask("set before", "set before"), std::optional<QString>("set before ok"));
     QVERIFY(waitUntil(
         [&]() { return !seen.isEmpty() && idsOf(seen.last()) == QStringList { "before" }; }, kWaitMs));
 
-    // The laptop is cut off from the server (its way there refused, as by a router whose
-    // link is down): it writes on, and reads what it has.
-    QVERIFY(machines({ "partition", gPrefix, "laptop", "server", "reject" }));
+    // The laptop is cut off from the server: it writes on, and reads what it has.
+    QVERIFY(machines({ "partition", gPrefix, "laptop", "server", cut }));
     QCOMPARE(laptop.ask("set offline1", "set offline1"), std::optional<QString>("set offline1 ok"));
     QVERIFY(waitUntil([&]() { return !laptop.online(); }, kWaitMs));
     QCOMPARE(laptop.ask("set offline2", "set offline2"), std::optional<QString>("set offline2 ok"));
