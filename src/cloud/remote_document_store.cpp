@@ -181,6 +181,8 @@ void RemoteDocumentStore::connectToServer()
         socket_.setSslConfiguration(ssl_);
     }
     socket_.open(url_);
+    // A server that takes the connection but never welcomes it, or a handshake lost on the way.
+    awaitAnswer();
 }
 
 QCoro::Task<void> RemoteDocumentStore::settledLink()
@@ -240,6 +242,8 @@ void RemoteDocumentStore::onDisconnected()
     const bool wasOnline = link_ == Link::Online;
     link_ = Link::Offline;
     pingTimer_.cancel();
+    answerTimer_.cancel();
+    pingAwaited_ = false;
     if (socket_.state() != QAbstractSocket::UnconnectedState) {
         socket_.abort();
     }
@@ -323,6 +327,23 @@ void RemoteDocumentStore::send(const StoreMessage& message)
 {
     lastTrafficMs_ = ClockSource::instance().elapsedMs();
     socket_.sendBinaryMessage(StoreMessageCodec::encode(message));
+    if (message.requestId || message.type == StoreMessage::Type::Ping) {
+        pingAwaited_ = pingAwaited_ || message.type == StoreMessage::Type::Ping;
+        awaitAnswer();
+    }
+}
+
+void RemoteDocumentStore::awaitAnswer()
+{
+    if (answerTimer_.isActive()) {
+        return;
+    }
+    answerTimer_ = ClockSource::singleShot(answerWaitMs, this, [this]() {
+        // Silent since the wait began, with the welcome, an answer or the keep-alive's due.
+        if (link_ == Link::Connecting || (link_ == Link::Online && (!requests_.isEmpty() || pingAwaited_))) {
+            closeConnection();
+        }
+    });
 }
 
 qint64 RemoteDocumentStore::request(StoreMessage message, Request handlers)
@@ -335,6 +356,18 @@ qint64 RemoteDocumentStore::request(StoreMessage message, Request handlers)
 }
 
 void RemoteDocumentStore::onMessage(const QByteArray& bytes)
+{
+    // The server is heard: the wait for it starts again now for the requests still unanswered,
+    // else with the next one.
+    answerTimer_.cancel();
+    pingAwaited_ = false;
+    handleMessage(bytes);
+    if (link_ != Link::Offline && !requests_.isEmpty()) {
+        awaitAnswer();
+    }
+}
+
+void RemoteDocumentStore::handleMessage(const QByteArray& bytes)
 {
     lastTrafficMs_ = ClockSource::instance().elapsedMs();
     Outcome<StoreMessage> decoded = StoreMessageCodec::decode(bytes);

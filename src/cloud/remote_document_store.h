@@ -46,6 +46,10 @@ public:
     static constexpr qint64 firstRetryMs = 500;
     static constexpr qint64 lastRetryMs = 30'000;
     static constexpr qint64 pingAfterMs = 25'000;
+    // While an answer is awaited (the welcome, a request's, the keep-alive's), a connection on
+    // which the server says nothing for this long is given up as lost: a link gone silent (a
+    // cable pulled, a partition that drops every packet) closes no socket of its own.
+    static constexpr qint64 answerWaitMs = 10'000;
     // How long a read made while connecting waits for the connection before the cache answers.
     static constexpr qint64 connectWaitMs = 10'000;
     static constexpr char cacheFileName[] = "store-cache.sqlite";
@@ -138,8 +142,11 @@ private:
     void onConnected();
     void onDisconnected();
     void onMessage(const QByteArray& bytes);
+    void handleMessage(const QByteArray& bytes);
     void onWelcome();
     void schedulePing();
+    // Starts the wait for the server's next word, unless one runs.
+    void awaitAnswer();
     void closeConnection();
     void send(const StoreMessage& message);
     qint64 request(StoreMessage message, Request handlers);
@@ -170,6 +177,8 @@ private:
     qint64 retryMs_ = firstRetryMs;
     TimerHandle retryTimer_;
     TimerHandle pingTimer_;
+    TimerHandle answerTimer_; // runs while an answer is awaited and the server said nothing
+    bool pingAwaited_ = false; // the keep-alive sent, the server silent since
     qint64 lastTrafficMs_ = 0;
     // The ID token the server last heard on this connection (in the hello or a renewal).
     QString sentToken_;

@@ -25,7 +25,12 @@ QStringList idsOf(const QuerySnapshot& snapshot)
     return ids;
 }
 
+// What a client waits on from a server that went silent (a link that drops every packet).
+enum class Awaited { Write, Read, KeepAlive };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Awaited)
 
 // The client engine of a family server, beyond what the store's own suites check through it:
 // its cache, its queue of writes and its connection.
@@ -40,6 +45,9 @@ private Q_SLOTS:
     void commitResentAfterALostAnswerIsAppliedOnce();
     void listenersResumeAfterTheServerRestarts();
     void pingsAfterQuietOnly();
+    void aSilentServerIsGivenUpAfterTheAnswerWait_data();
+    void aSilentServerIsGivenUpAfterTheAnswerWait();
+    void answeredRequestsKeepTheConnectionOverQuiet();
 };
 
 void TestRemoteDocumentStore::offlineReadsAnswerFromTheCache()
@@ -229,6 +237,100 @@ void TestRemoteDocumentStore::pingsAfterQuietOnly()
     QCOMPARE(server.pings(), answered);
     clock.advance(1);
     QVERIFY(waitUntil([&] { return server.pings() == answered + 1; }, 5'000));
+}
+
+void TestRemoteDocumentStore::aSilentServerIsGivenUpAfterTheAnswerWait_data()
+{
+    QTest::addColumn<Awaited>("awaited");
+    QTest::newRow("a write's answer") << Awaited::Write;
+    QTest::newRow("a read's answer") << Awaited::Read;
+    QTest::newRow("the keep-alive's answer") << Awaited::KeepAlive;
+}
+
+void TestRemoteDocumentStore::aSilentServerIsGivenUpAfterTheAnswerWait()
+{
+    QFETCH(Awaited, awaited);
+    FakeClock clock;
+    StoreFixture fixture(StoreEngine::Remote);
+    StoreTestServer& server = *fixture.server();
+    RemoteDocumentStore& client = *fixture.clients().first();
+    const CollectionReference items = fixture.admin->collection("items");
+    QVERIFY(StoreFixture::await(items.doc("a").set({ { "n", 1 } })).ok());
+    StoreFixture::settle();
+
+    // The server reads on but answers nothing, and closes nothing.
+    server.setHolding(true);
+    std::optional<QCoro::Task<Outcome<void>>> write;
+    std::optional<QCoro::Task<Outcome<QuerySnapshot>>> read;
+    switch (awaited) {
+    case Awaited::Write:
+        write = items.doc("b").set({ { "n", 2 } });
+        break;
+    case Awaited::Read:
+        read = items.get();
+        break;
+    case Awaited::KeepAlive:
+        clock.advance(RemoteDocumentStore::pingAfterMs);
+        QVERIFY(waitUntil([&] { return server.pings() > 0; }, 5'000));
+        break;
+    }
+    clock.advance(RemoteDocumentStore::answerWaitMs - 1);
+    QCoreApplication::processEvents();
+    QVERIFY(client.isConnected());
+    clock.advance(1);
+    QVERIFY(waitUntil([&] { return !client.isConnected(); }, 5'000));
+    // Given up: the write waits in the queue, the read is the cache's.
+    if (write) {
+        QVERIFY(StoreFixture::await(std::move(*write)).ok());
+        QCOMPARE(client.pendingWriteCount(), 1);
+    }
+    if (read) {
+        const Outcome<QuerySnapshot> answered = StoreFixture::await(std::move(*read));
+        QVERIFY(answered.ok());
+        QVERIFY(answered.value().fromCache());
+        QCOMPARE(idsOf(answered.value()), QStringList { "a" });
+    }
+
+    // The server answers again: the client comes back and its write arrives once.
+    server.setHolding(false);
+    QVERIFY(waitUntil(
+        [&] {
+            clock.advance(RemoteDocumentStore::firstRetryMs);
+            return client.isConnected() && client.pendingWriteCount() == 0;
+        },
+        kReconnectWaitMs));
+    const Outcome<QuerySnapshot> after = StoreFixture::await(items.get());
+    QVERIFY(after.ok());
+    QVERIFY(!after.value().fromCache());
+    QCOMPARE(
+        idsOf(after.value()), awaited == Awaited::Write ? QStringList({ "a", "b" }) : QStringList { "a" });
+}
+
+void TestRemoteDocumentStore::answeredRequestsKeepTheConnectionOverQuiet()
+{
+    FakeClock clock;
+    StoreFixture fixture(StoreEngine::Remote);
+    StoreTestServer& server = *fixture.server();
+    RemoteDocumentStore& client = *fixture.clients().first();
+    const CollectionReference items = fixture.admin->collection("items");
+    QVERIFY(StoreFixture::await(items.doc("a").set({ { "n", 1 } })).ok());
+    // Answered at once, the requests leave nothing to wait for.
+    clock.advance(RemoteDocumentStore::answerWaitMs - 1);
+    QVERIFY(StoreFixture::await(items.get()).ok());
+    clock.advance(2);
+    QCoreApplication::processEvents();
+    QVERIFY(client.isConnected());
+    // Quiet for long, keep-alives answered (the clock held while an answer comes back).
+    for (int i = 0; i < 3; ++i) {
+        StoreFixture::settle();
+        const int pings = server.pings();
+        clock.advance(RemoteDocumentStore::pingAfterMs);
+        QVERIFY(waitUntil([&] { return server.pings() > pings; }, 5'000));
+        StoreFixture::settle();
+        clock.advance(RemoteDocumentStore::answerWaitMs);
+        QCoreApplication::processEvents();
+        QVERIFY(client.isConnected());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRemoteDocumentStore)
