@@ -147,6 +147,16 @@ Outcome<std::unique_ptr<EmbeddedDefault>> EmbeddedDefault::open(Settings setting
         FirebaseAuth::Settings { endpoints.authEndpoint, folder.filePath(QStringLiteral("session.json")) },
         made->database_);
     *tokenHolder = made->authClient_;
+    if (made->remote_) {
+        // The server holds the token its connection was greeted with until told of a new one: a
+        // renewal keeps the same principal, so the store handle alone would not say so.
+        made->tokenFollow_ = made->authClient_->idTokenChanges().listen(
+            [remote = std::weak_ptr<RemoteDocumentStore>(made->remote_)](const QString&) {
+                if (const std::shared_ptr<RemoteDocumentStore> held = remote.lock()) {
+                    held->renewToken();
+                }
+            });
+    }
     made->firestore_ = std::make_unique<FirestoreProviderImpl>(made->database_);
     made->auth_ = std::make_unique<FirebaseAuthProviderImpl>(made->authClient_);
 

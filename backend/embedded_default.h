@@ -3,6 +3,7 @@
 #include "cloud/cloud_endpoints.h"
 #include "foundation/document_map.h"
 #include "foundation/outcome.h"
+#include "foundation/stream_subscription.h"
 
 #include <QString>
 
@@ -117,6 +118,8 @@ private:
     // The serving file while this program serves; empty otherwise.
     QString servingFile_;
     QString backendFolder_;
+    // On a family's server: each new ID token of the sign-in goes to the server's store.
+    StreamSubscription tokenFollow_;
 };
 
 } // namespace zentavo

@@ -154,6 +154,7 @@ Outcome<AuthUser> FirebaseAuth::adopt(const DocumentMap& reply)
         qWarning("%s", qPrintable(kept.error().toString()));
     }
     applyPrincipal();
+    tokens_.add(session.token.token);
     if (userChanged) {
         changes_.add(session.user);
     }

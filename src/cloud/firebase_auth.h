@@ -55,6 +55,9 @@ public:
     // The backend's refusals of the signed-in session (revoked, disabled, deleted), each told
     // just before the user changes to none.
     Stream<Error> sessionRefusals() const { return refusals_.stream(); }
+    // Every ID token the session takes (a sign-in, a renewal, the first one of a restored
+    // session), on the turn it is taken.
+    Stream<QString> idTokenChanges() const { return tokens_.stream(); }
 
     [[nodiscard]] QCoro::Task<Outcome<AuthUser>> signInWithEmailAndPassword(QString email, QString password);
     [[nodiscard]] QCoro::Task<Outcome<AuthUser>> signInWithCustomToken(QString token);
@@ -109,6 +112,7 @@ private:
     std::optional<Session> session_;
     StreamController<std::optional<AuthUser>> changes_;
     StreamController<Error> refusals_;
+    StreamController<QString> tokens_;
     SingleFlight<Outcome<IdTokenResult>> renewing_;
     std::optional<Error> failNextSignOut_;
     // Counts sessions, so a renewal that ends after a sign-out or a new sign-in is dropped.

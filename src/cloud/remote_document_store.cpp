@@ -220,10 +220,23 @@ void RemoteDocumentStore::scheduleReconnect()
 void RemoteDocumentStore::onConnected()
 {
     lastTrafficMs_ = ClockSource::instance().elapsedMs();
+    const QString token = tokens_ ? tokens_(principal_) : QString();
+    if (token.isEmpty() && principal_.isUser()) {
+        // A signed-in user whose token is still on its way (a session restored at start): signed
+        // out, the server would refuse the family's listeners. The hello waits for renewToken().
+        helloHeld_ = true;
+        return;
+    }
+    sendHello(token);
+}
+
+void RemoteDocumentStore::sendHello(const QString& token)
+{
+    helloHeld_ = false;
     StoreMessage hello = messageOf(StoreMessage::Type::Hello);
     hello.protocolVersion = StoreProtocol::version;
-    hello.token = tokens_ ? tokens_(principal_) : QString();
-    sentToken_ = hello.token;
+    hello.token = token;
+    sentToken_ = token;
     send(hello);
     schedulePing();
 }
@@ -241,6 +254,7 @@ void RemoteDocumentStore::onDisconnected()
     }
     const bool wasOnline = link_ == Link::Online;
     link_ = Link::Offline;
+    helloHeld_ = false;
     pingTimer_.cancel();
     answerTimer_.cancel();
     pingAwaited_ = false;
@@ -422,9 +436,18 @@ void RemoteDocumentStore::handleMessage(const QByteArray& bytes)
 
 void RemoteDocumentStore::renewToken()
 {
+    if (link_ == Link::Connecting && helloHeld_) {
+        if (const QString token = tokens_ ? tokens_(principal_) : QString(); !token.isEmpty()) {
+            sendHello(token);
+        }
+        return;
+    }
     if (link_ == Link::Online) {
         StoreMessage token = messageOf(StoreMessage::Type::Token);
         token.token = tokens_ ? tokens_(principal_) : QString();
+        if (token.token == sentToken_) {
+            return; // told already (a new principal and its token arrive together)
+        }
         sentToken_ = token.token;
         request(token, Request {});
     }

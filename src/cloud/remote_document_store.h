@@ -140,6 +140,7 @@ private:
     void settleLinkWaiters();
     void scheduleReconnect();
     void onConnected();
+    void sendHello(const QString& token);
     void onDisconnected();
     void onMessage(const QByteArray& bytes);
     void handleMessage(const QByteArray& bytes);
@@ -182,6 +183,8 @@ private:
     qint64 lastTrafficMs_ = 0;
     // The ID token the server last heard on this connection (in the hello or a renewal).
     QString sentToken_;
+    // Connected, the hello waiting for the signed-in user's first token.
+    bool helloHeld_ = false;
     qint64 lastRid_ = 0;
     qint64 lastWriteKey_ = 0;
     QHash<qint64, Request> requests_;

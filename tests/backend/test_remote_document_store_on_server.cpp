@@ -46,6 +46,7 @@ private Q_SLOTS:
     void aParentReadsWritesAndListensThroughTheServer();
     void listenersResumeAfterTheServerRestarts();
     void aTokenRenewedWhileConnectingReachesTheServerFirst();
+    void aRestoredSessionGreetsTheServerWithItsFirstToken();
 
 private:
     // Starts the HTTP server with the store server on it, on the port of the last start.
@@ -197,30 +198,70 @@ void TestRemoteDocumentStoreOnServer::aTokenRenewedWhileConnectingReachesTheServ
     const DocumentMap after { { ClaimNames::accountId, "A" }, { ClaimNames::email, "u2@example.com" } };
     const TokenService* tokens = tokens_.get();
     auto claims = std::make_shared<DocumentMap>(before);
-    auto database = std::make_shared<std::shared_ptr<DocumentDatabase>>();
+    auto handle = std::make_shared<std::weak_ptr<DocumentDatabase>>();
     Outcome<std::shared_ptr<RemoteDocumentStore>> opened = RemoteDocumentStore::open(
         QUrl(QStringLiteral("ws://127.0.0.1:%1%2").arg(port_).arg(QString::fromLatin1(StoreProtocol::path))),
-        QSslConfiguration(), cache_.path(), [tokens, claims, database, after](const Principal&) {
+        QSslConfiguration(), cache_.path(), [tokens, claims, handle, after](const Principal&) {
             const QString token = tokens->mint(TokenService::Kind::Id, "u2", *claims);
-            if (*claims != after && *database) {
+            const std::shared_ptr<DocumentDatabase> database = handle->lock();
+            if (database && *claims != after) {
                 *claims = after;
-                (*database)->setPrincipal(Principal::user("u2", after));
+                database->setPrincipal(Principal::user("u2", after));
             }
             return token;
         });
     QVERIFY(opened.ok());
     client_ = opened.takeValue();
-    *database = DocumentDatabase::create(client_, Principal::user("u2", before));
+    const std::shared_ptr<DocumentDatabase> database
+        = DocumentDatabase::create(client_, Principal::user("u2", before));
+    *handle = database;
     QList<QuerySnapshot> seen;
     std::optional<Error> failed;
     const ListenerRegistration registration
-        = (*database)
-              ->collection("accounts/A/sessions")
+        = database->collection("accounts/A/sessions")
               .snapshots([&](const QuerySnapshot& snapshot) { seen.append(snapshot); },
                   [&](const Error& error) { failed = error; });
     QVERIFY(waitUntil([&] { return failed || (!seen.isEmpty() && !seen.last().fromCache()); }, kWaitMs));
     QVERIFY2(!failed, failed ? qPrintable(failed->toString()) : "");
     QCOMPARE(idsOf(seen.last()), QStringList { "s1" });
+    registration.remove();
+}
+
+void TestRemoteDocumentStoreOnServer::aRestoredSessionGreetsTheServerWithItsFirstToken()
+{
+    // A session restored at start knows its user before it has a token (it is being renewed):
+    // greeted signed out, the server would refuse the family's listeners, and a refusal signs
+    // the program out. The connection waits for the token instead.
+    const DocumentMap claims { { ClaimNames::accountId, "A" }, { ClaimNames::email, "u2@example.com" } };
+    const TokenService* tokens = tokens_.get();
+    auto renewed = std::make_shared<bool>(false);
+    Outcome<std::shared_ptr<RemoteDocumentStore>> opened = RemoteDocumentStore::open(
+        QUrl(QStringLiteral("ws://127.0.0.1:%1%2").arg(port_).arg(QString::fromLatin1(StoreProtocol::path))),
+        QSslConfiguration(), cache_.path(),
+        [tokens, claims, renewed](const Principal&) {
+            return *renewed ? tokens->mint(TokenService::Kind::Id, "u2", claims) : QString();
+        },
+        Principal::user("u2", {}));
+    QVERIFY(opened.ok());
+    client_ = opened.takeValue();
+    const std::shared_ptr<DocumentDatabase> database
+        = DocumentDatabase::create(client_, Principal::user("u2", {}));
+    QList<QuerySnapshot> seen;
+    std::optional<Error> failed;
+    const ListenerRegistration registration
+        = database->collection("accounts/A/sessions")
+              .snapshots([&](const QuerySnapshot& snapshot) { seen.append(snapshot); },
+                  [&](const Error& error) { failed = error; });
+    QTest::qWait(300);
+    QVERIFY2(!failed, failed ? qPrintable(failed->toString()) : "");
+    QVERIFY(!client_->isConnected());
+
+    *renewed = true;
+    database->setPrincipal(Principal::user("u2", claims));
+    QVERIFY(waitUntil([&] { return failed || (!seen.isEmpty() && !seen.last().fromCache()); }, kWaitMs));
+    QVERIFY2(!failed, failed ? qPrintable(failed->toString()) : "");
+    QCOMPARE(idsOf(seen.last()), QStringList { "s1" });
+    registration.remove();
 }
 
 QTEST_GUILESS_MAIN(TestRemoteDocumentStoreOnServer)
