@@ -191,6 +191,17 @@ private Q_SLOTS:
         QCOMPARE(renewed.value().claims.value(QStringLiteral("probe")), DocumentValue(2));
         QVERIFY(renewed.value().expirationMs > m_clock->nowMs() + 3'000'000);
 
+        // A renewal that changes no claim leaves the principal as it was, and is still told
+        // (the family's server holds a connection's token until it hears of a new one).
+        QStringList taken;
+        const StreamSubscription follow
+            = m_auth->idTokenChanges().listen([&taken](const QString& token) { taken.append(token); });
+        const Principal before = database->principal();
+        const auto again = finish(m_auth->getIdToken(true));
+        QVERIFY(again.ok());
+        QCOMPARE(database->principal(), before);
+        QTRY_COMPARE(taken, QStringList { again.value() });
+
         QVERIFY(finish(m_auth->signOut()).ok());
         QVERIFY(database->principal().isSignedOut());
         QCOMPARE(codeOf(finish(m_auth->getIdToken())), auth_error::noCurrentUser);
