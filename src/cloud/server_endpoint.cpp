@@ -118,6 +118,11 @@ QString ServerEndpoint::fingerprintOf(const QSslCertificate& certificate)
     return QString::fromLatin1(certificate.digest(QCryptographicHash::Sha256).toHex(':'));
 }
 
+QString ServerEndpoint::shownFingerprint(const QString& fingerprint)
+{
+    return fingerprint.toUpper();
+}
+
 std::optional<QSslCertificate> ServerEndpoint::pinnedCertificate() const
 {
     const DocumentValue entry = readPins(pinsFile_).value(key());

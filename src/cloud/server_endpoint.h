@@ -62,6 +62,9 @@ public:
     std::optional<Error> mismatch(const QSslCertificate& offered) const;
 
     static QString fingerprintOf(const QSslCertificate& certificate);
+    // A fingerprint as browsers and `openssl x509 -fingerprint -sha256` show it, for a person to
+    // compare: upper-case hex pairs joined by colons ("AB:CD:…").
+    static QString shownFingerprint(const QString& fingerprint);
 
 Q_SIGNALS:
     // A certificate was pinned on first use: the fingerprint to show the parent.
