@@ -198,9 +198,9 @@ QCoro::Task<Outcome<QSslConfiguration>> ServerEndpoint::trust()
     }
     QPointer<ServerEndpoint> self(this);
     Outcome<QSslConfiguration> decided = co_await deciding_.run([this] { return decide(); });
-    if (self && !decided.ok() && decided.error().code() == http_error::tls && !refusalTold_) {
-        refusalTold_ = true;
-        Q_EMIT refused(decided.error().message());
+    if (self && !decided.ok() && decided.error().code() == http_error::tls && !refusal_) {
+        refusal_ = decided.error().message();
+        Q_EMIT refused(*refusal_);
     }
     co_return decided;
 }

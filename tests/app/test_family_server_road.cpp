@@ -3,12 +3,16 @@
 #include "cloud/document_snapshot.h"
 #include "cloud/server_endpoint.h"
 #include "foundation/build_environment.h"
+#include "foundation/loc_key.h"
 #include "support/app/family_server_rig.h"
 #include "support/app/program_rig.h"
 #include "support/app/program_roads.h"
 #include "support/foundation/finish_task.h"
 #include "widgets/navigation/desktop_router.h"
+#include "widgets/overlay/dismissible_toast.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QTest>
 
@@ -17,6 +21,15 @@ using namespace zentavo;
 namespace {
 
 const QString certificateLine = QStringLiteral("mobile_setup_device::server_certificate");
+
+QStringList toastsShown()
+{
+    QStringList texts;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        for (DismissibleToast* toast : window->findChildren<DismissibleToast*>())
+            texts.append(toast->text());
+    return texts;
+}
 
 } // namespace
 
@@ -62,6 +75,33 @@ private Q_SLOTS:
                 = finish(server.store()->doc(QStringLiteral("devices/") + ProgramRig::deviceId).get());
             return read.ok() && read.value().exists();
         }));
+    }
+
+    // A server that offers another certificate than the one this PC pinned is refused: the
+    // program says so on the screen and starts as it would offline, without waiting on it.
+    void aChangedCertificateOfTheServerIsRefusedOnTheScreen()
+    {
+        FamilyServerRig server(BuildEnvironment::env());
+        QVERIFY(server.start());
+        ProgramRig rig;
+        rig.setFamilyServer(server.url());
+        const QString pins = QDir(rig.dataFolder()).filePath(ServerEndpoint::pinsFileName);
+        {
+            ServerEndpoint earlier(server.url(), pins);
+            QVERIFY(finish(earlier.trust(), 20'000).ok());
+        }
+        const QString pinned = ServerEndpoint::fingerprintOf(server.certificate().certificate());
+        server.stop();
+        server.useCertificate(FamilyServerRig::makeCertificate());
+        QVERIFY(server.start());
+        QVERIFY(rig.start());
+        const QString refusal
+            = LocKey(QStringLiteral("global"), QStringLiteral("server_certificate_refused")).text();
+        QVERIFY2(rig.waitFor([&refusal] { return toastsShown().contains(refusal); }),
+            qPrintable(toastsShown().join(QLatin1Char('\n'))));
+        QVERIFY(rig.waitFor([&rig] { return rig.route() == DesktopRouter::authRoute; }));
+        // The pin stays: the next start refuses the new certificate as well.
+        QCOMPARE(ServerEndpoint(server.url(), pins).pinnedFingerprint(), std::optional<QString>(pinned));
     }
 };
 

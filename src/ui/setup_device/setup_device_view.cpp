@@ -144,6 +144,22 @@ QWidget* SetupDeviceView::buildForm()
     subtitle->setWordWrap(true);
     subtitle->setPalette(onGradient);
     fields->addWidget(subtitle);
+    // Under the subtitle, where the page is dark enough for small white text.
+    serverCertificate_ = new PlainLabel;
+    serverCertificate_->setObjectName(QStringLiteral("mobile_setup_device::server_certificate"));
+    serverCertificate_->setAlignment(Qt::AlignCenter);
+    serverCertificate_->setWordWrap(true);
+    serverCertificate_->setFont(theme.font(Theme::TextRole::bodyMedium));
+    serverCertificate_->setPalette(onGradient);
+    // The parent may copy it to compare it elsewhere.
+    serverCertificate_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    fields->addWidget(serverCertificate_);
+    if (services_.server) {
+        // The certificate is pinned by the first request to the server, which may still run.
+        connect(services_.server, &ServerEndpoint::pinned, serverCertificate_,
+            [this](const QString&) { showServerCertificate(); });
+    }
+    showServerCertificate();
     fields->addSpacing(8);
 
     auto* laptop = new PlainLabel;
@@ -232,22 +248,6 @@ QWidget* SetupDeviceView::buildForm()
         .width = continueWidth,
     });
     fields->addWidget(continue_, 0, Qt::AlignHCenter);
-    serverCertificate_ = new PlainLabel;
-    serverCertificate_->setObjectName(QStringLiteral("mobile_setup_device::server_certificate"));
-    serverCertificate_->setAlignment(Qt::AlignCenter);
-    serverCertificate_->setWordWrap(true);
-    serverCertificate_->setFont(theme.font(Theme::TextRole::bodySmall));
-    serverCertificate_->setPalette(onGradient);
-    // The parent may copy it to compare it elsewhere.
-    serverCertificate_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    fields->addSpacing(8);
-    fields->addWidget(serverCertificate_);
-    if (services_.server) {
-        // The certificate is pinned by the first request to the server, which may still run.
-        connect(services_.server, &ServerEndpoint::pinned, serverCertificate_,
-            [this](const QString&) { showServerCertificate(); });
-    }
-    showServerCertificate();
     column->addStretch(1);
     column->addWidget(form_);
     column->addStretch(1);
