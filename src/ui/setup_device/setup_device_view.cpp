@@ -144,7 +144,8 @@ QWidget* SetupDeviceView::buildForm()
     subtitle->setWordWrap(true);
     subtitle->setPalette(onGradient);
     fields->addWidget(subtitle);
-    // Under the subtitle, where the page is dark enough for small white text.
+    // Under the logo, where the page is dark enough for small white text; outside the form,
+    // whose height is capped, so that the form's own rows keep their room.
     serverCertificate_ = new PlainLabel;
     serverCertificate_->setObjectName(QStringLiteral("mobile_setup_device::server_certificate"));
     serverCertificate_->setAlignment(Qt::AlignCenter);
@@ -153,7 +154,6 @@ QWidget* SetupDeviceView::buildForm()
     serverCertificate_->setPalette(onGradient);
     // The parent may copy it to compare it elsewhere.
     serverCertificate_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    fields->addWidget(serverCertificate_);
     if (services_.server) {
         // The certificate is pinned by the first request to the server, which may still run.
         connect(services_.server, &ServerEndpoint::pinned, serverCertificate_,
@@ -248,6 +248,7 @@ QWidget* SetupDeviceView::buildForm()
         .width = continueWidth,
     });
     fields->addWidget(continue_, 0, Qt::AlignHCenter);
+    column->addWidget(serverCertificate_);
     column->addStretch(1);
     column->addWidget(form_);
     column->addStretch(1);
