@@ -11,6 +11,7 @@
 #include "cloud/document_database.h"
 #include "cloud/firebase_storage.h"
 #include "cloud/principal.h"
+#include "cloud/server_endpoint.h"
 #include "cloud/sqlite_document_store.h"
 #include "cloud/storage_buckets.h"
 #include "cloud/store_message.h"
@@ -367,8 +368,8 @@ int main(int argc, char** argv)
             "Outbox: %s\n",
             qPrintable(publicUrl.toString()), qPrintable(parser.value(listenOption)),
             qPrintable(servedNames.join(QStringLiteral(", "))),
-            tls->certificate().digest(QCryptographicHash::Sha256).toHex(':').constData(), qPrintable(data),
-            qPrintable(backend->outbox().folder()));
+            qPrintable(ServerEndpoint::shownFingerprint(ServerEndpoint::fingerprintOf(tls->certificate()))),
+            qPrintable(data), qPrintable(backend->outbox().folder()));
         std::fflush(stdout);
         return app.exec();
     }

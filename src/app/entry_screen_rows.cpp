@@ -5,6 +5,7 @@
 #include "cloud/firebase_auth_provider.h"
 #include "cloud/function_client.h"
 #include "cloud/localisation_service_new.h"
+#include "cloud/server_endpoint.h"
 #include "foundation/app_shared_preferences.h"
 #include "foundation/log_service.h"
 #include "foundation/time_service.h"
@@ -101,6 +102,7 @@ void addSignInAndSetUpRows(ServiceRegistry& r)
             .hub = s.get<SelectedDependenciesService>(),
             .devices = s.get<DeviceService>(),
             .log = s.get<LogService>(),
+            .server = s.find<ServerEndpoint>(),
         });
     });
 }

@@ -11,6 +11,7 @@
 #include "cloud/http_client.h"
 #include "cloud/localisation_service_new.h"
 #include "cloud/public_ip_lookup.h"
+#include "cloud/server_endpoint.h"
 #include "foundation/app_shared_preferences.h"
 #include "foundation/file_chooser.h"
 #include "foundation/log_service.h"
@@ -62,6 +63,9 @@ void registerPlatformRows(ServiceRegistry& r, const GlobalsProvider::Inputs& in)
     r.addInstance(in.cloud.functions);
     r.addInstance(in.cloud.publicIp);
     r.addInstance(in.host);
+    // The family's server, when the program is its client (found, not got: none otherwise).
+    if (in.cloud.server)
+        r.addInstance(*in.cloud.server);
     if (in.desktopHost) {
         r.add<DesktopService>(
             [](const Scope& s) { return std::make_unique<DesktopService>(s.get<NativeHost>()); });

@@ -118,6 +118,11 @@ QString ServerEndpoint::fingerprintOf(const QSslCertificate& certificate)
     return QString::fromLatin1(certificate.digest(QCryptographicHash::Sha256).toHex(':'));
 }
 
+QString ServerEndpoint::shownFingerprint(const QString& fingerprint)
+{
+    return fingerprint.toUpper();
+}
+
 std::optional<QSslCertificate> ServerEndpoint::pinnedCertificate() const
 {
     const DocumentValue entry = readPins(pinsFile_).value(key());
@@ -193,9 +198,9 @@ QCoro::Task<Outcome<QSslConfiguration>> ServerEndpoint::trust()
     }
     QPointer<ServerEndpoint> self(this);
     Outcome<QSslConfiguration> decided = co_await deciding_.run([this] { return decide(); });
-    if (self && !decided.ok() && decided.error().code() == http_error::tls && !refusalTold_) {
-        refusalTold_ = true;
-        Q_EMIT refused(decided.error().message());
+    if (self && !decided.ok() && decided.error().code() == http_error::tls && !refusal_) {
+        refusal_ = decided.error().message();
+        Q_EMIT refused(*refusal_);
     }
     co_return decided;
 }

@@ -61,7 +61,13 @@ public:
     // a certificate is pinned and the one offered is another; none otherwise.
     std::optional<Error> mismatch(const QSslCertificate& offered) const;
 
+    // The refusal told by `refused` in this run, none before (for a screen made after it).
+    const std::optional<QString>& refusal() const { return refusal_; }
+
     static QString fingerprintOf(const QSslCertificate& certificate);
+    // A fingerprint as browsers and `openssl x509 -fingerprint -sha256` show it, for a person to
+    // compare: upper-case hex pairs joined by colons ("AB:CD:…").
+    static QString shownFingerprint(const QString& fingerprint);
 
 Q_SIGNALS:
     // A certificate was pinned on first use: the fingerprint to show the parent.
@@ -82,7 +88,7 @@ private:
     QUrl url_;
     QString pinsFile_;
     std::optional<QSslConfiguration> decided_;
-    bool refusalTold_ = false;
+    std::optional<QString> refusal_;
     SingleFlight<Outcome<QSslConfiguration>> deciding_;
 };
 

@@ -1,5 +1,6 @@
 #include "ui/setup_device/setup_device_view.h"
 
+#include "cloud/server_endpoint.h"
 #include "foundation/loc_key.h"
 #include "foundation/log_service.h"
 #include "foundation/secure_platform.h"
@@ -57,6 +58,16 @@ QString setupText(const char* key)
 QString pageText(const char* page, const char* key)
 {
     return LocKey(QString::fromLatin1(page), QString::fromLatin1(key)).text();
+}
+
+// The fingerprint in two lines of hex pairs, which fit the form's width and are read (and
+// compared) half by half.
+QString twoLines(const QString& fingerprint)
+{
+    const QStringList pairs = ServerEndpoint::shownFingerprint(fingerprint).split(QLatin1Char(':'));
+    const qsizetype half = (pairs.size() + 1) / 2;
+    return pairs.mid(0, half).join(QLatin1Char(':')) + QLatin1Char('\n')
+        + pairs.mid(half).join(QLatin1Char(':'));
 }
 
 bool isMissing(const std::optional<QString>& id)
@@ -133,6 +144,22 @@ QWidget* SetupDeviceView::buildForm()
     subtitle->setWordWrap(true);
     subtitle->setPalette(onGradient);
     fields->addWidget(subtitle);
+    // Under the logo, where the page is dark enough for small white text; outside the form,
+    // whose height is capped, so that the form's own rows keep their room.
+    serverCertificate_ = new PlainLabel;
+    serverCertificate_->setObjectName(QStringLiteral("mobile_setup_device::server_certificate"));
+    serverCertificate_->setAlignment(Qt::AlignCenter);
+    serverCertificate_->setWordWrap(true);
+    serverCertificate_->setFont(theme.font(Theme::TextRole::bodyMedium));
+    serverCertificate_->setPalette(onGradient);
+    // The parent may copy it to compare it elsewhere.
+    serverCertificate_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (services_.server) {
+        // The certificate is pinned by the first request to the server, which may still run.
+        connect(services_.server, &ServerEndpoint::pinned, serverCertificate_,
+            [this](const QString&) { showServerCertificate(); });
+    }
+    showServerCertificate();
     fields->addSpacing(8);
 
     auto* laptop = new PlainLabel;
@@ -221,6 +248,7 @@ QWidget* SetupDeviceView::buildForm()
         .width = continueWidth,
     });
     fields->addWidget(continue_, 0, Qt::AlignHCenter);
+    column->addWidget(serverCertificate_);
     column->addStretch(1);
     column->addWidget(form_);
     column->addStretch(1);
@@ -262,6 +290,15 @@ void SetupDeviceView::showUsageHint(bool refused)
     font.setBold(refused);
     usageHint_->setFont(font);
     usageHint_->setVisible(!usageType_);
+}
+
+void SetupDeviceView::showServerCertificate()
+{
+    const std::optional<QString> pinned
+        = services_.server ? services_.server->pinnedFingerprint() : std::optional<QString>();
+    serverCertificate_->setText(
+        pinned ? StringExtensions::inject(setupText("server_certificate"), twoLines(*pinned)) : QString());
+    serverCertificate_->setVisible(pinned.has_value());
 }
 
 void SetupDeviceView::onUsageTypeSelected(DeviceUsageType type)

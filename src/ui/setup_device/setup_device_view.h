@@ -28,6 +28,10 @@ struct SetupDeviceServices;
 // Who uses the PC decides whether a child's time is tracked on it, so nothing is chosen for
 // the parent: Continue stays on the screen, saying so, until a card, a dot or a page of the
 // carousel has been chosen.
+//
+// On a family's server whose own certificate was pinned on first use, a line under the form
+// shows that certificate's fingerprint, so that the parent can compare it with the one the
+// server printed; none on the embedded default or for a certificate an authority vouches for.
 class SetupDeviceView : public QWidget {
     Q_OBJECT
 
@@ -54,6 +58,8 @@ public:
     UsageTypeCarousel* carousel() const { return carousel_; }
     UsageTypeDots* dots() const { return dots_; }
     ProgressButton* continueButton() const { return continue_; }
+    // The pinned certificate's line; hidden while there is none to show.
+    QLabel* serverCertificate() const { return serverCertificate_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -62,6 +68,7 @@ private:
     QWidget* buildForm();
     void setNameError(std::optional<QString> error);
     void showUsageHint(bool refused);
+    void showServerCertificate();
     void checkPermissions(const Device& saved);
     void onPostLoginEnd(const Device& saved);
     bool isShown() const;
@@ -80,6 +87,7 @@ private:
     UsageTypeCarousel* carousel_ = nullptr;
     UsageTypeDots* dots_ = nullptr;
     QLabel* usageHint_ = nullptr;
+    QLabel* serverCertificate_ = nullptr;
     ProgressButton* continue_ = nullptr;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -13,6 +13,7 @@
 #include "cloud/document_reference.h"
 #include "cloud/document_snapshot.h"
 #include "foundation/app_shared_preferences.h"
+#include "foundation/build_environment.h"
 #include "foundation/slow_digest.h"
 #include "host/native_names.h"
 #include "hub/desktop_native_bridge.h"
@@ -73,6 +74,8 @@ ProgramRig::~ProgramRig()
 {
     stop();
     ticker_.stop();
+    if (settingsBefore_)
+        BuildEnvironment::setEnvForTesting(settingsBefore_);
     SlowDigest::setIterations(0);
     if (settings_ == Settings::production)
         BuildSettingsChoice::useDevelopment();
@@ -96,6 +99,12 @@ bool ProgramRig::start()
     AppStartup::Options options {
         .dataFolder = folder_.path(), .familyFolder = familyFolder_, .host = &host_, .serveLoopback = false
     };
+    if (!server_.isEmpty()) {
+        // The start moves the settings' backend addresses to the server for the whole process.
+        if (!settingsBefore_)
+            settingsBefore_ = BuildEnvironment::env();
+        options.server = server_;
+    }
     if (build_ == Build::web) {
         options.desktop = false;
         options.child = [](ServiceRegistry& services) -> std::unique_ptr<QWidget> {

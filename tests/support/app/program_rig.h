@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -58,6 +59,9 @@ public:
 
     // Opens a family folder shared with other programs (before start).
     void setFamilyFolder(const QString& folder) { familyFolder_ = folder; }
+    // Makes the program a client of the family's server at that address (before start), as
+    // `--server` does (e.g. a FamilyServerRig's).
+    void setFamilyServer(const QUrl& url) { server_ = url.toString(); }
     // Starts the program; false (and a test failure) when the start fails.
     bool start();
     // Ends the program and starts it again on the same folder, host and clock.
@@ -141,6 +145,9 @@ private:
     SecurePlatform::ScopedOverride platform_;
     QTemporaryDir folder_;
     QString familyFolder_;
+    QString server_;
+    // The settings map before a program on a server moved its addresses there; put back at the end.
+    std::optional<DocumentMap> settingsBefore_;
     FakeClock clock_;
     FakeNativeHost host_;
     QTimer ticker_;

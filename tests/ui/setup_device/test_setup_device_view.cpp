@@ -1,4 +1,5 @@
 #include "cloud/fault_injector.h"
+#include "cloud/server_endpoint.h"
 #include "foundation/app_shared_preferences.h"
 #include "foundation/language_state.h"
 #include "foundation/loc_key.h"
@@ -8,6 +9,8 @@
 #include "host/native_names.h"
 #include "hub/global_data_holder.h"
 #include "hub/selected_dependencies_service.h"
+#include "support/cloud/test_certificate.h"
+#include "support/foundation/finish_task.h"
 #include "support/ui/screen_rig.h"
 #include "ui/setup_device/setup_device_view.h"
 #include "ui/setup_device/usage_type_card.h"
@@ -24,6 +27,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QSslServer>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace zentavo;
@@ -34,6 +39,26 @@ QString text(const char* page, const char* key)
 {
     return LocKey(QString::fromLatin1(page), QString::fromLatin1(key)).text();
 }
+
+// A family's server with a certificate of its own: it only completes TLS handshakes, which is
+// all its certificate is pinned by.
+class HandshakingServer {
+public:
+    explicit HandshakingServer(const TestCertificate& certificate)
+    {
+        server_.setSslConfiguration(certificate.serverConfiguration());
+        QObject::connect(&server_, &QTcpServer::pendingConnectionAvailable, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection())
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        });
+        if (!server_.listen(QHostAddress::LocalHost))
+            qFatal("the test server cannot listen");
+    }
+    QUrl url() const { return QUrl(QStringLiteral("https://127.0.0.1:%1").arg(server_.serverPort())); }
+
+private:
+    QSslServer server_;
+};
 
 } // namespace
 
@@ -254,6 +279,60 @@ private Q_SLOTS:
         QCOMPARE(rig_->host.count(NativeNames::forceLock), qsizetype(0));
         QVERIFY(rig_->host.count(NativeNames::stopMonitoringBackgroundProcess) > 0);
         QCOMPARE(rig_->host.count(NativeNames::createMonitoringBackgroundProcess), qsizetype(0));
+    }
+
+    void theServersPinnedCertificateIsShown_data()
+    {
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<QString>("pinned");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("the embedded default") << false << "never" << false;
+        QTest::newRow("a server not reached yet") << true << "never" << false;
+        QTest::newRow("pinned before the screen opened") << true << "before" << true;
+        QTest::newRow("pinned while the screen shows") << true << "after" << true;
+    }
+
+    // On a family's server the parent sees the fingerprint of the certificate pinned on first
+    // use, upper-case pairs in two lines under the shipped English heading, to compare with the
+    // one the server printed.
+    void theServersPinnedCertificateIsShown()
+    {
+        QFETCH(bool, named);
+        QFETCH(QString, pinned);
+        QFETCH(bool, shown);
+        const LocalisationTable saved = LanguageState::defaultLocalisations();
+        const auto shipped
+            = LocalisationPayload::parse(LocalisationPayload::bundledEnglishPayload(), LangEnum::EN);
+        QVERIFY(shipped);
+        LanguageState::replaceDefaultLocalisations(*shipped);
+        const auto restore = qScopeGuard([saved] { LanguageState::replaceDefaultLocalisations(saved); });
+        const TestCertificate certificate = TestCertificate::make(
+            QStringLiteral("localhost"), { QStringLiteral("DNS:localhost"), QStringLiteral("IP:127.0.0.1") });
+        HandshakingServer server(certificate);
+        QTemporaryDir folder;
+        ServerEndpoint endpoint(server.url(), folder.filePath(ServerEndpoint::pinsFileName));
+        const auto pin = [&endpoint] {
+            const Outcome<QSslConfiguration> trusted = finish(endpoint.trust(), 20'000);
+            return trusted.ok() && endpoint.pinnedFingerprint().has_value();
+        };
+        if (pinned == QLatin1String("before"))
+            QVERIFY(pin());
+        SetupDeviceServices services = *rig_->setup;
+        services.server = named ? &endpoint : nullptr;
+        SetupDeviceView view(services, rig_->localDevice());
+        if (pinned == QLatin1String("after")) {
+            QVERIFY(view.serverCertificate()->isHidden());
+            QVERIFY(pin());
+        }
+        QCOMPARE(!view.serverCertificate()->isHidden(), shown);
+        if (!shown)
+            return;
+        const QStringList lines = view.serverCertificate()->text().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.at(0), QStringLiteral("Certificate of your family's server (SHA-256):"));
+        QCOMPARE(lines.at(1) + QLatin1Char(':') + lines.at(2),
+            ServerEndpoint::fingerprintOf(certificate.certificate()).toUpper());
+        QCOMPARE(lines.at(1).count(QLatin1Char(':')), 15);
     }
 
     void aFailedWriteKeepsTheScreen()
