@@ -44,8 +44,17 @@ void AfterFirstFrame::finishSoon()
     finishing_ = true;
     QCoreApplication::instance()->removeEventFilter(this);
     latest_.cancel();
-    // After a paint: the frame is flushed to the screen before the next turn.
-    QMetaObject::invokeMethod(this, &AfterFirstFrame::finish, Qt::QueuedConnection);
+    // After a paint: the frame is flushed to the screen before the next turn. Behind whatever
+    // else is posted by then (what the frame itself started goes first).
+    QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::LowEventPriority);
+}
+
+bool AfterFirstFrame::event(QEvent* event)
+{
+    if (event->type() != QEvent::User)
+        return QObject::event(event);
+    finish();
+    return true;
 }
 
 void AfterFirstFrame::finish()

@@ -25,6 +25,7 @@ public:
     static void run(QWidget& window, std::function<void()> work);
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
