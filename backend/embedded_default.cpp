@@ -20,6 +20,7 @@
 #include "cloud/server_endpoint.h"
 #include "cloud/sqlite_document_store.h"
 #include "cloud/storage_buckets.h"
+#include "cloud/storage_folder.h"
 #include "foundation/exception.h"
 #include "foundation/json_codec.h"
 
@@ -31,10 +32,18 @@ namespace zentavo {
 
 EmbeddedDefault::~EmbeddedDefault()
 {
+    // What waited for the first frame is published by a program that ends before it.
+    publishDistribution();
     // The others of the family take the lease over as soon as they see this go.
     if (!servingFile_.isEmpty()) {
         QFile::remove(servingFile_);
     }
+}
+
+void EmbeddedDefault::publishDistribution()
+{
+    if (backend_)
+        backend_->storageFolder()->runPendingWork();
 }
 
 HttpClient& EmbeddedDefault::http() const
@@ -171,8 +180,13 @@ Outcome<std::unique_ptr<EmbeddedDefault>> EmbeddedDefault::open(Settings setting
     made->storage_ = std::make_unique<FirebaseStorageProviderImpl>(storage);
 
     // The first start publishes what staff publish elsewhere; a family's server publishes its own.
+    // It writes and syncs a file a shipped language, so it waits for the program's first frame
+    // (publishDistribution) unless something looks into the storage before.
     if (!made->familyServer_ && !buckets->shareDrive.isEmpty()) {
-        DistributionSeeder::publish(*made->storage_->storageFor(buckets->shareDrive), settings.settings);
+        made->backend_->storageFolder()->setPendingWork(
+            [storage = made->storage_.get(), bucket = buckets->shareDrive, environment = settings.settings] {
+                DistributionSeeder::publish(*storage->storageFor(bucket), environment);
+            });
     }
 
     FirebaseAuth* auth = made->authClient_.get();

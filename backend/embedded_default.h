@@ -70,6 +70,11 @@ public:
     [[nodiscard]] static Outcome<std::unique_ptr<EmbeddedDefault>> open(Settings settings);
     ~EmbeddedDefault();
 
+    // Publishes now what a first start publishes in the share drive (the shipped texts and
+    // manifests): it waits for this call, after the program's first frame, or for the first
+    // look into the storage, whichever comes first. Nothing once done.
+    void publishDistribution();
+
     const CloudEndpoints& endpoints() const { return endpoints_; }
     // The family's server given in the settings; none on the embedded default. The store's
     // client takes its storeUrl() and trust().

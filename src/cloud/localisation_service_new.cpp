@@ -17,6 +17,7 @@
 #include "foundation/timer_handle.h"
 #include "foundation/uncaught_error_registry.h"
 
+#include <QCryptographicHash>
 #include <QPointer>
 #include <exception>
 
@@ -85,16 +86,28 @@ std::optional<std::pair<QString, QUrl>> manifestEntry(const DocumentMap& manifes
     return std::pair(*hash, QUrl(*url));
 }
 
+// The hash an export of the English this program ships is published under.
+const QString& shippedEnglishHash()
+{
+    static const QString hash = QString::fromLatin1(
+        QCryptographicHash::hash(LocalisationPayload::bundledEnglishPayload(), QCryptographicHash::Sha256)
+            .toHex());
+    return hash;
+}
+
 // Puts a language's entries where they belong: English into the default table (and into the
 // selected one while English is selected), another language into the selected table while it
 // is still the selected one, so a download that ends after a switch never shows its texts.
-void install(LangEnum language, LocalisationTable entries)
+// `hash` is the export's, when known.
+void install(LangEnum language, LocalisationTable entries, const std::optional<QString>& hash)
 {
     if (language == LanguageState::defaultAppLocale()) {
         // An export published by an earlier version lacks the texts added since: those come from
-        // the English this program ships, under the published ones.
-        if (const std::optional<LocalisationTable> shipped
-            = LocalisationPayload::parse(LocalisationPayload::bundledEnglishPayload(), language)) {
+        // the English this program ships, under the published ones. The shipped export itself
+        // lacks none.
+        if (const std::optional<LocalisationTable> shipped = hash == shippedEnglishHash()
+                ? std::nullopt
+                : LocalisationPayload::parse(LocalisationPayload::bundledEnglishPayload(), language)) {
             for (auto it = shipped->constBegin(); it != shipped->constEnd(); ++it) {
                 if (!entries.contains(it.key()))
                     entries.insert(it.key(), it.value());
@@ -208,7 +221,7 @@ QCoro::Task<bool> LocalisationServiceNew::loadExport(LangEnum language)
     if (const std::optional<LocalisationExportCacheEntry> cached = cache_.read(language)) {
         if (std::optional<LocalisationTable> entries
             = LocalisationPayload::parse(cached->payload, language)) {
-            install(language, std::move(*entries));
+            install(language, std::move(*entries), cached->hash);
             process().exportHashes.insert(code(language), cached->hash.value_or(QString()));
             startBackgroundRefresh();
             co_return true;
@@ -224,7 +237,7 @@ QCoro::Task<bool> LocalisationServiceNew::loadExport(LangEnum language)
     std::optional<LocalisationTable> entries = co_await downloadExport(language, entry->first, entry->second);
     if (!entries)
         co_return false;
-    install(language, std::move(*entries));
+    install(language, std::move(*entries), entry->first);
     co_return true;
 }
 
@@ -285,7 +298,7 @@ QCoro::Task<void> LocalisationServiceNew::refreshFromExport()
         if (!*alive)
             co_return;
         if (entries)
-            install(language, std::move(*entries));
+            install(language, std::move(*entries), entry->first);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <utility>
 
 namespace zentavo {
 
@@ -51,6 +52,20 @@ QString inferredContentType(const QString& name)
 StorageFolder::StorageFolder(QString rootPath)
     : rootPath_(std::move(rootPath))
 {
+}
+
+void StorageFolder::setPendingWork(std::function<void()> work)
+{
+    pendingWork_ = std::move(work);
+}
+
+void StorageFolder::runPendingWork() const
+{
+    if (!pendingWork_)
+        return;
+    // Taken first: the work reads and writes through this folder.
+    const std::function<void()> work = std::exchange(pendingWork_, {});
+    work();
 }
 
 Outcome<QString> StorageFolder::locate(const QString& bucket, const QString& path, Target target) const
@@ -131,6 +146,7 @@ Outcome<std::pair<StorageObjectMetadata, qint64>> StorageFolder::readHeader(
 
 Outcome<StorageObjectMetadata> StorageFolder::metadata(const QString& bucket, const QString& path) const
 {
+    runPendingWork();
     auto file = locate(bucket, path, Target::Object);
     if (!file.ok()) {
         return file.error();
@@ -144,6 +160,7 @@ Outcome<StorageObjectMetadata> StorageFolder::metadata(const QString& bucket, co
 
 Outcome<QByteArray> StorageFolder::read(const QString& bucket, const QString& path, qint64 maxBytes) const
 {
+    runPendingWork();
     auto file = locate(bucket, path, Target::Object);
     if (!file.ok()) {
         return file.error();
@@ -171,6 +188,7 @@ Outcome<QByteArray> StorageFolder::read(const QString& bucket, const QString& pa
 Outcome<StorageObjectMetadata> StorageFolder::write(
     const QString& bucket, const QString& path, const QByteArray& bytes, const StorageMetadata& metadata)
 {
+    runPendingWork();
     auto file = locate(bucket, path, Target::Object);
     if (!file.ok()) {
         return file.error();
@@ -214,6 +232,7 @@ Outcome<StorageObjectMetadata> StorageFolder::write(
 Outcome<StorageObjectMetadata> StorageFolder::updateMetadata(
     const QString& bucket, const QString& path, const StorageMetadata& changes)
 {
+    runPendingWork();
     const Outcome<StorageObjectMetadata> current = metadata(bucket, path);
     if (!current.ok()) {
         return current.error();
@@ -234,6 +253,7 @@ Outcome<StorageObjectMetadata> StorageFolder::updateMetadata(
 
 Outcome<void> StorageFolder::remove(const QString& bucket, const QString& path)
 {
+    runPendingWork();
     auto file = locate(bucket, path, Target::Object);
     if (!file.ok()) {
         return file.error();
@@ -263,6 +283,7 @@ void StorageFolder::pruneEmptyFolders(const QString& bucket, QString path) const
 Outcome<StorageFolder::Page> StorageFolder::list(
     const QString& bucket, const QString& path, int maxResults, const std::optional<QString>& pageToken) const
 {
+    runPendingWork();
     if (maxResults < 1 || maxResults > maxPageSize) {
         return refused(QStringLiteral("page size %1").arg(maxResults));
     }

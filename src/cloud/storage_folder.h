@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace zentavo {
@@ -35,6 +36,13 @@ public:
     explicit StorageFolder(QString rootPath);
 
     const QString& rootPath() const { return rootPath_; }
+
+    // Work on the folder that may wait (what a first start publishes, put off until the program
+    // has shown its first frame), done once: by runPendingWork(), or before the next call of any
+    // other method, so no one finds the folder without it. The work's own calls find the folder
+    // as it is. A second call replaces work not yet done.
+    void setPendingWork(std::function<void()> work);
+    void runPendingWork() const;
 
     [[nodiscard]] Outcome<StorageObjectMetadata> metadata(const QString& bucket, const QString& path) const;
     // "too-large" when the object holds more than maxBytes (0 takes any size).
@@ -65,6 +73,7 @@ private:
     void pruneEmptyFolders(const QString& bucket, QString path) const;
 
     QString rootPath_;
+    mutable std::function<void()> pendingWork_;
 };
 
 } // namespace zentavo

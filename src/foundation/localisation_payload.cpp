@@ -1,6 +1,7 @@
 #include "foundation/localisation_payload.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <nlohmann/json.hpp>
 
@@ -36,14 +37,23 @@ std::optional<LocalisationTable> LocalisationPayload::parse(const QByteArray& pa
 
     LocalisationTable entries;
     entries.reserve(static_cast<qsizetype>(items->size()));
+    // A page's many entries share one copy of its key: the table lives as long as the program.
+    QSet<QString> pageKeys;
     for (const nlohmann::json& row : *items) {
         if (!row.is_array() || row.size() < 3)
             continue;
         if (!row[0].is_string() || !row[1].is_string() || !row[2].is_string())
             return std::nullopt;
         QString pageKey = text(row[0]);
+        if (const auto known = pageKeys.constFind(pageKey); known != pageKeys.constEnd())
+            pageKey = *known;
+        else
+            pageKeys.insert(pageKey);
         QString textKey = text(row[1]);
-        QString joined = pageKey + QStringLiteral("::") + textKey;
+        // Made at its size: the table keeps it as long as the program runs.
+        QString joined;
+        joined.reserve(pageKey.size() + 2 + textKey.size());
+        joined.append(pageKey).append(QLatin1String("::")).append(textKey);
         entries.insert(std::move(joined),
             LocalisationNew(std::move(pageKey), std::move(textKey), text(row[2]), language));
     }

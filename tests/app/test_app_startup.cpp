@@ -9,6 +9,7 @@
 #include "backend/local_backend.h"
 #include "backend/loopback_http_server.h"
 #include "backend/store_protocol_server.h"
+#include "backend/text_export_seeder.h"
 #include "cloud/cloud_endpoints.h"
 #include "cloud/document_database.h"
 #include "cloud/document_reference.h"
@@ -16,10 +17,12 @@
 #include "cloud/server_endpoint.h"
 #include "cloud/sqlite_document_store.h"
 #include "cloud/storage_buckets.h"
+#include "cloud/storage_folder.h"
 #include "cloud/store_message.h"
 #include "foundation/app_shared_preferences.h"
 #include "foundation/lang_enum.h"
 #include "foundation/language_state.h"
+#include "foundation/localisation_payload.h"
 #include "foundation/secure_platform.h"
 #include "foundation/slow_digest.h"
 #include "foundation/url_opener.h"
@@ -59,6 +62,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 using namespace zentavo;
 
@@ -138,6 +143,43 @@ struct StartedProgram {
     FakeNativeHost host;
     std::unique_ptr<AppStartup> startup;
     Outcome<void> outcome = Outcome<void>::success();
+};
+
+// Whether the share drive in the data folder holds every text export the program ships and
+// the manifest announcing them, read from the files as another program would read them.
+bool shippedTextsPublished(const QString& dataFolder)
+{
+    const StorageFolder storage(QDir(dataFolder).filePath(QStringLiteral("backend/storage")));
+    const QString bucket = StorageBuckets::fromSettings(AppSharedPreferences::env()).shareDrive;
+    if (!storage.metadata(bucket, TextExportSeeder::manifestPath()).ok())
+        return false;
+    for (const LangEnum language : LocalisationPayload::bundledLanguages()) {
+        if (!storage.metadata(bucket, TextExportSeeder::payloadPath(language)).ok())
+            return false;
+    }
+    return true;
+}
+
+// Calls `painted` at the first paint of a widget in a shown window of the application.
+class FirstPaintWatch : public QObject {
+public:
+    explicit FirstPaintWatch(std::function<void()> painted)
+        : painted_(std::move(painted))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = event->type() == QEvent::Paint ? qobject_cast<QWidget*>(watched) : nullptr;
+        if (painted_ && widget && widget->window()->isVisible())
+            std::exchange(painted_, {})();
+        return false;
+    }
+
+private:
+    std::function<void()> painted_;
 };
 
 } // namespace
@@ -277,10 +319,14 @@ private Q_SLOTS:
     void theCachesLiveInTheCacheFolderGiven()
     {
         QTemporaryDir caches;
-        StartedProgram program(std::nullopt, caches.path(),
-            [](const QString& data) { QVERIFY(QDir(data).mkpath(QStringLiteral("cache/images"))); });
-        QVERIFY(program.outcome.ok());
-        QVERIFY(!QFileInfo::exists(program.dir.filePath(AppStartup::cachesFolderName)));
+        // One program at a time, as on a PC: the texts of each load after its first frame,
+        // from its own services.
+        {
+            StartedProgram program(std::nullopt, caches.path(),
+                [](const QString& data) { QVERIFY(QDir(data).mkpath(QStringLiteral("cache/images"))); });
+            QVERIFY(program.outcome.ok());
+            QVERIFY(!QFileInfo::exists(program.dir.filePath(AppStartup::cachesFolderName)));
+        }
         StartedProgram own(std::nullopt, {},
             [](const QString& data) { QVERIFY(QDir(data).mkpath(QStringLiteral("cache/images"))); });
         QVERIFY(own.outcome.ok());
@@ -298,6 +344,24 @@ private Q_SLOTS:
         QTRY_COMPARE(program.topRoute(), DesktopRouter::authRoute);
         QVERIFY(program.app()->navigator()->currentPage()->isVisible());
         QCOMPARE(program.app()->navigator()->depth(), 1);
+    }
+
+    // A first start publishes the texts it ships in its own backend's storage, where the
+    // texts are loaded from, but after its first frame: a file written and synced a language
+    // would hold that frame back. The start still ends with them published and loaded.
+    void aFirstStartPublishesItsTextsAfterItsFirstFrame()
+    {
+        QString dataFolder;
+        std::optional<bool> publishedAtFirstFrame;
+        FirstPaintWatch watch([&] { publishedAtFirstFrame = shippedTextsPublished(dataFolder); });
+        StartedProgram program(
+            std::nullopt, {}, [&dataFolder](const QString& folder) { dataFolder = folder; });
+        QVERIFY(program.outcome.ok());
+        QTRY_VERIFY(publishedAtFirstFrame.has_value());
+        QCOMPARE(*publishedAtFirstFrame, false);
+        QTRY_VERIFY(shippedTextsPublished(dataFolder));
+        QTRY_COMPARE(program.topRoute(), DesktopRouter::authRoute);
+        QVERIFY(LanguageState::defaultLocalisations().contains(QStringLiteral("mobile_tutorial::sign_in")));
     }
 
     void aChangeOfLanguageBuildsTheShellAgainFromTheSplash()

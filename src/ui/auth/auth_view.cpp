@@ -474,16 +474,10 @@ QWidget* AuthView::buildFormPanel()
     header->addWidget(lang);
     column->addLayout(header);
 
+    // Only the sign-in form is built with the panel: the others are built the first time they
+    // are shown (`shownForm`), as most starts never show them.
     forms_ = new QStackedWidget;
     forms_->addWidget(buildSignInForm());
-    forms_->addWidget(buildForgotPasswordForm());
-    forms_->addWidget(buildForgotPasswordSentForm());
-    signUpPanel_ = new SignUpPanel(services_);
-    connect(signUpPanel_, &SignUpPanel::alreadyRegistered, this, [this](const QString& email) {
-        emailController_->setText(email);
-        setSignUpShown(false);
-    });
-    forms_->addWidget(signUpPanel_);
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("auth_form_scroll"));
     scroll->setWidgetResizable(true);
@@ -631,6 +625,8 @@ QWidget* AuthView::buildForgotPasswordForm()
     resetEmailField_ = new InputField(InputField::Params {
         .id = testId("page_login", "hint_email_text") + QStringLiteral("_reset"),
         .label = _loc("hint_email_text"),
+        // Built when first shown: the address typed on the sign-in form stays.
+        .value = emailController_->text(),
         .controller = emailController_,
         // Cleared without a new look: the field shows it until the next check.
         .onChanged = [this](const QString&) { resetError_.reset(); },
@@ -750,7 +746,7 @@ void AuthView::render()
     const bool signUp = *signUpShown_;
     leftHalf_->setVisible(!signUp);
     rightHalf_->setVisible(signUp);
-    forms_->setCurrentIndex(signUp ? 3 : enumIndex(pageState_));
+    forms_->setCurrentWidget(shownForm());
     const bool back = !signUp && pageState_ != PageState::SIGN_IN;
     backButton_->setVisible(back);
     backSpace_->setVisible(!back);
@@ -762,7 +758,8 @@ void AuthView::render()
     eyeButton_->setIcon(KitIcons::icon(
         passwordHidden_ ? KitIcons::Kind::Eye : KitIcons::Kind::EyeOff, baseTheme().colorScheme().primary));
     passwordField_->setErrorText(signInError_);
-    resetEmailField_->setErrorText(resetError_);
+    if (resetEmailField_)
+        resetEmailField_->setErrorText(resetError_);
     signInButton_->setLoading(emailBusy_);
     googleButton_->setLoading(googleBusy_);
     appleButton_->setLoading(appleBusy_);
@@ -782,6 +779,38 @@ void AuthView::render()
         }
     }
     placePanel();
+}
+
+QWidget* AuthView::shownForm()
+{
+    if (signUpShown()) {
+        if (!signUpPanel_) {
+            signUpPanel_ = new SignUpPanel(services_);
+            connect(signUpPanel_, &SignUpPanel::alreadyRegistered, this, [this](const QString& email) {
+                emailController_->setText(email);
+                setSignUpShown(false);
+            });
+            forms_->addWidget(signUpPanel_);
+        }
+        return signUpPanel_;
+    }
+    switch (pageState_) {
+    case PageState::SIGN_IN:
+        return signInPage_;
+    case PageState::FORGOT_PASSWORD_REQUEST:
+        if (!forgotPasswordPage_) {
+            forgotPasswordPage_ = buildForgotPasswordForm();
+            forms_->addWidget(forgotPasswordPage_);
+        }
+        return forgotPasswordPage_;
+    case PageState::FORGOT_PASSWORD_SENT:
+        if (!forgotPasswordSentPage_) {
+            forgotPasswordSentPage_ = buildForgotPasswordSentForm();
+            forms_->addWidget(forgotPasswordSentPage_);
+        }
+        return forgotPasswordSentPage_;
+    }
+    return signInPage_;
 }
 
 void AuthView::setSignUpShown(bool shown)
@@ -872,7 +901,7 @@ QCoro::Task<void> AuthView::sendRecoveryEmail(QString email)
         pageState_ = PageState::FORGOT_PASSWORD_SENT;
     if (isShown()) {
         render();
-        if (error)
+        if (error && resetEmailField_)
             resetEmailField_->validate();
     }
 }

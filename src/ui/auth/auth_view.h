@@ -62,6 +62,8 @@ public:
 
     InputField* emailField() const { return emailField_; }
     InputField* passwordField() const { return passwordField_; }
+    // The password-reset form and the sign-up panel are built the first time they are shown:
+    // null before.
     InputField* resetEmailField() const { return resetEmailField_; }
     SignUpPanel* signUpPanel() const { return signUpPanel_; }
 
@@ -91,6 +93,8 @@ private:
     void render();
     void placePanel();
     void fitSignInForm();
+    // The form the state asks for, built now when it is shown for the first time.
+    QWidget* shownForm();
 
     QWidget* buildDesktopView();
     QWidget* buildSwitchHalf(bool toSignUp);
@@ -122,6 +126,8 @@ private:
     QStackedWidget* forms_ = nullptr;
     QScrollArea* formScroll_ = nullptr;
     QWidget* signInPage_ = nullptr;
+    QWidget* forgotPasswordPage_ = nullptr;
+    QWidget* forgotPasswordSentPage_ = nullptr;
     ZtIconButton* backButton_ = nullptr;
     QWidget* backSpace_ = nullptr;
     TextEditingController* emailController_ = nullptr;

@@ -9,6 +9,7 @@
 #include "widgets/navigation/desktop_router.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/overlay/toast_presenter.h"
+#include "widgets/platform/after_first_frame.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -71,10 +72,16 @@ void SplashScreenBase::loadTexts()
         return;
     }
     setStatus(loadingLine(LocalisationServiceNew::selectedAppLocale()));
+    // The texts load once the splash is on screen: reading them (and at a first start fetching
+    // and keeping them) need not hold its first frame back.
     const QPointer<SplashScreenBase> self = this;
-    services_.localisation.sync().then([self] {
-        if (self)
-            self->checkUserSignInState();
+    AfterFirstFrame::run(*window(), [self] {
+        if (!self)
+            return;
+        self->services_.localisation.sync().then([self] {
+            if (self)
+                self->checkUserSignInState();
+        });
     });
 }
 

@@ -139,6 +139,30 @@ private Q_SLOTS:
         QVERIFY(!view->findChild<WaitingScreen*>()->isVisible());
     }
 
+    // Most starts show only the sign-in form: the password-reset forms and the sign-up panel are
+    // built the first time they are shown, and kept when left.
+    void theOtherFormsAreBuiltWhenFirstShown()
+    {
+        AuthRig rig;
+        AuthView* view = rig.open();
+        QVERIFY(rig.loaded());
+        QVERIFY(!view->resetEmailField());
+        QVERIFY(!view->signUpPanel());
+        QVERIFY(!rig.find(QStringLiteral("page_login::go_back_to_login")));
+
+        testing::WidgetTestWindow::click(rig.find(QStringLiteral("page_login::forgot_your_password")));
+        QVERIFY(view->resetEmailField() && view->resetEmailField()->isVisible());
+        InputField* resetField = view->resetEmailField();
+        testing::WidgetTestWindow::click(rig.find(QStringLiteral("tid_auth_back")));
+        QCOMPARE(view->pageState(), AuthView::PageState::SIGN_IN);
+        QCOMPARE(view->resetEmailField(), resetField);
+        QVERIFY(!view->signUpPanel());
+
+        testing::WidgetTestWindow::click(rig.find(QStringLiteral("tid_switch_to_sign_up")));
+        QVERIFY(view->signUpPanel() && view->signUpPanel()->isVisible());
+        QVERIFY(!resetField->isVisible());
+    }
+
     void aRefusedSignInLocksThePcAndSaysWhy_data()
     {
         QTest::addColumn<bool>("refused");
