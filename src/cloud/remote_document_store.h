@@ -45,7 +45,7 @@ public:
 
     static constexpr qint64 firstRetryMs = 500;
     static constexpr qint64 lastRetryMs = 30'000;
-    static constexpr qint64 pingAfterMs = 25'000;
+    static constexpr qint64 pingAfterMs = 30'000;
     // How long a read made while connecting waits for the connection before the cache answers.
     static constexpr qint64 connectWaitMs = 10'000;
     static constexpr char cacheFileName[] = "store-cache.sqlite";
