@@ -55,8 +55,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMap>
 #include <QHostAddress>
+#include <QMap>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -724,7 +724,11 @@ void measureDesktopProgram(benchmark::State& state, const Case& startState)
 void BM_BareWidgetsWindow(benchmark::State& state)
 {
     measureDesktopProgram(state,
-        { .program = bareWindowProgram(), .seed = {}, .readyLine = {}, .keptAs = QStringLiteral("bare") });
+        { .program = bareWindowProgram(),
+            .seed = {},
+            .readyLine = {},
+            .keptAs = QStringLiteral("bare"),
+            .arguments = {} });
 }
 
 // Nobody signed in: the program shows the sign-in page.
@@ -738,7 +742,8 @@ void BM_DesktopProgramMemoryAndIdle(benchmark::State& state)
                     return QString();
                 },
             .readyLine = {},
-            .keptAs = {} });
+            .keptAs = {},
+            .arguments = {} });
 }
 
 // A child's session runs on this PC: the program shows the child's dashboard and counts its
@@ -749,15 +754,20 @@ void BM_DesktopProgramChildSessionIdle(benchmark::State& state)
         { .program = {},
             .seed = seedChildSession,
             .readyLine = " started. Avatar: ",
-            .keptAs = QStringLiteral("session") });
+            .keptAs = QStringLiteral("session"),
+            .arguments = {} });
 }
 
 // The same child's session after a parent's use of the program: measured once the road has
 // brought the PC back to the child.
 void BM_DesktopProgramAfterParentRoad(benchmark::State& state)
 {
-    measureDesktopProgram(
-        state, { .program = {}, .seed = seedParentRoad, .readyLine = "zentavo: road done", .keptAs = {} });
+    measureDesktopProgram(state,
+        { .program = {},
+            .seed = seedParentRoad,
+            .readyLine = "zentavo: road done",
+            .keptAs = {},
+            .arguments = {} });
 }
 
 // A family's server for the program to be a client of: `zentavo-backend --serve` on the
@@ -767,7 +777,8 @@ public:
     // The server's address once it serves, or the reason it does not.
     Outcome<QUrl> start()
     {
-        const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../zentavo-backend"));
+        const QString program
+            = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../zentavo-backend"));
         if (!QFile::exists(program))
             return Error(QStringLiteral("not-found"), program + QStringLiteral(" is not built"));
         quint16 port = 0;
@@ -796,7 +807,8 @@ public:
             60'000);
         if (!printed.contains("Serving the family"))
             return Error(QStringLiteral("unavailable"),
-                QStringLiteral("the server did not start: ") + QString::fromLocal8Bit(process_.readAllStandardError()));
+                QStringLiteral("the server did not start: ")
+                    + QString::fromLocal8Bit(process_.readAllStandardError()));
         return QUrl(QStringLiteral("https://127.0.0.1:%1").arg(port));
     }
 
