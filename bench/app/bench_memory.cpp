@@ -797,6 +797,7 @@ public:
         process_.start(program,
             { QStringLiteral("--serve"), QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(port),
                 QStringLiteral("--tls-cert"), certificateFile, QStringLiteral("--tls-key"), keyFile,
+                QStringLiteral("--public-url"), QStringLiteral("https://127.0.0.1:%1").arg(port),
                 QStringLiteral("--data"), folder_.filePath(QStringLiteral("server")) });
         QByteArray printed;
         (void)waitUntil(
