@@ -529,6 +529,8 @@ struct Case {
     QString keptAs;
     // The program's command line.
     QStringList arguments;
+    // Started once before, until its first frame, in the same home: a later start is measured.
+    bool startedBefore = false;
 };
 
 // The resident memory of the cases run before, by the name they were kept as: the ratios of
@@ -612,6 +614,28 @@ void measureDesktopProgram(benchmark::State& state, const Case& startState)
     QList<std::pair<double, QString>> causes;
     // The resident memory at each of the road's marks, as the program told them.
     QList<std::pair<QString, double>> marks;
+    if (startState.startedBefore) {
+        QProcess first;
+        first.setProcessEnvironment(environment);
+        first.setProcessChannelMode(QProcess::SeparateChannels);
+        QByteArray printed;
+        QObject::connect(
+            &first, &QProcess::readyReadStandardError, [&] { printed += first.readAllStandardError(); });
+        first.start(program, startState.arguments);
+        const bool framed = waitUntil(
+            [&] { return printed.contains(" first frame after ") || first.state() == QProcess::NotRunning; },
+            60'000);
+        // What the start began (the texts, the pinning) settles before it ends.
+        runEventsFor(smoke ? 1'000 : 5'000);
+        first.terminate();
+        if (!first.waitForFinished(10'000))
+            first.kill();
+        first.waitForFinished(5'000);
+        if (!framed || !printed.contains(" first frame after ")) {
+            state.SkipWithError("the program's first start showed no frame");
+            return;
+        }
+    }
     for (auto _ : state) {
         QProcess process;
         process.setProcessEnvironment(environment);
@@ -728,7 +752,8 @@ void BM_BareWidgetsWindow(benchmark::State& state)
             .seed = {},
             .readyLine = {},
             .keptAs = QStringLiteral("bare"),
-            .arguments = {} });
+            .arguments = {},
+            .startedBefore = false });
 }
 
 // Nobody signed in: the program shows the sign-in page.
@@ -743,7 +768,8 @@ void BM_DesktopProgramMemoryAndIdle(benchmark::State& state)
                 },
             .readyLine = {},
             .keptAs = {},
-            .arguments = {} });
+            .arguments = {},
+            .startedBefore = false });
 }
 
 // A child's session runs on this PC: the program shows the child's dashboard and counts its
@@ -755,7 +781,8 @@ void BM_DesktopProgramChildSessionIdle(benchmark::State& state)
             .seed = seedChildSession,
             .readyLine = " started. Avatar: ",
             .keptAs = QStringLiteral("session"),
-            .arguments = {} });
+            .arguments = {},
+            .startedBefore = false });
 }
 
 // The same child's session after a parent's use of the program: measured once the road has
@@ -767,7 +794,8 @@ void BM_DesktopProgramAfterParentRoad(benchmark::State& state)
             .seed = seedParentRoad,
             .readyLine = "zentavo: road done",
             .keptAs = {},
-            .arguments = {} });
+            .arguments = {},
+            .startedBefore = false });
 }
 
 // A family's server for the program to be a client of: `zentavo-backend --serve` on the
@@ -841,12 +869,33 @@ void BM_DesktopProgramOnFamilyServerIdle(benchmark::State& state)
             .seed = {},
             .readyLine = {},
             .keptAs = {},
-            .arguments = { QStringLiteral("--server"), url.value().toString() } });
+            .arguments = { QStringLiteral("--server"), url.value().toString() },
+            .startedBefore = false });
+}
+
+// The same, a later start: the program was started once before in the same home (its cache
+// file made, the server's certificate pinned).
+void BM_DesktopProgramOnFamilyServerLaterStart(benchmark::State& state)
+{
+    LoopbackFamilyServer server;
+    const Outcome<QUrl> url = server.start();
+    if (!url.ok()) {
+        state.SkipWithError(qPrintable(url.error().toString()));
+        return;
+    }
+    measureDesktopProgram(state,
+        { .program = {},
+            .seed = {},
+            .readyLine = {},
+            .keptAs = {},
+            .arguments = { QStringLiteral("--server"), url.value().toString() },
+            .startedBefore = true });
 }
 
 BENCHMARK(BM_BareWidgetsWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DesktopProgramMemoryAndIdle)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DesktopProgramOnFamilyServerIdle)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DesktopProgramOnFamilyServerLaterStart)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DesktopProgramChildSessionIdle)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DesktopProgramAfterParentRoad)->Iterations(1)->Unit(benchmark::kMillisecond);
 
