@@ -45,6 +45,7 @@
 #include "model/time_slot.h"
 #include "model/user.h"
 #include "support/cloud/store_fixture.h"
+#include "support/cloud/test_certificate.h"
 #include "support/foundation/wait_until.h"
 
 #include <benchmark/benchmark.h>
@@ -54,8 +55,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHostAddress>
 #include <QMap>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -524,6 +527,10 @@ struct Case {
     QByteArray readyLine;
     // Where the figures of this case are kept for the cases after it ("" for nowhere).
     QString keptAs;
+    // The program's command line.
+    QStringList arguments;
+    // Started once before, until its first frame, in the same home: a later start is measured.
+    bool startedBefore = false;
 };
 
 // The resident memory of the cases run before, by the name they were kept as: the ratios of
@@ -607,6 +614,28 @@ void measureDesktopProgram(benchmark::State& state, const Case& startState)
     QList<std::pair<double, QString>> causes;
     // The resident memory at each of the road's marks, as the program told them.
     QList<std::pair<QString, double>> marks;
+    if (startState.startedBefore) {
+        QProcess first;
+        first.setProcessEnvironment(environment);
+        first.setProcessChannelMode(QProcess::SeparateChannels);
+        QByteArray printed;
+        QObject::connect(
+            &first, &QProcess::readyReadStandardError, [&] { printed += first.readAllStandardError(); });
+        first.start(program, startState.arguments);
+        const bool framed = waitUntil(
+            [&] { return printed.contains(" first frame after ") || first.state() == QProcess::NotRunning; },
+            60'000);
+        // What the start began (the texts, the pinning) settles before it ends.
+        runEventsFor(smoke ? 1'000 : 5'000);
+        first.terminate();
+        if (!first.waitForFinished(10'000))
+            first.kill();
+        first.waitForFinished(5'000);
+        if (!framed || !printed.contains(" first frame after ")) {
+            state.SkipWithError("the program's first start showed no frame");
+            return;
+        }
+    }
     for (auto _ : state) {
         QProcess process;
         process.setProcessEnvironment(environment);
@@ -629,7 +658,7 @@ void measureDesktopProgram(benchmark::State& state, const Case& startState)
             }
         });
         clock.start();
-        process.start(program, {});
+        process.start(program, startState.arguments);
         if (!process.waitForStarted(10'000)) {
             state.SkipWithError("the program did not start");
             return;
@@ -719,7 +748,12 @@ void measureDesktopProgram(benchmark::State& state, const Case& startState)
 void BM_BareWidgetsWindow(benchmark::State& state)
 {
     measureDesktopProgram(state,
-        { .program = bareWindowProgram(), .seed = {}, .readyLine = {}, .keptAs = QStringLiteral("bare") });
+        { .program = bareWindowProgram(),
+            .seed = {},
+            .readyLine = {},
+            .keptAs = QStringLiteral("bare"),
+            .arguments = {},
+            .startedBefore = false });
 }
 
 // Nobody signed in: the program shows the sign-in page.
@@ -733,7 +767,9 @@ void BM_DesktopProgramMemoryAndIdle(benchmark::State& state)
                     return QString();
                 },
             .readyLine = {},
-            .keptAs = {} });
+            .keptAs = {},
+            .arguments = {},
+            .startedBefore = false });
 }
 
 // A child's session runs on this PC: the program shows the child's dashboard and counts its
@@ -744,19 +780,122 @@ void BM_DesktopProgramChildSessionIdle(benchmark::State& state)
         { .program = {},
             .seed = seedChildSession,
             .readyLine = " started. Avatar: ",
-            .keptAs = QStringLiteral("session") });
+            .keptAs = QStringLiteral("session"),
+            .arguments = {},
+            .startedBefore = false });
 }
 
 // The same child's session after a parent's use of the program: measured once the road has
 // brought the PC back to the child.
 void BM_DesktopProgramAfterParentRoad(benchmark::State& state)
 {
-    measureDesktopProgram(
-        state, { .program = {}, .seed = seedParentRoad, .readyLine = "zentavo: road done", .keptAs = {} });
+    measureDesktopProgram(state,
+        { .program = {},
+            .seed = seedParentRoad,
+            .readyLine = "zentavo: road done",
+            .keptAs = {},
+            .arguments = {},
+            .startedBefore = false });
+}
+
+// A family's server for the program to be a client of: `zentavo-backend --serve` on the
+// loopback interface, with a certificate and a data folder of its own.
+class LoopbackFamilyServer {
+public:
+    // The server's address once it serves, or the reason it does not.
+    Outcome<QUrl> start()
+    {
+        const QString program
+            = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../zentavo-backend"));
+        if (!QFile::exists(program))
+            return Error(QStringLiteral("not-found"), program + QStringLiteral(" is not built"));
+        quint16 port = 0;
+        {
+            QTcpServer probe;
+            probe.listen(QHostAddress::LocalHost, 0);
+            port = probe.serverPort();
+        }
+        const TestCertificate certificate = TestCertificate::make(
+            QStringLiteral("localhost"), { QStringLiteral("DNS:localhost"), QStringLiteral("IP:127.0.0.1") });
+        const QString certificateFile = folder_.filePath(QStringLiteral("server.pem"));
+        const QString keyFile = folder_.filePath(QStringLiteral("server.key"));
+        if (!certificate.writeTo(certificateFile, keyFile))
+            return Error(QStringLiteral("internal"), QStringLiteral("the certificate cannot be written"));
+        process_.setProcessChannelMode(QProcess::SeparateChannels);
+        process_.start(program,
+            { QStringLiteral("--serve"), QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(port),
+                QStringLiteral("--tls-cert"), certificateFile, QStringLiteral("--tls-key"), keyFile,
+                QStringLiteral("--public-url"), QStringLiteral("https://127.0.0.1:%1").arg(port),
+                QStringLiteral("--data"), folder_.filePath(QStringLiteral("server")) });
+        QByteArray printed;
+        (void)waitUntil(
+            [&] {
+                printed += process_.readAllStandardOutput();
+                return printed.contains("Serving the family") || process_.state() == QProcess::NotRunning;
+            },
+            60'000);
+        if (!printed.contains("Serving the family"))
+            return Error(QStringLiteral("unavailable"),
+                QStringLiteral("the server did not start: ")
+                    + QString::fromLocal8Bit(process_.readAllStandardError()));
+        return QUrl(QStringLiteral("https://127.0.0.1:%1").arg(port));
+    }
+
+    ~LoopbackFamilyServer()
+    {
+        process_.terminate();
+        if (!process_.waitForFinished(10'000))
+            process_.kill();
+        process_.waitForFinished(5'000);
+    }
+
+private:
+    QTemporaryDir folder_;
+    QProcess process_;
+};
+
+// Nobody signed in, the program a client of a family's server (reached at once, on this
+// machine): the same sign-in page as the embedded default's, connected to the server's store.
+void BM_DesktopProgramOnFamilyServerIdle(benchmark::State& state)
+{
+    LoopbackFamilyServer server;
+    const Outcome<QUrl> url = server.start();
+    if (!url.ok()) {
+        state.SkipWithError(qPrintable(url.error().toString()));
+        return;
+    }
+    measureDesktopProgram(state,
+        { .program = {},
+            .seed = {},
+            .readyLine = {},
+            .keptAs = {},
+            .arguments = { QStringLiteral("--server"), url.value().toString() },
+            .startedBefore = false });
+}
+
+// The same, a later start: the program was started once before in the same home (its cache
+// file made, the server's certificate pinned).
+void BM_DesktopProgramOnFamilyServerLaterStart(benchmark::State& state)
+{
+    LoopbackFamilyServer server;
+    const Outcome<QUrl> url = server.start();
+    if (!url.ok()) {
+        state.SkipWithError(qPrintable(url.error().toString()));
+        return;
+    }
+    measureDesktopProgram(state,
+        { .program = {},
+            .seed = {},
+            .readyLine = {},
+            .keptAs = {},
+            .arguments = { QStringLiteral("--server"), url.value().toString() },
+            .startedBefore = true });
 }
 
 BENCHMARK(BM_BareWidgetsWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DesktopProgramMemoryAndIdle)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DesktopProgramOnFamilyServerIdle)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DesktopProgramOnFamilyServerLaterStart)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DesktopProgramChildSessionIdle)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DesktopProgramAfterParentRoad)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -45,7 +45,7 @@ public:
 
     static constexpr qint64 firstRetryMs = 500;
     static constexpr qint64 lastRetryMs = 30'000;
-    static constexpr qint64 pingAfterMs = 25'000;
+    static constexpr qint64 pingAfterMs = 30'000;
     // While an answer is awaited (the welcome, a request's, the keep-alive's), a connection on
     // which the server says nothing for this long is given up as lost: a link gone silent (a
     // cable pulled, a partition that drops every packet) closes no socket of its own.

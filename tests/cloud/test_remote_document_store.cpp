@@ -48,6 +48,7 @@ private Q_SLOTS:
     void aSilentServerIsGivenUpAfterTheAnswerWait_data();
     void aSilentServerIsGivenUpAfterTheAnswerWait();
     void answeredRequestsKeepTheConnectionOverQuiet();
+    void anIdleConnectionPingsAtMostEveryThirtySeconds();
 };
 
 void TestRemoteDocumentStore::offlineReadsAnswerFromTheCache()
@@ -331,6 +332,23 @@ void TestRemoteDocumentStore::answeredRequestsKeepTheConnectionOverQuiet()
         QCoreApplication::processEvents();
         QVERIFY(client.isConnected());
     }
+// An idle program's wake-ups: the keep-alive comes at most every 30 s, well inside the 75 s
+// after which the server closes a silent connection.
+void TestRemoteDocumentStore::anIdleConnectionPingsAtMostEveryThirtySeconds()
+{
+    FakeClock clock;
+    StoreFixture fixture(StoreEngine::Remote);
+    StoreTestServer& server = *fixture.server();
+    StoreFixture::settle();
+    const int quiet = server.pings();
+    clock.advance(29'999);
+    QCoreApplication::processEvents();
+    // A write's answer: the server has read whatever the client sent before it.
+    QVERIFY(StoreFixture::await(fixture.admin->doc("items/p").set({ { "n", 1 } })).ok());
+    QCOMPARE(server.pings(), quiet);
+    clock.advance(30'000);
+    QVERIFY(waitUntil([&] { return server.pings() == quiet + 1; }, 5'000));
+    QVERIFY(RemoteDocumentStore::pingAfterMs * 2 < StoreProtocol::idleCloseMilliseconds);
 }
 
 QTEST_GUILESS_MAIN(TestRemoteDocumentStore)
