@@ -332,6 +332,8 @@ void TestRemoteDocumentStore::answeredRequestsKeepTheConnectionOverQuiet()
         QCoreApplication::processEvents();
         QVERIFY(client.isConnected());
     }
+}
+
 // An idle program's wake-ups: the keep-alive comes at most every 30 s, well inside the 75 s
 // after which the server closes a silent connection.
 void TestRemoteDocumentStore::anIdleConnectionPingsAtMostEveryThirtySeconds()
