@@ -106,8 +106,12 @@ GoogleMapTileService::GoogleMapTileService(Dependencies dependencies, QString ba
 
 QString GoogleMapTileService::tileUrl(const GoogleTileSession& session, int x, int y, int zoom) const
 {
+    // The token comes from the service's reply: encoded, a "&", "#" or "%" in it stays part of
+    // the token instead of ending it or cutting the key off.
+    const auto encoded
+        = [](const QString& value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); };
     return baseUrl_ + QStringLiteral("/v1/2dtiles/%1/%2/%3?session=").arg(zoom).arg(x).arg(y)
-        + session.session + QStringLiteral("&key=") + apiKey_;
+        + encoded(session.session) + QStringLiteral("&key=") + encoded(apiKey_);
 }
 
 std::optional<GoogleTileSession> GoogleMapTileService::loadCachedSession() const
