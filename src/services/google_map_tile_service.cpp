@@ -14,6 +14,7 @@
 #include <QUrlQuery>
 
 #include <cmath>
+#include <limits>
 
 namespace zentavo {
 
@@ -72,8 +73,9 @@ std::variant<GoogleTileSession, GoogleTileApiException> sessionFromReply(const Q
     bool readable = false;
     const qint64 seconds
         = expiry.isInteger() || expiry.isText() ? expiry.toString().trimmed().toLongLong(&readable) : 0;
-    // An unreadable expiry would read as long past, and every request would make a new session.
-    if (!readable || seconds <= 0)
+    // An unreadable expiry would read as long past, and every request would make a new session;
+    // one past what a millisecond count can hold is no time at all.
+    if (!readable || seconds <= 0 || seconds > std::numeric_limits<qint64>::max() / 1000)
         return invalidReply(QStringLiteral("The session reply has no readable expiry."));
     GoogleTileSession session { token.toText(), Timestamp::fromMillisecondsSinceEpoch(seconds * 1000) };
     const DocumentValue width = json.value(QStringLiteral("tileWidth"));
