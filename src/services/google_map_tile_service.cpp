@@ -14,6 +14,7 @@
 #include <QUrlQuery>
 
 #include <cmath>
+#include <limits>
 
 namespace zentavo {
 
@@ -72,8 +73,9 @@ std::variant<GoogleTileSession, GoogleTileApiException> sessionFromReply(const Q
     bool readable = false;
     const qint64 seconds
         = expiry.isInteger() || expiry.isText() ? expiry.toString().trimmed().toLongLong(&readable) : 0;
-    // An unreadable expiry would read as long past, and every request would make a new session.
-    if (!readable || seconds <= 0)
+    // An unreadable expiry would read as long past, and every request would make a new session;
+    // one past what a millisecond count can hold is no time at all.
+    if (!readable || seconds <= 0 || seconds > std::numeric_limits<qint64>::max() / 1000)
         return invalidReply(QStringLiteral("The session reply has no readable expiry."));
     GoogleTileSession session { token.toText(), Timestamp::fromMillisecondsSinceEpoch(seconds * 1000) };
     const DocumentValue width = json.value(QStringLiteral("tileWidth"));
@@ -106,8 +108,12 @@ GoogleMapTileService::GoogleMapTileService(Dependencies dependencies, QString ba
 
 QString GoogleMapTileService::tileUrl(const GoogleTileSession& session, int x, int y, int zoom) const
 {
+    // The token comes from the service's reply: encoded, a "&", "#" or "%" in it stays part of
+    // the token instead of ending it or cutting the key off.
+    const auto encoded
+        = [](const QString& value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); };
     return baseUrl_ + QStringLiteral("/v1/2dtiles/%1/%2/%3?session=").arg(zoom).arg(x).arg(y)
-        + session.session + QStringLiteral("&key=") + apiKey_;
+        + encoded(session.session) + QStringLiteral("&key=") + encoded(apiKey_);
 }
 
 std::optional<GoogleTileSession> GoogleMapTileService::loadCachedSession() const

@@ -61,7 +61,7 @@ public:
     // Forgets the session in memory and removes the stored one.
     void invalidateSession();
 
-    // <base>/v1/2dtiles/<zoom>/<x>/<y>?session=<token>&key=<key>
+    // <base>/v1/2dtiles/<zoom>/<x>/<y>?session=<token>&key=<key>, token and key percent-encoded.
     QString tileUrl(const GoogleTileSession& session, int x, int y, int zoom) const;
 
     // The failure a reply stands for: the reason and message of the reply's JSON error when it

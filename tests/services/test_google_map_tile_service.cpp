@@ -273,6 +273,13 @@ private Q_SLOTS:
             << Replies { { 200, R"({"session":"s","expiry":"soon"})" } } << 1 << "invalidResponse";
         QTest::newRow("session missing")
             << Replies { { 200, R"({"expiry":"1999999999"})" } } << 1 << "invalidResponse";
+        // Seconds that no millisecond count can hold are no expiry either.
+        QTest::newRow("expiry past the clock's range as text")
+            << Replies { { 200, R"({"session":"s","expiry":"17999999799999999"})" } } << 1
+            << "invalidResponse";
+        QTest::newRow("expiry past the clock's range as a number")
+            << Replies { { 200, R"({"session":"s","expiry":9223372036854775807})" } } << 1
+            << "invalidResponse";
         QTest::newRow("200 not JSON") << Replies { { 200, "<html>" } } << 1 << "invalidResponse";
     }
     void failedCreationsAreRetriedOnlyWhenRateLimited()
