@@ -294,7 +294,32 @@ Outcome<void> PostgresDocumentStore::initialise(const QString& connectionString)
                 QStringLiteral("The store's tables cannot be made"), made.message());
         }
     }
+    const Pg::Result last
+        = connection_->exec("SELECT CASE WHEN is_called THEN last_value ELSE 0 END FROM document_versions");
+    if (!last.ok() || last.rows() != 1) {
+        return StoreError::make(postgresCode(StoreErrorCode::unavailable),
+            QStringLiteral("The store's tables cannot be read"), last.message());
+    }
+    openedAt_ = last.integer(0, 0);
+    changeNumber_ = openedAt_;
     return Outcome<void>::success();
+}
+
+bool PostgresDocumentStore::changedSince(qint64 number, const QString& collectionPath, const QString& id)
+{
+    if (number > changeNumber_ || number < openedAt_) {
+        return true; // a number of another process, or of before this engine opened
+    }
+    if (log_.size() >= changeLogKeep && log_.constFirst().number > number + 1) {
+        return true; // the log no longer reaches back to it
+    }
+    for (qsizetype i = log_.size() - 1; i >= 0 && log_.at(i).number > number; --i) {
+        const LoggedChange& change = log_.at(i);
+        if (change.collectionPath == collectionPath && (id.isEmpty() || change.id == id)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 QString PostgresDocumentStore::accountOf(const QString& collectionPath, const QString& id)
@@ -525,14 +550,17 @@ QList<Outcome<void>> PostgresDocumentStore::commitGroup(const QList<CommitQueue:
 {
     QList<Outcome<void>> outcomes;
     QList<StoreChange> changes;
+    QList<qint64> numbers;
     for (int attempt = 0; attempt < commitTries; ++attempt) {
         changes.clear();
+        numbers.clear();
         try {
-            outcomes = tryGroup(items, changes);
+            outcomes = tryGroup(items, changes, numbers);
             break;
         } catch (const Failure& failed) {
             connection_->control("ROLLBACK");
             changes.clear();
+            numbers.clear();
             outcomes.clear();
             for (qsizetype i = 0; i < items.size(); ++i) {
                 outcomes.append(failed.error);
@@ -542,6 +570,13 @@ QList<Outcome<void>> PostgresDocumentStore::commitGroup(const QList<CommitQueue:
             }
         }
     }
+    for (qsizetype i = 0; i < changes.size(); ++i) {
+        log_.append(LoggedChange { numbers.at(i), changes.at(i).collectionPath, changes.at(i).id });
+        changeNumber_ = std::max(changeNumber_, numbers.at(i));
+    }
+    if (log_.size() > changeLogKeep) {
+        log_.remove(0, log_.size() - changeLogKeep);
+    }
     if (!changes.isEmpty()) {
         listeners_->notify(changes);
     }
@@ -549,7 +584,7 @@ QList<Outcome<void>> PostgresDocumentStore::commitGroup(const QList<CommitQueue:
 }
 
 QList<Outcome<void>> PostgresDocumentStore::tryGroup(
-    const QList<CommitQueue::Item>& items, QList<StoreChange>& changes)
+    const QList<CommitQueue::Item>& items, QList<StoreChange>& changes, QList<qint64>& numbers)
 {
     QList<Outcome<void>> outcomes;
     QList<qsizetype> toCommit;
@@ -587,9 +622,10 @@ QList<Outcome<void>> PostgresDocumentStore::tryGroup(
             throw failure(saved, QStringLiteral("The write cannot be committed"));
         }
         QList<StoreChange> itemChanges;
+        QList<qint64> itemNumbers;
         std::optional<Error> itemError;
         try {
-            itemError = applyItem(items.at(i), itemChanges);
+            itemError = applyItem(items.at(i), itemChanges, itemNumbers);
         } catch (const Failure& failed) {
             if (failed.retry) {
                 throw;
@@ -609,6 +645,7 @@ QList<Outcome<void>> PostgresDocumentStore::tryGroup(
             continue;
         }
         changes.append(std::move(itemChanges));
+        numbers.append(std::move(itemNumbers));
     }
     const Pg::Result committed = connection_->exec("COMMIT");
     if (!committed.ok()) {
@@ -618,7 +655,7 @@ QList<Outcome<void>> PostgresDocumentStore::tryGroup(
 }
 
 std::optional<Error> PostgresDocumentStore::applyItem(
-    const CommitQueue::Item& item, QList<StoreChange>& changes)
+    const CommitQueue::Item& item, QList<StoreChange>& changes, QList<qint64>& numbers)
 {
     const Timestamp now = Timestamp::fromMillisecondsSinceEpoch(ClockSource::instance().nowMs());
     for (const ReadVersion& read : item.expected) {
@@ -684,13 +721,14 @@ std::optional<Error> PostgresDocumentStore::applyItem(
         if (unchanged) {
             continue; // a no-op write changes nothing and tells no listener
         }
-        writeDocument(document.collectionPath, document.id, document.state, document.original.has_value());
+        numbers.append(writeDocument(
+            document.collectionPath, document.id, document.state, document.original.has_value()));
         changes.append(StoreChange { document.collectionPath, document.id, std::move(document.state) });
     }
     return std::nullopt;
 }
 
-void PostgresDocumentStore::writeDocument(
+qint64 PostgresDocumentStore::writeDocument(
     const QString& collectionPath, const QString& id, const std::optional<DocumentMap>& data, bool existed)
 {
     const QList<Pg::Param> key { Pg::text(accountOf(collectionPath, id)), Pg::text(collectionPath),
@@ -703,12 +741,13 @@ void PostgresDocumentStore::writeDocument(
         }
     }
     if (!data.has_value()) {
-        const Pg::Result removed
-            = connection_->exec("DELETE FROM documents WHERE account = $1 AND coll = $2 AND id = $3", key);
-        if (!removed.ok()) {
+        const Pg::Result removed = connection_->exec("DELETE FROM documents WHERE account = $1 AND coll = $2"
+                                                     " AND id = $3 RETURNING nextval('document_versions')",
+            key);
+        if (!removed.ok() || removed.rows() != 1) {
             throw failure(removed, QStringLiteral("The write cannot be committed"));
         }
-        return;
+        return removed.integer(0, 0);
     }
     const QByteArray encoded = ValueCodec::encodeDocument(*data);
     const QString path = collectionPath + QLatin1Char('/') + id;
@@ -722,15 +761,17 @@ void PostgresDocumentStore::writeDocument(
     const Pg::Result written = connection_->exec(
         "INSERT INTO documents(account, coll, id, version, data) VALUES($1, $2, $3, "
         "nextval('document_versions'), $4)"
-        " ON CONFLICT (account, coll, id) DO UPDATE SET version = EXCLUDED.version, data = EXCLUDED.data",
+        " ON CONFLICT (account, coll, id) DO UPDATE SET version = EXCLUDED.version, data = EXCLUDED.data"
+        " RETURNING version",
         row);
     if (!written.ok()) {
         throw failure(written, QStringLiteral("The write cannot be committed"));
     }
+    const qint64 version = written.integer(0, 0);
     PostgresKeyRows keys;
     keys.addMap(QString(), *data);
     if (keys.count == 0) {
-        return;
+        return version;
     }
     keys.fields.append('}');
     keys.elems.append('}');
@@ -745,6 +786,7 @@ void PostgresDocumentStore::writeDocument(
     if (!indexed.ok()) {
         throw failure(indexed, QStringLiteral("The write cannot be committed"));
     }
+    return version;
 }
 
 quint64 PostgresDocumentStore::listenDocument(quint64 handleId, const Principal& principal,

@@ -27,6 +27,9 @@ class PostgresDocumentStore : public DocumentStore {
 public:
     // Tries of a group commit that meets a serialisation failure.
     static constexpr int commitTries = 8;
+    // This process's changes kept for resuming listeners; a number further back resumes with
+    // the whole result.
+    static constexpr qsizetype changeLogKeep = 10000;
 
     // Connects and makes the store's tables when they are missing.
     static Outcome<std::shared_ptr<PostgresDocumentStore>> open(const QString& connectionString);
@@ -52,6 +55,12 @@ public:
     void principalChanged(quint64 handleId, const Principal& principal) override;
     void raiseListenerError(const QString& pathPrefix, const Error& error) override;
 
+    // Change numbers are the documents' versions (one sequence for the database). Only this
+    // engine's own commits since it opened are known: a number from before (another process,
+    // a restart) counts as changed.
+    qint64 changeNumber() const { return changeNumber_; }
+    bool changedSince(qint64 number, const QString& collectionPath, const QString& id = {});
+
     void setNetworkEnabled(bool enabled) override;
     bool networkEnabled() const override { return networkEnabled_; }
 
@@ -74,9 +83,12 @@ private:
     QList<DocumentSnapshot> runUnchecked(const QuerySpec& query);
     QList<Outcome<void>> commitGroup(const QList<CommitQueue::Item>& items);
     // One try of the group: each item's outcome, the changes of those that committed.
-    QList<Outcome<void>> tryGroup(const QList<CommitQueue::Item>& items, QList<StoreChange>& changes);
-    std::optional<Error> applyItem(const CommitQueue::Item& item, QList<StoreChange>& changes);
-    void writeDocument(const QString& collectionPath, const QString& id,
+    QList<Outcome<void>> tryGroup(
+        const QList<CommitQueue::Item>& items, QList<StoreChange>& changes, QList<qint64>& numbers);
+    std::optional<Error> applyItem(
+        const CommitQueue::Item& item, QList<StoreChange>& changes, QList<qint64>& numbers);
+    // Writes the row and its keys; gives the change's number (the new version).
+    qint64 writeDocument(const QString& collectionPath, const QString& id,
         const std::optional<DocumentMap>& data, bool existed);
     Failure failure(const PostgresConnection::Result& result, const QString& text) const;
     void purge(const QString& collectionPath, const QString& id);
@@ -88,6 +100,14 @@ private:
     std::unique_ptr<StoreListenerHub> listeners_;
     std::unique_ptr<CommitQueue> queue_;
     bool networkEnabled_ = true;
+    struct LoggedChange {
+        qint64 number = 0;
+        QString collectionPath;
+        QString id;
+    };
+    QList<LoggedChange> log_;
+    qint64 openedAt_ = 0;
+    qint64 changeNumber_ = 0;
 };
 
 } // namespace zentavo

@@ -61,11 +61,26 @@ StoreFixture::~StoreFixture()
 
 void StoreFixture::addEngineRows()
 {
+    addEngineRows({ StoreEngine::Sqlite, StoreEngine::Remote, StoreEngine::Postgres });
+}
+
+void StoreFixture::addEngineRows(const QList<StoreEngine>& engines)
+{
     engineRowsAdded = true;
     QTest::addColumn<StoreEngine>("engine");
-    QTest::newRow("sqlite") << StoreEngine::Sqlite;
-    QTest::newRow("remote") << StoreEngine::Remote;
-    QTest::newRow("postgres") << StoreEngine::Postgres;
+    for (const StoreEngine engine : engines) {
+        switch (engine) {
+        case StoreEngine::Sqlite:
+            QTest::newRow("sqlite") << engine;
+            break;
+        case StoreEngine::Remote:
+            QTest::newRow("remote") << engine;
+            break;
+        case StoreEngine::Postgres:
+            QTest::newRow("postgres") << engine;
+            break;
+        }
+    }
 }
 
 QString StoreFixture::engineUnavailable()

@@ -34,6 +34,9 @@ public:
 
     // Makes every test function of the suite run against each engine.
     static void addEngineRows();
+    // The same for the engines named (a suite of the server's, whose own protocol stands in
+    // for the remote engine).
+    static void addEngineRows(const QList<StoreEngine>& engines);
     static StoreEngine engineOfTest();
     // Why the running test's engine cannot run here (PostgreSQL absent), empty when it can: a
     // suite's init() skips the test with it.
