@@ -15,6 +15,9 @@
 #include "cloud/sqlite_document_store.h"
 #include "cloud/storage_buckets.h"
 #include "cloud/store_message.h"
+#ifdef ZENTAVO_HAS_POSTGRES
+#include "cloud_postgres/postgres_document_store.h"
+#endif
 #include "foundation/build_config.h"
 #include "foundation/clock_source.h"
 #include "foundation/exception.h"
@@ -82,6 +85,12 @@ std::optional<ListenAddress> parseListen(const QString& text)
     return listen;
 }
 
+// Whether --store names a PostgreSQL database ("postgresql://…" or "postgres://…").
+bool isPostgresUri(const QString& store)
+{
+    return store.startsWith(QLatin1String("postgresql://")) || store.startsWith(QLatin1String("postgres://"));
+}
+
 bool listensEverywhere(const QHostAddress& address)
 {
     return address == QHostAddress(QHostAddress::AnyIPv4) || address == QHostAddress(QHostAddress::AnyIPv6)
@@ -123,7 +132,9 @@ int main(int argc, char** argv)
         QStringLiteral("Give the user of this e-mail address the super-admin role, then quit."),
         QStringLiteral("email"));
     const QCommandLineOption storeOption(QStringLiteral("store"),
-        QStringLiteral("The program's store file: adds the functions on records and the background work."),
+        QStringLiteral(
+            "The program's store file, or a PostgreSQL database (postgresql://user@host:port/db) "
+            "for a server of many families: adds the functions on records and the background work."),
         QStringLiteral("file"));
     const QCommandLineOption automationOption(QStringLiteral("enable-automation-reset"),
         QStringLiteral("Let \"resetAutomation\" clear the test-automation families."));
@@ -270,17 +281,35 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    std::shared_ptr<SqliteDocumentStore> storeEngine;
+    std::shared_ptr<DocumentStore> storeEngine;
     if (parser.isSet(storeOption) || serve) {
         const QString storeFile = parser.isSet(storeOption)
             ? parser.value(storeOption)
             : QDir(data).filePath(QStringLiteral("store.sqlite"));
-        auto store = SqliteDocumentStore::open(storeFile);
-        if (!store.ok()) {
-            std::fprintf(stderr, "The store cannot be opened: %s\n", qPrintable(store.error().toString()));
+        // A PostgreSQL connection URI names a database for many families; anything else is the
+        // store file.
+        if (isPostgresUri(storeFile)) {
+#ifdef ZENTAVO_HAS_POSTGRES
+            auto store = PostgresDocumentStore::open(storeFile);
+            if (!store.ok()) {
+                std::fprintf(stderr, "The store database cannot be opened: %s\n",
+                    qPrintable(store.error().toString()));
+                return 1;
+            }
+            storeEngine = store.takeValue();
+#else
+            std::fprintf(stderr, "This backend is built without PostgreSQL (libpq); --store takes a file.\n");
             return 1;
+#endif
+        } else {
+            auto store = SqliteDocumentStore::open(storeFile);
+            if (!store.ok()) {
+                std::fprintf(
+                    stderr, "The store cannot be opened: %s\n", qPrintable(store.error().toString()));
+                return 1;
+            }
+            storeEngine = store.takeValue();
         }
-        storeEngine = store.takeValue();
         backend->attachStore(DocumentDatabase::create(storeEngine, Principal::admin()));
         if (parser.isSet(samplesOption)) {
             SampleDataSeeder seeder(backend->store());

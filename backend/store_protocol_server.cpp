@@ -3,6 +3,9 @@
 #include "backend/applied_write_ids.h"
 #include "backend/store_session.h"
 #include "cloud/sqlite_document_store.h"
+#ifdef ZENTAVO_HAS_POSTGRES
+#include "cloud_postgres/postgres_document_store.h"
+#endif
 #include "cloud/store_message.h"
 
 #include <QTcpSocket>
@@ -10,8 +13,8 @@
 
 namespace zentavo {
 
-StoreProtocolServer::StoreProtocolServer(std::shared_ptr<SqliteDocumentStore> store,
-    const TokenService& tokens, std::unique_ptr<AppliedWriteIds> writeIds, QObject* parent)
+StoreProtocolServer::StoreProtocolServer(std::shared_ptr<DocumentStore> store, const TokenService& tokens,
+    std::unique_ptr<AppliedWriteIds> writeIds, QObject* parent)
     : QObject(parent)
     , store_(std::move(store))
     , tokens_(tokens)
@@ -45,8 +48,24 @@ int StoreProtocolServer::sessionCount() const
 void StoreProtocolServer::accept()
 {
     while (QWebSocket* socket = server_.nextPendingConnection()) {
-        auto* session = new StoreSession(
-            socket, StoreSession::Context { *store_, tokens_, *writeIds_, sendQueueLimit_ }, this);
+        StoreSession::Context context { *store_, tokens_, *writeIds_, sendQueueLimit_, {}, {} };
+        // The engines that number their changes let listeners resume.
+        if (auto* file = qobject_cast<SqliteDocumentStore*>(store_.get())) {
+            context.changeNumber = [file] { return file->changeNumber(); };
+            context.changedSince = [file](qint64 number, const QString& collectionPath, const QString& id) {
+                return file->changedSince(number, collectionPath, id);
+            };
+        }
+#ifdef ZENTAVO_HAS_POSTGRES
+        if (auto* database = qobject_cast<PostgresDocumentStore*>(store_.get())) {
+            context.changeNumber = [database] { return database->changeNumber(); };
+            context.changedSince
+                = [database](qint64 number, const QString& collectionPath, const QString& id) {
+                      return database->changedSince(number, collectionPath, id);
+                  };
+        }
+#endif
+        auto* session = new StoreSession(socket, std::move(context), this);
         connect(session, &StoreSession::ended, session, &QObject::deleteLater);
         Q_EMIT sessionStarted(session);
     }

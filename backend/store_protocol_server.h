@@ -10,7 +10,7 @@ class QTcpSocket;
 namespace zentavo {
 
 class AppliedWriteIds;
-class SqliteDocumentStore;
+class DocumentStore;
 class StoreSession;
 class TokenService;
 
@@ -21,7 +21,7 @@ class TokenService;
 class StoreProtocolServer : public QObject {
     Q_OBJECT
 public:
-    StoreProtocolServer(std::shared_ptr<SqliteDocumentStore> store, const TokenService& tokens,
+    StoreProtocolServer(std::shared_ptr<DocumentStore> store, const TokenService& tokens,
         std::unique_ptr<AppliedWriteIds> writeIds, QObject* parent = nullptr);
     ~StoreProtocolServer() override;
 
@@ -37,7 +37,7 @@ Q_SIGNALS:
 private:
     void accept();
 
-    std::shared_ptr<SqliteDocumentStore> store_;
+    std::shared_ptr<DocumentStore> store_;
     const TokenService& tokens_;
     std::unique_ptr<AppliedWriteIds> writeIds_;
     QWebSocketServer server_;

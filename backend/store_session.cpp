@@ -3,7 +3,7 @@
 #include "backend/applied_write_ids.h"
 #include "backend/token_service.h"
 #include "cloud/claim_names.h"
-#include "cloud/sqlite_document_store.h"
+#include "cloud/document_store.h"
 #include "cloud/store_error.h"
 #include "cloud/store_message_codec.h"
 #include "foundation/clock_source.h"
@@ -316,13 +316,13 @@ void StoreSession::deliver(qint64 listenerId, StoreMessage snapshot)
     }
     if (const std::optional<qint64> resumeFrom = std::exchange(found->resumeFrom, std::nullopt)) {
         // The client holds the result of that moment: nothing to send unless it changed since.
-        if (!context_.store.changedSince(*resumeFrom, found->collectionPath, found->id)) {
+        if (context_.changedSince && !context_.changedSince(*resumeFrom, found->collectionPath, found->id)) {
             return;
         }
     }
     snapshot.type = StoreMessage::Type::Snapshot;
     snapshot.listenerId = listenerId;
-    snapshot.resume = context_.store.changeNumber();
+    snapshot.resume = context_.changeNumber ? context_.changeNumber() : 0;
     QByteArray frame = StoreMessageCodec::encode(snapshot);
     if (frame.size() > StoreProtocol::maxMessageBytes) {
         context_.store.removeListener(found->storeId);

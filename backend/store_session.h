@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QObject>
 
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -16,7 +17,7 @@ class QWebSocket;
 namespace zentavo {
 
 class AppliedWriteIds;
-class SqliteDocumentStore;
+class DocumentStore;
 class TokenService;
 
 // One client connection of the store server: the protocol of docs/design.md ("The store
@@ -28,12 +29,18 @@ class StoreSession : public QObject {
     Q_OBJECT
 public:
     struct Context {
-        SqliteDocumentStore& store;
+        DocumentStore& store;
         const TokenService& tokens;
         AppliedWriteIds& writeIds;
         // The bytes of answers and snapshots not yet written past which answers are refused
         // and snapshots wait (StoreProtocol::maxSendQueueBytes; smaller in tests).
         qint64 sendQueueLimit = StoreProtocol::maxSendQueueBytes;
+        // The store's change numbers, with which a reconnecting client resumes a listener
+        // without its whole result: the number every committed change has reached the
+        // listeners up to, and whether a change after a number touched the document (or the
+        // collection, when the id is empty). Unset: 0, and always changed (the whole result).
+        std::function<qint64()> changeNumber;
+        std::function<bool(qint64 number, const QString& collectionPath, const QString& id)> changedSince;
     };
 
     // Takes the socket: it becomes this session's child.

@@ -200,6 +200,8 @@ class TestStoreProtocolServer : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The server on the store file and on a PostgreSQL database.
+    void initTestCase_data() { StoreFixture::addEngineRows({ StoreEngine::Sqlite, StoreEngine::Postgres }); }
     void init();
     void cleanup();
     void everyRequestIsAnsweredOnItsMainPath();
@@ -248,6 +250,9 @@ private:
 
 void TestStoreProtocolServer::init()
 {
+    if (const QString reason = StoreFixture::engineUnavailable(); !reason.isEmpty()) {
+        QSKIP(qPrintable(reason));
+    }
     clock_ = std::make_unique<FakeClock>(1'767'358'245'000);
     fixture_ = std::make_unique<StoreFixture>();
     tokens_ = std::make_unique<TokenService>(
@@ -264,7 +269,7 @@ void TestStoreProtocolServer::init()
 
     Outcome<std::unique_ptr<AppliedWriteIds>> writeIds = AppliedWriteIds::open({});
     QVERIFY(writeIds.ok());
-    server_ = std::make_unique<StoreProtocolServer>(fixture_->store, *tokens_, writeIds.takeValue());
+    server_ = std::make_unique<StoreProtocolServer>(fixture_->engine, *tokens_, writeIds.takeValue());
     http_ = std::make_unique<LoopbackHttpServer>([](HttpRequest) -> QCoro::Task<HttpReply> {
         co_return HttpReply { 404, {}, "no such route" };
     });

@@ -86,6 +86,9 @@ private:
 
 void TestAccessRules::init()
 {
+    if (const QString reason = StoreFixture::engineUnavailable(); !reason.isEmpty()) {
+        QSKIP(qPrintable(reason));
+    }
     clock_ = std::make_unique<FakeClock>(kNow);
     fixture_ = std::make_unique<StoreFixture>();
     const std::shared_ptr<DocumentDatabase>& admin = fixture_->admin;

@@ -44,6 +44,12 @@ class TestDocumentListeners : public QObject {
 
 private Q_SLOTS:
     void initTestCase_data() { StoreFixture::addEngineRows(); }
+    void init()
+    {
+        if (const QString reason = StoreFixture::engineUnavailable(); !reason.isEmpty()) {
+            QSKIP(qPrintable(reason));
+        }
+    }
     void neverDeliversSynchronously();
     void silentOnUnrelatedAndNoOpWrites();
     void exactChangesReachListeners_data();

@@ -28,6 +28,9 @@ private:
 
 void TestDocumentQueries::init()
 {
+    if (const QString reason = StoreFixture::engineUnavailable(); !reason.isEmpty()) {
+        QSKIP(qPrintable(reason));
+    }
     // One store of the items for all the cases of an engine.
     if (fixture_ && fixture_->engineKind() == StoreFixture::engineOfTest()) {
         return;
@@ -243,6 +246,9 @@ void TestDocumentQueries::indexBuiltOnFirstUseFollowsEveryConnectionsWrites()
     // before the index existed, keeps it up to date with its own writes, and both engines
     // (and a later open) answer alike.
     StoreFixture fixture;
+    if (fixture.engineKind() == StoreEngine::Postgres) {
+        QSKIP("Two engines on one store file: the SQLite store's own");
+    }
     Outcome<std::shared_ptr<SqliteDocumentStore>> opened = SqliteDocumentStore::open(fixture.filePath());
     QVERIFY(opened.ok());
     const std::shared_ptr<DocumentDatabase> other

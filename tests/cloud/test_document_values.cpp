@@ -1,5 +1,6 @@
 #include "cloud/value_codec.h"
 #include "cloud/value_order.h"
+#include "support/cloud/postgres_test_cluster.h"
 #include "support/cloud/store_fixture.h"
 #include "support/foundation/document_value_printing.h"
 
@@ -17,6 +18,12 @@ class TestDocumentValues : public QObject {
 
 private Q_SLOTS:
     void initTestCase_data() { StoreFixture::addEngineRows(); }
+    void init()
+    {
+        if (const QString reason = StoreFixture::engineUnavailable(); !reason.isEmpty()) {
+            QSKIP(qPrintable(reason));
+        }
+    }
     void roundTripsThroughReopenedFile_data();
     void roundTripsThroughReopenedFile();
     void storedFormReadsBackIdentically_data();
@@ -261,7 +268,9 @@ void TestDocumentValues::damagedStoredDocumentReportsDataLoss()
     StoreFixture fixture;
     QVERIFY(StoreFixture::await(fixture.admin->collection("values").doc("one").set({ { "a", 1 } })).ok());
     // Damage the stored form behind the engine's back.
-    {
+    if (fixture.engineKind() == StoreEngine::Postgres) {
+        QVERIFY(PostgresTestCluster::instance()->execute("UPDATE documents SET data = '\\x0177'"));
+    } else {
         sqlite3* db = nullptr;
         QCOMPARE(sqlite3_open(fixture.filePath().toUtf8().constData(), &db), SQLITE_OK);
         QCOMPARE(

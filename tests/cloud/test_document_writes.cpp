@@ -34,6 +34,12 @@ class TestDocumentWrites : public QObject {
 
 private Q_SLOTS:
     void initTestCase_data() { StoreFixture::addEngineRows(); }
+    void init()
+    {
+        if (const QString reason = StoreFixture::engineUnavailable(); !reason.isEmpty()) {
+            QSKIP(qPrintable(reason));
+        }
+    }
     void writeKinds_data();
     void writeKinds();
     void sentinels_data();

@@ -4,7 +4,12 @@
 #include "cloud/document_reference.h"
 #include "cloud/query_snapshot.h"
 #include "foundation/state_error.h"
+#include "postgres_test_cluster.h"
 #include "store_test_server.h"
+
+#ifdef ZENTAVO_HAS_POSTGRES
+#include "cloud_postgres/postgres_document_store.h"
+#endif
 
 #include <QSslConfiguration>
 #include <QTest>
@@ -33,6 +38,14 @@ StoreFixture::StoreFixture()
 StoreFixture::StoreFixture(StoreEngine engine)
     : engineKind_(engine)
 {
+    if (engineKind_ == StoreEngine::Postgres) {
+        // One cluster for the process; each fixture starts from an empty store.
+        PostgresTestCluster* cluster = PostgresTestCluster::instance();
+        if (cluster == nullptr || !cluster->clear()) {
+            throw StateError(
+                QStringLiteral("The test cluster cannot be used: ") + PostgresTestCluster::skipReason());
+        }
+    }
     reopen();
     liveFixtures.append(this);
 }
@@ -48,10 +61,34 @@ StoreFixture::~StoreFixture()
 
 void StoreFixture::addEngineRows()
 {
+    addEngineRows({ StoreEngine::Sqlite, StoreEngine::Remote, StoreEngine::Postgres });
+}
+
+void StoreFixture::addEngineRows(const QList<StoreEngine>& engines)
+{
     engineRowsAdded = true;
     QTest::addColumn<StoreEngine>("engine");
-    QTest::newRow("sqlite") << StoreEngine::Sqlite;
-    QTest::newRow("remote") << StoreEngine::Remote;
+    for (const StoreEngine engine : engines) {
+        switch (engine) {
+        case StoreEngine::Sqlite:
+            QTest::newRow("sqlite") << engine;
+            break;
+        case StoreEngine::Remote:
+            QTest::newRow("remote") << engine;
+            break;
+        case StoreEngine::Postgres:
+            QTest::newRow("postgres") << engine;
+            break;
+        }
+    }
+}
+
+QString StoreFixture::engineUnavailable()
+{
+    if (engineOfTest() != StoreEngine::Postgres || PostgresTestCluster::instance() != nullptr) {
+        return QString();
+    }
+    return PostgresTestCluster::skipReason();
 }
 
 StoreEngine StoreFixture::engineOfTest()
@@ -102,6 +139,21 @@ void StoreFixture::reopen()
         admin = DocumentDatabase::create(store, Principal::admin());
         return;
     }
+    if (engineKind_ == StoreEngine::Postgres) {
+#ifdef ZENTAVO_HAS_POSTGRES
+        Outcome<std::shared_ptr<PostgresDocumentStore>> connected
+            = PostgresDocumentStore::open(PostgresTestCluster::instance()->connectionString());
+        if (!connected.ok()) {
+            throw StateError(
+                QStringLiteral("The test database cannot be opened: ") + connected.error().toString());
+        }
+        engine = connected.takeValue();
+        admin = DocumentDatabase::create(engine, Principal::admin());
+        return;
+#else
+        throw StateError(QStringLiteral("The PostgreSQL engine is not built"));
+#endif
+    }
     server_ = std::make_unique<StoreTestServer>(store, serverPort_);
     if (!server_->listen()) {
         throw StateError(QStringLiteral("The test server cannot listen"));
@@ -136,6 +188,9 @@ std::shared_ptr<DocumentDatabase> StoreFixture::handle(const Principal& principa
 {
     if (engineKind_ == StoreEngine::Sqlite) {
         return DocumentDatabase::create(store, principal);
+    }
+    if (engineKind_ == StoreEngine::Postgres) {
+        return DocumentDatabase::create(engine, principal);
     }
     std::shared_ptr<RemoteDocumentStore> client = openClient(principal, static_cast<int>(clients_.size()));
     if (!client) {

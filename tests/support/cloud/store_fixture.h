@@ -15,9 +15,10 @@ namespace zentavo {
 
 class StoreTestServer;
 
-// The engines the store's own suites run against: the SQLite store itself, or a client
-// (RemoteDocumentStore) speaking the store protocol to a test server on that store.
-enum class StoreEngine { Sqlite, Remote };
+// The engines the store's own suites run against: the SQLite store itself, a client
+// (RemoteDocumentStore) speaking the store protocol to a test server on that store, or the
+// family server's PostgreSQL engine on the test process's own cluster (PostgresTestCluster).
+enum class StoreEngine { Sqlite, Remote, Postgres };
 
 // A document store on a file in a temporary folder, with an admin handle, for tests. With the
 // remote engine the file is the server's, and every handle is a client of its own (one
@@ -33,9 +34,17 @@ public:
 
     // Makes every test function of the suite run against each engine.
     static void addEngineRows();
+    // The same for the engines named (a suite of the server's, whose own protocol stands in
+    // for the remote engine).
+    static void addEngineRows(const QList<StoreEngine>& engines);
     static StoreEngine engineOfTest();
+    // Why the running test's engine cannot run here (PostgreSQL absent), empty when it can: a
+    // suite's init() skips the test with it.
+    static QString engineUnavailable();
     StoreEngine engineKind() const { return engineKind_; }
     bool isRemote() const { return engineKind_ == StoreEngine::Remote; }
+    // Whether the engine is the SQLite store itself, whose file the tests may open.
+    bool isSqlite() const { return engineKind_ == StoreEngine::Sqlite; }
 
     QString filePath() const;
     // Closes the engine and opens the file again (what a restart sees).
@@ -73,9 +82,11 @@ public:
     }
 
     QTemporaryDir folder;
-    // The store file's engine: the handles' own, or the remote engine's server's.
+    // The store file's engine: the handles' own, or the remote engine's server's (with the
+    // PostgreSQL engine, a store file of its own that the handles do not use).
     std::shared_ptr<SqliteDocumentStore> store;
-    // The engine of the admin handle: the store itself, or the admin's client.
+    // The engine of the admin handle: the store itself, the admin's client or the PostgreSQL
+    // engine.
     std::shared_ptr<DocumentStore> engine;
     std::shared_ptr<DocumentDatabase> admin;
 

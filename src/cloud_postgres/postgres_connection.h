@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+struct pg_conn;
+struct pg_result;
+
+namespace zentavo {
+
+// One libpq connection to the family server's database, used by the PostgreSQL store engine.
+// Every call blocks until the database answers: the server keeps the database on a fast
+// network (loopback or its own rack) and each statement short, so a call costs about a
+// millisecond. Parameters go as text (texts, numbers) or binary (bytea); results come in
+// binary, read with the helpers below.
+class PostgresConnection {
+public:
+    // A statement's result; empty when it failed (then state() and message() tell why).
+    class Result {
+    public:
+        Result() = default;
+        explicit Result(pg_result* result);
+        bool ok() const { return ok_; }
+        int rows() const;
+        QByteArray bytes(int row, int column) const;
+        QString text(int row, int column) const { return QString::fromUtf8(bytes(row, column)); }
+        qint64 integer(int row, int column) const; // an int8 column
+        bool isNull(int row, int column) const;
+        // The SQLSTATE of a failure ("40001": the serialisable transaction must be retried).
+        const QByteArray& state() const { return state_; }
+        const QString& message() const { return message_; }
+
+    private:
+        std::shared_ptr<pg_result> result_;
+        bool ok_ = false;
+        QByteArray state_;
+        QString message_;
+    };
+    // A parameter: text, or binary for a bytea column.
+    struct Param {
+        QByteArray value;
+        bool binary = false;
+        bool null = false;
+    };
+    static Param text(const QString& value) { return Param { value.toUtf8(), false, false }; }
+    static Param number(qint64 value) { return Param { QByteArray::number(value), false, false }; }
+    static Param blob(const QByteArray& value) { return Param { value, true, false }; }
+
+    PostgresConnection() = default;
+    ~PostgresConnection();
+    PostgresConnection(const PostgresConnection&) = delete;
+    PostgresConnection& operator=(const PostgresConnection&) = delete;
+
+    // Connects with a connection string ("postgresql://user@host:port/database" or key=value
+    // pairs); false with lastError() on a failure.
+    bool open(const QString& connectionString);
+    bool isOpen() const;
+    const QString& lastError() const { return lastError_; }
+
+    Result exec(const char* sql, const QList<Param>& params = {});
+    // A statement without parameters or result (BEGIN, COMMIT, SAVEPOINT …); true when it ran.
+    bool control(const char* sql);
+
+private:
+    pg_conn* connection_ = nullptr;
+    QString lastError_;
+};
+
+} // namespace zentavo

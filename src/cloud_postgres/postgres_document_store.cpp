@@ -1,0 +1,826 @@
+#include "cloud_postgres/postgres_document_store.h"
+
+#include "cloud/document_mutator.h"
+#include "cloud/store_error.h"
+#include "cloud/store_listener_hub.h"
+#include "cloud/store_tables.h"
+#include "cloud/value_codec.h"
+#include "cloud/value_order.h"
+#include "foundation/clock_source.h"
+#include "foundation/exception.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <numeric>
+
+namespace zentavo {
+
+namespace {
+
+using Pg = PostgresConnection;
+
+constexpr qsizetype kPostgresMaxWrites = 500;
+// Separates the segments of a field path in the key table ("a.b" is kept as a, b).
+constexpr QChar kPostgresSegmentSeparator = QChar(0x1f);
+
+const char* const kPostgresSchema[] = {
+    "CREATE TABLE IF NOT EXISTS documents ("
+    " account text NOT NULL, coll text NOT NULL, id text NOT NULL,"
+    " version bigint NOT NULL, data bytea NOT NULL,"
+    " PRIMARY KEY (account, coll, id))",
+    "CREATE TABLE IF NOT EXISTS field_keys ("
+    " account text NOT NULL, coll text NOT NULL, field text NOT NULL, elem boolean NOT NULL,"
+    " key bytea NOT NULL, id text NOT NULL,"
+    " PRIMARY KEY (account, coll, field, elem, key, id))",
+    "CREATE INDEX IF NOT EXISTS field_keys_by_document ON field_keys (account, coll, id)",
+    // The root collections and the staff's queries across families.
+    "CREATE INDEX IF NOT EXISTS documents_by_collection ON documents (coll, id)",
+    "CREATE INDEX IF NOT EXISTS field_keys_across_accounts ON field_keys (coll, field, elem, key)",
+    "CREATE SEQUENCE IF NOT EXISTS document_versions",
+};
+
+QString postgresCode(const char* name)
+{
+    return QString::fromLatin1(name);
+}
+
+AccessRules::Operation postgresRuleOperation(WriteOperation::Kind kind)
+{
+    switch (kind) {
+    case WriteOperation::Kind::Set:
+        return AccessRules::Operation::Set;
+    case WriteOperation::Kind::Merge:
+        return AccessRules::Operation::Merge;
+    case WriteOperation::Kind::Update:
+        return AccessRules::Operation::Update;
+    case WriteOperation::Kind::Create:
+        return AccessRules::Operation::Create;
+    case WriteOperation::Kind::Delete:
+        return AccessRules::Operation::Delete;
+    }
+    return AccessRules::Operation::Set;
+}
+
+// The field names a write gives, for the rules that look at them.
+QStringList postgresFieldsGivenBy(const WriteOperation& write)
+{
+    if (write.kind == WriteOperation::Kind::Update) {
+        QStringList paths;
+        for (const FieldUpdate& field : write.fields) {
+            paths.append(
+                field.first.segments().size() == 1 ? field.first.segments().first() : field.first.toString());
+        }
+        return paths;
+    }
+    return write.data.keys();
+}
+
+bool postgresSameDocuments(const QList<DocumentSnapshot>& a, const QList<DocumentSnapshot>& b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a.at(i).id() != b.at(i).id() || !a.at(i).data().identical(b.at(i).data())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// An element of a text-form array literal, quoted.
+void postgresAppendArrayElement(QByteArray& out, const QByteArray& element)
+{
+    if (out.size() > 1) {
+        out.append(',');
+    }
+    out.append('"');
+    for (const char c : element) {
+        if (c == '"' || c == '\\') {
+            out.append('\\');
+        }
+        out.append(c);
+    }
+    out.append('"');
+}
+
+QByteArray postgresByteaText(const QByteArray& bytes)
+{
+    return QByteArrayLiteral("\\x") + bytes.toHex();
+}
+
+// The key table's rows of a document: each field that holds no map, under its path, with the
+// order key of its value; an array also with one row per distinct element.
+struct PostgresKeyRows {
+    QByteArray fields = "{";
+    QByteArray elems = "{";
+    QByteArray keys = "{";
+    QSet<QByteArray> seen;
+    int count = 0;
+
+    void add(const QString& field, bool elem, const QByteArray& key)
+    {
+        const QByteArray fieldUtf8 = field.toUtf8();
+        QByteArray identity = fieldUtf8 + (elem ? "\x01" : "\x00") + key;
+        if (seen.contains(identity)) {
+            return;
+        }
+        seen.insert(identity);
+        postgresAppendArrayElement(fields, fieldUtf8);
+        postgresAppendArrayElement(elems, elem ? "t" : "f");
+        postgresAppendArrayElement(keys, postgresByteaText(key));
+        ++count;
+    }
+    void addMap(const QString& prefix, const DocumentMap& map)
+    {
+        for (const DocumentMap::Entry& entry : map) {
+            const QString field
+                = prefix.isEmpty() ? entry.first : prefix + kPostgresSegmentSeparator + entry.first;
+            if (entry.second.isMap()) {
+                addMap(field, entry.second.toMap());
+                continue;
+            }
+            add(field, false, ValueOrder::key(entry.second));
+            if (entry.second.isList()) {
+                for (const DocumentValue& element : entry.second.toList()) {
+                    add(field, true, ValueOrder::key(element));
+                }
+            }
+        }
+    }
+};
+
+QString postgresFieldName(const FieldPath& path)
+{
+    return path.segments().join(kPostgresSegmentSeparator);
+}
+
+bool postgresIsRange(QueryOperator op)
+{
+    return op == QueryOperator::Less || op == QueryOperator::LessOrEqual || op == QueryOperator::Greater
+        || op == QueryOperator::GreaterOrEqual;
+}
+
+// A condition the key table can answer: the rows whose keys can match, a superset of the
+// documents that pass it.
+struct PostgresCandidates {
+    QString field;
+    bool elem = false;
+    QList<QByteArray> keys; // any of them
+    std::optional<QByteArray> low; // or a range [low or (low, high) or high]
+    bool lowOpen = false;
+    QByteArray high;
+    bool highOpen = true;
+};
+
+std::optional<PostgresCandidates> postgresCandidatesFor(const QueryFilter& filter)
+{
+    if (filter.field.isDocumentId() || filter.field.isEmpty()) {
+        return std::nullopt;
+    }
+    const auto holdsMap = [&filter]() {
+        if (filter.value.isMap()) {
+            return true;
+        }
+        if (filter.value.isList()) {
+            for (const DocumentValue& value : filter.value.toList()) {
+                if (value.isMap()) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    PostgresCandidates candidates;
+    candidates.field = postgresFieldName(filter.field);
+    switch (filter.op) {
+    case QueryOperator::Equal:
+    case QueryOperator::ArrayContains:
+        if (filter.value.isMap() || filter.keys.size() != 1) {
+            return std::nullopt;
+        }
+        candidates.elem = filter.op == QueryOperator::ArrayContains;
+        candidates.keys = filter.keys;
+        return candidates;
+    case QueryOperator::In:
+    case QueryOperator::ArrayContainsAny:
+        if (holdsMap() || filter.keys.isEmpty()) {
+            return std::nullopt;
+        }
+        candidates.elem = filter.op == QueryOperator::ArrayContainsAny;
+        candidates.keys = filter.keys;
+        return candidates;
+    default:
+        break;
+    }
+    if (!postgresIsRange(filter.op) || filter.value.isMap() || filter.keys.size() != 1
+        || filter.value.isNull() || ValueOrder::isNaN(filter.value)) {
+        return std::nullopt;
+    }
+    // A range stays within its operand's type class.
+    const ValueOrder::TypeClass typeClass = ValueOrder::typeClass(filter.value);
+    const QByteArray& key = filter.keys.first();
+    if (filter.op == QueryOperator::Greater || filter.op == QueryOperator::GreaterOrEqual) {
+        candidates.low = key;
+        candidates.lowOpen = filter.op == QueryOperator::Greater;
+        candidates.high = ValueOrder::classEnd(typeClass);
+        candidates.highOpen = true;
+    } else {
+        candidates.low = QByteArray(1, static_cast<char>(typeClass));
+        candidates.lowOpen = false;
+        candidates.high = key;
+        candidates.highOpen = filter.op == QueryOperator::Less;
+    }
+    return candidates;
+}
+
+} // namespace
+
+PostgresDocumentStore::PostgresDocumentStore()
+    : connection_(std::make_unique<PostgresConnection>())
+    , rules_([this](const QString& collectionPath, const QString& id) -> std::optional<DocumentMap> {
+        try {
+            std::optional<Stored> stored = load(collectionPath, id);
+            if (!stored.has_value()) {
+                return std::nullopt;
+            }
+            return std::move(stored->data);
+        } catch (const Failure&) {
+            return std::nullopt;
+        } catch (const Exception&) {
+            return std::nullopt;
+        }
+    })
+{
+    listeners_ = std::make_unique<StoreListenerHub>(*this, rules_);
+    queue_ = std::make_unique<CommitQueue>(
+        this, [this](const QList<CommitQueue::Item>& items) { return commitGroup(items); });
+    // Writes queued in the server's last turn still commit when it quits.
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        connect(application, &QCoreApplication::aboutToQuit, this, [this]() { queue_->flush(); });
+    }
+}
+
+PostgresDocumentStore::~PostgresDocumentStore()
+{
+    queue_.reset();
+    listeners_.reset();
+    connection_.reset();
+}
+
+Outcome<std::shared_ptr<PostgresDocumentStore>> PostgresDocumentStore::open(const QString& connectionString)
+{
+    std::shared_ptr<PostgresDocumentStore> store(new PostgresDocumentStore());
+    Outcome<void> ready = store->initialise(connectionString);
+    if (!ready.ok()) {
+        return ready.error();
+    }
+    return store;
+}
+
+Outcome<void> PostgresDocumentStore::initialise(const QString& connectionString)
+{
+    if (!connection_->open(connectionString)) {
+        return StoreError::make(postgresCode(StoreErrorCode::unavailable),
+            QStringLiteral("The database cannot be reached"), connection_->lastError());
+    }
+    for (const char* statement : kPostgresSchema) {
+        const Pg::Result made = connection_->exec(statement);
+        if (!made.ok()) {
+            return StoreError::make(postgresCode(StoreErrorCode::unavailable),
+                QStringLiteral("The store's tables cannot be made"), made.message());
+        }
+    }
+    const Pg::Result last
+        = connection_->exec("SELECT CASE WHEN is_called THEN last_value ELSE 0 END FROM document_versions");
+    if (!last.ok() || last.rows() != 1) {
+        return StoreError::make(postgresCode(StoreErrorCode::unavailable),
+            QStringLiteral("The store's tables cannot be read"), last.message());
+    }
+    openedAt_ = last.integer(0, 0);
+    changeNumber_ = openedAt_;
+    return Outcome<void>::success();
+}
+
+bool PostgresDocumentStore::changedSince(qint64 number, const QString& collectionPath, const QString& id)
+{
+    if (number > changeNumber_ || number < openedAt_) {
+        return true; // a number of another process, or of before this engine opened
+    }
+    if (log_.size() >= changeLogKeep && log_.constFirst().number > number + 1) {
+        return true; // the log no longer reaches back to it
+    }
+    for (qsizetype i = log_.size() - 1; i >= 0 && log_.at(i).number > number; --i) {
+        const LoggedChange& change = log_.at(i);
+        if (change.collectionPath == collectionPath && (id.isEmpty() || change.id == id)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString PostgresDocumentStore::accountOf(const QString& collectionPath, const QString& id)
+{
+    static const QString accounts = QStringLiteral("accounts");
+    if (collectionPath == accounts) {
+        return id;
+    }
+    if (collectionPath.startsWith(accounts + QLatin1Char('/'))) {
+        return collectionPath.section(QLatin1Char('/'), 1, 1);
+    }
+    return QString();
+}
+
+PostgresDocumentStore::Failure PostgresDocumentStore::failure(
+    const PostgresConnection::Result& result, const QString& text) const
+{
+    // 40001: serialisation failure; 40P01: deadlock. Both leave nothing and may be tried again.
+    const bool retry = result.state() == "40001" || result.state() == "40P01";
+    return Failure { StoreError::make(
+                         postgresCode(retry ? StoreErrorCode::aborted : StoreErrorCode::unavailable), text,
+                         result.message()),
+        retry };
+}
+
+std::optional<PostgresDocumentStore::Stored> PostgresDocumentStore::load(
+    const QString& collectionPath, const QString& id)
+{
+    const Pg::Result row = connection_->exec(
+        "SELECT version, data FROM documents WHERE account = $1 AND coll = $2 AND id = $3",
+        { Pg::text(accountOf(collectionPath, id)), Pg::text(collectionPath), Pg::text(id) });
+    if (!row.ok()) {
+        throw failure(row, QStringLiteral("The document cannot be read"));
+    }
+    if (row.rows() == 0) {
+        return std::nullopt;
+    }
+    return Stored { row.integer(0, 0), ValueCodec::decodeDocument(row.bytes(0, 1)) };
+}
+
+void PostgresDocumentStore::purge(const QString& collectionPath, const QString& id)
+{
+    WriteOperation remove;
+    remove.kind = WriteOperation::Kind::Delete;
+    remove.collectionPath = collectionPath;
+    remove.id = id;
+    const Outcome<void> purged = commit(Principal::admin(), { remove });
+    Q_UNUSED(purged); // a failed purge is retried at the next read; the document reads missing anyway
+}
+
+Outcome<DocumentSnapshot> PostgresDocumentStore::getDocument(
+    const Principal& principal, const QString& collectionPath, const QString& id, qint64* version)
+{
+    queue_->flush(); // a read sees every write queued before it
+    if (!DocumentMutator::isValidCollectionPath(collectionPath) || !DocumentMutator::isValidId(id)) {
+        return StoreError::make(postgresCode(StoreErrorCode::invalidArgument),
+            QStringLiteral("Invalid document path"), collectionPath + QLatin1Char('/') + id);
+    }
+    rules_.clearMemo();
+    std::optional<Stored> stored;
+    try {
+        stored = load(collectionPath, id);
+    } catch (const Failure& failed) {
+        return failed.error;
+    } catch (const Exception&) {
+        return StoreError::make(postgresCode(StoreErrorCode::dataLoss),
+            QStringLiteral("The stored document is damaged"), collectionPath + QLatin1Char('/') + id);
+    }
+    if (stored.has_value() && StoreTables::isExpiredHandOff(collectionPath, stored->data)) {
+        purge(collectionPath, id);
+        stored.reset();
+    }
+    if (!rules_.canRead(principal, collectionPath, id, stored.has_value() ? &stored->data : nullptr)) {
+        return StoreError::permissionDenied(collectionPath + QLatin1Char('/') + id);
+    }
+    if (version != nullptr) {
+        *version = stored.has_value() ? stored->version : 0;
+    }
+    if (!stored.has_value()) {
+        return DocumentSnapshot(collectionPath, id, false, DocumentMap());
+    }
+    return DocumentSnapshot(collectionPath, id, true, std::move(stored->data));
+}
+
+QList<DocumentSnapshot> PostgresDocumentStore::runUnchecked(const QuerySpec& query)
+{
+    const QString& path = query.collectionPath();
+    const QString account = accountOf(path, QString());
+    std::optional<PostgresCandidates> candidates;
+    for (const QueryFilter& filter : query.filters()) {
+        std::optional<PostgresCandidates> usable = postgresCandidatesFor(filter);
+        // A condition on a few keys narrows better than a range.
+        if (usable.has_value()
+            && (!candidates.has_value() || (candidates->low.has_value() && !usable->low))) {
+            candidates = std::move(usable);
+        }
+    }
+    // The family's collections are read within its account; the root collections (and
+    // "accounts" itself, each document under its own account) across all.
+    const bool withinAccount = !account.isEmpty();
+    QList<Pg::Param> params { Pg::text(path) };
+    QByteArray sql = "SELECT d.id, d.data FROM documents d WHERE d.coll = $1";
+    if (withinAccount) {
+        params.append(Pg::text(account));
+        sql += " AND d.account = $2";
+    }
+    if (candidates.has_value()) {
+        const QByteArray first = QByteArray::number(params.size() + 1);
+        const QByteArray second = QByteArray::number(params.size() + 2);
+        const QByteArray third = QByteArray::number(params.size() + 3);
+        sql += " AND (d.account, d.id) IN (SELECT k.account, k.id FROM field_keys k WHERE k.coll = $1";
+        if (withinAccount) {
+            sql += " AND k.account = $2";
+        }
+        params.append(Pg::text(candidates->field));
+        sql += " AND k.field = $" + first;
+        if (!candidates->low.has_value()) {
+            QByteArray keys = "{";
+            for (const QByteArray& key : std::as_const(candidates->keys)) {
+                postgresAppendArrayElement(keys, postgresByteaText(key));
+            }
+            keys.append('}');
+            params.append(Pg::Param { candidates->elem ? "t" : "f", false, false });
+            params.append(Pg::Param { keys, false, false });
+            sql += " AND k.elem = $" + second + "::boolean AND k.key = ANY($" + third + "::bytea[]))";
+        } else {
+            params.append(Pg::blob(*candidates->low));
+            params.append(Pg::blob(candidates->high));
+            sql += QByteArray(" AND NOT k.elem AND k.key ") + (candidates->lowOpen ? ">" : ">=") + " $"
+                + second + "::bytea AND k.key " + (candidates->highOpen ? "<" : "<=") + " $" + third
+                + "::bytea)";
+        }
+    }
+    const Pg::Result rows = connection_->exec(sql.constData(), params);
+    if (!rows.ok()) {
+        throw failure(rows, QStringLiteral("The query cannot be run"));
+    }
+    QList<DocumentSnapshot> found;
+    for (int row = 0; row < rows.rows(); ++row) {
+        const QString id = rows.text(row, 0);
+        DocumentMap data = ValueCodec::decodeDocument(rows.bytes(row, 1));
+        if (StoreTables::isExpiredHandOff(path, data) || !query.matches(id, data)) {
+            continue;
+        }
+        found.append(DocumentSnapshot(path, id, true, std::move(data)));
+    }
+    if (found.size() > 1) {
+        QList<QList<QByteArray>> keys;
+        keys.reserve(found.size());
+        for (const DocumentSnapshot& document : std::as_const(found)) {
+            keys.append(query.orderKeys(document.id(), document.data()));
+        }
+        std::vector<qsizetype> order(static_cast<size_t>(found.size()));
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(),
+            [&](qsizetype a, qsizetype b) { return query.compareOrderKeys(keys.at(a), keys.at(b)) < 0; });
+        QList<DocumentSnapshot> sorted;
+        sorted.reserve(found.size());
+        for (const qsizetype i : order) {
+            sorted.append(std::move(found[i]));
+        }
+        found = std::move(sorted);
+    }
+    if (query.limit().has_value() && found.size() > *query.limit()) {
+        found.resize(*query.limit());
+    }
+    return found;
+}
+
+Outcome<void> PostgresDocumentStore::checkQueryAccess(
+    const Principal& principal, const QuerySpec& query, const QList<DocumentSnapshot>& documents) const
+{
+    if (!rules_.canQuery(principal, query.collectionPath())) {
+        return StoreError::permissionDenied(query.collectionPath());
+    }
+    for (const DocumentSnapshot& document : documents) {
+        if (!rules_.canRead(principal, query.collectionPath(), document.id(), &document.data())) {
+            return StoreError::permissionDenied(document.path());
+        }
+    }
+    return Outcome<void>::success();
+}
+
+Outcome<QuerySnapshot> PostgresDocumentStore::runQuery(const Principal& principal, const QuerySpec& query)
+{
+    queue_->flush(); // a read sees every write queued before it
+    if (query.buildError().has_value()) {
+        return *query.buildError();
+    }
+    if (!DocumentMutator::isValidCollectionPath(query.collectionPath())) {
+        return StoreError::make(postgresCode(StoreErrorCode::invalidArgument),
+            QStringLiteral("Invalid collection path"), query.collectionPath());
+    }
+    rules_.clearMemo();
+    if (!rules_.canQuery(principal, query.collectionPath())) {
+        return StoreError::permissionDenied(query.collectionPath());
+    }
+    QList<DocumentSnapshot> documents;
+    try {
+        documents = runUnchecked(query);
+    } catch (const Failure& failed) {
+        return failed.error;
+    } catch (const Exception&) {
+        return StoreError::make(postgresCode(StoreErrorCode::dataLoss),
+            QStringLiteral("A stored document is damaged"), query.collectionPath());
+    }
+    const Outcome<void> allowed = checkQueryAccess(principal, query, documents);
+    if (!allowed.ok()) {
+        return allowed.error();
+    }
+    return QuerySnapshot(std::move(documents), !networkEnabled_);
+}
+
+Outcome<void> PostgresDocumentStore::commit(const Principal& principal, const QList<WriteOperation>& writes,
+    const QList<ReadVersion>& expected, const QList<QueryRead>& queries)
+{
+    queue_->flush(); // earlier writes first
+    return commitGroup({ CommitQueue::Item { principal, writes, expected, queries } }).constFirst();
+}
+
+QCoro::Task<Outcome<void>> PostgresDocumentStore::queueCommit(const Principal& principal,
+    const QList<WriteOperation>& writes, const QList<ReadVersion>& expected, const QList<QueryRead>& queries)
+{
+    return queue_->enqueue(CommitQueue::Item { principal, writes, expected, queries });
+}
+
+QList<Outcome<void>> PostgresDocumentStore::commitGroup(const QList<CommitQueue::Item>& items)
+{
+    QList<Outcome<void>> outcomes;
+    QList<StoreChange> changes;
+    QList<qint64> numbers;
+    for (int attempt = 0; attempt < commitTries; ++attempt) {
+        changes.clear();
+        numbers.clear();
+        try {
+            outcomes = tryGroup(items, changes, numbers);
+            break;
+        } catch (const Failure& failed) {
+            connection_->control("ROLLBACK");
+            changes.clear();
+            numbers.clear();
+            outcomes.clear();
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                outcomes.append(failed.error);
+            }
+            if (!failed.retry) {
+                break;
+            }
+        }
+    }
+    for (qsizetype i = 0; i < changes.size(); ++i) {
+        log_.append(LoggedChange { numbers.at(i), changes.at(i).collectionPath, changes.at(i).id });
+        changeNumber_ = std::max(changeNumber_, numbers.at(i));
+    }
+    if (log_.size() > changeLogKeep) {
+        log_.remove(0, log_.size() - changeLogKeep);
+    }
+    if (!changes.isEmpty()) {
+        listeners_->notify(changes);
+    }
+    return outcomes;
+}
+
+QList<Outcome<void>> PostgresDocumentStore::tryGroup(
+    const QList<CommitQueue::Item>& items, QList<StoreChange>& changes, QList<qint64>& numbers)
+{
+    QList<Outcome<void>> outcomes;
+    QList<qsizetype> toCommit;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QList<WriteOperation>& writes = items.at(i).writes;
+        std::optional<Error> malformed;
+        if (writes.size() > kPostgresMaxWrites) {
+            malformed = StoreError::make(postgresCode(StoreErrorCode::invalidArgument),
+                QStringLiteral("A batch holds at most %1 writes").arg(kPostgresMaxWrites));
+        }
+        for (const WriteOperation& write : writes) {
+            if (!malformed.has_value()
+                && (!DocumentMutator::isValidCollectionPath(write.collectionPath)
+                    || !DocumentMutator::isValidId(write.id))) {
+                malformed = StoreError::make(postgresCode(StoreErrorCode::invalidArgument),
+                    QStringLiteral("Invalid document path"), write.documentPath());
+            }
+        }
+        outcomes.append(malformed.has_value() ? Outcome<void>(*malformed) : Outcome<void>::success());
+        if (!malformed.has_value()
+            && (!writes.isEmpty() || !items.at(i).expected.isEmpty() || !items.at(i).queries.isEmpty())) {
+            toCommit.append(i);
+        }
+    }
+    if (toCommit.isEmpty()) {
+        return outcomes;
+    }
+    const Pg::Result begun = connection_->exec("BEGIN ISOLATION LEVEL SERIALIZABLE");
+    if (!begun.ok()) {
+        throw failure(begun, QStringLiteral("The write cannot be committed"));
+    }
+    for (const qsizetype i : toCommit) {
+        const Pg::Result saved = connection_->exec("SAVEPOINT item");
+        if (!saved.ok()) {
+            throw failure(saved, QStringLiteral("The write cannot be committed"));
+        }
+        QList<StoreChange> itemChanges;
+        QList<qint64> itemNumbers;
+        std::optional<Error> itemError;
+        try {
+            itemError = applyItem(items.at(i), itemChanges, itemNumbers);
+        } catch (const Failure& failed) {
+            if (failed.retry) {
+                throw;
+            }
+            itemError = failed.error;
+        } catch (const Exception&) {
+            itemError = StoreError::make(
+                postgresCode(StoreErrorCode::dataLoss), QStringLiteral("A stored document is damaged"));
+        }
+        const Pg::Result ended = connection_->exec(
+            itemError.has_value() ? "ROLLBACK TO SAVEPOINT item" : "RELEASE SAVEPOINT item");
+        if (!ended.ok()) {
+            throw failure(ended, QStringLiteral("The write cannot be committed"));
+        }
+        if (itemError.has_value()) {
+            outcomes[i] = *itemError;
+            continue;
+        }
+        changes.append(std::move(itemChanges));
+        numbers.append(std::move(itemNumbers));
+    }
+    const Pg::Result committed = connection_->exec("COMMIT");
+    if (!committed.ok()) {
+        throw failure(committed, QStringLiteral("The write cannot be committed"));
+    }
+    return outcomes;
+}
+
+std::optional<Error> PostgresDocumentStore::applyItem(
+    const CommitQueue::Item& item, QList<StoreChange>& changes, QList<qint64>& numbers)
+{
+    const Timestamp now = Timestamp::fromMillisecondsSinceEpoch(ClockSource::instance().nowMs());
+    for (const ReadVersion& read : item.expected) {
+        const std::optional<Stored> stored = load(read.collectionPath, read.id);
+        if ((stored.has_value() ? stored->version : 0) != read.version) {
+            return StoreError::make(postgresCode(StoreErrorCode::aborted),
+                QStringLiteral("A document read by the transaction has changed"),
+                read.collectionPath + QLatin1Char('/') + read.id);
+        }
+    }
+    for (const QueryRead& read : item.queries) {
+        // Run again inside the transaction: a document that joined or left the result, or
+        // changed in it, since the transaction read it aborts the commit.
+        if (!postgresSameDocuments(runUnchecked(read.query), read.documents)) {
+            return StoreError::make(postgresCode(StoreErrorCode::aborted),
+                QStringLiteral("A query read by the transaction has another result now"),
+                read.query.collectionPath());
+        }
+    }
+    struct Touched {
+        QString collectionPath;
+        QString id;
+        std::optional<DocumentMap> original;
+        std::optional<DocumentMap> state;
+    };
+    QList<Touched> touched;
+    QHash<QString, qsizetype> byPath;
+    for (const WriteOperation& write : item.writes) {
+        const QString path = write.documentPath();
+        qsizetype index = byPath.value(path, -1);
+        if (index < 0) {
+            std::optional<Stored> stored = load(write.collectionPath, write.id);
+            std::optional<DocumentMap> original;
+            if (stored.has_value()) {
+                original = std::move(stored->data);
+            }
+            std::optional<DocumentMap> state;
+            if (original.has_value() && !StoreTables::isExpiredHandOff(write.collectionPath, *original)) {
+                state = original;
+            }
+            index = touched.size();
+            byPath.insert(path, index);
+            touched.append(Touched { write.collectionPath, write.id, std::move(original), std::move(state) });
+        }
+        Touched& document = touched[index];
+        Outcome<std::optional<DocumentMap>> next = DocumentMutator::apply(write, document.state, now);
+        if (!next.ok()) {
+            return next.error();
+        }
+        rules_.clearMemo();
+        if (!rules_.canWrite(item.principal, postgresRuleOperation(write.kind), write.collectionPath,
+                write.id, document.state.has_value() ? &*document.state : nullptr,
+                next.value().has_value() ? &*next.value() : nullptr,
+                item.principal.isSuperAdmin() ? QStringList() : postgresFieldsGivenBy(write))) {
+            return StoreError::permissionDenied(path);
+        }
+        document.state = next.takeValue();
+    }
+    for (Touched& document : touched) {
+        const bool unchanged = document.original.has_value()
+            ? document.state.has_value() && document.original->identical(*document.state)
+            : !document.state.has_value();
+        if (unchanged) {
+            continue; // a no-op write changes nothing and tells no listener
+        }
+        numbers.append(writeDocument(
+            document.collectionPath, document.id, document.state, document.original.has_value()));
+        changes.append(StoreChange { document.collectionPath, document.id, std::move(document.state) });
+    }
+    return std::nullopt;
+}
+
+qint64 PostgresDocumentStore::writeDocument(
+    const QString& collectionPath, const QString& id, const std::optional<DocumentMap>& data, bool existed)
+{
+    const QList<Pg::Param> key { Pg::text(accountOf(collectionPath, id)), Pg::text(collectionPath),
+        Pg::text(id) };
+    if (existed) {
+        const Pg::Result cleared
+            = connection_->exec("DELETE FROM field_keys WHERE account = $1 AND coll = $2 AND id = $3", key);
+        if (!cleared.ok()) {
+            throw failure(cleared, QStringLiteral("The write cannot be committed"));
+        }
+    }
+    if (!data.has_value()) {
+        const Pg::Result removed = connection_->exec("DELETE FROM documents WHERE account = $1 AND coll = $2"
+                                                     " AND id = $3 RETURNING nextval('document_versions')",
+            key);
+        if (!removed.ok() || removed.rows() != 1) {
+            throw failure(removed, QStringLiteral("The write cannot be committed"));
+        }
+        return removed.integer(0, 0);
+    }
+    const QByteArray encoded = ValueCodec::encodeDocument(*data);
+    const QString path = collectionPath + QLatin1Char('/') + id;
+    if (encoded.size() + path.toUtf8().size() > DocumentMutator::maxDocumentBytes) {
+        throw Failure { StoreError::make(postgresCode(StoreErrorCode::invalidArgument),
+                            QStringLiteral("The document is larger than 1 MiB"), path),
+            false };
+    }
+    QList<Pg::Param> row = key;
+    row.append(Pg::blob(encoded));
+    const Pg::Result written = connection_->exec(
+        "INSERT INTO documents(account, coll, id, version, data) VALUES($1, $2, $3, "
+        "nextval('document_versions'), $4)"
+        " ON CONFLICT (account, coll, id) DO UPDATE SET version = EXCLUDED.version, data = EXCLUDED.data"
+        " RETURNING version",
+        row);
+    if (!written.ok()) {
+        throw failure(written, QStringLiteral("The write cannot be committed"));
+    }
+    const qint64 version = written.integer(0, 0);
+    PostgresKeyRows keys;
+    keys.addMap(QString(), *data);
+    if (keys.count == 0) {
+        return version;
+    }
+    keys.fields.append('}');
+    keys.elems.append('}');
+    keys.keys.append('}');
+    QList<Pg::Param> entries = key;
+    entries.append({ Pg::Param { keys.fields, false, false }, Pg::Param { keys.elems, false, false },
+        Pg::Param { keys.keys, false, false } });
+    const Pg::Result indexed = connection_->exec(
+        "INSERT INTO field_keys(account, coll, id, field, elem, key)"
+        " SELECT $1, $2, $3, f, e, k FROM unnest($4::text[], $5::boolean[], $6::bytea[]) AS t(f, e, k)",
+        entries);
+    if (!indexed.ok()) {
+        throw failure(indexed, QStringLiteral("The write cannot be committed"));
+    }
+    return version;
+}
+
+quint64 PostgresDocumentStore::listenDocument(quint64 handleId, const Principal& principal,
+    const QString& collectionPath, const QString& id, ListenerCallbacks callbacks)
+{
+    return listeners_->listenDocument(handleId, principal, collectionPath, id, std::move(callbacks));
+}
+
+quint64 PostgresDocumentStore::listenQuery(
+    quint64 handleId, const Principal& principal, const QuerySpec& query, ListenerCallbacks callbacks)
+{
+    return listeners_->listenQuery(handleId, principal, query, std::move(callbacks));
+}
+
+void PostgresDocumentStore::removeListener(quint64 listenerId)
+{
+    listeners_->remove(listenerId);
+}
+
+void PostgresDocumentStore::principalChanged(quint64 handleId, const Principal& principal)
+{
+    listeners_->principalChanged(handleId, principal);
+}
+
+void PostgresDocumentStore::raiseListenerError(const QString& pathPrefix, const Error& error)
+{
+    listeners_->raiseError(pathPrefix, error);
+}
+
+void PostgresDocumentStore::setNetworkEnabled(bool enabled)
+{
+    networkEnabled_ = enabled;
+}
+
+} // namespace zentavo
+
+#include "moc_postgres_document_store.cpp"

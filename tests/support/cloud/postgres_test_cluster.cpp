@@ -1,0 +1,199 @@
+#include "postgres_test_cluster.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+
+#ifdef ZENTAVO_HAS_POSTGRES
+#include "cloud_postgres/postgres_connection.h"
+#endif
+
+#include <unistd.h>
+
+namespace zentavo {
+
+namespace {
+
+std::unique_ptr<PostgresTestCluster> sharedCluster;
+QString sharedSkipReason;
+bool sharedTried = false;
+
+const char* const kClusterDatabase = "zentavo_store";
+const char* const kClusterUser = "zentavo";
+
+void stopSharedCluster()
+{
+    sharedCluster.reset();
+}
+
+} // namespace
+
+PostgresTestCluster* PostgresTestCluster::instance()
+{
+    if (!sharedTried) {
+        sharedTried = true;
+        std::unique_ptr<PostgresTestCluster> cluster(new PostgresTestCluster());
+        QString reason;
+        if (cluster->start(reason)) {
+            sharedCluster = std::move(cluster);
+            qAddPostRoutine(stopSharedCluster);
+        } else {
+            sharedSkipReason = reason;
+        }
+    }
+    return sharedCluster.get();
+}
+
+QString PostgresTestCluster::skipReason()
+{
+    return sharedSkipReason;
+}
+
+bool PostgresTestCluster::run(const QString& program, const QStringList& arguments, QString& output) const
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    const QString path = QDir(binDir_).filePath(program);
+    if (::geteuid() == 0) {
+        process.start(QStringLiteral("runuser"),
+            QStringList { QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), path }
+                + arguments);
+    } else {
+        process.start(path, arguments);
+    }
+    const bool finished = process.waitForFinished(60'000);
+    output = QString::fromLocal8Bit(process.readAll());
+    return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+bool PostgresTestCluster::start(QString& reason)
+{
+#ifndef ZENTAVO_HAS_POSTGRES
+    reason = QStringLiteral("the PostgreSQL store engine is not built (no libpq)");
+    return false;
+#else
+    QProcess config;
+    config.start(QStringLiteral("pg_config"), { QStringLiteral("--bindir") });
+    if (config.waitForFinished(10'000) && config.exitCode() == 0) {
+        binDir_ = QString::fromLocal8Bit(config.readAllStandardOutput()).trimmed();
+    }
+    if (binDir_.isEmpty() || !QFileInfo(QDir(binDir_).filePath(QStringLiteral("initdb"))).isExecutable()) {
+        reason = QStringLiteral("PostgreSQL's server programs (initdb, pg_ctl) are not installed");
+        return false;
+    }
+    if (::geteuid() == 0 && QStandardPaths::findExecutable(QStringLiteral("runuser")).isEmpty()) {
+        reason = QStringLiteral("running as root without runuser: initdb refuses root");
+        return false;
+    }
+    folder_ = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("zentavo-pg-XXXXXX")));
+    if (!folder_->isValid()) {
+        reason = QStringLiteral("no temporary folder for the cluster");
+        return false;
+    }
+    if (::geteuid() == 0) {
+        QProcess::execute(QStringLiteral("chown"), { QStringLiteral("postgres"), folder_->path() });
+    }
+    {
+        // A free loopback port, given back just before the cluster takes it.
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHost, 0)) {
+            reason = QStringLiteral("no free loopback port");
+            return false;
+        }
+        port_ = probe.serverPort();
+    }
+    const QString data = folder_->filePath(QStringLiteral("data"));
+    QString output;
+    if (!run(QStringLiteral("initdb"),
+            { QStringLiteral("-D"), data, QStringLiteral("-U"), QString::fromLatin1(kClusterUser),
+                QStringLiteral("-A"), QStringLiteral("trust"), QStringLiteral("-E"), QStringLiteral("UTF8"),
+                QStringLiteral("--locale=C"), QStringLiteral("--no-sync") },
+            output)) {
+        reason = QStringLiteral("initdb failed: ") + output;
+        return false;
+    }
+    const QString options
+        = QStringLiteral("-c listen_addresses=127.0.0.1 -p %1 -c unix_socket_directories='%2'"
+                         " -c wal_level=logical -c fsync=off -c synchronous_commit=off"
+                         " -c full_page_writes=off")
+              .arg(port_)
+              .arg(folder_->path());
+    if (!run(QStringLiteral("pg_ctl"),
+            { QStringLiteral("-D"), data, QStringLiteral("-o"), options, QStringLiteral("-l"),
+                folder_->filePath(QStringLiteral("server.log")), QStringLiteral("-w"),
+                QStringLiteral("start") },
+            output)) {
+        reason = QStringLiteral("the cluster does not start: ") + output;
+        return false;
+    }
+    started_ = true;
+    PostgresConnection admin;
+    if (!admin.open(QStringLiteral("host=127.0.0.1 port=%1 user=%2 dbname=postgres")
+                        .arg(port_)
+                        .arg(QString::fromLatin1(kClusterUser)))) {
+        reason = QStringLiteral("the cluster cannot be reached: ") + admin.lastError();
+        return false;
+    }
+    const PostgresConnection::Result made
+        = admin.exec((QByteArrayLiteral("CREATE DATABASE ") + kClusterDatabase).constData());
+    if (!made.ok()) {
+        reason = QStringLiteral("the test database cannot be made: ") + made.message();
+        return false;
+    }
+    return true;
+#endif
+}
+
+PostgresTestCluster::~PostgresTestCluster()
+{
+    if (started_) {
+        QString output;
+        (void)run(QStringLiteral("pg_ctl"),
+            { QStringLiteral("-D"), folder_->filePath(QStringLiteral("data")), QStringLiteral("-m"),
+                QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop") },
+            output);
+    }
+}
+
+QString PostgresTestCluster::connectionString() const
+{
+    return QStringLiteral("postgresql://%1@127.0.0.1:%2/%3")
+        .arg(QString::fromLatin1(kClusterUser))
+        .arg(port_)
+        .arg(QString::fromLatin1(kClusterDatabase));
+}
+
+bool PostgresTestCluster::execute(const char* sql)
+{
+#ifdef ZENTAVO_HAS_POSTGRES
+    PostgresConnection connection;
+    return connection.open(connectionString()) && connection.control(sql);
+#else
+    Q_UNUSED(sql);
+    return false;
+#endif
+}
+
+bool PostgresTestCluster::clear()
+{
+#ifdef ZENTAVO_HAS_POSTGRES
+    PostgresConnection connection;
+    if (!connection.open(connectionString())) {
+        return false;
+    }
+    const PostgresConnection::Result tables
+        = connection.exec("SELECT count(*) FROM pg_tables WHERE tablename IN ('documents', 'field_keys')");
+    if (tables.ok() && tables.rows() == 1 && tables.integer(0, 0) == 2) {
+        return connection.control("TRUNCATE documents, field_keys");
+    }
+    return true;
+#else
+    return false;
+#endif
+}
+
+} // namespace zentavo
