@@ -42,6 +42,23 @@ std::optional<qint64> integerOf(const DocumentMap& data, const QString& field)
 
 } // namespace
 
+AccessRules::Operation AccessRules::operationOf(WriteOperation::Kind kind)
+{
+    switch (kind) {
+    case WriteOperation::Kind::Set:
+        return Operation::Set;
+    case WriteOperation::Kind::Merge:
+        return Operation::Merge;
+    case WriteOperation::Kind::Update:
+        return Operation::Update;
+    case WriteOperation::Kind::Create:
+        return Operation::Create;
+    case WriteOperation::Kind::Delete:
+        return Operation::Delete;
+    }
+    return Operation::Set;
+}
+
 AccessRules::AccessRules(Lookup lookup)
     : lookup_(std::move(lookup))
 {

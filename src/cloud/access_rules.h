@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cloud/principal.h"
+#include "cloud/write_operation.h"
 #include "foundation/document_map.h"
 
 #include <QString>
@@ -17,6 +18,8 @@ namespace zentavo {
 class AccessRules {
 public:
     enum class Operation { Get, Query, Create, Set, Merge, Update, Delete };
+    // The operation a write of this kind asks the rules for.
+    static Operation operationOf(WriteOperation::Kind kind);
 
     // Reads a document (collection path, id) for rules that depend on other documents.
     using Lookup

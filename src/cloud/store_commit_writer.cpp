@@ -27,23 +27,6 @@ constexpr qint64 kPruneEvery = 1000;
 constexpr int kLogRowsPerInsert = 32;
 constexpr int kNewRowsPerInsert = 16;
 
-AccessRules::Operation ruleOperation(WriteOperation::Kind kind)
-{
-    switch (kind) {
-    case WriteOperation::Kind::Set:
-        return AccessRules::Operation::Set;
-    case WriteOperation::Kind::Merge:
-        return AccessRules::Operation::Merge;
-    case WriteOperation::Kind::Update:
-        return AccessRules::Operation::Update;
-    case WriteOperation::Kind::Create:
-        return AccessRules::Operation::Create;
-    case WriteOperation::Kind::Delete:
-        return AccessRules::Operation::Delete;
-    }
-    return AccessRules::Operation::Set;
-}
-
 bool sameDocuments(const QList<DocumentSnapshot>& a, const QList<DocumentSnapshot>& b)
 {
     if (a.size() != b.size()) {
@@ -351,8 +334,8 @@ std::optional<Error> StoreCommitWriter::applyItem(
         rules_.clearMemo();
         // The rules pass everything a super-admin (the backend among them) writes before they
         // look at the fields: their list is not made for it.
-        if (!rules_.canWrite(item.principal, ruleOperation(write.kind), write.collectionPath, write.id,
-                document.state.has_value() ? &*document.state : nullptr,
+        if (!rules_.canWrite(item.principal, AccessRules::operationOf(write.kind), write.collectionPath,
+                write.id, document.state.has_value() ? &*document.state : nullptr,
                 next.value().has_value() ? &*next.value() : nullptr,
                 item.principal.isSuperAdmin() ? QStringList() : fieldsGivenBy(write))) {
             return StoreError::permissionDenied(path);

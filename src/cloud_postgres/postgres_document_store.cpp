@@ -47,23 +47,6 @@ QString postgresCode(const char* name)
     return QString::fromLatin1(name);
 }
 
-AccessRules::Operation postgresRuleOperation(WriteOperation::Kind kind)
-{
-    switch (kind) {
-    case WriteOperation::Kind::Set:
-        return AccessRules::Operation::Set;
-    case WriteOperation::Kind::Merge:
-        return AccessRules::Operation::Merge;
-    case WriteOperation::Kind::Update:
-        return AccessRules::Operation::Update;
-    case WriteOperation::Kind::Create:
-        return AccessRules::Operation::Create;
-    case WriteOperation::Kind::Delete:
-        return AccessRules::Operation::Delete;
-    }
-    return AccessRules::Operation::Set;
-}
-
 // The field names a write gives, for the rules that look at them.
 QStringList postgresFieldsGivenBy(const WriteOperation& write)
 {
@@ -706,7 +689,7 @@ std::optional<Error> PostgresDocumentStore::applyItem(
             return next.error();
         }
         rules_.clearMemo();
-        if (!rules_.canWrite(item.principal, postgresRuleOperation(write.kind), write.collectionPath,
+        if (!rules_.canWrite(item.principal, AccessRules::operationOf(write.kind), write.collectionPath,
                 write.id, document.state.has_value() ? &*document.state : nullptr,
                 next.value().has_value() ? &*next.value() : nullptr,
                 item.principal.isSuperAdmin() ? QStringList() : postgresFieldsGivenBy(write))) {
