@@ -13,7 +13,8 @@
 
 namespace zentavo::fuzz {
 
-inline Outcome<HttpReply> replyOf(const QByteArray& input)
+// A reply as the input writes it: a status line, header lines, an empty line, the body.
+inline HttpReply parsedReply(const QByteArray& input)
 {
     HttpReply reply;
     const qsizetype headEnd = input.indexOf("\n\n");
@@ -21,13 +22,20 @@ inline Outcome<HttpReply> replyOf(const QByteArray& input)
     reply.body = headEnd < 0 ? QByteArray() : input.mid(headEnd + 2);
     QList<QByteArray> lines = head.split('\n');
     reply.status = lines.takeFirst().trimmed().toInt();
-    if (reply.status <= 0)
-        return Error(http_error::unavailable, QStringLiteral("no server"));
     for (const QByteArray& line : std::as_const(lines)) {
         const qsizetype colon = line.indexOf(':');
         if (colon > 0)
             reply.headers.append({ line.left(colon).trimmed(), line.mid(colon + 1).trimmed() });
     }
+    return reply;
+}
+
+// The same, where a status that is not positive stands for a server that cannot be reached.
+inline Outcome<HttpReply> replyOf(const QByteArray& input)
+{
+    HttpReply reply = parsedReply(input);
+    if (reply.status <= 0)
+        return Error(http_error::unavailable, QStringLiteral("no server"));
     return reply;
 }
 

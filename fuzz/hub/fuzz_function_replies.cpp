@@ -10,6 +10,7 @@
 // time reply gives an instant within a day of its wall clock read as UTC and the zone id as
 // sent, or a FormatError.
 
+#include "fuzz/fuzz_http_replies.h"
 #include "fuzz/fuzz_target.h"
 
 #include "cloud/function_client.h"
@@ -27,22 +28,6 @@
 using namespace zentavo;
 
 namespace {
-
-HttpReply replyOf(const QByteArray& input)
-{
-    HttpReply reply;
-    const qsizetype headEnd = input.indexOf("\n\n");
-    const QByteArray head = headEnd < 0 ? input : input.left(headEnd);
-    reply.body = headEnd < 0 ? QByteArray() : input.mid(headEnd + 2);
-    QList<QByteArray> lines = head.split('\n');
-    reply.status = lines.takeFirst().trimmed().toInt();
-    for (const QByteArray& line : std::as_const(lines)) {
-        const qsizetype colon = line.indexOf(':');
-        if (colon > 0)
-            reply.headers.append({ line.left(colon).trimmed(), line.mid(colon + 1).trimmed() });
-    }
-    return reply;
-}
 
 void envelope(const HttpReply& reply)
 {
@@ -118,7 +103,7 @@ void appTimeWallClock(const QString& clientTime)
 ZENTAVO_FUZZ_TARGET(function_replies)
 {
     const QByteArray input = fuzz::bytes(data, size);
-    const HttpReply reply = replyOf(input);
+    const HttpReply reply = fuzz::parsedReply(input);
     envelope(reply);
     plain(reply);
     appTime(reply);
