@@ -855,8 +855,10 @@ private:
 };
 
 // Nobody signed in, the program a client of a family's server (reached at once, on this
-// machine): the same sign-in page as the embedded default's, connected to the server's store.
-void BM_DesktopProgramOnFamilyServerIdle(benchmark::State& state)
+// machine): the same sign-in page as the embedded default's, connected to the server's store;
+// a later start finds the program started once before in the same home (its cache file made,
+// the server's certificate pinned).
+void measureDesktopProgramOnFamilyServer(benchmark::State& state, bool startedBefore)
 {
     LoopbackFamilyServer server;
     const Outcome<QUrl> url = server.start();
@@ -870,26 +872,17 @@ void BM_DesktopProgramOnFamilyServerIdle(benchmark::State& state)
             .readyLine = {},
             .keptAs = {},
             .arguments = { QStringLiteral("--server"), url.value().toString() },
-            .startedBefore = false });
+            .startedBefore = startedBefore });
 }
 
-// The same, a later start: the program was started once before in the same home (its cache
-// file made, the server's certificate pinned).
+void BM_DesktopProgramOnFamilyServerIdle(benchmark::State& state)
+{
+    measureDesktopProgramOnFamilyServer(state, false);
+}
+
 void BM_DesktopProgramOnFamilyServerLaterStart(benchmark::State& state)
 {
-    LoopbackFamilyServer server;
-    const Outcome<QUrl> url = server.start();
-    if (!url.ok()) {
-        state.SkipWithError(qPrintable(url.error().toString()));
-        return;
-    }
-    measureDesktopProgram(state,
-        { .program = {},
-            .seed = {},
-            .readyLine = {},
-            .keptAs = {},
-            .arguments = { QStringLiteral("--server"), url.value().toString() },
-            .startedBefore = true });
+    measureDesktopProgramOnFamilyServer(state, true);
 }
 
 BENCHMARK(BM_BareWidgetsWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
