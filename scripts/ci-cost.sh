@@ -9,6 +9,9 @@ cores="${1:-2}"
 commit="$(git -C "$here" rev-parse "${2:-HEAD}")"
 work="$(mktemp -d "${TMPDIR:-/tmp}/ci-cost.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
+# mktemp makes the folder for its owner only; the guard's namespace test runs parts of the clone
+# as a child account, as it does from any clone CI makes.
+chmod 755 "$work"
 
 git clone --quiet --no-local "$here" "$work/clone"
 git -C "$work/clone" checkout --quiet "$commit"
