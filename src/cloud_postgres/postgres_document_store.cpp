@@ -764,6 +764,9 @@ QList<Outcome<void>> PostgresDocumentStore::tryGroup(
         changes.append(std::move(itemChanges));
         numbers.append(std::move(itemNumbers));
     }
+    if (beforeCommit_) {
+        beforeCommit_();
+    }
     const Pg::Result committed = connection_->exec("COMMIT");
     if (!committed.ok()) {
         throw failure(committed, QStringLiteral("The write cannot be committed"));

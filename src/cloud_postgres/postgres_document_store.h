@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 
@@ -81,6 +83,9 @@ public:
 
     // The consumer of the database's change stream.
     const PostgresChangeStream& changeStream() const { return *stream_; }
+    // Runs just before each try of a group commit commits (a test makes a conflicting
+    // transaction there).
+    void setBeforeCommit(std::function<void()> action) { beforeCommit_ = std::move(action); }
 
 private:
     struct Stored {
@@ -148,6 +153,7 @@ private:
     };
     QHash<QString, KnownVersion> versions_;
     qsizetype versionsPruneAt_ = 1024;
+    std::function<void()> beforeCommit_;
 };
 
 } // namespace zentavo

@@ -1,6 +1,6 @@
 // The PostgreSQL engine as two server processes on one database see it: each hears the other's
-// commits from the database's change stream, and its replication slot follows what it
-// delivered.
+// commits from the database's change stream, its replication slot follows what it delivered,
+// and commits that meet a serialisation failure are tried again.
 
 #include "cloud_postgres/postgres_connection.h"
 #include "cloud_postgres/postgres_document_store.h"
@@ -115,6 +115,8 @@ private Q_SLOTS:
     void eachDocumentsChangesArriveInCommitOrder();
     void theSlotMovesOnlyOnceAChangeIsDelivered();
     void aRestartedServerResumesWithoutOlderStates();
+    void aSerialisationFailureIsTriedAgain_data();
+    void aSerialisationFailureIsTriedAgain();
 };
 
 void TestPostgresDocumentStore::anotherServersCommitsReachTheListeners()
@@ -270,6 +272,67 @@ void TestPostgresDocumentStore::aRestartedServerResumesWithoutOlderStates()
     const quint64 now = logPosition(probe);
     QVERIFY(setN(*writer, QStringLiteral("a"), 7));
     QVERIFY(waitUntil([&]() { return confirmedFlush(slot) > now; }, kStreamWaitMs));
+}
+
+void TestPostgresDocumentStore::aSerialisationFailureIsTriedAgain_data()
+{
+    QTest::addColumn<int>("conflicts");
+    QTest::addColumn<bool>("committed");
+    QTest::newRow("once") << 1 << true;
+    QTest::newRow("at every try") << PostgresDocumentStore::commitTries << false;
+}
+
+void TestPostgresDocumentStore::aSerialisationFailureIsTriedAgain()
+{
+    QFETCH(int, conflicts);
+    QFETCH(bool, committed);
+    const std::shared_ptr<PostgresDocumentStore> store = openStore(QStringLiteral("test_writer"));
+    QVERIFY(store);
+    QVERIFY(setN(*store, QStringLiteral("read"), 10));
+    QVERIFY(setN(*store, QStringLiteral("written"), 1));
+    const QuerySpec query = QuerySpec(kThings).withFilter(
+        FieldPath::fromDotted(QStringLiteral("n")), QueryOperator::GreaterOrEqual, 10);
+    const Outcome<QuerySnapshot> read = store->runQuery(Principal::admin(), query);
+    QVERIFY(read.ok());
+    QCOMPARE(read.value().size(), 1);
+
+    // Another connection, while the commit is open: it reads the document the commit writes
+    // and writes one the commit's query read (a new version, the same fields), so that each
+    // transaction reads what the other writes: PostgreSQL fails the later one.
+    PostgresConnection other;
+    QVERIFY(other.open(PostgresTestCluster::instance()->connectionString()));
+    int tries = 0;
+    QStringList failures;
+    store->setBeforeCommit([&]() {
+        ++tries;
+        if (tries > conflicts) {
+            return;
+        }
+        const bool ran = other.control("BEGIN ISOLATION LEVEL SERIALIZABLE")
+            && other.exec("SELECT data FROM documents WHERE account = 'fam1' AND id = 'written'").ok()
+            && other
+                   .exec("UPDATE documents SET version = nextval('document_versions')"
+                         " WHERE account = 'fam1' AND id = 'read'")
+                   .ok()
+            && other.control("COMMIT");
+        if (!ran) {
+            failures.append(QStringLiteral("the conflicting transaction did not run"));
+        }
+    });
+    const Outcome<void> outcome = store->commit(Principal::admin(),
+        { setOf(QStringLiteral("written"), DocumentMap { { QStringLiteral("n"), 2 } }) }, {},
+        { QueryRead { query, read.value().documents() } });
+    store->setBeforeCommit({});
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char(' '))));
+    QCOMPARE(outcome.ok(), committed);
+    QCOMPARE(tries, committed ? conflicts + 1 : PostgresDocumentStore::commitTries);
+    if (!committed) {
+        QCOMPARE(outcome.error().code(), QStringLiteral("aborted"));
+    }
+    const Outcome<DocumentSnapshot> written
+        = store->getDocument(Principal::admin(), kThings, QStringLiteral("written"));
+    QVERIFY(written.ok());
+    QCOMPARE(written.value().data().value(QStringLiteral("n")).toInteger(), committed ? 2 : 1);
 }
 
 QTEST_GUILESS_MAIN(TestPostgresDocumentStore)
