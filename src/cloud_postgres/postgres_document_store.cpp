@@ -391,8 +391,9 @@ void PostgresDocumentStore::streamed(const PostgresChangeStream::Transaction& tr
     }
     QList<StoreChange> changes;
     for (const PostgresChangeStream::Change& change : transaction.changes) {
-        // The engine's own commits were delivered when they committed; a version read since
-        // is newer than anything the stream still brings of that document.
+        // The engine's own commits were delivered when they committed, and the stream may
+        // bring a change again after a lost connection. (A version merely read is not
+        // remembered: listeners that were open before the read still need the change.)
         if (change.version != 0 && !remember(change.collectionPath, change.id, change.version)) {
             continue;
         }
@@ -475,7 +476,6 @@ std::optional<PostgresDocumentStore::Stored> PostgresDocumentStore::load(
     if (row.rows() == 0) {
         return std::nullopt;
     }
-    remember(collectionPath, id, row.integer(0, 0));
     return Stored { row.integer(0, 0), ValueCodec::decodeDocument(row.bytes(0, 1)) };
 }
 
@@ -540,7 +540,7 @@ QList<DocumentSnapshot> PostgresDocumentStore::runUnchecked(const QuerySpec& que
     // "accounts" itself, each document under its own account) across all.
     const bool withinAccount = !account.isEmpty();
     QList<Pg::Param> params { Pg::text(path) };
-    QByteArray sql = "SELECT d.id, d.data, d.version FROM documents d WHERE d.coll = $1";
+    QByteArray sql = "SELECT d.id, d.data FROM documents d WHERE d.coll = $1";
     if (withinAccount) {
         params.append(Pg::text(account));
         sql += " AND d.account = $2";
@@ -579,7 +579,6 @@ QList<DocumentSnapshot> PostgresDocumentStore::runUnchecked(const QuerySpec& que
     QList<DocumentSnapshot> found;
     for (int row = 0; row < rows.rows(); ++row) {
         const QString id = rows.text(row, 0);
-        remember(path, id, rows.integer(row, 2));
         DocumentMap data = ValueCodec::decodeDocument(rows.bytes(row, 1));
         if (StoreTables::isExpiredHandOff(path, data) || !query.matches(id, data)) {
             continue;

@@ -36,9 +36,9 @@ public:
     // the whole result.
     static constexpr qsizetype changeLogKeep = 10000;
 
-    // A version read or delivered is remembered this long, so that the change stream (which
-    // may lag behind the engine's own reads and commits) never takes a listener back to an
-    // older state.
+    // A version committed or delivered is remembered this long, so that the change stream
+    // (which lags behind the engine's own commits) never takes a listener back to an older
+    // state.
     static constexpr qint64 versionsKeptMs = 60'000;
 
     // The replication slot of a server that names none.
@@ -105,8 +105,8 @@ private:
     // A transaction of the change stream: the changes no listener has yet, to the listeners;
     // the slot moves past it once their deliveries have run.
     void streamed(const PostgresChangeStream::Transaction& transaction);
-    // Whether version is newer than any of the document's this engine read or delivered;
-    // remembers it if so.
+    // Whether version is newer than any of the document's this engine committed or
+    // delivered; remembers it if so.
     bool remember(const QString& collectionPath, const QString& id, qint64 version);
     void logChange(qint64 number, const QString& collectionPath, const QString& id);
 

@@ -112,6 +112,7 @@ private Q_SLOTS:
         QVERIFY(cluster->clear());
     }
     void anotherServersCommitsReachTheListeners();
+    void aReadBeforeTheStreamLeavesNoListenerBehind();
     void eachDocumentsChangesArriveInCommitOrder();
     void theSlotMovesOnlyOnceAChangeIsDelivered();
     void aRestartedServerResumesWithoutOlderStates();
@@ -171,6 +172,24 @@ void TestPostgresDocumentStore::anotherServersCommitsReachTheListeners()
     QVERIFY(waitUntil([&]() { return reader->changeNumber() > before; }, kStreamWaitMs));
     QVERIFY(reader->changedSince(before, kThings, QStringLiteral("c")));
     QVERIFY(!reader->changedSince(before, kThings, QStringLiteral("b")));
+}
+
+void TestPostgresDocumentStore::aReadBeforeTheStreamLeavesNoListenerBehind()
+{
+    const std::shared_ptr<PostgresDocumentStore> writer = openStore(QStringLiteral("test_writer"));
+    const std::shared_ptr<PostgresDocumentStore> reader = openStore(QStringLiteral("test_reader"));
+    QVERIFY(writer && reader);
+    QVERIFY(streaming(*reader));
+    Seen seen;
+    reader->listenDocument(1, Principal::admin(), kThings, QStringLiteral("a"), seen.callbacks());
+    QVERIFY(waitUntil([&]() { return seen.last() == -1; }, kStreamWaitMs));
+    // The reader's server reads the new version (another client's get, a query) before its
+    // stream brings the change: the listener open before still hears of it.
+    QVERIFY(setN(*writer, QStringLiteral("a"), 1));
+    QVERIFY(reader->getDocument(Principal::admin(), kThings, QStringLiteral("a")).ok());
+    QVERIFY(reader->runQuery(Principal::admin(), QuerySpec(kThings)).ok());
+    QVERIFY(waitUntil([&]() { return seen.last() == 1; }, kStreamWaitMs));
+    QCOMPARE(seen.values, (QList<int> { -1, 1 }));
 }
 
 void TestPostgresDocumentStore::eachDocumentsChangesArriveInCommitOrder()
