@@ -116,6 +116,7 @@ private Q_SLOTS:
     void eachDocumentsChangesArriveInCommitOrder();
     void theSlotMovesOnlyOnceAChangeIsDelivered();
     void aRestartedServerResumesWithoutOlderStates();
+    void aLostStreamIsReadAgainFromTheSlot();
     void aSerialisationFailureIsTriedAgain_data();
     void aSerialisationFailureIsTriedAgain();
 };
@@ -291,6 +292,33 @@ void TestPostgresDocumentStore::aRestartedServerResumesWithoutOlderStates()
     const quint64 now = logPosition(probe);
     QVERIFY(setN(*writer, QStringLiteral("a"), 7));
     QVERIFY(waitUntil([&]() { return confirmedFlush(slot) > now; }, kStreamWaitMs));
+}
+
+void TestPostgresDocumentStore::aLostStreamIsReadAgainFromTheSlot()
+{
+    const QString slot = QStringLiteral("test_reader");
+    const std::shared_ptr<PostgresDocumentStore> writer = openStore(QStringLiteral("test_writer"));
+    const std::shared_ptr<PostgresDocumentStore> reader = openStore(slot);
+    QVERIFY(writer && reader);
+    QVERIFY(streaming(*reader));
+    Seen seen;
+    reader->listenDocument(1, Principal::admin(), kThings, QStringLiteral("a"), seen.callbacks());
+    QVERIFY(setN(*writer, QStringLiteral("a"), 1));
+    QVERIFY(waitUntil([&]() { return seen.last() == 1; }, kStreamWaitMs));
+    // The database ends the stream's connection (a restart of its sender, a network cut);
+    // what is committed meanwhile comes once the stream is read again.
+    QVERIFY(PostgresTestCluster::instance()->execute(
+        "SELECT pg_terminate_backend(active_pid) FROM pg_replication_slots WHERE slot_name = 'test_reader'"));
+    QVERIFY(setN(*writer, QStringLiteral("a"), 2));
+    QVERIFY(setN(*writer, QStringLiteral("a"), 3));
+    QVERIFY(waitUntil([&]() { return seen.last() == 3; }, kStreamWaitMs));
+    QVERIFY(streaming(*reader));
+    QVERIFY(setN(*writer, QStringLiteral("a"), 4));
+    QVERIFY(waitUntil([&]() { return seen.last() == 4; }, kStreamWaitMs));
+    for (qsizetype i = 1; i < seen.values.size(); ++i) {
+        QVERIFY2(seen.values.at(i) > seen.values.at(i - 1),
+            qPrintable(QStringLiteral("%1 after %2").arg(seen.values.at(i)).arg(seen.values.at(i - 1))));
+    }
 }
 
 void TestPostgresDocumentStore::aSerialisationFailureIsTriedAgain_data()
