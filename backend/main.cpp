@@ -28,6 +28,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QHostAddress>
@@ -84,6 +85,18 @@ std::optional<ListenAddress> parseListen(const QString& text)
     }
     return listen;
 }
+
+#ifdef ZENTAVO_HAS_POSTGRES
+// The replication slot a server reads its database's change stream from: one per server,
+// named after its data folder, so that a restarted server resumes from its own slot and
+// servers with folders of their own on one database never share one.
+QString streamSlotFor(const QString& data)
+{
+    const QByteArray folder = QDir(data).absolutePath().toUtf8();
+    return QStringLiteral("zentavo_")
+        + QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(24));
+}
+#endif
 
 // Whether --store names a PostgreSQL database ("postgresql://…" or "postgres://…").
 bool isPostgresUri(const QString& store)
@@ -290,7 +303,7 @@ int main(int argc, char** argv)
         // store file.
         if (isPostgresUri(storeFile)) {
 #ifdef ZENTAVO_HAS_POSTGRES
-            auto store = PostgresDocumentStore::open(storeFile);
+            auto store = PostgresDocumentStore::open(storeFile, streamSlotFor(data));
             if (!store.ok()) {
                 std::fprintf(stderr, "The store database cannot be opened: %s\n",
                     qPrintable(store.error().toString()));

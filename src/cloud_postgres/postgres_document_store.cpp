@@ -249,22 +249,29 @@ PostgresDocumentStore::PostgresDocumentStore()
 
 PostgresDocumentStore::~PostgresDocumentStore()
 {
+    stream_.reset();
     queue_.reset();
     listeners_.reset();
     connection_.reset();
 }
 
-Outcome<std::shared_ptr<PostgresDocumentStore>> PostgresDocumentStore::open(const QString& connectionString)
+QString PostgresDocumentStore::defaultStreamSlot()
+{
+    return QStringLiteral("zentavo_server");
+}
+
+Outcome<std::shared_ptr<PostgresDocumentStore>> PostgresDocumentStore::open(
+    const QString& connectionString, const QString& streamSlot)
 {
     std::shared_ptr<PostgresDocumentStore> store(new PostgresDocumentStore());
-    Outcome<void> ready = store->initialise(connectionString);
+    Outcome<void> ready = store->initialise(connectionString, streamSlot);
     if (!ready.ok()) {
         return ready.error();
     }
     return store;
 }
 
-Outcome<void> PostgresDocumentStore::initialise(const QString& connectionString)
+Outcome<void> PostgresDocumentStore::initialise(const QString& connectionString, const QString& streamSlot)
 {
     if (!connection_->open(connectionString)) {
         return StoreError::make(postgresCode(StoreErrorCode::unavailable),
@@ -285,7 +292,135 @@ Outcome<void> PostgresDocumentStore::initialise(const QString& connectionString)
     }
     openedAt_ = last.integer(0, 0);
     changeNumber_ = openedAt_;
+    const Outcome<void> prepared = prepareStream(streamSlot);
+    if (!prepared.ok()) {
+        return prepared;
+    }
+    const Pg::Result position = connection_->exec("SELECT pg_current_wal_insert_lsn()::text");
+    const std::optional<quint64> lsn = position.ok() && position.rows() == 1
+        ? PostgresChangeStream::parseLsn(position.text(0, 0))
+        : std::nullopt;
+    if (!lsn.has_value()) {
+        return StoreError::make(postgresCode(StoreErrorCode::unavailable),
+            QStringLiteral("The database's log position cannot be read"), position.message());
+    }
+    openedLsn_ = *lsn;
+    stream_ = std::make_unique<PostgresChangeStream>(
+        connectionString, streamSlot,
+        [this](const PostgresChangeStream::Transaction& transaction) { streamed(transaction); }, this);
+    stream_->start(); // or later, on its own
     return Outcome<void>::success();
+}
+
+Outcome<void> PostgresDocumentStore::prepareStream(const QString& streamSlot)
+{
+    const Pg::Result published = connection_->exec("SELECT 1 FROM pg_publication WHERE pubname = $1",
+        { Pg::text(QString::fromLatin1(PostgresChangeStream::publication)) });
+    if (published.ok() && published.rows() == 0) {
+        const Pg::Result made = connection_->exec((QByteArrayLiteral("CREATE PUBLICATION ")
+            + PostgresChangeStream::publication + " FOR TABLE documents")
+                                                      .constData());
+        // 42710: another server made it meanwhile.
+        if (!made.ok() && made.state() != "42710") {
+            return StoreError::make(postgresCode(StoreErrorCode::unavailable),
+                QStringLiteral("The store's change stream cannot be published"), made.message());
+        }
+    } else if (!published.ok()) {
+        return StoreError::make(postgresCode(StoreErrorCode::unavailable),
+            QStringLiteral("The store's change stream cannot be published"), published.message());
+    }
+    const Pg::Result slot = connection_->exec(
+        "SELECT 1 FROM pg_replication_slots WHERE slot_name = $1", { Pg::text(streamSlot) });
+    if (slot.ok() && slot.rows() == 1) {
+        return Outcome<void>::success();
+    }
+    const Pg::Result made = connection_->exec(
+        "SELECT pg_create_logical_replication_slot($1, 'pgoutput')", { Pg::text(streamSlot) });
+    // 42710: made meanwhile. Without logical decoding (wal_level) or the right to replicate,
+    // the server would not hear the other servers' commits: it refuses to start.
+    if (!made.ok() && made.state() != "42710") {
+        return StoreError::make(postgresCode(StoreErrorCode::unavailable),
+            QStringLiteral("The store's change stream cannot be read (wal_level=logical and the REPLICATION "
+                           "right are needed)"),
+            made.message());
+    }
+    return Outcome<void>::success();
+}
+
+bool PostgresDocumentStore::remember(const QString& collectionPath, const QString& id, qint64 version)
+{
+    const qint64 now = ClockSource::instance().elapsedMs();
+    const QString path = collectionPath + QLatin1Char('/') + id;
+    const auto known = versions_.find(path);
+    if (known != versions_.end()) {
+        if (known->version >= version) {
+            return false;
+        }
+        *known = KnownVersion { version, now };
+        return true;
+    }
+    versions_.insert(path, KnownVersion { version, now });
+    if (versions_.size() > versionsPruneAt_) {
+        for (auto it = versions_.begin(); it != versions_.end();) {
+            it = now - it->atMs > versionsKeptMs ? versions_.erase(it) : std::next(it);
+        }
+        versionsPruneAt_ = std::max<qsizetype>(1024, versions_.size() * 2);
+    }
+    return true;
+}
+
+void PostgresDocumentStore::logChange(qint64 number, const QString& collectionPath, const QString& id)
+{
+    log_.append(LoggedChange { changeNumber_, collectionPath, id });
+    changeNumber_ = std::max(changeNumber_, number);
+    if (log_.size() > changeLogKeep) {
+        log_.remove(0, log_.size() - changeLogKeep);
+    }
+}
+
+void PostgresDocumentStore::streamed(const PostgresChangeStream::Transaction& transaction)
+{
+    const quint64 end = transaction.endLsn;
+    if (end <= openedLsn_) {
+        stream_->confirm(end); // before this engine opened: in every read it made
+        return;
+    }
+    if (transaction.truncated) {
+        versions_.clear();
+        listeners_->refreshAll();
+    }
+    QList<StoreChange> changes;
+    for (const PostgresChangeStream::Change& change : transaction.changes) {
+        // The engine's own commits were delivered when they committed, and the stream may
+        // bring a change again after a lost connection. (A version merely read is not
+        // remembered: listeners that were open before the read still need the change.)
+        if (change.version != 0 && !remember(change.collectionPath, change.id, change.version)) {
+            continue;
+        }
+        std::optional<DocumentMap> data;
+        try {
+            if (change.dataLeftOut) {
+                std::optional<Stored> stored = load(change.collectionPath, change.id);
+                if (stored.has_value()) {
+                    data = std::move(stored->data);
+                }
+            } else if (change.data.has_value()) {
+                data = ValueCodec::decodeDocument(*change.data);
+            }
+        } catch (const Failure&) {
+            continue; // the listeners read it again when the database is back
+        } catch (const Exception&) {
+            continue; // a damaged document: reads say so
+        }
+        logChange(change.version, change.collectionPath, change.id);
+        changes.append(StoreChange { change.collectionPath, change.id, std::move(data) });
+    }
+    if (!changes.isEmpty()) {
+        listeners_->notify(changes);
+    }
+    // The deliveries are queued on the event loop: the slot moves once they have run.
+    QMetaObject::invokeMethod(
+        this, [this, end]() { stream_->confirm(end); }, Qt::QueuedConnection);
 }
 
 bool PostgresDocumentStore::changedSince(qint64 number, const QString& collectionPath, const QString& id)
@@ -293,10 +428,11 @@ bool PostgresDocumentStore::changedSince(qint64 number, const QString& collectio
     if (number > changeNumber_ || number < openedAt_) {
         return true; // a number of another process, or of before this engine opened
     }
-    if (log_.size() >= changeLogKeep && log_.constFirst().number > number + 1) {
+    if (log_.size() >= changeLogKeep && log_.constFirst().mark >= number) {
         return true; // the log no longer reaches back to it
     }
-    for (qsizetype i = log_.size() - 1; i >= 0 && log_.at(i).number > number; --i) {
+    // The changes logged after the number was given: their marks are at least the number.
+    for (qsizetype i = log_.size() - 1; i >= 0 && log_.at(i).mark >= number; --i) {
         const LoggedChange& change = log_.at(i);
         if (change.collectionPath == collectionPath && (id.isEmpty() || change.id == id)) {
             return true;
@@ -554,11 +690,8 @@ QList<Outcome<void>> PostgresDocumentStore::commitGroup(const QList<CommitQueue:
         }
     }
     for (qsizetype i = 0; i < changes.size(); ++i) {
-        log_.append(LoggedChange { numbers.at(i), changes.at(i).collectionPath, changes.at(i).id });
-        changeNumber_ = std::max(changeNumber_, numbers.at(i));
-    }
-    if (log_.size() > changeLogKeep) {
-        log_.remove(0, log_.size() - changeLogKeep);
+        remember(changes.at(i).collectionPath, changes.at(i).id, numbers.at(i));
+        logChange(numbers.at(i), changes.at(i).collectionPath, changes.at(i).id);
     }
     if (!changes.isEmpty()) {
         listeners_->notify(changes);
@@ -629,6 +762,9 @@ QList<Outcome<void>> PostgresDocumentStore::tryGroup(
         }
         changes.append(std::move(itemChanges));
         numbers.append(std::move(itemNumbers));
+    }
+    if (beforeCommit_) {
+        beforeCommit_();
     }
     const Pg::Result committed = connection_->exec("COMMIT");
     if (!committed.ok()) {
@@ -724,13 +860,20 @@ qint64 PostgresDocumentStore::writeDocument(
         }
     }
     if (!data.has_value()) {
-        const Pg::Result removed = connection_->exec("DELETE FROM documents WHERE account = $1 AND coll = $2"
-                                                     " AND id = $3 RETURNING nextval('document_versions')",
-            key);
+        // The deleted row holds no version: the change stream hears it from a message just
+        // before the delete, in the same transaction.
+        const Pg::Result numbered = connection_->exec(
+            "SELECT v, pg_logical_emit_message(true, $1, v::text) FROM nextval('document_versions') AS v",
+            { Pg::text(QString::fromLatin1(PostgresChangeStream::versionPrefix)) });
+        if (!numbered.ok() || numbered.rows() != 1) {
+            throw failure(numbered, QStringLiteral("The write cannot be committed"));
+        }
+        const Pg::Result removed = connection_->exec(
+            "DELETE FROM documents WHERE account = $1 AND coll = $2 AND id = $3 RETURNING 1", key);
         if (!removed.ok() || removed.rows() != 1) {
             throw failure(removed, QStringLiteral("The write cannot be committed"));
         }
-        return removed.integer(0, 0);
+        return numbered.integer(0, 0);
     }
     const QByteArray encoded = ValueCodec::encodeDocument(*data);
     const QString path = collectionPath + QLatin1Char('/') + id;

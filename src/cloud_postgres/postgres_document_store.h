@@ -4,9 +4,13 @@
 #include "cloud/commit_queue.h"
 #include "cloud/document_store.h"
 #include "cloud/store_change.h"
+#include "cloud_postgres/postgres_change_stream.h"
 #include "cloud_postgres/postgres_connection.h"
 
+#include <QHash>
 #include <QString>
+
+#include <functional>
 
 #include <memory>
 #include <optional>
@@ -21,7 +25,8 @@ class StoreListenerHub;
 // form (ValueCodec: exact typed values); the order keys of its fields (ValueOrder) fill a
 // second table that queries filter by. Commits run in one serialisable transaction, with
 // the checks of a transaction's reads, and are retried on a serialisation failure. Listeners
-// hear of this engine's own commits. See docs/design.md.
+// hear of this engine's own commits at once, and of every other writer's (another server on
+// the same database) from the database's change stream. See docs/design.md.
 class PostgresDocumentStore : public DocumentStore {
     Q_OBJECT
 public:
@@ -31,8 +36,20 @@ public:
     // the whole result.
     static constexpr qsizetype changeLogKeep = 10000;
 
-    // Connects and makes the store's tables when they are missing.
-    static Outcome<std::shared_ptr<PostgresDocumentStore>> open(const QString& connectionString);
+    // A version committed or delivered is remembered this long, so that the change stream
+    // (which lags behind the engine's own commits) never takes a listener back to an older
+    // state.
+    static constexpr qint64 versionsKeptMs = 60'000;
+
+    // The replication slot of a server that names none.
+    static QString defaultStreamSlot();
+
+    // Connects, makes the store's tables when they are missing, and starts reading the
+    // database's change stream from the named replication slot (made when missing). Each
+    // server process on a database needs a slot of its own, kept across its restarts: the
+    // slot holds where its listeners' changes were delivered up to.
+    static Outcome<std::shared_ptr<PostgresDocumentStore>> open(
+        const QString& connectionString, const QString& streamSlot = defaultStreamSlot());
     ~PostgresDocumentStore() override;
 
     // The account a collection's documents are kept under: the id after "accounts" (also for
@@ -55,14 +72,20 @@ public:
     void principalChanged(quint64 handleId, const Principal& principal) override;
     void raiseListenerError(const QString& pathPrefix, const Error& error) override;
 
-    // Change numbers are the documents' versions (one sequence for the database). Only this
-    // engine's own commits since it opened are known: a number from before (another process,
-    // a restart) counts as changed.
+    // Change numbers are the documents' versions (one sequence for the database), of the
+    // changes this engine committed or heard of since it opened: a number from before (a
+    // restart) counts as changed.
     qint64 changeNumber() const { return changeNumber_; }
     bool changedSince(qint64 number, const QString& collectionPath, const QString& id = {});
 
     void setNetworkEnabled(bool enabled) override;
     bool networkEnabled() const override { return networkEnabled_; }
+
+    // The consumer of the database's change stream.
+    const PostgresChangeStream& changeStream() const { return *stream_; }
+    // Runs just before each try of a group commit commits (a test makes a conflicting
+    // transaction there).
+    void setBeforeCommit(std::function<void()> action) { beforeCommit_ = std::move(action); }
 
 private:
     struct Stored {
@@ -76,7 +99,16 @@ private:
     };
 
     PostgresDocumentStore();
-    Outcome<void> initialise(const QString& connectionString);
+    Outcome<void> initialise(const QString& connectionString, const QString& streamSlot);
+    // Makes the publication and the slot the change stream reads, when missing.
+    Outcome<void> prepareStream(const QString& streamSlot);
+    // A transaction of the change stream: the changes no listener has yet, to the listeners;
+    // the slot moves past it once their deliveries have run.
+    void streamed(const PostgresChangeStream::Transaction& transaction);
+    // Whether version is newer than any of the document's this engine committed or
+    // delivered; remembers it if so.
+    bool remember(const QString& collectionPath, const QString& id, qint64 version);
+    void logChange(qint64 number, const QString& collectionPath, const QString& id);
 
     // Throw Failure when the database fails, FormatError when a stored form is damaged.
     std::optional<Stored> load(const QString& collectionPath, const QString& id);
@@ -101,13 +133,27 @@ private:
     std::unique_ptr<CommitQueue> queue_;
     bool networkEnabled_ = true;
     struct LoggedChange {
-        qint64 number = 0;
+        // The change number before this change was logged: a change of another writer may
+        // carry a lower version than one heard before it.
+        qint64 mark = 0;
         QString collectionPath;
         QString id;
     };
     QList<LoggedChange> log_;
     qint64 openedAt_ = 0;
     qint64 changeNumber_ = 0;
+
+    std::unique_ptr<PostgresChangeStream> stream_;
+    // Where the log stood when the engine opened: the stream's transactions up to there are
+    // in every read since.
+    quint64 openedLsn_ = 0;
+    struct KnownVersion {
+        qint64 version = 0;
+        qint64 atMs = 0;
+    };
+    QHash<QString, KnownVersion> versions_;
+    qsizetype versionsPruneAt_ = 1024;
+    std::function<void()> beforeCommit_;
 };
 
 } // namespace zentavo

@@ -1,0 +1,386 @@
+// The PostgreSQL engine as two server processes on one database see it: each hears the other's
+// commits from the database's change stream, its replication slot follows what it delivered,
+// and commits that meet a serialisation failure are tried again.
+
+#include "cloud_postgres/postgres_connection.h"
+#include "cloud_postgres/postgres_document_store.h"
+#include "support/cloud/postgres_test_cluster.h"
+#include "support/foundation/wait_until.h"
+
+#include <QtTest>
+
+using namespace zentavo;
+
+namespace {
+
+constexpr int kStreamWaitMs = 10'000;
+const QString kThings = QStringLiteral("accounts/fam1/things");
+
+std::shared_ptr<PostgresDocumentStore> openStore(const QString& slot)
+{
+    Outcome<std::shared_ptr<PostgresDocumentStore>> opened
+        = PostgresDocumentStore::open(PostgresTestCluster::instance()->connectionString(), slot);
+    if (!opened.ok()) {
+        qWarning("%s", qPrintable(opened.error().toString()));
+        return nullptr;
+    }
+    return opened.takeValue();
+}
+
+WriteOperation setOf(const QString& id, DocumentMap data, const QString& collection = kThings)
+{
+    WriteOperation write;
+    write.kind = WriteOperation::Kind::Set;
+    write.collectionPath = collection;
+    write.id = id;
+    write.data = std::move(data);
+    return write;
+}
+
+WriteOperation deleteOf(const QString& id)
+{
+    WriteOperation write;
+    write.kind = WriteOperation::Kind::Delete;
+    write.collectionPath = kThings;
+    write.id = id;
+    return write;
+}
+
+bool setN(PostgresDocumentStore& store, const QString& id, int n)
+{
+    return store.commit(Principal::admin(), { setOf(id, DocumentMap { { QStringLiteral("n"), n } }) }).ok();
+}
+
+// A slot's confirmed position in the database, 0 when there is none.
+quint64 confirmedFlush(const QString& slot)
+{
+    PostgresConnection connection;
+    if (!connection.open(PostgresTestCluster::instance()->connectionString())) {
+        return 0;
+    }
+    const PostgresConnection::Result row
+        = connection.exec("SELECT confirmed_flush_lsn::text FROM pg_replication_slots WHERE slot_name = $1",
+            { PostgresConnection::text(slot) });
+    if (!row.ok() || row.rows() != 1 || row.isNull(0, 0)) {
+        return 0;
+    }
+    return PostgresChangeStream::parseLsn(row.text(0, 0)).value_or(0);
+}
+
+quint64 logPosition(PostgresConnection& connection)
+{
+    const PostgresConnection::Result row = connection.exec("SELECT pg_current_wal_insert_lsn()::text");
+    return row.ok() && row.rows() == 1 ? PostgresChangeStream::parseLsn(row.text(0, 0)).value_or(0) : 0;
+}
+
+// The n of every snapshot a document listener was given (-1: missing).
+struct Seen {
+    QList<int> values;
+    QList<Error> errors;
+
+    ListenerCallbacks callbacks()
+    {
+        ListenerCallbacks callbacks;
+        callbacks.onDocument = [this](const DocumentSnapshot& snapshot) {
+            values.append(snapshot.exists()
+                    ? static_cast<int>(snapshot.data().value(QStringLiteral("n")).toInteger())
+                    : -1);
+        };
+        callbacks.onError = [this](const Error& error) { errors.append(error); };
+        return callbacks;
+    }
+    int last() const { return values.isEmpty() ? -2 : values.constLast(); }
+};
+
+bool streaming(const PostgresDocumentStore& store)
+{
+    return waitUntil([&store]() { return store.changeStream().isStreaming(); }, kStreamWaitMs);
+}
+
+} // namespace
+
+class TestPostgresDocumentStore : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        PostgresTestCluster* cluster = PostgresTestCluster::instance();
+        if (cluster == nullptr) {
+            QSKIP(qPrintable(PostgresTestCluster::skipReason()));
+        }
+        QVERIFY(cluster->clear());
+    }
+    void anotherServersCommitsReachTheListeners();
+    void aReadBeforeTheStreamLeavesNoListenerBehind();
+    void eachDocumentsChangesArriveInCommitOrder();
+    void theSlotMovesOnlyOnceAChangeIsDelivered();
+    void aRestartedServerResumesWithoutOlderStates();
+    void aLostStreamIsReadAgainFromTheSlot();
+    void aSerialisationFailureIsTriedAgain_data();
+    void aSerialisationFailureIsTriedAgain();
+};
+
+void TestPostgresDocumentStore::anotherServersCommitsReachTheListeners()
+{
+    const std::shared_ptr<PostgresDocumentStore> writer = openStore(QStringLiteral("test_writer"));
+    const std::shared_ptr<PostgresDocumentStore> reader = openStore(QStringLiteral("test_reader"));
+    QVERIFY(writer && reader);
+
+    Seen document;
+    reader->listenDocument(1, Principal::admin(), kThings, QStringLiteral("a"), document.callbacks());
+    QList<QStringList> results;
+    ListenerCallbacks onQuery;
+    onQuery.onQuery = [&results](const QuerySnapshot& snapshot) {
+        QStringList ids;
+        for (const DocumentSnapshot& found : snapshot.documents()) {
+            ids.append(found.id() + QLatin1Char('=')
+                + QString::number(found.data().value(QStringLiteral("n")).toInteger()));
+        }
+        results.append(ids);
+    };
+    reader->listenQuery(1, Principal::admin(),
+        QuerySpec(kThings).withFilter(
+            FieldPath::fromDotted(QStringLiteral("n")), QueryOperator::GreaterOrEqual, 10),
+        onQuery);
+    QVERIFY(waitUntil([&]() { return document.last() == -1 && !results.isEmpty(); }, kStreamWaitMs));
+
+    // Made, changed, deleted by the other server; a document of another family in the same
+    // collection name is not this query's.
+    QVERIFY(setN(*writer, QStringLiteral("a"), 1));
+    QVERIFY(waitUntil([&]() { return document.last() == 1; }, kStreamWaitMs));
+    QVERIFY(setN(*writer, QStringLiteral("b"), 12));
+    QVERIFY(writer
+                ->commit(Principal::admin(),
+                    { setOf(QStringLiteral("b"), DocumentMap { { QStringLiteral("n"), 50 } },
+                        QStringLiteral("accounts/fam2/things")) })
+                .ok());
+    QVERIFY(waitUntil(
+        [&]() { return results.constLast() == QStringList { QStringLiteral("b=12") }; }, kStreamWaitMs));
+    QVERIFY(setN(*writer, QStringLiteral("a"), 30));
+    QVERIFY(
+        waitUntil([&]() { return document.last() == 30 && results.constLast().size() == 2; }, kStreamWaitMs));
+    QCOMPARE(results.constLast(), (QStringList { QStringLiteral("b=12"), QStringLiteral("a=30") }));
+    QVERIFY(writer->commit(Principal::admin(), { deleteOf(QStringLiteral("a")) }).ok());
+    QVERIFY(
+        waitUntil([&]() { return document.last() == -1 && results.constLast().size() == 1; }, kStreamWaitMs));
+    QCOMPARE(document.values, (QList<int> { -1, 1, 30, -1 }));
+    QVERIFY(document.errors.isEmpty());
+
+    // The reader resumes a listener from its change number past the other server's changes.
+    const qint64 before = reader->changeNumber();
+    QVERIFY(setN(*writer, QStringLiteral("c"), 3));
+    QVERIFY(waitUntil([&]() { return reader->changeNumber() > before; }, kStreamWaitMs));
+    QVERIFY(reader->changedSince(before, kThings, QStringLiteral("c")));
+    QVERIFY(!reader->changedSince(before, kThings, QStringLiteral("b")));
+}
+
+void TestPostgresDocumentStore::aReadBeforeTheStreamLeavesNoListenerBehind()
+{
+    const std::shared_ptr<PostgresDocumentStore> writer = openStore(QStringLiteral("test_writer"));
+    const std::shared_ptr<PostgresDocumentStore> reader = openStore(QStringLiteral("test_reader"));
+    QVERIFY(writer && reader);
+    QVERIFY(streaming(*reader));
+    Seen seen;
+    reader->listenDocument(1, Principal::admin(), kThings, QStringLiteral("a"), seen.callbacks());
+    QVERIFY(waitUntil([&]() { return seen.last() == -1; }, kStreamWaitMs));
+    // The reader's server reads the new version (another client's get, a query) before its
+    // stream brings the change: the listener open before still hears of it.
+    QVERIFY(setN(*writer, QStringLiteral("a"), 1));
+    QVERIFY(reader->getDocument(Principal::admin(), kThings, QStringLiteral("a")).ok());
+    QVERIFY(reader->runQuery(Principal::admin(), QuerySpec(kThings)).ok());
+    QVERIFY(waitUntil([&]() { return seen.last() == 1; }, kStreamWaitMs));
+    QCOMPARE(seen.values, (QList<int> { -1, 1 }));
+}
+
+void TestPostgresDocumentStore::eachDocumentsChangesArriveInCommitOrder()
+{
+    const std::shared_ptr<PostgresDocumentStore> writer = openStore(QStringLiteral("test_writer"));
+    const std::shared_ptr<PostgresDocumentStore> reader = openStore(QStringLiteral("test_reader"));
+    QVERIFY(writer && reader);
+    QVERIFY(streaming(*reader));
+    Seen seen;
+    reader->listenDocument(1, Principal::admin(), kThings, QStringLiteral("a"), seen.callbacks());
+    QVERIFY(waitUntil([&]() { return seen.last() == -1; }, kStreamWaitMs));
+    // Both servers write the same document in turn; the reader hears its own commits at once
+    // and the other's later, and never goes back to an older state.
+    constexpr int kWrites = 40;
+    for (int n = 1; n <= kWrites; ++n) {
+        QVERIFY(setN(n % 3 == 0 ? *reader : *writer, QStringLiteral("a"), n));
+        if (n % 7 == 0) {
+            QCoreApplication::processEvents();
+        }
+    }
+    QVERIFY(waitUntil([&]() { return seen.last() == kWrites; }, kStreamWaitMs));
+    // The stream's echo of the reader's own last writes comes before a later commit's: it
+    // must add nothing.
+    Seen fence;
+    reader->listenDocument(1, Principal::admin(), kThings, QStringLiteral("fence"), fence.callbacks());
+    QVERIFY(waitUntil([&]() { return fence.last() == -1; }, kStreamWaitMs));
+    QVERIFY(setN(*writer, QStringLiteral("fence"), 1));
+    QVERIFY(waitUntil([&]() { return fence.last() == 1; }, kStreamWaitMs));
+    for (qsizetype i = 1; i < seen.values.size(); ++i) {
+        QVERIFY2(seen.values.at(i) > seen.values.at(i - 1),
+            qPrintable(QStringLiteral("%1 after %2").arg(seen.values.at(i)).arg(seen.values.at(i - 1))));
+    }
+    QCOMPARE(seen.last(), kWrites);
+}
+
+void TestPostgresDocumentStore::theSlotMovesOnlyOnceAChangeIsDelivered()
+{
+    const QString slot = QStringLiteral("test_reader");
+    const std::shared_ptr<PostgresDocumentStore> writer = openStore(QStringLiteral("test_writer"));
+    const std::shared_ptr<PostgresDocumentStore> reader = openStore(slot);
+    QVERIFY(writer && reader);
+    QVERIFY(streaming(*reader));
+    PostgresConnection probe;
+    QVERIFY(probe.open(PostgresTestCluster::instance()->connectionString()));
+
+    Seen seen;
+    quint64 confirmedAtDelivery = 0;
+    ListenerCallbacks callbacks = seen.callbacks();
+    callbacks.onDocument = [&, record = callbacks.onDocument](const DocumentSnapshot& snapshot) {
+        record(snapshot);
+        if (snapshot.exists()) {
+            confirmedAtDelivery = std::max(reader->changeStream().confirmed(), confirmedFlush(slot));
+        }
+    };
+    reader->listenDocument(1, Principal::admin(), kThings, QStringLiteral("a"), callbacks);
+    QVERIFY(waitUntil([&]() { return seen.last() == -1; }, kStreamWaitMs));
+
+    const quint64 before = logPosition(probe);
+    QVERIFY(setN(*writer, QStringLiteral("a"), 1));
+    QVERIFY(waitUntil([&]() { return seen.last() == 1; }, kStreamWaitMs));
+    QVERIFY(before > 0);
+    QVERIFY2(confirmedAtDelivery <= before, "the slot moved past the change before it was delivered");
+    QVERIFY(waitUntil([&]() { return confirmedFlush(slot) > before; }, kStreamWaitMs));
+}
+
+void TestPostgresDocumentStore::aRestartedServerResumesWithoutOlderStates()
+{
+    const QString slot = QStringLiteral("test_reader");
+    const std::shared_ptr<PostgresDocumentStore> writer = openStore(QStringLiteral("test_writer"));
+    std::shared_ptr<PostgresDocumentStore> reader = openStore(slot);
+    QVERIFY(writer && reader);
+    QVERIFY(streaming(*reader));
+    {
+        Seen seen;
+        reader->listenDocument(1, Principal::admin(), kThings, QStringLiteral("a"), seen.callbacks());
+        for (int n = 1; n <= 3; ++n) {
+            QVERIFY(setN(*writer, QStringLiteral("a"), n));
+        }
+        QVERIFY(waitUntil([&]() { return seen.last() == 3; }, kStreamWaitMs));
+    }
+    const quint64 delivered = confirmedFlush(slot);
+    reader.reset();
+    // Committed while the server is down: its slot still holds them.
+    QVERIFY(setN(*writer, QStringLiteral("a"), 4));
+    QVERIFY(setN(*writer, QStringLiteral("a"), 5));
+    reader = openStore(slot);
+    QVERIFY(reader);
+    QVERIFY(confirmedFlush(slot) >= delivered);
+    Seen seen;
+    reader->listenDocument(1, Principal::admin(), kThings, QStringLiteral("a"), seen.callbacks());
+    QVERIFY(waitUntil([&]() { return seen.last() == 5; }, kStreamWaitMs));
+    QVERIFY(streaming(*reader));
+    QVERIFY(setN(*writer, QStringLiteral("a"), 6));
+    QVERIFY(waitUntil([&]() { return seen.last() == 6; }, kStreamWaitMs));
+    QCOMPARE(seen.values, (QList<int> { 5, 6 }));
+    // The slot followed past what the server was sent again.
+    PostgresConnection probe;
+    QVERIFY(probe.open(PostgresTestCluster::instance()->connectionString()));
+    const quint64 now = logPosition(probe);
+    QVERIFY(setN(*writer, QStringLiteral("a"), 7));
+    QVERIFY(waitUntil([&]() { return confirmedFlush(slot) > now; }, kStreamWaitMs));
+}
+
+void TestPostgresDocumentStore::aLostStreamIsReadAgainFromTheSlot()
+{
+    const QString slot = QStringLiteral("test_reader");
+    const std::shared_ptr<PostgresDocumentStore> writer = openStore(QStringLiteral("test_writer"));
+    const std::shared_ptr<PostgresDocumentStore> reader = openStore(slot);
+    QVERIFY(writer && reader);
+    QVERIFY(streaming(*reader));
+    Seen seen;
+    reader->listenDocument(1, Principal::admin(), kThings, QStringLiteral("a"), seen.callbacks());
+    QVERIFY(setN(*writer, QStringLiteral("a"), 1));
+    QVERIFY(waitUntil([&]() { return seen.last() == 1; }, kStreamWaitMs));
+    // The database ends the stream's connection (a restart of its sender, a network cut);
+    // what is committed meanwhile comes once the stream is read again.
+    QVERIFY(PostgresTestCluster::instance()->execute(
+        "SELECT pg_terminate_backend(active_pid) FROM pg_replication_slots WHERE slot_name = 'test_reader'"));
+    QVERIFY(setN(*writer, QStringLiteral("a"), 2));
+    QVERIFY(setN(*writer, QStringLiteral("a"), 3));
+    QVERIFY(waitUntil([&]() { return seen.last() == 3; }, kStreamWaitMs));
+    QVERIFY(streaming(*reader));
+    QVERIFY(setN(*writer, QStringLiteral("a"), 4));
+    QVERIFY(waitUntil([&]() { return seen.last() == 4; }, kStreamWaitMs));
+    for (qsizetype i = 1; i < seen.values.size(); ++i) {
+        QVERIFY2(seen.values.at(i) > seen.values.at(i - 1),
+            qPrintable(QStringLiteral("%1 after %2").arg(seen.values.at(i)).arg(seen.values.at(i - 1))));
+    }
+}
+
+void TestPostgresDocumentStore::aSerialisationFailureIsTriedAgain_data()
+{
+    QTest::addColumn<int>("conflicts");
+    QTest::addColumn<bool>("committed");
+    QTest::newRow("once") << 1 << true;
+    QTest::newRow("at every try") << PostgresDocumentStore::commitTries << false;
+}
+
+void TestPostgresDocumentStore::aSerialisationFailureIsTriedAgain()
+{
+    QFETCH(int, conflicts);
+    QFETCH(bool, committed);
+    const std::shared_ptr<PostgresDocumentStore> store = openStore(QStringLiteral("test_writer"));
+    QVERIFY(store);
+    QVERIFY(setN(*store, QStringLiteral("read"), 10));
+    QVERIFY(setN(*store, QStringLiteral("written"), 1));
+    const QuerySpec query = QuerySpec(kThings).withFilter(
+        FieldPath::fromDotted(QStringLiteral("n")), QueryOperator::GreaterOrEqual, 10);
+    const Outcome<QuerySnapshot> read = store->runQuery(Principal::admin(), query);
+    QVERIFY(read.ok());
+    QCOMPARE(read.value().size(), 1);
+
+    // Another connection, while the commit is open: it reads the document the commit writes
+    // and writes one the commit's query read (a new version, the same fields), so that each
+    // transaction reads what the other writes: PostgreSQL fails the later one.
+    PostgresConnection other;
+    QVERIFY(other.open(PostgresTestCluster::instance()->connectionString()));
+    int tries = 0;
+    QStringList failures;
+    store->setBeforeCommit([&]() {
+        ++tries;
+        if (tries > conflicts) {
+            return;
+        }
+        const bool ran = other.control("BEGIN ISOLATION LEVEL SERIALIZABLE")
+            && other.exec("SELECT data FROM documents WHERE account = 'fam1' AND id = 'written'").ok()
+            && other
+                   .exec("UPDATE documents SET version = nextval('document_versions')"
+                         " WHERE account = 'fam1' AND id = 'read'")
+                   .ok()
+            && other.control("COMMIT");
+        if (!ran) {
+            failures.append(QStringLiteral("the conflicting transaction did not run"));
+        }
+    });
+    const Outcome<void> outcome = store->commit(Principal::admin(),
+        { setOf(QStringLiteral("written"), DocumentMap { { QStringLiteral("n"), 2 } }) }, {},
+        { QueryRead { query, read.value().documents() } });
+    store->setBeforeCommit({});
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char(' '))));
+    QCOMPARE(outcome.ok(), committed);
+    QCOMPARE(tries, committed ? conflicts + 1 : PostgresDocumentStore::commitTries);
+    if (!committed) {
+        QCOMPARE(outcome.error().code(), QStringLiteral("aborted"));
+    }
+    const Outcome<DocumentSnapshot> written
+        = store->getDocument(Principal::admin(), kThings, QStringLiteral("written"));
+    QVERIFY(written.ok());
+    QCOMPARE(written.value().data().value(QStringLiteral("n")).toInteger(), committed ? 2 : 1);
+}
+
+QTEST_GUILESS_MAIN(TestPostgresDocumentStore)
+#include "test_postgres_document_store.moc"
