@@ -225,17 +225,7 @@ std::optional<PostgresCandidates> postgresCandidatesFor(const QueryFilter& filte
 PostgresDocumentStore::PostgresDocumentStore()
     : connection_(std::make_unique<PostgresConnection>())
     , rules_([this](const QString& collectionPath, const QString& id) -> std::optional<DocumentMap> {
-        try {
-            std::optional<Stored> stored = load(collectionPath, id);
-            if (!stored.has_value()) {
-                return std::nullopt;
-            }
-            return std::move(stored->data);
-        } catch (const Failure&) {
-            return std::nullopt;
-        } catch (const Exception&) {
-            return std::nullopt;
-        }
+        return ruleLookup_ ? ruleLookup_(collectionPath, id) : lookup(collectionPath, id);
     })
 {
     listeners_ = std::make_unique<StoreListenerHub>(*this, rules_);
@@ -341,6 +331,21 @@ std::optional<PostgresDocumentStore::Stored> PostgresDocumentStore::load(
         return std::nullopt;
     }
     return Stored { row.integer(0, 0), ValueCodec::decodeDocument(row.bytes(0, 1)) };
+}
+
+std::optional<DocumentMap> PostgresDocumentStore::lookup(const QString& collectionPath, const QString& id)
+{
+    try {
+        std::optional<Stored> stored = load(collectionPath, id);
+        if (!stored.has_value()) {
+            return std::nullopt;
+        }
+        return std::move(stored->data);
+    } catch (const Failure&) {
+        return std::nullopt;
+    } catch (const Exception&) {
+        return std::nullopt;
+    }
 }
 
 void PostgresDocumentStore::purge(const QString& collectionPath, const QString& id)

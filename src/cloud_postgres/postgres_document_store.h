@@ -64,6 +64,13 @@ public:
     void setNetworkEnabled(bool enabled) override;
     bool networkEnabled() const override { return networkEnabled_; }
 
+    // The document as this database holds it, unchecked; none when missing or unreadable.
+    std::optional<DocumentMap> lookup(const QString& collectionPath, const QString& id);
+    // Where the access rules read the documents they depend on (a user's memberships, a
+    // device's family): this database by default; a store over several databases points
+    // them at the one that holds each document.
+    void setRuleLookup(AccessRules::Lookup lookup) { ruleLookup_ = std::move(lookup); }
+
 private:
     struct Stored {
         qint64 version = 0;
@@ -96,6 +103,7 @@ private:
         const Principal& principal, const QuerySpec& query, const QList<DocumentSnapshot>& documents) const;
 
     std::unique_ptr<PostgresConnection> connection_;
+    AccessRules::Lookup ruleLookup_;
     AccessRules rules_;
     std::unique_ptr<StoreListenerHub> listeners_;
     std::unique_ptr<CommitQueue> queue_;

@@ -20,10 +20,15 @@ public:
     static PostgresTestCluster* instance();
     static QString skipReason();
 
-    // A connection string to the cluster's test database.
+    // A connection string to the cluster's test database, or to another database of it.
     QString connectionString() const;
-    // Empties the store's tables, for a test that wants a fresh store; true when it could.
+    QString connectionString(const QString& database) const;
+    // Makes another database on the cluster (a shard) unless it is there; true when it is.
+    bool createDatabase(const QString& database);
+    // Empties the store's tables (and the record of the families' shards), for a test that
+    // wants a fresh store; true when it could.
     bool clear();
+    bool clear(const QString& database);
     // Runs a statement on the test database behind the engine's back; true when it ran.
     bool execute(const char* sql);
 

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "cloud/document_store.h"
+#include "cloud_postgres/postgres_connection.h"
+#include "cloud_postgres/shard_map.h"
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace zentavo {
+
+class PostgresDocumentStore;
+
+// The document database on several PostgreSQL databases (ShardMap): the root collections in
+// the root database, each family's documents in one shard. A family is placed when its first
+// document is written, on the shard ShardMap::shardForNewFamily gives, and the root database's
+// table family_shards records it; from then on the record decides, so a shard added to the map
+// takes new families and moves none. Every call goes to the one database that holds its
+// documents; a query of "accounts" (the staff's query across families) is asked of every shard
+// and the answers merged in the query's order and cut at its limit, and a listener of it hears
+// the merged result. A commit touches one database: one whose documents lie in two is refused
+// with failed-precondition. The access rules of each database read the documents they depend
+// on from the database that holds them. See docs/design.md.
+class ShardedDocumentStore : public DocumentStore {
+    Q_OBJECT
+public:
+    // The name under which the root database's documents are reported by shardOf().
+    static const QString& rootName();
+
+    // Connects to every database of the map and makes their tables when missing.
+    static Outcome<std::shared_ptr<ShardedDocumentStore>> open(const ShardMap& map);
+    ~ShardedDocumentStore() override;
+
+    // The shard that holds (or would hold) the document: rootName() for the root collections,
+    // else the shard its family is placed on, or would be placed on by its first write.
+    Outcome<QString> shardOf(const QString& collectionPath, const QString& id = {});
+
+    Outcome<DocumentSnapshot> getDocument(const Principal& principal, const QString& collectionPath,
+        const QString& id, qint64* version = nullptr) override;
+    Outcome<QuerySnapshot> runQuery(const Principal& principal, const QuerySpec& query) override;
+    Outcome<void> commit(const Principal& principal, const QList<WriteOperation>& writes,
+        const QList<ReadVersion>& expected = {}, const QList<QueryRead>& queries = {}) override;
+    QCoro::Task<Outcome<void>> queueCommit(const Principal& principal, const QList<WriteOperation>& writes,
+        const QList<ReadVersion>& expected, const QList<QueryRead>& queries) override;
+
+    quint64 listenDocument(quint64 handleId, const Principal& principal, const QString& collectionPath,
+        const QString& id, ListenerCallbacks callbacks) override;
+    quint64 listenQuery(quint64 handleId, const Principal& principal, const QuerySpec& query,
+        ListenerCallbacks callbacks) override;
+    void removeListener(quint64 listenerId) override;
+    void principalChanged(quint64 handleId, const Principal& principal) override;
+    void raiseListenerError(const QString& pathPrefix, const Error& error) override;
+
+    void setNetworkEnabled(bool enabled) override;
+    bool networkEnabled() const override { return networkEnabled_; }
+
+private:
+    struct Shard {
+        QString name;
+        std::shared_ptr<PostgresDocumentStore> store;
+    };
+    // Where a call goes: one database, or (a query of "accounts") every shard.
+    struct Route {
+        PostgresDocumentStore* store = nullptr;
+        QString name;
+        bool everyShard = false;
+    };
+    struct MergedListener;
+
+    ShardedDocumentStore() = default;
+    Outcome<void> initialise(const ShardMap& map);
+
+    // place: record the family's shard when it has none yet (a write).
+    Outcome<Route> routeDocument(const QString& collectionPath, const QString& id, bool place);
+    Outcome<Route> routeQuery(const QString& collectionPath);
+    Outcome<Route> routeAccount(const QString& account, bool place);
+    // The database the commit's documents share, or why there is none.
+    Outcome<Route> routeCommit(const QList<WriteOperation>& writes, const QList<ReadVersion>& expected,
+        const QList<QueryRead>& queries);
+    PostgresDocumentStore* storeNamed(const QString& name) const;
+    // Commits the writes queued on the other databases: the rules of the target may read
+    // their documents, and those writes came first.
+    void flushOthers(const PostgresDocumentStore* target);
+    std::optional<DocumentMap> ruleLookup(const QString& collectionPath, const QString& id);
+    QList<DocumentSnapshot> merged(const QuerySpec& query, QList<DocumentSnapshot> documents) const;
+
+    ShardMap map_;
+    std::shared_ptr<PostgresDocumentStore> root_;
+    QList<Shard> shards_;
+    std::unique_ptr<PostgresConnection> placements_;
+    QHash<QString, QString> placed_; // account → shard name, as recorded
+    struct Listening {
+        QList<std::pair<PostgresDocumentStore*, quint64>> inner;
+    };
+    QHash<quint64, Listening> listeners_;
+    quint64 lastListenerId_ = 0;
+    bool networkEnabled_ = true;
+};
+
+} // namespace zentavo
