@@ -4,6 +4,7 @@
 #include "cloud_postgres/postgres_document_store.h"
 
 #include <QSet>
+#include <QUuid>
 
 #include <algorithm>
 
@@ -24,9 +25,15 @@ Error shardedUnavailable(const QString& text, const QString& detail = {})
     return StoreError::make(QString::fromLatin1(StoreErrorCode::unavailable), text, detail);
 }
 
-QCoro::Task<Outcome<void>> shardedRefused(Error error)
+QCoro::Task<Outcome<void>> shardedFinished(Outcome<void> outcome)
 {
-    co_return error;
+    co_return outcome;
+}
+
+// The names of the commits across databases that this engine prepares.
+QString shardedPreparedPrefix()
+{
+    return QStringLiteral("zentavo-");
 }
 
 } // namespace
@@ -69,6 +76,28 @@ ShardedDocumentStore::~ShardedDocumentStore()
 Outcome<void> ShardedDocumentStore::initialise(const ShardMap& map)
 {
     map_ = map;
+    placements_ = std::make_unique<PostgresConnection>();
+    if (!placements_->open(map.root())
+        || !placements_->control("CREATE TABLE IF NOT EXISTS family_shards ("
+                                 " account text PRIMARY KEY, shard text NOT NULL,"
+                                 " placed_at timestamptz NOT NULL DEFAULT now())")
+        || !placements_->control("CREATE TABLE IF NOT EXISTS shard_decisions ("
+                                 " name text PRIMARY KEY, decided_at timestamptz NOT NULL DEFAULT now())")) {
+        return shardedUnavailable(
+            QStringLiteral("The root database's records cannot be made"), placements_->lastError());
+    }
+    QStringList databases { map.root() };
+    for (const ShardMap::Shard& shard : map.shards()) {
+        databases.append(shard.database);
+    }
+    for (const QString& database : std::as_const(databases)) {
+        Outcome<void> done = finishInDoubt(database);
+        if (!done.ok()) {
+            return done.error();
+        }
+    }
+    // Every part of the decided commits is finished now.
+    (void)placements_->control("DELETE FROM shard_decisions");
     const auto opened = [](const QString& name,
                             const QString& database) -> Outcome<std::shared_ptr<PostgresDocumentStore>> {
         Outcome<std::shared_ptr<PostgresDocumentStore>> store = PostgresDocumentStore::open(database);
@@ -90,19 +119,46 @@ Outcome<void> ShardedDocumentStore::initialise(const ShardMap& map)
         }
         shards_.append(Shard { shard.name, store.takeValue() });
     }
-    placements_ = std::make_unique<PostgresConnection>();
-    if (!placements_->open(map.root())
-        || !placements_->control("CREATE TABLE IF NOT EXISTS family_shards ("
-                                 " account text PRIMARY KEY, shard text NOT NULL,"
-                                 " placed_at timestamptz NOT NULL DEFAULT now())")) {
-        return shardedUnavailable(
-            QStringLiteral("The record of the families' shards cannot be made"), placements_->lastError());
-    }
     const auto lookup
         = [this](const QString& collectionPath, const QString& id) { return ruleLookup(collectionPath, id); };
     root_->setRuleLookup(lookup);
     for (const Shard& shard : std::as_const(shards_)) {
         shard.store->setRuleLookup(lookup);
+    }
+    return Outcome<void>::success();
+}
+
+Outcome<void> ShardedDocumentStore::finishInDoubt(const QString& database)
+{
+    // A part's name is the commit's followed by "-r" (the root's part) or "-s" (the shard's):
+    // prepared names are unique in a whole cluster, where two of the databases may live.
+    PostgresConnection connection;
+    if (!connection.open(database)) {
+        return shardedUnavailable(
+            QStringLiteral("A database of the shard map cannot be reached"), connection.lastError());
+    }
+    const Pg::Result names = connection.exec("SELECT gid FROM pg_prepared_xacts"
+                                             " WHERE database = current_database() AND starts_with(gid, $1)",
+        { Pg::text(shardedPreparedPrefix()) });
+    if (!names.ok()) {
+        return shardedUnavailable(QStringLiteral("The prepared commits cannot be listed"), names.message());
+    }
+    for (int row = 0; row < names.rows(); ++row) {
+        const QString part = names.text(row, 0);
+        const Pg::Result decided = placements_->exec(
+            "SELECT 1 FROM shard_decisions WHERE name = $1", { Pg::text(part.chopped(2)) });
+        if (!decided.ok()) {
+            return shardedUnavailable(
+                QStringLiteral("The record of the commits across shards cannot be read"), decided.message());
+        }
+        // The names are this engine's own (a-z, 0-9, -), never a person's text.
+        const QByteArray statement = (decided.rows() == 1 ? QByteArrayLiteral("COMMIT PREPARED '")
+                                                          : QByteArrayLiteral("ROLLBACK PREPARED '"))
+            + part.toLatin1() + '\'';
+        if (!connection.control(statement.constData())) {
+            return shardedUnavailable(
+                QStringLiteral("A commit a crash left prepared cannot be finished"), connection.lastError());
+        }
     }
     return Outcome<void>::success();
 }
@@ -183,12 +239,14 @@ Outcome<QString> ShardedDocumentStore::shardOf(const QString& collectionPath, co
     return route.value().name;
 }
 
-Outcome<ShardedDocumentStore::Route> ShardedDocumentStore::routeCommit(
+Outcome<QList<ShardedDocumentStore::Part>> ShardedDocumentStore::planCommit(
     const QList<WriteOperation>& writes, const QList<ReadVersion>& expected, const QList<QueryRead>& queries)
 {
-    std::optional<Route> target;
-    QString firstPath;
-    const auto join = [&](const Outcome<Route>& route, const QString& path) -> std::optional<Error> {
+    std::optional<Part> root;
+    std::optional<Part> family;
+    QString familyPath;
+    // The part of the database the route names, or why there is none.
+    const auto partOf = [&](const Outcome<Route>& route, const QString& path) -> Outcome<Part*> {
         if (!route.ok()) {
             return route.error();
         }
@@ -199,38 +257,97 @@ Outcome<ShardedDocumentStore::Route> ShardedDocumentStore::routeCommit(
         const Route one = route.value().everyShard
             ? Route { shards_.constFirst().store.get(), shards_.constFirst().name, false }
             : route.value();
-        if (!target.has_value()) {
-            target = one;
-            firstPath = path;
-        } else if (target->store != one.store) {
+        if (one.store == root_.get()) {
+            if (!root.has_value()) {
+                root = Part { one.store, one.name, {}, {}, {} };
+            }
+            return &*root;
+        }
+        if (!family.has_value()) {
+            family = Part { one.store, one.name, {}, {}, {} };
+            familyPath = path;
+        } else if (family->store != one.store) {
             return StoreError::make(QString::fromLatin1(StoreErrorCode::failedPrecondition),
                 QStringLiteral("A commit cannot hold documents of two shards"),
-                QStringLiteral("%1 (%2), %3 (%4)").arg(firstPath, target->name, path, one.name));
+                QStringLiteral("%1 (%2), %3 (%4)").arg(familyPath, family->name, path, one.name));
         }
-        return std::nullopt;
+        return &*family;
     };
     for (const WriteOperation& write : writes) {
-        if (std::optional<Error> refused
-            = join(routeDocument(write.collectionPath, write.id, true), write.documentPath())) {
-            return *refused;
+        Outcome<Part*> part
+            = partOf(routeDocument(write.collectionPath, write.id, true), write.documentPath());
+        if (!part.ok()) {
+            return part.error();
         }
+        part.value()->writes.append(write);
     }
     for (const ReadVersion& read : expected) {
-        if (std::optional<Error> refused = join(routeDocument(read.collectionPath, read.id, false),
-                read.collectionPath + QLatin1Char('/') + read.id)) {
-            return *refused;
+        Outcome<Part*> part = partOf(routeDocument(read.collectionPath, read.id, false),
+            read.collectionPath + QLatin1Char('/') + read.id);
+        if (!part.ok()) {
+            return part.error();
         }
+        part.value()->expected.append(read);
     }
     for (const QueryRead& read : queries) {
-        if (std::optional<Error> refused
-            = join(routeQuery(read.query.collectionPath()), read.query.collectionPath())) {
-            return *refused;
+        Outcome<Part*> part = partOf(routeQuery(read.query.collectionPath()), read.query.collectionPath());
+        if (!part.ok()) {
+            return part.error();
         }
+        part.value()->queries.append(read);
     }
-    if (!target.has_value()) {
-        return Route { root_.get(), rootName(), false };
+    QList<Part> parts;
+    if (family.has_value()) {
+        parts.append(std::move(*family));
     }
-    return *target;
+    if (root.has_value()) {
+        parts.append(std::move(*root));
+    }
+    if (parts.isEmpty()) {
+        parts.append(Part { root_.get(), rootName(), {}, {}, {} });
+    }
+    return parts;
+}
+
+Outcome<void> ShardedDocumentStore::commitAcross(const Principal& principal, const QList<Part>& parts)
+{
+    flushOthers(nullptr);
+    const QString commit = shardedPreparedPrefix() + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const auto partName = [&commit, this](const Part& part) {
+        return commit + (part.store == root_.get() ? QStringLiteral("-r") : QStringLiteral("-s"));
+    };
+    QList<const Part*> prepared;
+    const auto rollBack = [&]() {
+        for (const Part* part : std::as_const(prepared)) {
+            (void)part->store->finishPrepared(partName(*part), false);
+        }
+    };
+    for (const Part& part : parts) {
+        const Outcome<void> ready
+            = part.store->prepare(principal, part.writes, part.expected, part.queries, partName(part));
+        if (!ready.ok()) {
+            rollBack();
+            return ready.error();
+        }
+        prepared.append(&part);
+    }
+    // The decision: once it is recorded the commit holds, and a crash from here on leaves
+    // the rest to the next start.
+    const Pg::Result decided
+        = placements_->exec("INSERT INTO shard_decisions(name) VALUES($1)", { Pg::text(commit) });
+    if (!decided.ok()) {
+        rollBack();
+        return shardedUnavailable(
+            QStringLiteral("The commit across shards cannot be decided"), decided.message());
+    }
+    bool all = true;
+    for (const Part* part : std::as_const(prepared)) {
+        all = part->store->finishPrepared(partName(*part), true).ok() && all;
+    }
+    if (all) {
+        (void)placements_->exec("DELETE FROM shard_decisions WHERE name = $1", { Pg::text(commit) });
+    }
+    return Outcome<void>::success();
 }
 
 void ShardedDocumentStore::flushOthers(const PostgresDocumentStore* target)
@@ -306,23 +423,32 @@ Outcome<QuerySnapshot> ShardedDocumentStore::runQuery(const Principal& principal
 Outcome<void> ShardedDocumentStore::commit(const Principal& principal, const QList<WriteOperation>& writes,
     const QList<ReadVersion>& expected, const QList<QueryRead>& queries)
 {
-    Outcome<Route> route = routeCommit(writes, expected, queries);
-    if (!route.ok()) {
-        return route.error();
+    Outcome<QList<Part>> parts = planCommit(writes, expected, queries);
+    if (!parts.ok()) {
+        return parts.error();
     }
-    flushOthers(route.value().store);
-    return route.value().store->commit(principal, writes, expected, queries);
+    if (parts.value().size() > 1) {
+        return commitAcross(principal, parts.value());
+    }
+    PostgresDocumentStore* store = parts.value().constFirst().store;
+    flushOthers(store);
+    return store->commit(principal, writes, expected, queries);
 }
 
 QCoro::Task<Outcome<void>> ShardedDocumentStore::queueCommit(const Principal& principal,
     const QList<WriteOperation>& writes, const QList<ReadVersion>& expected, const QList<QueryRead>& queries)
 {
-    Outcome<Route> route = routeCommit(writes, expected, queries);
-    if (!route.ok()) {
-        return shardedRefused(route.error());
+    Outcome<QList<Part>> parts = planCommit(writes, expected, queries);
+    if (!parts.ok()) {
+        return shardedFinished(parts.error());
     }
-    flushOthers(route.value().store);
-    return route.value().store->queueCommit(principal, writes, expected, queries);
+    if (parts.value().size() > 1) {
+        // Committed now, after what was queued before it.
+        return shardedFinished(commitAcross(principal, parts.value()));
+    }
+    PostgresDocumentStore* store = parts.value().constFirst().store;
+    flushOthers(store);
+    return store->queueCommit(principal, writes, expected, queries);
 }
 
 quint64 ShardedDocumentStore::listenDocument(quint64 handleId, const Principal& principal,

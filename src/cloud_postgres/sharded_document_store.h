@@ -21,16 +21,20 @@ class PostgresDocumentStore;
 // takes new families and moves none. Every call goes to the one database that holds its
 // documents; a query of "accounts" (the staff's query across families) is asked of every shard
 // and the answers merged in the query's order and cut at its limit, and a listener of it hears
-// the merged result. A commit touches one database: one whose documents lie in two is refused
-// with failed-precondition. The access rules of each database read the documents they depend
-// on from the database that holds them. See docs/design.md.
+// the merged result. A commit touches one family's shard at most: one whose documents lie in
+// two shards is refused with failed-precondition; one of the root collections and one family
+// (a user's document beside the family's, as sign-up writes them) is committed in both
+// databases in two phases (PREPARE TRANSACTION). The access rules of each database read the documents they
+// depend on from the database that holds them. See docs/design.md.
 class ShardedDocumentStore : public DocumentStore {
     Q_OBJECT
 public:
     // The name under which the root database's documents are reported by shardOf().
     static const QString& rootName();
 
-    // Connects to every database of the map and makes their tables when missing.
+    // Connects to every database of the map, finishes the commits across databases that a
+    // crash left prepared (committed when decided, else rolled back: one server works on a
+    // map), and makes the tables when missing.
     static Outcome<std::shared_ptr<ShardedDocumentStore>> open(const ShardMap& map);
     ~ShardedDocumentStore() override;
 
@@ -69,17 +73,32 @@ private:
         bool everyShard = false;
     };
     struct MergedListener;
+    // A commit's part in one database.
+    struct Part {
+        PostgresDocumentStore* store = nullptr;
+        QString name;
+        QList<WriteOperation> writes;
+        QList<ReadVersion> expected;
+        QList<QueryRead> queries;
+    };
 
     ShardedDocumentStore() = default;
     Outcome<void> initialise(const ShardMap& map);
+    // Before the engines open: a prepared commit holds its rows' locks, which their tables'
+    // making waits for.
+    Outcome<void> finishInDoubt(const QString& database);
 
     // place: record the family's shard when it has none yet (a write).
     Outcome<Route> routeDocument(const QString& collectionPath, const QString& id, bool place);
     Outcome<Route> routeQuery(const QString& collectionPath);
     Outcome<Route> routeAccount(const QString& account, bool place);
-    // The database the commit's documents share, or why there is none.
-    Outcome<Route> routeCommit(const QList<WriteOperation>& writes, const QList<ReadVersion>& expected,
+    // The commit's parts: one database, or one shard and the root database (the root's part
+    // last); or why it cannot be.
+    Outcome<QList<Part>> planCommit(const QList<WriteOperation>& writes, const QList<ReadVersion>& expected,
         const QList<QueryRead>& queries);
+    // Commits parts in two databases in two phases: each prepared, the decision recorded in
+    // the root database, then each committed.
+    Outcome<void> commitAcross(const Principal& principal, const QList<Part>& parts);
     PostgresDocumentStore* storeNamed(const QString& name) const;
     // Commits the writes queued on the other databases: the rules of the target may read
     // their documents, and those writes came first.

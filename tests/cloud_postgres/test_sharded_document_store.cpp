@@ -5,6 +5,7 @@
 #include "cloud/query.h"
 #include "cloud/store_error.h"
 #include "cloud/transaction.h"
+#include "cloud/value_codec.h"
 #include "cloud/write_batch.h"
 #include "cloud_postgres/postgres_connection.h"
 #include "cloud_postgres/shard_map.h"
@@ -81,6 +82,33 @@ template <class T> QString failureOf(const Outcome<T>& outcome)
     return outcome.ok() ? QString() : outcome.error().toString();
 }
 
+// The commits prepared on the cluster and not finished.
+qint64 preparedLeft()
+{
+    PostgresConnection connection;
+    if (!connection.open(PostgresTestCluster::instance()->connectionString(kRootDatabase))) {
+        return -1;
+    }
+    const PostgresConnection::Result rows = connection.exec("SELECT count(*) FROM pg_prepared_xacts");
+    return rows.ok() && rows.rows() == 1 ? rows.integer(0, 0) : -1;
+}
+
+// Rolls back what a failed test left prepared, which would hold its rows' locks.
+void rollBackPrepared()
+{
+    for (const QString& database : QStringList { kRootDatabase } + kShardDatabases) {
+        PostgresConnection connection;
+        if (!connection.open(PostgresTestCluster::instance()->connectionString(database))) {
+            continue;
+        }
+        const PostgresConnection::Result names
+            = connection.exec("SELECT gid FROM pg_prepared_xacts WHERE database = current_database()");
+        for (int row = 0; names.ok() && row < names.rows(); ++row) {
+            (void)connection.control(("ROLLBACK PREPARED '" + names.text(row, 0) + "'").toUtf8().constData());
+        }
+    }
+}
+
 QString familyId(int n)
 {
     return QStringLiteral("family-%1").arg(n);
@@ -116,8 +144,11 @@ private Q_SLOTS:
     void aStaffQueryOfAccountsIsAnsweredFromEveryShard();
     void aListenerOfAccountsHearsEveryShard();
     void aFamilysCommitStaysInItsShard();
-    void aCommitSpanningShardsIsRefused_data();
     void aCommitSpanningShardsIsRefused();
+    void aUsersDocumentCommitsWithItsFamilysInBothDatabases();
+    void aRefusedPartOfACommitAcrossDatabasesLeavesNothing_data();
+    void aRefusedPartOfACommitAcrossDatabasesLeavesNothing();
+    void aCommitACrashLeftPreparedIsFinishedAtTheNextStart();
     void rulesOfAFamilysShardReadTheRootCollections();
     void theShardMapIsChecked_data();
     void theShardMapIsChecked();
@@ -145,6 +176,7 @@ void TestShardedDocumentStore::initTestCase()
 void TestShardedDocumentStore::init()
 {
     PostgresTestCluster* cluster = PostgresTestCluster::instance();
+    rollBackPrepared();
     QVERIFY(cluster->clear(kRootDatabase));
     for (const QString& database : kShardDatabases) {
         QVERIFY(cluster->clear(database));
@@ -385,16 +417,8 @@ void TestShardedDocumentStore::aFamilysCommitStaysInItsShard()
     QCOMPARE(rowsIn(databaseOf(shard), family), 4);
 }
 
-void TestShardedDocumentStore::aCommitSpanningShardsIsRefused_data()
-{
-    QTest::addColumn<QString>("second"); // the document written beside the family's own
-    QTest::newRow("another family's document") << "other";
-    QTest::newRow("a root collection's document") << "users/u1";
-}
-
 void TestShardedDocumentStore::aCommitSpanningShardsIsRefused()
 {
-    QFETCH(QString, second);
     seedFamilies(admin_);
     QString onA;
     QString onB;
@@ -402,7 +426,7 @@ void TestShardedDocumentStore::aCommitSpanningShardsIsRefused()
         (store_->shardOf("accounts", familyId(n)).value() == "a" ? onA : onB) = familyId(n);
     }
     QVERIFY(!onA.isEmpty() && !onB.isEmpty());
-    const QString secondPath = second == "other" ? "accounts/" + onB + "/profiles/extra" : second;
+    const QString secondPath = "accounts/" + onB + "/profiles/extra";
     WriteBatch batch = admin_->batch();
     batch.set(admin_->doc("accounts/" + onA + "/profiles/extra"), { { "n", 1 } });
     batch.set(admin_->doc(secondPath), { { "n", 2 } });
@@ -420,6 +444,115 @@ void TestShardedDocumentStore::aCommitSpanningShardsIsRefused()
         { ReadVersion { "accounts/" + onB + "/profiles", "school", 1 } });
     QVERIFY(!direct.ok());
     QVERIFY(direct.error().message().contains("two shards"));
+}
+
+void TestShardedDocumentStore::aUsersDocumentCommitsWithItsFamilysInBothDatabases()
+{
+    // As sign-up does: the user's document in "users" (the root database) and the family's
+    // in its shard, in one transaction that read both.
+    const QString family = familyId(7);
+    QList<DocumentSnapshot> heardUser;
+    QList<DocumentSnapshot> heardFamily;
+    ListenerRegistration user
+        = admin_->doc("users/u7").snapshots([&heardUser](const DocumentSnapshot& snapshot) {
+              heardUser.append(snapshot);
+          });
+    ListenerRegistration account
+        = admin_->doc("accounts/" + family).snapshots([&heardFamily](const DocumentSnapshot& snapshot) {
+              heardFamily.append(snapshot);
+          });
+    QVERIFY(waitUntil([&] { return !heardUser.isEmpty() && !heardFamily.isEmpty(); }, 10'000));
+    const Outcome<void> signedUp = StoreFixture::await(
+        admin_->runTransaction<void>([this, family](Transaction& tx) -> QCoro::Task<Outcome<void>> {
+            const Outcome<DocumentSnapshot> known = co_await tx.get(admin_->doc("users/u7"));
+            const Outcome<DocumentSnapshot> taken = co_await tx.get(admin_->doc("accounts/" + family));
+            if (!known.ok() || !taken.ok()) {
+                co_return StoreError::make("unavailable", "read failed");
+            }
+            tx.set(admin_->doc("users/u7"),
+                DocumentMap { { "accountsMap", DocumentMap { { family, "Seven" } } } });
+            tx.set(admin_->doc("accounts/" + family), DocumentMap { { "name", "Seven" } });
+            tx.set(admin_->doc("accounts/" + family + "/avatars/a1"), DocumentMap { { "name", "Ann" } });
+            co_return Outcome<void>::success();
+        }));
+    QVERIFY2(signedUp.ok(), qPrintable(failureOf(signedUp)));
+    const QString shard = store_->shardOf("accounts", family).value();
+    QCOMPARE(rowsIn(kRootDatabase, QString()), 1);
+    QCOMPARE(rowsIn(databaseOf(shard), family), 2);
+    QCOMPARE(preparedLeft(), 0);
+    // Both databases' listeners hear of it.
+    QVERIFY(waitUntil([&] { return heardUser.last().exists() && heardFamily.last().exists(); }, 10'000));
+    QCOMPARE(heardFamily.last().data().value("name"), DocumentValue("Seven"));
+    user.remove();
+    account.remove();
+}
+
+void TestShardedDocumentStore::aRefusedPartOfACommitAcrossDatabasesLeavesNothing_data()
+{
+    QTest::addColumn<bool>("rootRefuses"); // else the family's part
+    QTest::newRow("the root's part is stale") << true;
+    QTest::newRow("the family's part is stale") << false;
+}
+
+void TestShardedDocumentStore::aRefusedPartOfACommitAcrossDatabasesLeavesNothing()
+{
+    QFETCH(bool, rootRefuses);
+    seedFamilies(admin_, 1);
+    QVERIFY(StoreFixture::await(admin_->doc("users/u0").set({ { "n", 0 } })).ok());
+    const QString family = familyId(0);
+    qint64 userVersion = 0;
+    qint64 familyVersion = 0;
+    QVERIFY(store_->getDocument(Principal::admin(), "users", "u0", &userVersion).ok());
+    QVERIFY(store_->getDocument(Principal::admin(), "accounts", family, &familyVersion).ok());
+    (rootRefuses ? userVersion : familyVersion) += 1000; // read before a change that came since
+    const Outcome<void> refused = store_->commit(Principal::admin(),
+        { WriteOperation { WriteOperation::Kind::Set, "users", "u0", { { "n", 1 } }, {} },
+            WriteOperation { WriteOperation::Kind::Set, "accounts", family, { { "n", 1 } }, {} } },
+        { ReadVersion { "users", "u0", userVersion }, ReadVersion { "accounts", family, familyVersion } });
+    QVERIFY(!refused.ok());
+    QVERIFY2(refused.error().message().contains("aborted"), qPrintable(failureOf(refused)));
+    QCOMPARE(preparedLeft(), 0);
+    QCOMPARE(StoreFixture::await(admin_->doc("users/u0").get()).value().data().value("n"), DocumentValue(0));
+    QVERIFY(!StoreFixture::await(admin_->doc("accounts/" + family).get()).value().data().contains("n"));
+}
+
+void TestShardedDocumentStore::aCommitACrashLeftPreparedIsFinishedAtTheNextStart()
+{
+    // Two commits across databases a crash left with their shard's part prepared: the first
+    // decided (its decision recorded in the root database), the second not.
+    seedFamilies(admin_, 1);
+    const QString family = familyId(0);
+    const QString database = databaseOf(store_->shardOf("accounts", family).value());
+    admin_.reset();
+    store_.reset();
+    for (const QString& commit : { QStringLiteral("zentavo-decided"), QStringLiteral("zentavo-undecided") }) {
+        PostgresConnection shard;
+        QVERIFY(shard.open(PostgresTestCluster::instance()->connectionString(database)));
+        QVERIFY(shard.control("BEGIN"));
+        const PostgresConnection::Result written = shard.exec(
+            "INSERT INTO documents(account, coll, id, version, data)"
+            " VALUES($1, $2, $3, nextval('document_versions'), $4)",
+            { PostgresConnection::text(family), PostgresConnection::text("accounts/" + family + "/profiles"),
+                PostgresConnection::text(commit.mid(8)),
+                PostgresConnection::blob(ValueCodec::encodeDocument(DocumentMap { { "name", commit } })) });
+        QVERIFY2(written.ok(), qPrintable(written.message()));
+        QVERIFY(shard.control(("PREPARE TRANSACTION '" + commit + "-s'").toUtf8().constData()));
+    }
+    {
+        PostgresConnection root;
+        QVERIFY(root.open(PostgresTestCluster::instance()->connectionString(kRootDatabase)));
+        QVERIFY(root.control("INSERT INTO shard_decisions(name) VALUES('zentavo-decided')"));
+    }
+    QCOMPARE(preparedLeft(), 2);
+    store_ = openShards(2);
+    QVERIFY(store_);
+    admin_ = DocumentDatabase::create(store_, Principal::admin());
+    QCOMPARE(preparedLeft(), 0);
+    QVERIFY(
+        StoreFixture::await(admin_->doc("accounts/" + family + "/profiles/decided").get()).value().exists());
+    QVERIFY(!StoreFixture::await(admin_->doc("accounts/" + family + "/profiles/undecided").get())
+                 .value()
+                 .exists());
 }
 
 void TestShardedDocumentStore::rulesOfAFamilysShardReadTheRootCollections()

@@ -119,7 +119,8 @@ bool PostgresTestCluster::start(QString& reason)
     const QString options
         = QStringLiteral("-c listen_addresses=127.0.0.1 -p %1 -c unix_socket_directories='%2'"
                          " -c wal_level=logical -c fsync=off -c synchronous_commit=off"
-                         " -c full_page_writes=off")
+                         " -c full_page_writes=off"
+                         " -c max_prepared_transactions=16")
               .arg(port_)
               .arg(folder_->path());
     if (!run(QStringLiteral("pg_ctl"),
