@@ -137,6 +137,15 @@ Outcome<void> ShardedDocumentStore::finishInDoubt(const QString& database)
         return shardedUnavailable(
             QStringLiteral("A database of the shard map cannot be reached"), connection.lastError());
     }
+    // A user's document commits with its family's in two phases (sign-up does it): without
+    // prepared transactions the server starts, but no family could sign up.
+    const Pg::Result allowed = connection.exec("SELECT current_setting('max_prepared_transactions')::bigint");
+    if (!allowed.ok() || allowed.rows() != 1 || allowed.integer(0, 0) < 1) {
+        return StoreError::make(QString::fromLatin1(StoreErrorCode::failedPrecondition),
+            QStringLiteral("A database of the shard map allows no prepared transactions: set"
+                           " max_prepared_transactions above 0 in its server's configuration"),
+            allowed.ok() ? QString() : allowed.message());
+    }
     const Pg::Result names = connection.exec("SELECT gid FROM pg_prepared_xacts"
                                              " WHERE database = current_database() AND starts_with(gid, $1)",
         { Pg::text(shardedPreparedPrefix()) });
