@@ -17,6 +17,8 @@
 #include "cloud/store_message.h"
 #ifdef ZENTAVO_HAS_POSTGRES
 #include "cloud_postgres/postgres_document_store.h"
+#include "cloud_postgres/shard_map.h"
+#include "cloud_postgres/sharded_document_store.h"
 #endif
 #include "foundation/build_config.h"
 #include "foundation/clock_source.h"
@@ -104,6 +106,13 @@ bool isPostgresUri(const QString& store)
     return store.startsWith(QLatin1String("postgresql://")) || store.startsWith(QLatin1String("postgres://"));
 }
 
+// Whether --store names a shard map of several PostgreSQL databases (a ".json" file, see
+// ShardMap) rather than one database or a store file.
+bool isShardMapFile(const QString& store)
+{
+    return store.endsWith(QLatin1String(".json"), Qt::CaseInsensitive);
+}
+
 bool listensEverywhere(const QHostAddress& address)
 {
     return address == QHostAddress(QHostAddress::AnyIPv4) || address == QHostAddress(QHostAddress::AnyIPv6)
@@ -147,7 +156,8 @@ int main(int argc, char** argv)
     const QCommandLineOption storeOption(QStringLiteral("store"),
         QStringLiteral(
             "The program's store file, or a PostgreSQL database (postgresql://user@host:port/db) "
-            "for a server of many families: adds the functions on records and the background work."),
+            "for a server of many families, or a shard map (a .json file naming several databases): "
+            "adds the functions on records and the background work."),
         QStringLiteral("file"));
     const QCommandLineOption automationOption(QStringLiteral("enable-automation-reset"),
         QStringLiteral("Let \"resetAutomation\" clear the test-automation families."));
@@ -301,7 +311,23 @@ int main(int argc, char** argv)
             : QDir(data).filePath(QStringLiteral("store.sqlite"));
         // A PostgreSQL connection URI names a database for many families; anything else is the
         // store file.
-        if (isPostgresUri(storeFile)) {
+        if (isShardMapFile(storeFile)) {
+#ifdef ZENTAVO_HAS_POSTGRES
+            Outcome<ShardMap> map = ShardMap::read(storeFile);
+            Outcome<std::shared_ptr<ShardedDocumentStore>> store = map.ok()
+                ? ShardedDocumentStore::open(map.value(), streamSlotFor(data))
+                : Outcome<std::shared_ptr<ShardedDocumentStore>>(map.error());
+            if (!store.ok()) {
+                std::fprintf(
+                    stderr, "The sharded store cannot be opened: %s\n", qPrintable(store.error().toString()));
+                return 1;
+            }
+            storeEngine = store.takeValue();
+#else
+            std::fprintf(stderr, "This backend is built without PostgreSQL (libpq); --store takes a file.\n");
+            return 1;
+#endif
+        } else if (isPostgresUri(storeFile)) {
 #ifdef ZENTAVO_HAS_POSTGRES
             auto store = PostgresDocumentStore::open(storeFile, streamSlotFor(data));
             if (!store.ok()) {

@@ -225,17 +225,7 @@ std::optional<PostgresCandidates> postgresCandidatesFor(const QueryFilter& filte
 PostgresDocumentStore::PostgresDocumentStore()
     : connection_(std::make_unique<PostgresConnection>())
     , rules_([this](const QString& collectionPath, const QString& id) -> std::optional<DocumentMap> {
-        try {
-            std::optional<Stored> stored = load(collectionPath, id);
-            if (!stored.has_value()) {
-                return std::nullopt;
-            }
-            return std::move(stored->data);
-        } catch (const Failure&) {
-            return std::nullopt;
-        } catch (const Exception&) {
-            return std::nullopt;
-        }
+        return ruleLookup_ ? ruleLookup_(collectionPath, id) : lookup(collectionPath, id);
     })
 {
     listeners_ = std::make_unique<StoreListenerHub>(*this, rules_);
@@ -479,6 +469,21 @@ std::optional<PostgresDocumentStore::Stored> PostgresDocumentStore::load(
     return Stored { row.integer(0, 0), ValueCodec::decodeDocument(row.bytes(0, 1)) };
 }
 
+std::optional<DocumentMap> PostgresDocumentStore::lookup(const QString& collectionPath, const QString& id)
+{
+    try {
+        std::optional<Stored> stored = load(collectionPath, id);
+        if (!stored.has_value()) {
+            return std::nullopt;
+        }
+        return std::move(stored->data);
+    } catch (const Failure&) {
+        return std::nullopt;
+    } catch (const Exception&) {
+        return std::nullopt;
+    }
+}
+
 void PostgresDocumentStore::purge(const QString& collectionPath, const QString& id)
 {
     WriteOperation remove;
@@ -689,6 +694,17 @@ QList<Outcome<void>> PostgresDocumentStore::commitGroup(const QList<CommitQueue:
             }
         }
     }
+    if (preparing_.has_value()) {
+        // Prepared, not committed: the listeners hear of it once it is.
+        prepared_.insert(*preparing_, Held { changes, numbers });
+        return outcomes;
+    }
+    publish(changes, numbers);
+    return outcomes;
+}
+
+void PostgresDocumentStore::publish(const QList<StoreChange>& changes, const QList<qint64>& numbers)
+{
     for (qsizetype i = 0; i < changes.size(); ++i) {
         remember(changes.at(i).collectionPath, changes.at(i).id, numbers.at(i));
         logChange(numbers.at(i), changes.at(i).collectionPath, changes.at(i).id);
@@ -696,7 +712,58 @@ QList<Outcome<void>> PostgresDocumentStore::commitGroup(const QList<CommitQueue:
     if (!changes.isEmpty()) {
         listeners_->notify(changes);
     }
-    return outcomes;
+}
+
+bool PostgresDocumentStore::isPreparedName(const QString& name)
+{
+    if (name.isEmpty() || name.size() > 200) {
+        return false;
+    }
+    return std::all_of(name.cbegin(), name.cend(), [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-')
+            || c == QLatin1Char('_');
+    });
+}
+
+Outcome<void> PostgresDocumentStore::prepare(const Principal& principal, const QList<WriteOperation>& writes,
+    const QList<ReadVersion>& expected, const QList<QueryRead>& queries, const QString& name)
+{
+    if (!isPreparedName(name)) {
+        return StoreError::make(postgresCode(StoreErrorCode::invalidArgument),
+            QStringLiteral("A prepared commit's name holds a-z, 0-9, - and _ only"), name);
+    }
+    queue_->flush(); // earlier writes first
+    preparing_ = name;
+    const Outcome<void> outcome
+        = commitGroup({ CommitQueue::Item { principal, writes, expected, queries } }).constFirst();
+    preparing_.reset();
+    if (!outcome.ok()) {
+        // A refused item leaves an empty transaction prepared; a failed one none.
+        (void)finishPrepared(name, false);
+    }
+    return outcome;
+}
+
+Outcome<void> PostgresDocumentStore::finishPrepared(const QString& name, bool commit)
+{
+    if (!isPreparedName(name)) {
+        return StoreError::make(postgresCode(StoreErrorCode::invalidArgument),
+            QStringLiteral("A prepared commit's name holds a-z, 0-9, - and _ only"), name);
+    }
+    const QByteArray statement
+        = (commit ? QByteArrayLiteral("COMMIT PREPARED '") : QByteArrayLiteral("ROLLBACK PREPARED '"))
+        + name.toLatin1() + '\'';
+    const Pg::Result finished = connection_->exec(statement.constData());
+    const Held held = prepared_.take(name);
+    if (!finished.ok()) {
+        return StoreError::make(postgresCode(StoreErrorCode::unavailable),
+            QStringLiteral("The prepared commit cannot be finished"), finished.message());
+    }
+    if (commit) {
+        publish(held.changes, held.numbers);
+    }
+    return Outcome<void>::success();
 }
 
 QList<Outcome<void>> PostgresDocumentStore::tryGroup(
@@ -766,7 +833,10 @@ QList<Outcome<void>> PostgresDocumentStore::tryGroup(
     if (beforeCommit_) {
         beforeCommit_();
     }
-    const Pg::Result committed = connection_->exec("COMMIT");
+    const QByteArray ending = preparing_.has_value()
+        ? QByteArrayLiteral("PREPARE TRANSACTION '") + preparing_->toLatin1() + '\''
+        : QByteArrayLiteral("COMMIT");
+    const Pg::Result committed = connection_->exec(ending.constData());
     if (!committed.ok()) {
         throw failure(committed, QStringLiteral("The write cannot be committed"));
     }

@@ -86,6 +86,20 @@ public:
     // Runs just before each try of a group commit commits (a test makes a conflicting
     // transaction there).
     void setBeforeCommit(std::function<void()> action) { beforeCommit_ = std::move(action); }
+    // The document as this database holds it, unchecked; none when missing or unreadable.
+    std::optional<DocumentMap> lookup(const QString& collectionPath, const QString& id);
+    // A commit in two phases, for a store over several databases: prepare runs the commit's
+    // checks and writes in a transaction and prepares it (PREPARE TRANSACTION, which the
+    // database keeps across a crash) under the name (a-z, 0-9, - and _); finishPrepared
+    // commits or rolls it back, and once committed the listeners hear of it. A refused
+    // commit is rolled back by prepare. The database needs max_prepared_transactions > 0.
+    Outcome<void> prepare(const Principal& principal, const QList<WriteOperation>& writes,
+        const QList<ReadVersion>& expected, const QList<QueryRead>& queries, const QString& name);
+    Outcome<void> finishPrepared(const QString& name, bool commit);
+    // Where the access rules read the documents they depend on (a user's memberships, a
+    // device's family): this database by default; a store over several databases points
+    // them at the one that holds each document.
+    void setRuleLookup(AccessRules::Lookup lookup) { ruleLookup_ = std::move(lookup); }
 
 private:
     struct Stored {
@@ -123,11 +137,15 @@ private:
     qint64 writeDocument(const QString& collectionPath, const QString& id,
         const std::optional<DocumentMap>& data, bool existed);
     Failure failure(const PostgresConnection::Result& result, const QString& text) const;
+    // Logs the committed changes and tells the listeners.
+    void publish(const QList<StoreChange>& changes, const QList<qint64>& numbers);
+    static bool isPreparedName(const QString& name);
     void purge(const QString& collectionPath, const QString& id);
     Outcome<void> checkQueryAccess(
         const Principal& principal, const QuerySpec& query, const QList<DocumentSnapshot>& documents) const;
 
     std::unique_ptr<PostgresConnection> connection_;
+    AccessRules::Lookup ruleLookup_;
     AccessRules rules_;
     std::unique_ptr<StoreListenerHub> listeners_;
     std::unique_ptr<CommitQueue> queue_;
@@ -140,6 +158,13 @@ private:
         QString id;
     };
     QList<LoggedChange> log_;
+    // The name of the commit being prepared; the changes of those prepared, until finished.
+    std::optional<QString> preparing_;
+    struct Held {
+        QList<StoreChange> changes;
+        QList<qint64> numbers;
+    };
+    QHash<QString, Held> prepared_;
     qint64 openedAt_ = 0;
     qint64 changeNumber_ = 0;
 

@@ -119,7 +119,8 @@ bool PostgresTestCluster::start(QString& reason)
     const QString options
         = QStringLiteral("-c listen_addresses=127.0.0.1 -p %1 -c unix_socket_directories='%2'"
                          " -c wal_level=logical -c fsync=off -c synchronous_commit=off"
-                         " -c full_page_writes=off")
+                         " -c full_page_writes=off"
+                         " -c max_prepared_transactions=16")
               .arg(port_)
               .arg(folder_->path());
     if (!run(QStringLiteral("pg_ctl"),
@@ -161,10 +162,37 @@ PostgresTestCluster::~PostgresTestCluster()
 
 QString PostgresTestCluster::connectionString() const
 {
+    return connectionString(QString::fromLatin1(kClusterDatabase));
+}
+
+QString PostgresTestCluster::connectionString(const QString& database) const
+{
     return QStringLiteral("postgresql://%1@127.0.0.1:%2/%3")
         .arg(QString::fromLatin1(kClusterUser))
         .arg(port_)
-        .arg(QString::fromLatin1(kClusterDatabase));
+        .arg(database);
+}
+
+bool PostgresTestCluster::createDatabase(const QString& database)
+{
+#ifdef ZENTAVO_HAS_POSTGRES
+    PostgresConnection admin;
+    if (!admin.open(connectionString(QStringLiteral("postgres")))) {
+        return false;
+    }
+    const PostgresConnection::Result there = admin.exec(
+        "SELECT count(*) FROM pg_database WHERE datname = $1", { PostgresConnection::text(database) });
+    if (!there.ok() || there.rows() != 1) {
+        return false;
+    }
+    if (there.integer(0, 0) == 1) {
+        return true;
+    }
+    return admin.control((QByteArrayLiteral("CREATE DATABASE ") + database.toUtf8()).constData());
+#else
+    Q_UNUSED(database);
+    return false;
+#endif
 }
 
 bool PostgresTestCluster::execute(const char* sql)
@@ -180,18 +208,30 @@ bool PostgresTestCluster::execute(const char* sql)
 
 bool PostgresTestCluster::clear()
 {
+    return clear(QString::fromLatin1(kClusterDatabase));
+}
+
+bool PostgresTestCluster::clear(const QString& database)
+{
 #ifdef ZENTAVO_HAS_POSTGRES
     PostgresConnection connection;
-    if (!connection.open(connectionString())) {
+    if (!connection.open(connectionString(database))) {
         return false;
     }
     const PostgresConnection::Result tables
         = connection.exec("SELECT count(*) FROM pg_tables WHERE tablename IN ('documents', 'field_keys')");
-    if (tables.ok() && tables.rows() == 1 && tables.integer(0, 0) == 2) {
-        return connection.control("TRUNCATE documents, field_keys");
+    if (tables.ok() && tables.rows() == 1 && tables.integer(0, 0) == 2
+        && !connection.control("TRUNCATE documents, field_keys")) {
+        return false;
+    }
+    const PostgresConnection::Result record
+        = connection.exec("SELECT count(*) FROM pg_tables WHERE tablename = 'family_shards'");
+    if (record.ok() && record.rows() == 1 && record.integer(0, 0) == 1) {
+        return connection.control("TRUNCATE family_shards");
     }
     return true;
 #else
+    Q_UNUSED(database);
     return false;
 #endif
 }
