@@ -35,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <sched.h>
@@ -417,23 +418,23 @@ void TestFamilyAcrossMachines::aParentsCommandsFromAnotherMachineReachThePc()
         kWaitMs));
 }
 
-// The child chooses a mode again; the PC is then cut off from the server (every packet lost).
-// It keeps enforcing the mode it has and counts the session on, its writes waiting; the parent
-// meanwhile sends the child to another mode. Healed, the parent sees the session's time counted
-// while cut off, and the PC obeys the command sent meanwhile.
+// The child chooses Homework again; the PC is then cut off from the server (every packet lost).
+// It keeps enforcing the mode (the game started again is ended) and counts the session on, its
+// writes waiting; the parent meanwhile sends the child to another mode. Healed, the parent sees
+// the session's time counted while cut off, and the PC obeys the command sent meanwhile.
 void TestFamilyAcrossMachines::aPcCutOffFromTheServerKeepsItsModeAndCountsOn()
 {
     ProgramRig& rig = *pc_;
     RemoteDocumentStore& store = *rig.startup()->cloud()->remoteStore();
     if (rig.route() != DesktopRouter::selectUserRoute)
         QSKIP("The road before did not end on the choice of user");
-    QVERIFY(ProgramRoads::chooseChild(rig));
-    QVERIFY(
-        rig.waitFor([this] { return inMode("homework") || inMode(IdentitySetup::starterModeId); }, kWaitMs));
+    // The child chooses Homework on the PC.
+    QVERIFY(rig.click("tid_user_" + child_));
+    QVERIFY(rig.click("tid_select_mode_Homework"));
+    QVERIFY(rig.waitFor([this] { return inMode("homework"); }, kWaitMs));
     const QString running = session()->id();
-    const QString modeId = session()->data().value("profileId").toText();
-    const QString other
-        = modeId == QLatin1String("homework") ? IdentitySetup::starterModeId : QStringLiteral("homework");
+    const QString modeId = QStringLiteral("homework");
+    const QString other = IdentitySetup::starterModeId;
     // The session's seconds counted; -1 when it cannot be read.
     const auto counted = [](const std::optional<DocumentMap>& data) {
         return data ? data->value("secondsOnline").toDouble() + data->value("secondsOffline").toDouble()
@@ -444,6 +445,9 @@ void TestFamilyAcrossMachines::aPcCutOffFromTheServerKeepsItsModeAndCountsOn()
 
     QVERIFY(machines({ "partition", gPrefix, "pc", "server", "drop" }));
     const qsizetype clearsBefore = hostCalls(rig, NativeNames::clearWebRules).size();
+    // The child starts the game again while the PC is cut off.
+    rig.host().setRunningApps({ "game.exe", "editor" });
+    const qsizetype endedBefore = hostCalls(rig, NativeNames::terminateApps).size();
     // The child's session goes on on the PC's clock; its ticks write the session, whose answers
     // do not come, so the PC gives the server up.
     rig.fastForward(30'000);
@@ -466,6 +470,9 @@ void TestFamilyAcrossMachines::aPcCutOffFromTheServerKeepsItsModeAndCountsOn()
     const QList<DocumentValue> webRules = hostCalls(rig, NativeNames::setWebRules);
     QVERIFY(!webRules.isEmpty());
     QCOMPARE(webRules.last().toMap().value("modeId").toText(), modeId);
+    const QList<DocumentValue> ended = hostCalls(rig, NativeNames::terminateApps).mid(endedBefore);
+    QVERIFY(std::any_of(ended.begin(), ended.end(),
+        [](const DocumentValue& names) { return names.toList().contains(DocumentValue("game.exe")); }));
     QVERIFY(inMode(modeId));
 
     QVERIFY(machines({ "heal", gPrefix, "pc", "server" }));
