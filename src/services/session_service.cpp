@@ -32,26 +32,56 @@ void keepTrue(DocumentMap& data, const DocumentSnapshot& stored, const QString& 
         data.insert(key, yes);
 }
 
+const QStringList settledKeys { QStringLiteral("paid"), QStringLiteral("finished") };
+
+// `unreadable` is set when the transaction could not read the stored session at all (a family's
+// server out of reach: a transaction needs its answer).
 QCoro::Task<Outcome<void>> writeKeepingSettled(
-    Transaction& transaction, DocumentReference document, DocumentMap data)
+    Transaction& transaction, DocumentReference document, DocumentMap data, std::shared_ptr<bool> unreadable)
 {
     const Outcome<DocumentSnapshot> stored = co_await transaction.get(document);
-    if (!stored)
+    if (!stored) {
+        *unreadable = stored.error().code() == QLatin1String(StoreErrorCode::unavailable);
         co_return stored.error();
-    keepTrue(data, stored.value(), QStringLiteral("paid"));
-    keepTrue(data, stored.value(), QStringLiteral("finished"));
+    }
+    for (const QString& key : settledKeys)
+        keepTrue(data, stored.value(), key);
     transaction.set(document, data);
     co_return Outcome<void>();
 }
 
-// Not a coroutine itself: the transaction's coroutine owns the body, with its copies of the
-// reference and the data, for as long as it runs.
-QCoro::Task<Outcome<void>> setSession(const DocumentReference& document, const DocumentMap& data)
+// The tick as a plain write, which the store applies to what it holds and queues for the
+// server: a stored true "paid" or "finished" (the server may hold one this program has not seen
+// yet) is left as it is by leaving the key out; a session this program never stored is written
+// whole.
+QCoro::Task<Outcome<void>> writeQueued(DocumentReference document, DocumentMap data)
 {
+    const Outcome<DocumentSnapshot> held = co_await document.get();
+    if (!held)
+        co_return held.error();
+    if (!held.value().exists())
+        co_return co_await document.set(data);
+    for (const QString& key : settledKeys) {
+        if (data.value(key) != DocumentValue(true))
+            data.remove(key);
+    }
+    co_return co_await document.update(data);
+}
+
+// The tick in a transaction, so that a charge or a stop stored meanwhile stays; when the
+// transaction cannot read (cut off from a family's server), queued as a plain write, as the
+// session's time must go on being counted while offline.
+QCoro::Task<Outcome<void>> setSession(DocumentReference document, DocumentMap data)
+{
+    const auto unreadable = std::make_shared<bool>(false);
     std::function<QCoro::Task<Outcome<void>>(Transaction&)> body
-        = [document, data](
-              Transaction& transaction) { return writeKeepingSettled(transaction, document, data); };
-    return document.database()->runTransaction<void>(std::move(body));
+        = [document, data, unreadable](Transaction& transaction) {
+              return writeKeepingSettled(transaction, document, data, unreadable);
+          };
+    const Outcome<void> written = co_await document.database()->runTransaction<void>(std::move(body));
+    if (written.ok() || !*unreadable)
+        co_return written;
+    co_return co_await writeQueued(std::move(document), std::move(data));
 }
 
 QCoro::Task<Outcome<std::optional<Session>>> lastSession(QCoro::Task<Outcome<QuerySnapshot>> read)

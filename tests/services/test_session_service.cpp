@@ -253,6 +253,49 @@ private Q_SLOTS:
         QCOMPARE(stored.value("updatedAt"), DocumentValue(utc(2026, 3, 4, 12)));
     }
 
+    // Cut off from a family's server a transaction cannot read; the tick is queued as a plain
+    // write instead of being lost, and still leaves a stored charge or stop as it is.
+    void aTickWhoseTransactionCannotReadIsQueuedKeepingChargeOrStop_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("paid by the backend") << "paid";
+        QTest::newRow("finished by a parent") << "finished";
+        QTest::newRow("nothing settled") << "";
+    }
+
+    void aTickWhoseTransactionCannotReadIsQueuedKeepingChargeOrStop()
+    {
+        QFETCH(QString, key);
+        const Session running = session("s1", utc(2026, 3, 4, 11));
+        QVERIFY(finish(service_->set("s1", running)).ok());
+        if (!key.isEmpty())
+            QVERIFY(
+                finish(fx_->store.admin->collection(sessionsPath).doc("s1").update({ { key, true } })).ok());
+
+        fx_->store.store->faults().failNext(
+            FaultInjector::Operation::Get, sessionsPath, QString::fromLatin1(StoreErrorCode::unavailable));
+        Session::Changes tick;
+        tick.secondsOnline = 120.0;
+        tick.updatedAt = utc(2026, 3, 4, 12);
+        QVERIFY(finish(service_->set("s1", running.copyWith(tick))).ok());
+
+        const DocumentMap stored = *fx_->store.read(sessionsPath, "s1");
+        QCOMPARE(stored.value("secondsOnline"), DocumentValue(120.0));
+        QCOMPARE(stored.value("updatedAt"), DocumentValue(utc(2026, 3, 4, 12)));
+        QCOMPARE(stored.value("paid"), DocumentValue(key == QLatin1String("paid")));
+        QCOMPARE(stored.value("finished"), DocumentValue(key == QLatin1String("finished")));
+    }
+
+    // A session that was never stored is written whole by such a tick.
+    void aNewSessionWhoseTransactionCannotReadIsWrittenWhole()
+    {
+        fx_->store.store->faults().failNext(
+            FaultInjector::Operation::Get, sessionsPath, QString::fromLatin1(StoreErrorCode::unavailable));
+        const Session fresh = session("s2", utc(2026, 3, 4, 12));
+        QVERIFY(finish(service_->set("s2", fresh)).ok());
+        QCOMPARE(fx_->store.read(sessionsPath, "s2"), std::optional<DocumentMap>(fresh.forRequest()));
+    }
+
     void engineMayFinishASession()
     {
         QVERIFY(finish(service_->set("s1", session("s1", utc(2026, 3, 4, 11)))).ok());

@@ -12,6 +12,7 @@
 #include "cloud/function_client.h"
 #include "cloud/listener_registration.h"
 #include "cloud/query_snapshot.h"
+#include "cloud/server_endpoint.h"
 #include "foundation/app_shared_preferences.h"
 #include "foundation/clock_source.h"
 #include "foundation/json_codec.h"
@@ -20,6 +21,7 @@
 #include "support/foundation/finish_task.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QSocketNotifier>
@@ -162,7 +164,12 @@ struct Peer {
     QHash<QString, QHash<QString, DocumentMap>> delivered;
     QList<ListenerRegistration> listeners;
 
-    std::shared_ptr<DocumentDatabase> store() const { return cloud->backend().store(); }
+    // The backend's handle; on a family's server, which keeps the store, the program's own (the
+    // signed-in user's, checked there as any program's).
+    std::shared_ptr<DocumentDatabase> store() const
+    {
+        return cloud->familyServer() ? cloud->database() : cloud->backend().store();
+    }
 
     ~Peer()
     {
@@ -188,6 +195,23 @@ struct Peer {
         }
         if (verb == QLatin1String("open") && words.size() == 3) {
             EmbeddedDefault::Settings settings { words[1], AppSharedPreferences::env(), false, words[2] };
+            auto opened = EmbeddedDefault::open(std::move(settings));
+            if (!opened.ok()) {
+                return err(opened.error().toString());
+            }
+            cloud = opened.takeValue();
+            return ok();
+        }
+        if (verb == QLatin1String("join") && words.size() == 3 && !cloud) {
+            // A program of the family on another machine: a client of the family's server, its
+            // certificate pinned on first use in the data folder.
+            const QUrl url(words[2]);
+            auto server = std::make_shared<ServerEndpoint>(
+                url, QDir(words[1]).filePath(ServerEndpoint::pinsFileName));
+            EmbeddedDefault::Settings settings { .dataFolder = words[1],
+                .settings = AppSharedPreferences::env(),
+                .serveLoopback = false,
+                .server = server };
             auto opened = EmbeddedDefault::open(std::move(settings));
             if (!opened.ok()) {
                 return err(opened.error().toString());

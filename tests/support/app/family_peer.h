@@ -14,6 +14,10 @@ namespace zentavo {
 //   clock <ms since the epoch>             (before open) the peer's time from now on runs from
 //                                          there with real time, as a test's fake clock does
 //   open <data folder> <family folder>     the cloud as its program opens it
+//   join <data folder> <server url>        (instead of open) the cloud as a program on the
+//                                          family's server opens it; get, set, writes, watch
+//                                          and settled then go through the signed-in user's
+//                                          handle, which the server checks
 //   signup|signin <e-mail> <password>      "ok <uid>"
 //   get <path>                             "ok <json map>" of a document
 //   set <path> <json map>                  a document written through the backend's handle

@@ -396,7 +396,8 @@ ServiceRegistry& ProgramRig::services() const
 
 std::shared_ptr<DocumentDatabase> ProgramRig::store() const
 {
-    return startup_->cloud()->backend().store();
+    EmbeddedDefault* cloud = startup_->cloud();
+    return cloud->familyServer() ? cloud->database() : cloud->backend().store();
 }
 
 std::optional<DocumentMap> ProgramRig::document(const QString& path) const

@@ -107,7 +107,9 @@ public:
 
     // The program's services (the root's registry); only while running.
     ServiceRegistry& services() const;
-    // The backend's own handle on the store (admin), and a document read through it.
+    // The backend's own handle on the store (admin), and a document read through it. On a
+    // family's server, whose backend holds the store, the program's own handle (the signed-in
+    // user's, as the server checks it).
     std::shared_ptr<DocumentDatabase> store() const;
     std::optional<DocumentMap> document(const QString& path) const;
     // The backend's mail outbox.

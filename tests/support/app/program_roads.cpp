@@ -6,8 +6,11 @@
 #include "backend/identity_registry.h"
 #include "backend/local_backend.h"
 #include "backend/outbox.h"
+#include "cloud/auth_user.h"
 #include "cloud/collection_reference.h"
 #include "cloud/document_database.h"
+#include "cloud/firebase_auth.h"
+#include "cloud/firebase_auth_provider_impl.h"
 #include "cloud/query_snapshot.h"
 #include "services/auth_service.h"
 #include "support/app/program_rig.h"
@@ -431,9 +434,17 @@ QString ProgramRoads::avatarWhere(
     ProgramRig& rig, const QString& address, const std::function<bool(const DocumentMap&)>& matches)
 {
     const std::optional<Identity> identity = rig.startup()->cloud()->backend().identities().byEmail(address);
-    if (!identity)
+    QString uid = identity ? identity->uid : QString();
+    // On a family's server the identities are the server's: the program is signed in as the
+    // member, and reads as them.
+    if (!identity && rig.startup()->cloud()->familyServer()) {
+        const std::optional<AuthUser> signedIn = rig.startup()->cloud()->auth().auth()->currentUser();
+        if (signedIn && signedIn->email.compare(address, Qt::CaseInsensitive) == 0)
+            uid = signedIn->uid;
+    }
+    if (uid.isEmpty())
         return {};
-    const std::optional<DocumentMap> user = rig.document(QStringLiteral("users/") + identity->uid);
+    const std::optional<DocumentMap> user = rig.document(QStringLiteral("users/") + uid);
     if (!user)
         return {};
     for (const QString& account : user->value(QStringLiteral("accountsMap")).toMap().keys()) {
