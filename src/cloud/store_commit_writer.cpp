@@ -10,7 +10,6 @@
 #include "foundation/clock_source.h"
 #include "foundation/exception.h"
 
-#include <QHash>
 
 #include <algorithm>
 #include <iterator>
