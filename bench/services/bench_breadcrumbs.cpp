@@ -9,7 +9,9 @@ using namespace zentavo;
 
 // The history map's split of a child's stays into device tracks: three devices walking the
 // same route with some jitter, each reporting a stay a minute. The argument is the number of
-// stays per device (200 is the map's usual day, 1440 a whole day of one stay a minute).
+// stays per device (200 is the map's usual day, 1440 a whole day of one stay a minute); each
+// size has its double beside it (200 and 400, 720 and 1440), since the split must stay linear:
+// twice the stays at most 2.2 times the time.
 namespace {
 
 QList<AvatarBreadcrumb> route(int perDevice)
@@ -43,6 +45,12 @@ void splitByDevice(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(splitByDevice)->Arg(200)->Arg(400)->Arg(1440)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(splitByDevice)
+    ->Arg(200)
+    ->Arg(400)
+    ->Arg(720)
+    ->Arg(1440)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 BENCHMARK_MAIN();

@@ -10,10 +10,10 @@
 #include "foundation/clock_source.h"
 #include "foundation/exception.h"
 
-#include <QHash>
 
 #include <algorithm>
 #include <iterator>
+#include <unordered_map>
 
 namespace zentavo {
 
@@ -39,6 +39,35 @@ bool sameDocuments(const QList<DocumentSnapshot>& a, const QList<DocumentSnapsho
     }
     return true;
 }
+
+// A document an item writes, by its collection's path and its id as the writes hold them: a
+// second write to the document applies to the state the first left. Found without making the
+// document's path or taking Qt's seeded string hash, which showed in batches of new documents.
+struct DocumentKey {
+    QStringView collectionPath;
+    QStringView id;
+    bool operator==(const DocumentKey& other) const
+    {
+        return id == other.id && collectionPath == other.collectionPath;
+    }
+};
+
+struct DocumentKeyHash {
+    size_t operator()(const DocumentKey& key) const
+    {
+        // FNV-1a over both texts' UTF-16 units, a separator between them.
+        quint64 hash = 14695981039346656037ULL;
+        const auto add = [&hash](QStringView text) {
+            for (const QChar c : text) {
+                hash = (hash ^ c.unicode()) * 1099511628211ULL;
+            }
+        };
+        add(key.collectionPath);
+        hash = (hash ^ 0x10000U) * 1099511628211ULL;
+        add(key.id);
+        return static_cast<size_t>(hash ^ (hash >> 32));
+    }
+};
 
 // The field names a write gives, for the rules that look at them.
 QStringList fieldsGivenBy(const WriteOperation& write)
@@ -276,7 +305,7 @@ std::optional<Error> StoreCommitWriter::applyItem(
         QByteArray encoded; // of a changed state, made while the document is fresh in the cache
     };
     QList<Touched> touched;
-    QHash<QString, qsizetype> byPath;
+    std::unordered_map<DocumentKey, qsizetype, DocumentKeyHash> byDocument;
     for (const ReadVersion& read : item.expected) {
         const std::optional<StoreTables::StoredDocument> stored
             = tables_.load(tables_.collectionId(read.collectionPath, false), read.id);
@@ -300,12 +329,14 @@ std::optional<Error> StoreCommitWriter::applyItem(
         }
     }
     QList<std::optional<StoreTables::StoredDocument>> rows = tables_.loadTouched(item.writes);
-    byPath.reserve(item.writes.size());
+    byDocument.reserve(static_cast<size_t>(item.writes.size()));
     for (qsizetype w = 0; w < item.writes.size(); ++w) {
         const WriteOperation& write = item.writes.at(w);
-        const QString path = write.documentPath();
-        qsizetype index = byPath.value(path, -1);
-        if (index < 0) {
+        // The item's writes outlive the map, so their texts serve as its keys.
+        const auto [found, first]
+            = byDocument.try_emplace(DocumentKey { write.collectionPath, write.id }, touched.size());
+        const qsizetype index = found->second;
+        if (first) {
             const qint64 collection = tables_.collectionId(write.collectionPath, true);
             QByteArray idUtf8 = write.id.toUtf8();
             // The first write of a document: its row, when many were read at once.
@@ -321,8 +352,6 @@ std::optional<Error> StoreCommitWriter::applyItem(
                 = !touched.isEmpty() && touched.last().collectionPath == write.collectionPath
                 ? touched.last().collectionUtf8
                 : write.collectionPath.toUtf8();
-            index = touched.size();
-            byPath.insert(path, index);
             touched.append(Touched { collection, write.collectionPath, write.id, std::move(collectionUtf8),
                 std::move(idUtf8), std::move(original), state, true, QByteArray() });
         }
@@ -338,7 +367,7 @@ std::optional<Error> StoreCommitWriter::applyItem(
                 write.id, document.state.has_value() ? &*document.state : nullptr,
                 next.value().has_value() ? &*next.value() : nullptr,
                 item.principal.isSuperAdmin() ? QStringList() : fieldsGivenBy(write))) {
-            return StoreError::permissionDenied(path);
+            return StoreError::permissionDenied(write.documentPath());
         }
         document.state = next.takeValue();
         document.unchanged = document.original.has_value()

@@ -45,9 +45,14 @@ void PinnedSectionsView::setSections(Sections sections, int headerHeight, bool p
     // walks the entries.
     std::vector<int> headerEntries;
     headerEntries.reserve(count);
+    const bool headers = static_cast<bool>(sections_.header);
+    const bool asked = static_cast<bool>(sections_.hasHeader);
     for (size_t s = 0; s < count; ++s) {
         const int section = static_cast<int>(s);
-        headed_[s] = sections_.header && (!sections_.hasHeader || sections_.hasHeader(section)) ? 1 : 0;
+        headed_[s]
+            = headers && section >= sections_.headlessSections && (!asked || sections_.hasHeader(section))
+            ? 1
+            : 0;
         if (headed_[s])
             headerEntries.push_back(firstEntry_[s]);
         firstEntry_[s + 1] = firstEntry_[s] + headed_[s] + std::max(0, sections_.itemCounts[s]);

@@ -33,6 +33,9 @@ public:
         std::function<QWidget*(int section, QWidget* parent)> header {};
         // Whether a section has a header; none: each has one when `header` is given.
         std::function<bool(int section)> hasHeader {};
+        // The first this many sections have no header whatever `hasHeader` says (rows before a
+        // list's first group), told without a call per section.
+        int headlessSections = 0;
         std::function<QWidget*(int section, int item, QWidget* parent)> item {};
     };
 

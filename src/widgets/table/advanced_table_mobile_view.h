@@ -198,7 +198,7 @@ public:
         QList<std::pair<int, int>> groups;
         const TableGroupIndex index = findGroups(rows);
         for (int g = 0; g < index.groupCount(); ++g)
-            groups.append({ index.group(g).start, index.group(g).count });
+            groups.append({ index.groupStart(g), index.groupSize(g) });
         return groups;
     }
 
@@ -333,15 +333,15 @@ private:
         if (leading)
             sections.itemCounts.push_back(ungrouped);
         for (int g = 0; g < groups_.groupCount(); ++g)
-            sections.itemCounts.push_back(groups_.group(g).count);
+            sections.itemCounts.push_back(groups_.groupSize(g));
         if (params_.groupHeaders.isSet()) {
-            sections.hasHeader = [leading](int section) { return section >= leading; };
+            sections.headlessSections = leading;
             sections.header = [this, rows, leading](int section, QWidget* parent) {
                 return buildHeader(rows, section - leading, parent);
             };
         }
         sections.item = [this, rows, leading](int section, int item, QWidget* parent) {
-            const int start = section < leading ? 0 : groups_.group(section - leading).start;
+            const int start = section < leading ? 0 : groups_.groupStart(section - leading);
             return buildCard(rows, start + item, parent);
         };
         list_->setSections(std::move(sections), params_.groupHeaders.height, true, params_.mobileListPadding);

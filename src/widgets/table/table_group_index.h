@@ -50,6 +50,14 @@ public:
     int ungroupedRows() const { return starts_.empty() ? rowCount_ : starts_.front(); }
     // The group's rows; its totals once computed.
     TableGroup group(int group) const;
+    // The group's first row and its number of rows, without its totals: asked once per group
+    // whenever a list is laid out.
+    int groupStart(int group) const { return starts_[static_cast<size_t>(group)]; }
+    int groupSize(int group) const
+    {
+        const size_t at = static_cast<size_t>(group);
+        return (at + 1 < starts_.size() ? starts_[at + 1] : rowCount_) - starts_[at];
+    }
     // The group the row belongs to, or -1 before the first group.
     int groupOfRow(int row) const;
 

@@ -94,6 +94,42 @@ private Q_SLOTS:
         }
     }
 
+    void theLeadingHeadlessSectionsGetNoHeader_data()
+    {
+        QTest::addColumn<int>("headless");
+        QTest::addColumn<bool>("askLast");
+        QTest::addColumn<QList<bool>>("headed");
+        QTest::newRow("none headless") << 0 << false << QList<bool> { true, true, true };
+        QTest::newRow("the first headless") << 1 << false << QList<bool> { false, true, true };
+        QTest::newRow("the first headless, the last asked none")
+            << 1 << true << QList<bool> { false, true, false };
+        QTest::newRow("more headless than sections") << 5 << false << QList<bool> { false, false, false };
+    }
+    void theLeadingHeadlessSectionsGetNoHeader()
+    {
+        QFETCH(int, headless);
+        QFETCH(bool, askLast);
+        QFETCH(QList<bool>, headed);
+        PinnedSectionsView list;
+        list.resize(300, 100); // lower than the content: the content is as high as its entries
+        list.show();
+        PinnedSectionsView::Sections sections = threeSections(false);
+        sections.itemCounts = { 2, 2, 2 };
+        sections.headlessSections = headless;
+        if (askLast)
+            sections.hasHeader = [](int section) { return section != 2; };
+        list.setSections(std::move(sections), 30, false);
+        settle();
+        int headers = 0;
+        for (int section = 0; section < 3; ++section) {
+            QCOMPARE(list.sectionHeader(section) != nullptr, headed.at(section));
+            headers += headed.at(section) ? 1 : 0;
+            QVERIFY(list.itemWidget(section, 1) != nullptr);
+        }
+        // Every item is 20 + (i % 5) * 20 high: 20 and 40 in each section, under its header.
+        QCOMPARE(list.widget()->height(), 3 * 60 + headers * 30);
+    }
+
     void theTopItemStaysWhileTheItemsAboveItAreMeasured()
     {
         PinnedSectionsView list;
