@@ -323,10 +323,13 @@ private Q_SLOTS:
     void thePadAnswersClicksWhileChecking()
     {
         waitForFamily();
-        // The program's digest cost, so the check lasts a while.
-        SlowDigest::setIterations(0);
+        // One stored form at five times the program's count: the check outlasts the click's
+        // answer however the machine is loaded, as the two share its cores alike. The form is
+        // readable but matches nothing, so nothing needs deriving to make it.
         MobilePinVerifyView::Params params = parentPad();
-        params.pins = QStringList(4, SlowDigest::hashNow(QStringLiteral("1111")));
+        params.pins = QStringList { QStringLiteral("pbkdf2-sha256$%1$AAAAAAAAAAAAAAAAAAAAAA==$"
+                                                   "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=")
+                                        .arg(5 * SlowDigest::defaultIterations) };
         OpenPad open = openPad(*rig_, params);
         auto* forgot = rig_->window->find<TextButtonT>(QStringLiteral("mobile_pin_verify::forgot_pin"));
         QVERIFY(forgot && forgot->isVisible());
