@@ -571,6 +571,9 @@ QCoro::Task<Outcome<QuerySnapshot>> RemoteDocumentStore::fetchQuery(Principal pr
     co_return co_await pending->wait();
 }
 
+// The server holds the truth of these documents: the cache writes them without a sync of its
+// own (a copy lost in a power cut is read again from the server), so delivering the server's
+// snapshots costs no wait on the disk. The queue of the program's own writes keeps its sync.
 void RemoteDocumentStore::remember(const QList<DocumentSnapshot>& documents)
 {
     QList<WriteOperation> writes;
@@ -587,11 +590,11 @@ void RemoteDocumentStore::remember(const QList<DocumentSnapshot>& documents)
         writes.append(cacheWrite(document));
         if (writes.size() == 500) {
             [[maybe_unused]] auto done
-                = cache_->queueCommit(Principal::admin(), std::exchange(writes, {}), {}, {});
+                = cache_->queueCopyCommit(Principal::admin(), std::exchange(writes, {}));
         }
     }
     if (!writes.isEmpty()) {
-        [[maybe_unused]] auto done = cache_->queueCommit(Principal::admin(), writes, {}, {});
+        [[maybe_unused]] auto done = cache_->queueCopyCommit(Principal::admin(), writes);
     }
 }
 
