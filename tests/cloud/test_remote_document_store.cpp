@@ -43,6 +43,7 @@ private Q_SLOTS:
     void offlineReadsAnswerFromTheCache();
     void queuedWritesSurviveARestartAndArriveInOrder();
     void theServersDocumentsAreCachedUnsyncedAndQueuedWritesSynced();
+    void aWriteAPowerCutBringsBackIsAppliedOnce();
     void transactionOfflineFailsUnavailable();
     void refusedWriteIsReportedAndUndoneInTheCache();
     void commitResentAfterALostAnswerIsAppliedOnce();
@@ -175,6 +176,33 @@ void TestRemoteDocumentStore::theServersDocumentsAreCachedUnsyncedAndQueuedWrite
     QVERIFY(items.ok());
     QCOMPARE(idsOf(items.value()), (QStringList { "mine", "s0", "s1", "s2", "s3" }));
     registration.remove();
+}
+
+// An acknowledged write leaves the queue without a sync of its own: a power cut right after
+// may bring its row back, and the write is sent again, which the server must not apply twice.
+void TestRemoteDocumentStore::aWriteAPowerCutBringsBackIsAppliedOnce()
+{
+    PowerCutVfs disk;
+    StoreFixture fixture(StoreEngine::Remote);
+    std::shared_ptr<RemoteDocumentStore> client = fixture.openClient(Principal::admin(), 7);
+    QVERIFY(client);
+    const QString cacheFile = client->cache().filePath();
+    const std::shared_ptr<DocumentDatabase> database = DocumentDatabase::create(client, Principal::admin());
+    QVERIFY(StoreFixture::await(database->doc("items/n").set({ { "n", FieldValue::increment(1) } })).ok());
+    StoreFixture::settle();
+    QCOMPARE(client->pendingWriteCount(), 0);
+    const int applied = fixture.server()->appliedCommits();
+
+    const QString afterCut = fixture.folder.filePath("cache-8");
+    QVERIFY(QDir().mkpath(afterCut));
+    disk.keepSynced(cacheFile, afterCut);
+    std::shared_ptr<RemoteDocumentStore> restarted = fixture.openClient(Principal::admin(), 8, false);
+    QVERIFY(restarted);
+    QCOMPARE(restarted->pendingWriteCount(), 1);
+    QVERIFY(waitUntil([&] { return restarted->pendingWriteCount() == 0; }, kReconnectWaitMs));
+    StoreFixture::settle();
+    QCOMPARE(fixture.server()->appliedCommits(), applied);
+    QCOMPARE(fixture.read("items", "n"), std::optional<DocumentMap>(DocumentMap { { "n", 1 } }));
 }
 
 void TestRemoteDocumentStore::transactionOfflineFailsUnavailable()
