@@ -25,6 +25,9 @@ public:
         QList<WriteOperation> writes;
         QList<ReadVersion> expected;
         QList<QueryRead> queries;
+        // False for a copy of documents whose truth is held elsewhere (a family server's): its
+        // commit may skip the file's sync. A group syncs when any of its items is durable.
+        bool durable = true;
     };
     // Commits the items together and gives each one's outcome, in order.
     using Committer = std::function<QList<Outcome<void>>(const QList<Item>& items)>;

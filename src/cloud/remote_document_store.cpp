@@ -571,11 +571,25 @@ QCoro::Task<Outcome<QuerySnapshot>> RemoteDocumentStore::fetchQuery(Principal pr
     co_return co_await pending->wait();
 }
 
-void RemoteDocumentStore::remember(const QList<DocumentSnapshot>& documents)
+// The server holds the truth of these documents: the cache writes them without a sync of its
+// own (a copy lost in a power cut is read again from the server), so delivering the server's
+// snapshots costs no wait on the disk. The queue of the program's own writes keeps its sync.
+void RemoteDocumentStore::remember(
+    const QList<DocumentSnapshot>& documents, const QList<DocumentSnapshot>& known)
 {
+    // A listener's snapshot repeats the documents that did not change since its last one,
+    // which the cache took then: those cost no read of the cache.
+    QHash<QString, const DocumentSnapshot*> unchanged;
+    for (const DocumentSnapshot& document : known) {
+        unchanged.insert(document.path(), &document);
+    }
     QList<WriteOperation> writes;
     for (const DocumentSnapshot& document : documents) {
-        if (pendingPaths_.contains(document.path())) {
+        const QString path = document.path();
+        if (pendingPaths_.contains(path)) {
+            continue;
+        }
+        if (const auto it = unchanged.constFind(path); it != unchanged.constEnd() && **it == document) {
             continue;
         }
         // What the cache holds already costs no write (and no sync of its file).
@@ -587,11 +601,11 @@ void RemoteDocumentStore::remember(const QList<DocumentSnapshot>& documents)
         writes.append(cacheWrite(document));
         if (writes.size() == 500) {
             [[maybe_unused]] auto done
-                = cache_->queueCommit(Principal::admin(), std::exchange(writes, {}), {}, {});
+                = cache_->queueCopyCommit(Principal::admin(), std::exchange(writes, {}));
         }
     }
     if (!writes.isEmpty()) {
-        [[maybe_unused]] auto done = cache_->queueCommit(Principal::admin(), writes, {}, {});
+        [[maybe_unused]] auto done = cache_->queueCopyCommit(Principal::admin(), writes);
     }
 }
 
@@ -710,7 +724,10 @@ void RemoteDocumentStore::finishWrite(const QString& writeKey, const std::option
     row.kind = WriteOperation::Kind::Delete;
     row.collectionPath = pendingCollection();
     row.id = writeKey;
-    [[maybe_unused]] auto removed = cache_->queueCommit(Principal::admin(), { row }, {}, {});
+    // The row goes without a sync of its own (the next synced commit carries it): should a
+    // power cut bring it back, the write is sent again under its id and the server, which
+    // keeps the ids it applied, answers without applying it twice.
+    [[maybe_unused]] auto removed = cache_->queueCopyCommit(Principal::admin(), { row });
     for (const WriteOperation& operation : write.writes) {
         const QString path = operation.documentPath();
         if (--pendingPaths_[path] <= 0) {
@@ -903,12 +920,16 @@ void RemoteDocumentStore::onSnapshot(const StoreMessage& message)
         if (listener->id != listenerId) {
             continue;
         }
+        // The listener's state before this snapshot came from the server or the cache, and the
+        // cache took it then.
         if (listener->isQuery && message.querySnapshot) {
             QList<DocumentSnapshot> documents = message.querySnapshot->documents();
-            remember(documents);
+            remember(documents, listener->waiting ? QList<DocumentSnapshot>() : listener->currentDocuments);
             listeners_.setDocuments(*listener, std::move(documents));
         } else if (!listener->isQuery && message.document) {
-            remember({ *message.document });
+            remember({ *message.document },
+                listener->waiting ? QList<DocumentSnapshot>()
+                                  : QList<DocumentSnapshot> { listener->currentDocument });
             listeners_.setDocument(*listener, *message.document);
         }
     }

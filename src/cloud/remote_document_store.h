@@ -164,8 +164,9 @@ private:
     void onListenError(const StoreMessage& message);
     void endListener(quint64 listenerId, const Error& error);
 
-    // Documents the server sent, written to the cache unless a pending write holds them.
-    void remember(const QList<DocumentSnapshot>& documents);
+    // Documents the server sent, written to the cache unless a pending write holds them or
+    // they are as the cache holds them; known: documents the cache is known to hold.
+    void remember(const QList<DocumentSnapshot>& documents, const QList<DocumentSnapshot>& known = {});
 
     QUrl url_;
     QSslConfiguration ssl_;

@@ -238,6 +238,12 @@ QCoro::Task<Outcome<void>> SqliteDocumentStore::queueCommit(const Principal& pri
     return queue_->enqueue(CommitQueue::Item { principal, writes, expected, queries });
 }
 
+QCoro::Task<Outcome<void>> SqliteDocumentStore::queueCopyCommit(
+    const Principal& principal, const QList<WriteOperation>& writes)
+{
+    return queue_->enqueue(CommitQueue::Item { principal, writes, {}, {}, false });
+}
+
 QList<Outcome<void>> SqliteDocumentStore::commitGroup(const QList<CommitQueue::Item>& items)
 {
     StoreCommitWriter::Result result = writer_->commitGroup(items);

@@ -44,6 +44,12 @@ public:
         const QList<ReadVersion>& expected = {}, const QList<QueryRead>& queries = {}) override;
     QCoro::Task<Outcome<void>> queueCommit(const Principal& principal, const QList<WriteOperation>& writes,
         const QList<ReadVersion>& expected, const QList<QueryRead>& queries) override;
+    // Queues writes that copy documents whose truth is held elsewhere (what a family's server
+    // sent): their group commit skips the file's sync unless a durable write shares it. A crash
+    // of the program loses none of them; a power cut may lose the last ones (the file stays
+    // sound, and the next synced commit makes them durable too).
+    QCoro::Task<Outcome<void>> queueCopyCommit(
+        const Principal& principal, const QList<WriteOperation>& writes);
 
     quint64 listenDocument(quint64 handleId, const Principal& principal, const QString& collectionPath,
         const QString& id, ListenerCallbacks callbacks) override;

@@ -180,7 +180,12 @@ StoreCommitWriter::Result StoreCommitWriter::commitGroup(const QList<CommitQueue
         return result;
     }
     const Timestamp now = Timestamp::fromMillisecondsSinceEpoch(ClockSource::instance().nowMs());
-    if (!connection_.control("BEGIN IMMEDIATE")) {
+    // Unsynced only when every item is a copy: a durable item's acknowledgement waits for the
+    // sync (and that sync makes the copies before it durable too).
+    const bool durable = std::any_of(
+        toCommit.cbegin(), toCommit.cend(), [&items](qsizetype i) { return items.at(i).durable; });
+    const bool synced = connection_.setSynced(durable) || !durable;
+    if (!synced || !connection_.control("BEGIN IMMEDIATE")) {
         const Error busy = StoreError::make(QString::fromLatin1(StoreErrorCode::unavailable),
             QStringLiteral("The store file is busy"),
             QString::fromUtf8(sqlite3_errmsg(connection_.handle())));

@@ -151,6 +151,18 @@ Outcome<qint64> StoreConnection::open()
     }
 }
 
+bool StoreConnection::setSynced(bool synced)
+{
+    if (synced == synced_) {
+        return true;
+    }
+    if (!control(synced ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL")) {
+        return false;
+    }
+    synced_ = synced;
+    return true;
+}
+
 bool StoreConnection::integrityCheck()
 {
     SqliteStatement check(db_, "PRAGMA quick_check");

@@ -60,6 +60,11 @@ public:
     // The same for text that lives as long as the program (a literal): found by address.
     SqliteStatement& statement(const char* sql);
     bool exec(const char* sql);
+    // Whether the next commits sync the log before they return (synchronous FULL, as the file
+    // is opened) or leave the sync to a later synced commit or checkpoint (NORMAL: a crash of
+    // the program loses nothing, a power cut may lose those commits, never the file's
+    // consistency). Set outside a transaction; costs nothing when unchanged.
+    bool setSynced(bool synced);
     // A statement without results (BEGIN, COMMIT, SAVEPOINT, ...) through the statement cache.
     bool control(const char* sql);
     Error error(const QString& what) const;
@@ -69,6 +74,7 @@ public:
 private:
     QString filePath_;
     sqlite3* db_ = nullptr;
+    bool synced_ = true;
     QHash<QByteArray, std::shared_ptr<SqliteStatement>> statements_;
     QHash<const char*, SqliteStatement*> literalStatements_; // owned by statements_
 };

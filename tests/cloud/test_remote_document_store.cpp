@@ -3,6 +3,8 @@
 #include "cloud/field_value.h"
 #include "cloud/query.h"
 #include "cloud/remote_document_store.h"
+#include "cloud/sqlite_document_store.h"
+#include "support/cloud/power_cut_vfs.h"
 #include "support/cloud/store_fixture.h"
 #include "support/cloud/store_test_server.h"
 #include "support/foundation/document_value_printing.h"
@@ -40,6 +42,8 @@ class TestRemoteDocumentStore : public QObject {
 private Q_SLOTS:
     void offlineReadsAnswerFromTheCache();
     void queuedWritesSurviveARestartAndArriveInOrder();
+    void theServersDocumentsAreCachedUnsyncedAndQueuedWritesSynced();
+    void aWriteAPowerCutBringsBackIsAppliedOnce();
     void transactionOfflineFailsUnavailable();
     void refusedWriteIsReportedAndUndoneInTheCache();
     void commitResentAfterALostAnswerIsAppliedOnce();
@@ -114,6 +118,91 @@ void TestRemoteDocumentStore::queuedWritesSurviveARestartAndArriveInOrder()
     QVERIFY(stored.ok());
     QCOMPARE(stored.value().data(), (DocumentMap { { "step", 2 }, { "log", DocumentList { "third" } } }));
     QCOMPARE(fixture.server()->appliedCommits(), 3);
+}
+
+// The server holds the truth of what it sends: the cache keeps it without a sync of its file
+// each time (a family's fan-out would otherwise wait on the disk once per client). A write of
+// the program's own is acknowledged only once its queue row is synced, and that sync carries
+// the copies before it.
+void TestRemoteDocumentStore::theServersDocumentsAreCachedUnsyncedAndQueuedWritesSynced()
+{
+    PowerCutVfs disk;
+    QTemporaryDir afterCut;
+    StoreFixture fixture(StoreEngine::Remote);
+    std::shared_ptr<RemoteDocumentStore> client = fixture.openClient(Principal::admin(), 7);
+    QVERIFY(client);
+    const QString cacheFile = client->cache().filePath();
+    const std::shared_ptr<DocumentDatabase> database = DocumentDatabase::create(client, Principal::admin());
+    QList<QuerySnapshot> seen;
+    const ListenerRegistration registration = database->collection("items").snapshots(
+        [&](const QuerySnapshot& snapshot) { seen.append(snapshot); });
+    QVERIFY(waitUntil([&] { return !seen.isEmpty() && !seen.last().fromCache(); }, 5'000));
+
+    // Another program writes, one commit at a time; each reaches the listener and the cache.
+    // (The cache's first write after its log was started syncs the log's header once.)
+    int syncsBefore = 0;
+    for (int i = 0; i < 4; ++i) {
+        QVERIFY(
+            StoreFixture::await(fixture.admin->doc(QStringLiteral("items/s%1").arg(i)).set({ { "n", i } }))
+                .ok());
+        QVERIFY(waitUntil([&] { return seen.last().size() == i + 1; }, 5'000));
+        StoreFixture::settle();
+        QVERIFY(
+            client->getDocument(Principal::admin(), "items", QStringLiteral("s%1").arg(i)).value().exists());
+        if (i == 0) {
+            syncsBefore = disk.syncCount(cacheFile);
+        }
+    }
+    QCOMPARE(disk.syncCount(cacheFile), syncsBefore);
+
+    // Offline, the program's own write stays queued: acknowledged, so synced.
+    fixture.server()->stop();
+    QVERIFY(waitUntil([&] { return !client->isConnected(); }, kReconnectWaitMs));
+    QVERIFY(StoreFixture::await(database->doc("items/mine").set({ { "n", 9 } })).ok());
+    QCOMPARE(client->pendingWriteCount(), 1);
+    QVERIFY(disk.syncCount(cacheFile) > syncsBefore);
+
+    // A power cut now: the queued write and the copies before it are on the disk.
+    disk.keepSynced(cacheFile, afterCut.path());
+    std::shared_ptr<SqliteDocumentStore> survived
+        = SqliteDocumentStore::open(afterCut.filePath(QFileInfo(cacheFile).fileName())).takeValue();
+    QVERIFY(survived);
+    QVERIFY(survived->integrityCheck());
+    const Outcome<QuerySnapshot> queue
+        = survived->runQuery(Principal::admin(), QuerySpec(RemoteDocumentStore::pendingWritesCollection));
+    QVERIFY(queue.ok());
+    QCOMPARE(queue.value().size(), 1);
+    const Outcome<QuerySnapshot> items = survived->runQuery(Principal::admin(), QuerySpec("items"));
+    QVERIFY(items.ok());
+    QCOMPARE(idsOf(items.value()), (QStringList { "mine", "s0", "s1", "s2", "s3" }));
+    registration.remove();
+}
+
+// An acknowledged write leaves the queue without a sync of its own: a power cut right after
+// may bring its row back, and the write is sent again, which the server must not apply twice.
+void TestRemoteDocumentStore::aWriteAPowerCutBringsBackIsAppliedOnce()
+{
+    PowerCutVfs disk;
+    StoreFixture fixture(StoreEngine::Remote);
+    std::shared_ptr<RemoteDocumentStore> client = fixture.openClient(Principal::admin(), 7);
+    QVERIFY(client);
+    const QString cacheFile = client->cache().filePath();
+    const std::shared_ptr<DocumentDatabase> database = DocumentDatabase::create(client, Principal::admin());
+    QVERIFY(StoreFixture::await(database->doc("items/n").set({ { "n", FieldValue::increment(1) } })).ok());
+    StoreFixture::settle();
+    QCOMPARE(client->pendingWriteCount(), 0);
+    const int applied = fixture.server()->appliedCommits();
+
+    const QString afterCut = fixture.folder.filePath("cache-8");
+    QVERIFY(QDir().mkpath(afterCut));
+    disk.keepSynced(cacheFile, afterCut);
+    std::shared_ptr<RemoteDocumentStore> restarted = fixture.openClient(Principal::admin(), 8, false);
+    QVERIFY(restarted);
+    QCOMPARE(restarted->pendingWriteCount(), 1);
+    QVERIFY(waitUntil([&] { return restarted->pendingWriteCount() == 0; }, kReconnectWaitMs));
+    StoreFixture::settle();
+    QCOMPARE(fixture.server()->appliedCommits(), applied);
+    QCOMPARE(fixture.read("items", "n"), std::optional<DocumentMap>(DocumentMap { { "n", 1 } }));
 }
 
 void TestRemoteDocumentStore::transactionOfflineFailsUnavailable()

@@ -336,17 +336,30 @@ void TestStoreProcesses::powerCutLosesNoAcknowledgedWrite()
                     acknowledged.append(id);
                 }
             }
+            // Copies of another store's documents, unsynced on their own, in the commit of an
+            // acknowledged write: the write's sync holds them too.
+            WriteOperation copied;
+            copied.collectionPath = "copies";
+            copied.id = "c";
+            copied.data = DocumentMap { { "i", 1 } };
+            auto copy = store->queueCopyCommit(Principal::admin(), { copied });
+            auto shared = admin->doc("acks/shared").set({ { "i", 0 } });
+            QVERIFY(StoreFixture::await(std::move(copy)).ok());
+            if (StoreFixture::await(std::move(shared)).ok()) {
+                acknowledged.append("shared");
+            }
             // The power goes while the program runs: only what was synced is on the disk.
             disk.keepSynced(path, afterCut.path());
         }
     }
-    QCOMPARE(acknowledged.size(), 30);
+    QCOMPARE(acknowledged.size(), 31);
     std::shared_ptr<SqliteDocumentStore> store
         = SqliteDocumentStore::open(afterCut.filePath("store.sqlite")).takeValue();
     QVERIFY(store->integrityCheck());
     for (const QString& id : std::as_const(acknowledged)) {
         QVERIFY2(store->getDocument(Principal::admin(), "acks", id).value().exists(), qPrintable(id));
     }
+    QVERIFY(store->getDocument(Principal::admin(), "copies", "c").value().exists());
 }
 
 void TestStoreProcesses::damagedFileIsNeverOverwritten()

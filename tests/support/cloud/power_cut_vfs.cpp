@@ -213,6 +213,13 @@ void PowerCutVfs::synced(const QString& filePath)
     if (file.open(QIODevice::ReadOnly)) {
         synced_.insert(filePath, file.readAll());
     }
+    ++syncs_[filePath];
+}
+
+int PowerCutVfs::syncCount(const QString& storeFilePath) const
+{
+    const QString absolute = QFileInfo(storeFilePath).absoluteFilePath();
+    return syncs_.value(absolute) + syncs_.value(absolute + QStringLiteral("-wal"));
 }
 
 void PowerCutVfs::keepSynced(const QString& storeFilePath, const QString& folder) const

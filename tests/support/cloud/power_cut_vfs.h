@@ -20,11 +20,15 @@ public:
     // The shared-memory file never survives one.
     void keepSynced(const QString& storeFilePath, const QString& folder) const;
 
+    // How often the store file and its write-ahead log were synced, together.
+    int syncCount(const QString& storeFilePath) const;
+
     // Called by the file layer.
     void synced(const QString& filePath);
 
 private:
     QHash<QString, QByteArray> synced_;
+    QHash<QString, int> syncs_;
 };
 
 } // namespace zentavo
