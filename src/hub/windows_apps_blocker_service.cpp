@@ -226,19 +226,29 @@ QCoro::Task<void> WindowsAppsBlockerService::superviseApps()
     const AppsBlockerRules rules = rules_;
     // The host may answer after the service is gone (the program quitting).
     const std::shared_ptr<bool> alive = alive_;
-    const std::optional<QStringList> running = co_await fetchRunning();
-    if (!*alive || !running)
-        co_return;
-    QStringList offending = rules.offending(*running);
-    if (!offending.isEmpty())
-        terminate(std::move(offending));
+    std::optional<QStringList> running;
+    if (!rules.isEmpty()) {
+        running = co_await fetchRunning();
+        if (!*alive || !running)
+            co_return;
+        QStringList offending = rules.offending(*running);
+        if (!offending.isEmpty())
+            terminate(std::move(offending));
+    }
     if (!syncPass)
         co_return;
     // The applications a parent picks from: the host's list of them where it has one (on
-    // Linux: the desktop entries and the child's own programs), not whatever runs.
+    // Linux: the desktop entries and the child's own programs), not whatever runs. With no
+    // list in force the running programs are listed only for a host without such a list: a
+    // walk over every process of the machine, each sync pass, that nothing would read.
     const std::optional<QStringList> offered = co_await fetchInstalled();
     if (!*alive)
         co_return;
+    if (!offered && !running) {
+        running = co_await fetchRunning();
+        if (!*alive || !running)
+            co_return;
+    }
     startSyncInstalledApps(offered ? *offered : *running);
 }
 

@@ -231,6 +231,41 @@ private Q_SLOTS:
         QCOMPARE(uploaded, (QStringList { "firefox", "tux_racer" }));
     }
 
+    // The running programs are listed only when something reads them: a list in force, or a
+    // sync on a host that has no list of its applications. Listing them walks every process of
+    // the machine, on an idle child's PC once a minute.
+    void runningProgramsAreListedOnlyWhenRead_data()
+    {
+        QTest::addColumn<bool>("listInForce");
+        QTest::addColumn<bool>("hostListsItsApplications");
+        QTest::addColumn<bool>("runningListed");
+        QTest::newRow("no list, the host's applications") << false << true << false;
+        QTest::newRow("no list, no host list") << false << false << true;
+        QTest::newRow("a list in force") << true << true << true;
+    }
+
+    void runningProgramsAreListedOnlyWhenRead()
+    {
+        QFETCH(bool, listInForce);
+        QFETCH(bool, hostListsItsApplications);
+        QFETCH(bool, runningListed);
+        Fixture f;
+        f.selectDevice();
+        f.host.setRunningApps({ "bash", "firefox" });
+        if (hostListsItsApplications)
+            f.host.setAnswer(
+                NativeNames::getInstalledApps, NativeReply::value(QStringLiteral(R"(["firefox"])")));
+        if (listInForce)
+            f.blocker.restrictedApps({}, { "game" });
+
+        f.blocker.startAppsBlocker();
+        f.settle();
+        // The first sync may run before the known list arrives; it is then tried on the next pass.
+        f.clocked.clock.advance(3000);
+        QTRY_VERIFY(f.store.read(QStringLiteral("devices/pc-1/applications"), QStringLiteral("firefox")));
+        QCOMPARE(!f.callsOf(NativeNames::getRunningApps).isEmpty(), runningListed);
+    }
+
     void syncWithoutADeviceRetriesOnTheNextPass()
     {
         Fixture f;
