@@ -21,6 +21,7 @@
 #include "cloud/sqlite_document_store.h"
 #include "cloud/storage_buckets.h"
 #include "cloud/storage_folder.h"
+#include "cloud/storage_server_client.h"
 #include "foundation/exception.h"
 #include "foundation/json_codec.h"
 
@@ -177,6 +178,21 @@ Outcome<std::unique_ptr<EmbeddedDefault>> EmbeddedDefault::open(Settings setting
         const auto handle = database.lock();
         return handle ? handle->principal() : Principal::signedOut();
     };
+    FirebaseAuth* auth = made->authClient_.get();
+    // The signed-in user's ID token for the server's functions and storage routes.
+    const auto idTokens = [auth]() -> QCoro::Task<std::optional<QString>> {
+        if (!auth->currentUser()) {
+            co_return std::nullopt;
+        }
+        const Outcome<QString> token = co_await auth->getIdToken();
+        co_return token.ok() ? std::optional<QString>(token.value()) : std::nullopt;
+    };
+    // On a family's server the objects are the server's, so that every machine of the family
+    // reaches them by the addresses handed out; downloads are cached in "storage-cache".
+    if (made->familyServer_) {
+        storage.server = std::make_shared<StorageServerClient>(*made->route_, endpoints.storageEndpoint,
+            idTokens, std::make_shared<StorageFolder>(folder.filePath(QStringLiteral("storage-cache"))));
+    }
     made->storage_ = std::make_unique<FirebaseStorageProviderImpl>(storage);
 
     // The first start publishes what staff publish elsewhere; a family's server publishes its own.
@@ -189,15 +205,7 @@ Outcome<std::unique_ptr<EmbeddedDefault>> EmbeddedDefault::open(Settings setting
             });
     }
 
-    FirebaseAuth* auth = made->authClient_.get();
-    made->functions_ = std::make_unique<FunctionClient>(
-        *made->route_, endpoints.functionsBase, [auth]() -> QCoro::Task<std::optional<QString>> {
-            if (!auth->currentUser()) {
-                co_return std::nullopt;
-            }
-            const Outcome<QString> token = co_await auth->getIdToken();
-            co_return token.ok() ? std::optional<QString>(token.value()) : std::nullopt;
-        });
+    made->functions_ = std::make_unique<FunctionClient>(*made->route_, endpoints.functionsBase, idTokens);
     made->publicIp_ = std::make_unique<PublicIpLookup>(
         *made->route_, endpoints.publicIpAddress, endpoints.publicIpLookup);
 

@@ -38,7 +38,8 @@ class SqliteDocumentStore;
 //
 // A client of a family's server keeps the family's documents on the server: the program's store
 // is the server's (RemoteDocumentStore, signed in with the signed-in user's ID token, its cache
-// in "store-cache/"), and the local backend opens no store file, does no background work and
+// in "store-cache/"), its stored files are the server's (StorageServerClient, downloads cached in
+// "storage-cache/"), and the local backend opens no store file, does no background work and
 // holds no lease; the server does all that.
 //
 // Several programs of one family on this machine (a child's PC, a second PC, the parent's web
@@ -63,7 +64,8 @@ public:
         // The family's server this program is a client of; none: the embedded default alone.
         // Sign-in, function calls and the addresses of stored files then go to the server
         // (endpoints() on its address, with its TLS trust), and nothing is served on loopback.
-        // The store is the server's, with its cache in the data folder's "store-cache".
+        // The store is the server's, with its cache in the data folder's "store-cache", and so are
+        // the stored files (their downloads cached in "storage-cache").
         std::shared_ptr<ServerEndpoint> server = {};
     };
 

@@ -63,6 +63,8 @@ Outcome<std::unique_ptr<LocalBackend>> LocalBackend::open(Settings settings)
         backend->m_settings.authEndpoint);
     backend->m_storageRoute = std::make_unique<StorageDownloadRoute>(
         backend->m_storageFolder, backend->m_settings.buckets, backend->m_settings.storageEndpoint);
+    backend->m_objectRoute = std::make_unique<StorageObjectRoute>(backend->m_storageFolder,
+        backend->m_settings.buckets, *backend->m_tokens, backend->m_settings.storageEndpoint);
     backend->m_siteRoute = std::make_unique<SiteRoute>(backend->m_settings.functionsBase);
 
     TokenFunctionHandlers::registerWith(backend->m_dispatcher, *backend->m_authority);
@@ -109,6 +111,9 @@ QCoro::Task<HttpReply> LocalBackend::serve(HttpRequest request)
     }
     if (m_authRoute->handles(request.url)) {
         co_return co_await m_authRoute->serve(std::move(request));
+    }
+    if (m_objectRoute->takes(request)) {
+        co_return m_objectRoute->serve(request);
     }
     if (m_storageRoute->handles(request.url)) {
         co_return m_storageRoute->serve(request);

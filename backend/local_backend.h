@@ -8,6 +8,7 @@
 #include "backend/outbox.h"
 #include "backend/site_route.h"
 #include "backend/storage_download_route.h"
+#include "backend/storage_object_route.h"
 #include "backend/token_service.h"
 #include "foundation/outcome.h"
 
@@ -68,8 +69,9 @@ public:
     const std::shared_ptr<StorageFolder>& storageFolder() const { return m_storageFolder; }
 
     // The loopback server's handler: function requests go to the dispatcher,
-    // authentication to the auth route, storage download addresses to the download
-    // route, anything else is not found.
+    // authentication to the auth route, a signed-in caller's storage requests (uploads,
+    // listings, metadata, deletions, downloads by its rules) to the object route, storage
+    // download addresses to the download route, anything else is not found.
     [[nodiscard]] QCoro::Task<HttpReply> serve(HttpRequest request);
     // True for the addresses serve() answers: functions, authentication and storage
     // downloads (compared by path only).
@@ -87,6 +89,7 @@ private:
     std::unique_ptr<BackendAuthority> m_authority;
     std::shared_ptr<StorageFolder> m_storageFolder;
     std::unique_ptr<StorageDownloadRoute> m_storageRoute;
+    std::unique_ptr<StorageObjectRoute> m_objectRoute;
     std::unique_ptr<AuthRoute> m_authRoute;
     std::unique_ptr<SiteRoute> m_siteRoute;
     std::shared_ptr<DocumentDatabase> m_store;

@@ -284,7 +284,11 @@ void LoopbackHttpServer::readFrom(QTcpSocket* socket)
     if (m_upgradeTaker && socket->property(bufferProperty).toByteArray().isEmpty() && handOver(socket)) {
         return;
     }
-    QByteArray buffer = socket->property(bufferProperty).toByteArray() + socket->readAll();
+    // Taken out of the property while it grows, so that appending a large body's pieces copies
+    // only the piece (an upload of many megabytes arrives in thousands of them).
+    QByteArray buffer = socket->property(bufferProperty).toByteArray();
+    socket->setProperty(bufferProperty, QByteArray());
+    buffer.append(socket->readAll());
     // One request at a time per connection: pipelined ones wait in the buffer.
     while (!socket->property(busyProperty).toBool()) {
         HttpRequestReader::Read read = HttpRequestReader::read(buffer, baseUrl());

@@ -1,13 +1,13 @@
 // The local backend's HTTP surface on any bytes a connection could send: the loopback
 // server's request reader, then each request it reads through the backend's own handler
-// (functions and their argument readers, the sign-in endpoint, storage addresses), as the
-// server hands them over, without a socket.
+// (functions and their argument readers, the sign-in endpoint, storage addresses and the
+// storage routes of a signed-in caller), as the server hands them over, without a socket.
 //
 // Each run has a backend of its own in a fresh folder, with a store, one signed-up user and
 // the test-automation reset switched on (so that "resetAutomation" is reached past its
 // switch); "@token@" in a header or body stands for that user's ID token, so that the inputs
 // also reach the handlers behind the sign-in check. The seeds and dictionary name every
-// function of the dispatcher and every operation of the sign-in endpoint.
+// function of the dispatcher, every operation of the sign-in endpoint and every storage route.
 //
 // What must hold: the reader takes a whole request, waits for more or refuses with 400, 413
 // or 501, never two of these; a request it reads has the body its length names, every

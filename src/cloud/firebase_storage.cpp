@@ -8,6 +8,7 @@
 #include "cloud/storage_folder.h"
 #include "cloud/storage_list_result.h"
 #include "cloud/storage_path.h"
+#include "cloud/storage_server_client.h"
 #include "cloud/storage_upload_task.h"
 
 #include <QCoreApplication>
@@ -157,8 +158,13 @@ QCoro::Task<void> FirebaseStorage::runUpload(std::shared_ptr<StorageUploadTask> 
             co_return fail(canceledError());
         }
     }
-    Outcome<StorageObjectMetadata> stored
-        = context_.folder->write(bucket_, checked.value(), bytes.value(), metadata);
+    Outcome<StorageObjectMetadata> stored = Error(storage_error::unknown, QStringLiteral("Not stored"));
+    if (context_.server) {
+        stored = co_await context_.server->upload(
+            bucket_, checked.value(), bytes.takeValue(), std::move(metadata));
+    } else {
+        stored = context_.folder->write(bucket_, checked.value(), bytes.value(), metadata);
+    }
     if (!stored.ok()) {
         co_return fail(stored.error());
     }
@@ -178,6 +184,9 @@ QCoro::Task<Outcome<QByteArray>> FirebaseStorage::getData(QString path, qint64 m
     if (maxBytes <= 0) {
         co_return Error(storage_error::invalidArgument, QStringLiteral("The download cap must be positive"));
     }
+    if (context_.server) {
+        co_return co_await context_.server->download(bucket_, checked.value(), maxBytes);
+    }
     co_return context_.folder->read(bucket_, checked.value(), maxBytes);
 }
 
@@ -190,8 +199,13 @@ QCoro::Task<Outcome<StorageListResult>> FirebaseStorage::list(QString path, Stor
     if (std::optional<Error> fault = context_.faults->take(StorageFaultInjector::Operation::List)) {
         co_return *fault;
     }
-    Outcome<StorageFolder::Page> page
-        = context_.folder->list(bucket_, checked.value(), options.maxResults, options.pageToken);
+    Outcome<StorageFolder::Page> page = Error(storage_error::unknown, QStringLiteral("Not listed"));
+    if (context_.server) {
+        page
+            = co_await context_.server->list(bucket_, checked.value(), options.maxResults, options.pageToken);
+    } else {
+        page = context_.folder->list(bucket_, checked.value(), options.maxResults, options.pageToken);
+    }
     if (!page.ok()) {
         co_return page.error();
     }
@@ -228,6 +242,9 @@ QCoro::Task<Outcome<StorageObjectMetadata>> FirebaseStorage::getMetadata(QString
     if (!checked.ok()) {
         co_return checked.error();
     }
+    if (context_.server) {
+        co_return co_await context_.server->metadata(bucket_, checked.value());
+    }
     co_return context_.folder->metadata(bucket_, checked.value());
 }
 
@@ -238,6 +255,9 @@ QCoro::Task<Outcome<StorageObjectMetadata>> FirebaseStorage::updateMetadata(
     if (!checked.ok()) {
         co_return checked.error();
     }
+    if (context_.server) {
+        co_return co_await context_.server->updateMetadata(bucket_, checked.value(), std::move(changes));
+    }
     co_return context_.folder->updateMetadata(bucket_, checked.value(), changes);
 }
 
@@ -247,7 +267,12 @@ QCoro::Task<Outcome<QString>> FirebaseStorage::getDownloadURL(QString path)
     if (!checked.ok()) {
         co_return checked.error();
     }
-    const Outcome<StorageObjectMetadata> metadata = context_.folder->metadata(bucket_, checked.value());
+    Outcome<StorageObjectMetadata> metadata = Error(storage_error::unknown, QStringLiteral("Not read"));
+    if (context_.server) {
+        metadata = co_await context_.server->metadata(bucket_, checked.value());
+    } else {
+        metadata = context_.folder->metadata(bucket_, checked.value());
+    }
     if (!metadata.ok()) {
         co_return metadata.error();
     }
@@ -259,6 +284,9 @@ QCoro::Task<Outcome<void>> FirebaseStorage::deleteObject(QString path)
     const Outcome<QString> checked = allowed(path, Access::Write);
     if (!checked.ok()) {
         co_return checked.error();
+    }
+    if (context_.server) {
+        co_return co_await context_.server->remove(bucket_, checked.value());
     }
     co_return context_.folder->remove(bucket_, checked.value());
 }

@@ -17,13 +17,15 @@ namespace zentavo {
 
 class StorageFolder;
 class StorageFaultInjector;
+class StorageServerClient;
 class StorageUploadTask;
 struct StorageBuckets;
 struct StorageListResult;
 
 // The file storage client of one bucket, working on the storage folder of this
-// machine. Every operation checks its path and the principal of the signed-in
-// user against the storage's access rules.
+// machine, or on a family's server when the context names one. Every operation checks
+// its path and the principal of the signed-in user against the storage's access rules
+// (on a server, the server checks them again and decides).
 class FirebaseStorage : public std::enable_shared_from_this<FirebaseStorage> {
 public:
     // The principal the program's store handle currently carries.
@@ -38,6 +40,8 @@ public:
         QUrl endpoint;
         PrincipalSource principal;
         std::shared_ptr<StorageFaultInjector> faults;
+        // The family's server that holds the objects; none: `folder` holds them.
+        std::shared_ptr<StorageServerClient> server = {};
     };
 
     FirebaseStorage(Context context, QString bucket);

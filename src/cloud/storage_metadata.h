@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/document_map.h"
+
 #include <QMap>
 #include <QString>
 
@@ -15,6 +17,14 @@ struct StorageMetadata {
     // The object's download token; a new one is made for an object that has none.
     // Set only where the token is a setting (published manifests).
     std::optional<QString> downloadToken;
+
+    // {"contentType", "customMetadata", "downloadToken"}, each only when set: the form the
+    // family's server takes with an upload or a change of metadata.
+    DocumentMap toMap() const;
+    // Mistyped entries read as unset; custom entries that are not texts are left out.
+    static StorageMetadata fromMap(const DocumentMap& map);
+
+    bool operator==(const StorageMetadata&) const = default;
 };
 
 } // namespace zentavo

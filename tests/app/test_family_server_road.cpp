@@ -1,7 +1,17 @@
+#include "app/app_startup.h"
+#include "backend/embedded_default.h"
+#include "backend/local_backend.h"
 #include "cloud/document_database.h"
 #include "cloud/document_reference.h"
 #include "cloud/document_snapshot.h"
+#include "cloud/firebase_storage.h"
+#include "cloud/firebase_storage_provider_impl.h"
+#include "cloud/network_http_client.h"
 #include "cloud/server_endpoint.h"
+#include "cloud/storage_buckets.h"
+#include "cloud/storage_error_codes.h"
+#include "cloud/storage_folder.h"
+#include "cloud/storage_upload_task.h"
 #include "foundation/build_environment.h"
 #include "foundation/loc_key.h"
 #include "support/app/family_server_rig.h"
@@ -14,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace zentavo;
@@ -75,6 +86,48 @@ private Q_SLOTS:
                 = finish(server.store()->doc(QStringLiteral("devices/") + ProgramRig::deviceId).get());
             return read.ok() && read.value().exists();
         }));
+    }
+
+    // The family's stored files are the server's: a picture a program on the server stores is
+    // opened on another machine by the address the program hands out, and the program reads what
+    // was stored on the server by others. Nothing lands in the program's own backend folder.
+    void aProgramOnTheFamilysServerKeepsItsFilesOnTheServer()
+    {
+        FamilyServerRig server(BuildEnvironment::env());
+        QVERIFY(server.start());
+        ProgramRig rig;
+        rig.setFamilyServer(server.url());
+        QVERIFY(rig.start());
+        QVERIFY(ProgramRoads::signUpByEmail(rig));
+        EmbeddedDefault& cloud = *rig.startup()->cloud();
+        const std::shared_ptr<FirebaseStorage> storage = cloud.storage().storage();
+        const QString bucket = StorageBuckets::fromSettings(BuildEnvironment::env()).defaultBucket;
+        const QString picture = QStringLiteral("avatar/mia.png");
+
+        const Outcome<StorageTaskSnapshot> stored
+            = finish(storage->ref(picture).putData(QByteArray("mia's picture"))->result(), 20'000);
+        QVERIFY2(stored.ok(), stored.ok() ? "" : qPrintable(stored.error().toString()));
+        QVERIFY(server.storageFolder()->metadata(bucket, picture).ok());
+        QCOMPARE(cloud.backend().storageFolder()->metadata(bucket, picture).error().code(),
+            storage_error::objectNotFound);
+
+        const Outcome<QString> address = finish(storage->ref(picture).getDownloadURL(), 20'000);
+        QVERIFY2(address.ok(), address.ok() ? "" : qPrintable(address.error().toString()));
+        QTemporaryDir otherMachine;
+        NetworkHttpClient other;
+        other.setServer(std::make_shared<ServerEndpoint>(
+            server.url(), QDir(otherMachine.path()).filePath(ServerEndpoint::pinsFileName)));
+        const Outcome<HttpReply> opened = finish(other.get(QUrl(address.value())), 20'000);
+        QVERIFY2(opened.ok(), opened.ok() ? "" : qPrintable(opened.error().toString()));
+        QCOMPARE(opened.value().status, 200);
+        QCOMPARE(opened.value().body, QByteArray("mia's picture"));
+
+        QVERIFY(
+            server.storageFolder()->write(bucket, QStringLiteral("quiz/q1.png"), "a quiz picture", {}).ok());
+        const Outcome<QByteArray> read
+            = finish(storage->ref(QStringLiteral("quiz/q1.png")).getData(), 20'000);
+        QVERIFY2(read.ok(), read.ok() ? "" : qPrintable(read.error().toString()));
+        QCOMPARE(read.value(), QByteArray("a quiz picture"));
     }
 
     // A server that offers another certificate than the one this PC pinned is refused: the

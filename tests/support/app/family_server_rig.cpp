@@ -97,4 +97,9 @@ Outbox& FamilyServerRig::outbox() const
     return backend_->outbox();
 }
 
+std::shared_ptr<StorageFolder> FamilyServerRig::storageFolder() const
+{
+    return backend_->storageFolder();
+}
+
 } // namespace zentavo

@@ -16,6 +16,7 @@ class LocalBackend;
 class LoopbackHttpServer;
 class Outbox;
 class SqliteDocumentStore;
+class StorageFolder;
 class StoreProtocolServer;
 
 // A family's server in process, as `zentavo-backend --serve` runs it: the backend's routes and
@@ -43,6 +44,8 @@ public:
     const TestCertificate& certificate() const { return certificate_; }
     std::shared_ptr<DocumentDatabase> store() const;
     Outbox& outbox() const;
+    // The server's stored files (its folder's "backend/storage").
+    std::shared_ptr<StorageFolder> storageFolder() const;
 
     static TestCertificate makeCertificate();
 
