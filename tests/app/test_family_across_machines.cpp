@@ -24,12 +24,12 @@
 #include "support/cloud/test_certificate.h"
 #include "support/foundation/finish_task.h"
 #include "support/foundation/wait_until.h"
+#include "support/net/test_machines.h"
 #include "widgets/navigation/desktop_router.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -37,8 +37,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fcntl.h>
-#include <sched.h>
 #include <unistd.h>
 
 using namespace zentavo;
@@ -77,24 +75,7 @@ std::optional<DocumentMap> documentOf(const QString& answer)
 
 bool machines(const QStringList& arguments)
 {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral("bash"), QStringList { gMachines } + arguments);
-    const bool done = process.waitForFinished(10'000) && process.exitStatus() == QProcess::NormalExit
-        && process.exitCode() == 0;
-    if (!done)
-        qWarning("machines %s: %s", qPrintable(arguments.join(u' ')), process.readAll().constData());
-    return done;
-}
-
-bool moveTo(const QString& machine)
-{
-    const int fd = ::open(qPrintable("/run/netns/" + machine), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool moved = ::setns(fd, CLONE_NEWNET) == 0;
-    ::close(fd);
-    return moved;
+    return TestMachines::run(gMachines, arguments);
 }
 
 // The calls the host received of that method.
@@ -492,7 +473,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsSet(FamilyPeer::environmentName)) {
         // The parent's program: on its own machine before anything of Qt's runs.
-        if (!moveTo(qEnvironmentVariable(kPeerMachine))) {
+        if (!TestMachines::moveInto(qEnvironmentVariable(kPeerMachine))) {
             std::fprintf(stderr, "peer: cannot move to its machine\n");
             return 2;
         }
@@ -515,25 +496,14 @@ int main(int argc, char** argv)
         QApplication app(argc, argv);
         app.setAttribute(Qt::AA_Use96Dpi, true);
         // Machines left by an earlier run that was killed (its process is gone).
-        QProcess listed;
-        listed.start(QStringLiteral("ip"), { "netns", "list" });
-        listed.waitForFinished();
-        static const QRegularExpression earlier(QStringLiteral("^zc(\\d+)-switch\\b"));
-        for (const QString& line : QString::fromLatin1(listed.readAllStandardOutput()).split(u'\n')) {
-            const QRegularExpressionMatch match = earlier.match(line);
-            if (match.hasMatch() && !QFileInfo::exists("/proc/" + match.captured(1)))
-                machines({ "down", "zc" + match.captured(1) });
-        }
+        TestMachines::downLeftovers(gMachines, QStringLiteral("zc"));
         if (!machines({ "up", gPrefix, "server", "pc", "laptop" })) {
             machines({ "down", gPrefix });
             std::printf("SKIP: network namespaces cannot be made here\n");
             return 77;
         }
-        QProcess address;
-        address.start(QStringLiteral("bash"), { gMachines, "address", gPrefix, "server" });
-        address.waitForFinished();
-        gServerAddress = QString::fromLatin1(address.readAllStandardOutput()).trimmed();
-        if (!moveTo(gPrefix + "-pc")) {
+        gServerAddress = TestMachines::address(gMachines, gPrefix, QStringLiteral("server"));
+        if (!TestMachines::moveInto(gPrefix + "-pc")) {
             std::printf("SKIP: this process cannot move to its machine\n");
         } else {
             TestFamilyAcrossMachines test;

@@ -7,16 +7,16 @@
 #include "cloud/remote_document_store.h"
 #include "cloud/sqlite_document_store.h"
 #include "cloud/store_message.h"
+#include "support/backend/server_start.h"
 #include "support/cloud/store_fixture.h"
 #include "support/cloud/test_certificate.h"
 #include "support/foundation/wait_until.h"
+#include "support/net/test_machines.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -24,7 +24,6 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
-#include <sched.h>
 #include <unistd.h>
 
 using namespace zentavo;
@@ -72,15 +71,7 @@ QStringList idsOf(const QuerySnapshot& snapshot)
 // A machine operation through the script; false (with its output logged) when it fails.
 bool machines(const QStringList& arguments)
 {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral("bash"), QStringList { gMachines } + arguments);
-    const bool done = process.waitForFinished(10'000) && process.exitStatus() == QProcess::NormalExit
-        && process.exitCode() == 0;
-    if (!done) {
-        qWarning("machines %s: %s", qPrintable(arguments.join(u' ')), process.readAll().constData());
-    }
-    return done;
+    return TestMachines::run(gMachines, arguments);
 }
 
 // A program of the family on one of the machines, as a client of the server: the store
@@ -377,18 +368,7 @@ bool TestFamilyServerAcrossMachines::startServer()
         { "netns", "exec", gPrefix + "-server", qEnvironmentVariable("ZENTAVO_BACKEND"), "--serve",
             "--listen", QStringLiteral("%1:%2").arg(gServerAddress).arg(kPort), "--tls-cert",
             work_.filePath("server.crt"), "--tls-key", work_.filePath("server.key"), "--data", data_ });
-    QByteArray said;
-    const bool serving = waitUntil(
-        [&]() {
-            said += server_->readAllStandardOutput();
-            return said.contains("Serving the family") || server_->state() == QProcess::NotRunning;
-        },
-        kWaitMs);
-    if (!serving || !said.contains("Serving the family")) {
-        qWarning("The server did not start: %s", said.constData());
-        return false;
-    }
-    return true;
+    return ServerStart::awaitServing(*server_, kWaitMs);
 }
 
 void TestFamilyServerAcrossMachines::killServer()
@@ -645,32 +625,18 @@ int main(int argc, char** argv)
         // The machines are made before anything of Qt's runs, and this process moves to "home".
         QCoreApplication app(argc, argv);
         // Machines left by an earlier run that was killed (its process is gone).
-        QProcess listed;
-        listed.start(QStringLiteral("ip"), { "netns", "list" });
-        listed.waitForFinished();
-        static const QRegularExpression earlier(QStringLiteral("^zn(\\d+)-switch\\b"));
-        for (const QString& line : QString::fromLatin1(listed.readAllStandardOutput()).split(u'\n')) {
-            const QRegularExpressionMatch match = earlier.match(line);
-            if (match.hasMatch() && !QFileInfo::exists("/proc/" + match.captured(1))) {
-                machines({ "down", "zn" + match.captured(1) });
-            }
-        }
+        TestMachines::downLeftovers(gMachines, QStringLiteral("zn"));
         if (!machines({ "up", gPrefix, "server", "home", "laptop" })) {
             machines({ "down", gPrefix });
             std::printf("SKIP: network namespaces cannot be made here\n");
             return 77;
         }
-        QProcess address;
-        address.start(QStringLiteral("bash"), { gMachines, "address", gPrefix, "server" });
-        address.waitForFinished();
-        gServerAddress = QString::fromLatin1(address.readAllStandardOutput()).trimmed();
+        gServerAddress = TestMachines::address(gMachines, gPrefix, QStringLiteral("server"));
         qputenv("ZENTAVO_MACHINES_PREFIX", gPrefix.toUtf8());
         qputenv("ZENTAVO_SERVER_ADDRESS", gServerAddress.toUtf8());
-        const int home = ::open(qPrintable("/run/netns/" + gPrefix + "-home"), O_RDONLY | O_CLOEXEC);
-        if (home < 0 || ::setns(home, CLONE_NEWNET) != 0) {
+        if (!TestMachines::moveInto(gPrefix + "-home")) {
             std::printf("SKIP: this process cannot move to its machine\n");
         } else {
-            ::close(home);
             TestFamilyServerAcrossMachines test;
             code = QTest::qExec(&test, argc, argv);
         }

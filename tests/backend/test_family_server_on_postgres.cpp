@@ -13,6 +13,7 @@
 #include "cloud/remote_document_store.h"
 #include "cloud/store_message.h"
 #include "cloud/write_batch.h"
+#include "support/backend/server_start.h"
 #include "support/cloud/postgres_test_cluster.h"
 #include "support/cloud/store_fixture.h"
 #include "support/cloud/test_certificate.h"
@@ -93,18 +94,7 @@ public:
             { "--serve", "--listen", QStringLiteral("127.0.0.1:%1").arg(port_), "--tls-cert", certificate,
                 "--tls-key", key, "--data", folder_, "--store",
                 PostgresTestCluster::instance()->connectionString() });
-        QByteArray said;
-        const bool serving = waitUntil(
-            [&]() {
-                said += process_->readAllStandardOutput();
-                return said.contains("Serving the family") || process_->state() == QProcess::NotRunning;
-            },
-            kWaitMs);
-        if (!serving || !said.contains("Serving the family")) {
-            qWarning("The server did not start: %s", said.constData());
-            return false;
-        }
-        return true;
+        return ServerStart::awaitServing(*process_, kWaitMs);
     }
     void kill()
     {
