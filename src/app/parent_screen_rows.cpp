@@ -194,6 +194,7 @@ void addCategoriesRulesAndUsersRows(ServiceRegistry& r)
             .log = s.get<LogService>(),
             .auth = s.get<AuthService>(),
             .emails = s.get<EmailService>(),
+            .uploads = &s.get<ImageUploadUtils>(),
         });
     });
     r.add<NotificationSettingsServices>([](const Scope& s) {

@@ -276,7 +276,7 @@ QWidget* MobileAvatarDetailsSettingsTab::picture()
             QCoro::Task<Outcome<void>> writing = self->writeAvatar(change, messageSave());
             co_return co_await std::move(writing);
         },
-        .uploads = nullptr,
+        .uploads = s_.uploads,
     });
     editor->setObjectName(QStringLiteral("tid_avatar_picture"));
     return editor;

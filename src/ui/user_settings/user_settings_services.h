@@ -13,6 +13,7 @@ class AvatarService;
 class EmailService;
 class FirestoreProvider;
 class GlobalDataHolder;
+class ImageUploadUtils;
 class LogService;
 class ProfileService;
 class SelectedDependenciesService;
@@ -38,6 +39,8 @@ struct UserSettingsServices {
     EmailService& emails;
     // The program's own address (the web build's page address); empty on the desktop.
     std::function<QString()> address {};
+    // The picture editor's uploads of a member's own picture; none offers no upload.
+    ImageUploadUtils* uploads = nullptr;
 };
 
 } // namespace zentavo

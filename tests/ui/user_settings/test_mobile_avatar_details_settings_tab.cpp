@@ -6,14 +6,22 @@
 #include "model/notification_settings.h"
 #include "model/user.h"
 #include "services/email_service.h"
+#include "support/cloud/local_storage_fixture.h"
 #include "support/cloud/store_fixture.h"
+#include "support/foundation/fake_file_chooser.h"
 #include "support/foundation/finish_task.h"
 #include "support/ui/feature_screen_rig.h"
 #include "support/widgets/widget_test_window.h"
 #include "ui/user_settings/mobile_avatar_details_settings_tab.h"
 #include "ui/user_settings/user_settings_services.h"
+#include "widgets/editors/edit_avatar_image_overlay.h"
+#include "widgets/editors/edit_avatar_image_widget.h"
 #include "widgets/fields/input_field.h"
+#include "widgets/images/avatar_image_widget_new.h"
+#include "widgets/images/image_upload_utils.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -28,6 +36,9 @@ class TestMobileAvatarDetailsSettingsTab : public QObject {
 
     std::unique_ptr<FeatureScreenRig> rig_;
     std::unique_ptr<EmailService> emails_;
+    std::unique_ptr<LocalStorageFixture> files_;
+    std::unique_ptr<FakeFileChooser> chooser_;
+    std::unique_ptr<ImageUploadUtils> uploads_;
     std::unique_ptr<UserSettingsServices> services_;
     MobileAvatarDetailsSettingsTab* tab_ = nullptr;
 
@@ -43,6 +54,9 @@ class TestMobileAvatarDetailsSettingsTab : public QObject {
             update(FeatureScreenRig::accountPath(QStringLiteral("avatars/")) + PinFamily::kid, avatarChange);
         emails_ = std::make_unique<EmailService>(
             rig_->pins.hub.http, QUrl(QStringLiteral("https://dns.test")), LogService::instance());
+        files_ = std::make_unique<LocalStorageFixture>();
+        chooser_ = std::make_unique<FakeFileChooser>();
+        uploads_ = std::make_unique<ImageUploadUtils>(files_->storage(), *chooser_);
         services_ = std::make_unique<UserSettingsServices>(UserSettingsServices {
             .hub = rig_->hub(),
             .holder = rig_->pins.holder(),
@@ -56,6 +70,7 @@ class TestMobileAvatarDetailsSettingsTab : public QObject {
             .log = LogService::instance(),
             .auth = *rig_->pins.authService,
             .emails = *emails_,
+            .uploads = uploads_.get(),
         });
     }
     void open(const QString& avatarId = PinFamily::kid)
@@ -92,8 +107,52 @@ private Q_SLOTS:
     {
         tab_ = nullptr;
         services_.reset();
+        uploads_.reset();
+        chooser_.reset();
+        files_.reset();
         emails_.reset();
         rig_.reset();
+    }
+
+    // The picture's own-picture tile picks a file, uploads it under the member's id and writes
+    // the member's new picture.
+    void theOwnPictureTileUploadsThePickedFile()
+    {
+        start();
+        open();
+        QImage image(8, 8, QImage::Format_ARGB32);
+        image.fill(Qt::green);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        chooser_->openAnswer = files_->file(QStringLiteral("photo.png"), png);
+        auto* editor = find<EditAvatarImageWidget>(QStringLiteral("tid_avatar_picture"));
+        QVERIFY(editor);
+        AvatarImageWidgetNew* preview = editor->preview();
+        WidgetTestWindow::click(preview, preview->badgeRect().center().toPoint());
+        QTRY_VERIFY(find<EditAvatarImageOverlay>(QStringLiteral("edit_avatar_overlay")));
+        QWidget* own = nullptr;
+        for (QWidget* tile :
+            window().window()->findChildren<QWidget*>(QStringLiteral("tid_avatar_image_own"))) {
+            if (tile->isVisible())
+                own = tile;
+        }
+        QVERIFY(own);
+        WidgetTestWindow::click(own);
+        QTRY_VERIFY(
+            files_->stored(QStringLiteral("avatar/") + PinFamily::kid.toLower() + QStringLiteral(".png")));
+        QCOMPARE(chooser_->opens.size(), 1);
+        // The popup writes its choice when it is saved.
+        QWidget* save = nullptr;
+        for (QWidget* button : window().window()->findChildren<QWidget*>(QStringLiteral("global::save"))) {
+            if (button->isVisible())
+                save = button;
+        }
+        QVERIFY(save);
+        WidgetTestWindow::click(save);
+        QTRY_VERIFY(
+            storedAvatar().value(QStringLiteral("img")).toString().contains(QStringLiteral("avatar")));
     }
 
     // A change that passes every check writes its one field; a failing one writes nothing and
