@@ -235,9 +235,11 @@ void MobileAvatarDetailsSettingsTab::build()
 {
     const Shape now = shape();
     // What a person typed stays while the stored values come back; only a change of what the
-    // form holds builds it again.
-    if (shown_ && *shown_ == now && body_)
+    // form holds builds it again. A new picture changes the picture alone.
+    if (shown_ && *shown_ == now && body_) {
+        followPicture();
         return;
+    }
     shown_ = now;
     if (body_) {
         frame_->removeContent(body_);
@@ -279,7 +281,21 @@ QWidget* MobileAvatarDetailsSettingsTab::picture()
         .uploads = s_.uploads,
     });
     editor->setObjectName(QStringLiteral("tid_avatar_picture"));
+    picture_ = editor;
+    pictured_ = avatar_;
     return editor;
+}
+
+void MobileAvatarDetailsSettingsTab::followPicture()
+{
+    if (!picture_ || !avatar_ || !pictured_)
+        return;
+    const Avatar& held = *avatar_;
+    if (held.img() == pictured_->img() && held.bgColor() == pictured_->bgColor()
+        && held.avatarInitial() == pictured_->avatarInitial())
+        return;
+    picture_->setAvatar(held);
+    pictured_ = held;
 }
 
 QWidget* MobileAvatarDetailsSettingsTab::parentView()

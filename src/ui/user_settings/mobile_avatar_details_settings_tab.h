@@ -16,6 +16,7 @@ class QVBoxLayout;
 
 namespace zentavo {
 
+class EditAvatarImageWidget;
 class ScreenFrame;
 struct UserSettingsServices;
 
@@ -83,6 +84,8 @@ private:
     QWidget* parentView();
     QWidget* childView();
     QWidget* picture();
+    // Shows the held avatar's look in the picture editor when it changed.
+    void followPicture();
     QWidget* pinButton();
     QWidget* removePinLink();
     QWidget* logOutButton();
@@ -102,6 +105,9 @@ private:
     QVBoxLayout* root_ = nullptr;
     ScreenFrame* frame_ = nullptr;
     QPointer<QWidget> body_;
+    // The picture editor shown, and the avatar it shows.
+    QPointer<EditAvatarImageWidget> picture_;
+    std::optional<Avatar> pictured_;
     bool listening_ = false;
 };
 

@@ -114,8 +114,8 @@ private Q_SLOTS:
         rig_.reset();
     }
 
-    // The picture's own-picture tile picks a file, uploads it under the member's id and writes
-    // the member's new picture.
+    // The picture's own-picture tile picks a file, uploads it under the member's id, writes the
+    // member's new picture and shows it.
     void theOwnPictureTileUploadsThePickedFile()
     {
         start();
@@ -153,6 +153,10 @@ private Q_SLOTS:
         WidgetTestWindow::click(save);
         QTRY_VERIFY(
             storedAvatar().value(QStringLiteral("img")).toString().contains(QStringLiteral("avatar")));
+        // The tab's picture shows the saved one.
+        QTRY_COMPARE(
+            find<EditAvatarImageWidget>(QStringLiteral("tid_avatar_picture"))->preview()->pictureValue(),
+            storedAvatar().value(QStringLiteral("img")).toString());
     }
 
     // A change that passes every check writes its one field; a failing one writes nothing and
