@@ -102,6 +102,70 @@ PostgresConnection::Result PostgresConnection::exec(const char* sql, const QList
     return result;
 }
 
+QList<PostgresConnection::Result> PostgresConnection::pipeline(const QList<Statement>& statements)
+{
+    QList<Result> results;
+    results.reserve(statements.size());
+    if (connection_ == nullptr || PQenterPipelineMode(connection_) != 1) {
+        // No pipeline (no connection, or one busy): the statements one by one, to the first failure.
+        for (const Statement& statement : statements) {
+            results.append(results.isEmpty() || results.constLast().ok()
+                    ? exec(statement.sql, statement.params)
+                    : Result(nullptr));
+        }
+        return results;
+    }
+    qsizetype sent = 0;
+    for (const Statement& statement : statements) {
+        std::vector<const char*> values;
+        std::vector<int> lengths;
+        std::vector<int> formats;
+        values.reserve(static_cast<size_t>(statement.params.size()));
+        for (const Param& param : statement.params) {
+            values.push_back(param.null ? nullptr : param.value.constData());
+            lengths.push_back(static_cast<int>(param.value.size()));
+            formats.push_back(param.binary ? 1 : 0);
+        }
+        if (PQsendQueryParams(connection_, statement.sql, static_cast<int>(statement.params.size()), nullptr,
+                values.data(), lengths.data(), formats.data(), 1)
+            != 1) {
+            break;
+        }
+        ++sent;
+    }
+    bool lost = PQpipelineSync(connection_) != 1;
+    for (qsizetype i = 0; i < sent && !lost; ++i) {
+        pg_result* result = PQgetResult(connection_);
+        if (result == nullptr) {
+            lost = true;
+            break;
+        }
+        results.append(Result(result));
+        // Each statement's results end with a null.
+        while (pg_result* extra = PQgetResult(connection_)) {
+            PQclear(extra);
+        }
+    }
+    if (!lost) {
+        // The sync's own result ends the pipeline.
+        while (pg_result* result = PQgetResult(connection_)) {
+            const bool synced = PQresultStatus(result) == PGRES_PIPELINE_SYNC;
+            PQclear(result);
+            if (synced) {
+                break;
+            }
+        }
+    }
+    while (results.size() < statements.size()) {
+        results.append(Result(nullptr));
+    }
+    if (PQexitPipelineMode(connection_) != 1 || PQstatus(connection_) != CONNECTION_OK) {
+        // As exec(): a lost or confused connection is made again once, for the next statement.
+        PQreset(connection_);
+    }
+    return results;
+}
+
 bool PostgresConnection::control(const char* sql)
 {
     return exec(sql).ok();

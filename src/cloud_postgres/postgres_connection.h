@@ -61,6 +61,17 @@ public:
     const QString& lastError() const { return lastError_; }
 
     Result exec(const char* sql, const QList<Param>& params = {});
+    // A statement of a pipeline.
+    struct Statement {
+        const char* sql = nullptr;
+        QList<Param> params;
+    };
+    // Sends every statement before reading any answer (libpq's pipeline mode), so a run of
+    // statements that do not depend on each other's answers costs one round trip instead of
+    // one each. One result a statement, in order; after the first failure the later ones are
+    // not run and read as failed. Inside a transaction the failure leaves it aborted, as
+    // exec() does.
+    QList<Result> pipeline(const QList<Statement>& statements);
     // A statement without parameters or result (BEGIN, COMMIT, SAVEPOINT …); true when it ran.
     bool control(const char* sql);
 

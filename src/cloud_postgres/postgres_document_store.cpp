@@ -799,11 +799,12 @@ QList<Outcome<void>> PostgresDocumentStore::tryGroup(
     if (!begun.ok()) {
         throw failure(begun, QStringLiteral("The write cannot be committed"));
     }
-    for (const qsizetype i : toCommit) {
-        const Pg::Result saved = connection_->exec("SAVEPOINT item");
-        if (!saved.ok()) {
-            throw failure(saved, QStringLiteral("The write cannot be committed"));
-        }
+    const Pg::Result saved = connection_->exec("SAVEPOINT item");
+    if (!saved.ok()) {
+        throw failure(saved, QStringLiteral("The write cannot be committed"));
+    }
+    for (qsizetype n = 0; n < toCommit.size(); ++n) {
+        const qsizetype i = toCommit.at(n);
         QList<StoreChange> itemChanges;
         QList<qint64> itemNumbers;
         std::optional<Error> itemError;
@@ -818,10 +819,17 @@ QList<Outcome<void>> PostgresDocumentStore::tryGroup(
             itemError = StoreError::make(
                 postgresCode(StoreErrorCode::dataLoss), QStringLiteral("A stored document is damaged"));
         }
-        const Pg::Result ended = connection_->exec(
-            itemError.has_value() ? "ROLLBACK TO SAVEPOINT item" : "RELEASE SAVEPOINT item");
-        if (!ended.ok()) {
-            throw failure(ended, QStringLiteral("The write cannot be committed"));
+        // The item's end and the next item's savepoint in one round trip.
+        QList<Pg::Statement> ending {
+            { itemError.has_value() ? "ROLLBACK TO SAVEPOINT item" : "RELEASE SAVEPOINT item", {} }
+        };
+        if (n + 1 < toCommit.size()) {
+            ending.append(Pg::Statement { "SAVEPOINT item", {} });
+        }
+        for (const Pg::Result& ended : connection_->pipeline(ending)) {
+            if (!ended.ok()) {
+                throw failure(ended, QStringLiteral("The write cannot be committed"));
+            }
         }
         if (itemError.has_value()) {
             outcomes[i] = *itemError;
@@ -922,26 +930,29 @@ qint64 PostgresDocumentStore::writeDocument(
 {
     const QList<Pg::Param> key { Pg::text(accountOf(collectionPath, id)), Pg::text(collectionPath),
         Pg::text(id) };
-    if (existed) {
-        const Pg::Result cleared
-            = connection_->exec("DELETE FROM field_keys WHERE account = $1 AND coll = $2 AND id = $3", key);
-        if (!cleared.ok()) {
-            throw failure(cleared, QStringLiteral("The write cannot be committed"));
-        }
-    }
     if (!data.has_value()) {
         // The deleted row holds no version: the change stream hears it from a message just
         // before the delete, in the same transaction.
-        const Pg::Result numbered = connection_->exec(
-            "SELECT v, pg_logical_emit_message(true, $1, v::text) FROM nextval('document_versions') AS v",
-            { Pg::text(QString::fromLatin1(PostgresChangeStream::versionPrefix)) });
-        if (!numbered.ok() || numbered.rows() != 1) {
-            throw failure(numbered, QStringLiteral("The write cannot be committed"));
+        QList<Pg::Statement> statements;
+        if (existed) {
+            statements.append({ "DELETE FROM field_keys WHERE account = $1 AND coll = $2 AND id = $3", key });
         }
-        const Pg::Result removed = connection_->exec(
-            "DELETE FROM documents WHERE account = $1 AND coll = $2 AND id = $3 RETURNING 1", key);
-        if (!removed.ok() || removed.rows() != 1) {
-            throw failure(removed, QStringLiteral("The write cannot be committed"));
+        statements.append(
+            { "SELECT v, pg_logical_emit_message(true, $1, v::text) FROM nextval('document_versions') AS v",
+                { Pg::text(QString::fromLatin1(PostgresChangeStream::versionPrefix)) } });
+        statements.append(
+            { "DELETE FROM documents WHERE account = $1 AND coll = $2 AND id = $3 RETURNING 1", key });
+        const QList<Pg::Result> results = connection_->pipeline(statements);
+        for (const Pg::Result& result : results) {
+            if (!result.ok()) {
+                throw failure(result, QStringLiteral("The write cannot be committed"));
+            }
+        }
+        const Pg::Result& numbered = results.at(results.size() - 2);
+        const Pg::Result& removed = results.constLast();
+        if (numbered.rows() != 1 || removed.rows() != 1) {
+            throw failure(
+                numbered.rows() != 1 ? numbered : removed, QStringLiteral("The write cannot be committed"));
         }
         return numbered.integer(0, 0);
     }
@@ -952,37 +963,42 @@ qint64 PostgresDocumentStore::writeDocument(
                             QStringLiteral("The document is larger than 1 MiB"), path),
             false };
     }
+    // The old key rows go, the row and its new key rows come: none needs another's answer, so
+    // they go in one round trip.
+    QList<Pg::Statement> statements;
+    if (existed) {
+        statements.append({ "DELETE FROM field_keys WHERE account = $1 AND coll = $2 AND id = $3", key });
+    }
     QList<Pg::Param> row = key;
     row.append(Pg::blob(encoded));
-    const Pg::Result written = connection_->exec(
-        "INSERT INTO documents(account, coll, id, version, data) VALUES($1, $2, $3, "
-        "nextval('document_versions'), $4)"
-        " ON CONFLICT (account, coll, id) DO UPDATE SET version = EXCLUDED.version, data = EXCLUDED.data"
-        " RETURNING version",
-        row);
-    if (!written.ok()) {
-        throw failure(written, QStringLiteral("The write cannot be committed"));
-    }
-    const qint64 version = written.integer(0, 0);
+    const qsizetype written = statements.size();
+    statements.append({ "INSERT INTO documents(account, coll, id, version, data) VALUES($1, $2, $3, "
+                        "nextval('document_versions'), $4)"
+                        " ON CONFLICT (account, coll, id) DO UPDATE SET version = EXCLUDED.version, data = "
+                        "EXCLUDED.data"
+                        " RETURNING version",
+        row });
     PostgresKeyRows keys;
     keys.addMap(QString(), *data);
-    if (keys.count == 0) {
-        return version;
+    if (keys.count > 0) {
+        keys.fields.append('}');
+        keys.elems.append('}');
+        keys.keys.append('}');
+        QList<Pg::Param> entries = key;
+        entries.append({ Pg::Param { keys.fields, false, false }, Pg::Param { keys.elems, false, false },
+            Pg::Param { keys.keys, false, false } });
+        statements.append({ "INSERT INTO field_keys(account, coll, id, field, elem, key)"
+                            " SELECT $1, $2, $3, f, e, k FROM unnest($4::text[], $5::boolean[], $6::bytea[]) "
+                            "AS t(f, e, k)",
+            entries });
     }
-    keys.fields.append('}');
-    keys.elems.append('}');
-    keys.keys.append('}');
-    QList<Pg::Param> entries = key;
-    entries.append({ Pg::Param { keys.fields, false, false }, Pg::Param { keys.elems, false, false },
-        Pg::Param { keys.keys, false, false } });
-    const Pg::Result indexed = connection_->exec(
-        "INSERT INTO field_keys(account, coll, id, field, elem, key)"
-        " SELECT $1, $2, $3, f, e, k FROM unnest($4::text[], $5::boolean[], $6::bytea[]) AS t(f, e, k)",
-        entries);
-    if (!indexed.ok()) {
-        throw failure(indexed, QStringLiteral("The write cannot be committed"));
+    const QList<Pg::Result> results = connection_->pipeline(statements);
+    for (const Pg::Result& result : results) {
+        if (!result.ok()) {
+            throw failure(result, QStringLiteral("The write cannot be committed"));
+        }
     }
-    return version;
+    return results.at(written).integer(0, 0);
 }
 
 quint64 PostgresDocumentStore::listenDocument(quint64 handleId, const Principal& principal,

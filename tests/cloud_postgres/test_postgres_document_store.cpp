@@ -119,6 +119,7 @@ private Q_SLOTS:
     void aLostStreamIsReadAgainFromTheSlot();
     void aSerialisationFailureIsTriedAgain_data();
     void aSerialisationFailureIsTriedAgain();
+    void aPipelineAnswersInOrderAndStopsAtItsFirstFailure();
 };
 
 void TestPostgresDocumentStore::anotherServersCommitsReachTheListeners()
@@ -380,6 +381,35 @@ void TestPostgresDocumentStore::aSerialisationFailureIsTriedAgain()
         = store->getDocument(Principal::admin(), kThings, QStringLiteral("written"));
     QVERIFY(written.ok());
     QCOMPARE(written.value().data().value(QStringLiteral("n")).toInteger(), committed ? 2 : 1);
+}
+
+void TestPostgresDocumentStore::aPipelineAnswersInOrderAndStopsAtItsFirstFailure()
+{
+    PostgresConnection connection;
+    QVERIFY(connection.open(PostgresTestCluster::instance()->connectionString()));
+    QVERIFY(connection.control("BEGIN"));
+    const QList<PostgresConnection::Result> results = connection.pipeline({
+        { "SELECT $1::int8", { PostgresConnection::number(7) } },
+        { "SELECT 1 / $1::int8", { PostgresConnection::number(0) } },
+        { "SELECT 8::int8", {} },
+    });
+    QCOMPARE(results.size(), 3);
+    QVERIFY(results.at(0).ok());
+    QCOMPARE(results.at(0).integer(0, 0), 7);
+    QVERIFY(!results.at(1).ok());
+    QCOMPARE(results.at(1).state(), QByteArray("22012"));
+    QVERIFY2(!results.at(2).ok(), "a statement after the failure ran");
+    // The failure leaves the transaction aborted, as a single statement's does.
+    QCOMPARE(connection.exec("SELECT 1::int8").state(), QByteArray("25P02"));
+    QVERIFY(connection.control("ROLLBACK"));
+
+    // The connection is usable again, pipelined or not.
+    const QList<PostgresConnection::Result> again
+        = connection.pipeline({ { "SELECT 9::int8", {} }, { "SELECT 10::int8", {} } });
+    QCOMPARE(again.size(), 2);
+    QCOMPARE(again.at(0).integer(0, 0), 9);
+    QCOMPARE(again.at(1).integer(0, 0), 10);
+    QCOMPARE(connection.exec("SELECT 11::int8").integer(0, 0), 11);
 }
 
 QTEST_GUILESS_MAIN(TestPostgresDocumentStore)
