@@ -10,7 +10,6 @@
 #include "foundation/clock_source.h"
 #include "foundation/exception.h"
 
-
 #include <algorithm>
 #include <iterator>
 #include <unordered_map>
