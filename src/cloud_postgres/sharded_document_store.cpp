@@ -472,21 +472,27 @@ quint64 ShardedDocumentStore::listenDocument(quint64 handleId, const Principal& 
     const quint64 listenerId = ++lastListenerId_;
     Outcome<Route> route = routeDocument(collectionPath, id, false);
     if (!route.ok()) {
-        const Error error = route.error();
-        QMetaObject::invokeMethod(
-            this,
-            [onError = callbacks.onError, error]() {
-                if (onError)
-                    onError(error);
-            },
-            Qt::QueuedConnection);
-        listeners_.insert(listenerId, Listening {});
-        return listenerId;
+        return refusedListener(listenerId, route.error(), callbacks.onError);
     }
     PostgresDocumentStore* store = route.value().store;
     const quint64 inner
         = store->listenDocument(handleId, principal, collectionPath, id, std::move(callbacks));
     listeners_.insert(listenerId, Listening { { { store, inner } } });
+    return listenerId;
+}
+
+quint64 ShardedDocumentStore::refusedListener(
+    quint64 listenerId, const Error& error, std::function<void(const Error&)> onError)
+{
+    // Told on the next turn of the event loop, as a listener's other answers are.
+    QMetaObject::invokeMethod(
+        this,
+        [onError = std::move(onError), error]() {
+            if (onError)
+                onError(error);
+        },
+        Qt::QueuedConnection);
+    listeners_.insert(listenerId, Listening {});
     return listenerId;
 }
 
@@ -496,16 +502,7 @@ quint64 ShardedDocumentStore::listenQuery(
     const quint64 listenerId = ++lastListenerId_;
     Outcome<Route> route = routeQuery(query.collectionPath());
     if (!route.ok()) {
-        const Error error = route.error();
-        QMetaObject::invokeMethod(
-            this,
-            [onError = callbacks.onError, error]() {
-                if (onError)
-                    onError(error);
-            },
-            Qt::QueuedConnection);
-        listeners_.insert(listenerId, Listening {});
-        return listenerId;
+        return refusedListener(listenerId, route.error(), callbacks.onError);
     }
     if (!route.value().everyShard) {
         PostgresDocumentStore* store = route.value().store;

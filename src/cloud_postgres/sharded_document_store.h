@@ -65,6 +65,9 @@ public:
     bool networkEnabled() const override { return networkEnabled_; }
 
 private:
+    // A listener whose documents cannot be routed: registered, and told its error.
+    quint64 refusedListener(
+        quint64 listenerId, const Error& error, std::function<void(const Error&)> onError);
     struct Shard {
         QString name;
         std::shared_ptr<PostgresDocumentStore> store;
