@@ -42,6 +42,19 @@ std::optional<qint64> integerOf(const DocumentMap& data, const QString& field)
 
 } // namespace
 
+QStringList AccessRules::fieldsGivenBy(const WriteOperation& write)
+{
+    if (write.kind == WriteOperation::Kind::Update) {
+        QStringList paths;
+        for (const FieldUpdate& field : write.fields) {
+            paths.append(
+                field.first.segments().size() == 1 ? field.first.segments().first() : field.first.toString());
+        }
+        return paths;
+    }
+    return write.data.keys();
+}
+
 AccessRules::Operation AccessRules::operationOf(WriteOperation::Kind kind)
 {
     switch (kind) {

@@ -5,6 +5,7 @@
 #include "foundation/document_map.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -20,6 +21,8 @@ public:
     enum class Operation { Get, Query, Create, Set, Merge, Update, Delete };
     // The operation a write of this kind asks the rules for.
     static Operation operationOf(WriteOperation::Kind kind);
+    // The field names a write gives, for the rules that look at them.
+    static QStringList fieldsGivenBy(const WriteOperation& write);
 
     // Reads a document (collection path, id) for rules that depend on other documents.
     using Lookup

@@ -68,20 +68,6 @@ struct DocumentKeyHash {
     }
 };
 
-// The field names a write gives, for the rules that look at them.
-QStringList fieldsGivenBy(const WriteOperation& write)
-{
-    if (write.kind == WriteOperation::Kind::Update) {
-        QStringList paths;
-        for (const FieldUpdate& field : write.fields) {
-            paths.append(
-                field.first.segments().size() == 1 ? field.first.segments().first() : field.first.toString());
-        }
-        return paths;
-    }
-    return write.data.keys();
-}
-
 } // namespace
 
 StoreCommitWriter::StoreCommitWriter(
@@ -370,7 +356,7 @@ std::optional<Error> StoreCommitWriter::applyItem(
         if (!rules_.canWrite(item.principal, AccessRules::operationOf(write.kind), write.collectionPath,
                 write.id, document.state.has_value() ? &*document.state : nullptr,
                 next.value().has_value() ? &*next.value() : nullptr,
-                item.principal.isSuperAdmin() ? QStringList() : fieldsGivenBy(write))) {
+                item.principal.isSuperAdmin() ? QStringList() : AccessRules::fieldsGivenBy(write))) {
             return StoreError::permissionDenied(write.documentPath());
         }
         document.state = next.takeValue();

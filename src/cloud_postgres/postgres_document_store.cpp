@@ -47,20 +47,6 @@ QString postgresCode(const char* name)
     return QString::fromLatin1(name);
 }
 
-// The field names a write gives, for the rules that look at them.
-QStringList postgresFieldsGivenBy(const WriteOperation& write)
-{
-    if (write.kind == WriteOperation::Kind::Update) {
-        QStringList paths;
-        for (const FieldUpdate& field : write.fields) {
-            paths.append(
-                field.first.segments().size() == 1 ? field.first.segments().first() : field.first.toString());
-        }
-        return paths;
-    }
-    return write.data.keys();
-}
-
 bool postgresSameDocuments(const QList<DocumentSnapshot>& a, const QList<DocumentSnapshot>& b)
 {
     if (a.size() != b.size()) {
@@ -906,7 +892,7 @@ std::optional<Error> PostgresDocumentStore::applyItem(
         if (!rules_.canWrite(item.principal, AccessRules::operationOf(write.kind), write.collectionPath,
                 write.id, document.state.has_value() ? &*document.state : nullptr,
                 next.value().has_value() ? &*next.value() : nullptr,
-                item.principal.isSuperAdmin() ? QStringList() : postgresFieldsGivenBy(write))) {
+                item.principal.isSuperAdmin() ? QStringList() : AccessRules::fieldsGivenBy(write))) {
             return StoreError::permissionDenied(path);
         }
         document.state = next.takeValue();
