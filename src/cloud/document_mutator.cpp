@@ -290,9 +290,10 @@ bool DocumentMutator::isValidCollectionPath(const QString& path)
 Outcome<std::optional<DocumentMap>> DocumentMutator::apply(
     const WriteOperation& operation, const std::optional<DocumentMap>& old, const Timestamp& now)
 {
-    const QString invalid = QString::fromLatin1(StoreErrorCode::invalidArgument);
+    // The error code is made only for a refusal: the checks run on every write.
+    const auto invalid = [] { return QString::fromLatin1(StoreErrorCode::invalidArgument); };
     if (!isValidCollectionPath(operation.collectionPath) || !isValidId(operation.id)) {
-        return StoreError::make(invalid, QStringLiteral("Invalid document path"), operation.documentPath());
+        return StoreError::make(invalid(), QStringLiteral("Invalid document path"), operation.documentPath());
     }
     try {
         std::optional<DocumentMap> result;
@@ -322,7 +323,7 @@ Outcome<std::optional<DocumentMap>> DocumentMutator::apply(
         }
         return result;
     } catch (const Refusal& refusal) {
-        return StoreError::make(invalid, refusal.text, operation.documentPath());
+        return StoreError::make(invalid(), refusal.text, operation.documentPath());
     }
 }
 
