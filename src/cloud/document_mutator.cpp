@@ -141,15 +141,16 @@ bool mergeWritesAValue(const DocumentMap& incoming)
 bool isPlainMap(const DocumentMap& incoming)
 {
     for (const auto& [key, value] : incoming) {
-        checkName(key);
-        if (FieldValue::kindOf(value) != FieldValue::Kind::None) {
-            return false;
+        // Asked of every field a write gives: a name that cannot be reserved and a value that
+        // holds nothing are passed without a call.
+        if (key.isEmpty() || key.front() == u'_') {
+            checkName(key);
         }
         if (value.isMap()) {
-            if (!isPlainMap(value.toMap())) {
+            if (FieldValue::kindOf(value) != FieldValue::Kind::None || !isPlainMap(value.toMap())) {
                 return false;
             }
-        } else {
+        } else if (value.isList()) {
             checkPlain(value, false);
         }
     }

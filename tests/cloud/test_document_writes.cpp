@@ -300,6 +300,16 @@ void TestDocumentWrites::refusedWrites_data()
     QTest::newRow("array in array") << "devices"
                                     << "d" << Write::Set
                                     << DocumentMap { { "a", DocumentList { 1, DocumentList { 2 } } } };
+    QTest::newRow("reserved field name in a nested map")
+        << "devices"
+        << "d" << Write::Set << DocumentMap { { "a", 1 }, { "m", DocumentMap { { "__x__", 1 } } } };
+    QTest::newRow("empty field name in a nested map")
+        << "devices"
+        << "d" << Write::Set << DocumentMap { { "m", DocumentMap { { "b", true }, { "", 1 } } } };
+    QTest::newRow("array in array in a nested map")
+        << "devices"
+        << "d" << Write::Set
+        << DocumentMap { { "m", DocumentMap { { "a", DocumentList { 1, DocumentList { 2 } } } } } };
     QTest::newRow("sentinel in array")
         << "devices"
         << "d" << Write::Set << DocumentMap { { "a", DocumentList { FieldValue::serverTimestamp() } } };
