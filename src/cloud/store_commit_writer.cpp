@@ -354,7 +354,13 @@ std::optional<Error> StoreCommitWriter::applyItem(
                 read.query.collectionPath());
         }
     }
-    QList<std::optional<StoreTables::StoredDocument>> rows = tables_.loadTouched(item.writes);
+    // Each id in UTF-8 once, for the reads and the rows alike.
+    QList<QByteArray> idsUtf8;
+    idsUtf8.reserve(item.writes.size());
+    for (const WriteOperation& write : item.writes) {
+        idsUtf8.append(write.id.toUtf8());
+    }
+    QList<std::optional<StoreTables::StoredDocument>> rows = tables_.loadTouched(item.writes, idsUtf8);
     DocumentSlots byDocument(item.writes.size());
     for (qsizetype w = 0; w < item.writes.size(); ++w) {
         const WriteOperation& write = item.writes.at(w);
@@ -363,7 +369,7 @@ std::optional<Error> StoreCommitWriter::applyItem(
             = byDocument.findOrAdd(DocumentKey { write.collectionPath, write.id }, touched.size());
         if (index == touched.size()) {
             const qint64 collection = tables_.collectionId(write.collectionPath, true);
-            QByteArray idUtf8 = write.id.toUtf8();
+            QByteArray idUtf8 = idsUtf8.at(w);
             // The first write of a document: its row, when many were read at once.
             std::optional<StoreTables::StoredDocument> original
                 = !rows.isEmpty() ? std::move(rows[w]) : tables_.loadUtf8(collection, idUtf8);
