@@ -141,15 +141,16 @@ bool mergeWritesAValue(const DocumentMap& incoming)
 bool isPlainMap(const DocumentMap& incoming)
 {
     for (const auto& [key, value] : incoming) {
-        checkName(key);
-        if (FieldValue::kindOf(value) != FieldValue::Kind::None) {
-            return false;
+        // Asked of every field a write gives: a name that cannot be reserved and a value that
+        // holds nothing are passed without a call.
+        if (key.isEmpty() || key.front() == u'_') {
+            checkName(key);
         }
         if (value.isMap()) {
-            if (!isPlainMap(value.toMap())) {
+            if (FieldValue::kindOf(value) != FieldValue::Kind::None || !isPlainMap(value.toMap())) {
                 return false;
             }
-        } else {
+        } else if (value.isList()) {
             checkPlain(value, false);
         }
     }
@@ -290,9 +291,10 @@ bool DocumentMutator::isValidCollectionPath(const QString& path)
 Outcome<std::optional<DocumentMap>> DocumentMutator::apply(
     const WriteOperation& operation, const std::optional<DocumentMap>& old, const Timestamp& now)
 {
-    const QString invalid = QString::fromLatin1(StoreErrorCode::invalidArgument);
+    // The error code is made only for a refusal: the checks run on every write.
+    const auto invalid = [] { return QString::fromLatin1(StoreErrorCode::invalidArgument); };
     if (!isValidCollectionPath(operation.collectionPath) || !isValidId(operation.id)) {
-        return StoreError::make(invalid, QStringLiteral("Invalid document path"), operation.documentPath());
+        return StoreError::make(invalid(), QStringLiteral("Invalid document path"), operation.documentPath());
     }
     try {
         std::optional<DocumentMap> result;
@@ -322,7 +324,7 @@ Outcome<std::optional<DocumentMap>> DocumentMutator::apply(
         }
         return result;
     } catch (const Refusal& refusal) {
-        return StoreError::make(invalid, refusal.text, operation.documentPath());
+        return StoreError::make(invalid(), refusal.text, operation.documentPath());
     }
 }
 

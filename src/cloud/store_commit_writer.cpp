@@ -12,7 +12,7 @@
 
 #include <algorithm>
 #include <iterator>
-#include <unordered_map>
+#include <vector>
 
 namespace zentavo {
 
@@ -66,6 +66,43 @@ struct DocumentKeyHash {
         add(key.id);
         return static_cast<size_t>(hash ^ (hash >> 32));
     }
+};
+
+// The documents an item writes, each found by its key: an open-addressed table sized once
+// for the item's writes, so no entry is allocated per write.
+class DocumentSlots {
+public:
+    explicit DocumentSlots(qsizetype writes)
+    {
+        size_t capacity = 8;
+        while (capacity < 2 * static_cast<size_t>(writes)) {
+            capacity *= 2;
+        }
+        slots_.resize(capacity);
+    }
+
+    // The index kept for the key; a key not seen before keeps `index` and gives it back.
+    qsizetype findOrAdd(const DocumentKey& key, qsizetype index)
+    {
+        const size_t mask = slots_.size() - 1;
+        for (size_t at = DocumentKeyHash()(key) & mask;; at = (at + 1) & mask) {
+            Slot& slot = slots_[at];
+            if (slot.index < 0) {
+                slot = Slot { key, index };
+                return index;
+            }
+            if (slot.key == key) {
+                return slot.index;
+            }
+        }
+    }
+
+private:
+    struct Slot {
+        DocumentKey key;
+        qsizetype index = -1;
+    };
+    std::vector<Slot> slots_; // at most half full
 };
 
 } // namespace
@@ -295,7 +332,6 @@ std::optional<Error> StoreCommitWriter::applyItem(
         QByteArray encoded; // of a changed state, made while the document is fresh in the cache
     };
     QList<Touched> touched;
-    std::unordered_map<DocumentKey, qsizetype, DocumentKeyHash> byDocument;
     for (const ReadVersion& read : item.expected) {
         const std::optional<StoreTables::StoredDocument> stored
             = tables_.load(tables_.collectionId(read.collectionPath, false), read.id);
@@ -318,17 +354,22 @@ std::optional<Error> StoreCommitWriter::applyItem(
                 read.query.collectionPath());
         }
     }
-    QList<std::optional<StoreTables::StoredDocument>> rows = tables_.loadTouched(item.writes);
-    byDocument.reserve(static_cast<size_t>(item.writes.size()));
+    // Each id in UTF-8 once, for the reads and the rows alike.
+    QList<QByteArray> idsUtf8;
+    idsUtf8.reserve(item.writes.size());
+    for (const WriteOperation& write : item.writes) {
+        idsUtf8.append(write.id.toUtf8());
+    }
+    QList<std::optional<StoreTables::StoredDocument>> rows = tables_.loadTouched(item.writes, idsUtf8);
+    DocumentSlots byDocument(item.writes.size());
     for (qsizetype w = 0; w < item.writes.size(); ++w) {
         const WriteOperation& write = item.writes.at(w);
-        // The item's writes outlive the map, so their texts serve as its keys.
-        const auto [found, first]
-            = byDocument.try_emplace(DocumentKey { write.collectionPath, write.id }, touched.size());
-        const qsizetype index = found->second;
-        if (first) {
+        // The item's writes outlive the table, so their texts serve as its keys.
+        const qsizetype index
+            = byDocument.findOrAdd(DocumentKey { write.collectionPath, write.id }, touched.size());
+        if (index == touched.size()) {
             const qint64 collection = tables_.collectionId(write.collectionPath, true);
-            QByteArray idUtf8 = write.id.toUtf8();
+            QByteArray idUtf8 = idsUtf8.at(w);
             // The first write of a document: its row, when many were read at once.
             std::optional<StoreTables::StoredDocument> original
                 = !rows.isEmpty() ? std::move(rows[w]) : tables_.loadUtf8(collection, idUtf8);
@@ -399,37 +440,57 @@ std::optional<Error> StoreCommitWriter::applyItem(
     return std::nullopt;
 }
 
-void StoreCommitWriter::insertRows(const char* table, int columns, int rowsPerStatement, qsizetype count,
-    const std::function<void(SqliteStatement&, int first, qsizetype i)>& bindRow)
+void StoreCommitWriter::insertRows(
+    const char* table, int columns, int rowsPerStatement, qsizetype count, const RowBinder& rows)
 {
-    // A statement per row showed in batches: its reset and start cost more than the row.
-    const auto sql = [&](int rows) {
+    // A statement per row showed in batches: its reset and start cost more than the row. With
+    // a shared first column, every row's first value is ?1.
+    const auto sql = [&](int statementRows, bool sharedFirst) {
         QByteArray text = QByteArray("INSERT INTO ") + table + " VALUES";
-        for (int row = 0; row < rows; ++row) {
+        int parameter = sharedFirst ? 2 : 1;
+        for (int row = 0; row < statementRows; ++row) {
             text += row == 0 ? "(" : ", (";
             for (int column = 0; column < columns; ++column) {
-                text += (column == 0 ? "?" : ", ?") + QByteArray::number(row * columns + column + 1);
+                text += column == 0 ? "?" : ", ?";
+                text += sharedFirst && column == 0 ? QByteArray("1") : QByteArray::number(parameter++);
             }
             text += ")";
         }
         return text;
     };
+    // Each statement looked up once a call: its text is long to make and to find.
+    SqliteStatement* full[2] = { nullptr, nullptr }; // each first column bound, or shared
     qsizetype at = 0;
-    if (count - at >= rowsPerStatement) {
-        SqliteStatement& insert = connection_.statement(sql(rowsPerStatement));
-        for (; count - at >= rowsPerStatement; at += rowsPerStatement) {
-            Sql::Use use(insert);
-            for (int row = 0; row < rowsPerStatement; ++row) {
-                bindRow(insert, row * columns + 1, at + row);
-            }
-            Sql::check(insert.run());
+    for (; count - at >= rowsPerStatement; at += rowsPerStatement) {
+        bool shared = true;
+        for (int row = 1; row < rowsPerStatement && shared; ++row) {
+            shared = rows.sameFirst(at, at + row);
         }
+        SqliteStatement*& prepared = full[shared ? 1 : 0];
+        if (prepared == nullptr) {
+            prepared = &connection_.statement(sql(rowsPerStatement, shared));
+        }
+        SqliteStatement& insert = *prepared;
+        Sql::Use use(insert);
+        if (shared) {
+            rows.bindFirst(insert, 1, at);
+        }
+        for (int row = 0; row < rowsPerStatement; ++row) {
+            if (shared) {
+                rows.bindRest(insert, 2 + row * (columns - 1), at + row);
+            } else {
+                rows.bindFirst(insert, row * columns + 1, at + row);
+                rows.bindRest(insert, row * columns + 2, at + row);
+            }
+        }
+        Sql::check(insert.run());
     }
     if (at < count) {
-        SqliteStatement& insert = connection_.statement(sql(1));
+        SqliteStatement& insert = connection_.statement(sql(1, false));
         for (; at < count; ++at) {
             Sql::Use use(insert);
-            bindRow(insert, 1, at);
+            rows.bindFirst(insert, 1, at);
+            rows.bindRest(insert, 2, at);
             Sql::check(insert.run());
         }
     }
@@ -438,25 +499,34 @@ void StoreCommitWriter::insertRows(const char* table, int columns, int rowsPerSt
 void StoreCommitWriter::insertNewRows(const QList<NewRow>& rows)
 {
     insertRows("documents(coll, id, version, data)", 4, kNewRowsPerInsert, rows.size(),
-        [&rows](SqliteStatement& insert, int first, qsizetype i) {
-            const NewRow& row = rows.at(i);
-            insert.bind(first, row.collection)
-                .bindUnownedText(first + 1, row.id)
-                .bind(first + 2, row.seq)
-                .bindUnowned(first + 3, row.data);
-        });
+        RowBinder {
+            [&rows](qsizetype a, qsizetype b) { return rows.at(a).collection == rows.at(b).collection; },
+            [&rows](SqliteStatement& insert, int index, qsizetype i) {
+                insert.bind(index, rows.at(i).collection);
+            },
+            [&rows](SqliteStatement& insert, int first, qsizetype i) {
+                const NewRow& row = rows.at(i);
+                insert.bindUnownedText(first, row.id)
+                    .bind(first + 1, row.seq)
+                    .bindUnowned(first + 2, row.data);
+            } });
 }
 
 void StoreCommitWriter::writeLog(const QList<LogRow>& rows)
 {
-    insertRows("changes(seq, coll, id, deleted)", 4, kLogRowsPerInsert, rows.size(),
-        [&rows](SqliteStatement& insert, int first, qsizetype i) {
-            const LogRow& row = rows.at(i);
-            insert.bind(first, row.seq)
-                .bindUnownedText(first + 1, row.collectionPath)
-                .bindUnownedText(first + 2, row.id)
-                .bind(first + 3, row.deleted ? 1 : 0);
-        });
+    insertRows("changes(coll, seq, id, deleted)", 4, kLogRowsPerInsert, rows.size(),
+        RowBinder { [&rows](qsizetype a, qsizetype b) {
+                       return rows.at(a).collectionPath == rows.at(b).collectionPath;
+                   },
+            [&rows](SqliteStatement& insert, int index, qsizetype i) {
+                insert.bindUnownedText(index, rows.at(i).collectionPath);
+            },
+            [&rows](SqliteStatement& insert, int first, qsizetype i) {
+                const LogRow& row = rows.at(i);
+                insert.bind(first, row.seq)
+                    .bindUnownedText(first + 1, row.id)
+                    .bind(first + 2, row.deleted ? 1 : 0);
+            } });
 }
 
 } // namespace zentavo

@@ -69,10 +69,18 @@ private:
         const std::optional<StoreTables::StoredDocument>& old, const std::optional<DocumentMap>& next,
         const QByteArray& encoded, qint64 seq, QList<NewRow>& newRows);
     void insertNewRows(const QList<NewRow>& rows);
+    // How insertRows reads the rows: the first column (the collection) apart, as the rows of a
+    // batch mostly share it and a statement whose rows all do binds it once.
+    struct RowBinder {
+        std::function<bool(qsizetype a, qsizetype b)> sameFirst;
+        std::function<void(SqliteStatement&, int index, qsizetype i)> bindFirst;
+        // Binds row i's other columns from the given parameter on.
+        std::function<void(SqliteStatement&, int first, qsizetype i)> bindRest;
+    };
     // Inserts count rows of the given number of columns: rowsPerStatement to a statement, the
-    // rest one at a time; bindRow binds row i from the given first parameter on.
-    void insertRows(const char* table, int columns, int rowsPerStatement, qsizetype count,
-        const std::function<void(SqliteStatement&, int first, qsizetype i)>& bindRow);
+    // rest one at a time.
+    void insertRows(
+        const char* table, int columns, int rowsPerStatement, qsizetype count, const RowBinder& rows);
     // Writes the rows, many to a statement.
     void writeLog(const QList<LogRow>& rows);
 

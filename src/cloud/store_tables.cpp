@@ -320,7 +320,7 @@ std::optional<StoreTables::StoredDocument> StoreTables::loadUtf8(qint64 collecti
 }
 
 QList<std::optional<StoreTables::StoredDocument>> StoreTables::loadTouched(
-    const QList<WriteOperation>& writes)
+    const QList<WriteOperation>& writes, const QList<QByteArray>& idsUtf8)
 {
     QList<std::optional<StoredDocument>> rows;
     if (writes.size() < 2) {
@@ -365,7 +365,7 @@ QList<std::optional<StoreTables::StoredDocument>> StoreTables::loadTouched(
             groupOf.insert(write.collectionPath, g);
         }
         groups[g].writes.append(w);
-        groups[g].ids.append(write.id.toUtf8());
+        groups[g].ids.append(idsUtf8.at(w));
     }
     for (const Group& group : std::as_const(groups)) {
         const qint64 collection = collectionId(group.collectionPath, false);

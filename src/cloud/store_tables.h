@@ -65,8 +65,10 @@ public:
     std::optional<StoredDocument> loadUtf8(qint64 collection, QByteArrayView id);
     // The stored rows of the documents the writes touch, one per write in their order (none
     // for a document without a row; a document written twice has its row at its first
-    // write), read with one statement for many ids; empty for a single write.
-    QList<std::optional<StoredDocument>> loadTouched(const QList<WriteOperation>& writes);
+    // write), read with one statement for many ids; empty for a single write. idsUtf8 holds
+    // each write's id in UTF-8, as the caller converted it.
+    QList<std::optional<StoredDocument>> loadTouched(
+        const QList<WriteOperation>& writes, const QList<QByteArray>& idsUtf8);
     std::optional<DocumentMap> lookup(const QString& collectionPath, const QString& id);
     // A hand-off past its time, which reads as missing.
     static bool isExpiredHandOff(const QString& collectionPath, const DocumentMap& data);

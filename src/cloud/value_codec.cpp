@@ -47,8 +47,8 @@ public:
     // Leaves the array holding exactly what was written.
     ~Writer() { out_.resize(size_); }
 
-    // Room for at least this many more bytes.
-    char* room(qsizetype bytes)
+    // Room for at least this many more bytes (called for every value: kept inline).
+    Q_ALWAYS_INLINE char* room(qsizetype bytes)
     {
         if (capacity_ - size_ < bytes) {
             grow(bytes);
@@ -91,32 +91,37 @@ public:
         }
     }
 
-    void text(const QString& text)
+    Q_ALWAYS_INLINE void text(const QString& text)
     {
-        // Keys and most values are ASCII: written straight in, without a UTF-8 copy first.
-        const QChar* chars = text.constData();
+        // Keys and most values are short ASCII: written straight in, without a UTF-8 copy
+        // first, the length in one byte.
         const qsizetype length = text.size();
-        const qsizetype start = size_;
-        char* bytes = nullptr;
-        if (length < 0x80) { // the length in one byte, with the room for the text
-            bytes = room(1 + length);
-            *bytes++ = static_cast<char>(length);
-            ++size_;
-        } else {
-            varint(static_cast<quint64>(length));
-            bytes = room(length);
-        }
-        for (qsizetype i = 0; i < length; ++i) {
-            if (chars[i].unicode() >= 0x80) {
-                size_ = start;
-                const QByteArray utf8 = text.toUtf8();
-                varint(static_cast<quint64>(utf8.size()));
-                raw(utf8.constData(), utf8.size());
+        if (length < 0x80) {
+            char* bytes = room(1 + length);
+            if (asciiInto(bytes + 1, text.constData(), length)) {
+                bytes[0] = static_cast<char>(length);
+                size_ += 1 + length;
                 return;
             }
-            bytes[i] = static_cast<char>(chars[i].unicode());
         }
-        size_ += length;
+        longOrWideText(text);
+    }
+
+    Q_NEVER_INLINE void longOrWideText(const QString& text)
+    {
+        const qsizetype length = text.size();
+        if (length >= 0x80) {
+            const qsizetype start = size_;
+            varint(static_cast<quint64>(length));
+            if (asciiInto(room(length), text.constData(), length)) {
+                size_ += length;
+                return;
+            }
+            size_ = start;
+        }
+        const QByteArray utf8 = text.toUtf8();
+        varint(static_cast<quint64>(utf8.size()));
+        raw(utf8.constData(), utf8.size());
     }
 
     void map(const DocumentMap& map)
@@ -185,7 +190,35 @@ public:
     }
 
 private:
-    void grow(qsizetype bytes)
+    // Copies UTF-16 units that are all ASCII as bytes; false at the first that is not (the
+    // bytes written up to there are then left for the caller to overwrite).
+    static bool asciiInto(char* bytes, const QChar* chars, qsizetype length)
+    {
+        qsizetype i = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            // Four units at a time: a key or short text takes a few steps instead of a
+            // compare and a store per character.
+            for (; i + 4 <= length; i += 4) {
+                quint64 units = 0;
+                std::memcpy(&units, chars + i, sizeof(units));
+                if ((units & 0xFF80FF80FF80FF80ULL) != 0) {
+                    return false;
+                }
+                const auto packed = static_cast<quint32>((units & 0xFFU) | ((units >> 8) & 0xFF00U)
+                    | ((units >> 16) & 0xFF0000U) | ((units >> 24) & 0xFF000000U));
+                std::memcpy(bytes + i, &packed, sizeof(packed));
+            }
+        }
+        for (; i < length; ++i) {
+            if (chars[i].unicode() >= 0x80) {
+                return false;
+            }
+            bytes[i] = static_cast<char>(chars[i].unicode());
+        }
+        return true;
+    }
+
+    Q_NEVER_INLINE void grow(qsizetype bytes)
     {
         out_.resize(std::max(2 * out_.size(), size_ + bytes + 64));
         data_ = out_.data();

@@ -128,6 +128,19 @@ void TestDocumentValues::storedFormReadsBackIdentically_data()
                "7878787878787878787878787878787878787878787878787878787878787878787878787878787878787878"
                "7878787878787878787878787878787878787878787878787878787878787878787878787878787878787878"
                "78787878787878787878787878787878787878787878787878");
+    // Texts are written four UTF-16 units at a time while they are ASCII: a unit past 0x7F
+    // anywhere in a group (or one whose high byte alone is set) still makes them UTF-8.
+    QTest::newRow("texts around groups of four units")
+        << DocumentMap { { "abcdefgh", "abcdefgh" }, { QStringLiteral("abcdefgh\u00e9"), "x" },
+               { QStringLiteral("\u0100b"), QStringLiteral("abc\u0100defg") },
+               { QStringLiteral("wxyz\u007f"), QStringLiteral("abcdefg\u0080") },
+               { "long wide", QString(130, QLatin1Char('y')) + QStringLiteral("\u00e9") } }
+        << QByteArray::fromHex(
+               "0105086162636465666768730861626364656667680a6162636465666768c3a973017803c480627309616263"
+               "c48064656667057778797a7f730961626364656667c280096c6f6e6720776964657384017979797979797979"
+               "7979797979797979797979797979797979797979797979797979797979797979797979797979797979797979"
+               "7979797979797979797979797979797979797979797979797979797979797979797979797979797979797979"
+               "79797979797979797979797979797979797979797979797979797979797979797979c3a9");
     QTest::newRow("bytes with zeros")
         << DocumentMap { { "b", DocumentValue::fromBytes(QByteArray("a\0b\xff", 4)) },
                { "none", DocumentValue::fromBytes(QByteArray()) } }

@@ -4,6 +4,7 @@
 #include "support/foundation/fake_clock.h"
 
 #include <QtTest>
+#include <sqlite3.h>
 
 #include <optional>
 
@@ -51,6 +52,7 @@ private Q_SLOTS:
     void batchFailureLeavesNothing();
     void largeBatchBuildsOnEachDocumentsStoredState();
     void batchAcrossManyCollectionsBuildsOnStoredState();
+    void batchRowsAndChangeLogNameEachDocument();
     void batchOverFiveHundredRefused();
     void transactionRerunsOnContention();
     void transactionRerunsWhenItsQueryResultChanges();
@@ -300,6 +302,16 @@ void TestDocumentWrites::refusedWrites_data()
     QTest::newRow("array in array") << "devices"
                                     << "d" << Write::Set
                                     << DocumentMap { { "a", DocumentList { 1, DocumentList { 2 } } } };
+    QTest::newRow("reserved field name in a nested map")
+        << "devices"
+        << "d" << Write::Set << DocumentMap { { "a", 1 }, { "m", DocumentMap { { "__x__", 1 } } } };
+    QTest::newRow("empty field name in a nested map")
+        << "devices"
+        << "d" << Write::Set << DocumentMap { { "m", DocumentMap { { "b", true }, { "", 1 } } } };
+    QTest::newRow("array in array in a nested map")
+        << "devices"
+        << "d" << Write::Set
+        << DocumentMap { { "m", DocumentMap { { "a", DocumentList { 1, DocumentList { 2 } } } } } };
     QTest::newRow("sentinel in array")
         << "devices"
         << "d" << Write::Set << DocumentMap { { "a", DocumentList { FieldValue::serverTimestamp() } } };
@@ -490,6 +502,56 @@ void TestDocumentWrites::batchAcrossManyCollectionsBuildsOnStoredState()
             QCOMPARE(read.data().value("n").toInteger(), c * 10 + i + (i == 0 ? 2000 : 1000));
         }
     }
+}
+
+void TestDocumentWrites::batchRowsAndChangeLogNameEachDocument()
+{
+    StoreFixture fixture;
+    if (fixture.engineKind() == StoreEngine::Postgres) {
+        QSKIP("the change log read here is the SQLite file's");
+    }
+    // Rows of two collections in turn, then of one: the inserts take rows many to a
+    // statement, with the collection bound for each row or once for all of them.
+    QList<std::pair<QString, QString>> written;
+    for (int i = 0; i < 40; ++i) {
+        written.append(
+            { i % 2 == 0 ? QStringLiteral("left") : QStringLiteral("right"), QStringLiteral("m%1").arg(i) });
+    }
+    for (int i = 0; i < 64; ++i) {
+        written.append({ QStringLiteral("single"), QStringLiteral("s%1").arg(i) });
+    }
+    WriteBatch batch = fixture.admin->batch();
+    for (const auto& [collection, id] : std::as_const(written)) {
+        batch.set(fixture.admin->collection(collection).doc(id), { { "in", collection } });
+    }
+    QVERIFY(StoreFixture::await(batch.commit()).ok());
+
+    for (const auto& [collection, id] : std::as_const(written)) {
+        const DocumentSnapshot read
+            = StoreFixture::await(fixture.admin->collection(collection).doc(id).get()).value();
+        QVERIFY2(read.exists(), qPrintable(collection + QLatin1Char('/') + id));
+        QCOMPARE(read.data().value("in").toText(), collection);
+    }
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(fixture.filePath().toUtf8().constData(), &db), SQLITE_OK);
+    const auto closeDb = qScopeGuard([db] { sqlite3_close(db); });
+    sqlite3_stmt* log = nullptr;
+    // Each change-log row names its document, and the document's version is its row's number.
+    QCOMPARE(sqlite3_prepare_v2(db,
+                 "SELECT c.coll, c.id, c.deleted, d.version = c.seq FROM changes c"
+                 " LEFT JOIN collections k ON k.path = c.coll"
+                 " LEFT JOIN documents d ON d.coll = k.id AND d.id = c.id ORDER BY c.seq",
+                 -1, &log, nullptr),
+        SQLITE_OK);
+    const auto finalize = qScopeGuard([log] { sqlite3_finalize(log); });
+    QList<std::pair<QString, QString>> logged;
+    while (sqlite3_step(log) == SQLITE_ROW) {
+        logged.append({ QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(log, 0))),
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(log, 1))) });
+        QCOMPARE(sqlite3_column_int(log, 2), 0);
+        QCOMPARE(sqlite3_column_int(log, 3), 1);
+    }
+    QCOMPARE(logged.mid(logged.size() - written.size()), written);
 }
 
 void TestDocumentWrites::batchOverFiveHundredRefused()
