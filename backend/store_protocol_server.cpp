@@ -2,10 +2,7 @@
 
 #include "backend/applied_write_ids.h"
 #include "backend/store_session.h"
-#include "cloud/sqlite_document_store.h"
-#ifdef ZENTAVO_HAS_POSTGRES
-#include "cloud_postgres/postgres_document_store.h"
-#endif
+#include "cloud/numbered_changes.h"
 #include "cloud/store_message.h"
 
 #include <QTcpSocket>
@@ -50,21 +47,13 @@ void StoreProtocolServer::accept()
     while (QWebSocket* socket = server_.nextPendingConnection()) {
         StoreSession::Context context { *store_, tokens_, *writeIds_, sendQueueLimit_, {}, {} };
         // The engines that number their changes let listeners resume.
-        if (auto* file = qobject_cast<SqliteDocumentStore*>(store_.get())) {
-            context.changeNumber = [file] { return file->changeNumber(); };
-            context.changedSince = [file](qint64 number, const QString& collectionPath, const QString& id) {
-                return file->changedSince(number, collectionPath, id);
-            };
-        }
-#ifdef ZENTAVO_HAS_POSTGRES
-        if (auto* database = qobject_cast<PostgresDocumentStore*>(store_.get())) {
-            context.changeNumber = [database] { return database->changeNumber(); };
+        if (auto* numbered = dynamic_cast<NumberedChanges*>(store_.get())) {
+            context.changeNumber = [numbered] { return numbered->changeNumber(); };
             context.changedSince
-                = [database](qint64 number, const QString& collectionPath, const QString& id) {
-                      return database->changedSince(number, collectionPath, id);
+                = [numbered](qint64 number, const QString& collectionPath, const QString& id) {
+                      return numbered->changedSince(number, collectionPath, id);
                   };
         }
-#endif
         auto* session = new StoreSession(socket, std::move(context), this);
         connect(session, &StoreSession::ended, session, &QObject::deleteLater);
         Q_EMIT sessionStarted(session);

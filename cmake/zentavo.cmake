@@ -115,14 +115,19 @@ function(_zentavo_unity_file_locals target)
 endfunction()
 
 # zentavo_add_library(<target> <layer> <dir> QT ... EXTRA ...)
+# UNLINKED names layers the library's folder may include (its programs' own main files do) but
+# that the library itself does not link.
 function(zentavo_add_library target layer dir)
-  cmake_parse_arguments(ARG "" "" "QT;EXTRA;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "QT;EXTRA;SOURCES;UNLINKED" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${dir}/*.cpp ${dir}/*.h ${dir}/*.qrc)
   list(FILTER sources EXCLUDE REGEX "/(web_)?main\\.cpp$")
   # A layer's loadable modules are built on their own (see the top-level list).
   list(FILTER sources EXCLUDE REGEX "/modules/")
   _zentavo_allowed_targets(${layer} deps)
+  foreach(unlinked IN LISTS ARG_UNLINKED)
+    list(REMOVE_ITEM deps zentavo_${unlinked})
+  endforeach()
   list(APPEND sources ${ARG_SOURCES})
   set(has_cpp FALSE)
   foreach(s IN LISTS sources)
@@ -168,8 +173,13 @@ function(zentavo_add_ui_features)
   set_property(GLOBAL PROPERTY ZENTAVO_UI_TARGETS ${targets})
 endfunction()
 
+# The family server's engine on PostgreSQL is the backend program's alone (backend/main.cpp):
+# the library, which the desktop program holds for its embedded backend, takes any store
+# engine through the store's interfaces, so the desktop program neither links nor loads libpq
+# and the libraries behind it (Kerberos, LDAP, GnuTLS and theirs, about 3 MB at start).
 function(zentavo_add_backend)
-  zentavo_add_library(zentavo_backend backend ${CMAKE_SOURCE_DIR}/backend QT Qt6::Sql Qt6::Network Qt6::WebSockets)
+  zentavo_add_library(zentavo_backend backend ${CMAKE_SOURCE_DIR}/backend QT Qt6::Sql Qt6::Network Qt6::WebSockets
+    UNLINKED cloud_postgres)
 endfunction()
 
 function(zentavo_add_guard)

@@ -3,6 +3,7 @@
 #include "cloud/access_rules.h"
 #include "cloud/commit_queue.h"
 #include "cloud/document_store.h"
+#include "cloud/numbered_changes.h"
 
 #include <QString>
 
@@ -22,7 +23,7 @@ class StoreTables;
 // use, and a change log that lets several processes on the same file see each other's
 // commits. Its parts: the connection, the tables, the query runner, the commit writer, the
 // listener hub and the change watch. See docs/design.md.
-class SqliteDocumentStore : public DocumentStore {
+class SqliteDocumentStore : public DocumentStore, public NumberedChanges {
     Q_OBJECT
 public:
     // How often the file is checked for other processes' commits when no file-change notice
@@ -65,12 +66,12 @@ public:
     const QString& filePath() const;
     // The change-log number up to which every committed change has reached the listeners: a
     // listener's result delivered now holds every change up to it.
-    qint64 changeNumber() const;
+    qint64 changeNumber() const override;
     // Whether a change numbered after `number` (up to changeNumber()) touched the document, or
     // any document of the collection when id is empty. Also true when the log no longer reaches
     // back to `number`, or `number` lies ahead of it (a number of another file): then nothing
     // tells that nothing changed.
-    bool changedSince(qint64 number, const QString& collectionPath, const QString& id = {});
+    bool changedSince(qint64 number, const QString& collectionPath, const QString& id = {}) override;
     // Looks for commits of other processes now (the watcher and the poll call this).
     void checkForExternalChanges();
     // A file-change notice may come before the commit is complete: check now, shortly after and

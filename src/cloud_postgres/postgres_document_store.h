@@ -3,6 +3,7 @@
 #include "cloud/access_rules.h"
 #include "cloud/commit_queue.h"
 #include "cloud/document_store.h"
+#include "cloud/numbered_changes.h"
 #include "cloud/store_change.h"
 #include "cloud_postgres/postgres_change_stream.h"
 #include "cloud_postgres/postgres_connection.h"
@@ -27,7 +28,7 @@ class StoreListenerHub;
 // the checks of a transaction's reads, and are retried on a serialisation failure. Listeners
 // hear of this engine's own commits at once, and of every other writer's (another server on
 // the same database) from the database's change stream. See docs/design.md.
-class PostgresDocumentStore : public DocumentStore {
+class PostgresDocumentStore : public DocumentStore, public NumberedChanges {
     Q_OBJECT
 public:
     // Tries of a group commit that meets a serialisation failure.
@@ -75,8 +76,8 @@ public:
     // Change numbers are the documents' versions (one sequence for the database), of the
     // changes this engine committed or heard of since it opened: a number from before (a
     // restart) counts as changed.
-    qint64 changeNumber() const { return changeNumber_; }
-    bool changedSince(qint64 number, const QString& collectionPath, const QString& id = {});
+    qint64 changeNumber() const override { return changeNumber_; }
+    bool changedSince(qint64 number, const QString& collectionPath, const QString& id = {}) override;
 
     void setNetworkEnabled(bool enabled) override;
     bool networkEnabled() const override { return networkEnabled_; }

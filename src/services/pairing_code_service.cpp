@@ -84,21 +84,33 @@ struct PairingCodeService::State : std::enable_shared_from_this<State> {
         self->url = link;
         self->hasActiveCode = true;
         self->d.watch(*code);
-        State* state = self.get();
-        self->refreshTimer = ClockSource::periodic(renewalMs, nullptr, [state] { state->generate(); });
+        self->startRenewals();
         self->startCountdown();
         self->codes.add(self->pairingCode);
     }
 
+    // The visible seconds tick on the clock's shared grid of whole seconds, so that the
+    // program's other cadences (the 5 s and 10 s passes, the minute's) wake it in the same
+    // wake-ups instead of their own; the first second is the rest of the one under way. The
+    // renewal runs as the count reaches 0 and its 60 s restart from there, so the code is
+    // renewed as its countdown ends.
     void startCountdown()
     {
         countdownTimer.cancel();
         publishCountdown(countdownLength);
-        countdownTimer = ClockSource::periodic(1000, nullptr, [this] {
+        countdownTimer = ClockSource::aligned(1000, nullptr, [this] {
             publishCountdown(countdownSeconds - 1);
-            if (countdownSeconds < 1)
-                countdownTimer.cancel();
+            if (countdownSeconds >= 1)
+                return;
+            countdownTimer.cancel();
+            startRenewals();
+            generate();
         });
+    }
+
+    void startRenewals()
+    {
+        refreshTimer = ClockSource::periodic(renewalMs, nullptr, [this] { generate(); });
     }
 
     void stop()

@@ -1,4 +1,5 @@
 #include "cloud/function_client.h"
+#include "foundation/clock_source.h"
 #include "model/device.h"
 #include "services/pairing_code_service.h"
 #include "support/cloud/fake_http_client.h"
@@ -74,7 +75,8 @@ private Q_SLOTS:
         f.service->subscribe(&viewA, [&f] { ++f.changes; });
         f.settle();
         QCOMPARE(f.http.requests().size(), 1);
-        QCOMPARE(f.http.lastRequest().body, QByteArray("{\"deviceName\":\"KIDS-PC\",\"platform\":\"Win32\"}"));
+        QCOMPARE(
+            f.http.lastRequest().body, QByteArray("{\"deviceName\":\"KIDS-PC\",\"platform\":\"Win32\"}"));
         QCOMPARE(f.code(), QStringLiteral("K7Q2M"));
         QCOMPARE(f.watched, QStringList { "K7Q2M" });
         QCOMPARE(f.service->countdownSeconds(), 60);
@@ -173,6 +175,42 @@ private Q_SLOTS:
         QCOMPARE(countdown.first(), 59);
         QCOMPARE(f.service->countdownSeconds(), 60);
         QCOMPARE(f.watched, (QStringList { "CODE1", "CODE2" }));
+    }
+
+    // The seconds tick in the wake-ups of the program's other cadences, which share the
+    // clock's grid; the first one is the rest of the second under way.
+    void countdownTicksWithTheProgramsOtherCadences()
+    {
+        Fixture f;
+        int passes = 0;
+        const TimerHandle pass = ClockSource::aligned(5'000, nullptr, [&passes] { ++passes; });
+        f.clock.advance(300);
+        f.answer(200, "{\"pairingCode\":\"CODE1\"}");
+        f.service->subscribe(&viewA, [] {});
+        f.settle();
+        QCOMPARE(f.service->countdownSeconds(), 60);
+        f.clock.advance(700);
+        QCOMPARE(f.service->countdownSeconds(), 59);
+        f.clock.advance(3'999);
+        QCOMPARE(f.service->countdownSeconds(), 56);
+        QCOMPARE(passes, 0);
+        f.clock.advance(1);
+        QCOMPARE(f.service->countdownSeconds(), 55);
+        QCOMPARE(passes, 1);
+        // The code is renewed as its countdown reaches 0, and again 60 s later.
+        f.answer(200, "{\"pairingCode\":\"CODE2\"}");
+        f.clock.advance(54'999);
+        QCOMPARE(f.service->countdownSeconds(), 1);
+        QCOMPARE(f.http.requests().size(), 1);
+        f.clock.advance(1);
+        f.settle();
+        QCOMPARE(f.http.requests().size(), 2);
+        QCOMPARE(f.code(), QStringLiteral("CODE2"));
+        QCOMPARE(f.service->countdownSeconds(), 60);
+        f.clock.advance(60'000);
+        f.settle();
+        QCOMPARE(f.http.requests().size(), 3);
+        QCOMPARE(f.service->countdownSeconds(), 60);
     }
 
     void lastViewLeavingDeletesTheShownCodesRecord()
