@@ -120,6 +120,8 @@ private Q_SLOTS:
     void aSerialisationFailureIsTriedAgain_data();
     void aSerialisationFailureIsTriedAgain();
     void aPipelineAnswersInOrderAndStopsAtItsFirstFailure();
+    void aStatementIsPreparedOnceAConnection();
+    void aLostConnectionPreparesItsStatementsAgain();
 };
 
 void TestPostgresDocumentStore::anotherServersCommitsReachTheListeners()
@@ -410,6 +412,120 @@ void TestPostgresDocumentStore::aPipelineAnswersInOrderAndStopsAtItsFirstFailure
     QCOMPARE(again.at(0).integer(0, 0), 9);
     QCOMPARE(again.at(1).integer(0, 0), 10);
     QCOMPARE(connection.exec("SELECT 11::int8").integer(0, 0), 11);
+}
+
+namespace {
+
+// How many statements of the connection's session are prepared with the text.
+qint64 preparedWithText(PostgresConnection& connection, const char* text)
+{
+    const PostgresConnection::Result row
+        = connection.exec("SELECT count(*)::int8 FROM pg_prepared_statements WHERE statement = $1",
+            { PostgresConnection::text(QString::fromLatin1(text)) });
+    return row.ok() && row.rows() == 1 ? row.integer(0, 0) : -1;
+}
+
+} // namespace
+
+void TestPostgresDocumentStore::aStatementIsPreparedOnceAConnection()
+{
+    PostgresConnection connection;
+    QVERIFY(connection.open(PostgresTestCluster::instance()->connectionString()));
+    const char* const plus = "SELECT $1::int8 + 1";
+    QCOMPARE(connection.exec(plus, { PostgresConnection::number(1) }).integer(0, 0), 2);
+    QCOMPARE(connection.exec(plus, { PostgresConnection::number(2) }).integer(0, 0), 3);
+    QCOMPARE(preparedWithText(connection, plus), 1);
+    // A statement without parameters is not kept.
+    QCOMPARE(connection.exec("SELECT 4::int8").integer(0, 0), 4);
+    QCOMPARE(preparedWithText(connection, "SELECT 4::int8"), 0);
+
+    // Twice in one pipeline, and once more after it: prepared once.
+    const char* const twice = "SELECT $1::int8 * 2";
+    const QList<PostgresConnection::Result> doubled = connection.pipeline({
+        { twice, { PostgresConnection::number(4) } },
+        { plus, { PostgresConnection::number(7) } },
+        { twice, { PostgresConnection::number(5) } },
+    });
+    QCOMPARE(doubled.size(), 3);
+    QCOMPARE(doubled.at(0).integer(0, 0), 8);
+    QCOMPARE(doubled.at(1).integer(0, 0), 8);
+    QCOMPARE(doubled.at(2).integer(0, 0), 10);
+    QCOMPARE(connection.exec(twice, { PostgresConnection::number(6) }).integer(0, 0), 12);
+    QCOMPARE(preparedWithText(connection, twice), 1);
+
+    // A statement prepared in a transaction that is rolled back stays prepared.
+    const char* const minus = "SELECT $1::int8 - 1";
+    QVERIFY(connection.control("BEGIN"));
+    QCOMPARE(connection.exec(minus, { PostgresConnection::number(9) }).integer(0, 0), 8);
+    QVERIFY(connection.control("ROLLBACK"));
+    QCOMPARE(connection.exec(minus, { PostgresConnection::number(3) }).integer(0, 0), 2);
+
+    // An aborted transaction refuses a new text, alone or pipelined; it runs once the
+    // transaction is over.
+    const char* const thrice = "SELECT $1::int8 * 3";
+    const char* const fourfold = "SELECT $1::int8 * 4";
+    QVERIFY(connection.control("BEGIN"));
+    QCOMPARE(connection.exec("SELECT 1 / $1::int8", { PostgresConnection::number(0) }).state(),
+        QByteArray("22012"));
+    QCOMPARE(connection.exec(thrice, { PostgresConnection::number(2) }).state(), QByteArray("25P02"));
+    const QList<PostgresConnection::Result> refused
+        = connection.pipeline({ { fourfold, { PostgresConnection::number(2) } } });
+    QCOMPARE(refused.size(), 1);
+    QCOMPARE(refused.at(0).state(), QByteArray("25P02"));
+    QVERIFY(connection.control("ROLLBACK"));
+    QCOMPARE(connection.exec(thrice, { PostgresConnection::number(2) }).integer(0, 0), 6);
+    const QList<PostgresConnection::Result> run
+        = connection.pipeline({ { fourfold, { PostgresConnection::number(2) } } });
+    QCOMPARE(run.at(0).integer(0, 0), 8);
+
+    // A text that does not parse fails as it did, and stops the pipeline there.
+    const QList<PostgresConnection::Result> broken = connection.pipeline({
+        { "SELEKT $1::int8", { PostgresConnection::number(1) } },
+        { plus, { PostgresConnection::number(1) } },
+    });
+    QCOMPARE(broken.size(), 2);
+    QCOMPARE(broken.at(0).state(), QByteArray("42601"));
+    QVERIFY(!broken.at(1).ok());
+    QCOMPARE(connection.exec(plus, { PostgresConnection::number(10) }).integer(0, 0), 11);
+}
+
+void TestPostgresDocumentStore::aLostConnectionPreparesItsStatementsAgain()
+{
+    PostgresConnection connection;
+    QVERIFY(connection.open(PostgresTestCluster::instance()->connectionString()));
+    const char* const plus = "SELECT $1::int8 + 1";
+    const char* const pipelined = "SELECT $1::int8 + 2";
+    QCOMPARE(connection.exec(plus, { PostgresConnection::number(1) }).integer(0, 0), 2);
+    QCOMPARE(
+        connection.pipeline({ { pipelined, { PostgresConnection::number(1) } } }).at(0).integer(0, 0), 3);
+    const PostgresConnection::Result before = connection.exec("SELECT pg_backend_pid()::int8");
+    QVERIFY(before.ok());
+
+    // The database ends the connection's session (a restart, a cut): its prepared statements
+    // are gone with it.
+    PostgresConnection other;
+    QVERIFY(other.open(PostgresTestCluster::instance()->connectionString()));
+    QVERIFY(other
+                .exec("SELECT pg_terminate_backend($1::int4)",
+                    { PostgresConnection::number(before.integer(0, 0)) })
+                .ok());
+    QVERIFY(waitUntil(
+        [&]() {
+            const PostgresConnection::Result gone
+                = other.exec("SELECT count(*)::int8 FROM pg_stat_activity WHERE pid = $1::int4",
+                    { PostgresConnection::number(before.integer(0, 0)) });
+            return gone.ok() && gone.integer(0, 0) == 0;
+        },
+        kStreamWaitMs));
+    QVERIFY(!connection.exec(plus, { PostgresConnection::number(1) }).ok()); // the cut is seen
+    QCOMPARE(connection.exec(plus, { PostgresConnection::number(5) }).integer(0, 0), 6);
+    QCOMPARE(
+        connection.pipeline({ { pipelined, { PostgresConnection::number(5) } } }).at(0).integer(0, 0), 7);
+    const PostgresConnection::Result after = connection.exec("SELECT pg_backend_pid()::int8");
+    QVERIFY(after.ok());
+    QVERIFY(after.integer(0, 0) != before.integer(0, 0));
+    QCOMPARE(preparedWithText(connection, plus), 1);
+    QCOMPARE(preparedWithText(connection, pipelined), 1);
 }
 
 QTEST_GUILESS_MAIN(TestPostgresDocumentStore)
