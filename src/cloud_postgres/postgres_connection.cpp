@@ -138,6 +138,7 @@ PostgresConnection::Result PostgresConnection::exec(const char* sql, const QList
     if (connection_ == nullptr) {
         return Result(nullptr);
     }
+    ++roundTrips_;
     const PostgresParamArrays arrays(params);
     const int count = static_cast<int>(params.size());
     bool fresh = false;
@@ -148,6 +149,7 @@ PostgresConnection::Result PostgresConnection::exec(const char* sql, const QList
             arrays.lengths.data(), arrays.formats.data(), 1));
     } else {
         if (fresh) {
+            ++roundTrips_;
             Result made(PQprepare(connection_, name.constData(), sql, count, nullptr));
             const QByteArray text = QByteArray::fromRawData(sql, static_cast<qsizetype>(qstrlen(sql)));
             const QByteArray key = pending_.constFind(text).key();
@@ -184,6 +186,7 @@ QList<PostgresConnection::Result> PostgresConnection::pipeline(const QList<State
         }
         return results;
     }
+    ++roundTrips_;
     // What was sent, in order: a statement, or the preparing of its text just before it.
     struct Sent {
         qsizetype statement = 0;

@@ -82,6 +82,8 @@ public:
     static constexpr qsizetype preparedKeep = 256;
     // How many statement texts this connection holds prepared.
     qsizetype preparedCount() const { return prepared_.size(); }
+    // How many times the connection waited for the database's answer (an exec, a pipeline).
+    quint64 roundTrips() const { return roundTrips_; }
 
 private:
     // The prepared name of a statement with parameters, made when missing; empty when it runs
@@ -96,6 +98,7 @@ private:
     QHash<QByteArray, QByteArray> prepared_;
     QHash<QByteArray, QByteArray> pending_;
     quint64 nextPrepared_ = 0;
+    quint64 roundTrips_ = 0;
 };
 
 } // namespace zentavo
