@@ -900,9 +900,12 @@ void PostgresDocumentStore::tryBatched(const QList<CommitQueue::Item>& items,
     }
     QList<Pg::Statement> start { { "BEGIN ISOLATION LEVEL SERIALIZABLE", {} } };
     if (!batch.documents.isEmpty()) {
+        // Each document looked up by its key (the subquery's limit keeps the lookups apart
+        // from the plan's choice of join, whatever the statistics were when it was planned).
         start.append({ "SELECT d.coll, d.id, d.version, d.data"
                        " FROM unnest($1::text[], $2::text[], $3::text[]) AS k(a, c, i)"
-                       " JOIN documents d ON d.account = k.a AND d.coll = k.c AND d.id = k.i",
+                       " CROSS JOIN LATERAL (SELECT coll, id, version, data FROM documents"
+                       " WHERE account = k.a AND coll = k.c AND id = k.i LIMIT 1) d",
             { postgresArray(accounts), postgresArray(colls), postgresArray(ids) } });
     }
     const QList<Pg::Result> started = connection_->pipeline(start);
@@ -1115,10 +1118,12 @@ void PostgresDocumentStore::flushBatch(QList<qint64>& numbers)
     // before it in the same transaction (the deleted row holds none); then the rows written
     // and their new key rows.
     if (anyGone) {
-        statements.append(
-            { "DELETE FROM field_keys f USING unnest($1::text[], $2::text[], $3::text[]) AS k(a, c, i)"
-              " WHERE f.account = k.a AND f.coll = k.c AND f.id = k.i",
-                { postgresArray(goneAccounts), postgresArray(goneColls), postgresArray(goneIds) } });
+        // The key rows found by each document's key, as for the reads.
+        statements.append({ "DELETE FROM field_keys WHERE ctid = ANY(ARRAY("
+                            "SELECT r.ctid FROM unnest($1::text[], $2::text[], $3::text[]) AS k(a, c, i)"
+                            " CROSS JOIN LATERAL (SELECT ctid FROM field_keys"
+                            " WHERE account = k.a AND coll = k.c AND id = k.i OFFSET 0) r))",
+            { postgresArray(goneAccounts), postgresArray(goneColls), postgresArray(goneIds) } });
     }
     QList<qsizetype> deletedAt;
     for (const PendingWrite& write : std::as_const(batch_->pending)) {
