@@ -35,7 +35,8 @@ using namespace zentavo;
 // its own commits (the database's change stream is not used here). Measured: from the write's
 // queueCommit to its arrival in each listener of its family, and whether any listener saw a
 // document's writes out of order or missed one; one device's read of its family's modes
-// (runQuery, which first commits the writes queued before it, as every read does) every 50 ms;
+// (runQuery, which first commits the writes queued before it, as every read does) every 50 ms,
+// and the same read at once again, with nothing queued;
 // the CPU time of this process and of the cluster's processes per family and second.
 namespace postgres_families_bench {
 
@@ -272,6 +273,7 @@ void measure(benchmark::State& state, int families)
     qint64 committed = 0;
     qint64 refused = 0;
     std::vector<double> readMs;
+    std::vector<double> ownReadMs;
     const auto write = [&](bool heartbeat, qint64 index) {
         const qint64 device = index % devices;
         std::vector<qint64>& seqs = heartbeat ? heartbeatSeq : tickSeq;
@@ -310,6 +312,14 @@ void measure(benchmark::State& state, int families)
             readMs.push_back(double(nowNs() - before) / 1e6);
             if (!modes.ok() || modes.value().size() != modesPerFamily)
                 ++seen.errors;
+            // The same read again at once, with nothing queued to commit first: the read's own
+            // cost.
+            const qint64 again = nowNs();
+            const Outcome<QuerySnapshot> reread = store->runQuery(
+                Principal::admin(), QuerySpec(QStringLiteral("accounts/f%1/profiles").arg(family)));
+            ownReadMs.push_back(double(nowNs() - again) / 1e6);
+            if (!reread.ok() || reread.value().size() != modesPerFamily)
+                ++seen.errors;
         });
         pace.start(5);
         reader.start(50);
@@ -344,6 +354,7 @@ void measure(benchmark::State& state, int families)
     state.counters["deliveries_missing"] = double(expectedDeliveries - qint64(seen.deliveryMs.size()));
     state.counters["gaps_or_reorders"] = double(seen.gaps);
     state.counters["read_modes_p95_ms"] = percentile(readMs, 0.95);
+    state.counters["read_modes_nothing_queued_p95_ms"] = percentile(ownReadMs, 0.95);
     state.counters["cpu_us_per_family_s"] = (cpuSelf + cpuCluster) * 1e6 / (seconds * double(families));
     state.counters["cpu_us_per_write"] = committed > 0 ? (cpuSelf + cpuCluster) * 1e6 / double(committed) : 0;
     state.counters["server_cpu_us_per_family_s"] = cpuSelf * 1e6 / (seconds * double(families));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -15,7 +16,9 @@ namespace zentavo {
 // Every call blocks until the database answers: the server keeps the database on a fast
 // network (loopback or its own rack) and each statement short, so a call costs about a
 // millisecond. Parameters go as text (texts, numbers) or binary (bytea); results come in
-// binary, read with the helpers below.
+// binary, read with the helpers below. A statement with parameters is parsed and planned
+// once a connection (a named prepared statement, made again after the connection is made
+// again); one without runs as it stands (BEGIN, SAVEPOINT …, texts that hold a name).
 class PostgresConnection {
 public:
     // A statement's result; empty when it failed (then state() and message() tell why).
@@ -75,9 +78,27 @@ public:
     // A statement without parameters or result (BEGIN, COMMIT, SAVEPOINT …); true when it ran.
     bool control(const char* sql);
 
+    // Texts of statements kept prepared at most; later ones are parsed each time.
+    static constexpr qsizetype preparedKeep = 256;
+    // How many statement texts this connection holds prepared.
+    qsizetype preparedCount() const { return prepared_.size(); }
+    // How many times the connection waited for the database's answer (an exec, a pipeline).
+    quint64 roundTrips() const { return roundTrips_; }
+
 private:
+    // The prepared name of a statement with parameters, made when missing; empty when it runs
+    // unprepared. fresh tells that it still has to be prepared.
+    QByteArray preparedName(const char* sql, qsizetype params, bool& fresh);
+    void reset();
+
     pg_conn* connection_ = nullptr;
     QString lastError_;
+    // Statement text to its prepared name, for this connection's session; pending_: those
+    // sent to be prepared whose answer has not been read.
+    QHash<QByteArray, QByteArray> prepared_;
+    QHash<QByteArray, QByteArray> pending_;
+    quint64 nextPrepared_ = 0;
+    quint64 roundTrips_ = 0;
 };
 
 } // namespace zentavo

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -87,9 +88,20 @@ struct PostgresKeyRows {
     QByteArray fields = "{";
     QByteArray elems = "{";
     QByteArray keys = "{";
+    // The rows' documents, when the rows are of several.
+    QByteArray accounts = "{";
+    QByteArray colls = "{";
+    QByteArray ids = "{";
+    QList<QByteArray> owner;
     QSet<QByteArray> seen;
     int count = 0;
 
+    // The rows added next are of this document.
+    void startDocument(const QString& account, const QString& collectionPath, const QString& id)
+    {
+        owner = { account.toUtf8(), collectionPath.toUtf8(), id.toUtf8() };
+        seen.clear();
+    }
     void add(const QString& field, bool elem, const QByteArray& key)
     {
         const QByteArray fieldUtf8 = field.toUtf8();
@@ -98,6 +110,11 @@ struct PostgresKeyRows {
             return;
         }
         seen.insert(identity);
+        if (!owner.isEmpty()) {
+            postgresAppendArrayElement(accounts, owner.at(0));
+            postgresAppendArrayElement(colls, owner.at(1));
+            postgresAppendArrayElement(ids, owner.at(2));
+        }
         postgresAppendArrayElement(fields, fieldUtf8);
         postgresAppendArrayElement(elems, elem ? "t" : "f");
         postgresAppendArrayElement(keys, postgresByteaText(key));
@@ -121,6 +138,18 @@ struct PostgresKeyRows {
         }
     }
 };
+
+// A text-form array's end.
+QByteArray postgresClosedArray(QByteArray array)
+{
+    array.append('}');
+    return array;
+}
+
+Pg::Param postgresArray(const QByteArray& open)
+{
+    return Pg::Param { postgresClosedArray(open), false, false };
+}
 
 QString postgresFieldName(const FieldPath& path)
 {
@@ -211,6 +240,25 @@ std::optional<PostgresCandidates> postgresCandidatesFor(const QueryFilter& filte
 PostgresDocumentStore::PostgresDocumentStore()
     : connection_(std::make_unique<PostgresConnection>())
     , rules_([this](const QString& collectionPath, const QString& id) -> std::optional<DocumentMap> {
+        if (batch_ != nullptr) {
+            // A batched group's documents as its earlier items left them.
+            const auto found = batch_->documents.find(collectionPath + QLatin1Char('/') + id);
+            if (found != batch_->documents.end()) {
+                if (!found->exists) {
+                    return std::nullopt;
+                }
+                if (!found->decoded) {
+                    try {
+                        found->data = ValueCodec::decodeDocument(found->stored);
+                    } catch (const Exception&) {
+                        return std::nullopt;
+                    }
+                    found->decoded = true;
+                    found->stored.clear();
+                }
+                return found->data;
+            }
+        }
         return ruleLookup_ ? ruleLookup_(collectionPath, id) : lookup(collectionPath, id);
     })
 {
@@ -781,6 +829,378 @@ QList<Outcome<void>> PostgresDocumentStore::tryGroup(
     if (toCommit.isEmpty()) {
         return outcomes;
     }
+    bool batched = false;
+    try {
+        tryBatched(items, toCommit, outcomes, changes, numbers);
+        batched = true;
+    } catch (const Failure& failed) {
+        if (failed.retry) {
+            throw;
+        }
+    }
+    if (!batched) {
+        // A failure of the database that the items' checks did not foresee: item by item,
+        // so that only the item that meets it fails.
+        connection_->control("ROLLBACK");
+        changes.clear();
+        numbers.clear();
+        for (const qsizetype i : std::as_const(toCommit)) {
+            outcomes[i] = Outcome<void>::success();
+        }
+        tryEachItem(items, toCommit, outcomes, changes, numbers);
+    }
+    // Not tried again item by item when it fails: the commit may have been made.
+    endTransaction();
+    return outcomes;
+}
+
+void PostgresDocumentStore::endTransaction()
+{
+    if (beforeCommit_) {
+        beforeCommit_();
+    }
+    const QByteArray ending = preparing_.has_value()
+        ? QByteArrayLiteral("PREPARE TRANSACTION '") + preparing_->toLatin1() + '\''
+        : QByteArrayLiteral("COMMIT");
+    const Pg::Result committed = connection_->exec(ending.constData());
+    if (!committed.ok()) {
+        throw failure(committed, QStringLiteral("The write cannot be committed"));
+    }
+}
+
+void PostgresDocumentStore::tryBatched(const QList<CommitQueue::Item>& items,
+    const QList<qsizetype>& toCommit, QList<Outcome<void>>& outcomes, QList<StoreChange>& changes,
+    QList<qint64>& numbers)
+{
+    Batch batch;
+    batch_ = &batch;
+    const auto done = qScopeGuard([this]() { batch_ = nullptr; });
+    // The documents the items name, read in the statement that starts the transaction's
+    // snapshot.
+    QByteArray accounts = "{";
+    QByteArray colls = "{";
+    QByteArray ids = "{";
+    const auto name = [&](const QString& collectionPath, const QString& id) {
+        const QString path = collectionPath + QLatin1Char('/') + id;
+        if (batch.documents.contains(path)) {
+            return;
+        }
+        batch.documents.insert(path, GroupDocument {});
+        postgresAppendArrayElement(accounts, accountOf(collectionPath, id).toUtf8());
+        postgresAppendArrayElement(colls, collectionPath.toUtf8());
+        postgresAppendArrayElement(ids, id.toUtf8());
+    };
+    for (const qsizetype i : toCommit) {
+        for (const ReadVersion& read : items.at(i).expected) {
+            name(read.collectionPath, read.id);
+        }
+        for (const WriteOperation& write : items.at(i).writes) {
+            name(write.collectionPath, write.id);
+        }
+    }
+    QList<Pg::Statement> start { { "BEGIN ISOLATION LEVEL SERIALIZABLE", {} } };
+    if (!batch.documents.isEmpty()) {
+        // Each document looked up by its key (the subquery's limit keeps the lookups apart
+        // from the plan's choice of join, whatever the statistics were when it was planned).
+        start.append({ "SELECT d.coll, d.id, d.version, d.data"
+                       " FROM unnest($1::text[], $2::text[], $3::text[]) AS k(a, c, i)"
+                       " CROSS JOIN LATERAL (SELECT coll, id, version, data FROM documents"
+                       " WHERE account = k.a AND coll = k.c AND id = k.i LIMIT 1) d",
+            { postgresArray(accounts), postgresArray(colls), postgresArray(ids) } });
+    }
+    const QList<Pg::Result> started = connection_->pipeline(start);
+    for (const Pg::Result& result : started) {
+        if (!result.ok()) {
+            throw failure(result, QStringLiteral("The write cannot be committed"));
+        }
+    }
+    if (started.size() > 1) {
+        const Pg::Result& rows = started.at(1);
+        for (int row = 0; row < rows.rows(); ++row) {
+            GroupDocument& document
+                = batch.documents[rows.text(row, 0) + QLatin1Char('/') + rows.text(row, 1)];
+            document.exists = true;
+            document.version = rows.integer(row, 2);
+            document.stored = rows.bytes(row, 3);
+        }
+    }
+    for (const qsizetype i : toCommit) {
+        std::optional<Error> itemError;
+        try {
+            itemError = applyBatched(items.at(i), changes, numbers);
+        } catch (const Exception&) {
+            itemError = StoreError::make(
+                postgresCode(StoreErrorCode::dataLoss), QStringLiteral("A stored document is damaged"));
+        }
+        if (itemError.has_value()) {
+            outcomes[i] = *itemError;
+        }
+    }
+    flushBatch(numbers);
+}
+
+PostgresDocumentStore::GroupDocument& PostgresDocumentStore::batchDocument(
+    const QString& collectionPath, const QString& id)
+{
+    const QString path = collectionPath + QLatin1Char('/') + id;
+    auto found = batch_->documents.find(path);
+    if (found == batch_->documents.end()) {
+        // Not named by the group's items (read by a rule, say): as the database holds it,
+        // which no pending write has changed.
+        const Pg::Result row = connection_->exec(
+            "SELECT version, data FROM documents WHERE account = $1 AND coll = $2 AND id = $3",
+            { Pg::text(accountOf(collectionPath, id)), Pg::text(collectionPath), Pg::text(id) });
+        if (!row.ok()) {
+            throw failure(row, QStringLiteral("The document cannot be read"));
+        }
+        GroupDocument document;
+        if (row.rows() == 1) {
+            document.exists = true;
+            document.version = row.integer(0, 0);
+            document.stored = row.bytes(0, 1);
+        }
+        found = batch_->documents.insert(path, std::move(document));
+    }
+    if (found->exists && !found->decoded) {
+        found->data = ValueCodec::decodeDocument(found->stored); // throws when damaged
+        found->decoded = true;
+        found->stored.clear();
+    }
+    return *found;
+}
+
+std::optional<Error> PostgresDocumentStore::applyBatched(
+    const CommitQueue::Item& item, QList<StoreChange>& changes, QList<qint64>& numbers)
+{
+    const Timestamp now = Timestamp::fromMillisecondsSinceEpoch(ClockSource::instance().nowMs());
+    // An item that reads or writes again what an earlier one wrote, or runs a query, sees it
+    // written: each write of a document keeps a version of its own.
+    bool again = !item.queries.isEmpty();
+    const auto pendingAt = [this](const QString& collectionPath, const QString& id) {
+        const auto found = batch_->documents.constFind(collectionPath + QLatin1Char('/') + id);
+        return found != batch_->documents.constEnd() && found->pending;
+    };
+    for (const ReadVersion& read : item.expected) {
+        again = again || pendingAt(read.collectionPath, read.id);
+    }
+    for (const WriteOperation& write : item.writes) {
+        again = again || pendingAt(write.collectionPath, write.id);
+    }
+    if (again) {
+        flushBatch(numbers);
+    }
+    for (const ReadVersion& read : item.expected) {
+        const GroupDocument& stored = batchDocument(read.collectionPath, read.id);
+        if ((stored.exists ? stored.version : 0) != read.version) {
+            return StoreError::make(postgresCode(StoreErrorCode::aborted),
+                QStringLiteral("A document read by the transaction has changed"),
+                read.collectionPath + QLatin1Char('/') + read.id);
+        }
+    }
+    for (const QueryRead& read : item.queries) {
+        if (!postgresSameDocuments(runUnchecked(read.query), read.documents)) {
+            return StoreError::make(postgresCode(StoreErrorCode::aborted),
+                QStringLiteral("A query read by the transaction has another result now"),
+                read.query.collectionPath());
+        }
+    }
+    struct Touched {
+        QString collectionPath;
+        QString id;
+        std::optional<DocumentMap> original;
+        std::optional<DocumentMap> state;
+    };
+    QList<Touched> touched;
+    QHash<QString, qsizetype> byPath;
+    for (const WriteOperation& write : item.writes) {
+        const QString path = write.documentPath();
+        qsizetype index = byPath.value(path, -1);
+        if (index < 0) {
+            const GroupDocument& stored = batchDocument(write.collectionPath, write.id);
+            std::optional<DocumentMap> original;
+            if (stored.exists) {
+                original = stored.data;
+            }
+            std::optional<DocumentMap> state;
+            if (original.has_value() && !StoreTables::isExpiredHandOff(write.collectionPath, *original)) {
+                state = original;
+            }
+            index = touched.size();
+            byPath.insert(path, index);
+            touched.append(Touched { write.collectionPath, write.id, std::move(original), std::move(state) });
+        }
+        Touched& document = touched[index];
+        Outcome<std::optional<DocumentMap>> next = DocumentMutator::apply(write, document.state, now);
+        if (!next.ok()) {
+            return next.error();
+        }
+        rules_.clearMemo();
+        if (!rules_.canWrite(item.principal, AccessRules::operationOf(write.kind), write.collectionPath,
+                write.id, document.state.has_value() ? &*document.state : nullptr,
+                next.value().has_value() ? &*next.value() : nullptr,
+                item.principal.isSuperAdmin() ? QStringList() : AccessRules::fieldsGivenBy(write))) {
+            return StoreError::permissionDenied(path);
+        }
+        document.state = next.takeValue();
+    }
+    QList<PendingWrite> writes;
+    for (Touched& document : touched) {
+        const bool unchanged = document.original.has_value()
+            ? document.state.has_value() && document.original->identical(*document.state)
+            : !document.state.has_value();
+        if (unchanged) {
+            continue; // a no-op write changes nothing and tells no listener
+        }
+        PendingWrite write { document.collectionPath, document.id, document.state, {},
+            document.original.has_value(), 0 };
+        if (document.state.has_value()) {
+            write.encoded = ValueCodec::encodeDocument(*document.state);
+            const QString path = document.collectionPath + QLatin1Char('/') + document.id;
+            if (write.encoded.size() + path.toUtf8().size() > DocumentMutator::maxDocumentBytes) {
+                return StoreError::make(postgresCode(StoreErrorCode::invalidArgument),
+                    QStringLiteral("The document is larger than 1 MiB"), path);
+            }
+        }
+        writes.append(std::move(write));
+    }
+    // Accepted: its writes join the batch, and the later items see them.
+    for (PendingWrite& write : writes) {
+        GroupDocument& document = batch_->documents[write.collectionPath + QLatin1Char('/') + write.id];
+        document.exists = write.data.has_value();
+        document.data = write.data.value_or(DocumentMap());
+        document.decoded = true;
+        document.stored.clear();
+        document.version = 0;
+        document.pending = true;
+        write.number = numbers.size();
+        numbers.append(0);
+        changes.append(StoreChange { write.collectionPath, write.id, write.data });
+        batch_->pending.append(std::move(write));
+    }
+    return std::nullopt;
+}
+
+void PostgresDocumentStore::flushBatch(QList<qint64>& numbers)
+{
+    if (batch_ == nullptr || batch_->pending.isEmpty()) {
+        return;
+    }
+    QByteArray goneAccounts = "{";
+    QByteArray goneColls = "{";
+    QByteArray goneIds = "{";
+    QByteArray accounts = "{";
+    QByteArray colls = "{";
+    QByteArray ids = "{";
+    QByteArray data = "{";
+    PostgresKeyRows keys;
+    QList<Pg::Statement> statements;
+    bool anyGone = false;
+    bool anySet = false;
+    for (const PendingWrite& write : std::as_const(batch_->pending)) {
+        const QString account = accountOf(write.collectionPath, write.id);
+        if (write.existed) {
+            postgresAppendArrayElement(goneAccounts, account.toUtf8());
+            postgresAppendArrayElement(goneColls, write.collectionPath.toUtf8());
+            postgresAppendArrayElement(goneIds, write.id.toUtf8());
+            anyGone = true;
+        }
+        if (write.data.has_value()) {
+            postgresAppendArrayElement(accounts, account.toUtf8());
+            postgresAppendArrayElement(colls, write.collectionPath.toUtf8());
+            postgresAppendArrayElement(ids, write.id.toUtf8());
+            postgresAppendArrayElement(data, postgresByteaText(write.encoded));
+            keys.startDocument(account, write.collectionPath, write.id);
+            keys.addMap(QString(), *write.data);
+            anySet = true;
+        }
+    }
+    // The old key rows go first; then each deleted row, its version told by a message just
+    // before it in the same transaction (the deleted row holds none); then the rows written
+    // and their new key rows.
+    if (anyGone) {
+        // The key rows found by each document's key, as for the reads.
+        statements.append({ "DELETE FROM field_keys WHERE ctid = ANY(ARRAY("
+                            "SELECT r.ctid FROM unnest($1::text[], $2::text[], $3::text[]) AS k(a, c, i)"
+                            " CROSS JOIN LATERAL (SELECT ctid FROM field_keys"
+                            " WHERE account = k.a AND coll = k.c AND id = k.i OFFSET 0) r))",
+            { postgresArray(goneAccounts), postgresArray(goneColls), postgresArray(goneIds) } });
+    }
+    QList<qsizetype> deletedAt;
+    for (const PendingWrite& write : std::as_const(batch_->pending)) {
+        if (write.data.has_value()) {
+            continue;
+        }
+        deletedAt.append(statements.size());
+        statements.append(
+            { "SELECT v, pg_logical_emit_message(true, $1, v::text) FROM nextval('document_versions') AS v",
+                { Pg::text(QString::fromLatin1(PostgresChangeStream::versionPrefix)) } });
+        statements.append({ "DELETE FROM documents WHERE account = $1 AND coll = $2 AND id = $3 RETURNING 1",
+            { Pg::text(accountOf(write.collectionPath, write.id)), Pg::text(write.collectionPath),
+                Pg::text(write.id) } });
+    }
+    const qsizetype writtenAt = statements.size();
+    if (anySet) {
+        statements.append({ "INSERT INTO documents(account, coll, id, version, data)"
+                            " SELECT a, c, i, nextval('document_versions'), d"
+                            " FROM unnest($1::text[], $2::text[], $3::text[], $4::bytea[]) AS t(a, c, i, d)"
+                            " ON CONFLICT (account, coll, id) DO UPDATE SET version = EXCLUDED.version,"
+                            " data = EXCLUDED.data RETURNING coll, id, version",
+            { postgresArray(accounts), postgresArray(colls), postgresArray(ids), postgresArray(data) } });
+        if (keys.count > 0) {
+            statements.append({ "INSERT INTO field_keys(account, coll, id, field, elem, key)"
+                                " SELECT * FROM unnest($1::text[], $2::text[], $3::text[], $4::text[],"
+                                " $5::boolean[], $6::bytea[])",
+                { postgresArray(keys.accounts), postgresArray(keys.colls), postgresArray(keys.ids),
+                    postgresArray(keys.fields), postgresArray(keys.elems), postgresArray(keys.keys) } });
+        }
+    }
+    const QList<Pg::Result> results = connection_->pipeline(statements);
+    for (const Pg::Result& result : results) {
+        if (!result.ok()) {
+            throw failure(result, QStringLiteral("The write cannot be committed"));
+        }
+    }
+    QHash<QString, qint64> versions;
+    if (anySet) {
+        const Pg::Result& written = results.at(writtenAt);
+        for (int row = 0; row < written.rows(); ++row) {
+            versions.insert(
+                written.text(row, 0) + QLatin1Char('/') + written.text(row, 1), written.integer(row, 2));
+        }
+    }
+    qsizetype deleted = 0;
+    for (const PendingWrite& write : std::as_const(batch_->pending)) {
+        const QString path = write.collectionPath + QLatin1Char('/') + write.id;
+        qint64 version = 0;
+        if (write.data.has_value()) {
+            version = versions.value(path);
+        } else {
+            const qsizetype at = deletedAt.at(deleted++);
+            const Pg::Result& numbered = results.at(at);
+            const Pg::Result& removed = results.at(at + 1);
+            if (numbered.rows() != 1 || removed.rows() != 1) {
+                throw failure(numbered.rows() != 1 ? numbered : removed,
+                    QStringLiteral("The write cannot be committed"));
+            }
+            version = numbered.integer(0, 0);
+        }
+        if (version == 0) {
+            throw Failure { StoreError::make(postgresCode(StoreErrorCode::unavailable),
+                                QStringLiteral("The write cannot be committed"), path),
+                false };
+        }
+        numbers[write.number] = version;
+        GroupDocument& document = batch_->documents[path];
+        document.version = version;
+        document.pending = false;
+    }
+    batch_->pending.clear();
+}
+
+void PostgresDocumentStore::tryEachItem(const QList<CommitQueue::Item>& items,
+    const QList<qsizetype>& toCommit, QList<Outcome<void>>& outcomes, QList<StoreChange>& changes,
+    QList<qint64>& numbers)
+{
     const Pg::Result begun = connection_->exec("BEGIN ISOLATION LEVEL SERIALIZABLE");
     if (!begun.ok()) {
         throw failure(begun, QStringLiteral("The write cannot be committed"));
@@ -824,17 +1244,6 @@ QList<Outcome<void>> PostgresDocumentStore::tryGroup(
         changes.append(std::move(itemChanges));
         numbers.append(std::move(itemNumbers));
     }
-    if (beforeCommit_) {
-        beforeCommit_();
-    }
-    const QByteArray ending = preparing_.has_value()
-        ? QByteArrayLiteral("PREPARE TRANSACTION '") + preparing_->toLatin1() + '\''
-        : QByteArrayLiteral("COMMIT");
-    const Pg::Result committed = connection_->exec(ending.constData());
-    if (!committed.ok()) {
-        throw failure(committed, QStringLiteral("The write cannot be committed"));
-    }
-    return outcomes;
 }
 
 std::optional<Error> PostgresDocumentStore::applyItem(

@@ -82,6 +82,9 @@ public:
     void setNetworkEnabled(bool enabled) override;
     bool networkEnabled() const override { return networkEnabled_; }
 
+    // How many times the engine waited for the database (a statement, or statements sent
+    // together).
+    quint64 databaseRoundTrips() const { return connection_->roundTrips(); }
     // The consumer of the database's change stream.
     const PostgresChangeStream& changeStream() const { return *stream_; }
     // Runs just before each try of a group commit commits (a test makes a conflicting
@@ -113,6 +116,30 @@ private:
         bool retry = false;
     };
 
+    // A document as a batched group sees it (the database's, or an earlier item's write).
+    struct GroupDocument {
+        bool exists = false;
+        qint64 version = 0; // 0 while its write is pending
+        QByteArray stored; // its stored form, until decoded
+        DocumentMap data;
+        bool decoded = false;
+        bool pending = false;
+    };
+
+    struct PendingWrite {
+        QString collectionPath;
+        QString id;
+        std::optional<DocumentMap> data; // none: deleted
+        QByteArray encoded;
+        bool existed = false;
+        qsizetype number = 0; // its place among the group's numbers
+    };
+    // The batched group under way (the access rules read its documents as it sees them).
+    struct Batch {
+        QHash<QString, GroupDocument> documents;
+        QList<PendingWrite> pending;
+    };
+
     PostgresDocumentStore();
     Outcome<void> initialise(const QString& connectionString, const QString& streamSlot);
     // Makes the publication and the slot the change stream reads, when missing.
@@ -132,6 +159,24 @@ private:
     // One try of the group: each item's outcome, the changes of those that committed.
     QList<Outcome<void>> tryGroup(
         const QList<CommitQueue::Item>& items, QList<StoreChange>& changes, QList<qint64>& numbers);
+    // The group in few statements: its documents read at once, each item checked against
+    // them in memory, the writes of many items sent together; the transaction is left open.
+    // Throws Failure when the database fails (a serialisation failure is tried again;
+    // another failure is tried item by item).
+    void tryBatched(const QList<CommitQueue::Item>& items, const QList<qsizetype>& toCommit,
+        QList<Outcome<void>>& outcomes, QList<StoreChange>& changes, QList<qint64>& numbers);
+    // The group item by item, each in a savepoint of its own; the transaction is left open.
+    void tryEachItem(const QList<CommitQueue::Item>& items, const QList<qsizetype>& toCommit,
+        QList<Outcome<void>>& outcomes, QList<StoreChange>& changes, QList<qint64>& numbers);
+    // An item of a batched group; nothing is written when it is refused.
+    std::optional<Error> applyBatched(
+        const CommitQueue::Item& item, QList<StoreChange>& changes, QList<qint64>& numbers);
+    // The batch's writes not yet sent, sent; their numbers filled in.
+    void flushBatch(QList<qint64>& numbers);
+    // Runs the hook, then commits (or prepares) the transaction.
+    void endTransaction();
+    // A document as the batched group sees it: read when first needed.
+    GroupDocument& batchDocument(const QString& collectionPath, const QString& id);
     std::optional<Error> applyItem(
         const CommitQueue::Item& item, QList<StoreChange>& changes, QList<qint64>& numbers);
     // Writes the row and its keys; gives the change's number (the new version).
@@ -180,6 +225,8 @@ private:
     QHash<QString, KnownVersion> versions_;
     qsizetype versionsPruneAt_ = 1024;
     std::function<void()> beforeCommit_;
+
+    Batch* batch_ = nullptr;
 };
 
 } // namespace zentavo

@@ -2,12 +2,17 @@
 // commits from the database's change stream, its replication slot follows what it delivered,
 // and commits that meet a serialisation failure are tried again.
 
+#include "cloud/document_mutator.h"
+#include "cloud/store_error.h"
 #include "cloud_postgres/postgres_connection.h"
 #include "cloud_postgres/postgres_document_store.h"
 #include "support/cloud/postgres_test_cluster.h"
 #include "support/foundation/wait_until.h"
 
+#include <QScopeGuard>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace zentavo;
 
@@ -120,6 +125,11 @@ private Q_SLOTS:
     void aSerialisationFailureIsTriedAgain_data();
     void aSerialisationFailureIsTriedAgain();
     void aPipelineAnswersInOrderAndStopsAtItsFirstFailure();
+    void aStatementIsPreparedOnceAConnection();
+    void aGroupCommitWaitsForTheDatabaseAFewTimes();
+    void aGroupKeepsEachItemsOutcome_data();
+    void aGroupKeepsEachItemsOutcome();
+    void aLostConnectionPreparesItsStatementsAgain();
 };
 
 void TestPostgresDocumentStore::anotherServersCommitsReachTheListeners()
@@ -410,6 +420,293 @@ void TestPostgresDocumentStore::aPipelineAnswersInOrderAndStopsAtItsFirstFailure
     QCOMPARE(again.at(0).integer(0, 0), 9);
     QCOMPARE(again.at(1).integer(0, 0), 10);
     QCOMPARE(connection.exec("SELECT 11::int8").integer(0, 0), 11);
+}
+
+namespace {
+
+// How many statements of the connection's session are prepared with the text.
+qint64 preparedWithText(PostgresConnection& connection, const char* text)
+{
+    const PostgresConnection::Result row
+        = connection.exec("SELECT count(*)::int8 FROM pg_prepared_statements WHERE statement = $1",
+            { PostgresConnection::text(QString::fromLatin1(text)) });
+    return row.ok() && row.rows() == 1 ? row.integer(0, 0) : -1;
+}
+
+} // namespace
+
+namespace {
+
+// Queues each commit in one turn and commits them together (the read that follows commits
+// what is queued before it); each one's outcome.
+QList<Outcome<void>> commitTogether(PostgresDocumentStore& store, const QList<QList<WriteOperation>>& commits,
+    const QList<QList<ReadVersion>>& expected = {}, const QList<QList<QueryRead>>& queries = {})
+{
+    QList<std::optional<Outcome<void>>> outcomes(commits.size());
+    for (qsizetype i = 0; i < commits.size(); ++i) {
+        QCoro::Task<Outcome<void>> task
+            = store.queueCommit(Principal::admin(), commits.at(i), expected.value(i), queries.value(i));
+        (void)task.then([&outcomes, i](const Outcome<void>& outcome) { outcomes[i] = outcome; });
+    }
+    (void)store.getDocument(Principal::admin(), kThings, QStringLiteral("none"));
+    (void)waitUntil(
+        [&]() {
+            return std::all_of(outcomes.cbegin(), outcomes.cend(),
+                [](const std::optional<Outcome<void>>& outcome) { return outcome.has_value(); });
+        },
+        kStreamWaitMs);
+    QList<Outcome<void>> done;
+    for (const std::optional<Outcome<void>>& outcome : outcomes) {
+        done.append(outcome.value_or(Outcome<void>(
+            StoreError::make(QStringLiteral("unavailable"), QStringLiteral("the commit did not end")))));
+    }
+    return done;
+}
+
+// The n of a document, -1 when missing, -2 when unreadable.
+int valueOf(PostgresDocumentStore& store, const QString& id)
+{
+    const Outcome<DocumentSnapshot> read = store.getDocument(Principal::admin(), kThings, id);
+    if (!read.ok()) {
+        return -2;
+    }
+    return read.value().exists()
+        ? static_cast<int>(read.value().data().value(QStringLiteral("n")).toInteger())
+        : -1;
+}
+
+} // namespace
+
+void TestPostgresDocumentStore::aGroupCommitWaitsForTheDatabaseAFewTimes()
+{
+    const std::shared_ptr<PostgresDocumentStore> store = openStore(QStringLiteral("test_writer"));
+    QVERIFY(store);
+    QList<QList<WriteOperation>> commits;
+    for (int i = 0; i < 40; ++i) {
+        commits.append({ setOf(QStringLiteral("d%1").arg(i), DocumentMap { { QStringLiteral("n"), i } }) });
+    }
+    QVERIFY(commitTogether(*store, commits).size() == 40); // the statements' texts are prepared
+    for (QList<WriteOperation>& commit : commits) {
+        commit.first().data = DocumentMap { { QStringLiteral("n"), 100 } };
+    }
+    const quint64 before = store->databaseRoundTrips();
+    const QList<Outcome<void>> outcomes = commitTogether(*store, commits);
+    const quint64 waits = store->databaseRoundTrips() - before;
+    for (const Outcome<void>& outcome : outcomes) {
+        QVERIFY(outcome.ok());
+    }
+    // Forty documents that existed, with their key rows: their reads together, their writes
+    // together, the commit, and the read that committed them.
+    QVERIFY2(waits <= 6, qPrintable(QStringLiteral("%1 waits for the database").arg(waits)));
+    QCOMPARE(valueOf(*store, QStringLiteral("d39")), 100);
+}
+
+void TestPostgresDocumentStore::aGroupKeepsEachItemsOutcome_data()
+{
+    // Each case: the group's commits as "id=n" writes ("id=-" deletes, "id=big" writes more
+    // than a document holds, "?id=v" expects the version v of id, "[v]" expects no document
+    // to hold an n of v or more); the outcomes' codes ("ok" or the error's); the documents
+    // after it; how many versions it took (-1: not counted).
+    QTest::addColumn<QStringList>("commits");
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("versions");
+    QTest::newRow("one document twice") << QStringList { "a=1", "a=2", "b=3 a=4" }
+                                        << QStringList { "ok", "ok", "ok" } << QStringLiteral("a=4 b=3") << 4;
+    QTest::newRow("a refused item between")
+        << QStringList { "a=1", "?x=99 b=2", "c=3" } << QStringList { "ok", "aborted", "ok" }
+        << QStringLiteral("a=1 b=-1 c=3") << 2;
+    QTest::newRow("a too large document between")
+        << QStringList { "a=1", "b=big", "c=3" } << QStringList { "ok", "invalid-argument", "ok" }
+        << QStringLiteral("a=1 b=-1 c=3") << 2;
+    QTest::newRow("a query sees the earlier item's write")
+        << QStringList { "a=10", "[10] b=2", "c=3" } << QStringList { "ok", "aborted", "ok" }
+        << QStringLiteral("a=10 b=-1 c=3") << 2;
+    QTest::newRow("a delete and a write")
+        << QStringList { "old=-", "a=1", "old=5" } << QStringList { "ok", "ok", "ok" }
+        << QStringLiteral("old=5 a=1") << 3;
+    QTest::newRow("a failure of the database in one item")
+        << QStringList { "a=1", "poison=2", "c=3" } << QStringList { "ok", "unavailable", "ok" }
+        << QStringLiteral("a=1 poison=-1 c=3") << -1;
+}
+
+void TestPostgresDocumentStore::aGroupKeepsEachItemsOutcome()
+{
+    QFETCH(QStringList, commits);
+    QFETCH(QStringList, codes);
+    QFETCH(QString, after);
+    QFETCH(int, versions);
+    const std::shared_ptr<PostgresDocumentStore> store = openStore(QStringLiteral("test_writer"));
+    QVERIFY(store);
+    QVERIFY(setN(*store, QStringLiteral("old"), 0));
+    // The database itself refuses one document (a check of its own the engine cannot foresee).
+    QVERIFY(PostgresTestCluster::instance()->execute(
+        "CREATE OR REPLACE FUNCTION refuse_poison() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+        " IF NEW.id = 'poison' THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$"));
+    QVERIFY(PostgresTestCluster::instance()->execute(
+        "CREATE OR REPLACE TRIGGER refuse_poison BEFORE INSERT OR UPDATE ON documents"
+        " FOR EACH ROW EXECUTE FUNCTION refuse_poison()"));
+    const auto dropTrigger = qScopeGuard([]() {
+        (void)PostgresTestCluster::instance()->execute("DROP TRIGGER IF EXISTS refuse_poison ON documents");
+    });
+    PostgresConnection sequence;
+    QVERIFY(sequence.open(PostgresTestCluster::instance()->connectionString()));
+    const auto lastVersion
+        = [&sequence]() { return sequence.exec("SELECT last_value FROM document_versions").integer(0, 0); };
+    const qint64 firstVersion = lastVersion();
+
+    QList<QList<WriteOperation>> writes;
+    QList<QList<ReadVersion>> expected;
+    QList<QList<QueryRead>> queries;
+    for (const QString& commit : commits) {
+        QList<WriteOperation> itemWrites;
+        QList<ReadVersion> itemExpected;
+        QList<QueryRead> itemQueries;
+        for (const QString& part : commit.split(QLatin1Char(' '))) {
+            const QString id = part.section(QLatin1Char('='), 0, 0);
+            const QString value = part.section(QLatin1Char('='), 1);
+            if (id.startsWith(QLatin1Char('?'))) {
+                itemExpected.append(ReadVersion { kThings, id.mid(1), value.toLongLong() });
+            } else if (id.startsWith(QLatin1Char('['))) {
+                const QuerySpec query
+                    = QuerySpec(kThings).withFilter(FieldPath::fromDotted(QStringLiteral("n")),
+                        QueryOperator::GreaterOrEqual, id.mid(1, id.size() - 2).toInt());
+                const Outcome<QuerySnapshot> read = store->runQuery(Principal::admin(), query);
+                QVERIFY(read.ok());
+                QCOMPARE(read.value().size(), 0);
+                itemQueries.append(QueryRead { query, read.value().documents() });
+            } else if (value == QStringLiteral("-")) {
+                itemWrites.append(deleteOf(id));
+            } else if (value == QStringLiteral("big")) {
+                itemWrites.append(setOf(id,
+                    DocumentMap { { QStringLiteral("text"),
+                        QString(DocumentMutator::maxDocumentBytes, QLatin1Char('x')) } }));
+            } else {
+                itemWrites.append(setOf(id, DocumentMap { { QStringLiteral("n"), value.toInt() } }));
+            }
+        }
+        writes.append(itemWrites);
+        expected.append(itemExpected);
+        queries.append(itemQueries);
+    }
+    const QList<Outcome<void>> outcomes = commitTogether(*store, writes, expected, queries);
+    QStringList got;
+    for (const Outcome<void>& outcome : outcomes) {
+        got.append(outcome.ok() ? QStringLiteral("ok") : outcome.error().code());
+    }
+    QCOMPARE(got, codes);
+
+    for (const QString& part : after.split(QLatin1Char(' '))) {
+        QCOMPARE(QStringLiteral("%1=%2")
+                     .arg(part.section(QLatin1Char('='), 0, 0))
+                     .arg(valueOf(*store, part.section(QLatin1Char('='), 0, 0))),
+            part);
+    }
+    // Each write of a document is a version of its own.
+    if (versions >= 0) {
+        QCOMPARE(lastVersion() - firstVersion, versions);
+    }
+}
+
+void TestPostgresDocumentStore::aStatementIsPreparedOnceAConnection()
+{
+    PostgresConnection connection;
+    QVERIFY(connection.open(PostgresTestCluster::instance()->connectionString()));
+    const char* const plus = "SELECT $1::int8 + 1";
+    QCOMPARE(connection.exec(plus, { PostgresConnection::number(1) }).integer(0, 0), 2);
+    QCOMPARE(connection.exec(plus, { PostgresConnection::number(2) }).integer(0, 0), 3);
+    QCOMPARE(preparedWithText(connection, plus), 1);
+    // A statement without parameters is not kept.
+    QCOMPARE(connection.exec("SELECT 4::int8").integer(0, 0), 4);
+    QCOMPARE(preparedWithText(connection, "SELECT 4::int8"), 0);
+
+    // Twice in one pipeline, and once more after it: prepared once.
+    const char* const twice = "SELECT $1::int8 * 2";
+    const QList<PostgresConnection::Result> doubled = connection.pipeline({
+        { twice, { PostgresConnection::number(4) } },
+        { plus, { PostgresConnection::number(7) } },
+        { twice, { PostgresConnection::number(5) } },
+    });
+    QCOMPARE(doubled.size(), 3);
+    QCOMPARE(doubled.at(0).integer(0, 0), 8);
+    QCOMPARE(doubled.at(1).integer(0, 0), 8);
+    QCOMPARE(doubled.at(2).integer(0, 0), 10);
+    QCOMPARE(connection.exec(twice, { PostgresConnection::number(6) }).integer(0, 0), 12);
+    QCOMPARE(preparedWithText(connection, twice), 1);
+
+    // A statement prepared in a transaction that is rolled back stays prepared.
+    const char* const minus = "SELECT $1::int8 - 1";
+    QVERIFY(connection.control("BEGIN"));
+    QCOMPARE(connection.exec(minus, { PostgresConnection::number(9) }).integer(0, 0), 8);
+    QVERIFY(connection.control("ROLLBACK"));
+    QCOMPARE(connection.exec(minus, { PostgresConnection::number(3) }).integer(0, 0), 2);
+
+    // An aborted transaction refuses a new text, alone or pipelined; it runs once the
+    // transaction is over.
+    const char* const thrice = "SELECT $1::int8 * 3";
+    const char* const fourfold = "SELECT $1::int8 * 4";
+    QVERIFY(connection.control("BEGIN"));
+    QCOMPARE(connection.exec("SELECT 1 / $1::int8", { PostgresConnection::number(0) }).state(),
+        QByteArray("22012"));
+    QCOMPARE(connection.exec(thrice, { PostgresConnection::number(2) }).state(), QByteArray("25P02"));
+    const QList<PostgresConnection::Result> refused
+        = connection.pipeline({ { fourfold, { PostgresConnection::number(2) } } });
+    QCOMPARE(refused.size(), 1);
+    QCOMPARE(refused.at(0).state(), QByteArray("25P02"));
+    QVERIFY(connection.control("ROLLBACK"));
+    QCOMPARE(connection.exec(thrice, { PostgresConnection::number(2) }).integer(0, 0), 6);
+    const QList<PostgresConnection::Result> run
+        = connection.pipeline({ { fourfold, { PostgresConnection::number(2) } } });
+    QCOMPARE(run.at(0).integer(0, 0), 8);
+
+    // A text that does not parse fails as it did, and stops the pipeline there.
+    const QList<PostgresConnection::Result> broken = connection.pipeline({
+        { "SELEKT $1::int8", { PostgresConnection::number(1) } },
+        { plus, { PostgresConnection::number(1) } },
+    });
+    QCOMPARE(broken.size(), 2);
+    QCOMPARE(broken.at(0).state(), QByteArray("42601"));
+    QVERIFY(!broken.at(1).ok());
+    QCOMPARE(connection.exec(plus, { PostgresConnection::number(10) }).integer(0, 0), 11);
+}
+
+void TestPostgresDocumentStore::aLostConnectionPreparesItsStatementsAgain()
+{
+    PostgresConnection connection;
+    QVERIFY(connection.open(PostgresTestCluster::instance()->connectionString()));
+    const char* const plus = "SELECT $1::int8 + 1";
+    const char* const pipelined = "SELECT $1::int8 + 2";
+    QCOMPARE(connection.exec(plus, { PostgresConnection::number(1) }).integer(0, 0), 2);
+    QCOMPARE(
+        connection.pipeline({ { pipelined, { PostgresConnection::number(1) } } }).at(0).integer(0, 0), 3);
+    const PostgresConnection::Result before = connection.exec("SELECT pg_backend_pid()::int8");
+    QVERIFY(before.ok());
+
+    // The database ends the connection's session (a restart, a cut): its prepared statements
+    // are gone with it.
+    PostgresConnection other;
+    QVERIFY(other.open(PostgresTestCluster::instance()->connectionString()));
+    QVERIFY(other
+                .exec("SELECT pg_terminate_backend($1::int4)",
+                    { PostgresConnection::number(before.integer(0, 0)) })
+                .ok());
+    QVERIFY(waitUntil(
+        [&]() {
+            const PostgresConnection::Result gone
+                = other.exec("SELECT count(*)::int8 FROM pg_stat_activity WHERE pid = $1::int4",
+                    { PostgresConnection::number(before.integer(0, 0)) });
+            return gone.ok() && gone.integer(0, 0) == 0;
+        },
+        kStreamWaitMs));
+    QVERIFY(!connection.exec(plus, { PostgresConnection::number(1) }).ok()); // the cut is seen
+    QCOMPARE(connection.exec(plus, { PostgresConnection::number(5) }).integer(0, 0), 6);
+    QCOMPARE(
+        connection.pipeline({ { pipelined, { PostgresConnection::number(5) } } }).at(0).integer(0, 0), 7);
+    const PostgresConnection::Result after = connection.exec("SELECT pg_backend_pid()::int8");
+    QVERIFY(after.ok());
+    QVERIFY(after.integer(0, 0) != before.integer(0, 0));
+    QCOMPARE(preparedWithText(connection, plus), 1);
+    QCOMPARE(preparedWithText(connection, pipelined), 1);
 }
 
 QTEST_GUILESS_MAIN(TestPostgresDocumentStore)
