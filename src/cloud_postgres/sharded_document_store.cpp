@@ -131,6 +131,18 @@ Outcome<void> ShardedDocumentStore::initialise(const ShardMap& map, const QStrin
     for (const Shard& shard : std::as_const(shards_)) {
         shard.store->setRuleLookup(lookup);
     }
+    // The users and devices the shards' listeners depend on are the root's: a change of
+    // them has those listeners checked again at once, as in one database.
+    root_->setChangesHeard([this](const QList<StoreChange>& changes) {
+        for (const Shard& shard : std::as_const(shards_)) {
+            shard.store->recheckDependents(changes);
+        }
+    });
+    // The engines inside answer the store's own test plan (listens refused, deliveries held).
+    root_->faults().follow(faults());
+    for (const Shard& shard : std::as_const(shards_)) {
+        shard.store->faults().follow(faults());
+    }
     return Outcome<void>::success();
 }
 
