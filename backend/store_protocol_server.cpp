@@ -5,6 +5,7 @@
 #include "cloud/sqlite_document_store.h"
 #ifdef ZENTAVO_HAS_POSTGRES
 #include "cloud_postgres/postgres_document_store.h"
+#include "cloud_postgres/sharded_document_store.h"
 #endif
 #include "cloud/store_message.h"
 
@@ -51,18 +52,29 @@ void StoreProtocolServer::accept()
         StoreSession::Context context { *store_, tokens_, *writeIds_, sendQueueLimit_, {}, {} };
         // The engines that number their changes let listeners resume.
         if (auto* file = qobject_cast<SqliteDocumentStore*>(store_.get())) {
-            context.changeNumber = [file] { return file->changeNumber(); };
+            context.changeNumber = [file](const QString&, const QString&) { return file->changeNumber(); };
             context.changedSince = [file](qint64 number, const QString& collectionPath, const QString& id) {
                 return file->changedSince(number, collectionPath, id);
             };
         }
 #ifdef ZENTAVO_HAS_POSTGRES
         if (auto* database = qobject_cast<PostgresDocumentStore*>(store_.get())) {
-            context.changeNumber = [database] { return database->changeNumber(); };
+            context.changeNumber
+                = [database](const QString&, const QString&) { return database->changeNumber(); };
             context.changedSince
                 = [database](qint64 number, const QString& collectionPath, const QString& id) {
                       return database->changedSince(number, collectionPath, id);
                   };
+        }
+        // Each database of a sharded store numbers its own changes: a listener resumes with
+        // the numbers of the one that holds its documents.
+        if (auto* shards = qobject_cast<ShardedDocumentStore*>(store_.get())) {
+            context.changeNumber = [shards](const QString& collectionPath, const QString& id) {
+                return shards->changeNumber(collectionPath, id);
+            };
+            context.changedSince = [shards](qint64 number, const QString& collectionPath, const QString& id) {
+                return shards->changedSince(number, collectionPath, id);
+            };
         }
 #endif
         auto* session = new StoreSession(socket, std::move(context), this);

@@ -231,7 +231,7 @@ Outcome<ShardedDocumentStore::Route> ShardedDocumentStore::routeAccount(const QS
         } else {
             // Not placed yet: it holds no document, and its first write goes there.
             const QString next = map_.shardForNewFamily(account);
-            return Route { storeNamed(next), next, false };
+            return Route { storeNamed(next), next, false, false };
         }
         placed_.insert(account, name);
     }
@@ -584,6 +584,29 @@ void ShardedDocumentStore::raiseListenerError(const QString& pathPrefix, const E
     for (const Shard& shard : std::as_const(shards_)) {
         shard.store->raiseListenerError(pathPrefix, error);
     }
+}
+
+std::optional<ShardedDocumentStore::Route> ShardedDocumentStore::resumeRoute(
+    const QString& collectionPath, const QString& id)
+{
+    Outcome<Route> route
+        = id.isEmpty() ? routeQuery(collectionPath) : routeDocument(collectionPath, id, false);
+    if (!route.ok() || route.value().everyShard || !route.value().placed || route.value().store == nullptr) {
+        return std::nullopt;
+    }
+    return route.value();
+}
+
+qint64 ShardedDocumentStore::changeNumber(const QString& collectionPath, const QString& id)
+{
+    const std::optional<Route> route = resumeRoute(collectionPath, id);
+    return route.has_value() ? route->store->changeNumber() : 0;
+}
+
+bool ShardedDocumentStore::changedSince(qint64 number, const QString& collectionPath, const QString& id)
+{
+    const std::optional<Route> route = resumeRoute(collectionPath, id);
+    return !route.has_value() || route->store->changedSince(number, collectionPath, id);
 }
 
 void ShardedDocumentStore::setNetworkEnabled(bool enabled)

@@ -61,6 +61,14 @@ public:
     void principalChanged(quint64 handleId, const Principal& principal) override;
     void raiseListenerError(const QString& pathPrefix, const Error& error) override;
 
+    // The numbers with which a reconnecting client's listener resumes (the store protocol's):
+    // those of the database that holds the listener's documents (collectionPath, and id for
+    // a document's listener), whose numbers do not compare with another database's. A query
+    // across the shards, or a listener of a family not placed yet, has none: 0, and always
+    // changed, so it gets its whole result again.
+    qint64 changeNumber(const QString& collectionPath, const QString& id);
+    bool changedSince(qint64 number, const QString& collectionPath, const QString& id);
+
     void setNetworkEnabled(bool enabled) override;
     bool networkEnabled() const override { return networkEnabled_; }
 
@@ -77,6 +85,8 @@ private:
         PostgresDocumentStore* store = nullptr;
         QString name;
         bool everyShard = false;
+        // A family not placed yet: the shard its first write would go to.
+        bool placed = true;
     };
     struct MergedListener;
     // A commit's part in one database.
@@ -106,6 +116,8 @@ private:
     // the root database, then each committed.
     Outcome<void> commitAcross(const Principal& principal, const QList<Part>& parts);
     PostgresDocumentStore* storeNamed(const QString& name) const;
+    // The one database whose numbers a listener resumes with; none when there is none.
+    std::optional<Route> resumeRoute(const QString& collectionPath, const QString& id);
     // Commits the writes queued on the other databases: the rules of the target may read
     // their documents, and those writes came first.
     void flushOthers(const PostgresDocumentStore* target);
