@@ -15,11 +15,11 @@ namespace zentavo {
 class PostgresDocumentStore;
 
 // The document database on several PostgreSQL databases (ShardMap): the root collections in
-// the root database, each family's documents in one shard. A family is placed when its first
-// document is written, on the shard ShardMap::shardForNewFamily gives, and the root database's
-// table family_shards records it; from then on the record decides, so a shard added to the map
-// takes new families and moves none. Every call goes to the one database that holds its
-// documents; a query of "accounts" (the staff's query across families) is asked of every shard
+// the root database, each family's documents in one shard. A family is placed by the first
+// commit of its documents that succeeds, on the shard ShardMap::shardForNewFamily gives: the
+// root database's table family_shards records it with that commit's decision; from then on the record
+// decides, so a shard added to the map takes new families and moves none. Every call goes to the one database
+// that holds its documents; a query of "accounts" (the staff's query across families) is asked of every shard
 // and the answers merged in the query's order and cut at its limit, and a listener of it hears
 // the merged result. A commit touches one family's shard at most: one whose documents lie in
 // two shards is refused with failed-precondition; one of the root collections and one family
@@ -96,6 +96,9 @@ private:
         QList<WriteOperation> writes;
         QList<ReadVersion> expected;
         QList<QueryRead> queries;
+        // The families not placed yet whose documents the part writes: placed on its shard
+        // with the commit's decision.
+        QStringList placing;
     };
 
     ShardedDocumentStore() = default;
@@ -104,17 +107,21 @@ private:
     // making waits for.
     Outcome<void> finishInDoubt(const QString& database);
 
-    // place: record the family's shard when it has none yet (a write).
-    Outcome<Route> routeDocument(const QString& collectionPath, const QString& id, bool place);
+    Outcome<Route> routeDocument(const QString& collectionPath, const QString& id);
     Outcome<Route> routeQuery(const QString& collectionPath);
-    Outcome<Route> routeAccount(const QString& account, bool place);
+    Outcome<Route> routeAccount(const QString& account);
     // The commit's parts: one database, or one shard and the root database (the root's part
-    // last); or why it cannot be.
+    // last); or why it cannot be. Nothing is recorded: a family's placement goes with the
+    // decision of the commit that first writes its documents.
     Outcome<QList<Part>> planCommit(const QList<WriteOperation>& writes, const QList<ReadVersion>& expected,
         const QList<QueryRead>& queries);
-    // Commits parts in two databases in two phases: each prepared, the decision recorded in
-    // the root database, then each committed.
+    // Commits parts in two phases: each prepared, the decision recorded in the root database
+    // together with the placement of the families the commit places, then each committed.
+    // A commit that places a family runs so even in one database: a refused commit places none.
     Outcome<void> commitAcross(const Principal& principal, const QList<Part>& parts);
+    static bool needsTwoPhases(const QList<Part>& parts);
+    // Records the decision of the commit of that name, with the placements of its parts.
+    Outcome<void> decide(const QString& commit, const QList<Part>& parts);
     PostgresDocumentStore* storeNamed(const QString& name) const;
     // The one database whose numbers a listener resumes with; none when there is none.
     std::optional<Route> resumeRoute(const QString& collectionPath, const QString& id);
