@@ -12,12 +12,19 @@
 #include "cloud_postgres/postgres_connection.h"
 #endif
 
+#include <map>
+
 #include <unistd.h>
 
 namespace zentavo {
 
 namespace {
 
+#ifdef ZENTAVO_HAS_POSTGRES
+// The connections clear() empties each database on, kept open: a test that starts from an
+// empty store clears before every fixture. Made before the cluster, so gone after it.
+std::map<QString, std::unique_ptr<PostgresConnection>> clearingConnections;
+#endif
 std::unique_ptr<PostgresTestCluster> sharedCluster;
 QString sharedSkipReason;
 bool sharedTried = false;
@@ -151,6 +158,9 @@ bool PostgresTestCluster::start(QString& reason)
 
 PostgresTestCluster::~PostgresTestCluster()
 {
+#ifdef ZENTAVO_HAS_POSTGRES
+    clearingConnections.clear();
+#endif
     if (started_) {
         QString output;
         (void)run(QStringLiteral("pg_ctl"),
@@ -230,25 +240,34 @@ bool PostgresTestCluster::clear()
 bool PostgresTestCluster::clear(const QString& database)
 {
 #ifdef ZENTAVO_HAS_POSTGRES
-    PostgresConnection connection;
-    if (!connection.open(connectionString(database))) {
-        return false;
+    // On the connection kept for the database; made again once when it has gone.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::unique_ptr<PostgresConnection>& kept = clearingConnections[database];
+        if (!kept || attempt > 0) {
+            kept = std::make_unique<PostgresConnection>();
+            if (!kept->open(connectionString(database))) {
+                kept.reset();
+                return false;
+            }
+        }
+        PostgresConnection& connection = *kept;
+        // One round trip to learn which of the tables are there, one or two to empty them.
+        const PostgresConnection::Result tables
+            = connection.exec("SELECT count(*) FILTER (WHERE tablename IN ('documents', 'field_keys')),"
+                              " count(*) FILTER (WHERE tablename = 'family_shards')"
+                              " FROM pg_tables WHERE schemaname = current_schema()");
+        if (!tables.ok() || tables.rows() != 1) {
+            continue;
+        }
+        const bool store = tables.integer(0, 0) == 2;
+        const bool record = tables.integer(0, 1) == 1;
+        // A test's few rows are deleted faster than their tables are truncated.
+        return (!store
+                   || (connection.control("DELETE FROM field_keys")
+                       && connection.control("DELETE FROM documents")))
+            && (!record || connection.control("DELETE FROM family_shards"));
     }
-    // One round trip to learn which of the tables are there, one to empty them.
-    const PostgresConnection::Result tables
-        = connection.exec("SELECT count(*) FILTER (WHERE tablename IN ('documents', 'field_keys')),"
-                          " count(*) FILTER (WHERE tablename = 'family_shards')"
-                          " FROM pg_tables WHERE schemaname = current_schema()");
-    if (!tables.ok() || tables.rows() != 1) {
-        return false;
-    }
-    const bool store = tables.integer(0, 0) == 2;
-    const bool record = tables.integer(0, 1) == 1;
-    // A test's few rows are deleted faster than their tables are truncated.
-    return (!store
-               || (connection.control("DELETE FROM field_keys")
-                   && connection.control("DELETE FROM documents")))
-        && (!record || connection.control("DELETE FROM family_shards"));
+    return false;
 #else
     Q_UNUSED(database);
     return false;
