@@ -46,9 +46,12 @@ void StoreProtocolServer::accept()
 {
     while (QWebSocket* socket = server_.nextPendingConnection()) {
         StoreSession::Context context { *store_, tokens_, *writeIds_, sendQueueLimit_, {}, {} };
-        // The engines that number their changes let listeners resume.
+        // The engines that number their changes let listeners resume; an engine of several
+        // databases with the numbers of the one that holds the listener's documents.
         if (auto* numbered = dynamic_cast<NumberedChanges*>(store_.get())) {
-            context.changeNumber = [numbered] { return numbered->changeNumber(); };
+            context.changeNumber = [numbered](const QString& collectionPath, const QString& id) {
+                return numbered->changeNumberFor(collectionPath, id);
+            };
             context.changedSince
                 = [numbered](qint64 number, const QString& collectionPath, const QString& id) {
                       return numbered->changedSince(number, collectionPath, id);

@@ -322,7 +322,7 @@ void StoreSession::deliver(qint64 listenerId, StoreMessage snapshot)
     }
     snapshot.type = StoreMessage::Type::Snapshot;
     snapshot.listenerId = listenerId;
-    snapshot.resume = context_.changeNumber ? context_.changeNumber() : 0;
+    snapshot.resume = context_.changeNumber ? context_.changeNumber(found->collectionPath, found->id) : 0;
     QByteArray frame = StoreMessageCodec::encode(snapshot);
     if (frame.size() > StoreProtocol::maxMessageBytes) {
         context_.store.removeListener(found->storeId);

@@ -36,10 +36,11 @@ public:
         // and snapshots wait (StoreProtocol::maxSendQueueBytes; smaller in tests).
         qint64 sendQueueLimit = StoreProtocol::maxSendQueueBytes;
         // The store's change numbers, with which a reconnecting client resumes a listener
-        // without its whole result: the number every committed change has reached the
+        // without its whole result: the number every committed change of the listener's
+        // documents (the collection, and the id of a document's listener) has reached the
         // listeners up to, and whether a change after a number touched the document (or the
         // collection, when the id is empty). Unset: 0, and always changed (the whole result).
-        std::function<qint64()> changeNumber;
+        std::function<qint64(const QString& collectionPath, const QString& id)> changeNumber;
         std::function<bool(qint64 number, const QString& collectionPath, const QString& id)> changedSince;
     };
 

@@ -34,12 +34,16 @@ public:
     std::optional<Fault> takeForWrites(const QStringList& paths);
 
     // Holds every listener delivery back by this many milliseconds of the clock source.
-    void setDeliveryDelay(qint64 delayMs) { deliveryDelayMs_ = delayMs; }
-    qint64 deliveryDelay() const { return deliveryDelayMs_; }
+    void setDeliveryDelay(qint64 delayMs);
+    qint64 deliveryDelay() const { return owner_ != nullptr ? owner_->deliveryDelay() : deliveryDelayMs_; }
 
     void clear();
     // Whether any failure or hold-back is planned (the callers skip their work otherwise).
-    bool hasPlanned() const { return !planned_.isEmpty(); }
+    bool hasPlanned() const { return owner_ != nullptr ? owner_->hasPlanned() : !planned_.isEmpty(); }
+
+    // From now on every call is answered from the owner's plan: the engines inside a store
+    // made of other stores fail as the outer store's plan says. The owner outlives this one.
+    void follow(FaultInjector& owner) { owner_ = &owner; }
 
 private:
     struct Planned {
@@ -50,6 +54,7 @@ private:
 
     QList<Planned> planned_;
     qint64 deliveryDelayMs_ = 0;
+    FaultInjector* owner_ = nullptr;
 };
 
 } // namespace zentavo

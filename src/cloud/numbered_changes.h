@@ -12,9 +12,11 @@ class NumberedChanges {
 public:
     virtual ~NumberedChanges() = default;
 
-    // The number up to which every change has reached the listeners: a result delivered now
-    // holds every change up to it.
-    virtual qint64 changeNumber() const = 0;
+    // The number up to which every change of the database that holds the document (or the
+    // collection, when id is empty) has reached the listeners: a result delivered now holds
+    // every change up to it. An engine of several databases numbers each on its own; 0 where
+    // it has no number for them, so the listener gets its whole result again.
+    virtual qint64 changeNumberFor(const QString& collectionPath, const QString& id) = 0;
     // Whether a change numbered after `number` touched the document, or any document of the
     // collection when id is empty; true whenever the engine cannot tell that nothing changed.
     virtual bool changedSince(qint64 number, const QString& collectionPath, const QString& id = {}) = 0;

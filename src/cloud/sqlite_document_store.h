@@ -66,7 +66,8 @@ public:
     const QString& filePath() const;
     // The change-log number up to which every committed change has reached the listeners: a
     // listener's result delivered now holds every change up to it.
-    qint64 changeNumber() const override;
+    qint64 changeNumber() const;
+    qint64 changeNumberFor(const QString&, const QString&) override { return changeNumber(); }
     // Whether a change numbered after `number` (up to changeNumber()) touched the document, or
     // any document of the collection when id is empty. Also true when the log no longer reaches
     // back to `number`, or `number` lies ahead of it (a number of another file): then nothing

@@ -31,12 +31,13 @@ public:
     void notify(const QList<StoreChange>& changes);
     // Runs every listener again (when what changed is not known).
     void refreshAll();
-
-private:
     // Re-runs, under their principal, the listeners whose access the changed documents decide:
     // those of a user whose document changed and those below a changed device. A listener
-    // that may no longer read ends with permission-denied.
+    // that may no longer read ends with permission-denied. (notify() does it first; a store
+    // whose access documents lie in another database calls it with that database's changes.)
     void recheckDependents(const QList<StoreChange>& changes);
+
+private:
     void refreshListener(StoreListener& listener);
     void applyChange(StoreListener& listener, const StoreChange& change, const DocumentSnapshot& snapshot);
 

@@ -441,6 +441,9 @@ void PostgresDocumentStore::streamed(const PostgresChangeStream::Transaction& tr
     }
     if (!changes.isEmpty()) {
         listeners_->notify(changes);
+        if (heard_) {
+            heard_(changes);
+        }
     }
     // The deliveries are queued on the event loop: the slot moves once they have run.
     QMetaObject::invokeMethod(
@@ -745,7 +748,15 @@ void PostgresDocumentStore::publish(const QList<StoreChange>& changes, const QLi
     }
     if (!changes.isEmpty()) {
         listeners_->notify(changes);
+        if (heard_) {
+            heard_(changes);
+        }
     }
+}
+
+void PostgresDocumentStore::recheckDependents(const QList<StoreChange>& changes)
+{
+    listeners_->recheckDependents(changes);
 }
 
 bool PostgresDocumentStore::isPreparedName(const QString& name)

@@ -76,7 +76,8 @@ public:
     // Change numbers are the documents' versions (one sequence for the database), of the
     // changes this engine committed or heard of since it opened: a number from before (a
     // restart) counts as changed.
-    qint64 changeNumber() const override { return changeNumber_; }
+    qint64 changeNumber() const { return changeNumber_; }
+    qint64 changeNumberFor(const QString&, const QString&) override { return changeNumber_; }
     bool changedSince(qint64 number, const QString& collectionPath, const QString& id = {}) override;
 
     void setNetworkEnabled(bool enabled) override;
@@ -104,6 +105,13 @@ public:
     // device's family): this database by default; a store over several databases points
     // them at the one that holds each document.
     void setRuleLookup(AccessRules::Lookup lookup) { ruleLookup_ = std::move(lookup); }
+    // Told of the changes this engine's listeners heard (its own commits and the change
+    // stream's), after them: a store over several databases has the listeners of the others
+    // whose access those documents decide checked again (recheckDependents).
+    void setChangesHeard(std::function<void(const QList<StoreChange>&)> heard) { heard_ = std::move(heard); }
+    // Checks again the listeners whose access the changed documents (a user's memberships, a
+    // device's family) decide; those no longer allowed end with permission-denied.
+    void recheckDependents(const QList<StoreChange>& changes);
 
 private:
     struct Stored {
@@ -225,6 +233,7 @@ private:
     QHash<QString, KnownVersion> versions_;
     qsizetype versionsPruneAt_ = 1024;
     std::function<void()> beforeCommit_;
+    std::function<void(const QList<StoreChange>&)> heard_;
 
     Batch* batch_ = nullptr;
 };

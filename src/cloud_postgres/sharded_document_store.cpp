@@ -131,6 +131,18 @@ Outcome<void> ShardedDocumentStore::initialise(const ShardMap& map, const QStrin
     for (const Shard& shard : std::as_const(shards_)) {
         shard.store->setRuleLookup(lookup);
     }
+    // The users and devices the shards' listeners depend on are the root's: a change of
+    // them has those listeners checked again at once, as in one database.
+    root_->setChangesHeard([this](const QList<StoreChange>& changes) {
+        for (const Shard& shard : std::as_const(shards_)) {
+            shard.store->recheckDependents(changes);
+        }
+    });
+    // The engines inside answer the store's own test plan (listens refused, deliveries held).
+    root_->faults().follow(faults());
+    for (const Shard& shard : std::as_const(shards_)) {
+        shard.store->faults().follow(faults());
+    }
     return Outcome<void>::success();
 }
 
@@ -191,7 +203,7 @@ PostgresDocumentStore* ShardedDocumentStore::storeNamed(const QString& name) con
     return nullptr;
 }
 
-Outcome<ShardedDocumentStore::Route> ShardedDocumentStore::routeAccount(const QString& account, bool place)
+Outcome<ShardedDocumentStore::Route> ShardedDocumentStore::routeAccount(const QString& account)
 {
     if (account.isEmpty()) {
         return Route { root_.get(), rootName(), false };
@@ -203,24 +215,12 @@ Outcome<ShardedDocumentStore::Route> ShardedDocumentStore::routeAccount(const QS
         if (!found.ok()) {
             return shardedUnavailable(QStringLiteral("The family's shard cannot be read"), found.message());
         }
-        if (found.rows() == 1) {
-            name = found.text(0, 0);
-        } else if (place) {
-            // Another server may place the family at the same moment: the first record stays.
-            const Pg::Result recorded = placements_->exec(
-                "INSERT INTO family_shards(account, shard) VALUES($1, $2)"
-                " ON CONFLICT (account) DO UPDATE SET account = EXCLUDED.account RETURNING shard",
-                { Pg::text(account), Pg::text(map_.shardForNewFamily(account)) });
-            if (!recorded.ok() || recorded.rows() != 1) {
-                return shardedUnavailable(
-                    QStringLiteral("The family cannot be placed on a shard"), recorded.message());
-            }
-            name = recorded.text(0, 0);
-        } else {
+        if (found.rows() != 1) {
             // Not placed yet: it holds no document, and its first write goes there.
             const QString next = map_.shardForNewFamily(account);
-            return Route { storeNamed(next), next, false };
+            return Route { storeNamed(next), next, false, false };
         }
+        name = found.text(0, 0);
         placed_.insert(account, name);
     }
     PostgresDocumentStore* store = storeNamed(name);
@@ -232,9 +232,9 @@ Outcome<ShardedDocumentStore::Route> ShardedDocumentStore::routeAccount(const QS
 }
 
 Outcome<ShardedDocumentStore::Route> ShardedDocumentStore::routeDocument(
-    const QString& collectionPath, const QString& id, bool place)
+    const QString& collectionPath, const QString& id)
 {
-    return routeAccount(PostgresDocumentStore::accountOf(collectionPath, id), place);
+    return routeAccount(PostgresDocumentStore::accountOf(collectionPath, id));
 }
 
 Outcome<ShardedDocumentStore::Route> ShardedDocumentStore::routeQuery(const QString& collectionPath)
@@ -242,12 +242,12 @@ Outcome<ShardedDocumentStore::Route> ShardedDocumentStore::routeQuery(const QStr
     if (collectionPath == shardedAccountsCollection()) {
         return Route { nullptr, QString(), true };
     }
-    return routeAccount(PostgresDocumentStore::accountOf(collectionPath, QString()), false);
+    return routeAccount(PostgresDocumentStore::accountOf(collectionPath, QString()));
 }
 
 Outcome<QString> ShardedDocumentStore::shardOf(const QString& collectionPath, const QString& id)
 {
-    Outcome<Route> route = routeDocument(collectionPath, id, false);
+    Outcome<Route> route = routeDocument(collectionPath, id);
     if (!route.ok()) {
         return route.error();
     }
@@ -274,12 +274,12 @@ Outcome<QList<ShardedDocumentStore::Part>> ShardedDocumentStore::planCommit(
             : route.value();
         if (one.store == root_.get()) {
             if (!root.has_value()) {
-                root = Part { one.store, one.name, {}, {}, {} };
+                root = Part { one.store, one.name, {}, {}, {}, {} };
             }
             return &*root;
         }
         if (!family.has_value()) {
-            family = Part { one.store, one.name, {}, {}, {} };
+            family = Part { one.store, one.name, {}, {}, {}, {} };
             familyPath = path;
         } else if (family->store != one.store) {
             return StoreError::make(QString::fromLatin1(StoreErrorCode::failedPrecondition),
@@ -289,16 +289,20 @@ Outcome<QList<ShardedDocumentStore::Part>> ShardedDocumentStore::planCommit(
         return &*family;
     };
     for (const WriteOperation& write : writes) {
-        Outcome<Part*> part
-            = partOf(routeDocument(write.collectionPath, write.id, true), write.documentPath());
+        const Outcome<Route> route = routeDocument(write.collectionPath, write.id);
+        Outcome<Part*> part = partOf(route, write.documentPath());
         if (!part.ok()) {
             return part.error();
         }
         part.value()->writes.append(write);
+        const QString account = PostgresDocumentStore::accountOf(write.collectionPath, write.id);
+        if (!route.value().placed && !part.value()->placing.contains(account)) {
+            part.value()->placing.append(account);
+        }
     }
     for (const ReadVersion& read : expected) {
-        Outcome<Part*> part = partOf(routeDocument(read.collectionPath, read.id, false),
-            read.collectionPath + QLatin1Char('/') + read.id);
+        Outcome<Part*> part = partOf(
+            routeDocument(read.collectionPath, read.id), read.collectionPath + QLatin1Char('/') + read.id);
         if (!part.ok()) {
             return part.error();
         }
@@ -319,7 +323,7 @@ Outcome<QList<ShardedDocumentStore::Part>> ShardedDocumentStore::planCommit(
         parts.append(std::move(*root));
     }
     if (parts.isEmpty()) {
-        parts.append(Part { root_.get(), rootName(), {}, {}, {} });
+        parts.append(Part { root_.get(), rootName(), {}, {}, {}, {} });
     }
     return parts;
 }
@@ -348,12 +352,10 @@ Outcome<void> ShardedDocumentStore::commitAcross(const Principal& principal, con
     }
     // The decision: once it is recorded the commit holds, and a crash from here on leaves
     // the rest to the next start.
-    const Pg::Result decided
-        = placements_->exec("INSERT INTO shard_decisions(name) VALUES($1)", { Pg::text(commit) });
+    const Outcome<void> decided = decide(commit, parts);
     if (!decided.ok()) {
         rollBack();
-        return shardedUnavailable(
-            QStringLiteral("The commit across shards cannot be decided"), decided.message());
+        return decided;
     }
     bool all = true;
     for (const Part* part : std::as_const(prepared)) {
@@ -361,6 +363,75 @@ Outcome<void> ShardedDocumentStore::commitAcross(const Principal& principal, con
     }
     if (all) {
         (void)placements_->exec("DELETE FROM shard_decisions WHERE name = $1", { Pg::text(commit) });
+    }
+    for (const Part& part : parts) {
+        for (const QString& account : part.placing) {
+            placed_.insert(account, part.name);
+        }
+    }
+    return Outcome<void>::success();
+}
+
+bool ShardedDocumentStore::needsTwoPhases(const QList<Part>& parts)
+{
+    return parts.size() > 1 || std::any_of(parts.cbegin(), parts.cend(), [](const Part& part) {
+        return !part.placing.isEmpty();
+    });
+}
+
+Outcome<void> ShardedDocumentStore::decide(const QString& commit, const QList<Part>& parts)
+{
+    QList<std::pair<QString, QString>> placing; // account, shard
+    for (const Part& part : parts) {
+        for (const QString& account : part.placing) {
+            placing.append({ account, part.name });
+        }
+    }
+    if (placing.isEmpty()) {
+        const Pg::Result decided
+            = placements_->exec("INSERT INTO shard_decisions(name) VALUES($1)", { Pg::text(commit) });
+        if (!decided.ok()) {
+            return shardedUnavailable(
+                QStringLiteral("The commit across shards cannot be decided"), decided.message());
+        }
+        return Outcome<void>::success();
+    }
+    // The placements and the decision in one transaction of the root database: a commit that
+    // is not decided places no family.
+    if (!placements_->control("BEGIN")) {
+        return shardedUnavailable(
+            QStringLiteral("The commit across shards cannot be decided"), placements_->lastError());
+    }
+    const auto undo = [this](const Error& error) -> Outcome<void> {
+        (void)placements_->control("ROLLBACK");
+        return error;
+    };
+    for (const auto& [account, shard] : std::as_const(placing)) {
+        const Pg::Result recorded
+            = placements_->exec("INSERT INTO family_shards(account, shard) VALUES($1, $2)"
+                                " ON CONFLICT (account) DO NOTHING RETURNING shard",
+                { Pg::text(account), Pg::text(shard) });
+        if (!recorded.ok()) {
+            return undo(shardedUnavailable(
+                QStringLiteral("The family cannot be placed on a shard"), recorded.message()));
+        }
+        if (recorded.rows() != 1) {
+            // Another server placed the family a moment ago; its record decides, and the
+            // commit may be tried again there.
+            placed_.remove(account);
+            return undo(StoreError::make(QString::fromLatin1(StoreErrorCode::aborted),
+                QStringLiteral("The family was placed on a shard by another commit: try again"), account));
+        }
+    }
+    const Pg::Result decided
+        = placements_->exec("INSERT INTO shard_decisions(name) VALUES($1)", { Pg::text(commit) });
+    if (!decided.ok()) {
+        return undo(shardedUnavailable(
+            QStringLiteral("The commit across shards cannot be decided"), decided.message()));
+    }
+    if (!placements_->control("COMMIT")) {
+        return shardedUnavailable(
+            QStringLiteral("The commit across shards cannot be decided"), placements_->lastError());
     }
     return Outcome<void>::success();
 }
@@ -380,7 +451,7 @@ void ShardedDocumentStore::flushOthers(const PostgresDocumentStore* target)
 
 std::optional<DocumentMap> ShardedDocumentStore::ruleLookup(const QString& collectionPath, const QString& id)
 {
-    Outcome<Route> route = routeDocument(collectionPath, id, false);
+    Outcome<Route> route = routeDocument(collectionPath, id);
     if (!route.ok() || route.value().store == nullptr) {
         return std::nullopt;
     }
@@ -390,7 +461,7 @@ std::optional<DocumentMap> ShardedDocumentStore::ruleLookup(const QString& colle
 Outcome<DocumentSnapshot> ShardedDocumentStore::getDocument(
     const Principal& principal, const QString& collectionPath, const QString& id, qint64* version)
 {
-    Outcome<Route> route = routeDocument(collectionPath, id, false);
+    Outcome<Route> route = routeDocument(collectionPath, id);
     if (!route.ok()) {
         return route.error();
     }
@@ -442,7 +513,7 @@ Outcome<void> ShardedDocumentStore::commit(const Principal& principal, const QLi
     if (!parts.ok()) {
         return parts.error();
     }
-    if (parts.value().size() > 1) {
+    if (needsTwoPhases(parts.value())) {
         return commitAcross(principal, parts.value());
     }
     PostgresDocumentStore* store = parts.value().constFirst().store;
@@ -457,7 +528,7 @@ QCoro::Task<Outcome<void>> ShardedDocumentStore::queueCommit(const Principal& pr
     if (!parts.ok()) {
         return shardedFinished(parts.error());
     }
-    if (parts.value().size() > 1) {
+    if (needsTwoPhases(parts.value())) {
         // Committed now, after what was queued before it.
         return shardedFinished(commitAcross(principal, parts.value()));
     }
@@ -470,7 +541,7 @@ quint64 ShardedDocumentStore::listenDocument(quint64 handleId, const Principal& 
     const QString& collectionPath, const QString& id, ListenerCallbacks callbacks)
 {
     const quint64 listenerId = ++lastListenerId_;
-    Outcome<Route> route = routeDocument(collectionPath, id, false);
+    Outcome<Route> route = routeDocument(collectionPath, id);
     if (!route.ok()) {
         return refusedListener(listenerId, route.error(), callbacks.onError);
     }
@@ -572,6 +643,28 @@ void ShardedDocumentStore::raiseListenerError(const QString& pathPrefix, const E
     for (const Shard& shard : std::as_const(shards_)) {
         shard.store->raiseListenerError(pathPrefix, error);
     }
+}
+
+std::optional<ShardedDocumentStore::Route> ShardedDocumentStore::resumeRoute(
+    const QString& collectionPath, const QString& id)
+{
+    Outcome<Route> route = id.isEmpty() ? routeQuery(collectionPath) : routeDocument(collectionPath, id);
+    if (!route.ok() || route.value().everyShard || !route.value().placed || route.value().store == nullptr) {
+        return std::nullopt;
+    }
+    return route.value();
+}
+
+qint64 ShardedDocumentStore::changeNumberFor(const QString& collectionPath, const QString& id)
+{
+    const std::optional<Route> route = resumeRoute(collectionPath, id);
+    return route.has_value() ? route->store->changeNumber() : 0;
+}
+
+bool ShardedDocumentStore::changedSince(qint64 number, const QString& collectionPath, const QString& id)
+{
+    const std::optional<Route> route = resumeRoute(collectionPath, id);
+    return !route.has_value() || route->store->changedSince(number, collectionPath, id);
 }
 
 void ShardedDocumentStore::setNetworkEnabled(bool enabled)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cloud/document_store.h"
+#include "cloud/numbered_changes.h"
 #include "cloud_postgres/postgres_connection.h"
 #include "cloud_postgres/shard_map.h"
 
@@ -15,18 +16,18 @@ namespace zentavo {
 class PostgresDocumentStore;
 
 // The document database on several PostgreSQL databases (ShardMap): the root collections in
-// the root database, each family's documents in one shard. A family is placed when its first
-// document is written, on the shard ShardMap::shardForNewFamily gives, and the root database's
-// table family_shards records it; from then on the record decides, so a shard added to the map
-// takes new families and moves none. Every call goes to the one database that holds its
-// documents; a query of "accounts" (the staff's query across families) is asked of every shard
+// the root database, each family's documents in one shard. A family is placed by the first
+// commit of its documents that succeeds, on the shard ShardMap::shardForNewFamily gives: the
+// root database's table family_shards records it with that commit's decision; from then on the record
+// decides, so a shard added to the map takes new families and moves none. Every call goes to the one database
+// that holds its documents; a query of "accounts" (the staff's query across families) is asked of every shard
 // and the answers merged in the query's order and cut at its limit, and a listener of it hears
 // the merged result. A commit touches one family's shard at most: one whose documents lie in
 // two shards is refused with failed-precondition; one of the root collections and one family
 // (a user's document beside the family's, as sign-up writes them) is committed in both
 // databases in two phases (PREPARE TRANSACTION). The access rules of each database read the documents they
 // depend on from the database that holds them. See docs/design.md.
-class ShardedDocumentStore : public DocumentStore {
+class ShardedDocumentStore : public DocumentStore, public NumberedChanges {
     Q_OBJECT
 public:
     // The name under which the root database's documents are reported by shardOf().
@@ -61,6 +62,14 @@ public:
     void principalChanged(quint64 handleId, const Principal& principal) override;
     void raiseListenerError(const QString& pathPrefix, const Error& error) override;
 
+    // The numbers with which a reconnecting client's listener resumes (the store protocol's):
+    // those of the database that holds the listener's documents (collectionPath, and id for
+    // a document's listener), whose numbers do not compare with another database's. A query
+    // across the shards, or a listener of a family not placed yet, has none: 0, and always
+    // changed, so it gets its whole result again.
+    qint64 changeNumberFor(const QString& collectionPath, const QString& id) override;
+    bool changedSince(qint64 number, const QString& collectionPath, const QString& id = {}) override;
+
     void setNetworkEnabled(bool enabled) override;
     bool networkEnabled() const override { return networkEnabled_; }
 
@@ -77,6 +86,8 @@ private:
         PostgresDocumentStore* store = nullptr;
         QString name;
         bool everyShard = false;
+        // A family not placed yet: the shard its first write would go to.
+        bool placed = true;
     };
     struct MergedListener;
     // A commit's part in one database.
@@ -86,6 +97,9 @@ private:
         QList<WriteOperation> writes;
         QList<ReadVersion> expected;
         QList<QueryRead> queries;
+        // The families not placed yet whose documents the part writes: placed on its shard
+        // with the commit's decision.
+        QStringList placing;
     };
 
     ShardedDocumentStore() = default;
@@ -94,18 +108,24 @@ private:
     // making waits for.
     Outcome<void> finishInDoubt(const QString& database);
 
-    // place: record the family's shard when it has none yet (a write).
-    Outcome<Route> routeDocument(const QString& collectionPath, const QString& id, bool place);
+    Outcome<Route> routeDocument(const QString& collectionPath, const QString& id);
     Outcome<Route> routeQuery(const QString& collectionPath);
-    Outcome<Route> routeAccount(const QString& account, bool place);
+    Outcome<Route> routeAccount(const QString& account);
     // The commit's parts: one database, or one shard and the root database (the root's part
-    // last); or why it cannot be.
+    // last); or why it cannot be. Nothing is recorded: a family's placement goes with the
+    // decision of the commit that first writes its documents.
     Outcome<QList<Part>> planCommit(const QList<WriteOperation>& writes, const QList<ReadVersion>& expected,
         const QList<QueryRead>& queries);
-    // Commits parts in two databases in two phases: each prepared, the decision recorded in
-    // the root database, then each committed.
+    // Commits parts in two phases: each prepared, the decision recorded in the root database
+    // together with the placement of the families the commit places, then each committed.
+    // A commit that places a family runs so even in one database: a refused commit places none.
     Outcome<void> commitAcross(const Principal& principal, const QList<Part>& parts);
+    static bool needsTwoPhases(const QList<Part>& parts);
+    // Records the decision of the commit of that name, with the placements of its parts.
+    Outcome<void> decide(const QString& commit, const QList<Part>& parts);
     PostgresDocumentStore* storeNamed(const QString& name) const;
+    // The one database whose numbers a listener resumes with; none when there is none.
+    std::optional<Route> resumeRoute(const QString& collectionPath, const QString& id);
     // Commits the writes queued on the other databases: the rules of the target may read
     // their documents, and those writes came first.
     void flushOthers(const PostgresDocumentStore* target);

@@ -200,8 +200,11 @@ class TestStoreProtocolServer : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    // The server on the store file and on a PostgreSQL database.
-    void initTestCase_data() { StoreFixture::addEngineRows({ StoreEngine::Sqlite, StoreEngine::Postgres }); }
+    // The server on the store file, on a PostgreSQL database and on several of them.
+    void initTestCase_data()
+    {
+        StoreFixture::addEngineRows({ StoreEngine::Sqlite, StoreEngine::Postgres, StoreEngine::Sharded });
+    }
     void init();
     void cleanup();
     void everyRequestIsAnsweredOnItsMainPath();
@@ -257,15 +260,14 @@ void TestStoreProtocolServer::init()
     fixture_ = std::make_unique<StoreFixture>();
     tokens_ = std::make_unique<TokenService>(
         QByteArray("the server's own secret"), TokenSigningKey::generate().takeValue());
-    const std::shared_ptr<DocumentDatabase>& admin = fixture_->admin;
-    WriteBatch batch = admin->batch();
-    batch.set(admin->doc("accounts/A"), { { "name", "Family A" } });
-    batch.set(admin->doc("accounts/B"), { { "name", "Family B" } });
-    batch.set(admin->doc("accounts/A/sessions/s1"), { { "open", true }, { "n", 0 } });
-    batch.set(admin->doc("accounts/B/sessions/s1"), { { "open", true } });
-    batch.set(admin->doc("users/u1"), { { "accountsMap", DocumentMap { { "A", "Family A" } } } });
-    batch.set(admin->doc("users/u3"), { { "accountsMap", DocumentMap { { "B", "Family B" } } } });
-    QVERIFY(StoreFixture::await(batch.commit()).ok());
+    QVERIFY(fixture_
+                ->seed({ { "accounts/A", { { "name", "Family A" } } },
+                    { "accounts/B", { { "name", "Family B" } } },
+                    { "accounts/A/sessions/s1", { { "open", true }, { "n", 0 } } },
+                    { "accounts/B/sessions/s1", { { "open", true } } },
+                    { "users/u1", { { "accountsMap", DocumentMap { { "A", "Family A" } } } } },
+                    { "users/u3", { { "accountsMap", DocumentMap { { "B", "Family B" } } } } } })
+                .ok());
 
     Outcome<std::unique_ptr<AppliedWriteIds>> writeIds = AppliedWriteIds::open({});
     QVERIFY(writeIds.ok());
@@ -368,11 +370,14 @@ void TestStoreProtocolServer::anotherFamilysDocumentsAreRefusedWhileOwnWorkGoesO
                  commitOf({ mergeInto("accounts/B/sessions", "s1", { { "open", false } }) }))),
         kProtocolDenied);
     QCOMPARE(fixture_->read("accounts/B/sessions", "s1")->value("open"), DocumentValue(true));
-    // A commit that holds one forbidden write applies none of its writes.
-    QCOMPARE(
-        protocolErrorCode(client->request(commitOf({ mergeInto("accounts/A/sessions", "s1", { { "n", 9 } }),
-            mergeInto("accounts/B/sessions", "s2", { { "n", 9 } }) }))),
-        kProtocolDenied);
+    // A commit that holds one forbidden write applies none of its writes. (A store over several
+    // databases refuses one that holds two of its shards before it asks the rules.)
+    const QString refusal
+        = protocolErrorCode(client->request(commitOf({ mergeInto("accounts/A/sessions", "s1", { { "n", 9 } }),
+            mergeInto("accounts/B/sessions", "s2", { { "n", 9 } }) })));
+    QVERIFY2(refusal == kProtocolDenied
+            || (fixture_->isSharded() && refusal == QLatin1String(StoreErrorCode::failedPrecondition)),
+        qPrintable(refusal));
     QCOMPARE(fixture_->read("accounts/A/sessions", "s1")->value("n"), DocumentValue(0));
 
     QCOMPARE(client->request(listenTo(2, "accounts/B/sessions", "s1")).type, StoreMessage::Type::Result);
@@ -590,17 +595,30 @@ void TestStoreProtocolServer::aFrameOverTheLimitClosesTheConnection()
 void TestStoreProtocolServer::aResumedListenerGetsOnlyWhatChanged_data()
 {
     QTest::addColumn<bool>("query");
-    QTest::newRow("a document") << false;
-    QTest::newRow("a query") << true;
+    QTest::addColumn<QString>("collection");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("elsewhere"); // a document whose change is none of its business
+    QTest::newRow("a document") << false << "accounts/A/sessions"
+                                << "s1"
+                                << "accounts/B/sessions/s1";
+    QTest::newRow("a query") << true << "accounts/A/sessions"
+                             << ""
+                             << "accounts/B/sessions/s1";
+    QTest::newRow("a document of the root collections") << false << "users"
+                                                        << "u1"
+                                                        << "users/u3";
 }
 
 void TestStoreProtocolServer::aResumedListenerGetsOnlyWhatChanged()
 {
     QFETCH(bool, query);
+    QFETCH(QString, collection);
+    QFETCH(QString, id);
+    QFETCH(QString, elsewhere);
     const QString token = tokenOf("u1", "A");
-    auto listener = [query](qint64 lid, std::optional<qint64> resume) {
-        return query ? listenToQuery(lid, QuerySpec("accounts/A/sessions"), resume)
-                     : listenTo(lid, "accounts/A/sessions", "s1", resume);
+    auto listener = [&](qint64 lid, std::optional<qint64> resume) {
+        return query ? listenToQuery(lid, QuerySpec(collection), resume)
+                     : listenTo(lid, collection, id, resume);
     };
     qint64 resume = 0;
     {
@@ -616,8 +634,8 @@ void TestStoreProtocolServer::aResumedListenerGetsOnlyWhatChanged()
     QVERIFY(client);
     QCOMPARE(client->request(listener(1, resume)).type, StoreMessage::Type::Result);
     QVERIFY(!client->hasSnapshotBeforePing(1));
-    // A change in another family's documents is none of its business either.
-    QVERIFY(StoreFixture::await(fixture_->admin->doc("accounts/B/sessions/s1").update({ { "n", 1 } })).ok());
+    // A change in another family's documents (its sessions, its user) is none of its business either.
+    QVERIFY(StoreFixture::await(fixture_->admin->doc(elsewhere).update({ { "n", 1 } })).ok());
     client.reset();
     client = signedIn(token);
     QVERIFY(client);
@@ -625,7 +643,8 @@ void TestStoreProtocolServer::aResumedListenerGetsOnlyWhatChanged()
     QVERIFY(!client->hasSnapshotBeforePing(1));
     // Something changed while it was away: the new result comes.
     client.reset();
-    QVERIFY(StoreFixture::await(fixture_->admin->doc("accounts/A/sessions/s1").update({ { "n", 7 } })).ok());
+    const QString watched = collection + '/' + (query ? QStringLiteral("s1") : id);
+    QVERIFY(StoreFixture::await(fixture_->admin->doc(watched).update({ { "n", 7 } })).ok());
     client = signedIn(token);
     QVERIFY(client);
     QCOMPARE(client->request(listener(1, resume)).type, StoreMessage::Type::Result);

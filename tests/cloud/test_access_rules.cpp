@@ -91,25 +91,24 @@ void TestAccessRules::init()
     }
     clock_ = std::make_unique<FakeClock>(kNow);
     fixture_ = std::make_unique<StoreFixture>();
-    const std::shared_ptr<DocumentDatabase>& admin = fixture_->admin;
-    WriteBatch batch = admin->batch();
-    batch.set(admin->doc("accounts/A"), { { "name", "Family A" } });
-    batch.set(admin->doc("accounts/B"), { { "name", "Family B" } });
-    batch.set(admin->doc("accounts/A/sessions/s1"), { { "open", true } });
-    batch.set(admin->doc("accounts/B/sessions/s1"), { { "open", true } });
-    batch.set(admin->doc("users/u1"), { { "accountsMap", DocumentMap { { "A", "Family A" } } } });
-    batch.set(admin->doc("users/u2"), { { "accountsMap", DocumentMap { { "A", "Family A" } } } });
-    batch.set(admin->doc("users/u3"), { { "accountsMap", DocumentMap { { "B", "Family B" } } } });
-    batch.set(admin->doc("devices/d1"), { { "accountIds", DocumentList { "A" } }, { "name", "Desk" } });
-    batch.set(admin->doc("devices/d2"), { { "accountIds", DocumentList { "B" } }, { "name", "Other desk" } });
-    batch.set(admin->doc("devices/d2/applications/app"), { { "name", "Game" } });
-    batch.set(admin->doc("authentication/h1"),
-        { { "customToken", "token" }, { "ttl", Timestamp::fromMillisecondsSinceEpoch(kNow + 600'000) } });
-    batch.set(admin->doc("localisations_en/page"), { { "hello", "Hello" } });
-    batch.set(admin->doc("account_reports/r1"), { { "n", 1 } });
-    batch.set(admin->doc("release_notes/n1"), { { "text", "New" } });
-    batch.set(admin->doc("notifications/x1"), { { "deviceId", "d1" } });
-    QVERIFY(StoreFixture::await(batch.commit()).ok());
+    QVERIFY(fixture_
+                ->seed({ { "accounts/A", { { "name", "Family A" } } },
+                    { "accounts/B", { { "name", "Family B" } } },
+                    { "accounts/A/sessions/s1", { { "open", true } } },
+                    { "accounts/B/sessions/s1", { { "open", true } } },
+                    { "users/u1", { { "accountsMap", DocumentMap { { "A", "Family A" } } } } },
+                    { "users/u2", { { "accountsMap", DocumentMap { { "A", "Family A" } } } } },
+                    { "users/u3", { { "accountsMap", DocumentMap { { "B", "Family B" } } } } },
+                    { "devices/d1", { { "accountIds", DocumentList { "A" } }, { "name", "Desk" } } },
+                    { "devices/d2", { { "accountIds", DocumentList { "B" } }, { "name", "Other desk" } } },
+                    { "devices/d2/applications/app", { { "name", "Game" } } },
+                    { "authentication/h1",
+                        { { "customToken", "token" },
+                            { "ttl", Timestamp::fromMillisecondsSinceEpoch(kNow + 600'000) } } },
+                    { "localisations_en/page", { { "hello", "Hello" } } },
+                    { "account_reports/r1", { { "n", 1 } } }, { "release_notes/n1", { { "text", "New" } } },
+                    { "notifications/x1", { { "deviceId", "d1" } } } })
+                .ok());
 }
 
 void TestAccessRules::cleanup()

@@ -246,7 +246,7 @@ void TestDocumentQueries::indexBuiltOnFirstUseFollowsEveryConnectionsWrites()
     // before the index existed, keeps it up to date with its own writes, and both engines
     // (and a later open) answer alike.
     StoreFixture fixture;
-    if (fixture.engineKind() == StoreEngine::Postgres) {
+    if (!fixture.isSqlite() && !fixture.isRemote()) {
         QSKIP("Two engines on one store file: the SQLite store's own");
     }
     Outcome<std::shared_ptr<SqliteDocumentStore>> opened = SqliteDocumentStore::open(fixture.filePath());

@@ -281,8 +281,12 @@ void TestDocumentValues::damagedStoredDocumentReportsDataLoss()
     StoreFixture fixture;
     QVERIFY(StoreFixture::await(fixture.admin->collection("values").doc("one").set({ { "a", 1 } })).ok());
     // Damage the stored form behind the engine's back.
-    if (fixture.engineKind() == StoreEngine::Postgres) {
-        QVERIFY(PostgresTestCluster::instance()->execute("UPDATE documents SET data = '\\x0177'"));
+    if (const QStringList databases = StoreFixture::postgresDatabases(fixture.engineKind());
+        !databases.isEmpty()) {
+        for (const QString& database : databases) {
+            QVERIFY(
+                PostgresTestCluster::instance()->execute(database, "UPDATE documents SET data = '\\x0177'"));
+        }
     } else {
         sqlite3* db = nullptr;
         QCOMPARE(sqlite3_open(fixture.filePath().toUtf8().constData(), &db), SQLITE_OK);

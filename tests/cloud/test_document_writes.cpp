@@ -507,7 +507,7 @@ void TestDocumentWrites::batchAcrossManyCollectionsBuildsOnStoredState()
 void TestDocumentWrites::batchRowsAndChangeLogNameEachDocument()
 {
     StoreFixture fixture;
-    if (fixture.engineKind() == StoreEngine::Postgres) {
+    if (fixture.engineKind() == StoreEngine::Postgres || fixture.engineKind() == StoreEngine::Sharded) {
         QSKIP("the change log read here is the SQLite file's");
     }
     // Rows of two collections in turn, then of one: the inserts take rows many to a

@@ -70,6 +70,18 @@ qint64 rowsIn(const QString& database, const QString& account)
     return rows.ok() && rows.rows() == 1 ? rows.integer(0, 0) : -1;
 }
 
+// Whether the root database records a shard for the family.
+bool isPlaced(const QString& account)
+{
+    PostgresConnection connection;
+    if (!connection.open(PostgresTestCluster::instance()->connectionString(kRootDatabase))) {
+        return false;
+    }
+    const PostgresConnection::Result rows = connection.exec(
+        "SELECT count(*) FROM family_shards WHERE account = $1", { PostgresConnection::text(account) });
+    return rows.ok() && rows.rows() == 1 && rows.integer(0, 0) == 1;
+}
+
 QString databaseOf(const QString& shard)
 {
     return shard == ShardedDocumentStore::rootName() ? kRootDatabase
@@ -145,6 +157,8 @@ private Q_SLOTS:
     void aListenerOfAccountsHearsEveryShard();
     void aFamilysCommitStaysInItsShard();
     void aCommitSpanningShardsIsRefused();
+    void aRefusedCommitPlacesNoFamily_data();
+    void aRefusedCommitPlacesNoFamily();
     void aUsersDocumentCommitsWithItsFamilysInBothDatabases();
     void aRefusedPartOfACommitAcrossDatabasesLeavesNothing_data();
     void aRefusedPartOfACommitAcrossDatabasesLeavesNothing();
@@ -444,6 +458,56 @@ void TestShardedDocumentStore::aCommitSpanningShardsIsRefused()
         { ReadVersion { "accounts/" + onB + "/profiles", "school", 1 } });
     QVERIFY(!direct.ok());
     QVERIFY(direct.error().message().contains("two shards"));
+}
+
+void TestShardedDocumentStore::aRefusedCommitPlacesNoFamily_data()
+{
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("by the rules") << "permission-denied";
+    QTest::newRow("a read since changed") << "aborted";
+    QTest::newRow("two families of two shards") << "failed-precondition";
+}
+
+void TestShardedDocumentStore::aRefusedCommitPlacesNoFamily()
+{
+    QFETCH(QString, refusal);
+    // Two families not placed yet, which the map would put on different shards.
+    const ShardMap map = ShardMap::parse(mapJson(2)).value();
+    const QString first = familyId(0);
+    QString second;
+    for (int n = 1; second.isEmpty(); ++n) {
+        if (map.shardForNewFamily(familyId(n)) != map.shardForNewFamily(first)) {
+            second = familyId(n);
+        }
+    }
+    const WriteOperation write { WriteOperation::Kind::Set, "accounts/" + first + "/profiles", "home",
+        { { "on", true } }, {} };
+    Outcome<void> refused = Outcome<void>::success();
+    if (refusal == "permission-denied") {
+        // Through a handle, whose writes are queued.
+        const std::shared_ptr<DocumentDatabase> stranger = DocumentDatabase::create(
+            store_, Principal::user("u9", DocumentMap { { ClaimNames::accountId, second } }));
+        refused = StoreFixture::await(
+            stranger->doc("accounts/" + first + "/profiles/home").set({ { "on", true } }));
+    } else if (refusal == "aborted") {
+        refused = store_->commit(
+            Principal::admin(), { write }, { ReadVersion { write.collectionPath, write.id, 5 } });
+    } else {
+        refused = store_->commit(Principal::admin(),
+            { write,
+                WriteOperation {
+                    WriteOperation::Kind::Set, "accounts", second, { { "name", "Two" } }, {} } });
+    }
+    QVERIFY(!refused.ok());
+    QVERIFY2(refused.error().message().contains(refusal), qPrintable(failureOf(refused)));
+    QVERIFY(!isPlaced(first));
+    QVERIFY(!isPlaced(second));
+    QCOMPARE(preparedLeft(), 0);
+    // The first commit that succeeds places the family, with its documents.
+    QVERIFY(store_->commit(Principal::admin(), { write }).ok());
+    QVERIFY(isPlaced(first));
+    QCOMPARE(rowsIn(databaseOf(map.shardForNewFamily(first)), first), 1);
+    QCOMPARE(preparedLeft(), 0);
 }
 
 void TestShardedDocumentStore::aUsersDocumentCommitsWithItsFamilysInBothDatabases()

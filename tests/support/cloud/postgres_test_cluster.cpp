@@ -12,12 +12,19 @@
 #include "cloud_postgres/postgres_connection.h"
 #endif
 
+#include <map>
+
 #include <unistd.h>
 
 namespace zentavo {
 
 namespace {
 
+#ifdef ZENTAVO_HAS_POSTGRES
+// The connections clear() empties each database on, kept open: a test that starts from an
+// empty store clears before every fixture. Made before the cluster, so gone after it.
+std::map<QString, std::unique_ptr<PostgresConnection>> clearingConnections;
+#endif
 std::unique_ptr<PostgresTestCluster> sharedCluster;
 QString sharedSkipReason;
 bool sharedTried = false;
@@ -151,6 +158,9 @@ bool PostgresTestCluster::start(QString& reason)
 
 PostgresTestCluster::~PostgresTestCluster()
 {
+#ifdef ZENTAVO_HAS_POSTGRES
+    clearingConnections.clear();
+#endif
     if (started_) {
         QString output;
         (void)run(QStringLiteral("pg_ctl"),
@@ -176,6 +186,9 @@ QString PostgresTestCluster::connectionString(const QString& database) const
 bool PostgresTestCluster::createDatabase(const QString& database)
 {
 #ifdef ZENTAVO_HAS_POSTGRES
+    if (made_.contains(database)) {
+        return true;
+    }
     PostgresConnection admin;
     if (!admin.open(connectionString(QStringLiteral("postgres")))) {
         return false;
@@ -185,22 +198,35 @@ bool PostgresTestCluster::createDatabase(const QString& database)
     if (!there.ok() || there.rows() != 1) {
         return false;
     }
-    if (there.integer(0, 0) == 1) {
-        return true;
+    if (there.integer(0, 0) != 1
+        && !admin.control((QByteArrayLiteral("CREATE DATABASE ") + database.toUtf8()).constData())) {
+        return false;
     }
-    return admin.control((QByteArrayLiteral("CREATE DATABASE ") + database.toUtf8()).constData());
+    made_.insert(database);
+    return true;
 #else
     Q_UNUSED(database);
     return false;
 #endif
 }
 
+QString PostgresTestCluster::database()
+{
+    return QString::fromLatin1(kClusterDatabase);
+}
+
 bool PostgresTestCluster::execute(const char* sql)
+{
+    return execute(database(), sql);
+}
+
+bool PostgresTestCluster::execute(const QString& database, const char* sql)
 {
 #ifdef ZENTAVO_HAS_POSTGRES
     PostgresConnection connection;
-    return connection.open(connectionString()) && connection.control(sql);
+    return connection.open(connectionString(database)) && connection.control(sql);
 #else
+    Q_UNUSED(database);
     Q_UNUSED(sql);
     return false;
 #endif
@@ -214,22 +240,34 @@ bool PostgresTestCluster::clear()
 bool PostgresTestCluster::clear(const QString& database)
 {
 #ifdef ZENTAVO_HAS_POSTGRES
-    PostgresConnection connection;
-    if (!connection.open(connectionString(database))) {
-        return false;
+    // On the connection kept for the database; made again once when it has gone.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::unique_ptr<PostgresConnection>& kept = clearingConnections[database];
+        if (!kept || attempt > 0) {
+            kept = std::make_unique<PostgresConnection>();
+            if (!kept->open(connectionString(database))) {
+                kept.reset();
+                return false;
+            }
+        }
+        PostgresConnection& connection = *kept;
+        // One round trip to learn which of the tables are there, one or two to empty them.
+        const PostgresConnection::Result tables
+            = connection.exec("SELECT count(*) FILTER (WHERE tablename IN ('documents', 'field_keys')),"
+                              " count(*) FILTER (WHERE tablename = 'family_shards')"
+                              " FROM pg_tables WHERE schemaname = current_schema()");
+        if (!tables.ok() || tables.rows() != 1) {
+            continue;
+        }
+        const bool store = tables.integer(0, 0) == 2;
+        const bool record = tables.integer(0, 1) == 1;
+        // A test's few rows are deleted faster than their tables are truncated.
+        return (!store
+                   || (connection.control("DELETE FROM field_keys")
+                       && connection.control("DELETE FROM documents")))
+            && (!record || connection.control("DELETE FROM family_shards"));
     }
-    const PostgresConnection::Result tables
-        = connection.exec("SELECT count(*) FROM pg_tables WHERE tablename IN ('documents', 'field_keys')");
-    if (tables.ok() && tables.rows() == 1 && tables.integer(0, 0) == 2
-        && !connection.control("TRUNCATE documents, field_keys")) {
-        return false;
-    }
-    const PostgresConnection::Result record
-        = connection.exec("SELECT count(*) FROM pg_tables WHERE tablename = 'family_shards'");
-    if (record.ok() && record.rows() == 1 && record.integer(0, 0) == 1) {
-        return connection.control("TRUNCATE family_shards");
-    }
-    return true;
+    return false;
 #else
     Q_UNUSED(database);
     return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -20,6 +21,8 @@ public:
     static PostgresTestCluster* instance();
     static QString skipReason();
 
+    // The name of the cluster's test database.
+    static QString database();
     // A connection string to the cluster's test database, or to another database of it.
     QString connectionString() const;
     QString connectionString(const QString& database) const;
@@ -31,6 +34,7 @@ public:
     bool clear(const QString& database);
     // Runs a statement on the test database behind the engine's back; true when it ran.
     bool execute(const char* sql);
+    bool execute(const QString& database, const char* sql);
 
     ~PostgresTestCluster();
 
@@ -44,6 +48,7 @@ private:
     std::unique_ptr<QTemporaryDir> folder_;
     quint16 port_ = 0;
     bool started_ = false;
+    QSet<QString> made_; // the databases createDatabase() made or found
 };
 
 } // namespace zentavo

@@ -3,13 +3,20 @@
 #include "cloud/collection_reference.h"
 #include "cloud/document_reference.h"
 #include "cloud/query_snapshot.h"
+#include "cloud/write_batch.h"
 #include "foundation/state_error.h"
 #include "postgres_test_cluster.h"
 #include "store_test_server.h"
 
 #ifdef ZENTAVO_HAS_POSTGRES
 #include "cloud_postgres/postgres_document_store.h"
+#include "cloud_postgres/shard_map.h"
+#include "cloud_postgres/sharded_document_store.h"
 #endif
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <QSslConfiguration>
 #include <QTest>
@@ -20,6 +27,19 @@ namespace {
 
 bool engineRowsAdded = false;
 QList<StoreFixture*> liveFixtures;
+
+bool isOnCluster(StoreEngine engine)
+{
+    return engine == StoreEngine::Postgres || engine == StoreEngine::Sharded;
+}
+
+// The family whose collections hold the document at the path; empty for the root collections.
+QString familyOf(const QString& documentPath)
+{
+    const QStringList segments = documentPath.split(QLatin1Char('/'));
+    return segments.size() >= 2 && segments.constFirst() == QLatin1String("accounts") ? segments.at(1)
+                                                                                      : QString();
+}
 
 void turns()
 {
@@ -38,10 +58,14 @@ StoreFixture::StoreFixture()
 StoreFixture::StoreFixture(StoreEngine engine)
     : engineKind_(engine)
 {
-    if (engineKind_ == StoreEngine::Postgres) {
+    if (isOnCluster(engineKind_)) {
         // One cluster for the process; each fixture starts from an empty store.
         PostgresTestCluster* cluster = PostgresTestCluster::instance();
-        if (cluster == nullptr || !cluster->clear()) {
+        bool cleared = cluster != nullptr;
+        for (const QString& database : postgresDatabases(engineKind_)) {
+            cleared = cleared && cluster->createDatabase(database) && cluster->clear(database);
+        }
+        if (!cleared) {
             throw StateError(
                 QStringLiteral("The test cluster cannot be used: ") + PostgresTestCluster::skipReason());
         }
@@ -61,7 +85,22 @@ StoreFixture::~StoreFixture()
 
 void StoreFixture::addEngineRows()
 {
-    addEngineRows({ StoreEngine::Sqlite, StoreEngine::Remote, StoreEngine::Postgres });
+    addEngineRows({ StoreEngine::Sqlite, StoreEngine::Remote, StoreEngine::Postgres, StoreEngine::Sharded });
+}
+
+QStringList StoreFixture::postgresDatabases(StoreEngine engine)
+{
+    switch (engine) {
+    case StoreEngine::Postgres:
+        return { PostgresTestCluster::database() };
+    case StoreEngine::Sharded:
+        return { QStringLiteral("zentavo_suite_root"), QStringLiteral("zentavo_suite_a"),
+            QStringLiteral("zentavo_suite_b") };
+    case StoreEngine::Sqlite:
+    case StoreEngine::Remote:
+        break;
+    }
+    return {};
 }
 
 void StoreFixture::addEngineRows(const QList<StoreEngine>& engines)
@@ -79,13 +118,16 @@ void StoreFixture::addEngineRows(const QList<StoreEngine>& engines)
         case StoreEngine::Postgres:
             QTest::newRow("postgres") << engine;
             break;
+        case StoreEngine::Sharded:
+            QTest::newRow("sharded") << engine;
+            break;
         }
     }
 }
 
 QString StoreFixture::engineUnavailable()
 {
-    if (engineOfTest() != StoreEngine::Postgres || PostgresTestCluster::instance() != nullptr) {
+    if (!isOnCluster(engineOfTest()) || PostgresTestCluster::instance() != nullptr) {
         return QString();
     }
     return PostgresTestCluster::skipReason();
@@ -154,6 +196,33 @@ void StoreFixture::reopen()
         throw StateError(QStringLiteral("The PostgreSQL engine is not built"));
 #endif
     }
+    if (engineKind_ == StoreEngine::Sharded) {
+#ifdef ZENTAVO_HAS_POSTGRES
+        const PostgresTestCluster* cluster = PostgresTestCluster::instance();
+        const QStringList databases = postgresDatabases(engineKind_);
+        QJsonArray shards;
+        for (qsizetype i = 1; i < databases.size(); ++i) {
+            shards.append(QJsonObject { { "name", QStringLiteral("s%1").arg(i) },
+                { "database", cluster->connectionString(databases.at(i)) } });
+        }
+        const Outcome<ShardMap> map = ShardMap::parse(QJsonDocument(
+            QJsonObject { { "root", cluster->connectionString(databases.constFirst()) },
+                { "shards", shards } }).toJson());
+        if (!map.ok()) {
+            throw StateError(QStringLiteral("The test shard map is refused: ") + map.error().toString());
+        }
+        Outcome<std::shared_ptr<ShardedDocumentStore>> connected = ShardedDocumentStore::open(map.value());
+        if (!connected.ok()) {
+            throw StateError(
+                QStringLiteral("The test databases cannot be opened: ") + connected.error().toString());
+        }
+        engine = connected.takeValue();
+        admin = DocumentDatabase::create(engine, Principal::admin());
+        return;
+#else
+        throw StateError(QStringLiteral("The PostgreSQL engine is not built"));
+#endif
+    }
     server_ = std::make_unique<StoreTestServer>(store, serverPort_);
     if (!server_->listen()) {
         throw StateError(QStringLiteral("The test server cannot listen"));
@@ -189,7 +258,7 @@ std::shared_ptr<DocumentDatabase> StoreFixture::handle(const Principal& principa
     if (engineKind_ == StoreEngine::Sqlite) {
         return DocumentDatabase::create(store, principal);
     }
-    if (engineKind_ == StoreEngine::Postgres) {
+    if (isOnCluster(engineKind_)) {
         return DocumentDatabase::create(engine, principal);
     }
     std::shared_ptr<RemoteDocumentStore> client = openClient(principal, static_cast<int>(clients_.size()));
@@ -211,6 +280,34 @@ QList<DocumentSnapshot> StoreFixture::readAll(const QString& collection) const
 {
     const Outcome<QuerySnapshot> snapshot = await(admin->collection(collection).get());
     return snapshot ? snapshot.value().documents() : QList<DocumentSnapshot>();
+}
+
+} // namespace zentavo
+
+namespace zentavo {
+
+Outcome<void> StoreFixture::seed(const QList<std::pair<QString, DocumentMap>>& documents) const
+{
+    QStringList groups;
+    QHash<QString, QList<qsizetype>> members;
+    for (qsizetype i = 0; i < documents.size(); ++i) {
+        const QString group = isSharded() ? familyOf(documents.at(i).first) : QString();
+        if (!members.contains(group)) {
+            groups.append(group);
+        }
+        members[group].append(i);
+    }
+    for (const QString& group : std::as_const(groups)) {
+        WriteBatch batch = admin->batch();
+        for (const qsizetype i : members.value(group)) {
+            batch.set(admin->doc(documents.at(i).first), documents.at(i).second);
+        }
+        const Outcome<void> written = await(batch.commit());
+        if (!written.ok()) {
+            return written;
+        }
+    }
+    return Outcome<void>::success();
 }
 
 } // namespace zentavo

@@ -17,8 +17,9 @@ class StoreTestServer;
 
 // The engines the store's own suites run against: the SQLite store itself, a client
 // (RemoteDocumentStore) speaking the store protocol to a test server on that store, or the
-// family server's PostgreSQL engine on the test process's own cluster (PostgresTestCluster).
-enum class StoreEngine { Sqlite, Remote, Postgres };
+// family server's PostgreSQL engine on the test process's own cluster (PostgresTestCluster), or
+// the store over several databases of that cluster (a root and two shards).
+enum class StoreEngine { Sqlite, Remote, Postgres, Sharded };
 
 // A document store on a file in a temporary folder, with an admin handle, for tests. With the
 // remote engine the file is the server's, and every handle is a client of its own (one
@@ -45,6 +46,11 @@ public:
     bool isRemote() const { return engineKind_ == StoreEngine::Remote; }
     // Whether the engine is the SQLite store itself, whose file the tests may open.
     bool isSqlite() const { return engineKind_ == StoreEngine::Sqlite; }
+    // Whether the engine refuses a commit of two families (their documents may lie in two
+    // databases): seeds then write each family in a commit of its own.
+    bool isSharded() const { return engineKind_ == StoreEngine::Sharded; }
+    // The cluster's databases the PostgreSQL engines of the fixture use (the root's first).
+    static QStringList postgresDatabases(StoreEngine engine);
 
     QString filePath() const;
     // Closes the engine and opens the file again (what a restart sees).
@@ -70,6 +76,10 @@ public:
     std::optional<DocumentMap> read(const QString& collection, const QString& id) const;
     // The documents of a collection in id order, as the admin reads them; none on a failure.
     QList<DocumentSnapshot> readAll(const QString& collection) const;
+    // Writes the documents (a path and its data each) as the admin, in one commit; on the
+    // sharded engine, which keeps each family's documents in a commit of its own, in one
+    // commit per family and one of the root collections, in the order each first appears.
+    Outcome<void> seed(const QList<std::pair<QString, DocumentMap>>& documents) const;
 
     // Runs the event loop until the task completes and gives its result (the results of
     // the store are not default-constructible, which QCoro::waitFor needs).
