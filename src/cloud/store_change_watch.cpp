@@ -36,9 +36,17 @@ StoreChangeWatch::StoreChangeWatch(
 {
 }
 
+StoreChangeWatch::~StoreChangeWatch()
+{
+    connection_.setCommitObserver({});
+}
+
 void StoreChangeWatch::start(qint64 lastSeq)
 {
     lastSeq_ = lastSeq;
+    // Any commit of this connection, not only a group commit: a query that builds an index
+    // writes too, and its notices would otherwise set off the looks for another's commit.
+    connection_.setCommitObserver([this]() { noteOwnWrite(); });
     {
         SqliteStatement& version = connection_.statement("PRAGMA data_version");
         Sql::Use use(version);
@@ -74,6 +82,10 @@ void StoreChangeWatch::noteOwnCommit(const QList<qint64>& seqs)
             ownSeqs_.insert(seq);
         }
     }
+}
+
+void StoreChangeWatch::noteOwnWrite()
+{
     // The notices this commit causes are known not to come from another process.
     ownMarks_.clear();
     for (const QString& path : { filePath_, filePath_ + QStringLiteral("-wal") }) {

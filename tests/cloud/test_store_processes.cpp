@@ -7,7 +7,9 @@
 #include "support/cloud/store_fixture.h"
 #include "support/foundation/fake_clock.h"
 
+#include <QFileSystemWatcher>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <sqlite3.h>
@@ -109,6 +111,7 @@ private Q_SLOTS:
     void childWriteReachesParentListener();
     void aCommitPublishedAfterItsNoticeIsFoundWithoutAnotherNotice();
     void everyDocumentOfAChildBatchReachesTheParent();
+    void ownWritesTakeNoLooksWhileAnotherProcessesCommitArrives();
     void memberRemovedByAnotherProcessHearsNothingMore_data();
     void memberRemovedByAnotherProcessHearsNothingMore();
     void twoProcessesIncrementExactlyInTransactions();
@@ -215,6 +218,51 @@ void TestStoreProcesses::everyDocumentOfAChildBatchReachesTheParent()
         QVERIFY(StoreFixture::await(fixture.admin->doc("items/own").set({ { "round", round } })).ok());
         QVERIFY(StoreFixture::await(fixture.admin->doc("items/own").remove()).ok());
     }
+}
+
+// The file-change notices of this process's own writes, a commit or the index a query builds on
+// a field first asked for, tell of nothing new and start no looks; a commit of another process
+// on the same file still reaches the listeners at once.
+void TestStoreProcesses::ownWritesTakeNoLooksWhileAnotherProcessesCommitArrives()
+{
+    FakeClock clock;
+    StoreFixture fixture;
+    const auto write = [&](const QString& id, int n) {
+        return fixture.store->commit(Principal::admin(),
+            { WriteOperation { WriteOperation::Kind::Set, "items", id, { { "n", n } }, {} } });
+    };
+    QVERIFY(write("a", 1).ok()); // makes the log, whose coming is news once
+    QFileSystemWatcher notices({ fixture.filePath() + QStringLiteral("-wal") });
+    QSignalSpy noticed(&notices, &QFileSystemWatcher::fileChanged);
+    const auto settled = [&]() {
+        // Whatever the store's own watcher was told has been handled once this one was told too
+        // and the loop ran dry; then every look the notices started has its timer.
+        const bool told = noticed.wait(5000);
+        StoreFixture::settle();
+        noticed.clear();
+        return told;
+    };
+    StoreFixture::settle();
+    clock.advance(StoreChangeWatch::lastLookMs + 5);
+    const qsizetype idle = clock.pendingTimers();
+
+    QVERIFY(write("b", 2).ok());
+    QVERIFY(settled());
+    QCOMPARE(clock.pendingTimers(), idle);
+    const QuerySpec byField
+        = QuerySpec(QStringLiteral("items")).withFilter(FieldPath::fromDotted("m"), QueryOperator::Equal, 2);
+    QVERIFY(fixture.store->runQuery(Principal::admin(), byField).ok()); // builds the field's index
+    QVERIFY(settled());
+    QCOMPARE(clock.pendingTimers(), idle);
+
+    std::optional<DocumentSnapshot> seen;
+    fixture.admin->doc("items/c").snapshots([&](const DocumentSnapshot& s) { seen = s; });
+    QVERIFY(waitUntil([&] { return seen.has_value(); }, 5000));
+    const std::unique_ptr<QProcess> child = start({ "write", fixture.filePath(), "items/c" });
+    QVERIFY(child->waitForFinished(30000));
+    QCOMPARE(child->exitCode(), 0);
+    QVERIFY(waitUntil([&] { return seen->exists(); }, 10000));
+    QCOMPARE(seen->data().value("from"), DocumentValue("child"));
 }
 
 void TestStoreProcesses::memberRemovedByAnotherProcessHearsNothingMore_data()
