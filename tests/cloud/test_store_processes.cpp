@@ -7,6 +7,7 @@
 #include "support/cloud/store_fixture.h"
 #include "support/foundation/fake_clock.h"
 
+#include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QProcess>
 #include <QSignalSpy>
@@ -112,6 +113,7 @@ private Q_SLOTS:
     void aCommitPublishedAfterItsNoticeIsFoundWithoutAnotherNotice();
     void everyDocumentOfAChildBatchReachesTheParent();
     void ownWritesTakeNoLooksWhileAnotherProcessesCommitArrives();
+    void aLongLogIsCheckpointedIntoTheFile();
     void memberRemovedByAnotherProcessHearsNothingMore_data();
     void memberRemovedByAnotherProcessHearsNothingMore();
     void twoProcessesIncrementExactlyInTransactions();
@@ -263,6 +265,33 @@ void TestStoreProcesses::ownWritesTakeNoLooksWhileAnotherProcessesCommitArrives(
     QCOMPARE(child->exitCode(), 0);
     QVERIFY(waitUntil([&] { return seen->exists(); }, 10000));
     QCOMPARE(seen->data().value("from"), DocumentValue("child"));
+}
+
+// The store's connection keeps SQLite's automatic checkpoint: once a commit leaves the log long,
+// its pages reach the file itself.
+void TestStoreProcesses::aLongLogIsCheckpointedIntoTheFile()
+{
+    StoreFixture fixture;
+    // Text that no encoding shortens: about 5 MB in all, some 1400 pages of the log.
+    const auto text = [](int i) {
+        QString made;
+        quint32 state = static_cast<quint32>(i) + 1;
+        for (int c = 0; c < 2400; ++c) {
+            state = state * 1'664'525u + 1'013'904'223u;
+            made.append(QLatin1Char('a' + static_cast<char>((state >> 24) % 26)));
+        }
+        return made;
+    };
+    for (int from = 0; from < 2000; from += 400) {
+        QList<WriteOperation> writes;
+        for (int i = from; i < from + 400; ++i) {
+            writes.append(WriteOperation { WriteOperation::Kind::Set, "items", QStringLiteral("i%1").arg(i),
+                { { "text", text(i) } }, {} });
+        }
+        QVERIFY(fixture.store->commit(Principal::admin(), writes).ok());
+    }
+    QVERIFY(QFileInfo(fixture.filePath()).size() > 1'000'000);
+    QCOMPARE(fixture.read("items", "i1999")->value("text"), DocumentValue(text(1999)));
 }
 
 void TestStoreProcesses::memberRemovedByAnotherProcessHearsNothingMore_data()
