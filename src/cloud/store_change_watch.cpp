@@ -46,7 +46,10 @@ void StoreChangeWatch::start(qint64 lastSeq)
     lastSeq_ = lastSeq;
     // Any commit of this connection, not only a group commit: a query that builds an index
     // writes too, and its notices would otherwise set off the looks for another's commit.
-    connection_.setCommitObserver([this]() { noteOwnWrite(); });
+    connection_.setCommitObserver([this]() {
+        toldByLog_ = true;
+        noteOwnWrite();
+    });
     {
         SqliteStatement& version = connection_.statement("PRAGMA data_version");
         Sql::Use use(version);
@@ -81,6 +84,10 @@ void StoreChangeWatch::noteOwnCommit(const QList<qint64>& seqs)
         } else {
             ownSeqs_.insert(seq);
         }
+    }
+    // A file SQLite could not switch to its write-ahead log tells of no commit by itself.
+    if (!toldByLog_) {
+        noteOwnWrite();
     }
 }
 

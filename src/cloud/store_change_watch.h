@@ -65,6 +65,8 @@ private:
     // Size and modification time of each store file right after this connection's last commit
     // (its group commits and the indexes its queries build alike).
     QHash<QString, std::pair<qint64, qint64>> ownMarks_;
+    // Whether the connection tells of its commits itself (a file in write-ahead-log mode).
+    bool toldByLog_ = false;
     TimerHandle poll_;
     TimerHandle followUp_;
     TimerHandle middleFollowUp_;
