@@ -2,6 +2,8 @@
 
 #include "foundation/clock_source.h"
 
+#include <QPixmapCache>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -24,6 +26,10 @@ void HeapTrimmer::routeChanged()
 
 void HeapTrimmer::releaseFreeHeap()
 {
+    // Qt's picture cache holds what the screens drew through it (scaled pictures, the style's
+    // pieces), the closed screens' too, up to its limit of some megabytes; the shown screen makes
+    // its own again when it next paints. Emptied first, its blocks join the free pages trimmed.
+    QPixmapCache::clear();
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif

@@ -36,9 +36,20 @@ StoreChangeWatch::StoreChangeWatch(
 {
 }
 
+StoreChangeWatch::~StoreChangeWatch()
+{
+    connection_.setCommitObserver({});
+}
+
 void StoreChangeWatch::start(qint64 lastSeq)
 {
     lastSeq_ = lastSeq;
+    // Any commit of this connection, not only a group commit: a query that builds an index
+    // writes too, and its notices would otherwise set off the looks for another's commit.
+    connection_.setCommitObserver([this]() {
+        toldByLog_ = true;
+        noteOwnWrite();
+    });
     {
         SqliteStatement& version = connection_.statement("PRAGMA data_version");
         Sql::Use use(version);
@@ -74,6 +85,14 @@ void StoreChangeWatch::noteOwnCommit(const QList<qint64>& seqs)
             ownSeqs_.insert(seq);
         }
     }
+    // A file SQLite could not switch to its write-ahead log tells of no commit by itself.
+    if (!toldByLog_) {
+        noteOwnWrite();
+    }
+}
+
+void StoreChangeWatch::noteOwnWrite()
+{
     // The notices this commit causes are known not to come from another process.
     ownMarks_.clear();
     for (const QString& path : { filePath_, filePath_ + QStringLiteral("-wal") }) {

@@ -21,15 +21,16 @@ class StoreTables;
 // Finds the commits other processes make on the store file and tells the listeners of
 // them: file-change notices on the file, its log and their folder (each checking at once, three
 // times shortly after and twice later), a slow poll as the fallback, and the change log read
-// from the last number this process has seen, skipping its own commits.
+// from the last number this process has seen, skipping its own commits. The notices of this
+// connection's own writes, every commit it makes however made, wake nothing.
 class StoreChangeWatch : public QObject {
 public:
     StoreChangeWatch(StoreConnection& connection, StoreTables& tables, StoreListenerHub& listeners);
+    ~StoreChangeWatch() override;
 
     // Starts watching an opened file whose change log ends at lastSeq.
     void start(qint64 lastSeq);
-    // This connection committed the changes numbered seqs: they are not news, and nor are the
-    // notices of the files as this commit left them.
+    // This connection committed the changes numbered seqs: they are not news.
     void noteOwnCommit(const QList<qint64>& seqs);
     // The change-log number up to which every change has reached the listeners.
     qint64 lastSeen() const { return lastSeq_; }
@@ -49,6 +50,9 @@ public:
     bool rewatch();
 
 private:
+    // This connection committed: the notices of the files as it left them are not news.
+    void noteOwnWrite();
+
     StoreConnection& connection_;
     StoreTables& tables_;
     StoreListenerHub& listeners_;
@@ -58,8 +62,11 @@ private:
     qint64 dataVersion_ = -1;
     QFileSystemWatcher* watcher_ = nullptr;
     unsigned presentFiles_ = 0; // bit 0: the file, bit 1: its log
-    // Size and modification time of each store file right after this connection's last commit.
+    // Size and modification time of each store file right after this connection's last commit
+    // (its group commits and the indexes its queries build alike).
     QHash<QString, std::pair<qint64, qint64>> ownMarks_;
+    // Whether the connection tells of its commits itself (a file in write-ahead-log mode).
+    bool toldByLog_ = false;
     TimerHandle poll_;
     TimerHandle followUp_;
     TimerHandle middleFollowUp_;

@@ -144,6 +144,7 @@ Outcome<qint64> StoreConnection::open()
         if (!exec("PRAGMA journal_mode=WAL")) {
             return error(QStringLiteral("The store file cannot be set up"));
         }
+        sqlite3_wal_hook(db_, &StoreConnection::committed, this);
         return lastChange;
     } catch (const Failure&) {
         exec("ROLLBACK");
@@ -161,6 +162,18 @@ bool StoreConnection::setSynced(bool synced)
     }
     synced_ = synced;
     return true;
+}
+
+int StoreConnection::committed(void* connection, sqlite3* db, const char* name, int frames)
+{
+    if (frames >= checkpointFrames) {
+        sqlite3_wal_checkpoint(db, name); // passive, as SQLite's own: a busy reader only delays it
+    }
+    const auto* self = static_cast<const StoreConnection*>(connection);
+    if (self->commitObserver_) {
+        self->commitObserver_();
+    }
+    return SQLITE_OK;
 }
 
 bool StoreConnection::integrityCheck()

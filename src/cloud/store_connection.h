@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <memory>
 
 namespace zentavo {
@@ -70,11 +71,21 @@ public:
     Error error(const QString& what) const;
     // Runs SQLite's integrity check; true when it passes.
     bool integrityCheck();
+    // Told after each commit of this connection, whatever made it (a group commit, the index a
+    // query builds), once the log holds it and the log's own checkpoint has run: the files are
+    // then as this commit left them. An empty function tells nobody.
+    void setCommitObserver(std::function<void()> observer) { commitObserver_ = std::move(observer); }
 
 private:
+    // SQLite's call after each commit in write-ahead-log mode. Taking it over stops SQLite's
+    // automatic checkpoint, so it checkpoints as SQLite would (a log of this many frames).
+    static int committed(void* connection, sqlite3* db, const char* name, int frames);
+    static constexpr int checkpointFrames = 1000;
+
     QString filePath_;
     sqlite3* db_ = nullptr;
     bool synced_ = true;
+    std::function<void()> commitObserver_;
     QHash<QByteArray, std::shared_ptr<SqliteStatement>> statements_;
     QHash<const char*, SqliteStatement*> literalStatements_; // owned by statements_
 };

@@ -2,6 +2,8 @@
 
 #include "support/foundation/fake_clock.h"
 
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QTest>
 
 using namespace zentavo;
@@ -32,6 +34,22 @@ private Q_SLOTS:
         trimmer.routeChanged();
         clock.advance(HeapTrimmer::settleMs);
         QCOMPARE(trims, 2);
+    }
+
+    // The pictures Qt keeps for what was drawn, the closed screens' among them, go with the
+    // trim; a screen still shown makes its own again when it next paints.
+    void theTrimLetsGoOfThePictureCache()
+    {
+        FakeClock clock;
+        HeapTrimmer trimmer;
+        QPixmap picture(64, 64);
+        picture.fill(Qt::red);
+        const QPixmapCache::Key key = QPixmapCache::insert(picture);
+        QPixmap found;
+        QVERIFY(QPixmapCache::find(key, &found));
+        trimmer.routeChanged();
+        clock.advance(HeapTrimmer::settleMs);
+        QVERIFY(!QPixmapCache::find(key, &found));
     }
 
     void aTrimmerGoneBeforeTheRoutesSettleTrimsNothing()

@@ -7,7 +7,10 @@
 #include "support/cloud/store_fixture.h"
 #include "support/foundation/fake_clock.h"
 
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <sqlite3.h>
@@ -109,6 +112,8 @@ private Q_SLOTS:
     void childWriteReachesParentListener();
     void aCommitPublishedAfterItsNoticeIsFoundWithoutAnotherNotice();
     void everyDocumentOfAChildBatchReachesTheParent();
+    void ownWritesTakeNoLooksWhileAnotherProcessesCommitArrives();
+    void aLongLogIsCheckpointedIntoTheFile();
     void memberRemovedByAnotherProcessHearsNothingMore_data();
     void memberRemovedByAnotherProcessHearsNothingMore();
     void twoProcessesIncrementExactlyInTransactions();
@@ -215,6 +220,78 @@ void TestStoreProcesses::everyDocumentOfAChildBatchReachesTheParent()
         QVERIFY(StoreFixture::await(fixture.admin->doc("items/own").set({ { "round", round } })).ok());
         QVERIFY(StoreFixture::await(fixture.admin->doc("items/own").remove()).ok());
     }
+}
+
+// The file-change notices of this process's own writes, a commit or the index a query builds on
+// a field first asked for, tell of nothing new and start no looks; a commit of another process
+// on the same file still reaches the listeners at once.
+void TestStoreProcesses::ownWritesTakeNoLooksWhileAnotherProcessesCommitArrives()
+{
+    FakeClock clock;
+    StoreFixture fixture;
+    const auto write = [&](const QString& id, int n) {
+        return fixture.store->commit(Principal::admin(),
+            { WriteOperation { WriteOperation::Kind::Set, "items", id, { { "n", n } }, {} } });
+    };
+    QVERIFY(write("a", 1).ok()); // makes the log, whose coming is news once
+    QFileSystemWatcher notices({ fixture.filePath() + QStringLiteral("-wal") });
+    QSignalSpy noticed(&notices, &QFileSystemWatcher::fileChanged);
+    const auto settled = [&]() {
+        // Whatever the store's own watcher was told has been handled once this one was told too
+        // and the loop ran dry; then every look the notices started has its timer.
+        const bool told = noticed.wait(5000);
+        StoreFixture::settle();
+        noticed.clear();
+        return told;
+    };
+    StoreFixture::settle();
+    clock.advance(StoreChangeWatch::lastLookMs + 5);
+    const qsizetype idle = clock.pendingTimers();
+
+    QVERIFY(write("b", 2).ok());
+    QVERIFY(settled());
+    QCOMPARE(clock.pendingTimers(), idle);
+    const QuerySpec byField
+        = QuerySpec(QStringLiteral("items")).withFilter(FieldPath::fromDotted("m"), QueryOperator::Equal, 2);
+    QVERIFY(fixture.store->runQuery(Principal::admin(), byField).ok()); // builds the field's index
+    QVERIFY(settled());
+    QCOMPARE(clock.pendingTimers(), idle);
+
+    std::optional<DocumentSnapshot> seen;
+    fixture.admin->doc("items/c").snapshots([&](const DocumentSnapshot& s) { seen = s; });
+    QVERIFY(waitUntil([&] { return seen.has_value(); }, 5000));
+    const std::unique_ptr<QProcess> child = start({ "write", fixture.filePath(), "items/c" });
+    QVERIFY(child->waitForFinished(30000));
+    QCOMPARE(child->exitCode(), 0);
+    QVERIFY(waitUntil([&] { return seen->exists(); }, 10000));
+    QCOMPARE(seen->data().value("from"), DocumentValue("child"));
+}
+
+// The store's connection keeps SQLite's automatic checkpoint: once a commit leaves the log long,
+// its pages reach the file itself.
+void TestStoreProcesses::aLongLogIsCheckpointedIntoTheFile()
+{
+    StoreFixture fixture;
+    // Text that no encoding shortens: about 5 MB in all, some 1400 pages of the log.
+    const auto text = [](int i) {
+        QString made;
+        quint32 state = static_cast<quint32>(i) + 1;
+        for (int c = 0; c < 2400; ++c) {
+            state = state * 1'664'525u + 1'013'904'223u;
+            made.append(QLatin1Char('a' + static_cast<char>((state >> 24) % 26)));
+        }
+        return made;
+    };
+    for (int from = 0; from < 2000; from += 400) {
+        QList<WriteOperation> writes;
+        for (int i = from; i < from + 400; ++i) {
+            writes.append(WriteOperation { WriteOperation::Kind::Set, "items", QStringLiteral("i%1").arg(i),
+                { { "text", text(i) } }, {} });
+        }
+        QVERIFY(fixture.store->commit(Principal::admin(), writes).ok());
+    }
+    QVERIFY(QFileInfo(fixture.filePath()).size() > 1'000'000);
+    QCOMPARE(fixture.read("items", "i1999")->value("text"), DocumentValue(text(1999)));
 }
 
 void TestStoreProcesses::memberRemovedByAnotherProcessHearsNothingMore_data()
