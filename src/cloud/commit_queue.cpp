@@ -38,6 +38,18 @@ void CommitQueue::schedule()
         Qt::QueuedConnection);
 }
 
+bool CommitQueue::holdsWrite(const std::function<bool(const WriteOperation&)>& touches) const
+{
+    for (const auto& [item, slot] : waiting_) {
+        for (const WriteOperation& write : item.writes) {
+            if (touches(write)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void CommitQueue::flush()
 {
     if (waiting_.isEmpty()) {

@@ -42,6 +42,8 @@ public:
     // Commits what waits now and then resumes the writers, in the order they came.
     void flush();
     bool isEmpty() const { return waiting_.isEmpty(); }
+    // Whether a write waiting now answers `touches`.
+    bool holdsWrite(const std::function<bool(const WriteOperation&)>& touches) const;
 
 private:
     // Where one writer waits for its outcome.

@@ -468,6 +468,21 @@ bool PostgresDocumentStore::changedSince(qint64 number, const QString& collectio
     return false;
 }
 
+void PostgresDocumentStore::flushBeforeRead(const QString& account)
+{
+    // A read sees every write queued before it that it could see: its own family's, and those
+    // of the shared collections the access rules read. Another family's queued writes are not
+    // acknowledged to anybody yet, so no caller can tell that they commit after this read, and
+    // the read need not wait for their commit. A read of the shared collections (the staff
+    // console's across families among them) waits for every queued write.
+    if (account.isEmpty() || queue_->holdsWrite([&account](const WriteOperation& write) {
+            const QString written = accountOf(write.collectionPath, write.id);
+            return written.isEmpty() || written == account;
+        })) {
+        queue_->flush();
+    }
+}
+
 QString PostgresDocumentStore::accountOf(const QString& collectionPath, const QString& id)
 {
     static const QString accounts = QStringLiteral("accounts");
@@ -534,7 +549,7 @@ void PostgresDocumentStore::purge(const QString& collectionPath, const QString& 
 Outcome<DocumentSnapshot> PostgresDocumentStore::getDocument(
     const Principal& principal, const QString& collectionPath, const QString& id, qint64* version)
 {
-    queue_->flush(); // a read sees every write queued before it
+    flushBeforeRead(accountOf(collectionPath, id));
     if (!DocumentMutator::isValidCollectionPath(collectionPath) || !DocumentMutator::isValidId(id)) {
         return StoreError::make(postgresCode(StoreErrorCode::invalidArgument),
             QStringLiteral("Invalid document path"), collectionPath + QLatin1Char('/') + id);
@@ -666,7 +681,7 @@ Outcome<void> PostgresDocumentStore::checkQueryAccess(
 
 Outcome<QuerySnapshot> PostgresDocumentStore::runQuery(const Principal& principal, const QuerySpec& query)
 {
-    queue_->flush(); // a read sees every write queued before it
+    flushBeforeRead(accountOf(query.collectionPath(), QString()));
     if (query.buildError().has_value()) {
         return *query.buildError();
     }

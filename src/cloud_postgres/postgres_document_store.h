@@ -179,6 +179,9 @@ private:
     // An item of a batched group; nothing is written when it is refused.
     std::optional<Error> applyBatched(
         const CommitQueue::Item& item, QList<StoreChange>& changes, QList<qint64>& numbers);
+    // Commits the queued writes a read of the account could see first (every one for the
+    // shared collections, whose account is empty).
+    void flushBeforeRead(const QString& account);
     // The batch's writes not yet sent, sent; their numbers filled in.
     void flushBatch(QList<qint64>& numbers);
     // Runs the hook, then commits (or prepares) the transaction.

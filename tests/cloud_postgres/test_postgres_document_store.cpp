@@ -130,6 +130,8 @@ private Q_SLOTS:
     void aGroupKeepsEachItemsOutcome_data();
     void aGroupKeepsEachItemsOutcome();
     void aLostConnectionPreparesItsStatementsAgain();
+    void aReadWaitsOnlyForTheWritesItCouldSee_data();
+    void aReadWaitsOnlyForTheWritesItCouldSee();
 };
 
 void TestPostgresDocumentStore::anotherServersCommitsReachTheListeners()
@@ -707,6 +709,52 @@ void TestPostgresDocumentStore::aLostConnectionPreparesItsStatementsAgain()
     QVERIFY(after.integer(0, 0) != before.integer(0, 0));
     QCOMPARE(preparedWithText(connection, plus), 1);
     QCOMPARE(preparedWithText(connection, pipelined), 1);
+}
+
+void TestPostgresDocumentStore::aReadWaitsOnlyForTheWritesItCouldSee_data()
+{
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<bool>("committedFirst");
+    const QString otherThings = QStringLiteral("accounts/fam2/things");
+    QTest::newRow("its own family's write") << kThings << kThings << true;
+    QTest::newRow("its family's own document") << QStringLiteral("accounts") << kThings << true;
+    QTest::newRow("a shared collection's write") << QStringLiteral("users") << kThings << true;
+    QTest::newRow("another family's write") << otherThings << kThings << false;
+    QTest::newRow("a read of a shared collection") << otherThings << QStringLiteral("users") << true;
+}
+
+void TestPostgresDocumentStore::aReadWaitsOnlyForTheWritesItCouldSee()
+{
+    QFETCH(QString, written);
+    QFETCH(QString, read);
+    QFETCH(bool, committedFirst);
+    const std::shared_ptr<PostgresDocumentStore> store = openStore(QStringLiteral("test_writer"));
+    QVERIFY(store);
+    const QString id = written == QStringLiteral("accounts") ? QStringLiteral("fam1") : QStringLiteral("w");
+    std::optional<Outcome<void>> outcome;
+    QCoro::Task<Outcome<void>> task = store->queueCommit(
+        Principal::admin(), { setOf(id, DocumentMap { { QStringLiteral("n"), 7 } }, written) }, {}, {});
+    (void)task.then([&outcome](const Outcome<void>& done) { outcome = done; });
+
+    // Both a document's read and a query of the read collection.
+    QVERIFY(store->getDocument(Principal::admin(), read, QStringLiteral("r")).ok());
+    QVERIFY(store->runQuery(Principal::admin(), QuerySpec(read)).ok());
+    PostgresConnection other;
+    QVERIFY(other.open(PostgresTestCluster::instance()->connectionString()));
+    const auto stored = [&]() {
+        return other
+            .exec("SELECT count(*) FROM documents WHERE coll = $1 AND id = $2",
+                { PostgresConnection::text(written), PostgresConnection::text(id) })
+            .integer(0, 0);
+    };
+    QCOMPARE(stored(), committedFirst ? 1 : 0);
+    QCOMPARE(outcome.has_value(), committedFirst);
+
+    // A write the read did not wait for still commits on the next turn.
+    QVERIFY(waitUntil([&outcome]() { return outcome.has_value(); }, kStreamWaitMs));
+    QVERIFY(outcome->ok());
+    QCOMPARE(stored(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestPostgresDocumentStore)
