@@ -13,22 +13,22 @@ namespace zentavo {
 
 namespace {
 
-struct Refusal {
+struct MutationRefusal {
     QString text;
 };
 
-[[noreturn]] void refuse(const QString& text)
+[[noreturn]] void refuseMutation(const QString& text)
 {
-    throw Refusal { text };
+    throw MutationRefusal { text };
 }
 
 void checkName(const QString& key)
 {
     if (key.isEmpty()) {
-        refuse(QStringLiteral("A field name cannot be empty"));
+        refuseMutation(QStringLiteral("A field name cannot be empty"));
     }
     if (FieldValue::isReservedName(key)) {
-        refuse(QStringLiteral("Field name '%1' is reserved").arg(key));
+        refuseMutation(QStringLiteral("Field name '%1' is reserved").arg(key));
     }
 }
 
@@ -37,14 +37,14 @@ void checkPlain(const DocumentValue& value, bool insideArray)
 {
     if (value.isList()) {
         if (insideArray) {
-            refuse(QStringLiteral("An array cannot hold an array directly"));
+            refuseMutation(QStringLiteral("An array cannot hold an array directly"));
         }
         for (const DocumentValue& element : value.toList()) {
             checkPlain(element, true);
         }
     } else if (value.isMap()) {
         if (FieldValue::kindOf(value) != FieldValue::Kind::None) {
-            refuse(QStringLiteral("A field value sentinel cannot be used inside an array"));
+            refuseMutation(QStringLiteral("A field value sentinel cannot be used inside an array"));
         }
         for (const auto& [key, nested] : value.toMap()) {
             checkName(key);
@@ -70,7 +70,7 @@ DocumentValue transformed(const DocumentValue& sentinel, const DocumentValue* ba
         return DocumentValue(now);
     case FieldValue::Kind::Increment:
         if (!operand.isNumber()) {
-            refuse(QStringLiteral("An increment takes a number"));
+            refuseMutation(QStringLiteral("An increment takes a number"));
         }
         if (base == nullptr || !base->isNumber()) {
             return operand;
@@ -82,7 +82,7 @@ DocumentValue transformed(const DocumentValue& sentinel, const DocumentValue* ba
     case FieldValue::Kind::ArrayUnion:
     case FieldValue::Kind::ArrayRemove: {
         if (!operand.isList()) {
-            refuse(QStringLiteral("An array union or remove takes a list"));
+            refuseMutation(QStringLiteral("An array union or remove takes a list"));
         }
         checkPlain(operand, false);
         DocumentList result = base != nullptr && base->isList() ? base->toList() : DocumentList();
@@ -116,7 +116,7 @@ DocumentValue transformed(const DocumentValue& sentinel, const DocumentValue* ba
     case FieldValue::Kind::None:
         break;
     }
-    refuse(QStringLiteral("Unexpected field value"));
+    refuseMutation(QStringLiteral("Unexpected field value"));
 }
 
 // Whether a merge of this map writes anything: a key other than a field deletion, directly
@@ -171,7 +171,7 @@ DocumentMap buildMap(const DocumentMap& incoming, const DocumentMap* base, bool 
         const DocumentValue* old = merge && base != nullptr ? base->find(key) : nullptr;
         if (kind == FieldValue::Kind::Delete) {
             if (!merge) {
-                refuse(QStringLiteral("Deleting a field needs a merge or an update"));
+                refuseMutation(QStringLiteral("Deleting a field needs a merge or an update"));
             }
             result.remove(key);
         } else if (kind != FieldValue::Kind::None) {
@@ -213,21 +213,21 @@ bool overlaps(const FieldPath& a, const FieldPath& b)
 DocumentMap applyUpdate(DocumentMap document, const QList<FieldUpdate>& fields, const Timestamp& now)
 {
     if (fields.isEmpty()) {
-        refuse(QStringLiteral("An update needs at least one field"));
+        refuseMutation(QStringLiteral("An update needs at least one field"));
     }
     // The cloud database refuses an update that names a field twice, or a field and a field
     // inside it: applied in order, one would silently undo the other.
     for (qsizetype i = 0; i < fields.size(); ++i) {
         for (qsizetype j = i + 1; j < fields.size(); ++j) {
             if (overlaps(fields.at(i).first, fields.at(j).first)) {
-                refuse(QStringLiteral("Field '%1' and field '%2' overlap in one update")
-                           .arg(fields.at(i).first.toString(), fields.at(j).first.toString()));
+                refuseMutation(QStringLiteral("Field '%1' and field '%2' overlap in one update")
+                                   .arg(fields.at(i).first.toString(), fields.at(j).first.toString()));
             }
         }
     }
     for (const auto& [path, value] : fields) {
         if (path.isEmpty() || path.isDocumentId()) {
-            refuse(QStringLiteral("An update needs field paths"));
+            refuseMutation(QStringLiteral("An update needs field paths"));
         }
         for (const QString& segment : path.segments()) {
             checkName(segment);
@@ -323,7 +323,7 @@ Outcome<std::optional<DocumentMap>> DocumentMutator::apply(
             break;
         }
         return result;
-    } catch (const Refusal& refusal) {
+    } catch (const MutationRefusal& refusal) {
         return StoreError::make(invalid(), refusal.text, operation.documentPath());
     }
 }

@@ -48,7 +48,7 @@ constexpr QRgb blue = 0xFF008CEA;
 constexpr QRgb red = 0xFFF8290D;
 constexpr int previewTop = 12;
 
-QString pickerText(const char* key)
+QString imagePickerText(const char* key)
 {
     return LocKey(pickerPage, QString::fromLatin1(key)).text();
 }
@@ -217,7 +217,7 @@ ImagePickerDialog::ImagePickerDialog(Services services, std::optional<QString> c
     column->addWidget(scroll_, 1);
 
     head_ = new BasicDialogHead(BasicDialogHead::Params {
-        .title = pickerText("select_image"),
+        .title = imagePickerText("select_image"),
         .child = content,
         .onSave = [this] { return apply(); },
         .saveText = DialogTexts::global("apply"),
@@ -574,7 +574,7 @@ void ImagePickerDialog::buildLists()
 
     const bool hasResults = !searchResults_->isEmpty();
     if (!blankSearch && !hasResults) {
-        auto* none = new PlainLabel(pickerText("no_matching_images"));
+        auto* none = new PlainLabel(imagePickerText("no_matching_images"));
         none->setObjectName(QStringLiteral("image_picker_no_matching"));
         none->setAlignment(Qt::AlignCenter);
         none->setContentsMargins(sideMargin, 12, sideMargin, 0);
@@ -582,10 +582,10 @@ void ImagePickerDialog::buildLists()
     }
     if (hasResults) {
         listsColumn_->addWidget(
-            heading(pickerText("search_results"), QStringLiteral("image_picker_search_results")));
+            heading(imagePickerText("search_results"), QStringLiteral("image_picker_search_results")));
         listsColumn_->addWidget(grid(*searchResults_, false, QStringLiteral("image_picker_results_grid")));
         listsColumn_->addWidget(
-            heading(pickerText("other_images"), QStringLiteral("image_picker_other_images")));
+            heading(imagePickerText("other_images"), QStringLiteral("image_picker_other_images")));
     }
     listsColumn_->addWidget(grid(*otherPictures_, isManager(), QStringLiteral("image_picker_other_grid")));
     listsColumn_->addStretch();

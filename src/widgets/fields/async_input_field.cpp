@@ -13,7 +13,7 @@
 namespace zentavo {
 
 namespace {
-constexpr int spinnerSize = 50;
+constexpr int asyncFieldSpinnerSize = 50;
 constexpr double hiddenOpacity = 0.01;
 } // namespace
 
@@ -22,7 +22,7 @@ AsyncInputField::AsyncInputField(Params params, QWidget* parent)
     , params_(std::move(params))
 {
     setObjectName(params_.id + QStringLiteral("_async"));
-    spinner_ = new SpinnerWidget(KitPalette::color(KitPalette::accentBlue), spinnerSize / 2);
+    spinner_ = new SpinnerWidget(KitPalette::color(KitPalette::accentBlue), asyncFieldSpinnerSize / 2);
     auto* opacity = new QGraphicsOpacityEffect(spinner_);
     opacity->setOpacity(hiddenOpacity);
     spinner_->setGraphicsEffect(opacity);

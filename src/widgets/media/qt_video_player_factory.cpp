@@ -9,7 +9,7 @@ namespace zentavo {
 
 namespace {
 
-using Create = VideoPlayer* (*)(const QUrl&, const std::shared_ptr<DiskFileCache>&);
+using CreatePlayer = VideoPlayer* (*)(const QUrl&, const std::shared_ptr<DiskFileCache>&);
 
 LoadableModule& playerModule()
 {
@@ -25,7 +25,7 @@ QtVideoPlayerFactory::QtVideoPlayerFactory(HttpClient& http, const QString& fold
 {
     VideoPlayer::setFactory([cache = cache_](const QUrl& url) -> std::shared_ptr<VideoPlayer> {
         QString error;
-        const auto create = reinterpret_cast<Create>(playerModule().entry(&error));
+        const auto create = reinterpret_cast<CreatePlayer>(playerModule().entry(&error));
         if (!create) {
             LogService::instance().warnN(QStringLiteral("Videos cannot be played: ") + error);
             return nullptr;

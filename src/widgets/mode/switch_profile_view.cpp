@@ -44,7 +44,7 @@ namespace {
 
 constexpr int rowGap = 16;
 constexpr int avatarSize = 48;
-constexpr int spinnerSize = 50;
+constexpr int switchProfileSpinnerSize = 50;
 constexpr int buttonWidth = 160;
 const QString modesRoute = QStringLiteral("/modes");
 
@@ -53,7 +53,7 @@ QString modeText(const char* key)
     return LocKey(QStringLiteral("switch_mode"), QString::fromLatin1(key)).text();
 }
 
-QString globalText(const char* key)
+QString switchProfileGlobalText(const char* key)
 {
     return LocKey(QStringLiteral("global"), QString::fromLatin1(key)).text();
 }
@@ -370,7 +370,7 @@ QWidget* SwitchProfileView::buildHeader()
         top->addWidget(new ZtIconButton(ZtIconButton::Params {
             .icon = KitIcons::icon(KitIcons::Kind::Close, KitPalette::label()),
             .onPressed = [this] { close(); },
-            .tooltip = globalText("close"),
+            .tooltip = switchProfileGlobalText("close"),
             .id = QStringLiteral("switch_profile_close"),
         }));
     }
@@ -407,8 +407,8 @@ QWidget* SwitchProfileView::buildList()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(rowGap);
     if (!allowances_) {
-        column->addWidget(
-            new SpinnerWidget(baseTheme().colorScheme().primary, spinnerSize), 0, Qt::AlignHCenter);
+        column->addWidget(new SpinnerWidget(baseTheme().colorScheme().primary, switchProfileSpinnerSize), 0,
+            Qt::AlignHCenter);
         return list;
     }
     if (allowances_->isEmpty()) {
@@ -489,7 +489,7 @@ QWidget* SwitchProfileView::buildFooter()
         .id = forSelf ? QStringLiteral("global::cancel") : QStringLiteral("global::back"),
         .onPressed = [this] { close(); },
         .styles = ButtonStyles::SECONDARY(),
-        .text = forSelf ? globalText("cancel") : globalText("back"),
+        .text = forSelf ? switchProfileGlobalText("cancel") : switchProfileGlobalText("back"),
         .width = buttonWidth,
     });
     dismiss_->setEnabled(!applying_);
@@ -497,7 +497,7 @@ QWidget* SwitchProfileView::buildFooter()
         .id = QStringLiteral("global::apply"),
         .onPressed = [this] { onTapMode(selectedModeId_).then([](const Outcome<void>&) {}); },
         .styles = ButtonStyles::PRIMARY(),
-        .text = globalText("apply"),
+        .text = switchProfileGlobalText("apply"),
         .isLoading = applying_,
         .width = buttonWidth,
     });

@@ -58,7 +58,7 @@ void putCursor(QWidget* widget, int cursor, int anchor)
         place(rich);
 }
 
-bool within(const QWidget* root, const QWidget* widget)
+bool insideRoot(const QWidget* root, const QWidget* widget)
 {
     return widget && (widget == root || root->isAncestorOf(widget));
 }
@@ -159,11 +159,11 @@ bool FocusKeeper::restore()
     if (!place_ || !root_)
         return false;
     // Still in place: nothing was lost.
-    if (focused_ && focused_->isVisible() && within(root_, focused_))
+    if (focused_ && focused_->isVisible() && insideRoot(root_, focused_))
         return false;
     // The focus went on out of this part (a popup the rebuild opened): it stays there.
     QWidget* now = windowFocus(root_);
-    if (now && !within(root_, now))
+    if (now && !insideRoot(root_, now))
         return false;
     const QList<QWidget*> found = candidates();
     if (found.isEmpty())

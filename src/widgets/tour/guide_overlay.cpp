@@ -32,7 +32,7 @@ namespace {
 const QString guidePage = QStringLiteral("page_guide");
 const QString globalPage = QStringLiteral("global");
 
-QString globalText(const char* key)
+QString guideGlobalText(const char* key)
 {
     return LocKey(globalPage, QString::fromLatin1(key)).text();
 }
@@ -169,7 +169,7 @@ QWidget* GuideOverlay::footer()
     auto* footer = new QWidget(popup_);
     auto* column = new QVBoxLayout(footer);
     column->setContentsMargins(0, 8, 0, 0);
-    auto* dontShow = new QCheckBox(globalText("tid_dont_show_again"), footer);
+    auto* dontShow = new QCheckBox(guideGlobalText("tid_dont_show_again"), footer);
     dontShow->setObjectName(QStringLiteral("guide_dont_show_again"));
     dontShow->setStyleSheet(QStringLiteral("color: white;"));
     dontShow->setChecked(holder_.getDontShowAgain(step_));
@@ -186,11 +186,11 @@ QWidget* GuideOverlay::footer()
             .id = LocKey(globalPage, QStringLiteral("tid_prev")).joinedKey(),
             .onPressed = [this] { triggerPrev(); },
             .styles = ButtonStyles::SECONDARY(),
-            .text = globalText("tid_prev").toUpper(),
+            .text = guideGlobalText("tid_prev").toUpper(),
             .width = buttonWidth,
         }));
     }
-    QString position = StringExtensions::inject(globalText("tid_tip"), step_.stepNumber());
+    QString position = StringExtensions::inject(guideGlobalText("tid_tip"), step_.stepNumber());
     position = StringExtensions::inject(position, step_.stepCount());
     auto* positionLabel = new PlainLabel(position, footer);
     positionLabel->setObjectName(QStringLiteral("guide_position"));
@@ -201,7 +201,7 @@ QWidget* GuideOverlay::footer()
         .id = LocKey(globalPage, QString::fromLatin1(nextKey)).joinedKey(),
         .onPressed = [this] { triggerNext(); },
         .styles = ButtonStyles::PRIMARY(),
-        .text = globalText(nextKey).toUpper(),
+        .text = guideGlobalText(nextKey).toUpper(),
         .width = buttonWidth,
     }));
     row->addStretch();
