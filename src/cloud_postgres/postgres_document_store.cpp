@@ -995,57 +995,37 @@ PostgresDocumentStore::GroupDocument& PostgresDocumentStore::batchDocument(
     return *found;
 }
 
-std::optional<Error> PostgresDocumentStore::applyBatched(
-    const CommitQueue::Item& item, QList<StoreChange>& changes, QList<qint64>& numbers)
+Outcome<QList<PostgresDocumentStore::Touched>> PostgresDocumentStore::checkItem(const CommitQueue::Item& item,
+    const std::function<std::optional<Stored>(const QString&, const QString&)>& read)
 {
     const Timestamp now = Timestamp::fromMillisecondsSinceEpoch(ClockSource::instance().nowMs());
-    // An item that reads or writes again what an earlier one wrote, or runs a query, sees it
-    // written: each write of a document keeps a version of its own.
-    bool again = !item.queries.isEmpty();
-    const auto pendingAt = [this](const QString& collectionPath, const QString& id) {
-        const auto found = batch_->documents.constFind(collectionPath + QLatin1Char('/') + id);
-        return found != batch_->documents.constEnd() && found->pending;
-    };
-    for (const ReadVersion& read : item.expected) {
-        again = again || pendingAt(read.collectionPath, read.id);
-    }
-    for (const WriteOperation& write : item.writes) {
-        again = again || pendingAt(write.collectionPath, write.id);
-    }
-    if (again) {
-        flushBatch(numbers);
-    }
-    for (const ReadVersion& read : item.expected) {
-        const GroupDocument& stored = batchDocument(read.collectionPath, read.id);
-        if ((stored.exists ? stored.version : 0) != read.version) {
+    for (const ReadVersion& expected : item.expected) {
+        const std::optional<Stored> stored = read(expected.collectionPath, expected.id);
+        if ((stored.has_value() ? stored->version : 0) != expected.version) {
             return StoreError::make(postgresCode(StoreErrorCode::aborted),
                 QStringLiteral("A document read by the transaction has changed"),
-                read.collectionPath + QLatin1Char('/') + read.id);
+                expected.collectionPath + QLatin1Char('/') + expected.id);
         }
     }
-    for (const QueryRead& read : item.queries) {
-        if (!postgresSameDocuments(runUnchecked(read.query), read.documents)) {
+    for (const QueryRead& query : item.queries) {
+        // Run again inside the transaction: a document that joined or left the result, or
+        // changed in it, since the transaction read it aborts the commit.
+        if (!postgresSameDocuments(runUnchecked(query.query), query.documents)) {
             return StoreError::make(postgresCode(StoreErrorCode::aborted),
                 QStringLiteral("A query read by the transaction has another result now"),
-                read.query.collectionPath());
+                query.query.collectionPath());
         }
     }
-    struct Touched {
-        QString collectionPath;
-        QString id;
-        std::optional<DocumentMap> original;
-        std::optional<DocumentMap> state;
-    };
     QList<Touched> touched;
     QHash<QString, qsizetype> byPath;
     for (const WriteOperation& write : item.writes) {
         const QString path = write.documentPath();
         qsizetype index = byPath.value(path, -1);
         if (index < 0) {
-            const GroupDocument& stored = batchDocument(write.collectionPath, write.id);
+            std::optional<Stored> stored = read(write.collectionPath, write.id);
             std::optional<DocumentMap> original;
-            if (stored.exists) {
-                original = stored.data;
+            if (stored.has_value()) {
+                original = std::move(stored->data);
             }
             std::optional<DocumentMap> state;
             if (original.has_value() && !StoreTables::isExpiredHandOff(write.collectionPath, *original)) {
@@ -1069,12 +1049,41 @@ std::optional<Error> PostgresDocumentStore::applyBatched(
         }
         document.state = next.takeValue();
     }
+    return touched;
+}
+
+std::optional<Error> PostgresDocumentStore::applyBatched(
+    const CommitQueue::Item& item, QList<StoreChange>& changes, QList<qint64>& numbers)
+{
+    // An item that reads or writes again what an earlier one wrote, or runs a query, sees it
+    // written: each write of a document keeps a version of its own.
+    bool again = !item.queries.isEmpty();
+    const auto pendingAt = [this](const QString& collectionPath, const QString& id) {
+        const auto found = batch_->documents.constFind(collectionPath + QLatin1Char('/') + id);
+        return found != batch_->documents.constEnd() && found->pending;
+    };
+    for (const ReadVersion& read : item.expected) {
+        again = again || pendingAt(read.collectionPath, read.id);
+    }
+    for (const WriteOperation& write : item.writes) {
+        again = again || pendingAt(write.collectionPath, write.id);
+    }
+    if (again) {
+        flushBatch(numbers);
+    }
+    Outcome<QList<Touched>> checked
+        = checkItem(item, [this](const QString& collectionPath, const QString& id) {
+              const GroupDocument& stored = batchDocument(collectionPath, id);
+              return stored.exists ? std::optional<Stored>(Stored { stored.version, stored.data })
+                                   : std::nullopt;
+          });
+    if (!checked.ok()) {
+        return checked.error();
+    }
+    QList<Touched> touched = checked.takeValue();
     QList<PendingWrite> writes;
     for (Touched& document : touched) {
-        const bool unchanged = document.original.has_value()
-            ? document.state.has_value() && document.original->identical(*document.state)
-            : !document.state.has_value();
-        if (unchanged) {
+        if (document.unchanged()) {
             continue; // a no-op write changes nothing and tells no listener
         }
         PendingWrite write { document.collectionPath, document.id, document.state, {},
@@ -1275,68 +1284,14 @@ void PostgresDocumentStore::tryEachItem(const QList<CommitQueue::Item>& items,
 std::optional<Error> PostgresDocumentStore::applyItem(
     const CommitQueue::Item& item, QList<StoreChange>& changes, QList<qint64>& numbers)
 {
-    const Timestamp now = Timestamp::fromMillisecondsSinceEpoch(ClockSource::instance().nowMs());
-    for (const ReadVersion& read : item.expected) {
-        const std::optional<Stored> stored = load(read.collectionPath, read.id);
-        if ((stored.has_value() ? stored->version : 0) != read.version) {
-            return StoreError::make(postgresCode(StoreErrorCode::aborted),
-                QStringLiteral("A document read by the transaction has changed"),
-                read.collectionPath + QLatin1Char('/') + read.id);
-        }
+    Outcome<QList<Touched>> checked = checkItem(
+        item, [this](const QString& collectionPath, const QString& id) { return load(collectionPath, id); });
+    if (!checked.ok()) {
+        return checked.error();
     }
-    for (const QueryRead& read : item.queries) {
-        // Run again inside the transaction: a document that joined or left the result, or
-        // changed in it, since the transaction read it aborts the commit.
-        if (!postgresSameDocuments(runUnchecked(read.query), read.documents)) {
-            return StoreError::make(postgresCode(StoreErrorCode::aborted),
-                QStringLiteral("A query read by the transaction has another result now"),
-                read.query.collectionPath());
-        }
-    }
-    struct Touched {
-        QString collectionPath;
-        QString id;
-        std::optional<DocumentMap> original;
-        std::optional<DocumentMap> state;
-    };
-    QList<Touched> touched;
-    QHash<QString, qsizetype> byPath;
-    for (const WriteOperation& write : item.writes) {
-        const QString path = write.documentPath();
-        qsizetype index = byPath.value(path, -1);
-        if (index < 0) {
-            std::optional<Stored> stored = load(write.collectionPath, write.id);
-            std::optional<DocumentMap> original;
-            if (stored.has_value()) {
-                original = std::move(stored->data);
-            }
-            std::optional<DocumentMap> state;
-            if (original.has_value() && !StoreTables::isExpiredHandOff(write.collectionPath, *original)) {
-                state = original;
-            }
-            index = touched.size();
-            byPath.insert(path, index);
-            touched.append(Touched { write.collectionPath, write.id, std::move(original), std::move(state) });
-        }
-        Touched& document = touched[index];
-        Outcome<std::optional<DocumentMap>> next = DocumentMutator::apply(write, document.state, now);
-        if (!next.ok()) {
-            return next.error();
-        }
-        rules_.clearMemo();
-        if (!rules_.canWrite(item.principal, AccessRules::operationOf(write.kind), write.collectionPath,
-                write.id, document.state.has_value() ? &*document.state : nullptr,
-                next.value().has_value() ? &*next.value() : nullptr,
-                item.principal.isSuperAdmin() ? QStringList() : AccessRules::fieldsGivenBy(write))) {
-            return StoreError::permissionDenied(path);
-        }
-        document.state = next.takeValue();
-    }
+    QList<Touched> touched = checked.takeValue();
     for (Touched& document : touched) {
-        const bool unchanged = document.original.has_value()
-            ? document.state.has_value() && document.original->identical(*document.state)
-            : !document.state.has_value();
-        if (unchanged) {
+        if (document.unchanged()) {
             continue; // a no-op write changes nothing and tells no listener
         }
         numbers.append(writeDocument(

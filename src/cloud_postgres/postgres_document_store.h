@@ -176,6 +176,24 @@ private:
     // The group item by item, each in a savepoint of its own; the transaction is left open.
     void tryEachItem(const QList<CommitQueue::Item>& items, const QList<qsizetype>& toCommit,
         QList<Outcome<void>>& outcomes, QList<StoreChange>& changes, QList<qint64>& numbers);
+    // A document an item writes: as stored, and as the item's writes leave it.
+    struct Touched {
+        QString collectionPath;
+        QString id;
+        std::optional<DocumentMap> original;
+        std::optional<DocumentMap> state;
+
+        bool unchanged() const
+        {
+            return original.has_value() ? state.has_value() && original->identical(*state)
+                                        : !state.has_value();
+        }
+    };
+    // An item's expected versions and query reads checked, and its writes applied in memory
+    // and checked against the access rules, reading each document it names through `read`:
+    // the documents it touches, or why it is refused.
+    Outcome<QList<Touched>> checkItem(const CommitQueue::Item& item,
+        const std::function<std::optional<Stored>(const QString&, const QString&)>& read);
     // An item of a batched group; nothing is written when it is refused.
     std::optional<Error> applyBatched(
         const CommitQueue::Item& item, QList<StoreChange>& changes, QList<qint64>& numbers);
