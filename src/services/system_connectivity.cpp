@@ -33,6 +33,12 @@ ConnectionTypes sortedUnique(ConnectionTypes types)
 SystemConnectivity::SystemConnectivity(QObject* parent)
     : ConnectivityFacility(parent)
 {
+    // Where the kernel tells of link and address changes, the interfaces answer everything a
+    // backend would (a link with a routable address, and its kind), so Qt's backends are not
+    // asked: asking loads every one of them (on Linux GLib's and GIO's libraries with theirs,
+    // about 1.2 MB resident) to learn which can answer.
+    if (watchInterfaces())
+        return;
     using Feature = QNetworkInformation::Feature;
     backendLoaded_
         = QNetworkInformation::loadBackendByFeatures(Feature::Reachability | Feature::TransportMedium);
@@ -40,7 +46,7 @@ SystemConnectivity::SystemConnectivity(QObject* parent)
         QNetworkInformation* info = QNetworkInformation::instance();
         connect(info, &QNetworkInformation::reachabilityChanged, this, &SystemConnectivity::recheck);
         connect(info, &QNetworkInformation::transportMediumChanged, this, &SystemConnectivity::recheck);
-    } else if (!watchInterfaces()) {
+    } else {
         poll_ = ClockSource::periodic(pollIntervalMs, this, [this] { recheck(); });
     }
 }

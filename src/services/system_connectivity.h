@@ -9,9 +9,10 @@
 
 namespace zentavo {
 
-// The machine's own connectivity: the platform's network-information backend (reachability
-// and transport medium) when one loads, else the network interfaces, read again whenever the
-// kernel tells of a link or address change (polled on the clock source where it cannot).
+// The machine's own connectivity: the network interfaces, read again whenever the kernel tells
+// of a link or address change; where it cannot tell, the platform's network-information backend
+// (reachability and transport medium) when one loads, else the interfaces polled on the clock
+// source.
 class SystemConnectivity final : public ConnectivityFacility {
     Q_OBJECT
 public:
