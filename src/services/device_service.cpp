@@ -17,7 +17,6 @@
 #include "services/service_writes.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <QSysInfo>
 
 #include <cmath>
@@ -104,15 +103,32 @@ QCoro::Task<Outcome<void>> DeviceService::setupNewDevice(Device device)
 
 QString DeviceService::versionOfKernel(const QString& kernelVersion)
 {
-    static const QRegularExpression numbers(QStringLiteral("^(\\d+)(?:\\.(\\d+))?(?:\\.(\\d+))?"));
-    const QRegularExpressionMatch match = numbers.match(kernelVersion);
-    if (!match.hasMatch())
+    // Up to three dot-separated numbers from the start ("6.1.0-18-amd64" is 6.1.0, "6.8" is
+    // 6.8.0), read by hand: this runs at every start, where a regular expression would bring in
+    // its compiler's code for one short pattern.
+    const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    QStringList parts;
+    qsizetype at = 0;
+    while (parts.size() < 3) {
+        qsizetype end = at;
+        if (!parts.isEmpty()) {
+            if (end >= kernelVersion.size() || kernelVersion.at(end) != QLatin1Char('.'))
+                break;
+            ++end;
+        }
+        const qsizetype digits = end;
+        while (end < kernelVersion.size() && isDigit(kernelVersion.at(end)))
+            ++end;
+        if (end == digits)
+            break;
+        parts.append(kernelVersion.mid(digits, end - digits));
+        at = end;
+    }
+    if (parts.isEmpty())
         return kernelVersion;
-    const auto part = [&match](int index) {
-        const QString captured = match.captured(index);
-        return captured.isEmpty() ? QStringLiteral("0") : captured;
-    };
-    return part(1) + QLatin1Char('.') + part(2) + QLatin1Char('.') + part(3);
+    while (parts.size() < 3)
+        parts.append(QStringLiteral("0"));
+    return parts.join(QLatin1Char('.'));
 }
 
 DocumentMap DeviceService::getDeviceDetails(const DocumentMap& base) const

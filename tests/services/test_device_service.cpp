@@ -192,6 +192,14 @@ private Q_SLOTS:
                                      << "6.8.0";
         QTest::newRow("four numbers") << "5.15.0.1-generic"
                                       << "5.15.0";
+        QTest::newRow("dot without a number") << "6.x-custom"
+                                              << "6.0.0";
+        QTest::newRow("trailing dot") << "10.2."
+                                      << "10.2.0";
+        QTest::newRow("no number kept as it is") << "unknown"
+                                                 << "unknown";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void kernelVersions()
     {

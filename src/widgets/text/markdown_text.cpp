@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QMovie>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -196,8 +195,8 @@ private:
 bool MarkdownText::isMarkdown(const QString& text)
 {
     // A backslash too: a text with a name escaped into it (`escaped`) reads as markdown.
-    static const QRegularExpression pattern(QStringLiteral("[*#!\\[\\])_(=>\\\\]"));
-    return text.contains(pattern);
+    static constexpr QStringView marks = u"*#![])_(=>\\";
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return marks.contains(c); });
 }
 
 QString MarkdownText::escaped(const QString& text)

@@ -114,6 +114,9 @@ private Q_SLOTS:
         QTest::newRow("exclamation mark") << "Brush your teeth!" << true;
         QTest::newRow("equals sign") << "2 + 2 = 4" << true;
         QTest::newRow("parenthesis") << "teeth (twice)" << true;
+        QTest::newRow("escaped name") << "Anna\\_B" << true;
+        QTest::newRow("heading") << "# Week" << true;
+        QTest::newRow("other punctuation") << "Teeth, hands & face: 5 min?" << false;
     }
 
     void markdownOnlyWhenAMarkdownCharacterAppears()
