@@ -18,6 +18,7 @@
 #include "model/action.h"
 #include "model/app_category.h"
 #include "model/app_identifier.h"
+#include "model/time_slot.h"
 #include "support/app/family_peer.h"
 #include "support/app/program_rig.h"
 #include "support/app/program_roads.h"
@@ -183,7 +184,8 @@ bool TestFamilyAcrossMachines::setUpFamily()
     ProgramRig& rig = *pc_;
     rig.setFamilyServer(serverUrl());
     rig.host().setRunningApps({ "game.exe", "editor" });
-    if (!rig.start() || !ProgramRoads::newFamilyToChildDashboard(rig))
+    if (!rig.start() || !ProgramRoads::signUpByEmail(rig) || !ProgramRoads::finishWizardWithOneChild(rig)
+        || !ProgramRoads::setUpThisPc(rig))
         return false;
     EmbeddedDefault& cloud = *rig.startup()->cloud();
     const std::optional<AuthUser> parent = cloud.auth().auth()->currentUser();
@@ -192,6 +194,18 @@ bool TestFamilyAcrossMachines::setUpFamily()
         return false;
     parentUid_ = parent->uid;
     accountPath_ = "accounts/" + user->value("accountsMap").toMap().keys().value(0);
+    // The PC runs on the machine's clock, and the wizard's mode is open from 06:00 to 22:00:
+    // opened all day, the child's session starts whatever the hour of the run.
+    const TimeSlot allDay(
+        { "mon", "tue", "wed", "thu", "fri", "sat", "sun" }, "00:00:00", "default", "00:00:00");
+    if (!finish(
+            rig.store()
+                ->doc(accountPath_ + "/profiles/" + IdentitySetup::starterModeId)
+                .update(DocumentMap { { "timeSlots", DocumentList { DocumentValue(allDay.forRequest()) } } }),
+            kWaitMs)
+             .ok()
+        || !ProgramRoads::chooseChild(rig))
+        return false;
     child_ = ProgramRoads::childAvatarId(rig);
     const std::optional<DocumentMap> avatar = rig.document(accountPath_ + "/avatars/" + child_);
     const std::optional<DocumentMap> mode
