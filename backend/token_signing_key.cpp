@@ -14,6 +14,8 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
+#include <mutex>
+
 namespace zentavo {
 
 namespace {
@@ -56,6 +58,79 @@ bool isP256(EVP_PKEY* key)
         && QByteArray(group, qsizetype(length)) == "prime256v1";
 }
 
+// The P-256 key of a PEM text, or none with why.
+Pkey readPem(const QByteArray& pem, QString& why)
+{
+    const std::unique_ptr<BIO, BioFree> bio(BIO_new_mem_buf(pem.constData(), int(pem.size())));
+    Pkey pkey(bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr) : nullptr);
+    if (!pkey) {
+        why = QStringLiteral("no private key in PEM form");
+        return {};
+    }
+    if (!isP256(pkey.get())) {
+        why = QStringLiteral("not a P-256 key");
+        return {};
+    }
+    return pkey;
+}
+
+Pkey generatePkey()
+{
+    const std::unique_ptr<EVP_PKEY_CTX, PkeyContextFree> context(
+        EVP_PKEY_CTX_new_from_name(nullptr, "EC", nullptr));
+    EVP_PKEY* made = nullptr;
+    if (!context || EVP_PKEY_keygen_init(context.get()) != 1
+        || EVP_PKEY_CTX_set_group_name(context.get(), "P-256") != 1
+        || EVP_PKEY_generate(context.get(), &made) != 1) {
+        return {};
+    }
+    return Pkey(made);
+}
+
+QByteArray pemOf(EVP_PKEY* key)
+{
+    const std::unique_ptr<BIO, BioFree> bio(BIO_new(BIO_s_mem()));
+    if (!bio || PEM_write_bio_PrivateKey(bio.get(), key, nullptr, nullptr, 0, nullptr, nullptr) != 1) {
+        return {};
+    }
+    char* data = nullptr;
+    const long length = BIO_get_mem_data(bio.get(), &data);
+    return QByteArray(data, qsizetype(length));
+}
+
+// A new key in place of the one kept at path that holds none (why), under the file's lock.
+// Another program on the same family folder may have replaced it first: then its key is
+// taken, so that both sign with one key. None when it can be neither read nor written.
+Pkey replaceKept(const QString& path, QString why)
+{
+    const auto lock = SharedPrivateFile(path).lock();
+    if (!lock.ok()) {
+        qWarning("The token key cannot be replaced: %s", qPrintable(lock.error().toString()));
+        return {};
+    }
+    auto again = PrivateFile::read(path);
+    if (!again.ok()) {
+        qWarning("The token key cannot be read: %s", qPrintable(again.error().toString()));
+        return {};
+    }
+    if (again.value()) {
+        if (Pkey kept = readPem(*again.value(), why)) {
+            return kept;
+        }
+    }
+    qWarning("The token key is replaced: %s", qPrintable(invalidKey(why).toString()));
+    Pkey made = generatePkey();
+    if (!made) {
+        qWarning("No token key could be made");
+        return {};
+    }
+    if (auto written = PrivateFile::write(path, pemOf(made.get())); !written.ok()) {
+        qWarning("The token key cannot be written: %s", qPrintable(written.error().toString()));
+        return {};
+    }
+    return made;
+}
+
 QByteArray coordinate(EVP_PKEY* key, const char* name)
 {
     BIGNUM* raw = nullptr;
@@ -77,50 +152,82 @@ struct TokenSigningKey::Key {
     Pkey pkey;
 };
 
-TokenSigningKey::TokenSigningKey(std::unique_ptr<Key> key)
-    : m_key(std::move(key))
+struct TokenSigningKey::State {
+    // A kept key's file and its text as read, until the key is decoded.
+    QString path;
+    QByteArray pem;
+    std::once_flag once;
+    // None when a kept key could be neither decoded nor replaced.
+    std::unique_ptr<Key> key;
+    QByteArray x;
+    QByteArray y;
+    QString keyId;
+
+    void take(Pkey pkey)
+    {
+        key = std::make_unique<Key>();
+        key->pkey = std::move(pkey);
+        x = coordinate(key->pkey.get(), OSSL_PKEY_PARAM_EC_PUB_X);
+        y = coordinate(key->pkey.get(), OSSL_PKEY_PARAM_EC_PUB_Y);
+        // RFC 7638: the required members in lexical order, no white space.
+        const QByteArray canonical = R"({"crv":"P-256","kty":"EC","x":")" + x.toBase64(jwsBase64)
+            + R"(","y":")" + y.toBase64(jwsBase64) + R"("})";
+        keyId = QString::fromLatin1(
+            QCryptographicHash::hash(canonical, QCryptographicHash::Sha256).toBase64(jwsBase64));
+    }
+
+    void decode()
+    {
+        QString why;
+        Pkey pkey = readPem(pem, why);
+        if (!pkey && !path.isEmpty()) {
+            pkey = replaceKept(path, why);
+        }
+        // The private key's text is not kept beside the key.
+        pem.fill('\0');
+        pem.clear();
+        if (pkey) {
+            take(std::move(pkey));
+        }
+    }
+};
+
+TokenSigningKey::TokenSigningKey(std::unique_ptr<State> state)
+    : m_state(std::move(state))
 {
-    m_x = coordinate(m_key->pkey.get(), OSSL_PKEY_PARAM_EC_PUB_X);
-    m_y = coordinate(m_key->pkey.get(), OSSL_PKEY_PARAM_EC_PUB_Y);
-    // RFC 7638: the required members in lexical order, no white space.
-    const QByteArray canonical = R"({"crv":"P-256","kty":"EC","x":")" + m_x.toBase64(jwsBase64) + R"(","y":")"
-        + m_y.toBase64(jwsBase64) + R"("})";
-    m_keyId = QString::fromLatin1(
-        QCryptographicHash::hash(canonical, QCryptographicHash::Sha256).toBase64(jwsBase64));
 }
 
 TokenSigningKey::~TokenSigningKey() = default;
 TokenSigningKey::TokenSigningKey(TokenSigningKey&&) noexcept = default;
 TokenSigningKey& TokenSigningKey::operator=(TokenSigningKey&&) noexcept = default;
 
+const TokenSigningKey::State& TokenSigningKey::decoded() const
+{
+    std::call_once(m_state->once, [this] { m_state->decode(); });
+    return *m_state;
+}
+
 Outcome<TokenSigningKey> TokenSigningKey::generate()
 {
-    const std::unique_ptr<EVP_PKEY_CTX, PkeyContextFree> context(
-        EVP_PKEY_CTX_new_from_name(nullptr, "EC", nullptr));
-    EVP_PKEY* made = nullptr;
-    if (!context || EVP_PKEY_keygen_init(context.get()) != 1
-        || EVP_PKEY_CTX_set_group_name(context.get(), "P-256") != 1
-        || EVP_PKEY_generate(context.get(), &made) != 1) {
+    Pkey made = generatePkey();
+    if (!made) {
         return invalidKey(QStringLiteral("no P-256 key could be made"));
     }
-    auto key = std::make_unique<Key>();
-    key->pkey.reset(made);
-    return TokenSigningKey(std::move(key));
+    auto state = std::make_unique<State>();
+    std::call_once(state->once, [&] { state->take(std::move(made)); });
+    return TokenSigningKey(std::move(state));
 }
 
 Outcome<TokenSigningKey> TokenSigningKey::fromPem(const QByteArray& pem)
 {
-    const std::unique_ptr<BIO, BioFree> bio(BIO_new_mem_buf(pem.constData(), int(pem.size())));
-    Pkey pkey(bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr) : nullptr);
+    QString why;
+    Pkey pkey = readPem(pem, why);
     if (!pkey) {
-        return invalidKey(QStringLiteral("no private key in PEM form"));
+        return invalidKey(why);
     }
-    if (!isP256(pkey.get())) {
-        return invalidKey(QStringLiteral("not a P-256 key"));
-    }
-    auto key = std::make_unique<Key>();
-    key->pkey = std::move(pkey);
-    return TokenSigningKey(std::move(key));
+    auto state = std::make_unique<State>();
+    std::call_once(state->once, [&] { state->take(std::move(pkey)); });
+    return TokenSigningKey(std::move(state));
 }
 
 Outcome<TokenSigningKey> TokenSigningKey::loadOrCreate(const QString& path)
@@ -135,13 +242,12 @@ Outcome<TokenSigningKey> TokenSigningKey::loadOrCreate(const QString& path)
         return existing.error();
     }
     if (existing.value()) {
-        auto read = fromPem(*existing.value());
-        if (read.ok()) {
-            // An older copy may have been left readable by others.
-            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            return read;
-        }
-        qWarning("The token key is replaced: %s", qPrintable(read.error().toString()));
+        // An older copy may have been left readable by others.
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        auto state = std::make_unique<State>();
+        state->path = path;
+        state->pem = std::move(*existing.value());
+        return TokenSigningKey(std::move(state));
     }
     auto made = generate();
     if (!made.ok()) {
@@ -153,24 +259,27 @@ Outcome<TokenSigningKey> TokenSigningKey::loadOrCreate(const QString& path)
     return made;
 }
 
+const QString& TokenSigningKey::keyId() const
+{
+    return decoded().keyId;
+}
+
 QByteArray TokenSigningKey::privatePem() const
 {
-    const std::unique_ptr<BIO, BioFree> bio(BIO_new(BIO_s_mem()));
-    if (!bio
-        || PEM_write_bio_PrivateKey(bio.get(), m_key->pkey.get(), nullptr, nullptr, 0, nullptr, nullptr)
-            != 1) {
-        return {};
-    }
-    char* data = nullptr;
-    const long length = BIO_get_mem_data(bio.get(), &data);
-    return QByteArray(data, qsizetype(length));
+    const State& state = decoded();
+    return state.key ? pemOf(state.key->pkey.get()) : QByteArray();
 }
 
 QByteArray TokenSigningKey::sign(const QByteArray& data) const
 {
+    const State& state = decoded();
+    if (!state.key) {
+        return {};
+    }
     const std::unique_ptr<EVP_MD_CTX, DigestContextFree> context(EVP_MD_CTX_new());
     size_t length = 0;
-    if (!context || EVP_DigestSignInit(context.get(), nullptr, EVP_sha256(), nullptr, m_key->pkey.get()) != 1
+    if (!context
+        || EVP_DigestSignInit(context.get(), nullptr, EVP_sha256(), nullptr, state.key->pkey.get()) != 1
         || EVP_DigestSign(context.get(), nullptr, &length,
                reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size()))
             != 1) {
@@ -200,7 +309,8 @@ QByteArray TokenSigningKey::sign(const QByteArray& data) const
 
 bool TokenSigningKey::verify(const QByteArray& data, const QByteArray& signature) const
 {
-    if (signature.size() != signatureSize) {
+    const State& state = decoded();
+    if (!state.key || signature.size() != signatureSize) {
         return false;
     }
     const auto* bytes = reinterpret_cast<const unsigned char*>(signature.constData());
@@ -222,7 +332,7 @@ bool TokenSigningKey::verify(const QByteArray& data, const QByteArray& signature
     OPENSSL_free(der);
     const std::unique_ptr<EVP_MD_CTX, DigestContextFree> context(EVP_MD_CTX_new());
     return context
-        && EVP_DigestVerifyInit(context.get(), nullptr, EVP_sha256(), nullptr, m_key->pkey.get()) == 1
+        && EVP_DigestVerifyInit(context.get(), nullptr, EVP_sha256(), nullptr, state.key->pkey.get()) == 1
         && EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(encoded.constData()),
                size_t(encoded.size()), reinterpret_cast<const unsigned char*>(data.constData()),
                size_t(data.size()))
@@ -231,12 +341,13 @@ bool TokenSigningKey::verify(const QByteArray& data, const QByteArray& signature
 
 DocumentMap TokenSigningKey::publicJwk() const
 {
+    const State& state = decoded();
     return DocumentMap { { QStringLiteral("kty"), QStringLiteral("EC") },
         { QStringLiteral("crv"), QStringLiteral("P-256") },
-        { QStringLiteral("x"), QString::fromLatin1(m_x.toBase64(jwsBase64)) },
-        { QStringLiteral("y"), QString::fromLatin1(m_y.toBase64(jwsBase64)) },
+        { QStringLiteral("x"), QString::fromLatin1(state.x.toBase64(jwsBase64)) },
+        { QStringLiteral("y"), QString::fromLatin1(state.y.toBase64(jwsBase64)) },
         { QStringLiteral("use"), QStringLiteral("sig") }, { QStringLiteral("alg"), QStringLiteral("ES256") },
-        { QStringLiteral("kid"), m_keyId } };
+        { QStringLiteral("kid"), state.keyId } };
 }
 
 } // namespace zentavo

@@ -4,6 +4,7 @@
 #include "foundation/json_codec.h"
 #include "support/foundation/fake_clock.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMessageAuthenticationCode>
 #include <QTemporaryDir>
@@ -210,6 +211,70 @@ private Q_SLOTS:
         QVERIFY(replaced.ok());
         QVERIFY(replaced.value().keyId() != minted.key().keyId());
         QVERIFY(TokenSigningKey::fromPem(replaced.value().privatePem()).ok());
+    }
+
+    void keptFileWithoutAKeyIsReplacedOnFirstUse_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("not a key") << QByteArray("not a key");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("a P-384 key") << QByteArray(
+            "-----BEGIN PRIVATE KEY-----\n"
+            "MIG2AgEAMBAGByqGSM49AgEGBSuBBAAiBIGeMIGbAgEBBDDDhF4azf081EzBNnpQ\n"
+            "W2WAAT7NylL/qUnIZFba0080NUuZMmr/mvcaAKBiS+SCEluhZANiAARxsU8g4tjp\n"
+            "BStFx6/y0wNqzqTZ8h01lM/nkXcg1aJ40xUh7Xvw6YEkOD2H865N2sLliXXY0lzB\n"
+            "mq7dfCkLw2p9tCCOkGzQGlTqcS+sgIDQ6HpyX1znK+1iV8M/ISAZYeg=\n"
+            "-----END PRIVATE KEY-----\n");
+    }
+
+    // A kept key is read at load and decoded only when first used, so a start that makes no
+    // token leaves the file as it is. Two programs on one file that holds no key make one key
+    // between them, whichever uses it first.
+    void keptFileWithoutAKeyIsReplacedOnFirstUse()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("token_key.pem"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        auto first = TokenSigningKey::loadOrCreate(path);
+        auto second = TokenSigningKey::loadOrCreate(path);
+        QVERIFY(first.ok() && second.ok());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), content);
+        file.close();
+
+        const TokenService minted(secret, first.takeValue());
+        const QString token = minted.mint(TokenService::Kind::Id, QStringLiteral("u1"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray replaced = file.readAll();
+        file.close();
+        QVERIFY(replaced != content);
+        auto readBack = TokenSigningKey::fromPem(replaced);
+        QVERIFY(readBack.ok());
+        QCOMPARE(readBack.value().keyId(), minted.key().keyId());
+        const TokenService reading(secret, second.takeValue());
+        QCOMPARE(reading.key().keyId(), minted.key().keyId());
+        QVERIFY(reading.verify(TokenService::Kind::Id, token).ok());
+    }
+
+    void keyThatCannotBeReadOrKeptFailsAtLoad_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::newRow("a folder in its place") << QStringLiteral("token_key.pem");
+        QTest::newRow("its folder missing") << QStringLiteral("missing/token_key.pem");
+    }
+
+    // What cannot be read, or made and kept, fails when the backend opens, not at its first
+    // token.
+    void keyThatCannotBeReadOrKeptFailsAtLoad()
+    {
+        QFETCH(QString, place);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("token_key.pem")));
+        QVERIFY(!TokenSigningKey::loadOrCreate(dir.filePath(place)).ok());
     }
 };
 
