@@ -1,5 +1,7 @@
 #include "backend/tls_identity.h"
 
+#include "foundation/open_ssl_library.h"
+
 #include <QFile>
 
 #include <openssl/bio.h>
@@ -29,18 +31,19 @@ Outcome<QByteArray> readWhole(const QString& file)
 // Whether the private key in keyPem is that of the certificate in certificatePem.
 bool keyMatches(const QByteArray& certificatePem, const QByteArray& keyPem)
 {
-    const std::unique_ptr<BIO, decltype(&BIO_free)> certificateBio(
-        BIO_new_mem_buf(certificatePem.constData(), int(certificatePem.size())), &BIO_free);
-    const std::unique_ptr<BIO, decltype(&BIO_free)> keyBio(
-        BIO_new_mem_buf(keyPem.constData(), int(keyPem.size())), &BIO_free);
+    const std::unique_ptr<BIO, decltype(OpenSslLibrary::BIO_free)> certificateBio(
+        openSsl().BIO_new_mem_buf(certificatePem.constData(), int(certificatePem.size())),
+        openSsl().BIO_free);
+    const std::unique_ptr<BIO, decltype(OpenSslLibrary::BIO_free)> keyBio(
+        openSsl().BIO_new_mem_buf(keyPem.constData(), int(keyPem.size())), openSsl().BIO_free);
     if (!certificateBio || !keyBio) {
         return false;
     }
-    const std::unique_ptr<X509, decltype(&X509_free)> certificate(
-        PEM_read_bio_X509(certificateBio.get(), nullptr, nullptr, nullptr), &X509_free);
-    const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
-        PEM_read_bio_PrivateKey(keyBio.get(), nullptr, nullptr, nullptr), &EVP_PKEY_free);
-    return certificate && key && X509_check_private_key(certificate.get(), key.get()) == 1;
+    const std::unique_ptr<X509, decltype(OpenSslLibrary::X509_free)> certificate(
+        openSsl().PEM_read_bio_X509(certificateBio.get(), nullptr, nullptr, nullptr), openSsl().X509_free);
+    const std::unique_ptr<EVP_PKEY, decltype(OpenSslLibrary::EVP_PKEY_free)> key(
+        openSsl().PEM_read_bio_PrivateKey(keyBio.get(), nullptr, nullptr, nullptr), openSsl().EVP_PKEY_free);
+    return certificate && key && openSsl().X509_check_private_key(certificate.get(), key.get()) == 1;
 }
 
 } // namespace

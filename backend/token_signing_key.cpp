@@ -1,5 +1,7 @@
 #include "backend/token_signing_key.h"
 
+#include "foundation/open_ssl_library.h"
+
 #include "backend/private_file.h"
 #include "backend/shared_private_file.h"
 
@@ -24,22 +26,22 @@ const QByteArray::Base64Options jwsBase64 = QByteArray::Base64UrlEncoding | QByt
 constexpr int coordinateSize = 32;
 
 struct PkeyFree {
-    void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
+    void operator()(EVP_PKEY* key) const { openSsl().EVP_PKEY_free(key); }
 };
 struct PkeyContextFree {
-    void operator()(EVP_PKEY_CTX* context) const { EVP_PKEY_CTX_free(context); }
+    void operator()(EVP_PKEY_CTX* context) const { openSsl().EVP_PKEY_CTX_free(context); }
 };
 struct DigestContextFree {
-    void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
+    void operator()(EVP_MD_CTX* context) const { openSsl().EVP_MD_CTX_free(context); }
 };
 struct BioFree {
-    void operator()(BIO* bio) const { BIO_free(bio); }
+    void operator()(BIO* bio) const { openSsl().BIO_free(bio); }
 };
 struct SignatureFree {
-    void operator()(ECDSA_SIG* signature) const { ECDSA_SIG_free(signature); }
+    void operator()(ECDSA_SIG* signature) const { openSsl().ECDSA_SIG_free(signature); }
 };
 struct NumberFree {
-    void operator()(BIGNUM* number) const { BN_free(number); }
+    void operator()(BIGNUM* number) const { openSsl().BN_free(number); }
 };
 using Pkey = std::unique_ptr<EVP_PKEY, PkeyFree>;
 using Number = std::unique_ptr<BIGNUM, NumberFree>;
@@ -53,16 +55,18 @@ bool isP256(EVP_PKEY* key)
 {
     char group[64] = {};
     size_t length = 0;
-    return EVP_PKEY_is_a(key, "EC")
-        && EVP_PKEY_get_utf8_string_param(key, OSSL_PKEY_PARAM_GROUP_NAME, group, sizeof group, &length) == 1
+    return openSsl().EVP_PKEY_is_a(key, "EC")
+        && openSsl().EVP_PKEY_get_utf8_string_param(
+               key, OSSL_PKEY_PARAM_GROUP_NAME, group, sizeof group, &length)
+        == 1
         && QByteArray(group, qsizetype(length)) == "prime256v1";
 }
 
 // The P-256 key of a PEM text, or none with why.
 Pkey readPem(const QByteArray& pem, QString& why)
 {
-    const std::unique_ptr<BIO, BioFree> bio(BIO_new_mem_buf(pem.constData(), int(pem.size())));
-    Pkey pkey(bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr) : nullptr);
+    const std::unique_ptr<BIO, BioFree> bio(openSsl().BIO_new_mem_buf(pem.constData(), int(pem.size())));
+    Pkey pkey(bio ? openSsl().PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr) : nullptr);
     if (!pkey) {
         why = QStringLiteral("no private key in PEM form");
         return {};
@@ -77,11 +81,11 @@ Pkey readPem(const QByteArray& pem, QString& why)
 Pkey generatePkey()
 {
     const std::unique_ptr<EVP_PKEY_CTX, PkeyContextFree> context(
-        EVP_PKEY_CTX_new_from_name(nullptr, "EC", nullptr));
+        openSsl().EVP_PKEY_CTX_new_from_name(nullptr, "EC", nullptr));
     EVP_PKEY* made = nullptr;
-    if (!context || EVP_PKEY_keygen_init(context.get()) != 1
-        || EVP_PKEY_CTX_set_group_name(context.get(), "P-256") != 1
-        || EVP_PKEY_generate(context.get(), &made) != 1) {
+    if (!context || openSsl().EVP_PKEY_keygen_init(context.get()) != 1
+        || openSsl().EVP_PKEY_CTX_set_group_name(context.get(), "P-256") != 1
+        || openSsl().EVP_PKEY_generate(context.get(), &made) != 1) {
         return {};
     }
     return Pkey(made);
@@ -89,12 +93,13 @@ Pkey generatePkey()
 
 QByteArray pemOf(EVP_PKEY* key)
 {
-    const std::unique_ptr<BIO, BioFree> bio(BIO_new(BIO_s_mem()));
-    if (!bio || PEM_write_bio_PrivateKey(bio.get(), key, nullptr, nullptr, 0, nullptr, nullptr) != 1) {
+    const std::unique_ptr<BIO, BioFree> bio(openSsl().BIO_new(openSsl().BIO_s_mem()));
+    if (!bio
+        || openSsl().PEM_write_bio_PrivateKey(bio.get(), key, nullptr, nullptr, 0, nullptr, nullptr) != 1) {
         return {};
     }
     char* data = nullptr;
-    const long length = BIO_get_mem_data(bio.get(), &data);
+    const long length = openSsl().BIO_ctrl(bio.get(), BIO_CTRL_INFO, 0, reinterpret_cast<char*>(&data));
     return QByteArray(data, qsizetype(length));
 }
 
@@ -134,12 +139,12 @@ Pkey replaceKept(const QString& path, QString why)
 QByteArray coordinate(EVP_PKEY* key, const char* name)
 {
     BIGNUM* raw = nullptr;
-    if (EVP_PKEY_get_bn_param(key, name, &raw) != 1) {
+    if (openSsl().EVP_PKEY_get_bn_param(key, name, &raw) != 1) {
         return {};
     }
     const Number number(raw);
     QByteArray bytes(coordinateSize, Qt::Uninitialized);
-    if (BN_bn2binpad(number.get(), reinterpret_cast<unsigned char*>(bytes.data()), coordinateSize)
+    if (openSsl().BN_bn2binpad(number.get(), reinterpret_cast<unsigned char*>(bytes.data()), coordinateSize)
         != coordinateSize) {
         return {};
     }
@@ -276,31 +281,36 @@ QByteArray TokenSigningKey::sign(const QByteArray& data) const
     if (!state.key) {
         return {};
     }
-    const std::unique_ptr<EVP_MD_CTX, DigestContextFree> context(EVP_MD_CTX_new());
+    const std::unique_ptr<EVP_MD_CTX, DigestContextFree> context(openSsl().EVP_MD_CTX_new());
     size_t length = 0;
     if (!context
-        || EVP_DigestSignInit(context.get(), nullptr, EVP_sha256(), nullptr, state.key->pkey.get()) != 1
-        || EVP_DigestSign(context.get(), nullptr, &length,
+        || openSsl().EVP_DigestSignInit(
+               context.get(), nullptr, openSsl().EVP_sha256(), nullptr, state.key->pkey.get())
+            != 1
+        || openSsl().EVP_DigestSign(context.get(), nullptr, &length,
                reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size()))
             != 1) {
         return {};
     }
     QByteArray der(qsizetype(length), Qt::Uninitialized);
-    if (EVP_DigestSign(context.get(), reinterpret_cast<unsigned char*>(der.data()), &length,
+    if (openSsl().EVP_DigestSign(context.get(), reinterpret_cast<unsigned char*>(der.data()), &length,
             reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size()))
         != 1) {
         return {};
     }
     // OpenSSL gives the signature DER-encoded; JWS carries r and s side by side.
     const auto* cursor = reinterpret_cast<const unsigned char*>(der.constData());
-    const std::unique_ptr<ECDSA_SIG, SignatureFree> signature(d2i_ECDSA_SIG(nullptr, &cursor, long(length)));
+    const std::unique_ptr<ECDSA_SIG, SignatureFree> signature(
+        openSsl().d2i_ECDSA_SIG(nullptr, &cursor, long(length)));
     if (!signature) {
         return {};
     }
     QByteArray out(signatureSize, Qt::Uninitialized);
     auto* bytes = reinterpret_cast<unsigned char*>(out.data());
-    if (BN_bn2binpad(ECDSA_SIG_get0_r(signature.get()), bytes, coordinateSize) != coordinateSize
-        || BN_bn2binpad(ECDSA_SIG_get0_s(signature.get()), bytes + coordinateSize, coordinateSize)
+    if (openSsl().BN_bn2binpad(openSsl().ECDSA_SIG_get0_r(signature.get()), bytes, coordinateSize)
+            != coordinateSize
+        || openSsl().BN_bn2binpad(
+               openSsl().ECDSA_SIG_get0_s(signature.get()), bytes + coordinateSize, coordinateSize)
             != coordinateSize) {
         return {};
     }
@@ -314,28 +324,30 @@ bool TokenSigningKey::verify(const QByteArray& data, const QByteArray& signature
         return false;
     }
     const auto* bytes = reinterpret_cast<const unsigned char*>(signature.constData());
-    Number r(BN_bin2bn(bytes, coordinateSize, nullptr));
-    Number s(BN_bin2bn(bytes + coordinateSize, coordinateSize, nullptr));
-    const std::unique_ptr<ECDSA_SIG, SignatureFree> parsed(ECDSA_SIG_new());
-    if (!r || !s || !parsed || ECDSA_SIG_set0(parsed.get(), r.get(), s.get()) != 1) {
+    Number r(openSsl().BN_bin2bn(bytes, coordinateSize, nullptr));
+    Number s(openSsl().BN_bin2bn(bytes + coordinateSize, coordinateSize, nullptr));
+    const std::unique_ptr<ECDSA_SIG, SignatureFree> parsed(openSsl().ECDSA_SIG_new());
+    if (!r || !s || !parsed || openSsl().ECDSA_SIG_set0(parsed.get(), r.get(), s.get()) != 1) {
         return false;
     }
     // The signature owns both numbers now.
     (void)r.release();
     (void)s.release();
     unsigned char* der = nullptr;
-    const int derLength = i2d_ECDSA_SIG(parsed.get(), &der);
+    const int derLength = openSsl().i2d_ECDSA_SIG(parsed.get(), &der);
     if (derLength <= 0) {
         return false;
     }
     const QByteArray encoded(reinterpret_cast<const char*>(der), derLength);
-    OPENSSL_free(der);
-    const std::unique_ptr<EVP_MD_CTX, DigestContextFree> context(EVP_MD_CTX_new());
+    openSsl().CRYPTO_free(der, OPENSSL_FILE, OPENSSL_LINE);
+    const std::unique_ptr<EVP_MD_CTX, DigestContextFree> context(openSsl().EVP_MD_CTX_new());
     return context
-        && EVP_DigestVerifyInit(context.get(), nullptr, EVP_sha256(), nullptr, state.key->pkey.get()) == 1
-        && EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(encoded.constData()),
-               size_t(encoded.size()), reinterpret_cast<const unsigned char*>(data.constData()),
-               size_t(data.size()))
+        && openSsl().EVP_DigestVerifyInit(
+               context.get(), nullptr, openSsl().EVP_sha256(), nullptr, state.key->pkey.get())
+        == 1
+        && openSsl().EVP_DigestVerify(context.get(),
+               reinterpret_cast<const unsigned char*>(encoded.constData()), size_t(encoded.size()),
+               reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size()))
         == 1;
 }
 

@@ -1,5 +1,7 @@
 #include "foundation/slow_digest.h"
 
+#include "foundation/open_ssl_library.h"
+
 #include "foundation/argument_error.h"
 #include "foundation/state_error.h"
 
@@ -36,7 +38,7 @@ public:
     }
     SecretBytes(const SecretBytes&) = delete;
     SecretBytes& operator=(const SecretBytes&) = delete;
-    ~SecretBytes() { OPENSSL_cleanse(m_bytes.data(), static_cast<size_t>(m_bytes.size())); }
+    ~SecretBytes() { openSsl().OPENSSL_cleanse(m_bytes.data(), static_cast<size_t>(m_bytes.size())); }
     const QByteArray& bytes() const { return m_bytes; }
 
 private:
@@ -47,9 +49,10 @@ std::optional<QByteArray> derive(const QString& secret, const QByteArray& salt, 
 {
     const SecretBytes bytes(secret);
     QByteArray out(length, Qt::Uninitialized);
-    const int ok = PKCS5_PBKDF2_HMAC(bytes.bytes().constData(), static_cast<int>(bytes.bytes().size()),
-        reinterpret_cast<const unsigned char*>(salt.constData()), static_cast<int>(salt.size()), iterations,
-        EVP_sha256(), length, reinterpret_cast<unsigned char*>(out.data()));
+    const int ok
+        = openSsl().PKCS5_PBKDF2_HMAC(bytes.bytes().constData(), static_cast<int>(bytes.bytes().size()),
+            reinterpret_cast<const unsigned char*>(salt.constData()), static_cast<int>(salt.size()),
+            iterations, openSsl().EVP_sha256(), length, reinterpret_cast<unsigned char*>(out.data()));
     if (ok != 1) {
         return std::nullopt;
     }
@@ -59,7 +62,7 @@ std::optional<QByteArray> derive(const QString& secret, const QByteArray& salt, 
 std::optional<QString> hashWith(const QString& secret, int iterations)
 {
     QByteArray salt(saltLength, Qt::Uninitialized);
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), saltLength) != 1) {
+    if (openSsl().RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), saltLength) != 1) {
         return std::nullopt;
     }
     const auto digest = derive(secret, salt, iterations, digestLength);
@@ -117,7 +120,7 @@ bool verifyWith(const QString& secret, const QString& stored)
         return false;
     }
     const auto actual = derive(secret, *salt, *iterations, digestLength);
-    return actual && CRYPTO_memcmp(actual->constData(), expected->constData(), digestLength) == 0;
+    return actual && openSsl().CRYPTO_memcmp(actual->constData(), expected->constData(), digestLength) == 0;
 }
 
 QString requireDigest(const std::optional<QString>& digest)
@@ -137,7 +140,7 @@ QCoro::Task<QString> SlowDigest::hash(QString secret)
     const QFuture<std::optional<QString>> work = QtConcurrent::run([secret, count] {
         auto digest = hashWith(secret, count);
         // Pool threads live on; release OpenSSL's per-thread state after each job.
-        OPENSSL_thread_stop();
+        openSsl().OPENSSL_thread_stop();
         return digest;
     });
     const std::optional<QString> digest = co_await work;
@@ -148,7 +151,7 @@ QCoro::Task<bool> SlowDigest::verify(QString secret, QString stored)
 {
     const QFuture<bool> work = QtConcurrent::run([secret, stored] {
         const bool matches = verifyWith(secret, stored);
-        OPENSSL_thread_stop();
+        openSsl().OPENSSL_thread_stop();
         return matches;
     });
     const bool matches = co_await work;
@@ -174,7 +177,7 @@ QCoro::Task<bool> SlowDigest::verifyAny(QString secret, QStringList stored)
         // Each check answers through the race; its own future is not needed.
         static_cast<void>(QtConcurrent::run([race, secret, form] {
             const bool matches = !race->found.load() && verifyWith(secret, form);
-            OPENSSL_thread_stop();
+            openSsl().OPENSSL_thread_stop();
             if (matches)
                 race->found = true;
             const bool last = --race->left == 0;
