@@ -466,6 +466,61 @@ private Q_SLOTS:
         QCOMPARE(stored().tokens, 60.0);
     }
 
+    // A backend that closes while this process goes on (a program's second start after a first
+    // one in the same process, a tool that seeded the store) gives its lease up, so that the
+    // next backend takes it at once rather than after the lease's 90 s; a closing backend never
+    // gives up a lease it does not hold, nor one that ran out and another backend took.
+    void aClosingBackendGivesUpTheLeaseItHolds_data()
+    {
+        QTest::addColumn<QString>("closing");
+        QTest::addColumn<bool>("takenAtOnce");
+        QTest::newRow("the holder") << "holder" << true;
+        QTest::newRow("a backend that never held it") << "never held" << false;
+        QTest::newRow("a holder whose lease ran out and moved") << "ran out" << false;
+    }
+    void aClosingBackendGivesUpTheLeaseItHolds()
+    {
+        QFETCH(QString, closing);
+        QFETCH(bool, takenAtOnce);
+        const auto open = [this](const QTemporaryDir& folder) {
+            auto engine = SqliteDocumentStore::open(m_store->filePath());
+            return engine.ok()
+                ? openBackend(folder.path(), DocumentDatabase::create(engine.takeValue(), Principal::admin()))
+                : nullptr;
+        };
+        QTemporaryDir secondDir;
+        QTemporaryDir nextDir;
+        std::unique_ptr<LocalBackend> second = open(secondDir);
+        std::unique_ptr<LocalBackend> next = open(nextDir);
+        QVERIFY(second && next);
+
+        QVERIFY(finish(worker().renewLease()).value());
+        if (closing == "ran out") {
+            m_clock->advance(BackgroundWorker::leaseMs + 1);
+            QVERIFY(finish(second->worker()->renewLease()).value());
+        } else {
+            QVERIFY(!finish(second->worker()->renewLease()).value());
+        }
+        // The first backend still thinks it holds the lease when it closes.
+        QVERIFY(worker().holdsLease());
+        const QString before = read(BackgroundWorker::leaseCollection + "/worker").value("holder").toText();
+        if (closing == "never held") {
+            second.reset();
+        } else {
+            m_backend.reset();
+        }
+        m_clock->advance(1'000);
+
+        QCOMPARE(finish(next->worker()->renewLease()).value(), takenAtOnce);
+        QCOMPARE(read(BackgroundWorker::leaseCollection + "/worker").value("holder").toText(),
+            takenAtOnce ? next->worker()->holderId() : before);
+        if (!takenAtOnce) {
+            // Not given up, the lease still runs out as before.
+            m_clock->advance(BackgroundWorker::leaseMs);
+            QVERIFY(finish(next->worker()->renewLease()).value());
+        }
+    }
+
     // A program killed while its backend held the lease: the next start on this machine
     // takes it over at once; a holder that may still run is waited out.
     void aLeaseOfAProcessThatRunsNoMoreIsTakenAtOnce_data()
