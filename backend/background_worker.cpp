@@ -490,7 +490,10 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
             tx.set(lease, taken);
             co_return true;
         };
-        QCoro::Task<Outcome<bool>> run = store->runTransaction<bool>(body);
+        // Unsynced: a renewal lost to a power cut is no harm (the lease's holder goes with the
+        // power, and a start after it takes the lease of an earlier boot at once), and a synced
+        // commit each 30 s cost the idle program a few sleeps of its main thread on the disk.
+        QCoro::Task<Outcome<bool>> run = store->runTransaction<bool>(body, false);
         const Outcome<bool> held = co_await std::move(run);
         if (self->stopped) {
             co_return held;

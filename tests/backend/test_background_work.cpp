@@ -21,6 +21,7 @@
 #include "model/ledger_transaction.h"
 #include "model/rate_options.h"
 #include "model/session.h"
+#include "support/cloud/power_cut_vfs.h"
 #include "support/cloud/store_fixture.h"
 #include "support/foundation/fake_clock.h"
 #include "support/foundation/finish_task.h"
@@ -519,6 +520,40 @@ private Q_SLOTS:
             m_clock->advance(BackgroundWorker::leaseMs);
             QVERIFY(finish(next->worker()->renewLease()).value());
         }
+    }
+
+    // The lease's renewals, every 30 s of an idle program, commit without waiting for the disk:
+    // one lost to a power cut is no harm (its holder goes with the power). They still commit,
+    // for the other connections to see, and the backend's other writes are still synced.
+    void aLeaseRenewalWaitsForNoSyncOfTheStoreFile()
+    {
+        PowerCutVfs disk;
+        // Opened while the counting file layer is the default.
+        auto engine = SqliteDocumentStore::open(m_store->filePath());
+        QVERIFY(engine.ok());
+        const std::shared_ptr<SqliteDocumentStore> store = engine.takeValue();
+        const std::shared_ptr<DocumentDatabase> own = DocumentDatabase::create(store, Principal::admin());
+        QTemporaryDir folder;
+        std::unique_ptr<LocalBackend> backend = openBackend(folder.path(), own);
+        QVERIFY(backend);
+        // Taken, and the pass that follows a take done (its writes are synced).
+        QVERIFY(finish(backend->worker()->renewLease()).value());
+        StoreFixture::settle();
+        const int syncsBefore = disk.syncCount(store->filePath());
+
+        for (int i = 0; i < 3; ++i) {
+            m_clock->advance(BackgroundWorker::renewMs);
+            QVERIFY(finish(backend->worker()->renewLease()).value());
+        }
+        QCOMPARE(disk.syncCount(store->filePath()), syncsBefore);
+        const DocumentMap lease = read(BackgroundWorker::leaseCollection + "/worker");
+        QCOMPARE(lease.value("holder").toText(), backend->worker()->holderId());
+        QCOMPARE(lease.value("expiresAtMs").toInteger(), m_clock->nowMs() + BackgroundWorker::leaseMs);
+        // Another connection's backend still waits the renewed lease out.
+        QVERIFY(!finish(worker().renewLease()).value());
+
+        QVERIFY(finish(own->doc("probes/second").set({ { "n", 2 } })).ok());
+        QVERIFY(disk.syncCount(store->filePath()) > syncsBefore);
     }
 
     // A program killed while its backend held the lease: the next start on this machine
