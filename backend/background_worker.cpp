@@ -14,9 +14,11 @@
 #include "cloud/collection_reference.h"
 #include "cloud/document_database.h"
 #include "cloud/document_reference.h"
+#include "cloud/document_store.h"
 #include "cloud/listener_registration.h"
 #include "cloud/query.h"
 #include "cloud/query_snapshot.h"
+#include "cloud/write_operation.h"
 #include "foundation/clock_source.h"
 #include "foundation/timer_handle.h"
 
@@ -51,6 +53,7 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
     QString holder;
     LeaseHolderProcess process;
     bool holds = false;
+    bool askedForLease = false;
     bool stopped = false;
     bool draining = false;
     bool passWanted = false;
@@ -82,6 +85,7 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
     void stop()
     {
         stopped = true;
+        giveUpLease();
         renewTimer = TimerHandle();
         passTimer = TimerHandle();
         takeOverTimer = TimerHandle();
@@ -97,6 +101,45 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
         listeners.clear();
         accountListeners.clear();
         deviceFollowers.clear();
+    }
+
+    // A backend that closes gives its lease up at once, so that the next one (in this process or
+    // another) need not wait it out. Written only while the lease is still this backend's own,
+    // unchanged since it was read: one that ran out and was taken by another stays as it is.
+    // Done on the engine directly, since nothing waits for a later turn of a closing backend.
+    void giveUpLease()
+    {
+        // A renewal under way may have taken it (its commit goes first: the read below sees it).
+        if (!holds && !askedForLease) {
+            return;
+        }
+        holds = false;
+        DocumentStore& engine = context.store->store();
+        const Principal& principal = context.store->principal();
+        const QString id = QStringLiteral("worker");
+        qint64 version = 0;
+        const Outcome<DocumentSnapshot> current
+            = engine.getDocument(principal, leaseCollection, id, &version);
+        if (!current.ok() || !current.value().exists()) {
+            return;
+        }
+        DocumentMap lease = current.value().data();
+        const DocumentValue owner = lease.value(QStringLiteral("holder"));
+        const DocumentValue until = lease.value(QStringLiteral("expiresAtMs"));
+        const qint64 now = ClockSource::instance().nowMs();
+        if (!owner.isText() || owner.toText() != holder || !until.isInteger() || until.toInteger() <= now) {
+            return;
+        }
+        lease.insert(QStringLiteral("expiresAtMs"), now);
+        WriteOperation given;
+        given.collectionPath = leaseCollection;
+        given.id = id;
+        given.data = lease;
+        const Outcome<void> written
+            = engine.commit(principal, { given }, { { leaseCollection, id, version } });
+        if (!written.ok()) {
+            qWarning("The backend's lease was not given up: %s", qPrintable(written.error().toString()));
+        }
     }
 
     // Work runs on a later turn of the event loop, one drain at a time.
@@ -418,6 +461,7 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
 
     static QCoro::Task<Outcome<bool>> renew(std::shared_ptr<Core> self)
     {
+        self->askedForLease = true;
         const std::shared_ptr<DocumentDatabase> store = self->context.store;
         const DocumentReference lease = store->collection(leaseCollection).doc(QStringLiteral("worker"));
         const QString holder = self->holder;
@@ -446,7 +490,10 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
             tx.set(lease, taken);
             co_return true;
         };
-        QCoro::Task<Outcome<bool>> run = store->runTransaction<bool>(body);
+        // Unsynced: a renewal lost to a power cut is no harm (the lease's holder goes with the
+        // power, and a start after it takes the lease of an earlier boot at once), and a synced
+        // commit each 30 s cost the idle program a few sleeps of its main thread on the disk.
+        QCoro::Task<Outcome<bool>> run = store->runTransaction<bool>(body, false);
         const Outcome<bool> held = co_await std::move(run);
         if (self->stopped) {
             co_return held;

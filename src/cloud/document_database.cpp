@@ -86,7 +86,7 @@ QCoro::Task<Outcome<QuerySnapshot>> DocumentDatabase::runQuery(QuerySpec query)
 }
 
 QCoro::Task<Outcome<void>> DocumentDatabase::commitWrites(
-    QList<WriteOperation> writes, QList<ReadVersion> expected, QList<QueryRead> queries)
+    QList<WriteOperation> writes, QList<ReadVersion> expected, QList<QueryRead> queries, bool synced)
 {
     const std::shared_ptr<DocumentDatabase> self = shared_from_this();
     QStringList paths;
@@ -101,7 +101,9 @@ QCoro::Task<Outcome<void>> DocumentDatabase::commitWrites(
             co_return fault->error;
         }
     }
-    QCoro::Task<Outcome<void>> committing = store_->queueCommit(principal_, writes, expected, queries);
+    QCoro::Task<Outcome<void>> committing = synced
+        ? store_->queueCommit(principal_, writes, expected, queries)
+        : store_->queueUnsyncedCommit(principal_, writes, expected, queries);
     co_return co_await std::move(committing);
 }
 

@@ -32,8 +32,11 @@ public:
     // Runs body, then commits its writes if nothing it read changed; on such contention the
     // body runs again, at most maxTransactionAttempts times, then aborted. A failing body
     // writes nothing and its error is the result.
+    // `synced` false: its commit may be acknowledged before the file's sync, for what a power
+    // cut may lose without harm (DocumentStore::queueUnsyncedCommit).
     template <class T>
-    QCoro::Task<Outcome<T>> runTransaction(std::function<QCoro::Task<Outcome<T>>(Transaction&)> body);
+    QCoro::Task<Outcome<T>> runTransaction(
+        std::function<QCoro::Task<Outcome<T>>(Transaction&)> body, bool synced = true);
 
     const Principal& principal() const { return principal_; }
     // Open listeners of this handle are re-checked; those no longer allowed end with
@@ -50,8 +53,8 @@ public:
     QCoro::Task<Outcome<DocumentSnapshot>> getDocument(
         QString collectionPath, QString id, qint64* version = nullptr);
     QCoro::Task<Outcome<QuerySnapshot>> runQuery(QuerySpec query);
-    QCoro::Task<Outcome<void>> commitWrites(
-        QList<WriteOperation> writes, QList<ReadVersion> expected = {}, QList<QueryRead> queries = {});
+    QCoro::Task<Outcome<void>> commitWrites(QList<WriteOperation> writes, QList<ReadVersion> expected = {},
+        QList<QueryRead> queries = {}, bool synced = true);
     QCoro::Task<Outcome<void>> fail(Error error);
     ListenerRegistration listenDocument(
         const QString& collectionPath, const QString& id, ListenerCallbacks callbacks);
@@ -68,7 +71,7 @@ private:
 
 template <class T>
 QCoro::Task<Outcome<T>> DocumentDatabase::runTransaction(
-    std::function<QCoro::Task<Outcome<T>>(Transaction&)> body)
+    std::function<QCoro::Task<Outcome<T>>(Transaction&)> body, bool synced)
 {
     const std::shared_ptr<DocumentDatabase> self = shared_from_this();
     for (int attempt = 1;; ++attempt) {
@@ -81,7 +84,7 @@ QCoro::Task<Outcome<T>> DocumentDatabase::runTransaction(
             co_return *transaction.error();
         }
         const Outcome<void> committed = co_await self->commitWrites(
-            transaction.writes(), transaction.reads(), transaction.queryReads());
+            transaction.writes(), transaction.reads(), transaction.queryReads(), synced);
         if (committed.ok()) {
             co_return result;
         }

@@ -15,6 +15,12 @@ QCoro::Task<Outcome<QuerySnapshot>> DocumentStore::fetchQuery(Principal principa
     co_return runQuery(principal, query);
 }
 
+QCoro::Task<Outcome<void>> DocumentStore::queueUnsyncedCommit(const Principal& principal,
+    const QList<WriteOperation>& writes, const QList<ReadVersion>& expected, const QList<QueryRead>& queries)
+{
+    return queueCommit(principal, writes, expected, queries);
+}
+
 } // namespace zentavo
 
 #include "moc_document_store.cpp"

@@ -67,6 +67,12 @@ public:
         const QList<WriteOperation>& writes, const QList<ReadVersion>& expected,
         const QList<QueryRead>& queries)
         = 0;
+    // The same, for writes whose loss to a power cut does no harm (a lease that runs out by
+    // itself): an engine on a file may acknowledge them before the file's sync. A crash of the
+    // program loses none of them. Other engines commit them as any other.
+    virtual QCoro::Task<Outcome<void>> queueUnsyncedCommit(const Principal& principal,
+        const QList<WriteOperation>& writes, const QList<ReadVersion>& expected,
+        const QList<QueryRead>& queries);
 
     virtual quint64 listenDocument(quint64 handleId, const Principal& principal,
         const QString& collectionPath, const QString& id, ListenerCallbacks callbacks)

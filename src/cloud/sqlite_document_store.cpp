@@ -238,6 +238,12 @@ QCoro::Task<Outcome<void>> SqliteDocumentStore::queueCommit(const Principal& pri
     return queue_->enqueue(CommitQueue::Item { principal, writes, expected, queries });
 }
 
+QCoro::Task<Outcome<void>> SqliteDocumentStore::queueUnsyncedCommit(const Principal& principal,
+    const QList<WriteOperation>& writes, const QList<ReadVersion>& expected, const QList<QueryRead>& queries)
+{
+    return queue_->enqueue(CommitQueue::Item { principal, writes, expected, queries, false });
+}
+
 QCoro::Task<Outcome<void>> SqliteDocumentStore::queueCopyCommit(
     const Principal& principal, const QList<WriteOperation>& writes)
 {

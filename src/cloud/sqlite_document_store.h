@@ -45,6 +45,10 @@ public:
         const QList<ReadVersion>& expected = {}, const QList<QueryRead>& queries = {}) override;
     QCoro::Task<Outcome<void>> queueCommit(const Principal& principal, const QList<WriteOperation>& writes,
         const QList<ReadVersion>& expected, const QList<QueryRead>& queries) override;
+    // Unsynced unless a durable write shares the group commit, as the copies below.
+    QCoro::Task<Outcome<void>> queueUnsyncedCommit(const Principal& principal,
+        const QList<WriteOperation>& writes, const QList<ReadVersion>& expected,
+        const QList<QueryRead>& queries) override;
     // Queues writes that copy documents whose truth is held elsewhere (what a family's server
     // sent): their group commit skips the file's sync unless a durable write shares it. A crash
     // of the program loses none of them; a power cut may lose the last ones (the file stays

@@ -21,6 +21,7 @@
 #include "model/ledger_transaction.h"
 #include "model/rate_options.h"
 #include "model/session.h"
+#include "support/cloud/power_cut_vfs.h"
 #include "support/cloud/store_fixture.h"
 #include "support/foundation/fake_clock.h"
 #include "support/foundation/finish_task.h"
@@ -464,6 +465,95 @@ private Q_SLOTS:
         QVERIFY(finish(std::move(first)).ok());
         QVERIFY(finish(std::move(other)).ok());
         QCOMPARE(stored().tokens, 60.0);
+    }
+
+    // A backend that closes while this process goes on (a program's second start after a first
+    // one in the same process, a tool that seeded the store) gives its lease up, so that the
+    // next backend takes it at once rather than after the lease's 90 s; a closing backend never
+    // gives up a lease it does not hold, nor one that ran out and another backend took.
+    void aClosingBackendGivesUpTheLeaseItHolds_data()
+    {
+        QTest::addColumn<QString>("closing");
+        QTest::addColumn<bool>("takenAtOnce");
+        QTest::newRow("the holder") << "holder" << true;
+        QTest::newRow("a backend that never held it") << "never held" << false;
+        QTest::newRow("a holder whose lease ran out and moved") << "ran out" << false;
+    }
+    void aClosingBackendGivesUpTheLeaseItHolds()
+    {
+        QFETCH(QString, closing);
+        QFETCH(bool, takenAtOnce);
+        const auto open = [this](const QTemporaryDir& folder) {
+            auto engine = SqliteDocumentStore::open(m_store->filePath());
+            return engine.ok()
+                ? openBackend(folder.path(), DocumentDatabase::create(engine.takeValue(), Principal::admin()))
+                : nullptr;
+        };
+        QTemporaryDir secondDir;
+        QTemporaryDir nextDir;
+        std::unique_ptr<LocalBackend> second = open(secondDir);
+        std::unique_ptr<LocalBackend> next = open(nextDir);
+        QVERIFY(second && next);
+
+        QVERIFY(finish(worker().renewLease()).value());
+        if (closing == "ran out") {
+            m_clock->advance(BackgroundWorker::leaseMs + 1);
+            QVERIFY(finish(second->worker()->renewLease()).value());
+        } else {
+            QVERIFY(!finish(second->worker()->renewLease()).value());
+        }
+        // The first backend still thinks it holds the lease when it closes.
+        QVERIFY(worker().holdsLease());
+        const QString before = read(BackgroundWorker::leaseCollection + "/worker").value("holder").toText();
+        if (closing == "never held") {
+            second.reset();
+        } else {
+            m_backend.reset();
+        }
+        m_clock->advance(1'000);
+
+        QCOMPARE(finish(next->worker()->renewLease()).value(), takenAtOnce);
+        QCOMPARE(read(BackgroundWorker::leaseCollection + "/worker").value("holder").toText(),
+            takenAtOnce ? next->worker()->holderId() : before);
+        if (!takenAtOnce) {
+            // Not given up, the lease still runs out as before.
+            m_clock->advance(BackgroundWorker::leaseMs);
+            QVERIFY(finish(next->worker()->renewLease()).value());
+        }
+    }
+
+    // The lease's renewals, every 30 s of an idle program, commit without waiting for the disk:
+    // one lost to a power cut is no harm (its holder goes with the power). They still commit,
+    // for the other connections to see, and the backend's other writes are still synced.
+    void aLeaseRenewalWaitsForNoSyncOfTheStoreFile()
+    {
+        PowerCutVfs disk;
+        // Opened while the counting file layer is the default.
+        auto engine = SqliteDocumentStore::open(m_store->filePath());
+        QVERIFY(engine.ok());
+        const std::shared_ptr<SqliteDocumentStore> store = engine.takeValue();
+        const std::shared_ptr<DocumentDatabase> own = DocumentDatabase::create(store, Principal::admin());
+        QTemporaryDir folder;
+        std::unique_ptr<LocalBackend> backend = openBackend(folder.path(), own);
+        QVERIFY(backend);
+        // Taken, and the pass that follows a take done (its writes are synced).
+        QVERIFY(finish(backend->worker()->renewLease()).value());
+        StoreFixture::settle();
+        const int syncsBefore = disk.syncCount(store->filePath());
+
+        for (int i = 0; i < 3; ++i) {
+            m_clock->advance(BackgroundWorker::renewMs);
+            QVERIFY(finish(backend->worker()->renewLease()).value());
+        }
+        QCOMPARE(disk.syncCount(store->filePath()), syncsBefore);
+        const DocumentMap lease = read(BackgroundWorker::leaseCollection + "/worker");
+        QCOMPARE(lease.value("holder").toText(), backend->worker()->holderId());
+        QCOMPARE(lease.value("expiresAtMs").toInteger(), m_clock->nowMs() + BackgroundWorker::leaseMs);
+        // Another connection's backend still waits the renewed lease out.
+        QVERIFY(!finish(worker().renewLease()).value());
+
+        QVERIFY(finish(own->doc("probes/second").set({ { "n", 2 } })).ok());
+        QVERIFY(disk.syncCount(store->filePath()) > syncsBefore);
     }
 
     // A program killed while its backend held the lease: the next start on this machine
