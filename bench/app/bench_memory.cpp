@@ -20,6 +20,7 @@
 #include "app/first_frame_reporter.h"
 #include "app/scripted_road.h"
 #include "app/wake_up_reporter.h"
+#include "backend/background_worker.h"
 #include "backend/embedded_default.h"
 #include "backend/identity_registry.h"
 #include "backend/identity_setup.h"
@@ -157,6 +158,21 @@ std::unique_ptr<EmbeddedDefault> openCloud(const QString& folder)
     return opened.takeValue();
 }
 
+// Closes the seeding's backend the way a program's end leaves it to the next start. Its worker
+// took the store's lease, and a holder whose process still runs (this benchmark) is waited out
+// until the lease expires: the program would open its backend's listeners on the family only a
+// minute or two after its start, after a fresh case's figure is taken but before a road's. A
+// program that ended is known gone and its lease is taken over at once, as here.
+void closeCloud(std::unique_ptr<EmbeddedDefault>& cloud)
+{
+    check(StoreFixture::await(cloud->backend()
+                                  .store()
+                                  ->collection(BackgroundWorker::leaseCollection)
+                                  .doc(QStringLiteral("worker"))
+                                  .remove()));
+    cloud.reset();
+}
+
 // The family of the fixture, written through the backend's own store handle; nobody signed in.
 void seedFamily(const QString& folder)
 {
@@ -180,6 +196,7 @@ void seedFamily(const QString& folder)
         ids.devices << QStringLiteral("pc-bench-%1").arg(i);
     documents.append(familyContent(ids));
     commitInBatches(*store, documents);
+    closeCloud(cloud);
 }
 
 // What a child's PC of the fixture was seeded with.
@@ -278,7 +295,7 @@ SeededSession seedChildSessionFamily(const QString& folder, bool parentHasUsedIt
         if (seeded.parentAvatar.isEmpty())
             qFatal("The family has no parent's avatar");
     }
-    cloud.reset();
+    closeCloud(cloud);
 
     // This PC's id, kept by the desktop host in the data folder.
     QFile deviceId(QDir(folder).filePath(LinuxNativeHost::deviceIdFileName));

@@ -2,6 +2,8 @@
 
 #include "widgets/theme/script_faces.h"
 
+#include <QFontDatabase>
+
 namespace zentavo {
 
 namespace {
@@ -117,6 +119,14 @@ QFont Theme::font(TextRole role) const
 
 void Theme::installFallbackFamilies()
 {
+    // Added once, before any face is looked up: adding a font empties Qt's font caches.
+    static const bool arrowsAdded = [] {
+        for (const QString& file : { QStringLiteral(":/assets/fonts/sort_arrows.otf"),
+                 QStringLiteral(":/assets/fonts/sort_arrows_bold.otf") })
+            QFontDatabase::addApplicationFont(file);
+        return true;
+    }();
+    (void)arrowsAdded;
     // Cyrillic first (a child's name in a text of another language): the CJK face has Cyrillic
     // letters too, but of wider forms of its own. The faces a language written in Cyrillic takes
     // fall back alike.

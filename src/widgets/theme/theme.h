@@ -104,13 +104,20 @@ public:
     // packaged rounded face closest to it, with a light and a bold cut like the brand's.
     static inline const QString regularFamily = QStringLiteral("Quicksand Light");
     static inline const QString boldFamily = QStringLiteral("Quicksand");
-    // The faces that draw what the brand's face has no glyph for: Japanese (with the Chinese and
-    // Korean characters) and emoji (packages fonts-noto-cjk and fonts-noto-color-emoji).
-    static inline const QStringList fallbackFamilies { QStringLiteral("Noto Sans CJK JP"),
+    // The arrows ↑ ↓ ↕ of the CJK face (a table header's sort buttons), in a face of their own
+    // the program carries (its regular and bold cut): the same glyphs and metrics, so they look
+    // the same, without loading the CJK face's file and its font engine, some megabytes, on every
+    // screen with a table.
+    static inline const QString arrowsFamily = QStringLiteral("Zentavo Sort Arrows");
+    // The faces that draw what the brand's face has no glyph for: the arrows, then Japanese
+    // (with the Chinese and Korean characters) and emoji (packages fonts-noto-cjk and
+    // fonts-noto-color-emoji).
+    static inline const QStringList fallbackFamilies { arrowsFamily, QStringLiteral("Noto Sans CJK JP"),
         QStringLiteral("Noto Color Emoji") };
     // Makes the fallback faces substitutes of both families, so every font of the kit and every
     // style sheet that names a family falls back to them, in order, before the platform's own
-    // choice (which may be a face of another script's forms, or none). Once, at start-up.
+    // choice (which may be a face of another script's forms, or none), and adds the arrows' face
+    // to the program's fonts. At start-up, before the first text is drawn.
     static void installFallbackFamilies();
 
     Theme();

@@ -38,6 +38,8 @@ private slots:
     void packagedFaceIsTheOneDrawn_data();
     void packagedFaceIsTheOneDrawn();
     void japaneseAndEmojiAreDrawnInTheirOwnFaces_data();
+    void arrowsAreDrawnInTheirOwnFaceAsTheCjkFaceDrawsThem_data();
+    void arrowsAreDrawnInTheirOwnFaceAsTheCjkFaceDrawsThem();
     void japaneseAndEmojiAreDrawnInTheirOwnFaces();
     void cyrillicIsDrawnInTheFaceChosenForIt_data();
     void cyrillicIsDrawnInTheFaceChosenForIt();
@@ -134,6 +136,53 @@ void TestTheme::japaneseAndEmojiAreDrawnInTheirOwnFaces()
         QVERIFY2(drawn == face || drawn.startsWith(QStringLiteral("Quicksand")),
             qPrintable(faces.join(QStringLiteral(", "))));
     }
+}
+
+void TestTheme::arrowsAreDrawnInTheirOwnFaceAsTheCjkFaceDrawsThem_data()
+{
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QString>("arrow");
+    // The sort buttons' arrows of a table header, in each cut.
+    for (const bool bold : { false, true }) {
+        for (const char* arrow : { "↑", "↓", "↕" }) {
+            QTest::addRow("%s, %s", arrow, bold ? "bold" : "regular") << bold << QString::fromUtf8(arrow);
+        }
+    }
+}
+
+void TestTheme::arrowsAreDrawnInTheirOwnFaceAsTheCjkFaceDrawsThem()
+{
+    // The brand's face has no arrow. They come from the program's own face, not from the CJK
+    // face (whose file and font engine would stay loaded, some megabytes, after the first table),
+    // and are the CJK face's glyphs, pixel for pixel, with its advance.
+    QFETCH(bool, bold);
+    QFETCH(QString, arrow);
+    Theme::installFallbackFamilies();
+    QFont font = bold ? Theme::boldFont(14) : Theme::regularFont(14);
+    QTextLayout layout(arrow, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    QCOMPARE(runs.size(), 1);
+    const QRawFont drawn = runs.first().rawFont();
+    QCOMPARE(drawn.familyName(), Theme::arrowsFamily);
+    QCOMPARE(drawn.weight() >= QFont::Bold, bold);
+
+    QFont cjk(QStringLiteral("Noto Sans CJK JP"));
+    cjk.setStyleStrategy(QFont::NoFontMerging);
+    cjk.setPixelSize(14);
+    cjk.setWeight(bold ? QFont::Bold : QFont::Light);
+    const QRawFont reference = QRawFont::fromFont(cjk);
+    if (reference.familyName() != cjk.family())
+        QSKIP("The CJK face is not installed");
+    const quint32 glyph = drawn.glyphIndexesForString(arrow).value(0);
+    const quint32 referenceGlyph = reference.glyphIndexesForString(arrow).value(0);
+    QCOMPARE(drawn.advancesForGlyphIndexes({ glyph }), reference.advancesForGlyphIndexes({ referenceGlyph }));
+    QCOMPARE(drawn.ascent(), reference.ascent());
+    QCOMPARE(drawn.descent(), reference.descent());
+    QCOMPARE(drawn.alphaMapForGlyph(glyph), reference.alphaMapForGlyph(referenceGlyph));
+    QCOMPARE(drawn.pathForGlyph(glyph), reference.pathForGlyph(referenceGlyph));
 }
 
 void TestTheme::cyrillicIsDrawnInTheFaceChosenForIt_data()
