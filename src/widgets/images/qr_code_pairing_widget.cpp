@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace zentavo {
@@ -201,6 +202,8 @@ void QrCodePairingWidget::refresh()
     if (text != encoded_) {
         encoded_ = text;
         matrix_ = QrMatrix::encode(text);
+        // Made once a code: every tick's repaint draws a part of it.
+        codeImage_ = matrix_ ? matrix_->image(params_.color) : QImage();
     }
     const QString code = now == Shown::code ? service_.pairingCode()->value() : QString();
     if (codeText_->text() != code)
@@ -222,16 +225,16 @@ void QrCodePairingWidget::paintEvent(QPaintEvent* event)
     // The code and the border band by band: the square's whole repaint (a new code, the
     // border's new colour) then stays on this thread rather than waking Qt's painting pool.
     const QRegion exposed = event->region();
-    const QImage code = matrix_->image(params_.color);
     for (const QRect& band : PaintBands::of(exposed.intersected(target))) {
         p.setClipRect(band);
-        p.drawImage(target, code);
+        p.drawImage(target, codeImage_);
     }
     const RectangularProgressPainter border = progressPainter();
+    const QPainterPath outline = border.outline(params_.size);
     const QRegion square = exposed.intersected(QRect(0, 0, params_.size, params_.size));
     for (const QRect& band : PaintBands::of(square, PaintBands::outlineLines)) {
         p.setClipRect(band);
-        border.paint(p, params_.size);
+        border.fill(p, outline);
     }
 }
 
