@@ -65,6 +65,7 @@ struct ClockSource::AlignedTimers {
     struct Timer {
         qint64 periodMs = 0;
         qint64 dueMs = 0;
+        bool once = false;
         std::shared_ptr<std::function<void()>> action;
     };
 
@@ -132,17 +133,27 @@ TimerHandle ClockSource::aligned(
     return start(Kind::aligned, 0, periodMs, context, std::move(action), where);
 }
 
+TimerHandle ClockSource::alignedSingleShot(
+    qint64 delayMs, qint64 gridMs, QObject* context, std::function<void()> action, std::source_location where)
+{
+    if (gridMs <= 0) {
+        throw ArgumentError(QStringLiteral("gridMs"), QStringLiteral("A grid must be positive"));
+    }
+    return start(Kind::alignedOnce, delayMs, gridMs, context, std::move(action), where);
+}
+
 TimerHandle ClockSource::start(Kind kind, qint64 delayMs, qint64 periodMs, QObject* context,
     std::function<void()> action, std::source_location where)
 {
     ClockSource& source = instance();
     auto state = std::make_shared<TimerHandle::State>();
     state->source = source.self_;
-    state->aligned = kind == Kind::aligned;
+    const bool aligned = kind == Kind::aligned || kind == Kind::alignedOnce;
+    state->aligned = aligned;
     const bool hasContext = context != nullptr;
     QPointer<QObject> guardedContext(context);
     std::weak_ptr<TimerHandle::State> weakState = state;
-    const bool singleShot = kind == Kind::singleShot;
+    const bool singleShot = kind == Kind::singleShot || kind == Kind::alignedOnce;
     std::function<void()> fire
         = [weakState, guardedContext, hasContext, singleShot, where, action = std::move(action)] {
               auto current = weakState.lock();
@@ -157,8 +168,8 @@ TimerHandle ClockSource::start(Kind kind, qint64 delayMs, qint64 periodMs, QObje
               }
               action();
           };
-    state->id = kind == Kind::aligned ? source.addAligned(periodMs, std::move(fire))
-                                      : source.schedule(delayMs, periodMs, std::move(fire));
+    state->id = aligned ? source.addAligned(delayMs, periodMs, kind == Kind::alignedOnce, std::move(fire))
+                        : source.schedule(delayMs, periodMs, std::move(fire));
     if (context) {
         std::weak_ptr<TimerHandle::State> watched = state;
         state->contextConnection = QObject::connect(context, &QObject::destroyed, [watched] {
@@ -180,7 +191,7 @@ quint64 ClockSource::alignedWakeId() const
     return aligned_->wakeId;
 }
 
-quint64 ClockSource::addAligned(qint64 periodMs, std::function<void()> action)
+quint64 ClockSource::addAligned(qint64 delayMs, qint64 periodMs, bool once, std::function<void()> action)
 {
     AlignedTimers& a = *aligned_;
     const qint64 now = elapsedMs();
@@ -189,9 +200,11 @@ quint64 ClockSource::addAligned(qint64 periodMs, std::function<void()> action)
         a.hasOrigin = true;
     }
     const quint64 id = a.nextId++;
+    // The first multiple at or after the moment delayMs ahead (a periodic one: after now).
+    const qint64 dueMs = delayMs > 0 ? a.nextDue(now + delayMs - 1, periodMs) : a.nextDue(now, periodMs);
     a.timers.emplace(id,
         AlignedTimers::Timer {
-            periodMs, a.nextDue(now, periodMs), std::make_shared<std::function<void()>>(std::move(action)) });
+            periodMs, dueMs, once, std::make_shared<std::function<void()>>(std::move(action)) });
     armAligned();
     return id;
 }
@@ -238,21 +251,34 @@ void ClockSource::fireAligned()
     constexpr qint64 earlyByMs = 2;
     AlignedTimers& a = *aligned_;
     const qint64 now = elapsedMs();
-    std::vector<quint64> due;
-    for (auto& [id, timer] : a.timers) {
-        if (timer.dueMs <= now + earlyByMs) {
-            due.push_back(id);
-            timer.dueMs = a.nextDue(std::max(now, timer.dueMs), timer.periodMs);
-        }
-    }
-    armAligned();
-    for (const quint64 id : due) {
-        const auto found = a.timers.find(id);
-        // An earlier action may have cancelled it.
-        if (found == a.timers.end()) {
+    struct Due {
+        quint64 id;
+        bool once;
+        std::shared_ptr<std::function<void()>> action;
+    };
+    std::vector<Due> due;
+    for (auto it = a.timers.begin(); it != a.timers.end();) {
+        AlignedTimers::Timer& timer = it->second;
+        if (timer.dueMs > now + earlyByMs) {
+            ++it;
             continue;
         }
-        const std::shared_ptr<std::function<void()>> action = found->second.action;
+        due.push_back({ it->first, timer.once, timer.action });
+        if (timer.once) {
+            it = a.timers.erase(it);
+            continue;
+        }
+        timer.dueMs = a.nextDue(std::max(now, timer.dueMs), timer.periodMs);
+        ++it;
+    }
+    armAligned();
+    for (const Due& timer : due) {
+        // An earlier action may have cancelled it (a single-shot one then finds its handle
+        // stopped when it runs).
+        if (!timer.once && !a.timers.contains(timer.id)) {
+            continue;
+        }
+        const std::shared_ptr<std::function<void()>>& action = timer.action;
         UncaughtErrorRegistry::guard(QStringLiteral("timer"), [&action] { (*action)(); });
     }
 }

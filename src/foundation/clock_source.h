@@ -53,6 +53,13 @@ public:
     // start. Throws ArgumentError when periodMs is not positive.
     [[nodiscard]] static TimerHandle aligned(qint64 periodMs, QObject* context, std::function<void()> action,
         std::source_location where = std::source_location::current());
+    // A single-shot timer whose moment nothing depends on to the second (a deferred write, a
+    // retry): it fires once, on the first multiple of gridMs on the aligned timers' shared
+    // origin that lies at least delayMs ahead, so it comes in the wake-up of an aligned timer
+    // due then (a visible 1 s countdown's tick) rather than in one of its own. Throws
+    // ArgumentError when gridMs is not positive.
+    [[nodiscard]] static TimerHandle alignedSingleShot(qint64 delayMs, qint64 gridMs, QObject* context,
+        std::function<void()> action, std::source_location where = std::source_location::current());
 
     // Told, on the thread the timer runs on, of every timer started here as it fires, with the
     // place that started it, before its action runs; the program's wake-up report uses it.
@@ -73,11 +80,12 @@ private:
     friend struct TimerHandle::State;
     struct AlignedTimers;
 
-    enum class Kind { singleShot, periodic, aligned };
+    enum class Kind { singleShot, periodic, aligned, alignedOnce };
     static TimerHandle start(Kind kind, qint64 delayMs, qint64 periodMs, QObject* context,
         std::function<void()> action, std::source_location where);
     // The aligned timers share one timer of the source, armed for the earliest of them.
-    quint64 addAligned(qint64 periodMs, std::function<void()> action);
+    // Due first at the first multiple of periodMs at least delayMs ahead; once: fires one time.
+    quint64 addAligned(qint64 delayMs, qint64 periodMs, bool once, std::function<void()> action);
     void cancelAligned(quint64 id);
     void armAligned();
     void fireAligned();

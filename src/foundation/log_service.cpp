@@ -146,10 +146,14 @@ void LogService::scheduleFlush()
 {
     if (flushTimer_.isActive())
         return;
-    flushTimer_ = ClockSource::singleShot(flushIntervalMs, this, [this] {
-        // The task runs on by itself; it never throws.
-        [[maybe_unused]] auto task = flushLogBuffer();
-    });
+    // On the shared grid of whole seconds, so the flush comes in the wake-up of a timer due
+    // then (a shown countdown's tick) rather than in one of its own; the last whole second
+    // within the interval, so an entry waits no longer than it did for a timer of its own.
+    flushTimer_
+        = ClockSource::alignedSingleShot(flushIntervalMs - flushGridMs + 1, flushGridMs, this, [this] {
+              // The task runs on by itself; it never throws.
+              [[maybe_unused]] auto task = flushLogBuffer();
+          });
 }
 
 void LogService::hookApplicationQuit()

@@ -21,8 +21,9 @@ class AsyncPreferences;
 class PermissionSignOutHook;
 
 // The program's one diagnostic log. A line goes at once to the console sink; the entry is
-// kept for 48 hours in the asynchronous preferences, written by a flush 10 s after the first
-// entry that found none pending, and when the application quits. An operator can have the
+// kept for 48 hours in the asynchronous preferences, written by a flush at most 10 s after the
+// first entry that found none pending (on the clock's shared grid of whole seconds, within the
+// last second of the 10), and when the application quits. An operator can have the
 // kept entries uploaded as one text file. Failures of the log's own flush and upload go to
 // the console only, never back into the log. UI thread only.
 class LogService : public QObject {
@@ -33,6 +34,7 @@ public:
     using StoreProvider = std::function<AsyncPreferences*()>;
 
     static constexpr qint64 flushIntervalMs = 10'000;
+    static constexpr qint64 flushGridMs = 1'000;
     static constexpr qint64 retentionMs = 172'800'000;
     static inline const QString logKeysKey = QStringLiteral("log_keys");
     static inline const QString permissionDeniedReason = QStringLiteral("Permission denied. Login required");

@@ -189,8 +189,10 @@ QCoro::Task<void> WindowsAppsBlockerService::syncOrvaneState()
     const std::optional<Device>& device = hub_.selectedDevice.currentValue();
     if (!device) {
         log_.warnN(QStringLiteral("The method syncOrvaneState skipped, retry in 20 seconds. Device is null"));
-        orvaneRetryTimer_
-            = ClockSource::singleShot(orvaneRetryMs, nullptr, [this] { startSyncOrvaneState(); });
+        // On the shared grid of whole seconds: the retry and its warning come in the wake-up
+        // of a timer due then (the sign-in page's countdown) rather than in one of their own.
+        orvaneRetryTimer_ = ClockSource::alignedSingleShot(
+            orvaneRetryMs, retryGridMs, nullptr, [this] { startSyncOrvaneState(); });
         co_return;
     }
     const QString deviceId = device->id();

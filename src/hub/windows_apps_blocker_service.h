@@ -48,6 +48,7 @@ public:
     static constexpr qint64 webRulesResendMs = 30000;
     static constexpr qint64 orvaneSyncMs = 900000;
     static constexpr qint64 orvaneRetryMs = 20000;
+    static constexpr qint64 retryGridMs = 1000;
     static inline const QString orvaneInstalledField = QStringLiteral("desktopData.orvaneInstalled");
 
     // `protectedNames`: this program's own process name and the session's essentials; they

@@ -56,6 +56,9 @@ private slots:
     void alignedTimersKeepTheirCadenceAcrossAChangeOfDeviceTime_data();
     void alignedTimersKeepTheirCadenceAcrossAChangeOfDeviceTime();
     void throwingAlignedActionLeavesTheOthersDue();
+    void alignedSingleShotFiresOnceOnTheSharedGrid_data();
+    void alignedSingleShotFiresOnceOnTheSharedGrid();
+    void alignedSingleShotStopsLikeAnyTimer();
     void firingsAreToldWithTheirStartingPlace();
     void systemSourceRunsAndCancelsOnTheEventLoop();
 };
@@ -324,6 +327,66 @@ void TestClockSource::throwingAlignedActionLeavesTheOthersDue()
     clock.advance(2'000);
     QCOMPARE(errors.messages, QStringList({ "aligned failed", "aligned failed" }));
     QCOMPARE(after, 2);
+}
+
+void TestClockSource::alignedSingleShotFiresOnceOnTheSharedGrid_data()
+{
+    QTest::addColumn<qint64>("startAfterMs");
+    QTest::addColumn<qint64>("delayMs");
+    QTest::addColumn<qint64>("firesAtMs");
+    // The grid is the 1 s periodic timer's, started at 0.
+    QTest::newRow("between two seconds: the next second after the delay")
+        << qint64(300) << qint64(9'000) << qint64(10'000);
+    QTest::newRow("on a second: the delay is a whole number of them")
+        << qint64(2'000) << qint64(20'000) << qint64(22'000);
+    QTest::newRow("no delay: the next second") << qint64(2'500) << qint64(0) << qint64(3'000);
+    QTest::newRow("a negative delay counts as none") << qint64(2'500) << qint64(-5'000) << qint64(3'000);
+}
+
+void TestClockSource::alignedSingleShotFiresOnceOnTheSharedGrid()
+{
+    QFETCH(qint64, startAfterMs);
+    QFETCH(qint64, delayMs);
+    QFETCH(qint64, firesAtMs);
+    FakeClock clock(0);
+    QList<qint64> ticks;
+    const TimerHandle tick = ClockSource::aligned(1'000, nullptr, [&] { ticks << clock.nowMs(); });
+    clock.advance(startAfterMs);
+    QList<qint64> fired;
+    const TimerHandle once
+        = ClockSource::alignedSingleShot(delayMs, 1'000, nullptr, [&] { fired << clock.nowMs(); });
+    QVERIFY(once.isActive());
+    QCOMPARE(clock.alignedTimerCount(), 2);
+    clock.advance(firesAtMs - startAfterMs - 1);
+    QVERIFY(fired.isEmpty());
+    clock.advance(30'001);
+    // On a tick's moment, so in its wake-up.
+    QCOMPARE(fired, QList<qint64> { firesAtMs });
+    QVERIFY(ticks.contains(firesAtMs));
+    QVERIFY(!once.isActive());
+    QCOMPARE(clock.alignedTimerCount(), 1);
+}
+
+void TestClockSource::alignedSingleShotStopsLikeAnyTimer()
+{
+    FakeClock clock(0);
+    int fired = 0;
+    TimerHandle cancelled = ClockSource::alignedSingleShot(5'000, 1'000, nullptr, [&] { ++fired; });
+    auto context = std::make_unique<QObject>();
+    const TimerHandle withContext
+        = ClockSource::alignedSingleShot(5'000, 1'000, context.get(), [&] { ++fired; });
+    // One due at the same moment cancels another in its action.
+    TimerHandle second;
+    const TimerHandle first = ClockSource::alignedSingleShot(2'000, 1'000, nullptr, [&] { second.cancel(); });
+    second = ClockSource::alignedSingleShot(2'000, 1'000, nullptr, [&] { ++fired; });
+    cancelled.cancel();
+    context.reset();
+    clock.advance(10'000);
+    QCOMPARE(fired, 0);
+    QVERIFY(!withContext.isActive());
+    QCOMPARE(clock.alignedTimerCount(), 0);
+    QCOMPARE(clock.pendingTimers(), 0);
+    QVERIFY_THROWS_EXCEPTION(ArgumentError, (void)ClockSource::alignedSingleShot(1'000, 0, nullptr, [] {}));
 }
 
 void TestClockSource::firingsAreToldWithTheirStartingPlace()

@@ -208,6 +208,23 @@ private Q_SLOTS:
         QCOMPARE(clock_->pendingTimers(), 0);
     }
 
+    void theFlushRidesTheWakeUpOfATimerOnTheWholeSeconds()
+    {
+        // A shown countdown's 1 s tick, started 300 ms before the entry.
+        int ticks = 0;
+        const TimerHandle countdown = ClockSource::aligned(1'000, nullptr, [&] { ++ticks; });
+        clock_->advance(300);
+        log_->info("a");
+        clock_->advance(9'699);
+        QCOMPARE(log_->bufferedCount(), 1);
+        // The last whole second within the 10 s, a tick's moment (so in its wake-up): the
+        // entry waits no longer than it did for a timer of the flush's own.
+        clock_->advance(1);
+        QCOMPARE(log_->bufferedCount(), 0);
+        QCOMPARE(ticks, 10);
+        QCOMPARE(index(), QStringList { QString::number(start + 10'000) });
+    }
+
     void retentionKeepsOnlyTheLast48Hours()
     {
         const qint64 t = start + 10'000;

@@ -1,6 +1,7 @@
 #include "widgets/images/cover_picture.h"
 
 #include "widgets/images/image_u.h"
+#include "widgets/layout/paint_bands.h"
 #include "widgets/theme/theme.h"
 
 #include <QFile>
@@ -35,11 +36,12 @@ void paintBrandCover(QPainter& p, const QRect& area, bool withLogo, const QRegio
     QLinearGradient gradient(area.topLeft(), area.bottomRight());
     gradient.setColorAt(0, colours.top);
     gradient.setColorAt(1, colours.bottom);
-    // Filled rectangle by rectangle of what is repainted: one fill over the whole area, even
-    // clipped to a few pixels, is split over Qt's painting threads once it spans a hundred
-    // lines, waking them on every small repaint (the pairing code's countdown each second).
+    // Filled rectangle by rectangle of what is repainted, a small repaint in bands: one fill
+    // over the whole area, even clipped to a few pixels, is split over Qt's painting threads
+    // once it spans a hundred lines, waking them on every small repaint (the pairing code's
+    // countdown each second, its new colour and a new code).
     const QRegion filled = exposed.isEmpty() ? QRegion(area) : exposed.intersected(area);
-    for (const QRect& part : filled)
+    for (const QRect& part : PaintBands::of(filled))
         p.fillRect(part, gradient);
     if (!withLogo)
         return;

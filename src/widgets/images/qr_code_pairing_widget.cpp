@@ -5,12 +5,15 @@
 #include "widgets/buttons/button_styles.h"
 #include "widgets/buttons/progress_button.h"
 #include "widgets/images/image_u.h"
+#include "widgets/layout/paint_bands.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_text_style.h"
 #include "widgets/waiting/spinner_widget.h"
 
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace zentavo {
@@ -199,6 +202,8 @@ void QrCodePairingWidget::refresh()
     if (text != encoded_) {
         encoded_ = text;
         matrix_ = QrMatrix::encode(text);
+        // Made once a code: every tick's repaint draws a part of it.
+        codeImage_ = matrix_ ? matrix_->image(params_.color) : QImage();
     }
     const QString code = now == Shown::code ? service_.pairingCode()->value() : QString();
     if (codeText_->text() != code)
@@ -208,7 +213,7 @@ void QrCodePairingWidget::refresh()
     update();
 }
 
-void QrCodePairingWidget::paintEvent(QPaintEvent*)
+void QrCodePairingWidget::paintEvent(QPaintEvent* event)
 {
     if (shown() != Shown::code || !matrix_)
         return;
@@ -217,8 +222,20 @@ void QrCodePairingWidget::paintEvent(QPaintEvent*)
     const int side = params_.size - 8;
     const QRect target((params_.size - side) / 2, (params_.size - side) / 2, side, side);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(target, matrix_->image(params_.color));
-    progressPainter().paint(p, params_.size);
+    // The code and the border band by band: the square's whole repaint (a new code, the
+    // border's new colour) then stays on this thread rather than waking Qt's painting pool.
+    const QRegion exposed = event->region();
+    for (const QRect& band : PaintBands::of(exposed.intersected(target))) {
+        p.setClipRect(band);
+        p.drawImage(target, codeImage_);
+    }
+    const RectangularProgressPainter border = progressPainter();
+    const QPainterPath outline = border.outline(params_.size);
+    const QRegion square = exposed.intersected(QRect(0, 0, params_.size, params_.size));
+    for (const QRect& band : PaintBands::of(square, PaintBands::outlineLines)) {
+        p.setClipRect(band);
+        border.fill(p, outline);
+    }
 }
 
 } // namespace zentavo

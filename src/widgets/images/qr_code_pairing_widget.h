@@ -5,6 +5,7 @@
 #include "widgets/images/rectangular_progress_painter.h"
 
 #include <QColor>
+#include <QImage>
 #include <QWidget>
 #include <optional>
 
@@ -73,6 +74,8 @@ private:
     StreamSubscription countdown_;
     QString encoded_;
     std::optional<QrMatrix> matrix_;
+    // The shown code's modules as a picture, made once a code.
+    QImage codeImage_;
     SpinnerWidget* spinner_;
     QWidget* failure_;
     ProgressButton* retry_;

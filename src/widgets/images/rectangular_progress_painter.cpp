@@ -37,9 +37,14 @@ QList<QLineF> RectangularProgressPainter::segments(double side) const
 
 void RectangularProgressPainter::paint(QPainter& painter, double side) const
 {
+    fill(painter, outline(side));
+}
+
+QPainterPath RectangularProgressPainter::outline(double side) const
+{
     const QList<QLineF> pieces = segments(side);
     if (pieces.isEmpty())
-        return;
+        return {};
     // One outline, filled once: the corners rounded, the end at the bottom right corner round,
     // the moving end cut square on its pixel's edge. A tick then changes only the pixels of the
     // stretch it erased, which the tick before did not touch, so the window's shared image
@@ -54,9 +59,16 @@ void RectangularProgressPainter::paint(QPainter& painter, double side) const
     stroker.setJoinStyle(Qt::RoundJoin);
     QPainterPath end;
     end.addEllipse(pieces.last().p2(), strokeWidth / 2, strokeWidth / 2);
+    return stroker.createStroke(line).united(end);
+}
+
+void RectangularProgressPainter::fill(QPainter& painter, const QPainterPath& outline) const
+{
+    if (outline.isEmpty())
+        return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(stroker.createStroke(line).united(end), color);
+    painter.fillPath(outline, color);
     painter.restore();
 }
 

@@ -6,6 +6,7 @@
 #include <QRectF>
 
 class QPainter;
+class QPainterPath;
 
 namespace zentavo {
 
@@ -23,6 +24,10 @@ public:
     // The straight pieces left, in drawing order, for a square of side `side`; none at 0.
     QList<QLineF> segments(double side) const;
     void paint(QPainter& painter, double side) const;
+    // The area paint() fills, for a painter that fills it more than once (band by band).
+    QPainterPath outline(double side) const;
+    // Fills `outline` as paint() does.
+    void fill(QPainter& painter, const QPainterPath& outline) const;
     bool shouldRepaint(const RectangularProgressPainter& previous) const;
     // Where the outline painted now differs from `previous` in a square of side `side`: the
     // stretch erased (or given back) between the two with its smoothed edge (along one side,

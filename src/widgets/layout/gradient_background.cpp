@@ -1,5 +1,6 @@
 #include "widgets/layout/gradient_background.h"
 
+#include "widgets/layout/paint_bands.h"
 #include "widgets/theme/theme.h"
 
 #include <QLinearGradient>
@@ -55,11 +56,11 @@ void GradientBackground::paintEvent(QPaintEvent* event)
     QLinearGradient gradient(0, 0, 0, height());
     gradient.setColorAt(0, colours.top);
     gradient.setColorAt(1, colours.bottom);
-    // Only what is repainted, rectangle by rectangle: a small repaint over the background
-    // (a countdown's few pixels) stays a small fill on this thread instead of one over the
-    // whole page that Qt splits over its painting threads.
+    // Only what is repainted, rectangle by rectangle and, for a small repaint (a countdown's
+    // few pixels, the pairing square), in bands: it stays a small fill on this thread instead
+    // of one that Qt splits over its painting threads.
     const QRegion exposed = event->region().intersected(rect());
-    for (const QRect& part : exposed)
+    for (const QRect& part : PaintBands::of(exposed))
         p.fillRect(part, gradient);
     if (!exposed.intersects(QRect(width() - dotFieldWidth, 0, dotFieldWidth, dotFieldHeight)))
         return;

@@ -79,13 +79,20 @@ private Q_SLOTS:
     }
 
     // A repaint of part of the cover fills that part alone, with the pixels of a whole repaint:
-    // the gradient stays anchored to the whole area.
+    // the gradient stays anchored to the whole area, also where a small repaint is filled in
+    // bands.
+    void aPartialRepaintFillsTheExposedPartAlike_data()
+    {
+        QTest::addColumn<QRegion>("exposed");
+        QTest::newRow("two small pieces") << QRegion(10, 250, 6, 40) + QRegion(300, 20, 40, 8);
+        QTest::newRow("the pairing square, taller than a band") << QRegion(120, 60, 144, 172);
+    }
     void aPartialRepaintFillsTheExposedPartAlike()
     {
+        QFETCH(QRegion, exposed);
         const QImage whole = drawn(QString(), false);
         QImage part(whole.size(), QImage::Format_ARGB32);
         part.fill(Qt::transparent);
-        const QRegion exposed = QRegion(10, 250, 6, 40) + QRegion(300, 20, 40, 8);
         {
             QPainter p(&part);
             CoverPicture::paint(p, part.rect(), QString(), false, exposed);

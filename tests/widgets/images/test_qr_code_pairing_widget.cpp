@@ -3,13 +3,18 @@
 #include "services/pairing_code_service.h"
 #include "support/cloud/fake_http_client.h"
 #include "support/foundation/fake_clock.h"
+#include "support/foundation/wait_until.h"
 #include "widgets/buttons/progress_button.h"
+#include "widgets/images/cover_picture.h"
 #include "widgets/images/qr_code_pairing_widget.h"
 #include "widgets/images/qr_matrix.h"
 #include "widgets/images/rectangular_progress_painter.h"
 #include "widgets/waiting/spinner_widget.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QMap>
 #include <QPainter>
 #include <QtTest>
 
@@ -87,6 +92,55 @@ QRgb visible(const QColor& colour)
 {
     return colour.rgb();
 }
+
+// Qt's pooled threads (by the name Qt gives them), by thread id: sleeping now, and how often
+// each has gone to sleep so far. A thread woken for work shows one sleep more once it sleeps
+// again; one started for it shows as new.
+struct PoolThreads {
+    QMap<QString, qint64> sleeps;
+    bool allAsleep = true;
+
+    static PoolThreads now()
+    {
+        PoolThreads threads;
+        const QDir tasks(QStringLiteral("/proc/self/task"));
+        for (const QString& id : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile name(tasks.filePath(id + QStringLiteral("/comm")));
+            if (!name.open(QIODevice::ReadOnly) || name.readAll().trimmed() != "Thread (pooled)")
+                continue;
+            QFile status(tasks.filePath(id + QStringLiteral("/status")));
+            if (!status.open(QIODevice::ReadOnly))
+                continue;
+            for (const QByteArray& line : status.readAll().split('\n')) {
+                if (line.startsWith("State:"))
+                    threads.allAsleep = threads.allAsleep && line.contains("sleeping");
+                if (line.startsWith("voluntary_ctxt_switches:"))
+                    threads.sleeps[id] = line.mid(24).trimmed().toLongLong();
+            }
+        }
+        return threads;
+    }
+    // Whether a pooled thread was started or woken since `before`.
+    bool wokenSince(const PoolThreads& before) const
+    {
+        for (auto it = sleeps.begin(); it != sleeps.end(); ++it) {
+            if (!before.sleeps.contains(it.key()) || before.sleeps.value(it.key()) < it.value())
+                return true;
+        }
+        return false;
+    }
+};
+
+// Collects the regions a widget paints.
+struct PaintWatch : QObject {
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
 
 } // namespace
 
@@ -245,15 +299,7 @@ private Q_SLOTS:
         f.clock.advance(1000);
         f.settle();
         QCOMPARE(view->shown(), QrCodePairingWidget::Shown::code);
-        struct PaintWatch : QObject {
-            QRegion painted;
-            bool eventFilter(QObject*, QEvent* event) override
-            {
-                if (event->type() == QEvent::Paint)
-                    painted += static_cast<QPaintEvent*>(event)->region();
-                return false;
-            }
-        } watch;
+        PaintWatch watch;
         view->installEventFilter(&watch);
         f.clock.advance(1000);
         f.settle();
@@ -262,6 +308,93 @@ private Q_SLOTS:
         QVERIFY2(painted.width() * painted.height() < 144 * 144 / 4,
             qPrintable(QStringLiteral("%1x%2").arg(painted.width()).arg(painted.height())));
         view->removeEventFilter(&watch);
+    }
+
+    // The square's whole repaint on the page's background (the border's new colour, a new
+    // code) stays on the painting thread: waking Qt's painting pool for it was most of what
+    // the idle sign-in page cost. A repaint of a whole page may use the pool.
+    void aWholeRepaintOfTheSquareLeavesQtsPaintingPoolAsleep_data()
+    {
+        QTest::addColumn<int>("fromSecond");
+        QTest::addColumn<int>("toSecond");
+        QTest::addColumn<bool>("wholePage");
+        QTest::addColumn<bool>("poolWoken");
+        QTest::newRow("the border turns orange") << 29 << 30 << false << false;
+        QTest::newRow("the border turns red") << 44 << 45 << false << false;
+        QTest::newRow("a new code") << 59 << 61 << false << false;
+        QTest::newRow("the whole page repainted") << 29 << 29 << true << true;
+    }
+    void aWholeRepaintOfTheSquareLeavesQtsPaintingPoolAsleep()
+    {
+        QFETCH(int, fromSecond);
+        QFETCH(int, toSecond);
+        QFETCH(bool, wholePage);
+        QFETCH(bool, poolWoken);
+        Fixture f;
+        f.answer(200, codeWithLink);
+        // The program's own cover behind the square, as on the sign-in page.
+        CoverPicture page;
+        page.resize(600, 600);
+        auto* view = new QrCodePairingWidget(*f.service, QrCodePairingWidget::Params {}, &page);
+        view->move(228, 200);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        f.settle();
+        f.clock.advance(fromSecond * 1000);
+        f.settle();
+        QCOMPARE(view->shown(), QrCodePairingWidget::Shown::code);
+        QVERIFY(waitUntil([] { return PoolThreads::now().allAsleep; }, 5000));
+        const PoolThreads before = PoolThreads::now();
+        PaintWatch watch;
+        view->installEventFilter(&watch);
+        if (wholePage) {
+            page.repaint();
+        } else {
+            f.clock.advance((toSecond - fromSecond) * 1000);
+            f.settle();
+        }
+        QVERIFY(waitUntil(
+            [&] {
+                return watch.painted.boundingRect().size() == QSize(144, 144 + 28)
+                    || watch.painted.boundingRect().size() == QSize(144, 144);
+            },
+            5000));
+        view->removeEventFilter(&watch);
+        QVERIFY(waitUntil([] { return PoolThreads::now().allAsleep; }, 5000));
+        QCOMPARE(PoolThreads::now().wokenSince(before), poolWoken);
+    }
+
+    // Painted band by band, the square shows what one paint of the code and the border does.
+    void theSquarePaintsTheCodeAndBorderAsOnePaintWould_data()
+    {
+        QTest::addColumn<int>("elapsedSeconds");
+        QTest::newRow("fresh code, white") << 0;
+        QTest::newRow("orange, two sides left") << 30;
+        QTest::newRow("red, around a corner") << 47;
+    }
+    void theSquarePaintsTheCodeAndBorderAsOnePaintWould()
+    {
+        QFETCH(int, elapsedSeconds);
+        Fixture f;
+        f.answer(200, codeWithLink);
+        auto view = f.view();
+        f.clock.advance(elapsedSeconds * 1000);
+        f.settle();
+        QCOMPARE(view->shown(), QrCodePairingWidget::Shown::code);
+        const QColor ground(20, 60, 160);
+        QPalette palette = view->palette();
+        palette.setColor(QPalette::Window, ground);
+        view->setPalette(palette);
+        view->setAutoFillBackground(true);
+        const QImage shown = view->grab().toImage().copy(0, 0, 144, 144);
+        QImage expected(shown.size(), shown.format());
+        expected.fill(ground);
+        {
+            QPainter p(&expected);
+            p.drawImage(QRect(4, 4, 136, 136), view->matrix()->image(Qt::white));
+            view->progressPainter().paint(p, 144);
+        }
+        QCOMPARE(shown, expected);
     }
 
     void spinnerUntilTheCodeArrivesThenTheLink()
