@@ -50,12 +50,17 @@ done
 # complete-object name (C1, D1) is an alias of the base-object one (C2, D2) that names its section.
 nm --defined-only "$program" | awk '$2 ~ /^[tTwW]$/ {print $1, $3}' > "$work/own"
 out="$root/cmake/start_order.txt"
+: > "$work/listed"
 {
   echo "# The functions the desktop program runs to its sign-in page, then those a child's idle"
   echo "# session adds, one symbol a line. Made by scripts/start-order.sh; used by the programs' link."
+  # Each case's functions sorted by name, so that a list made again differs from the last one
+  # only by what the start runs now.
   for case in MemoryAndIdle ChildSessionIdle; do
+    [ "$case" = ChildSessionIdle ] && echo "# Then those a child's session adds."
     ran "$case" | awk 'NR == FNR { at[$2] = $1; names[$1] = names[$1] " " $2; next }
-      ($0 in at) { print; n = split(names[at[$0]], same, " "); for (i = 1; i <= n; ++i) print same[i] }' "$work/own" -
-  done | awk '!seen[$0]++'
+      ($0 in at) { print; n = split(names[at[$0]], same, " "); for (i = 1; i <= n; ++i) print same[i] }' "$work/own" - |
+      LC_ALL=C sort -u | awk 'FILENAME == ARGV[1] { done[$0] = 1; next } !done[$0]' "$work/listed" - | tee -a "$work/listed"
+  done
 } > "$out"
 echo "$(grep -vc '^#' "$out") functions in $out"
