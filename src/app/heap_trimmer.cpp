@@ -1,5 +1,6 @@
 #include "app/heap_trimmer.h"
 
+#include "app/relocation_tables.h"
 #include "foundation/clock_source.h"
 
 #include <QPixmapCache>
@@ -30,6 +31,8 @@ void HeapTrimmer::releaseFreeHeap()
     // pieces), the closed screens' too, up to its limit of some megabytes; the shown screen makes
     // its own again when it next paints. Emptied first, its blocks join the free pages trimmed.
     QPixmapCache::clear();
+    // The first trim comes once the start has settled: the loader's tables are done with.
+    RelocationTables::release();
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
