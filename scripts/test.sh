@@ -39,10 +39,11 @@ configure build-asan Debug -DZENTAVO_SANITIZE=ON -DZENTAVO_TESTS=ON -DZENTAVO_BE
 step build-asan
 cmake --build "$root/build-asan" -j"$jobs"
 step tests-asan
-# The roads through the whole program spend half their time waiting on its timers and
-# animations, so two more tests than cores keep the cores busy (on two cores a third less
-# time than one test per core).
-(cd "$root/build-asan" && ctest --output-on-failure --no-tests=error -j"$((jobs + 2))")
+# The roads through the whole program spend much of their time waiting on its timers and
+# animations, so more tests than cores keep the cores busy: on two cores two more took a third
+# less time than one test per core, and with two more the cores still idled a sixth of the
+# time, so three more run.
+(cd "$root/build-asan" && ctest --output-on-failure --no-tests=error -j"$((jobs + 3))")
 
 # CI packages the test tree it built and tries the packages in its container: lintian, an
 # install, an upgrade and a purge (scripts/package.sh; a family's packages come from a release
