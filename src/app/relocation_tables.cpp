@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <iterator>
 
 namespace zentavo {
 
@@ -59,31 +60,19 @@ int findTables(dl_phdr_info* info, size_t, void* data)
         if (header.p_type != PT_DYNAMIC)
             continue;
         const auto* entry = reinterpret_cast<const ElfW(Dyn)*>(info->dlpi_addr + header.p_vaddr);
+        // Each table's address tag and size tag, in the order of `Tables::ranges`.
+        static constexpr ElfW(Sxword) tags[][2] = { { DT_RELA, DT_RELASZ }, { DT_JMPREL, DT_PLTRELSZ },
+#ifdef DT_RELR
+            { DT_RELR, DT_RELRSZ }
+#endif
+        };
         for (; entry->d_tag != DT_NULL; ++entry) {
             const auto value = static_cast<std::uintptr_t>(entry->d_un.d_val);
-            switch (entry->d_tag) {
-            case DT_RELA:
-                tables->ranges[0][0] = addressOf(value, info->dlpi_addr);
-                break;
-            case DT_RELASZ:
-                tables->ranges[0][1] = value;
-                break;
-            case DT_JMPREL:
-                tables->ranges[1][0] = addressOf(value, info->dlpi_addr);
-                break;
-            case DT_PLTRELSZ:
-                tables->ranges[1][1] = value;
-                break;
-#ifdef DT_RELR
-            case DT_RELR:
-                tables->ranges[2][0] = addressOf(value, info->dlpi_addr);
-                break;
-            case DT_RELRSZ:
-                tables->ranges[2][1] = value;
-                break;
-#endif
-            default:
-                break;
+            for (std::size_t table = 0; table < std::size(tags); ++table) {
+                if (entry->d_tag == tags[table][0])
+                    tables->ranges[table][0] = addressOf(value, info->dlpi_addr);
+                else if (entry->d_tag == tags[table][1])
+                    tables->ranges[table][1] = value;
             }
         }
     }
