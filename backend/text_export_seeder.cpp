@@ -55,7 +55,7 @@ QString TextExportSeeder::payloadPath(LangEnum language)
 
 Outcome<bool> TextExportSeeder::seed(const FirebaseStorage& shareDrive, const QString& manifestToken)
 {
-    return seed(shareDrive, manifestToken, LocalisationPayload::bundledLanguages(),
+    return seed(shareDrive, manifestToken, LocalisationPayload::announcedLanguages(),
         [](LangEnum language) { return LocalisationPayload::bundledPayload(language); });
 }
 
@@ -101,6 +101,8 @@ Outcome<bool> TextExportSeeder::seed(const FirebaseStorage& shareDrive, const QS
         if (locales.contains(code(language)))
             continue;
         const QByteArray bytes = payload(language);
+        if (bytes.isEmpty())
+            continue;
         const Outcome<StorageObjectMetadata> written
             = folder.write(bucket, payloadPath(language), bytes, json);
         if (!written.ok())

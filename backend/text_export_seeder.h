@@ -36,8 +36,9 @@ public:
     [[nodiscard]] static Outcome<bool> seed(
         const FirebaseStorage& shareDrive, const QString& manifestToken, const QList<Export>& exports);
     // The same for the languages given, in their order; a language's payload is asked for only
-    // when it is written. The shipped exports are decompressed from the program's resources
-    // (about a megabyte of texts), which a start that finds them all published does not need.
+    // when it is written, and a language without one (empty) is not published. The shipped exports are
+    // decompressed from the program's resources (about a megabyte of texts), which a start that finds them
+    // all published does not need.
     [[nodiscard]] static Outcome<bool> seed(const FirebaseStorage& shareDrive, const QString& manifestToken,
         const QList<LangEnum>& languages, const std::function<QByteArray(LangEnum)>& payload);
 };

@@ -160,6 +160,12 @@ private Q_SLOTS:
         QCOMPARE(asked, QList<LangEnum>({ LangEnum::JA }));
         QCOMPARE(fetchedPayload(fetchedLocales(), QStringLiteral("ja")), madeUpPayload("ja"));
 
+        // A language without a payload is not announced.
+        QVERIFY(!TextExportSeeder::seed(*f_->shareDrive, manifestToken, { LangEnum::DE }, [](LangEnum) {
+            return QByteArray();
+        }).value());
+        QCOMPARE(fetchedLocales().keys(), QStringList({ "en", "fi", "ja" }));
+
         // A manifest of staff's is left alone without reading any.
         asked.clear();
         StorageMetadata metadata;
