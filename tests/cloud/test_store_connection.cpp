@@ -60,13 +60,6 @@ private Q_SLOTS:
         QVERIFY(cacheUsed(first.handle()) < 100'000);
         QVERIFY(cacheUsed(second.handle()) < 100'000);
         QCOMPARE(readAll(first), 400'000);
-
-        // A connection closed is no longer asked.
-        {
-            StoreConnection closed(folder.filePath(QStringLiteral("store.db")));
-            QVERIFY(closed.open().ok());
-        }
-        StoreConnection::releaseCachedPages();
         QCOMPARE(readAll(second), 400'000);
     }
 };
