@@ -53,21 +53,29 @@ QString TextExportSeeder::payloadPath(LangEnum language)
     return QStringLiteral("distribution/localisations/") + code(language) + QStringLiteral(".json");
 }
 
-QList<TextExportSeeder::Export> TextExportSeeder::shippedExports()
-{
-    QList<Export> exports;
-    for (const LangEnum language : LocalisationPayload::bundledLanguages())
-        exports.append(Export { language, LocalisationPayload::bundledPayload(language) });
-    return exports;
-}
-
 Outcome<bool> TextExportSeeder::seed(const FirebaseStorage& shareDrive, const QString& manifestToken)
 {
-    return seed(shareDrive, manifestToken, shippedExports());
+    return seed(shareDrive, manifestToken, LocalisationPayload::announcedLanguages(),
+        [](LangEnum language) { return LocalisationPayload::bundledPayload(language); });
 }
 
 Outcome<bool> TextExportSeeder::seed(
     const FirebaseStorage& shareDrive, const QString& manifestToken, const QList<Export>& exports)
+{
+    QList<LangEnum> languages;
+    for (const Export& shipped : exports)
+        languages.append(shipped.language);
+    return seed(shareDrive, manifestToken, languages, [&exports](LangEnum language) {
+        for (const Export& shipped : exports) {
+            if (shipped.language == language)
+                return shipped.payload;
+        }
+        return QByteArray();
+    });
+}
+
+Outcome<bool> TextExportSeeder::seed(const FirebaseStorage& shareDrive, const QString& manifestToken,
+    const QList<LangEnum>& languages, const std::function<QByteArray(LangEnum)>& payload)
 {
     StorageFolder& folder = *shareDrive.context().folder;
     const QString& bucket = shareDrive.bucket();
@@ -89,20 +97,22 @@ Outcome<bool> TextExportSeeder::seed(
     StorageMetadata json;
     json.contentType = QStringLiteral("application/json");
     bool added = false;
-    for (const Export& shipped : exports) {
-        if (locales.contains(code(shipped.language)))
+    for (const LangEnum language : languages) {
+        if (locales.contains(code(language)))
+            continue;
+        const QByteArray bytes = payload(language);
+        if (bytes.isEmpty())
             continue;
         const Outcome<StorageObjectMetadata> written
-            = folder.write(bucket, payloadPath(shipped.language), shipped.payload, json);
+            = folder.write(bucket, payloadPath(language), bytes, json);
         if (!written.ok())
             return written.error();
         DocumentMap entry;
         entry.insert(QStringLiteral("hash"),
-            QString::fromLatin1(
-                QCryptographicHash::hash(shipped.payload, QCryptographicHash::Sha256).toHex()));
+            QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
         entry.insert(QStringLiteral("url"),
-            shareDrive.downloadUrl(payloadPath(shipped.language), written.value().downloadToken));
-        locales.insert(code(shipped.language), entry);
+            shareDrive.downloadUrl(payloadPath(language), written.value().downloadToken));
+        locales.insert(code(language), entry);
         added = true;
     }
     if (!added)

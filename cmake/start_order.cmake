@@ -9,8 +9,12 @@
 #
 # GNU ld (the programs' link when their relocations are packed) takes the order as a linker
 # script that adds one output section of code before the default script's `.text`; lld takes
-# the list itself. The trees that link no programs of their own (those with tests or checking
-# only) leave it out.
+# the list itself. The same script moves two kinds of read-only data a start reads little of
+# behind the rest (`.rodata.rarely_read`): the classes' type names (half a megabyte, which only
+# a type comparison's string check reads, and then few) and the compressed resources (the
+# shipped translations, of which a start reads the language it shows). Among the rest, which the
+# start reads throughout, they kept all of the read-only data resident. The trees that link no
+# programs of their own (those with tests or checking only) leave it out.
 set(ZENTAVO_START_ORDER_FILE ${CMAKE_SOURCE_DIR}/cmake/start_order.txt)
 option(ZENTAVO_START_ORDER "Place the functions a start runs together at the head of the programs' code" ON)
 
@@ -25,7 +29,9 @@ if(ZENTAVO_START_ORDER AND ZENTAVO_STATIC_PROGRAMS AND NOT ZENTAVO_CHECK_ONLY
     list(TRANSFORM names REPLACE "^([^ ].*)$" "    *(.text.\\1 .text.startup.\\1)")
     list(JOIN names "\n" sections)
     file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/start_order.ld
-      CONTENT "SECTIONS\n{\n  .text.start_order :\n  {\n${sections}\n  }\n}\nINSERT BEFORE .text;\n"
+      CONTENT "SECTIONS\n{\n  .text.start_order :\n  {\n${sections}\n  }\n}\nINSERT BEFORE .text;\n\
+SECTIONS\n{\n  .rodata.rarely_read :\n  {\n    *(.rodata._ZTS*)\n    *(.rodata._ZL16qt_resource_data)\n  }\n}\n\
+INSERT AFTER .rodata;\n"
       @ONLY)
     set(ZENTAVO_START_ORDER_LINK "-Wl,-T,${CMAKE_BINARY_DIR}/start_order.ld")
     set(ZENTAVO_START_ORDER_DEPENDS ${CMAKE_BINARY_DIR}/start_order.ld)

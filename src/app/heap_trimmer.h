@@ -20,8 +20,8 @@ class HeapTrimmer final : public QObject {
 public:
     static constexpr qint64 settleMs = 3'000;
 
-    // `trim` gives the free pages back; the default empties Qt's picture cache and asks the C
-    // library (glibc's malloc_trim).
+    // `trim` gives the free pages back; the default empties Qt's picture cache and the store's
+    // page cache and asks the C library (glibc's malloc_trim).
     explicit HeapTrimmer(QObject* parent = nullptr, std::function<void()> trim = releaseFreeHeap);
 
     // A route changed: the trim runs `settleMs` after the last of a run of changes.

@@ -4,12 +4,20 @@
 #include "cloud/store_file_check.h"
 
 #include <QFileInfo>
+#include <QList>
 
 namespace zentavo {
 
 namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
+
+// The connections open on the program's thread, for releaseCachedPages().
+QList<sqlite3*>& openConnections()
+{
+    static QList<sqlite3*> connections;
+    return connections;
+}
 
 } // namespace
 
@@ -23,8 +31,24 @@ StoreConnection::~StoreConnection()
     literalStatements_.clear();
     statements_.clear();
     if (db_ != nullptr) {
+        openConnections().removeOne(db_);
         sqlite3_close(db_);
     }
+}
+
+qint64 StoreConnection::releaseCachedPages()
+{
+    qint64 given = 0;
+    for (sqlite3* db : openConnections()) {
+        int before = 0;
+        int after = 0;
+        int highest = 0;
+        sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_USED, &before, &highest, 0);
+        sqlite3_db_release_memory(db);
+        sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_USED, &after, &highest, 0);
+        given += before - after;
+    }
+    return given;
 }
 
 Error StoreConnection::error(const QString& what) const
@@ -145,6 +169,7 @@ Outcome<qint64> StoreConnection::open()
             return error(QStringLiteral("The store file cannot be set up"));
         }
         sqlite3_wal_hook(db_, &StoreConnection::committed, this);
+        openConnections().append(db_);
         return lastChange;
     } catch (const Failure&) {
         exec("ROLLBACK");

@@ -76,6 +76,12 @@ public:
     // then as this commit left them. An empty function tells nobody.
     void setCommitObserver(std::function<void()> observer) { commitObserver_ = std::move(observer); }
 
+    // Gives back the pages the caches of the program's open connections hold that no statement
+    // is reading: SQLite keeps every page a connection read, up to 2 MB, and the store's open and
+    // first queries fill it with pages the program then seldom reads again. A later read takes
+    // its page from the file (the system's cache) again. Returns the bytes given back.
+    static qint64 releaseCachedPages();
+
 private:
     // SQLite's call after each commit in write-ahead-log mode. Taking it over stops SQLite's
     // automatic checkpoint, so it checkpoints as SQLite would (a log of this many frames).

@@ -72,16 +72,23 @@ QByteArray LocalisationPayload::bundledPayload(LangEnum language)
 
 QList<LangEnum> LocalisationPayload::bundledLanguages()
 {
+    QList<LangEnum> languages = announcedLanguages();
+    languages.removeIf([](LangEnum language) {
+        return !QFile::exists(QStringLiteral(":/localisations/") + code(language) + QStringLiteral(".json"));
+    });
+    return languages;
+}
+
+QList<LangEnum> LocalisationPayload::announcedLanguages()
+{
     const QByteArray manifest = bundledManifest();
     const nlohmann::json document = nlohmann::json::parse(
         manifest.constBegin(), manifest.constEnd(), nullptr, /*allow_exceptions=*/false);
     const auto locales = document.is_object() ? document.find("locales") : document.end();
     QList<LangEnum> languages;
     for (const LangEnum language : enumValues<LangEnum>()) {
-        const bool announced = locales != document.end() && locales->is_object()
-            && locales->contains(code(language).toStdString());
-        if (announced
-            && QFile::exists(QStringLiteral(":/localisations/") + code(language) + QStringLiteral(".json")))
+        if (locales != document.end() && locales->is_object()
+            && locales->contains(code(language).toStdString()))
             languages.append(language);
     }
     return languages;

@@ -30,6 +30,10 @@ public:
     // The languages whose export the program ships: those its manifest announces that have a
     // payload beside it, English first, then in the order of the languages.
     static QList<LangEnum> bundledLanguages();
+    // The languages the shipped manifest announces, in the same order, without looking for
+    // their payloads: opening a compressed resource reads the start of its data, which the
+    // program otherwise keeps out of memory for a language it does not show.
+    static QList<LangEnum> announcedLanguages();
 };
 
 } // namespace zentavo

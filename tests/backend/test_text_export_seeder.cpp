@@ -133,6 +133,51 @@ private Q_SLOTS:
         QCOMPARE(storedManifest(), before);
     }
 
+    // A payload is read only for a language the manifest lacks: a start that finds every
+    // shipped language published reads (decompresses) none of them.
+    void onlyThePayloadsWrittenAreRead()
+    {
+        QList<LangEnum> asked;
+        const auto payload = [&asked](LangEnum language) {
+            asked.append(language);
+            return madeUpPayload(qPrintable(code(language)));
+        };
+        QVERIFY(
+            TextExportSeeder::seed(*f_->shareDrive, manifestToken, { LangEnum::EN, LangEnum::FI }, payload)
+                .value());
+        QCOMPARE(asked, QList<LangEnum>({ LangEnum::EN, LangEnum::FI }));
+
+        asked.clear();
+        const Outcome<bool> again
+            = TextExportSeeder::seed(*f_->shareDrive, manifestToken, { LangEnum::EN, LangEnum::FI }, payload);
+        QVERIFY(again.ok());
+        QVERIFY(!again.value());
+        QVERIFY(asked.isEmpty());
+
+        QVERIFY(TextExportSeeder::seed(
+            *f_->shareDrive, manifestToken, { LangEnum::EN, LangEnum::JA, LangEnum::FI }, payload)
+                    .value());
+        QCOMPARE(asked, QList<LangEnum>({ LangEnum::JA }));
+        QCOMPARE(fetchedPayload(fetchedLocales(), QStringLiteral("ja")), madeUpPayload("ja"));
+
+        // A language without a payload is not announced.
+        QVERIFY(!TextExportSeeder::seed(*f_->shareDrive, manifestToken, { LangEnum::DE }, [](LangEnum) {
+            return QByteArray();
+        }).value());
+        QCOMPARE(fetchedLocales().keys(), QStringList({ "en", "fi", "ja" }));
+
+        // A manifest of staff's is left alone without reading any.
+        asked.clear();
+        StorageMetadata metadata;
+        metadata.downloadToken = manifestToken;
+        QVERIFY(f_->backend->storageFolder()
+                    ->write(f_->shareDrive->bucket(), TextExportSeeder::manifestPath(),
+                        QByteArrayLiteral("{\"locales\":{}}"), metadata)
+                    .ok());
+        QVERIFY(!TextExportSeeder::seed(*f_->shareDrive, manifestToken, { LangEnum::EN }, payload).value());
+        QVERIFY(asked.isEmpty());
+    }
+
     void aManifestPublishedByStaffIsLeftAlone_data()
     {
         QTest::addColumn<QByteArray>("staffManifest");
