@@ -239,8 +239,12 @@ void QrCodePairingWidget::paintEvent(QPaintEvent* event)
         p.drawImage(target, codeImage_);
     }
     const RectangularProgressPainter border = progressPainter();
-    const QPainterPath outline = border.outline(params_.size);
     const QRegion square = exposed.intersected(QRect(0, 0, params_.size, params_.size));
+    // A tick's repaint, the stretch the border gave up, lies beside what is left of it: the
+    // outline, the costliest part of the repaint, is made only where it shows.
+    if (!square.intersects(border.reach(params_.size)))
+        return;
+    const QPainterPath outline = border.outline(params_.size);
     for (const QRect& band : PaintBands::of(square, PaintBands::outlineLines)) {
         p.setClipRect(band);
         border.fill(p, outline);

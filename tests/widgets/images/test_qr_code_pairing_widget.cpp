@@ -296,6 +296,45 @@ private Q_SLOTS:
         QVERIFY(after.changedArea(after, side).isEmpty());
     }
 
+    // The border's reach holds every pixel it paints, and a tick along a side repaints only
+    // beyond it, so the tick need not make the outline at all.
+    void reachHoldsTheBorderAndNotATicksStretch_data()
+    {
+        QTest::addColumn<int>("secondsLeft");
+        QTest::addColumn<bool>("tickBeyond");
+        QTest::newRow("up the right side") << 57 << true;
+        QTest::newRow("just round the top right corner") << 44 << false;
+        QTest::newRow("along the top") << 40 << true;
+        QTest::newRow("down the left side") << 25 << true;
+        QTest::newRow("along the bottom") << 7 << true;
+        QTest::newRow("the last second") << 1 << true;
+        QTest::newRow("none left") << 0 << true;
+    }
+    void reachHoldsTheBorderAndNotATicksStretch()
+    {
+        QFETCH(int, secondsLeft);
+        QFETCH(bool, tickBeyond);
+        constexpr int side = 144;
+        RectangularProgressPainter now;
+        now.progress = secondsLeft / 60.0;
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            now.paint(p, side);
+        }
+        const QRegion reach = now.reach(side);
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                if (qAlpha(image.pixel(x, y)) != 0)
+                    QVERIFY2(reach.contains(QPoint(x, y)), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            }
+        }
+        RectangularProgressPainter before = now;
+        before.progress = (secondsLeft + 1) / 60.0;
+        QCOMPARE(!reach.intersects(now.changedArea(before, side).toAlignedRect()), tickBeyond);
+    }
+
     // Along a side, one second's repainted stretch and the next lie apart: the window's image,
     // shared with the display, must otherwise wait for the display to read the last one before
     // it is painted again. A stretch that reaches a corner or the round end, or a new colour,
@@ -499,6 +538,25 @@ private Q_SLOTS:
             f.settle();
         }
         QCOMPARE(itself.square->encodedText(), QStringLiteral("https://pair.test/q?code=XY34Z"));
+    }
+
+    // Repainted tick by tick, only where the border changed, the square shows what a whole
+    // repaint of it shows: through a code's countdown, its badge and the next code.
+    void tickByTickTheSquareShowsWhatAWholeRepaintShows()
+    {
+        Fixture f;
+        f.answer(200, codeWithLink);
+        GradientPage page(*f.service, true, QSize(400, 500), QPoint(128, 240));
+        QVERIFY(QTest::qWaitForWindowExposed(&page.background));
+        f.settle();
+        QCOMPARE(page.square->shown(), QrCodePairingWidget::Shown::code);
+        f.answer(200, "{\"pairingCode\":\"XY34Z\",\"url\":\"https://pair.test/q\"}");
+        for (int second = 0; second <= 62; ++second) {
+            QTRY_COMPARE(page.shown(), page.whole());
+            f.clock.advance(1000);
+            f.settle();
+        }
+        QCOMPARE(page.square->encodedText(), QStringLiteral("https://pair.test/q?code=XY34Z"));
     }
 
     void spinnerUntilTheCodeArrivesThenTheLink()
