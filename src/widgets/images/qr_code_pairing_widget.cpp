@@ -17,6 +17,8 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zentavo {
 
 namespace {
@@ -242,7 +244,8 @@ void QrCodePairingWidget::paintEvent(QPaintEvent* event)
     const QRegion square = exposed.intersected(QRect(0, 0, params_.size, params_.size));
     // A tick's repaint, the stretch the border gave up, lies beside what is left of it: the
     // outline, the costliest part of the repaint, is made only where it shows.
-    if (!square.intersects(border.reach(params_.size)))
+    const QList<QRect> reach = border.reach(params_.size);
+    if (std::none_of(reach.begin(), reach.end(), [&](const QRect& area) { return square.intersects(area); }))
         return;
     const QPainterPath outline = border.outline(params_.size);
     for (const QRect& band : PaintBands::of(square, PaintBands::outlineLines)) {

@@ -134,11 +134,11 @@ QRectF RectangularProgressPainter::changedArea(const RectangularProgressPainter&
     return QRectF(QPointF(left, top), QPointF(right, bottom)).intersected(QRectF(0, 0, side, side));
 }
 
-QRegion RectangularProgressPainter::reach(double side) const
+QList<QRect> RectangularProgressPainter::reach(double side) const
 {
     const QList<QLineF> pieces = segments(side);
     const double margin = strokeWidth / 2 + 1;
-    QRegion region;
+    QList<QRect> areas;
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         const QLineF& piece = pieces.at(i);
         // The first piece starts at the moving end.
@@ -151,9 +151,9 @@ QRegion RectangularProgressPainter::reach(double side) const
         const QRectF area = vertical
             ? QRectF(QPointF(piece.x1() - margin, low), QPointF(piece.x1() + margin, high))
             : QRectF(QPointF(low, piece.y1() - margin), QPointF(high, piece.y1() + margin));
-        region += area.toAlignedRect();
+        areas.append(area.toAlignedRect());
     }
-    return region;
+    return areas;
 }
 
 bool RectangularProgressPainter::shouldRepaint(const RectangularProgressPainter& previous) const

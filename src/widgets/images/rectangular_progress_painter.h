@@ -3,8 +3,8 @@
 #include <QColor>
 #include <QLineF>
 #include <QList>
+#include <QRect>
 #include <QRectF>
-#include <QRegion>
 
 class QPainter;
 class QPainterPath;
@@ -33,7 +33,7 @@ public:
     // width and a pixel of smoothing to each side and past its ends, but not past the moving
     // end, which is cut square on a pixel's edge. Outside it the outline leaves every pixel as
     // it was, and need not be made.
-    QRegion reach(double side) const;
+    QList<QRect> reach(double side) const;
     bool shouldRepaint(const RectangularProgressPainter& previous) const;
     // Where the outline painted now differs from `previous` in a square of side `side`: the
     // stretch erased (or given back) between the two with its smoothed edge (along one side,

@@ -63,10 +63,9 @@ bool GradientBackground::paintBehind(QPainter& painter, const QWidget* widget, c
     // In the background's own coordinates, so that each pixel's gradient is computed from the
     // same numbers as in the background's paint.
     const QPoint offset = widget->mapTo(background, QPoint(0, 0));
-    painter.save();
     painter.translate(-offset);
     background->paintArea(painter, region.translated(offset));
-    painter.restore();
+    painter.translate(offset);
     return true;
 }
 
@@ -91,6 +90,8 @@ void GradientBackground::paintArea(QPainter& p, const QRegion& region) const
     if (!exposed.intersects(QRect(width() - dotFieldWidth, 0, dotFieldWidth, dotFieldHeight)))
         return;
 
+    // The painter goes on to paint a widget over it (`paintBehind`).
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     const int left = width() - dotFieldWidth;
@@ -107,6 +108,7 @@ void GradientBackground::paintArea(QPainter& p, const QRegion& region) const
             p.drawEllipse(QPointF(left + x, y), dotRadius, dotRadius);
         }
     }
+    p.restore();
 }
 
 } // namespace zentavo

@@ -323,7 +323,9 @@ private Q_SLOTS:
             QPainter p(&image);
             now.paint(p, side);
         }
-        const QRegion reach = now.reach(side);
+        QRegion reach;
+        for (const QRect& area : now.reach(side))
+            reach += area;
         for (int y = 0; y < side; ++y) {
             for (int x = 0; x < side; ++x) {
                 if (qAlpha(image.pixel(x, y)) != 0)
