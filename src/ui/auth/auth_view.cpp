@@ -605,9 +605,9 @@ QWidget* AuthView::buildSignInForm()
         auto* scan = new MarkdownText(
             MarkdownText::Params { .text = _loc("scan_with_camera"), .alignment = Qt::AlignHCenter });
         column->addWidget(scan);
-        column->addWidget(
-            new QrCodePairingWidget(*services_.pairing, QrCodePairingWidget::Params { .size = qrSize }), 0,
-            Qt::AlignHCenter);
+        column->addWidget(new QrCodePairingWidget(*services_.pairing,
+                              QrCodePairingWidget::Params { .size = qrSize, .onGradient = true }),
+            0, Qt::AlignHCenter);
     }
     column->addStretch(1);
     return page;

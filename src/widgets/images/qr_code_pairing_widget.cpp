@@ -5,6 +5,7 @@
 #include "widgets/buttons/button_styles.h"
 #include "widgets/buttons/progress_button.h"
 #include "widgets/images/image_u.h"
+#include "widgets/layout/gradient_background.h"
 #include "widgets/layout/paint_bands.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/kit_text_style.h"
@@ -15,6 +16,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zentavo {
 
@@ -46,6 +49,9 @@ QrCodePairingWidget::QrCodePairingWidget(PairingCodeService& service, Params par
     , params_(params)
 {
     setFixedSize(params_.size, params_.size + codeLineHeight);
+    // Each tick's repaint would otherwise paint every widget beneath the square first: the
+    // page's backgrounds, the scroll area's frames and the window's cover.
+    setAttribute(Qt::WA_OpaquePaintEvent, params_.onGradient);
 
     spinner_ = ImageU::customSpinner(params_.color, 50, this);
     spinner_->setObjectName(QStringLiteral("qr_code_spinner"));
@@ -215,9 +221,14 @@ void QrCodePairingWidget::refresh()
 
 void QrCodePairingWidget::paintEvent(QPaintEvent* event)
 {
-    if (shown() != Shown::code || !matrix_)
+    const bool code = shown() == Shown::code && matrix_;
+    if (!code && !params_.onGradient)
         return;
     QPainter p(this);
+    if (params_.onGradient)
+        GradientBackground::paintBehind(p, this, event->region());
+    if (!code)
+        return;
     // Square modules, no quiet zone, `size` − 8 wide and centred.
     const int side = params_.size - 8;
     const QRect target((params_.size - side) / 2, (params_.size - side) / 2, side, side);
@@ -230,8 +241,13 @@ void QrCodePairingWidget::paintEvent(QPaintEvent* event)
         p.drawImage(target, codeImage_);
     }
     const RectangularProgressPainter border = progressPainter();
-    const QPainterPath outline = border.outline(params_.size);
     const QRegion square = exposed.intersected(QRect(0, 0, params_.size, params_.size));
+    // A tick's repaint, the stretch the border gave up, lies beside what is left of it: the
+    // outline, the costliest part of the repaint, is made only where it shows.
+    const QList<QRect> reach = border.reach(params_.size);
+    if (std::none_of(reach.begin(), reach.end(), [&](const QRect& area) { return square.intersects(area); }))
+        return;
+    const QPainterPath outline = border.outline(params_.size);
     for (const QRect& band : PaintBands::of(square, PaintBands::outlineLines)) {
         p.setClipRect(band);
         border.fill(p, outline);

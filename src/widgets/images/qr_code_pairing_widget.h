@@ -36,6 +36,9 @@ public:
     struct Params {
         int size = 144;
         QColor color = Qt::white;
+        // The square lies straight on a GradientBackground, nothing painted between: it paints
+        // the gradient under itself and is opaque, so that a tick repaints it alone.
+        bool onGradient = false;
     };
 
     enum class Shown { spinner, code, failure };

@@ -134,6 +134,28 @@ QRectF RectangularProgressPainter::changedArea(const RectangularProgressPainter&
     return QRectF(QPointF(left, top), QPointF(right, bottom)).intersected(QRectF(0, 0, side, side));
 }
 
+QList<QRect> RectangularProgressPainter::reach(double side) const
+{
+    const QList<QLineF> pieces = segments(side);
+    const double margin = strokeWidth / 2 + 1;
+    QList<QRect> areas;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const QLineF& piece = pieces.at(i);
+        // The first piece starts at the moving end.
+        const double before = i == 0 ? 0 : margin;
+        const bool vertical = piece.x1() == piece.x2();
+        const double from = vertical ? piece.y1() : piece.x1();
+        const double to = vertical ? piece.y2() : piece.x2();
+        const double low = from < to ? from - before : to - margin;
+        const double high = from < to ? to + margin : from + before;
+        const QRectF area = vertical
+            ? QRectF(QPointF(piece.x1() - margin, low), QPointF(piece.x1() + margin, high))
+            : QRectF(QPointF(low, piece.y1() - margin), QPointF(high, piece.y1() + margin));
+        areas.append(area.toAlignedRect());
+    }
+    return areas;
+}
+
 bool RectangularProgressPainter::shouldRepaint(const RectangularProgressPainter& previous) const
 {
     return progress != previous.progress || color != previous.color;

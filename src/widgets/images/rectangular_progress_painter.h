@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QLineF>
 #include <QList>
+#include <QRect>
 #include <QRectF>
 
 class QPainter;
@@ -28,6 +29,11 @@ public:
     QPainterPath outline(double side) const;
     // Fills `outline` as paint() does.
     void fill(QPainter& painter, const QPainterPath& outline) const;
+    // The pixels paint() can touch in a square of side `side`: each piece left with half the
+    // width and a pixel of smoothing to each side and past its ends, but not past the moving
+    // end, which is cut square on a pixel's edge. Outside it the outline leaves every pixel as
+    // it was, and need not be made.
+    QList<QRect> reach(double side) const;
     bool shouldRepaint(const RectangularProgressPainter& previous) const;
     // Where the outline painted now differs from `previous` in a square of side `side`: the
     // stretch erased (or given back) between the two with its smoothed edge (along one side,

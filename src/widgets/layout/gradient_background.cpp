@@ -36,9 +36,7 @@ GradientBackground::GradientBackground(QWidget* child, QWidget* parent)
 QColor GradientBackground::colourBehind(const QWidget* widget, int y)
 {
     const Theme::BackgroundGradient colours = baseTheme().backgroundGradient();
-    const QWidget* background = widget;
-    while (background && !qobject_cast<const GradientBackground*>(background))
-        background = background->parentWidget();
+    const GradientBackground* background = under(widget);
     if (!background || background->height() <= 0)
         return colours.top;
     const double t
@@ -49,22 +47,51 @@ QColor GradientBackground::colourBehind(const QWidget* widget, int y)
         static_cast<float>(colours.top.blueF() + (colours.bottom.blueF() - colours.top.blueF()) * t));
 }
 
+const GradientBackground* GradientBackground::under(const QWidget* widget)
+{
+    const QWidget* background = widget;
+    while (background && !qobject_cast<const GradientBackground*>(background))
+        background = background->parentWidget();
+    return static_cast<const GradientBackground*>(background);
+}
+
+bool GradientBackground::paintBehind(QPainter& painter, const QWidget* widget, const QRegion& region)
+{
+    const GradientBackground* background = under(widget);
+    if (!background)
+        return false;
+    // In the background's own coordinates, so that each pixel's gradient is computed from the
+    // same numbers as in the background's paint.
+    const QPoint offset = widget->mapTo(background, QPoint(0, 0));
+    painter.translate(-offset);
+    background->paintArea(painter, region.translated(offset));
+    painter.translate(offset);
+    return true;
+}
+
 void GradientBackground::paintEvent(QPaintEvent* event)
 {
-    const Theme::BackgroundGradient colours = baseTheme().backgroundGradient();
     QPainter p(this);
+    paintArea(p, event->region());
+}
+
+void GradientBackground::paintArea(QPainter& p, const QRegion& region) const
+{
+    const Theme::BackgroundGradient colours = baseTheme().backgroundGradient();
     QLinearGradient gradient(0, 0, 0, height());
     gradient.setColorAt(0, colours.top);
     gradient.setColorAt(1, colours.bottom);
     // Only what is repainted, rectangle by rectangle and, for a small repaint (a countdown's
     // few pixels, the pairing square), in bands: it stays a small fill on this thread instead
     // of one that Qt splits over its painting threads.
-    const QRegion exposed = event->region().intersected(rect());
+    const QRegion exposed = region.intersected(rect());
     for (const QRect& part : PaintBands::of(exposed))
         p.fillRect(part, gradient);
     if (!exposed.intersects(QRect(width() - dotFieldWidth, 0, dotFieldWidth, dotFieldHeight)))
         return;
 
+    // The painter goes on to paint a widget over it (`paintBehind`).
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     const int left = width() - dotFieldWidth;
@@ -81,6 +108,7 @@ void GradientBackground::paintEvent(QPaintEvent* event)
             p.drawEllipse(QPointF(left + x, y), dotRadius, dotRadius);
         }
     }
+    p.restore();
 }
 
 } // namespace zentavo

@@ -9,6 +9,7 @@
 #include "widgets/images/qr_code_pairing_widget.h"
 #include "widgets/images/qr_matrix.h"
 #include "widgets/images/rectangular_progress_painter.h"
+#include "widgets/layout/gradient_background.h"
 #include "widgets/waiting/spinner_widget.h"
 
 #include <QDir>
@@ -16,6 +17,8 @@
 #include <QLabel>
 #include <QMap>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
 #include <QtTest>
 
 #include <algorithm>
@@ -142,6 +145,42 @@ struct PaintWatch : QObject {
     }
 };
 
+// The square where the sign-in form holds it: on the program's gradient background, in a
+// scroll area and a page that paint nothing of their own.
+struct GradientPage {
+    GradientPage(PairingCodeService& service, bool onGradient, QSize size, QPoint at)
+        : scroll(new QScrollArea)
+        , page(new QWidget)
+        , background(scroll)
+    {
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(page);
+        scroll->viewport()->setAutoFillBackground(false);
+        page->setAutoFillBackground(false);
+        square = new QrCodePairingWidget(
+            service, QrCodePairingWidget::Params { .onGradient = onGradient }, page);
+        square->move(at);
+        background.resize(size);
+        background.show();
+    }
+    // What the window shows now, as its last repaints left it.
+    QImage shown() const
+    {
+        return background.screen()
+            ->grabWindow(background.winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+    // What a whole repaint of the window shows.
+    QImage whole() { return background.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    QScrollArea* scroll;
+    QWidget* page;
+    GradientBackground background;
+    QrCodePairingWidget* square = nullptr;
+};
+
 } // namespace
 
 class TestQrCodePairingWidget : public QObject {
@@ -255,6 +294,47 @@ private Q_SLOTS:
         QVERIFY(changed > 0);
         QCOMPARE(area.width() * area.height() < side * side / 4, small);
         QVERIFY(after.changedArea(after, side).isEmpty());
+    }
+
+    // The border's reach holds every pixel it paints, and a tick along a side repaints only
+    // beyond it, so the tick need not make the outline at all.
+    void reachHoldsTheBorderAndNotATicksStretch_data()
+    {
+        QTest::addColumn<int>("secondsLeft");
+        QTest::addColumn<bool>("tickBeyond");
+        QTest::newRow("up the right side") << 57 << true;
+        QTest::newRow("just round the top right corner") << 44 << false;
+        QTest::newRow("along the top") << 40 << true;
+        QTest::newRow("down the left side") << 25 << true;
+        QTest::newRow("along the bottom") << 7 << true;
+        QTest::newRow("the last second") << 1 << true;
+        QTest::newRow("none left") << 0 << true;
+    }
+    void reachHoldsTheBorderAndNotATicksStretch()
+    {
+        QFETCH(int, secondsLeft);
+        QFETCH(bool, tickBeyond);
+        constexpr int side = 144;
+        RectangularProgressPainter now;
+        now.progress = secondsLeft / 60.0;
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            now.paint(p, side);
+        }
+        QRegion reach;
+        for (const QRect& area : now.reach(side))
+            reach += area;
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                if (qAlpha(image.pixel(x, y)) != 0)
+                    QVERIFY2(reach.contains(QPoint(x, y)), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            }
+        }
+        RectangularProgressPainter before = now;
+        before.progress = (secondsLeft + 1) / 60.0;
+        QCOMPARE(!reach.intersects(now.changedArea(before, side).toAlignedRect()), tickBeyond);
     }
 
     // Along a side, one second's repainted stretch and the next lie apart: the window's image,
@@ -395,6 +475,90 @@ private Q_SLOTS:
             view->progressPainter().paint(p, 144);
         }
         QCOMPARE(shown, expected);
+    }
+
+    // Lying on the gradient, the square paints the gradient under itself: a repaint of it
+    // (a tick, the border's new colour, a new code) paints none of the widgets beneath.
+    void onTheGradientARepaintOfTheSquarePaintsNothingBeneath_data()
+    {
+        QTest::addColumn<int>("fromSecond");
+        QTest::addColumn<int>("toSecond");
+        QTest::newRow("a tick") << 10 << 11;
+        QTest::newRow("the border turns orange") << 29 << 30;
+        QTest::newRow("a new code") << 59 << 61;
+    }
+    void onTheGradientARepaintOfTheSquarePaintsNothingBeneath()
+    {
+        QFETCH(int, fromSecond);
+        QFETCH(int, toSecond);
+        Fixture f;
+        f.answer(200, codeWithLink);
+        GradientPage shown(*f.service, true, QSize(400, 500), QPoint(128, 240));
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.background));
+        f.settle();
+        f.clock.advance(fromSecond * 1000);
+        f.settle();
+        QCOMPARE(shown.square->shown(), QrCodePairingWidget::Shown::code);
+        PaintWatch square;
+        PaintWatch beneath;
+        shown.square->installEventFilter(&square);
+        for (QWidget* widget : { static_cast<QWidget*>(&shown.background),
+                 static_cast<QWidget*>(shown.scroll), shown.scroll->viewport(), shown.page })
+            widget->installEventFilter(&beneath);
+        f.clock.advance((toSecond - fromSecond) * 1000);
+        f.settle();
+        QTRY_VERIFY(!square.painted.isEmpty());
+        QCOMPARE(beneath.painted, QRegion());
+    }
+
+    // Painted by the square or by the widgets beneath, the gradient under it is the same to
+    // the pixel: through a code's whole countdown, its badge and the next code, under the
+    // background's dots too.
+    void onTheGradientTheSquareShowsWhatTheBackgroundWould_data()
+    {
+        QTest::addColumn<QPoint>("at");
+        QTest::newRow("down the page") << QPoint(128, 240);
+        QTest::newRow("under the dot field") << QPoint(240, 30);
+    }
+    void onTheGradientTheSquareShowsWhatTheBackgroundWould()
+    {
+        QFETCH(QPoint, at);
+        Fixture f;
+        f.answer(200, codeWithLink);
+        GradientPage beneath(*f.service, false, QSize(400, 500), at);
+        GradientPage itself(*f.service, true, QSize(400, 500), at);
+        QVERIFY(QTest::qWaitForWindowExposed(&beneath.background));
+        QVERIFY(QTest::qWaitForWindowExposed(&itself.background));
+        f.settle();
+        QCOMPARE(itself.square->shown(), QrCodePairingWidget::Shown::code);
+        f.answer(200, "{\"pairingCode\":\"XY34Z\",\"url\":\"https://pair.test/q\"}");
+        for (int second = 0; second <= 62; ++second) {
+            QTRY_COMPARE(beneath.shown(), beneath.whole());
+            QTRY_COMPARE(itself.shown(), itself.whole());
+            QCOMPARE(itself.shown(), beneath.shown());
+            f.clock.advance(1000);
+            f.settle();
+        }
+        QCOMPARE(itself.square->encodedText(), QStringLiteral("https://pair.test/q?code=XY34Z"));
+    }
+
+    // Repainted tick by tick, only where the border changed, the square shows what a whole
+    // repaint of it shows: through a code's countdown, its badge and the next code.
+    void tickByTickTheSquareShowsWhatAWholeRepaintShows()
+    {
+        Fixture f;
+        f.answer(200, codeWithLink);
+        GradientPage page(*f.service, true, QSize(400, 500), QPoint(128, 240));
+        QVERIFY(QTest::qWaitForWindowExposed(&page.background));
+        f.settle();
+        QCOMPARE(page.square->shown(), QrCodePairingWidget::Shown::code);
+        f.answer(200, "{\"pairingCode\":\"XY34Z\",\"url\":\"https://pair.test/q\"}");
+        for (int second = 0; second <= 62; ++second) {
+            QTRY_COMPARE(page.shown(), page.whole());
+            f.clock.advance(1000);
+            f.settle();
+        }
+        QCOMPARE(page.square->encodedText(), QStringLiteral("https://pair.test/q?code=XY34Z"));
     }
 
     void spinnerUntilTheCodeArrivesThenTheLink()
