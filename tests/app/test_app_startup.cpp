@@ -83,7 +83,7 @@ DocumentMap settingsWith(const QString& quitSecret)
 struct StartedProgram {
     explicit StartedProgram(std::optional<DocumentMap> environment = std::nullopt, QString cacheFolder = {},
         std::function<void(const QString& dataFolder)> beforeStart = {}, QString server = {},
-        std::function<void(FakeNativeHost&)> withHost = {})
+        std::function<void(FakeNativeHost&)> withHost = {}, std::function<void()> afterFirstFrame = {})
     {
         AppSharedPreferences::setEnvForTesting(
             environment ? environment : settingsWith(QStringLiteral("quit-secret")));
@@ -96,7 +96,8 @@ struct StartedProgram {
             .cacheFolder = cacheFolder,
             .environment = environment,
             .host = &host,
-            .serveLoopback = false });
+            .serveLoopback = false,
+            .afterFirstFrame = afterFirstFrame });
         outcome = finish(startup->run(), 30'000);
     }
     ~StartedProgram()
@@ -373,7 +374,8 @@ private Q_SLOTS:
     // store it takes longer than the rest of the start), and runs right after it: an account
     // in the store is not yet noted by the backend at the first frame, and is soon after. The
     // host answers late, as a slow machine's, so that the start waits on the event loop before
-    // its window is shown.
+    // its window is shown; and the program's own work for after the first frame (the windows'
+    // icon) comes then too.
     void theBackendsFirstPassComesAfterTheFirstFrame()
     {
         QString storeFile;
@@ -387,7 +389,12 @@ private Q_SLOTS:
             return note.ok() && note.value().exists();
         };
         std::optional<bool> notedAtFirstFrame;
-        FirstPaintWatch watch([&] { notedAtFirstFrame = noted(); });
+        bool followed = false;
+        std::optional<bool> followedAtFirstFrame;
+        FirstPaintWatch watch([&] {
+            notedAtFirstFrame = noted();
+            followedAtFirstFrame = followed;
+        });
         const auto slowHost = [](FakeNativeHost& host) {
             host.setHeld(true);
             QTimer::singleShot(200, &host, [&host] {
@@ -406,11 +413,13 @@ private Q_SLOTS:
                                    .set(DocumentMap { { QStringLiteral("name"), QStringLiteral("Family") } }))
                             .ok());
             },
-            {}, slowHost);
+            {}, slowHost, [&followed] { followed = true; });
         QVERIFY(program.outcome.ok());
         QTRY_VERIFY(notedAtFirstFrame.has_value());
         QCOMPARE(*notedAtFirstFrame, false);
+        QCOMPARE(*followedAtFirstFrame, false);
         QTRY_VERIFY(noted());
+        QTRY_VERIFY(followed);
     }
 
     void aChangeOfLanguageBuildsTheShellAgainFromTheSplash()
