@@ -56,6 +56,7 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
     bool askedForLease = false;
     bool stopped = false;
     bool draining = false;
+    bool held = false;
     bool passWanted = false;
     // The timer's pass looks only at what time changes: the activities' rewards follow the
     // activities' own changes, so a timed pass reconciles only accounts whose last try failed.
@@ -145,7 +146,7 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
     // Work runs on a later turn of the event loop, one drain at a time.
     void wake()
     {
-        if (draining || stopped || !holds) {
+        if (draining || stopped || !holds || held) {
             return;
         }
         draining = true;
@@ -614,6 +615,19 @@ void BackgroundWorker::start()
         }
     });
     renewNow();
+}
+
+void BackgroundWorker::holdWork()
+{
+    m_core->held = true;
+}
+
+void BackgroundWorker::resumeWork()
+{
+    if (!std::exchange(m_core->held, false)) {
+        return;
+    }
+    m_core->wake();
 }
 
 QCoro::Task<Outcome<bool>> BackgroundWorker::renewLease()

@@ -65,6 +65,11 @@ public:
     void setDayMatcher(LedgerSettlement::DayMatcher matcher);
     // Takes the lease when it can, follows the store and runs a first pass.
     void start();
+    // Holds the work back until resumeWork(): the lease is still taken and renewed and the
+    // store followed, and what comes due meanwhile (the first pass among it) runs once resumed.
+    // For a program that shows its window before the backend's first pass.
+    void holdWork();
+    void resumeWork();
     const QString& holderId() const;
     bool holdsLease() const;
     // Told true when this backend takes the lease and false when it loses it.

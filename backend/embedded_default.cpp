@@ -47,6 +47,12 @@ void EmbeddedDefault::publishDistribution()
         backend_->storageFolder()->runPendingWork();
 }
 
+void EmbeddedDefault::resumeWork()
+{
+    if (backend_ && backend_->worker())
+        backend_->worker()->resumeWork();
+}
+
 HttpClient& EmbeddedDefault::http() const
 {
     return *route_;
@@ -146,6 +152,9 @@ Outcome<std::unique_ptr<EmbeddedDefault>> EmbeddedDefault::open(Settings setting
     // The server runs the family's background work and functions on its own store.
     if (made->store_) {
         made->backend_->attachStore(DocumentDatabase::create(made->store_, Principal::admin()));
+        if (settings.holdWork) {
+            made->backend_->worker()->holdWork();
+        }
         made->backend_->worker()->start();
     }
 

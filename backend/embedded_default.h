@@ -67,6 +67,9 @@ public:
         // The store is the server's, with its cache in the data folder's "store-cache", and so are
         // the stored files (their downloads cached in "storage-cache").
         std::shared_ptr<ServerEndpoint> server = {};
+        // The background work waits for resumeWork() (a program's first frame); the lease is
+        // taken and the store followed meanwhile.
+        bool holdWork = false;
     };
 
     [[nodiscard]] static Outcome<std::unique_ptr<EmbeddedDefault>> open(Settings settings);
@@ -76,6 +79,8 @@ public:
     // manifests): it waits for this call, after the program's first frame, or for the first
     // look into the storage, whichever comes first. Nothing once done.
     void publishDistribution();
+    // Lets the background work held back at the open run; nothing when none was held.
+    void resumeWork();
 
     const CloudEndpoints& endpoints() const { return endpoints_; }
     // The family's server given in the settings; none on the embedded default. The store's

@@ -23,11 +23,8 @@ int main(int argc, char* argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("com.zentavo"));
     QCoreApplication::setApplicationName(QStringLiteral("zentavo"));
     QCoreApplication::setApplicationVersion(zentavo::build_config::version());
-    // The desktop entry the window belongs to, and its icon (the installed theme's, else the
-    // program's own).
+    // The desktop entry the window belongs to (its icon follows the first frame, below).
     QGuiApplication::setDesktopFileName(QStringLiteral("com.zentavo.Zentavo"));
-    QApplication::setWindowIcon(QIcon::fromTheme(
-        QStringLiteral("com.zentavo.Zentavo"), QIcon(QStringLiteral(":/assets/svgs/app_icon.svg"))));
     zentavo::FirstFrameReporter::installIfAsked(&app);
     zentavo::WakeUpReporter::installIfAsked(&app);
     zentavo::ScriptedRoad::installIfAsked(&app);
@@ -74,5 +71,11 @@ int main(int argc, char* argv[])
     const uint account = parser.value(sessionAccount).toUInt(&number);
     if (number)
         options.sessionAccount = account;
+    // The windows' icon, the installed theme's, else the program's own: the theme's index is
+    // read and its folders searched once the window's first frame is on screen.
+    options.afterFirstFrame = [] {
+        QApplication::setWindowIcon(QIcon::fromTheme(
+            QStringLiteral("com.zentavo.Zentavo"), QIcon(QStringLiteral(":/assets/svgs/app_icon.svg"))));
+    };
     return zentavo::AppStartup::exec(std::move(options));
 }

@@ -29,8 +29,6 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("zentavo-web"));
     QCoreApplication::setApplicationVersion(zentavo::build_config::version());
     QGuiApplication::setDesktopFileName(QStringLiteral("com.zentavo.Zentavo.Web"));
-    QApplication::setWindowIcon(QIcon::fromTheme(
-        QStringLiteral("com.zentavo.Zentavo"), QIcon(QStringLiteral(":/assets/svgs/app_icon.svg"))));
 
     // Mailed links name codes the backend of the program that sent them keeps: to follow a link
     // the desktop program mailed, the web build opens that program's data folder (while the
@@ -60,6 +58,11 @@ int main(int argc, char* argv[])
     // Outside production and staging the web application runs inside the UI test runner.
     options.child = [](zentavo::ServiceRegistry& services) -> std::unique_ptr<QWidget> {
         return zentavo::AutomationWebApp::rootFor(services);
+    };
+    // The windows' icon as the desktop program's: looked up once the first frame is on screen.
+    options.afterFirstFrame = [] {
+        QApplication::setWindowIcon(QIcon::fromTheme(
+            QStringLiteral("com.zentavo.Zentavo"), QIcon(QStringLiteral(":/assets/svgs/app_icon.svg"))));
     };
     return zentavo::AppStartup::exec(std::move(options));
 }

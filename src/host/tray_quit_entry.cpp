@@ -3,6 +3,7 @@
 #include "foundation/loc_key.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
@@ -52,6 +53,17 @@ TrayQuitEntry::TrayQuitEntry(QObject* parent)
         icon_->setContextMenu(menu_);
         icon_->show();
     }
+    // The program may set its icon after the tray's is made (once its window's first frame is
+    // on screen): every top-level widget is told, the menu among them.
+    menu_->installEventFilter(this);
+}
+
+bool TrayQuitEntry::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == menu_ && event->type() == QEvent::ApplicationWindowIconChange && icon_ != nullptr) {
+        icon_->setIcon(trayIcon());
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 TrayQuitEntry::~TrayQuitEntry()

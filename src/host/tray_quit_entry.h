@@ -26,6 +26,9 @@ public:
 Q_SIGNALS:
     void quitRequested();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QMenu* menu_ = nullptr;
     QAction* quit_ = nullptr;

@@ -5,6 +5,7 @@
 #include "app/family_server_option.h"
 #include "app/placeholder_page.h"
 #include "backend/applied_write_ids.h"
+#include "backend/background_worker.h"
 #include "backend/embedded_default.h"
 #include "backend/local_backend.h"
 #include "backend/loopback_http_server.h"
@@ -59,6 +60,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -80,18 +82,22 @@ DocumentMap settingsWith(const QString& quitSecret)
 // fake host and no loopback server.
 struct StartedProgram {
     explicit StartedProgram(std::optional<DocumentMap> environment = std::nullopt, QString cacheFolder = {},
-        std::function<void(const QString& dataFolder)> beforeStart = {}, QString server = {})
+        std::function<void(const QString& dataFolder)> beforeStart = {}, QString server = {},
+        std::function<void(FakeNativeHost&)> withHost = {}, std::function<void()> afterFirstFrame = {})
     {
         AppSharedPreferences::setEnvForTesting(
             environment ? environment : settingsWith(QStringLiteral("quit-secret")));
         if (beforeStart)
             beforeStart(dir.path());
+        if (withHost)
+            withHost(host);
         startup = std::make_unique<AppStartup>(AppStartup::Options { .dataFolder = dir.path(),
             .server = server,
             .cacheFolder = cacheFolder,
             .environment = environment,
             .host = &host,
-            .serveLoopback = false });
+            .serveLoopback = false,
+            .afterFirstFrame = afterFirstFrame });
         outcome = finish(startup->run(), 30'000);
     }
     ~StartedProgram()
@@ -362,6 +368,58 @@ private Q_SLOTS:
         QTRY_VERIFY(shippedTextsPublished(dataFolder));
         QTRY_COMPARE(program.topRoute(), DesktopRouter::authRoute);
         QVERIFY(LanguageState::defaultLocalisations().contains(QStringLiteral("mobile_tutorial::sign_in")));
+    }
+
+    // The backend's first pass over the store waits for the first frame as well (on a family's
+    // store it takes longer than the rest of the start), and runs right after it: an account
+    // in the store is not yet noted by the backend at the first frame, and is soon after. The
+    // host answers late, as a slow machine's, so that the start waits on the event loop before
+    // its window is shown; and the program's own work for after the first frame (the windows'
+    // icon) comes then too.
+    void theBackendsFirstPassComesAfterTheFirstFrame()
+    {
+        QString storeFile;
+        // Read straight from the file, without turning the event loop inside the paint.
+        const auto noted = [&storeFile] {
+            auto store = SqliteDocumentStore::open(storeFile);
+            if (!store.ok())
+                return false;
+            const Outcome<DocumentSnapshot> note = store.value()->getDocument(
+                Principal::admin(), BackgroundWorker::knownAccountsCollection, QStringLiteral("acc-1"));
+            return note.ok() && note.value().exists();
+        };
+        std::optional<bool> notedAtFirstFrame;
+        bool followed = false;
+        std::optional<bool> followedAtFirstFrame;
+        FirstPaintWatch watch([&] {
+            notedAtFirstFrame = noted();
+            followedAtFirstFrame = followed;
+        });
+        const auto slowHost = [](FakeNativeHost& host) {
+            host.setHeld(true);
+            QTimer::singleShot(200, &host, [&host] {
+                host.setHeld(false);
+                host.releaseHeld();
+            });
+        };
+        StartedProgram program(
+            std::nullopt, {},
+            [&storeFile](const QString& folder) {
+                storeFile = QDir(folder).filePath(AppStartup::storeFileName);
+                auto store = SqliteDocumentStore::open(storeFile);
+                QVERIFY(store.ok());
+                auto database = DocumentDatabase::create(store.value(), Principal::admin());
+                QVERIFY(finish(database->doc(QStringLiteral("accounts/acc-1"))
+                                   .set(DocumentMap { { QStringLiteral("name"), QStringLiteral("Family") } }))
+                            .ok());
+            },
+            {}, slowHost, [&followed] { followed = true; });
+        QVERIFY(program.outcome.ok());
+        QTRY_VERIFY(notedAtFirstFrame.has_value());
+        QCOMPARE(*notedAtFirstFrame, false);
+        QCOMPARE(*followedAtFirstFrame, false);
+        QTRY_VERIFY(noted());
+        QTRY_VERIFY(followed);
     }
 
     void aChangeOfLanguageBuildsTheShellAgainFromTheSplash()

@@ -618,6 +618,33 @@ private Q_SLOTS:
         QCOMPARE(stored().gems, 7.0);
     }
 
+    // Work held back (a program's start, until its first frame): the lease is taken and the
+    // store followed, but nothing is settled until the work resumes, and then both the first
+    // pass's work and what came due meanwhile are done.
+    void heldWorkRunsOnceResumed()
+    {
+        const QString before
+            = add("transactions", entry("gems-add", ActivityReward(0, 3, 0, 0)).forRequest());
+        worker().holdWork();
+        worker().start();
+        QTRY_VERIFY(worker().holdsLease());
+        const QString meanwhile
+            = add("transactions", entry("gems-add", ActivityReward(0, 2, 0, 0)).forRequest());
+        for (int i = 0; i < 3; ++i) {
+            m_clock->advance(BackgroundWorker::passMs);
+            QCoreApplication::processEvents();
+        }
+        QTest::qWait(50);
+        QVERIFY(!read(kBase + "transactions/" + before).value("doneAt").isTimestamp());
+        QVERIFY(!read(kBase + "transactions/" + meanwhile).value("doneAt").isTimestamp());
+        QCOMPARE(stored().gems, 4.0);
+
+        worker().resumeWork();
+        QTRY_VERIFY(read(kBase + "transactions/" + before).value("doneAt").isTimestamp());
+        QTRY_VERIFY(read(kBase + "transactions/" + meanwhile).value("doneAt").isTimestamp());
+        QCOMPARE(stored().gems, 9.0);
+    }
+
     // The minute's pass is for what time changes; an approval is rewarded when it is made,
     // and the passes after it neither reward it again nor lose the reward.
     void aStartedWorkerRewardsAnApprovalWhenItIsMade()
