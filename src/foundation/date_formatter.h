@@ -7,10 +7,11 @@
 
 namespace zentavo {
 
-// One ICU date format for a CLDR pattern ("d MMM y") or skeleton ("j", "jm": the letter j is
+// One date format for a CLDR pattern ("d MMM y") or skeleton ("j", "jm": the letter j is
 // valid only in skeletons, so a text holding it is resolved to the locale's preferred
-// pattern) in a locale code ("en", "de"). It formats the wall-clock fields of the given
-// date-time exactly as they are, so Qt's zone database alone decides every offset.
+// pattern) in a locale code ("en", "de"), writing what ICU's SimpleDateFormat writes. It
+// formats the wall-clock fields of the given date-time exactly as they are, so Qt's zone
+// database alone decides every offset.
 class DateFormatter {
 public:
     DateFormatter(const QString& pattern, const QString& localeCode);

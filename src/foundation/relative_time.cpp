@@ -1,5 +1,9 @@
 #include "foundation/relative_time.h"
 
+#include "foundation/lang_enum.h"
+#include "foundation/plural_category.h"
+#include "foundation/relative_time_words.h"
+
 #include <QHash>
 
 #include <unicode/locid.h>
@@ -8,6 +12,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace zentavo {
 
@@ -43,19 +49,56 @@ QString fromIcu(const icu::UnicodeString& text)
     return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
 }
 
+// The count as the formatter's number format writes it ("1,000", "1 000").
+QString countText(qint64 count, const RelativeTimeWords& words)
+{
+    const QString digits = QString::number(count);
+    QString grouped;
+    for (qsizetype at = 0; at < digits.size(); ++at) {
+        if (at > 0 && (digits.size() - at) % 3 == 0)
+            grouped += QStringView(words.groupSeparator);
+        grouped += digits.at(at);
+    }
+    return grouped;
+}
+
+int categoryIndex(const QString& category)
+{
+    static const QString categories[RelativeTimeWords::categoryCount]
+        = { QStringLiteral("zero"), QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("few"),
+              QStringLiteral("many"), QStringLiteral("other") };
+    for (int index = 0; index < RelativeTimeWords::categoryCount; ++index) {
+        if (categories[index] == category)
+            return index;
+    }
+    return RelativeTimeWords::categoryCount - 1;
+}
+
+// The phrase from the program's own words, or nothing where they have no form for it.
+std::optional<QString> ownPhrase(const RelativeTimeWords& words, const QString& languageCode,
+    RelativeTimeWords::Unit unit, qint64 distance, qint64 count)
+{
+    const auto direction = distance < 0 ? RelativeTimeWords::Past : RelativeTimeWords::Future;
+    const char16_t* const* forms = words.phrases[unit][direction];
+    const char16_t* form
+        = forms[categoryIndex(PluralCategory::of(fromLanguageCode(languageCode), double(count)))];
+    if (form == nullptr)
+        form = forms[RelativeTimeWords::categoryCount - 1];
+    if (form == nullptr)
+        return std::nullopt;
+    return QString::fromUtf16(form).replace(QStringLiteral("{0}"), countText(count, words));
+}
+
 } // namespace
 
 void RelativeTime::setUp(const QString& languageCode)
 {
-    formatterFor(languageCode);
+    if (RelativeTimeWords::of(languageCode) == nullptr)
+        formatterFor(languageCode);
 }
 
 QString RelativeTime::phrase(qint64 instantMs, qint64 nowMs, const QString& languageCode)
 {
-    icu::RelativeDateTimeFormatter* formatter = formatterFor(languageCode);
-    if (formatter == nullptr)
-        return {};
-
     constexpr qint64 second = 1000;
     constexpr qint64 minute = 60 * second;
     constexpr qint64 hour = 60 * minute;
@@ -66,6 +109,29 @@ QString RelativeTime::phrase(qint64 instantMs, qint64 nowMs, const QString& lang
 
     const qint64 distance = instantMs - nowMs;
     const qint64 magnitude = std::llabs(distance);
+    // The program's languages are written from its own words: ICU's formatter loads a number
+    // format, plural rules and locale data (over 3 MB resident) for these few phrases.
+    if (const RelativeTimeWords* words = RelativeTimeWords::of(languageCode)) {
+        if (magnitude < second)
+            return QString::fromUtf16(words->now);
+        static constexpr std::pair<qint64, RelativeTimeWords::Unit> ownUnits[]
+            = { { year, RelativeTimeWords::Year }, { month, RelativeTimeWords::Month },
+                  { week, RelativeTimeWords::Week }, { day, RelativeTimeWords::Day },
+                  { hour, RelativeTimeWords::Hour }, { minute, RelativeTimeWords::Minute },
+                  { second, RelativeTimeWords::Second } };
+        for (const auto& [length, unit] : ownUnits) {
+            if (magnitude >= length) {
+                if (std::optional<QString> own
+                    = ownPhrase(*words, languageCode, unit, distance, magnitude / length))
+                    return *own;
+                break;
+            }
+        }
+    }
+
+    icu::RelativeDateTimeFormatter* formatter = formatterFor(languageCode);
+    if (formatter == nullptr)
+        return {};
     icu::UnicodeString result;
     UErrorCode status = U_ZERO_ERROR;
     if (magnitude < second) {
