@@ -17,15 +17,6 @@ using namespace zentavo;
 
 namespace {
 
-bool clickOrTell(ProgramRig& rig, const QString& id)
-{
-    if (rig.click(id))
-        return true;
-    qWarning("missed %s; visible: %s", qPrintable(id),
-        qPrintable(rig.visibleTestIds().join(QStringLiteral(", "))));
-    return false;
-}
-
 bool typeInto(ProgramRig& rig, const QString& id, const QString& text)
 {
     auto* field = qobject_cast<InputField*>(rig.waitForControl(id));
@@ -72,18 +63,18 @@ private Q_SLOTS:
         ProgramRig rig;
         QVERIFY(rig.start());
         QVERIFY(ProgramRoads::newFamilyToParentHome(rig));
-        QVERIFY(clickOrTell(rig, QStringLiteral("drawer_mobile::menu_app_categories")));
-        QVERIFY(clickOrTell(rig, QStringLiteral("page_app_categories::add_new_app_category")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("drawer_mobile::menu_app_categories")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("page_app_categories::add_new_app_category")));
         QVERIFY(typeInto(
             rig, QStringLiteral("page_app_categories::app_category_name"), QStringLiteral("Homework")));
-        QVERIFY(clickOrTell(rig, QStringLiteral("tid_manage_windows_apps")));
-        QVERIFY(clickOrTell(rig, QStringLiteral("tid_add_manual_app")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("tid_manage_windows_apps")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("tid_add_manual_app")));
         QVERIFY(typeInto(rig, QStringLiteral("page_app_categories::manual_app_identifier"),
             QStringLiteral(" notepad.exe ")));
-        QVERIFY(clickOrTell(rig, QStringLiteral("app_manual_edit_dialog_dialog_submit")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("app_manual_edit_dialog_dialog_submit")));
         QVERIFY(rig.waitFor([&rig] { return rig.find(QStringLiteral("tid_edit_notepad.exe")) != nullptr; }));
-        QVERIFY(clickOrTell(rig, QStringLiteral("global::apply")));
-        QVERIFY(clickOrTell(rig, QStringLiteral("tid_dialog_submit")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("global::apply")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("tid_dialog_submit")));
         QVERIFY(rig.waitFor([&rig] { return storedCategory(rig, QStringLiteral("Homework")).has_value(); }));
         const auto stored = storedCategory(rig, QStringLiteral("Homework"));
         QCOMPARE(stored->second, QStringList { "notepad.exe Win32" });
@@ -106,8 +97,8 @@ private Q_SLOTS:
                 ->doc(QStringLiteral("devices/") + device)
                 .update(DocumentMap { { QStringLiteral("model"), QStringLiteral("Ubuntu 24.04 LTS") } }))
                     .ok());
-        QVERIFY(clickOrTell(rig, QStringLiteral("drawer_mobile::menu_app_categories")));
-        QVERIFY(clickOrTell(rig, QStringLiteral("page_app_categories::add_new_app_category")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("drawer_mobile::menu_app_categories")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("page_app_categories::add_new_app_category")));
         const auto labelsOf = [&rig](const QString& id) {
             QStringList texts;
             if (QWidget* control = rig.find(id))
@@ -118,7 +109,7 @@ private Q_SLOTS:
         QVERIFY(rig.waitFor(
             [&] { return labelsOf(QStringLiteral("tid_manage_windows_apps")).contains("Linux"); }));
         QVERIFY(!labelsOf(QStringLiteral("tid_manage_windows_apps")).contains("Windows"));
-        QVERIFY(clickOrTell(rig, QStringLiteral("tid_manage_windows_apps")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("tid_manage_windows_apps")));
         QVERIFY(rig.waitFor([] {
             for (QWidget* window : QApplication::topLevelWidgets())
                 for (const QLabel* label : window->findChildren<QLabel*>())

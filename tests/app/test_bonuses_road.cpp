@@ -14,15 +14,6 @@ using namespace zentavo;
 
 namespace {
 
-bool clickOrTell(ProgramRig& rig, const QString& id)
-{
-    if (rig.click(id))
-        return true;
-    qWarning("missed %s; visible: %s", qPrintable(id),
-        qPrintable(rig.visibleTestIds().join(QStringLiteral(", "))));
-    return false;
-}
-
 bool typeInto(ProgramRig& rig, const QString& id, const QString& text)
 {
     auto* field = qobject_cast<InputField*>(rig.waitForControl(id));
@@ -63,12 +54,12 @@ private Q_SLOTS:
         ProgramRig rig;
         QVERIFY(rig.start());
         QVERIFY(ProgramRoads::newFamilyToParentHome(rig));
-        QVERIFY(clickOrTell(rig, QStringLiteral("drawer_mobile::menu_bonuses")));
-        QVERIFY(clickOrTell(rig, QStringLiteral("page_bonuses::add_a_bonus")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("drawer_mobile::menu_bonuses")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("page_bonuses::add_a_bonus")));
         QVERIFY(typeInto(rig, QStringLiteral("page_bonuses::bonus_name"), QStringLiteral("Early bird")));
         QVERIFY(typeInto(rig, QStringLiteral("global::tokens"), QStringLiteral("20")));
         QVERIFY(typeInto(rig, QStringLiteral("global::gems"), QStringLiteral("-5")));
-        QVERIFY(clickOrTell(rig, QStringLiteral("global::save")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("global::save")));
         QVERIFY(rig.waitFor([&rig] { return storedBonus(rig, QStringLiteral("Early bird")).has_value(); }));
         QCOMPARE(*storedBonus(rig, QStringLiteral("Early bird")), std::make_pair(qint64(20), qint64(-5)));
         QVERIFY(rig.waitForControl(QStringLiteral("tid_bonus_name_Early bird")));

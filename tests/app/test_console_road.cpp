@@ -30,15 +30,6 @@ const QString staffEmail = QStringLiteral("staff@example.com");
 const QString family = QStringLiteral("acc-nordic");
 const QString familyName = QStringLiteral("Nordic family");
 
-bool clickOrTell(ProgramRig& rig, const QString& id)
-{
-    if (rig.click(id))
-        return true;
-    qWarning("missed %s; visible: %s", qPrintable(id),
-        qPrintable(rig.visibleTestIds().join(QStringLiteral(", "))));
-    return false;
-}
-
 bool put(ProgramRig& rig, const QString& path, const DocumentMap& data)
 {
     return StoreFixture::await(rig.store()->doc(path).set(data)).ok();
@@ -130,8 +121,8 @@ private Q_SLOTS:
         const QString suspend = QStringLiteral("tid_suspend_Nordic\u00A0family");
         if (!rig.waitForControl(suspend, 30'000))
             qWarning() << rig.visibleTestIds();
-        QVERIFY(clickOrTell(rig, suspend));
-        QVERIFY(clickOrTell(rig, QStringLiteral("tid_suspend_date")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, suspend));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("tid_suspend_date")));
         auto* grid = qobject_cast<MonthGrid*>(rig.waitForControl(QStringLiteral("date_picker_grid")));
         QVERIFY(grid);
         const QDate tomorrow
@@ -139,16 +130,16 @@ private Q_SLOTS:
         if (!grid->dayRect(tomorrow).isValid())
             QTest::mouseClick(grid, Qt::LeftButton, {}, grid->nextRect().center());
         QTest::mouseClick(grid, Qt::LeftButton, {}, grid->dayRect(tomorrow).center());
-        QVERIFY(clickOrTell(rig, QStringLiteral("global::ok")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("global::ok")));
         QVERIFY(rig.waitForControl(QStringLiteral("time_picker_edit")));
-        QVERIFY(clickOrTell(rig, QStringLiteral("global::ok")));
-        QVERIFY(clickOrTell(rig, QStringLiteral("tid_dialog_submit")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("global::ok")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("tid_dialog_submit")));
         QVERIFY(rig.waitFor([&rig] {
             const std::optional<DocumentMap> account = rig.document(QStringLiteral("accounts/") + family);
             return account && account->value(QStringLiteral("suspendedAt")).isTimestamp();
         }));
         // Every status shown; the list of the same length comes after the table's pause.
-        QVERIFY(clickOrTell(rig, QStringLiteral("filter_tag_remove_Status_Active")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("filter_tag_remove_Status_Active")));
         rig.fastForward(10'000);
         QVERIFY(rig.waitFor([&rig] {
             auto* status
@@ -157,8 +148,8 @@ private Q_SLOTS:
         }));
 
         // Deleted for good: the backend takes what belonged to it alone.
-        QVERIFY(clickOrTell(rig, QStringLiteral("tid_hard_delete_Nordic\u00A0family")));
-        QVERIFY(clickOrTell(rig, QStringLiteral("tid_dialog_submit")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("tid_hard_delete_Nordic\u00A0family")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("tid_dialog_submit")));
         QVERIFY(rig.waitFor([&rig] { return !rig.document(QStringLiteral("accounts/") + family); }));
         QVERIFY(rig.waitFor([&rig] {
             return !rig.document(QStringLiteral("accounts/") + family + QStringLiteral("/profiles/m1"));
@@ -182,7 +173,7 @@ private Q_SLOTS:
         SampleDataSeeder seeder(rig.store());
         QVERIFY(finish(seeder.seedAll(own, rig.clock().nowMs())).ok());
 
-        QVERIFY(clickOrTell(rig, QStringLiteral("item_0")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("item_0")));
         QVERIFY(rig.waitFor([&rig] {
             QWidget* map = rig.find(QStringLiteral("FamilyMapView"));
             return map && map->isVisible();
@@ -196,7 +187,7 @@ private Q_SLOTS:
         const QRect mapArea(map->mapTo(map->window(), QPoint(0, 0)), map->size());
         const QRect buttonArea(approve->mapTo(approve->window(), QPoint(0, 0)), approve->size());
         QVERIFY(!mapArea.intersects(buttonArea));
-        QVERIFY(clickOrTell(rig, QStringLiteral("global::approve")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("global::approve")));
         // The press reached the card: its approval goes on in the bonus chooser.
         QVERIFY(rig.waitForControl(QStringLiteral("ChooseBonusesView")));
     }
@@ -224,9 +215,10 @@ private Q_SLOTS:
         QVERIFY(rig.waitFor([&shown] { return shown(QStringLiteral("localisation_title")).has_value(); }));
         QCOMPARE(*shown(QStringLiteral("localisation_title")), QStringLiteral("Localisation"));
 
-        QVERIFY(clickOrTell(rig, QStringLiteral("table_widget::search")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("table_widget::search")));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("localisation_title"));
-        QVERIFY(clickOrTell(rig, QStringLiteral("tid_text_key_page_super_admin_localisation_title")));
+        QVERIFY(ProgramRoads::clickOrTell(
+            rig, QStringLiteral("tid_text_key_page_super_admin_localisation_title")));
         auto* dialog = qobject_cast<LocalisationEditDialog*>(
             rig.waitForControl(QStringLiteral("LocalisationEditDialog")));
         QVERIFY(dialog);
@@ -241,7 +233,7 @@ private Q_SLOTS:
         english->startEditing();
         english->editor()->selectAll();
         QTest::keyClicks(english->editor(), QStringLiteral("Texts"));
-        QVERIFY(clickOrTell(rig, QStringLiteral("tid_btn_save")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("tid_btn_save")));
         QVERIFY(rig.waitFor([&rig] {
             const std::optional<DocumentMap> stored
                 = rig.document(QStringLiteral("localisations_en/page_super_admin_localisation_title"));

@@ -33,19 +33,6 @@
 
 using namespace zentavo;
 
-namespace {
-
-bool clickOrTell(ProgramRig& rig, const QString& id)
-{
-    if (rig.click(id))
-        return true;
-    qWarning("missed %s; visible: %s", qPrintable(id),
-        qPrintable(rig.visibleTestIds().join(QStringLiteral(", "))));
-    return false;
-}
-
-} // namespace
-
 // From the parent's home to the family's devices: this PC opened, renamed, and its tabs.
 class TestDevicesRoad : public QObject {
     Q_OBJECT
@@ -58,12 +45,12 @@ private Q_SLOTS:
         ProgramRig rig;
         QVERIFY(rig.start());
         QVERIFY(ProgramRoads::newFamilyToParentHome(rig));
-        QVERIFY(clickOrTell(rig, QStringLiteral("app_constants::pagetitle_devices")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("app_constants::pagetitle_devices")));
         QVERIFY(rig.waitForControl(QStringLiteral("DevicesScreenMobileWeb")));
-        QVERIFY(clickOrTell(rig, QStringLiteral("item_0")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("item_0")));
         QVERIFY(rig.waitFor([&rig] { return rig.dialogsShown() == 1; }));
         for (const bool withEscape : { false, true }) {
-            QVERIFY(clickOrTell(rig, QStringLiteral("tid_btn_show_device_heartbeat_metrics")));
+            QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("tid_btn_show_device_heartbeat_metrics")));
             QVERIFY(rig.waitForControl(QStringLiteral("DeviceHeartbeatMetricsDialog")));
             QVERIFY(rig.waitForControl(QStringLiteral("tid_custom_range")));
             const QStringList cut = rig.cutOffInDialogs();
@@ -72,7 +59,7 @@ private Q_SLOTS:
                 QWidget* chart = rig.find(QStringLiteral("DeviceHeartbeatMetricsDialog"));
                 QTest::keyClick(chart->window()->windowHandle(), Qt::Key_Escape);
             } else {
-                QVERIFY(clickOrTell(rig, QStringLiteral("close_heartbeat_metrics_dialog")));
+                QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("close_heartbeat_metrics_dialog")));
             }
             QVERIFY2(rig.waitFor(
                          [&rig] { return !rig.find(QStringLiteral("DeviceHeartbeatMetricsDialog")); }, 5'000),
@@ -96,17 +83,17 @@ private Q_SLOTS:
         // The change of user went back to the first route: the switch closed with it.
         QVERIFY(rig.waitFor([&rig] { return !rig.find(QStringLiteral("MobileSwitchUserView")); }, 5000));
         QVERIFY(ProgramRoads::finishCoachTour(rig));
-        QVERIFY(clickOrTell(rig, QStringLiteral("app_constants::pagetitle_devices")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("app_constants::pagetitle_devices")));
         QVERIFY(rig.waitForControl(QStringLiteral("DevicesScreenMobileWeb")));
         // The family has one device: this PC.
         const QString deviceId
             = rig.services().get<GlobalDataHolder>().deviceId().currentValue().value_or(QString());
         QVERIFY(!deviceId.isEmpty());
-        QVERIFY(clickOrTell(rig, QStringLiteral("item_0")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("item_0")));
         QVERIFY(rig.waitForControl(QStringLiteral("page_device_view::device_name")));
         auto* name = qobject_cast<InputField*>(rig.find(QStringLiteral("page_device_view::device_name")));
         QVERIFY(name && name->lineEdit());
-        QVERIFY(clickOrTell(rig, QStringLiteral("page_device_view::device_name")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("page_device_view::device_name")));
         name->lineEdit()->selectAll();
         QTest::keyClicks(name->lineEdit(), QStringLiteral("Study PC"));
         QVERIFY(rig.waitFor([&rig, &deviceId] {
@@ -143,7 +130,7 @@ private Q_SLOTS:
                     break;
                 }
             }
-            QVERIFY(clickOrTell(rig, asking));
+            QVERIFY(ProgramRoads::clickOrTell(rig, asking));
             QVERIFY(rig.waitFor([&rig] { return rig.dialogsShown() == 2; }));
             QStringList faults;
             rig.waitFor(
@@ -154,7 +141,7 @@ private Q_SLOTS:
                 3000);
             QVERIFY2(
                 faults.isEmpty(), qPrintable(asking + QStringLiteral(": ") + faults.join(QLatin1Char('\n'))));
-            QVERIFY(clickOrTell(rig, QStringLiteral("tid_dialog_cancel")));
+            QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("tid_dialog_cancel")));
             QVERIFY(rig.waitFor([&rig] { return rig.dialogsShown() == 1; }));
         }
 
@@ -234,15 +221,15 @@ private Q_SLOTS:
             QVERIFY(console.waitFor([&] { return console.route() == DesktopRouter::authRoute; }));
             QVERIFY(console.type(QStringLiteral("page_login::hint_email_text"), ProgramRoads::email));
             QVERIFY(console.type(QStringLiteral("page_login::hint_password_text"), password));
-            QVERIFY(clickOrTell(console, QStringLiteral("mobile_tutorial::sign_in")));
+            QVERIFY(ProgramRoads::clickOrTell(console, QStringLiteral("mobile_tutorial::sign_in")));
             QVERIFY(console.waitFor([&] { return console.route() != DesktopRouter::authRoute; }));
             QVERIFY(ProgramRoads::openWebAddress(console, QStringLiteral("/devices")));
-            QVERIFY(clickOrTell(console, QStringLiteral("item_0")));
-            QVERIFY(clickOrTell(console, QStringLiteral("drawer_mobile::menu_logout_account")));
+            QVERIFY(ProgramRoads::clickOrTell(console, QStringLiteral("item_0")));
+            QVERIFY(ProgramRoads::clickOrTell(console, QStringLiteral("drawer_mobile::menu_logout_account")));
             QVERIFY(console.waitForControl(QStringLiteral("account_logout_confirm")));
             // The confirmation counts down before it takes the click.
             console.wait(3'500);
-            QVERIFY(clickOrTell(console, QStringLiteral("tid_dialog_submit")));
+            QVERIFY(ProgramRoads::clickOrTell(console, QStringLiteral("tid_dialog_submit")));
             QVERIFY(console.waitFor([&] {
                 const Outcome<QuerySnapshot> actions = finish(
                     console.store()

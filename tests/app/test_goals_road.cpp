@@ -28,15 +28,6 @@ QString goalsRoadAccount(ProgramRig& rig)
     return accounts.isEmpty() ? QString() : accounts.first();
 }
 
-bool clickOrTell(ProgramRig& rig, const QString& id)
-{
-    if (rig.click(id))
-        return true;
-    qWarning("missed %s; visible: %s", qPrintable(id),
-        qPrintable(rig.visibleTestIds().join(QStringLiteral(", "))));
-    return false;
-}
-
 // A goal for the child, and the gems to unlock it, as the parent's editor and a settled
 // ledger would leave them.
 bool giveTheChildAGoal(ProgramRig& rig, const QString& account, const QString& child)
@@ -94,13 +85,13 @@ private Q_SLOTS:
             return stored ? stored->value(QStringLiteral("status")).toText() : QString();
         };
 
-        QVERIFY(clickOrTell(rig, QStringLiteral("page_goal::page_title_global::approve")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("page_goal::page_title_global::approve")));
         QVERIFY(rig.waitFor([&status] { return status() == QLatin1String("approved_not_received"); }));
 
-        QVERIFY(clickOrTell(rig, QStringLiteral("global::goals")));
-        QVERIFY(
-            clickOrTell(rig, LocKey(QStringLiteral("page_goal"), QStringLiteral("unlocked_goals")).text()));
-        QVERIFY(clickOrTell(rig, QStringLiteral("Bike_global::provide")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("global::goals")));
+        QVERIFY(ProgramRoads::clickOrTell(
+            rig, LocKey(QStringLiteral("page_goal"), QStringLiteral("unlocked_goals")).text()));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("Bike_global::provide")));
         QVERIFY(rig.waitFor([&status] { return status() == QLatin1String("received"); }));
         QVERIFY(rig.waitForControl(QStringLiteral("Bike_global::undo")));
     }
@@ -124,20 +115,20 @@ private Q_SLOTS:
         const QString child = ProgramRoads::childAvatarId(rig);
         QVERIFY(!account.isEmpty() && !child.isEmpty());
         QVERIFY(giveTheChildAGoal(rig, account, child));
-        QVERIFY(clickOrTell(rig, QStringLiteral("global::goals")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("global::goals")));
         QVERIFY(rig.waitForControl(QStringLiteral("tid_goal_name")));
-        QVERIFY(
-            clickOrTell(rig, LocKey(QStringLiteral("page_goal"), QStringLiteral("unlocked_goals")).text()));
+        QVERIFY(ProgramRoads::clickOrTell(
+            rig, LocKey(QStringLiteral("page_goal"), QStringLiteral("unlocked_goals")).text()));
 
-        QVERIFY(clickOrTell(rig, QStringLiteral("global::change_user")));
-        QVERIFY(clickOrTell(rig, QStringLiteral("tid_user_") + child));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("global::change_user")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("tid_user_") + child));
         QString mode;
         QVERIFY(!(mode = rig.testIdStartingWith(QStringLiteral("tid_select_mode_"))).isEmpty());
         QVERIFY(rig.click(mode));
-        QVERIFY(clickOrTell(rig, QStringLiteral("global::apply")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("global::apply")));
         QVERIFY(rig.waitForControl(QStringLiteral("MobileChildStyleDashboard")));
-        QVERIFY(clickOrTell(rig, QStringLiteral("global::goals")));
-        QVERIFY(clickOrTell(rig, QStringLiteral("global::unlock_Kite")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("global::goals")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("global::unlock_Kite")));
         QWidget* unlock = rig.waitForControl(QStringLiteral("global::unlock"));
         QVERIFY(unlock);
         if (doubleClick) {

@@ -22,15 +22,6 @@ using namespace zentavo;
 
 namespace {
 
-bool clickOrTell(ProgramRig& rig, const QString& id)
-{
-    if (rig.click(id))
-        return true;
-    qWarning("missed %s; visible: %s", qPrintable(id),
-        qPrintable(rig.visibleTestIds().join(QStringLiteral(", "))));
-    return false;
-}
-
 // The stored mode of that name, as the family's documents hold it.
 std::optional<DocumentMap> storedMode(ProgramRig& rig, const QString& name)
 {
@@ -60,7 +51,7 @@ std::optional<DocumentMap> storedMode(ProgramRig& rig, const QString& name)
 bool openAppsTab(ProgramRig& rig, const QString& name)
 {
     if (!rig.waitForControl(QStringLiteral("tid_mode_") + name + QStringLiteral("_name"))
-        || !clickOrTell(rig, QStringLiteral("tid_mode_") + name + QStringLiteral("_name")))
+        || !ProgramRoads::clickOrTell(rig, QStringLiteral("tid_mode_") + name + QStringLiteral("_name")))
         return false;
     auto* view = qobject_cast<MobileModeView*>(rig.waitForControl(QStringLiteral("MobileModeView")));
     if (!view || !rig.waitFor([view] { return view->tabs() != nullptr; }))
@@ -89,33 +80,33 @@ private Q_SLOTS:
         ProgramRig rig;
         QVERIFY(rig.start());
         QVERIFY(ProgramRoads::newFamilyToParentHome(rig));
-        QVERIFY(clickOrTell(rig, QStringLiteral("drawer_mobile::tid_modes_manage")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("drawer_mobile::tid_modes_manage")));
         QVERIFY(rig.waitForControl(QStringLiteral("ModesScreenMobileWeb")));
-        QVERIFY(clickOrTell(rig, QStringLiteral("modes_dialog::add_a_mode")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("modes_dialog::add_a_mode")));
         QVERIFY(rig.type(QStringLiteral("global::search"), QStringLiteral("Reading")));
-        QVERIFY(clickOrTell(rig, QStringLiteral("add_mode::add_mode_x")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("add_mode::add_mode_x")));
         for (int step = 0; step < 3; ++step) {
             QVERIFY(rig.waitFor([&rig] {
                 auto* wizard = rig.find(QStringLiteral("ModeDialog"));
                 return wizard && wizard->findChild<QWidget*>(QStringLiteral("tid_dialog_submit"));
             }));
             rig.wait(200);
-            QVERIFY(clickOrTell(rig, QStringLiteral("tid_dialog_submit")));
+            QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("tid_dialog_submit")));
         }
         QVERIFY(rig.waitFor([&rig] { return storedMode(rig, QStringLiteral("Reading")).has_value(); }));
         QVERIFY(rig.waitFor([&rig] { return !rig.find(QStringLiteral("CreateModeDialog")); }));
         // The row opens the mode view through the program's openers, on its first tab.
-        QVERIFY(clickOrTell(rig, QStringLiteral("tid_mode_Reading_name")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("tid_mode_Reading_name")));
         QVERIFY(rig.waitForControl(QStringLiteral("MobileModeView")));
         auto* view = qobject_cast<MobileModeView*>(rig.find(QStringLiteral("MobileModeView")));
         QVERIFY(view);
         QVERIFY(rig.waitFor([view] { return view->tabs() && view->tabs()->selectedIndex() == 0; }));
         auto* name = qobject_cast<InputField*>(rig.waitForControl(QStringLiteral("tid_mode_name_field")));
         QVERIFY(name);
-        QVERIFY(clickOrTell(rig, QStringLiteral("tid_mode_name_field")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("tid_mode_name_field")));
         QTest::keyClick(name->lineEdit(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(name->lineEdit(), QStringLiteral("Homework"));
-        QVERIFY(clickOrTell(rig, QStringLiteral("manage_mode_close")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("manage_mode_close")));
         QVERIFY(rig.waitFor([&rig] { return storedMode(rig, QStringLiteral("Homework")).has_value(); }));
         QVERIFY(rig.waitForControl(QStringLiteral("tid_mode_Homework_name")));
         QVERIFY(!storedMode(rig, QStringLiteral("Reading")));
@@ -123,7 +114,7 @@ private Q_SLOTS:
         // Its apps tab: the block-some-apps card is stored as its four flags and is still the
         // chosen card after a restart.
         QVERIFY(openAppsTab(rig, QStringLiteral("Homework")));
-        QVERIFY(clickOrTell(rig, QStringLiteral("tid_apps_manage_mode_RESTRICT_SOME_APPS")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("tid_apps_manage_mode_RESTRICT_SOME_APPS")));
         QVERIFY(rig.waitFor([&rig] {
             const std::optional<DocumentMap> mode = storedMode(rig, QStringLiteral("Homework"));
             return mode && mode->value(QStringLiteral("simpleRestrictApps")).toBool()
@@ -133,7 +124,7 @@ private Q_SLOTS:
         }));
         QVERIFY(rig.restart());
         QVERIFY(rig.waitForControl(QStringLiteral("drawer_mobile::tid_modes_manage")));
-        QVERIFY(clickOrTell(rig, QStringLiteral("drawer_mobile::tid_modes_manage")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("drawer_mobile::tid_modes_manage")));
         QVERIFY(openAppsTab(rig, QStringLiteral("Homework")));
         QVERIFY(rig.waitFor([&rig] {
             auto* radio = qobject_cast<RadioField*>(

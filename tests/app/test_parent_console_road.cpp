@@ -10,19 +10,6 @@
 
 using namespace zentavo;
 
-namespace {
-
-bool clickOrTell(ProgramRig& rig, const QString& id)
-{
-    if (rig.click(id))
-        return true;
-    qWarning("missed %s; visible: %s", qPrintable(id),
-        qPrintable(rig.visibleTestIds().join(QStringLiteral(", "))));
-    return false;
-}
-
-} // namespace
-
 // From the parent's home through the side menu to the account settings and back.
 class TestParentConsoleRoad : public QObject {
     Q_OBJECT
@@ -33,7 +20,7 @@ private Q_SLOTS:
         ProgramRig rig;
         QVERIFY(rig.start());
         QVERIFY(ProgramRoads::newFamilyToParentHome(rig));
-        QVERIFY(clickOrTell(rig, QStringLiteral("drawer_mobile::menu_account_settings")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("drawer_mobile::menu_account_settings")));
         const QString nameField = QStringLiteral("page_account_settings::family_name");
         QVERIFY(rig.waitForControl(nameField));
         QVERIFY(rig.click(nameField));
@@ -47,7 +34,7 @@ private Q_SLOTS:
             const std::optional<DocumentMap> stored = rig.document(QStringLiteral("accounts/") + account);
             return stored && stored->value(QStringLiteral("name")).toText() == QStringLiteral("The Smiths");
         }));
-        QVERIFY(clickOrTell(rig, QStringLiteral("global::dashboard")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("global::dashboard")));
         QVERIFY(rig.waitFor([&rig] {
             auto* name = qobject_cast<QLabel*>(rig.find(QStringLiteral("tid_family_name_dashboard")));
             return name && name->isVisible() && name->text() == QStringLiteral("The Smiths");

@@ -10,44 +10,27 @@ using namespace zentavo;
 
 namespace {
 
-bool clickOrTell(ProgramRig& rig, const QString& id)
-{
-    if (rig.click(id))
-        return true;
-    qWarning("missed %s; visible: %s", qPrintable(id),
-        qPrintable(rig.visibleTestIds().join(QStringLiteral(", "))));
-    return false;
-}
-
-bool waitOrTell(ProgramRig& rig, const QString& id)
-{
-    if (rig.waitForControl(id))
-        return true;
-    qWarning(
-        "no %s; visible: %s", qPrintable(id), qPrintable(rig.visibleTestIds().join(QStringLiteral(", "))));
-    return false;
-}
-
 // The parent's road through the console from the home and back to it: a child's details with
 // each of its tabs, the modes, the activities and the devices from the side menu.
 bool parentRoad(ProgramRig& rig)
 {
-    if (!clickOrTell(rig, QStringLiteral("tid_avatar_name_") + ProgramRoads::childName)
-        || !waitOrTell(rig, QStringLiteral("AvatarDetailsTabs")))
+    if (!ProgramRoads::clickOrTell(rig, QStringLiteral("tid_avatar_name_") + ProgramRoads::childName)
+        || !ProgramRoads::waitOrTell(rig, QStringLiteral("AvatarDetailsTabs")))
         return false;
     for (const char* tab : { "activities", "transactions", "modes", "sessions", "summary" }) {
-        if (!clickOrTell(rig, QStringLiteral("tab_") + QLatin1String(tab)))
+        if (!ProgramRoads::clickOrTell(rig, QStringLiteral("tab_") + QLatin1String(tab)))
             return false;
     }
-    return clickOrTell(rig, QStringLiteral("tid_back")) && waitOrTell(rig, QStringLiteral("MobileParentHome"))
-        && clickOrTell(rig, QStringLiteral("drawer_mobile::tid_modes_manage"))
-        && waitOrTell(rig, QStringLiteral("ModesScreenMobileWeb"))
-        && clickOrTell(rig, QStringLiteral("global::activities"))
-        && waitOrTell(rig, QStringLiteral("ActivitiesScreenMobileWeb"))
-        && clickOrTell(rig, QStringLiteral("app_constants::pagetitle_devices"))
-        && waitOrTell(rig, QStringLiteral("DevicesScreenMobileWeb"))
-        && clickOrTell(rig, QStringLiteral("global::dashboard"))
-        && waitOrTell(rig, QStringLiteral("MobileParentHome"));
+    return ProgramRoads::clickOrTell(rig, QStringLiteral("tid_back"))
+        && ProgramRoads::waitOrTell(rig, QStringLiteral("MobileParentHome"))
+        && ProgramRoads::clickOrTell(rig, QStringLiteral("drawer_mobile::tid_modes_manage"))
+        && ProgramRoads::waitOrTell(rig, QStringLiteral("ModesScreenMobileWeb"))
+        && ProgramRoads::clickOrTell(rig, QStringLiteral("global::activities"))
+        && ProgramRoads::waitOrTell(rig, QStringLiteral("ActivitiesScreenMobileWeb"))
+        && ProgramRoads::clickOrTell(rig, QStringLiteral("app_constants::pagetitle_devices"))
+        && ProgramRoads::waitOrTell(rig, QStringLiteral("DevicesScreenMobileWeb"))
+        && ProgramRoads::clickOrTell(rig, QStringLiteral("global::dashboard"))
+        && ProgramRoads::waitOrTell(rig, QStringLiteral("MobileParentHome"));
 }
 
 void collect(const QObject* object, QMap<QString, int>& counts)

@@ -20,15 +20,6 @@ using namespace zentavo;
 
 namespace {
 
-bool clickOrTell(ProgramRig& rig, const QString& id)
-{
-    if (rig.click(id))
-        return true;
-    qWarning("missed %s; visible: %s", qPrintable(id),
-        qPrintable(rig.visibleTestIds().join(QStringLiteral(", "))));
-    return false;
-}
-
 // The family's account id, or "".
 QString quizzesRoadAccount(ProgramRig& rig)
 {
@@ -87,18 +78,18 @@ private Q_SLOTS:
                            .update(DocumentMap { { QStringLiteral("featuresEnabled"),
                                DocumentList { QStringLiteral("quizzes") } } }))
                     .ok());
-        QVERIFY(clickOrTell(rig, QStringLiteral("floating_action_button")));
-        QVERIFY(clickOrTell(rig, QStringLiteral("quizzes::play_quizz")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("floating_action_button")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("quizzes::play_quizz")));
         QVERIFY(rig.waitFor([&rig] { return shownPlayer(rig) && shownPlayer(rig)->frame(); }));
         PlayQuizDialog* player = shownPlayer(rig);
         QCOMPARE(player->resultPauseMs(), 1000);
         QCOMPARE(player->questions().size(), 1);
-        QVERIFY(clickOrTell(rig, QStringLiteral("tid_radio_click_Yes")));
-        QVERIFY(clickOrTell(rig, QStringLiteral("tid_dialog_submit")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("tid_radio_click_Yes")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("tid_dialog_submit")));
         QVERIFY(rig.waitFor([player] { return player->isFinished(); }));
         QCOMPARE(PlayQuizDialog::rightCount(player->answers()), 1);
         QVERIFY(rig.waitForControl(QStringLiteral("tid_quiz_thumbs_up")));
-        QVERIFY(clickOrTell(rig, QStringLiteral("tid_dialog_submit")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("tid_dialog_submit")));
         QVERIFY(rig.waitFor([&rig] { return !shownPlayer(rig); }));
     }
 
@@ -110,9 +101,9 @@ private Q_SLOTS:
         QVERIFY(rig.start());
         QVERIFY(!ProgramRoads::newStaffToConsole(rig, ProgramRoads::email).isEmpty());
         QVERIFY(ProgramRoads::openConsolePage(rig, QStringLiteral("/quizzes_super")));
-        QVERIFY(clickOrTell(rig, QStringLiteral("tid_add_quiz")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("tid_add_quiz")));
         QVERIFY(rig.type(QStringLiteral("quiz_question"), QStringLiteral("Owls sleep by day")));
-        QVERIFY(clickOrTell(rig, QStringLiteral("tid_dialog_submit")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("tid_dialog_submit")));
         QString id;
         QVERIFY(rig.waitFor([&rig, &id] {
             const Outcome<QuerySnapshot> all
@@ -127,14 +118,14 @@ private Q_SLOTS:
         QCOMPARE(stored->value(QStringLiteral("publishedTo")),
             DocumentValue(DocumentList { QStringLiteral("PUBLIC") }));
 
-        QVERIFY(clickOrTell(rig, QStringLiteral("tid_play_Owls sleep by day")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("tid_play_Owls sleep by day")));
         QVERIFY(rig.waitFor([&rig] { return shownPlayer(rig) && shownPlayer(rig)->frame(); }));
         PlayQuizDialog* player = shownPlayer(rig);
         QCOMPARE(player->resultPauseMs(), QuizzesView::playPauseMs);
-        QVERIFY(clickOrTell(rig, QStringLiteral("tid_dialog_submit")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("tid_dialog_submit")));
         QVERIFY(rig.waitFor([player] { return player->isFinished(); }));
         QCOMPARE(PlayQuizDialog::rightCount(player->answers()), 1);
-        QVERIFY(clickOrTell(rig, QStringLiteral("tid_dialog_submit")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("tid_dialog_submit")));
         QVERIFY(rig.waitFor([&rig] { return !shownPlayer(rig); }));
     }
 };

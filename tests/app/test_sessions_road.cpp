@@ -34,15 +34,6 @@ using namespace zentavo;
 
 namespace {
 
-bool clickOrTell(ProgramRig& rig, const QString& id)
-{
-    if (rig.click(id))
-        return true;
-    qWarning("missed %s; visible: %s", qPrintable(id),
-        qPrintable(rig.visibleTestIds().join(QStringLiteral(", "))));
-    return false;
-}
-
 // The family's account id of the parent's sign-up, or "".
 QString familyAccount(ProgramRig& rig)
 {
@@ -85,7 +76,7 @@ private Q_SLOTS:
         QVERIFY(rig.waitFor([&rig] { return !rig.find(QStringLiteral("MobileSwitchUserView")); }, 5000));
         // The dashboard's tour, step by step to its end.
         QVERIFY(ProgramRoads::finishCoachTour(rig));
-        QVERIFY(clickOrTell(rig, QStringLiteral("global::sessions")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("global::sessions")));
         QVERIFY(rig.waitForControl(QStringLiteral("SessionsScreenMobileWeb")));
         // One program shows the child's or the parent's screens: the child now plays on another
         // PC of the family, whose session the store brings here.
@@ -114,9 +105,9 @@ private Q_SLOTS:
         QVERIFY(line);
         const QString live = LocKey(QStringLiteral("session_status"), QStringLiteral("live")).text();
         QVERIFY2(line->text().endsWith(live), qPrintable(line->text()));
-        QVERIFY(clickOrTell(rig, QStringLiteral("item_0")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("item_0")));
         QVERIFY(rig.waitForControl(QStringLiteral("SessionDetailDialog")));
-        QVERIFY(clickOrTell(rig, QStringLiteral("session_detail_dialog::stop_session")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("session_detail_dialog::stop_session")));
         QVERIFY(
             rig.waitFor([&rig] { return !rig.find(QStringLiteral("session_detail_dialog::stop_session")); }));
         QVERIFY(rig.waitFor([&rig, &live] {
@@ -138,7 +129,7 @@ private Q_SLOTS:
         // This PC is the children's: it tracks their time.
         QVERIFY(rig.waitFor([&rig] { return rig.route() == DesktopRouter::setupDeviceRoute; }));
         QVERIFY(rig.type(QStringLiteral("page_device_view::device_quit_pin"), ProgramRoads::unlockPin));
-        QVERIFY(clickOrTell(rig, QStringLiteral("tid_usage_next")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("tid_usage_next")));
         // The choice is made once the carousel has turned to the children's card.
         QVERIFY(rig.waitFor([&rig] {
             auto* carousel
@@ -147,7 +138,7 @@ private Q_SLOTS:
                 && UsageTypeCarousel::pageTypes().value(carousel->page()) == DeviceUsageType::ONLY_CHILD;
         }));
         rig.fastForward(UsageTypeCarousel::animationMs);
-        QVERIFY(clickOrTell(rig, QStringLiteral("global::continue")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("global::continue")));
         QVERIFY(rig.waitFor([&rig] { return rig.route() == DesktopRouter::selectUserRoute; }));
         // A parent gives Mia three minutes today, without tokens (as from a phone).
         const QString account = familyAccount(rig);
@@ -204,7 +195,7 @@ private Q_SLOTS:
         }));
 
         // What the child can do: another user takes over.
-        QVERIFY(clickOrTell(rig, QStringLiteral("child_lock_notice::change_user")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("child_lock_notice::change_user")));
         QVERIFY(rig.waitForControl(QStringLiteral("MobileSwitchUserView")));
     }
 
@@ -297,7 +288,7 @@ private Q_SLOTS:
         ProgramRig rig;
         QVERIFY(rig.start());
         QVERIFY(ProgramRoads::newFamilyToParentHome(rig));
-        QVERIFY(clickOrTell(rig, QStringLiteral("global::sessions")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("global::sessions")));
         QVERIFY(rig.waitForControl(QStringLiteral("SessionsScreenMobileWeb")));
         const std::optional<Identity> identity
             = rig.startup()->cloud()->backend().identities().byEmail(ProgramRoads::email);
@@ -320,7 +311,7 @@ private Q_SLOTS:
                     .ok());
         QVERIFY(rig.waitForControl(QStringLiteral("item_0")));
         for (const bool withEscape : { false, true }) {
-            QVERIFY(clickOrTell(rig, QStringLiteral("item_0")));
+            QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("item_0")));
             QVERIFY(rig.waitForControl(QStringLiteral("SessionDetailDialog")));
             QVERIFY(rig.waitForControl(QStringLiteral("session_detail_title")));
             const QStringList cut = rig.cutOffInDialogs();
@@ -329,7 +320,7 @@ private Q_SLOTS:
                 QWidget* dialog = rig.find(QStringLiteral("SessionDetailDialog"));
                 QTest::keyClick(dialog->window()->windowHandle(), Qt::Key_Escape);
             } else {
-                QVERIFY(clickOrTell(rig, QStringLiteral("tid_close")));
+                QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("tid_close")));
             }
             QVERIFY2(rig.waitFor([&rig] { return rig.dialogsShown() == 0; }, 5'000),
                 withEscape ? "still open after Escape" : "still open after its close control");

@@ -18,15 +18,6 @@ constexpr qint64 twoMinutesBeforeTheModeClosesMs = 1'767'391'080'000;
 
 const QString sendCode = QStringLiteral("mobile_pin_verify::send_verification_code");
 
-bool clickOrTell(ProgramRig& rig, const QString& id)
-{
-    if (rig.click(id))
-        return true;
-    qWarning("missed %s; visible: %s", qPrintable(id),
-        qPrintable(rig.visibleTestIds().join(QStringLiteral(", "))));
-    return false;
-}
-
 // A parent is proving it is them: the PIN pad with the parent's PIN, or (for a parent without
 // one) the mailed code before a first PIN.
 bool parentIsAskedToProveIt(ProgramRig& rig)
@@ -80,9 +71,9 @@ private Q_SLOTS:
         rig.fastForward(3 * 60'000);
         QVERIFY(rig.waitFor([&rig] { return rig.screenLocked(); }));
 
-        QVERIFY(clickOrTell(rig, QStringLiteral("global::change_user")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("global::change_user")));
         const QString parentRow = QStringLiteral("tid_user_") + ProgramRoads::parentAvatarId(rig);
-        QVERIFY(clickOrTell(rig, parentRow));
+        QVERIFY(ProgramRoads::clickOrTell(rig, parentRow));
         QVERIFY(parentIsAskedToProveIt(rig));
         QVERIFY(!rig.find(QStringLiteral("SwitchProfileView")));
         rig.wait(1'000);
@@ -112,7 +103,8 @@ private Q_SLOTS:
         rig.wait(1'000);
         QCOMPARE(rig.route(), DesktopRouter::selectUserRoute);
         QVERIFY(rig.screenLocked());
-        QVERIFY(clickOrTell(rig, QStringLiteral("tid_user_") + ProgramRoads::parentAvatarId(rig)));
+        QVERIFY(
+            ProgramRoads::clickOrTell(rig, QStringLiteral("tid_user_") + ProgramRoads::parentAvatarId(rig)));
         QVERIFY(rig.waitForControl(QStringLiteral("tid_pin_btn_1")));
         QCOMPARE(rig.route(), DesktopRouter::selectUserRoute);
     }
@@ -203,7 +195,7 @@ private Q_SLOTS:
                  "drawer_mobile::tid_modes_manage", "drawer_mobile::menu_rewards",
                  "drawer_mobile::menu_bonuses", "drawer_mobile::menu_account_settings" }) {
             const QString id = QString::fromLatin1(section);
-            if (!clickOrTell(rig, id)) {
+            if (!ProgramRoads::clickOrTell(rig, id)) {
                 faults.append(id + QStringLiteral(": not opened"));
                 continue;
             }
@@ -225,37 +217,39 @@ private Q_SLOTS:
         ProgramRig rig;
         QVERIFY(rig.start());
         QVERIFY(ProgramRoads::newFamilyToParentHome(rig));
-        QVERIFY(clickOrTell(rig, QStringLiteral("drawer_mobile::tid_modes_manage")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("drawer_mobile::tid_modes_manage")));
         const QString modeRow = rig.testIdStartingWith(QStringLiteral("tid_mode_"));
         QVERIFY(modeRow.endsWith(QStringLiteral("_name")));
-        QVERIFY(clickOrTell(rig, modeRow));
-        QVERIFY(clickOrTell(rig, QStringLiteral("manage_mode_delete")));
-        QVERIFY(clickOrTell(rig, QStringLiteral("tid_dialog_submit")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, modeRow));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("manage_mode_delete")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("tid_dialog_submit")));
         // The second warning counts down before its Delete takes a click.
         QVERIFY(rig.waitForControl(QStringLiteral("LastAvailableModeCheckDialog")));
         rig.wait(3'500);
-        QVERIFY(clickOrTell(rig, QStringLiteral("tid_dialog_submit")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("tid_dialog_submit")));
 
         const QString parentRow = QStringLiteral("tid_user_") + ProgramRoads::parentAvatarId(rig);
         const auto goOnToTheConsole = [&rig, &parentRow] {
             return rig.waitFor([&rig] { return rig.route() == DesktopRouter::selectUserRoute; })
-                && clickOrTell(rig, parentRow) && rig.waitForControl(QStringLiteral("select_mode_none"))
-                && clickOrTell(rig, QStringLiteral("page_splash::go_on_without_mode"))
+                && ProgramRoads::clickOrTell(rig, parentRow)
+                && rig.waitForControl(QStringLiteral("select_mode_none"))
+                && ProgramRoads::clickOrTell(rig, QStringLiteral("page_splash::go_on_without_mode"))
                 && rig.waitFor([&rig] { return rig.route() == DesktopRouter::mainRoute; })
                 && rig.waitForControl(QStringLiteral("drawer_mobile::tid_modes_manage"));
         };
         QVERIFY(goOnToTheConsole());
         QVERIFY(!rig.screenLocked());
-        QVERIFY(clickOrTell(rig, QStringLiteral("drawer_mobile::tid_modes_manage")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("drawer_mobile::tid_modes_manage")));
         QVERIFY(rig.waitForControl(QStringLiteral("modes_dialog::add_a_mode")));
 
         QVERIFY(rig.restart());
         QVERIFY(goOnToTheConsole());
 
         // The child's row, from the choice of user the parent's sign-out leads to.
-        QVERIFY(clickOrTell(rig, QStringLiteral("tid_log_out")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("tid_log_out")));
         QVERIFY(rig.waitFor([&rig] { return rig.route() == DesktopRouter::selectUserRoute; }));
-        QVERIFY(clickOrTell(rig, QStringLiteral("tid_user_") + ProgramRoads::childAvatarId(rig)));
+        QVERIFY(
+            ProgramRoads::clickOrTell(rig, QStringLiteral("tid_user_") + ProgramRoads::childAvatarId(rig)));
         auto* message = qobject_cast<QLabel*>(rig.waitForControl(QStringLiteral("select_mode_none_message")));
         QVERIFY(message);
         QCOMPARE(message->text(),

@@ -12,15 +12,6 @@ using namespace zentavo;
 
 namespace {
 
-bool clickOrTell(ProgramRig& rig, const QString& id)
-{
-    if (rig.click(id))
-        return true;
-    qWarning("missed %s; visible: %s", qPrintable(id),
-        qPrintable(rig.visibleTestIds().join(QStringLiteral(", "))));
-    return false;
-}
-
 // The family's starter mode as stored.
 std::optional<DocumentMap> starterMode(ProgramRig& rig)
 {
@@ -42,8 +33,8 @@ private Q_SLOTS:
         ProgramRig rig;
         QVERIFY(rig.start());
         QVERIFY(ProgramRoads::newFamilyToParentHome(rig));
-        QVERIFY(clickOrTell(rig, QStringLiteral("drawer_mobile::tid_modes_manage")));
-        QVERIFY(clickOrTell(rig, QStringLiteral("tid_mode_Free time_name")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("drawer_mobile::tid_modes_manage")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("tid_mode_Free time_name")));
         auto* view = qobject_cast<MobileModeView*>(rig.waitForControl(QStringLiteral("MobileModeView")));
         QVERIFY(view);
         QVERIFY(rig.waitFor([view] { return view->tabs() != nullptr; }));
@@ -53,10 +44,10 @@ private Q_SLOTS:
         MaterialTabBar* bar = view->tabs()->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(web).center());
         QVERIFY(rig.waitForControl(QStringLiteral("MobileModeWebTab")));
-        QVERIFY(clickOrTell(rig, QStringLiteral("tid_web_manage_mode_RESTRICT_SOME_WEBSITES")));
-        QVERIFY(clickOrTell(rig, QStringLiteral("tid_manage_blocked_domains")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("tid_web_manage_mode_RESTRICT_SOME_WEBSITES")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("tid_manage_blocked_domains")));
         QVERIFY(rig.type(QStringLiteral("tid_web_domain_input"), QStringLiteral("games.example.com")));
-        QVERIFY(clickOrTell(rig, QStringLiteral("tid_apply_web_domains")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("tid_apply_web_domains")));
         QVERIFY(rig.waitFor([&rig] {
             const std::optional<DocumentMap> mode = starterMode(rig);
             return mode
@@ -66,12 +57,13 @@ private Q_SLOTS:
                 == DocumentList { DocumentValue(QStringLiteral("games.example.com")) };
         }));
         // The child's session on this PC hands the domain to the host's web rules.
-        QVERIFY(clickOrTell(rig, QStringLiteral("manage_mode_close")));
-        QVERIFY(clickOrTell(rig, QStringLiteral("global::change_user")));
-        QVERIFY(clickOrTell(rig, QStringLiteral("tid_user_") + ProgramRoads::childAvatarId(rig)));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("manage_mode_close")));
+        QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("global::change_user")));
+        QVERIFY(
+            ProgramRoads::clickOrTell(rig, QStringLiteral("tid_user_") + ProgramRoads::childAvatarId(rig)));
         const QString mode = rig.testIdStartingWith(QStringLiteral("tid_select_mode_"));
         QVERIFY(!mode.isEmpty());
-        QVERIFY(clickOrTell(rig, mode));
+        QVERIFY(ProgramRoads::clickOrTell(rig, mode));
         QVERIFY(rig.waitFor(
             [&rig] {
                 for (const FakeNativeHost::RecordedCall& call : rig.host().calls()) {

@@ -232,6 +232,24 @@ bool ProgramRoads::blockChildFromHomeCard(ProgramRig& rig, const QString& name)
         && rig.waitFor([&rig] { return !rig.find(QStringLiteral("BlockUserDialog")); });
 }
 
+bool ProgramRoads::clickOrTell(ProgramRig& rig, const QString& id)
+{
+    if (rig.click(id))
+        return true;
+    qWarning("missed %s; visible: %s", qPrintable(id),
+        qPrintable(rig.visibleTestIds().join(QStringLiteral(", "))));
+    return false;
+}
+
+bool ProgramRoads::waitOrTell(ProgramRig& rig, const QString& id)
+{
+    if (rig.waitForControl(id))
+        return true;
+    qWarning(
+        "no %s; visible: %s", qPrintable(id), qPrintable(rig.visibleTestIds().join(QStringLiteral(", "))));
+    return false;
+}
+
 bool ProgramRoads::tabTo(ProgramRig& rig, const QString& testId)
 {
     if (!rig.waitForControl(testId))

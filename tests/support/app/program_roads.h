@@ -56,6 +56,11 @@ public:
     // In the staff console: the side bar's entry of the route ("/quizzes_super", "/testing"…),
     // until the frame shows that page's body.
     static bool openConsolePage(ProgramRig& rig, const QString& route);
+    // A click on the control of that test id; false, with a warning listing the controls
+    // shown, when it never came or something lay over it.
+    static bool clickOrTell(ProgramRig& rig, const QString& id);
+    // The control of that test id shown; false, with a warning listing the controls shown.
+    static bool waitOrTell(ProgramRig& rig, const QString& id);
     // Tab pressed, as a person without a mouse does, until the control of that test id (or
     // something inside it) holds the focus; false (with a warning) when Tab never reaches it.
     static bool tabTo(ProgramRig& rig, const QString& testId);
