@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QIcon>
 #include <QStandardPaths>
 
 #include "app/app_startup.h"
@@ -71,11 +70,7 @@ int main(int argc, char* argv[])
     const uint account = parser.value(sessionAccount).toUInt(&number);
     if (number)
         options.sessionAccount = account;
-    // The windows' icon, the installed theme's, else the program's own: the theme's index is
-    // read and its folders searched once the window's first frame is on screen.
-    options.afterFirstFrame = [] {
-        QApplication::setWindowIcon(QIcon::fromTheme(
-            QStringLiteral("com.zentavo.Zentavo"), QIcon(QStringLiteral(":/assets/svgs/app_icon.svg"))));
-    };
+    // The windows' icon once the window's first frame is on screen.
+    options.afterFirstFrame = zentavo::AppStartup::setWindowIcon;
     return zentavo::AppStartup::exec(std::move(options));
 }

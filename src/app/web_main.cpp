@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QIcon>
 #include <QStandardPaths>
 
 #include "app/app_startup.h"
@@ -59,10 +58,7 @@ int main(int argc, char* argv[])
     options.child = [](zentavo::ServiceRegistry& services) -> std::unique_ptr<QWidget> {
         return zentavo::AutomationWebApp::rootFor(services);
     };
-    // The windows' icon as the desktop program's: looked up once the first frame is on screen.
-    options.afterFirstFrame = [] {
-        QApplication::setWindowIcon(QIcon::fromTheme(
-            QStringLiteral("com.zentavo.Zentavo"), QIcon(QStringLiteral(":/assets/svgs/app_icon.svg"))));
-    };
+    // The windows' icon once the window's first frame is on screen.
+    options.afterFirstFrame = zentavo::AppStartup::setWindowIcon;
     return zentavo::AppStartup::exec(std::move(options));
 }
