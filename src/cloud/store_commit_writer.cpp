@@ -562,9 +562,11 @@ bool StoreCommitWriter::insertRows(const char* table, int columns, int rowsPerSt
     const RowBinder& rows, const char* clause)
 {
     // A statement per row showed in batches: its reset and start cost more than the row. With
-    // a shared first column, every row's first value is ?1.
+    // a shared first column, every row's first value is ?1. OR FAIL: a row that breaks a
+    // constraint fails the whole item, which is rolled back anyway, so SQLite keeps no journal
+    // of its own for each statement to undo its first rows.
     const auto sql = [&](int statementRows, bool sharedFirst) {
-        QByteArray text = QByteArray("INSERT INTO ") + table + " VALUES";
+        QByteArray text = QByteArray("INSERT OR FAIL INTO ") + table + " VALUES";
         int parameter = sharedFirst ? 2 : 1;
         for (int row = 0; row < statementRows; ++row) {
             text += row == 0 ? "(" : ", (";
