@@ -209,7 +209,8 @@ StoreCommitWriter::Result StoreCommitWriter::commitGroup(const QList<CommitQueue
     const bool synced = connection_.setSynced(durable) || !durable;
     const auto busy = [this] {
         return StoreError::make(QString::fromLatin1(StoreErrorCode::unavailable),
-            QStringLiteral("The store file is busy"), QString::fromUtf8(sqlite3_errmsg(connection_.handle())));
+            QStringLiteral("The store file is busy"),
+            QString::fromUtf8(sqlite3_errmsg(connection_.handle())));
     };
     if (!synced || !connection_.control("BEGIN IMMEDIATE")) {
         const Error refused = busy();
@@ -511,15 +512,16 @@ bool StoreCommitWriter::applyWrites(const CommitQueue::Item& item, const Timesta
     if (presumedNew) {
         // Every document is new: their rows go in before anything else is written, so that a
         // stored one is found first. Each takes the number the loop below gives it.
-        QList<NewRow> rows;
-        rows.reserve(touched.size());
+        QList<NewRow> firstRows;
+        firstRows.reserve(touched.size());
         for (const Touched& document : std::as_const(touched)) {
             if (!document.state.has_value()) {
                 return false; // a removal is only known to change nothing once the row is read
             }
-            rows.append(NewRow { document.collection, document.idUtf8, nextSeq_ + rows.size(), document.encoded });
+            firstRows.append(NewRow {
+                document.collection, document.idUtf8, nextSeq_ + firstRows.size(), document.encoded });
         }
-        if (!insertNewRows(rows, true)) {
+        if (!insertNewRows(firstRows, true)) {
             return false;
         }
     }

@@ -638,8 +638,9 @@ void TestDocumentWrites::batchOfNewDocumentsMeetingStoredOnes()
     QCOMPARE(sqlite3_open(fixture.filePath().toUtf8().constData(), &db), SQLITE_OK);
     const auto closeDb = qScopeGuard([db] { sqlite3_close(db); });
     sqlite3_stmt* count = nullptr;
-    QCOMPARE(sqlite3_prepare_v2(db, "SELECT id, count(*) FROM changes WHERE coll = 'items' AND id IN ('same', 'stored')"
-                                    " GROUP BY id ORDER BY id",
+    QCOMPARE(sqlite3_prepare_v2(db,
+                 "SELECT id, count(*) FROM changes WHERE coll = 'items' AND id IN ('same', 'stored')"
+                 " GROUP BY id ORDER BY id",
                  -1, &count, nullptr),
         SQLITE_OK);
     const auto finalize = qScopeGuard([count] { sqlite3_finalize(count); });
