@@ -207,12 +207,15 @@ StoreCommitWriter::Result StoreCommitWriter::commitGroup(const QList<CommitQueue
     const bool durable = std::any_of(
         toCommit.cbegin(), toCommit.cend(), [&items](qsizetype i) { return items.at(i).durable; });
     const bool synced = connection_.setSynced(durable) || !durable;
-    if (!synced || !connection_.control("BEGIN IMMEDIATE")) {
-        const Error busy = StoreError::make(QString::fromLatin1(StoreErrorCode::unavailable),
+    const auto busy = [this] {
+        return StoreError::make(QString::fromLatin1(StoreErrorCode::unavailable),
             QStringLiteral("The store file is busy"),
             QString::fromUtf8(sqlite3_errmsg(connection_.handle())));
+    };
+    if (!synced || !connection_.control("BEGIN IMMEDIATE")) {
+        const Error refused = busy();
         for (const qsizetype i : toCommit) {
-            outcomes[i] = busy;
+            outcomes[i] = refused;
         }
         return result;
     }
@@ -223,17 +226,21 @@ StoreCommitWriter::Result StoreCommitWriter::commitGroup(const QList<CommitQueue
     QList<qint64>& seqs = result.seqs;
     QList<qsizetype> committed;
     std::optional<Error> groupError;
-    try {
-        tables_.loadIndexedFields();
-        // The log's next number, as SQLite would give it: one above the largest kept (the
-        // newest rows are never pruned, so a number is never given twice).
-        SqliteStatement& last = connection_.statement("SELECT coalesce(max(seq), 0) FROM changes");
-        Sql::Use use(last);
-        Sql::check(last.step(), SQLITE_ROW);
-        nextSeq_ = last.integer(0) + 1;
-    } catch (const Sql::Failure&) {
-        groupError = connection_.error(QStringLiteral("The write cannot be committed"));
-    }
+    // What a transaction reads first, under its lock.
+    const auto readTables = [&] {
+        try {
+            tables_.loadIndexedFields();
+            // The log's next number, as SQLite would give it: one above the largest kept (the
+            // newest rows are never pruned, so a number is never given twice).
+            SqliteStatement& last = connection_.statement("SELECT coalesce(max(seq), 0) FROM changes");
+            Sql::Use use(last);
+            Sql::check(last.step(), SQLITE_ROW);
+            nextSeq_ = last.integer(0) + 1;
+        } catch (const Sql::Failure&) {
+            groupError = connection_.error(QStringLiteral("The write cannot be committed"));
+        }
+    };
+    readTables();
     for (const qsizetype i : toCommit) {
         if (groupError) {
             break;
@@ -243,22 +250,57 @@ StoreCommitWriter::Result StoreCommitWriter::commitGroup(const QList<CommitQueue
         QList<StoreChange> itemChanges;
         QList<qint64> itemSeqs;
         std::optional<Error> itemError;
-        if (savepoints && !connection_.control("SAVEPOINT item")) {
-            groupError = connection_.error(QStringLiteral("The write cannot be committed"));
-            break;
+        // A batch's documents are first taken as new (no rows read); where that was wrong, the
+        // item is undone and applied again with its rows read.
+        for (bool presume = true;;) {
+            if (savepoints && !connection_.control("SAVEPOINT item")) {
+                groupError = connection_.error(QStringLiteral("The write cannot be committed"));
+                break;
+            }
+            bool presumedWrong = false;
+            try {
+                itemError = applyItem(items.at(i), now, presume, itemChanges, itemSeqs, presumedWrong);
+            } catch (const Sql::Failure&) {
+                itemError = connection_.error(QStringLiteral("The write cannot be committed"));
+            } catch (const Exception&) {
+                itemError = StoreError::make(QString::fromLatin1(StoreErrorCode::dataLoss),
+                    QStringLiteral("A stored document is damaged"));
+            }
+            if (sqlite3_get_autocommit(connection_.handle()) != 0) {
+                // SQLite gave up the whole transaction (a full disk, an I/O error): nothing stays.
+                groupError
+                    = itemError.value_or(connection_.error(QStringLiteral("The write cannot be committed")));
+                break;
+            }
+            if (itemError || !presumedWrong) {
+                break;
+            }
+            // Undone without a savepoint of its own, which would copy each page the batch
+            // changes once more.
+            presume = false;
+            tables_.forgetInterned(internMark);
+            nextSeq_ = seqMark;
+            itemChanges.clear();
+            itemSeqs.clear();
+            if (savepoints) {
+                if (!connection_.control("ROLLBACK TO item") || !connection_.control("RELEASE item")) {
+                    groupError = connection_.error(QStringLiteral("The write cannot be committed"));
+                    break;
+                }
+                continue;
+            }
+            // The only item: its transaction is started again.
+            connection_.control("ROLLBACK");
+            if (!connection_.control("BEGIN IMMEDIATE")) {
+                outcomes[i] = busy();
+                return result;
+            }
+            readTables();
+            if (groupError) {
+                break;
+            }
         }
-        try {
-            itemError = applyItem(items.at(i), now, itemChanges, itemSeqs);
-        } catch (const Sql::Failure&) {
-            itemError = connection_.error(QStringLiteral("The write cannot be committed"));
-        } catch (const Exception&) {
-            itemError = StoreError::make(QString::fromLatin1(StoreErrorCode::dataLoss),
-                QStringLiteral("A stored document is damaged"));
-        }
-        if (sqlite3_get_autocommit(connection_.handle()) != 0) {
-            // SQLite gave up the whole transaction (a full disk, an I/O error): nothing stays.
-            groupError
-                = itemError.value_or(connection_.error(QStringLiteral("The write cannot be committed")));
+        if (groupError) {
             break;
         }
         if (itemError) {
@@ -317,21 +359,9 @@ StoreCommitWriter::Result StoreCommitWriter::commitGroup(const QList<CommitQueue
     return result;
 }
 
-std::optional<Error> StoreCommitWriter::applyItem(
-    const CommitQueue::Item& item, const Timestamp& now, QList<StoreChange>& changes, QList<qint64>& seqs)
+std::optional<Error> StoreCommitWriter::applyItem(const CommitQueue::Item& item, const Timestamp& now,
+    bool presume, QList<StoreChange>& changes, QList<qint64>& seqs, bool& presumedWrong)
 {
-    struct Touched {
-        qint64 collection;
-        QString collectionPath;
-        QString id;
-        QByteArray collectionUtf8; // as the statements take them, converted once
-        QByteArray idUtf8;
-        std::optional<StoreTables::StoredDocument> original;
-        std::optional<DocumentMap> state;
-        bool unchanged = true; // the state is the stored one: nothing to write or tell
-        QByteArray encoded; // of a changed state, made while the document is fresh in the cache
-    };
-    QList<Touched> touched;
     for (const ReadVersion& read : item.expected) {
         const std::optional<StoreTables::StoredDocument> stored
             = tables_.load(tables_.collectionId(read.collectionPath, false), read.id);
@@ -360,7 +390,74 @@ std::optional<Error> StoreCommitWriter::applyItem(
     for (const WriteOperation& write : item.writes) {
         idsUtf8.append(write.id.toUtf8());
     }
-    QList<std::optional<StoreTables::StoredDocument>> rows = tables_.loadTouched(item.writes, idsUtf8);
+    std::optional<Error> refusal;
+    if (presume && presumesNew(item.writes)) {
+        // A batch of new documents needs no read of their rows: inserting a row finds any
+        // stored one anyway.
+        if (applyWrites(item, now, idsUtf8, true, refusal, changes, seqs)) {
+            return std::nullopt;
+        }
+        // Such a collection's batches read first from then on (a refusal, too, may come of
+        // the rows taken as missing).
+        const QString* last = nullptr;
+        for (const WriteOperation& write : item.writes) {
+            if (last == nullptr || *last != write.collectionPath) {
+                rewrittenCollections_.insert(tables_.collectionId(write.collectionPath, false));
+                last = &write.collectionPath;
+            }
+        }
+        presumedWrong = true;
+        return std::nullopt;
+    }
+    applyWrites(item, now, idsUtf8, false, refusal, changes, seqs);
+    return refusal;
+}
+
+bool StoreCommitWriter::presumesNew(const QList<WriteOperation>& writes) const
+{
+    if (writes.size() < 2) {
+        return false; // a single write reads its row by itself, as it did
+    }
+    for (const WriteOperation& write : writes) {
+        if (write.kind == WriteOperation::Kind::Update || write.kind == WriteOperation::Kind::Delete) {
+            return false; // made for stored documents
+        }
+    }
+    if (rewrittenCollections_.isEmpty()) {
+        return true;
+    }
+    const QString* last = nullptr;
+    for (const WriteOperation& write : writes) {
+        if (last == nullptr || *last != write.collectionPath) {
+            if (rewrittenCollections_.contains(tables_.collectionId(write.collectionPath, false))) {
+                return false;
+            }
+            last = &write.collectionPath;
+        }
+    }
+    return true;
+}
+
+bool StoreCommitWriter::applyWrites(const CommitQueue::Item& item, const Timestamp& now,
+    const QList<QByteArray>& idsUtf8, bool presumedNew, std::optional<Error>& refusal,
+    QList<StoreChange>& changes, QList<qint64>& seqs)
+{
+    struct Touched {
+        qint64 collection;
+        QString collectionPath;
+        QString id;
+        QByteArray collectionUtf8; // as the statements take them, converted once
+        QByteArray idUtf8;
+        std::optional<StoreTables::StoredDocument> original;
+        std::optional<DocumentMap> state;
+        bool unchanged = true; // the state is the stored one: nothing to write or tell
+        QByteArray encoded; // of a changed state, made while the document is fresh in the cache
+    };
+    QList<Touched> touched;
+    QList<std::optional<StoreTables::StoredDocument>> rows;
+    if (!presumedNew) {
+        rows = tables_.loadTouched(item.writes, idsUtf8);
+    }
     DocumentSlots byDocument(item.writes.size());
     for (qsizetype w = 0; w < item.writes.size(); ++w) {
         const WriteOperation& write = item.writes.at(w);
@@ -371,8 +468,10 @@ std::optional<Error> StoreCommitWriter::applyItem(
             const qint64 collection = tables_.collectionId(write.collectionPath, true);
             QByteArray idUtf8 = idsUtf8.at(w);
             // The first write of a document: its row, when many were read at once.
-            std::optional<StoreTables::StoredDocument> original
-                = !rows.isEmpty() ? std::move(rows[w]) : tables_.loadUtf8(collection, idUtf8);
+            std::optional<StoreTables::StoredDocument> original;
+            if (!presumedNew) {
+                original = !rows.isEmpty() ? std::move(rows[w]) : tables_.loadUtf8(collection, idUtf8);
+            }
             std::optional<DocumentMap> state;
             if (original.has_value()
                 && !StoreTables::isExpiredHandOff(write.collectionPath, original->data)) {
@@ -389,7 +488,8 @@ std::optional<Error> StoreCommitWriter::applyItem(
         Touched& document = touched[index];
         Outcome<std::optional<DocumentMap>> next = DocumentMutator::apply(write, document.state, now);
         if (!next.ok()) {
-            return next.error();
+            refusal = next.error();
+            return false;
         }
         rules_.clearMemo();
         // The rules pass everything a super-admin (the backend among them) writes before they
@@ -398,7 +498,8 @@ std::optional<Error> StoreCommitWriter::applyItem(
                 write.id, document.state.has_value() ? &*document.state : nullptr,
                 next.value().has_value() ? &*next.value() : nullptr,
                 item.principal.isSuperAdmin() ? QStringList() : AccessRules::fieldsGivenBy(write))) {
-            return StoreError::permissionDenied(write.documentPath());
+            refusal = StoreError::permissionDenied(write.documentPath());
+            return false;
         }
         document.state = next.takeValue();
         document.unchanged = document.original.has_value()
@@ -407,6 +508,22 @@ std::optional<Error> StoreCommitWriter::applyItem(
         document.encoded = !document.unchanged && document.state.has_value()
             ? ValueCodec::encodeDocument(*document.state)
             : QByteArray();
+    }
+    if (presumedNew) {
+        // Every document is new: their rows go in before anything else is written, so that a
+        // stored one is found first. Each takes the number the loop below gives it.
+        QList<NewRow> firstRows;
+        firstRows.reserve(touched.size());
+        for (const Touched& document : std::as_const(touched)) {
+            if (!document.state.has_value()) {
+                return false; // a removal is only known to change nothing once the row is read
+            }
+            firstRows.append(NewRow {
+                document.collection, document.idUtf8, nextSeq_ + firstRows.size(), document.encoded });
+        }
+        if (!insertNewRows(firstRows, true)) {
+            return false;
+        }
     }
     QList<LogRow> log;
     log.reserve(touched.size());
@@ -423,8 +540,9 @@ std::optional<Error> StoreCommitWriter::applyItem(
             if (encoded.size() + 3 * pathLength > DocumentMutator::maxDocumentBytes) {
                 const QString path = document.collectionPath + QLatin1Char('/') + document.id;
                 if (encoded.size() + path.toUtf8().size() > DocumentMutator::maxDocumentBytes) {
-                    return StoreError::make(QString::fromLatin1(StoreErrorCode::invalidArgument),
+                    refusal = StoreError::make(QString::fromLatin1(StoreErrorCode::invalidArgument),
                         QStringLiteral("The document is larger than 1 MiB"), path);
+                    return false;
                 }
             }
         }
@@ -435,18 +553,22 @@ std::optional<Error> StoreCommitWriter::applyItem(
             document.encoded, seq, newRows);
         changes.append(StoreChange { document.collectionPath, document.id, std::move(document.state) });
     }
-    insertNewRows(newRows);
+    if (!presumedNew) {
+        insertNewRows(newRows, false);
+    }
     writeLog(log);
-    return std::nullopt;
+    return true;
 }
 
-void StoreCommitWriter::insertRows(
-    const char* table, int columns, int rowsPerStatement, qsizetype count, const RowBinder& rows)
+bool StoreCommitWriter::insertRows(const char* table, int columns, int rowsPerStatement, qsizetype count,
+    const RowBinder& rows, const char* clause)
 {
     // A statement per row showed in batches: its reset and start cost more than the row. With
-    // a shared first column, every row's first value is ?1.
+    // a shared first column, every row's first value is ?1. OR FAIL: a row that breaks a
+    // constraint fails the whole item, which is rolled back anyway, so SQLite keeps no journal
+    // of its own for each statement to undo its first rows.
     const auto sql = [&](int statementRows, bool sharedFirst) {
-        QByteArray text = QByteArray("INSERT INTO ") + table + " VALUES";
+        QByteArray text = QByteArray("INSERT OR FAIL INTO ") + table + " VALUES";
         int parameter = sharedFirst ? 2 : 1;
         for (int row = 0; row < statementRows; ++row) {
             text += row == 0 ? "(" : ", (";
@@ -456,7 +578,14 @@ void StoreCommitWriter::insertRows(
             }
             text += ")";
         }
+        if (clause != nullptr) {
+            text += QByteArray(" ") + clause;
+        }
         return text;
+    };
+    // Whether the statement just run inserted all its rows.
+    const auto inserted = [&](int statementRows) {
+        return clause == nullptr || sqlite3_changes(connection_.handle()) == statementRows;
     };
     // Each statement looked up once a call: its text is long to make and to find.
     SqliteStatement* full[2] = { nullptr, nullptr }; // each first column bound, or shared
@@ -484,6 +613,9 @@ void StoreCommitWriter::insertRows(
             }
         }
         Sql::check(insert.run());
+        if (!inserted(rowsPerStatement)) {
+            return false;
+        }
     }
     if (at < count) {
         SqliteStatement& insert = connection_.statement(sql(1, false));
@@ -492,13 +624,17 @@ void StoreCommitWriter::insertRows(
             rows.bindFirst(insert, 1, at);
             rows.bindRest(insert, 2, at);
             Sql::check(insert.run());
+            if (!inserted(1)) {
+                return false;
+            }
         }
     }
+    return true;
 }
 
-void StoreCommitWriter::insertNewRows(const QList<NewRow>& rows)
+bool StoreCommitWriter::insertNewRows(const QList<NewRow>& rows, bool ifNone)
 {
-    insertRows("documents(coll, id, version, data)", 4, kNewRowsPerInsert, rows.size(),
+    return insertRows("documents(coll, id, version, data)", 4, kNewRowsPerInsert, rows.size(),
         RowBinder {
             [&rows](qsizetype a, qsizetype b) { return rows.at(a).collection == rows.at(b).collection; },
             [&rows](SqliteStatement& insert, int index, qsizetype i) {
@@ -509,7 +645,8 @@ void StoreCommitWriter::insertNewRows(const QList<NewRow>& rows)
                 insert.bindUnownedText(first, row.id)
                     .bind(first + 1, row.seq)
                     .bindUnowned(first + 2, row.data);
-            } });
+            } },
+        ifNone ? "ON CONFLICT(coll, id) DO NOTHING" : nullptr);
 }
 
 void StoreCommitWriter::writeLog(const QList<LogRow>& rows)

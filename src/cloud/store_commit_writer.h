@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
+#include <QSet>
 
 #include <functional>
 #include <optional>
@@ -60,15 +61,30 @@ private:
     // A batch that cannot be formed (too many writes, a bad path): refused before any work.
     static std::optional<Error> malformed(const QList<WriteOperation>& writes);
     // The checks and writes of one item inside the open transaction: its refusal, or none
-    // with its changes and change-log sequence numbers added.
-    std::optional<Error> applyItem(const CommitQueue::Item& item, const Timestamp& now,
-        QList<StoreChange>& changes, QList<qint64>& seqs);
+    // with its changes and change-log sequence numbers added. With presume, a batch that
+    // presumesNew() reads no stored rows; presumedWrong then tells that a document was stored
+    // (or a write refused): what the item wrote is to be undone and the item applied again
+    // without presume, which gives its true outcome.
+    std::optional<Error> applyItem(const CommitQueue::Item& item, const Timestamp& now, bool presume,
+        QList<StoreChange>& changes, QList<qint64>& seqs, bool& presumedWrong);
+    // Whether the item's documents are taken as not stored before their rows are read: a batch
+    // of sets (or merges, creates) into collections in which no such batch found a document
+    // stored before.
+    bool presumesNew(const QList<WriteOperation>& writes) const;
+    // The item's writes after its reads were checked. With presumedNew no stored row is read:
+    // every document is taken as new and its row inserted only where none is stored. Gives
+    // false when that did not hold for some document (one stored, one removed) or a write was
+    // refused.
+    bool applyWrites(const CommitQueue::Item& item, const Timestamp& now, const QList<QByteArray>& idsUtf8,
+        bool presumedNew, std::optional<Error>& refusal, QList<StoreChange>& changes, QList<qint64>& seqs);
     // Writes the document's index entries and its row (id in UTF-8): an update or a removal at
     // once, a new row added to newRows.
     void writeDocument(qint64 collection, QByteArrayView id,
         const std::optional<StoreTables::StoredDocument>& old, const std::optional<DocumentMap>& next,
         const QByteArray& encoded, qint64 seq, QList<NewRow>& newRows);
-    void insertNewRows(const QList<NewRow>& rows);
+    // Inserts the rows; with ifNone, only where no row of the document is stored: false when
+    // one was (the rows of its statement, and those after it, may then be partly written).
+    bool insertNewRows(const QList<NewRow>& rows, bool ifNone);
     // How insertRows reads the rows: the first column (the collection) apart, as the rows of a
     // batch mostly share it and a statement whose rows all do binds it once.
     struct RowBinder {
@@ -78,9 +94,10 @@ private:
         std::function<void(SqliteStatement&, int first, qsizetype i)> bindRest;
     };
     // Inserts count rows of the given number of columns: rowsPerStatement to a statement, the
-    // rest one at a time.
-    void insertRows(
-        const char* table, int columns, int rowsPerStatement, qsizetype count, const RowBinder& rows);
+    // rest one at a time. The clause follows each statement's rows; with one, a statement that
+    // inserted fewer rows than it held stops the rest and gives false.
+    bool insertRows(const char* table, int columns, int rowsPerStatement, qsizetype count,
+        const RowBinder& rows, const char* clause = nullptr);
     // Writes the rows, many to a statement.
     void writeLog(const QList<LogRow>& rows);
 
@@ -91,6 +108,9 @@ private:
     // The change-log number the next change of the open commit takes (read under its lock).
     qint64 nextSeq_ = 0;
     qint64 commitsSincePrune_ = 0;
+    // The collections in which a batch taken as new found a document stored (or was refused):
+    // their batches read their rows first from then on.
+    QSet<qint64> rewrittenCollections_;
 };
 
 } // namespace zentavo

@@ -110,8 +110,10 @@ Outcome<qint64> StoreConnection::open()
     const Error dataLoss = StoreError::make(QString::fromLatin1(StoreErrorCode::dataLoss),
         QStringLiteral("The store file cannot be set up and was left as it is"), filePath_);
     StoreFileCheck::limitSqliteHeap();
-    if (sqlite3_open_v2(
-            filePath_.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+    // Used on the program's thread only: the connection takes no lock of its own around each
+    // call (a batch makes a few hundred of them, each bind one).
+    if (sqlite3_open_v2(filePath_.toUtf8().constData(), &db_,
+            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
         != SQLITE_OK) {
         return StoreError::make(QString::fromLatin1(StoreErrorCode::unavailable),
             QStringLiteral("The store file cannot be opened"), filePath_);

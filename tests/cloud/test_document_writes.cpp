@@ -53,6 +53,8 @@ private Q_SLOTS:
     void largeBatchBuildsOnEachDocumentsStoredState();
     void batchAcrossManyCollectionsBuildsOnStoredState();
     void batchRowsAndChangeLogNameEachDocument();
+    void batchOfNewDocumentsMeetingStoredOnes_data();
+    void batchOfNewDocumentsMeetingStoredOnes();
     void batchOverFiveHundredRefused();
     void transactionRerunsOnContention();
     void transactionRerunsWhenItsQueryResultChanges();
@@ -552,6 +554,100 @@ void TestDocumentWrites::batchRowsAndChangeLogNameEachDocument()
         QCOMPARE(sqlite3_column_int(log, 3), 1);
     }
     QCOMPARE(logged.mid(logged.size() - written.size()), written);
+}
+
+void TestDocumentWrites::batchOfNewDocumentsMeetingStoredOnes_data()
+{
+    QTest::addColumn<bool>("create");
+    QTest::addColumn<bool>("afterAnotherBatch"); // committed with it in one turn, before it
+    QTest::newRow("sets") << false << false;
+    QTest::newRow("sets after another batch") << false << true;
+    QTest::newRow("creates") << true << false;
+    QTest::newRow("creates after another batch") << true << true;
+}
+
+void TestDocumentWrites::batchOfNewDocumentsMeetingStoredOnes()
+{
+    QFETCH(bool, create);
+    QFETCH(bool, afterAnotherBatch);
+    StoreFixture fixture;
+    const CollectionReference items = fixture.admin->collection("items");
+    const CollectionReference others = fixture.admin->collection("others");
+    const auto kinds = [&](const char* kind) {
+        return StoreFixture::await(items.where("kind", QueryOperator::Equal, kind).get()).value().size();
+    };
+    // A batch of new documents first, so that the next batch in the collection is taken as new
+    // too; then "kind" is indexed.
+    WriteBatch seed = fixture.admin->batch();
+    seed.set(items.doc("stored"), { { "kind", "old" }, { "n", 1 } });
+    seed.set(items.doc("same"), { { "kind", "same" }, { "n", 2 } });
+    QVERIFY(StoreFixture::await(seed.commit()).ok());
+    QCOMPARE(kinds("old"), 1);
+
+    // New documents, more than a statement's rows, and among them a stored one changed and a
+    // stored one written as it is.
+    WriteBatch batch = fixture.admin->batch();
+    const auto write = [&](const DocumentReference& document, const DocumentMap& data) {
+        if (create) {
+            batch.create(document, data);
+        } else {
+            batch.set(document, data);
+        }
+    };
+    for (int i = 0; i < 40; ++i) {
+        write(items.doc(QStringLiteral("new%1").arg(i)), { { "kind", "new" }, { "n", i } });
+        if (i == 20) {
+            write(items.doc("stored"), { { "kind", "new" }, { "n", 100 } });
+            write(items.doc("same"), { { "kind", "same" }, { "n", 2 } });
+        }
+    }
+    std::optional<QCoro::Task<Outcome<void>>> before;
+    if (afterAnotherBatch) {
+        WriteBatch first = fixture.admin->batch();
+        for (int i = 0; i < 20; ++i) {
+            first.set(others.doc(QStringLiteral("o%1").arg(i)), { { "n", i } });
+        }
+        before = first.commit();
+    }
+    const Outcome<void> outcome = StoreFixture::await(batch.commit());
+    if (before.has_value()) {
+        QVERIFY(StoreFixture::await(std::move(*before)).ok());
+        QCOMPARE(StoreFixture::await(others.get()).value().size(), 20);
+    }
+
+    const DocumentMap stored = StoreFixture::await(items.doc("stored").get()).value().data();
+    if (create) {
+        QCOMPARE(outcome.error().code(), QStringLiteral("already-exists"));
+        QCOMPARE(StoreFixture::await(items.get()).value().size(), 2);
+        QCOMPARE(stored.value("n"), DocumentValue(1));
+        QCOMPARE(kinds("old"), 1);
+        QCOMPARE(kinds("new"), 0);
+        return;
+    }
+    QVERIFY(outcome.ok());
+    QCOMPARE(StoreFixture::await(items.get()).value().size(), 42);
+    QCOMPARE(stored.value("n"), DocumentValue(100));
+    QCOMPARE(kinds("old"), 0); // the stored document's old index entry is gone
+    QCOMPARE(kinds("new"), 41);
+    QCOMPARE(kinds("same"), 1);
+    if (fixture.engineKind() == StoreEngine::Postgres || fixture.engineKind() == StoreEngine::Sharded) {
+        return; // the change log read below is the SQLite file's
+    }
+    // The document written as it was is no change: the log holds its first write only.
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(fixture.filePath().toUtf8().constData(), &db), SQLITE_OK);
+    const auto closeDb = qScopeGuard([db] { sqlite3_close(db); });
+    sqlite3_stmt* count = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(db,
+                 "SELECT id, count(*) FROM changes WHERE coll = 'items' AND id IN ('same', 'stored')"
+                 " GROUP BY id ORDER BY id",
+                 -1, &count, nullptr),
+        SQLITE_OK);
+    const auto finalize = qScopeGuard([count] { sqlite3_finalize(count); });
+    QCOMPARE(sqlite3_step(count), SQLITE_ROW);
+    QCOMPARE(sqlite3_column_int(count, 1), 1); // "same"
+    QCOMPARE(sqlite3_step(count), SQLITE_ROW);
+    QCOMPARE(sqlite3_column_int(count, 1), 2); // "stored"
 }
 
 void TestDocumentWrites::batchOverFiveHundredRefused()
