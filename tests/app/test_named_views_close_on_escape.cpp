@@ -239,8 +239,9 @@ private Q_SLOTS:
                 rig.waitFor([&closed] { return closed; }, 1'000);
                 continue;
             }
-            // A person looks before pressing a key: the view has filled in.
-            rig.wait(300);
+            // A person looks before pressing a key, once the view has filled in. One that still
+            // loads then is looked at as it is shown.
+            rig.waitForDialogsFilledIn();
             const QStringList cut = rig.cutOffInDialogs();
             for (const QString& line : cut)
                 faults << name + QStringLiteral(": ") + line;

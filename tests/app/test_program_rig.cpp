@@ -7,8 +7,12 @@
 #include "support/app/program_rig.h"
 #include "support/app/program_roads.h"
 #include "widgets/navigation/desktop_router.h"
+#include "widgets/overlay/blurred_popup.h"
+#include "widgets/overlay/widget_extension.h"
+#include "widgets/waiting/spinner_widget.h"
 
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 
 using namespace zentavo;
@@ -73,6 +77,59 @@ private Q_SLOTS:
         cover.reset();
         QVERIFY(rig.click(QStringLiteral("tid_switch_to_sign_up")));
         QVERIFY(rig.waitForControl(QStringLiteral("SignUpPanel")));
+    }
+
+    // The rig looks at a dialog once it has filled in: a view built again as its data came,
+    // while it showed a spinner or just after it opened, is laid out in its dialog by then.
+    void aDialogIsLookedAtOnceItHasFilledIn_data()
+    {
+        QTest::addColumn<bool>("spinsFirst");
+        QTest::newRow("data a moment later, a spinner meanwhile") << true;
+        QTest::newRow("data in the turn after the open") << false;
+    }
+
+    void aDialogIsLookedAtOnceItHasFilledIn()
+    {
+        QFETCH(bool, spinsFirst);
+        ProgramRig rig;
+        QWidget window;
+        window.resize(900, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* view = new QWidget;
+        auto* column = new QVBoxLayout(view);
+        auto* spinner = new SpinnerWidget(Qt::blue, 40);
+        column->addWidget(spinner);
+        spinner->setVisible(spinsFirst);
+        // The rows the data brings, in widgets nested as a screen builds them: each level asks
+        // its holder for room after the one inside it.
+        const auto dataCame = [column, spinner] {
+            spinner->hide();
+            QWidget* outer = new QWidget;
+            QWidget* holder = outer;
+            for (int level = 0; level < 3; ++level) {
+                auto* inner = new QWidget;
+                (new QVBoxLayout(holder))->addWidget(inner);
+                holder = inner;
+            }
+            holder->setObjectName(QStringLiteral("rows"));
+            holder->setMinimumSize(420, 360);
+            column->addWidget(outer);
+        };
+        if (spinsFirst)
+            rig.clock().schedule(100, 0, dataCame);
+        else
+            QMetaObject::invokeMethod(view, dataCame, Qt::QueuedConnection);
+        BlurredPopup* popup = WidgetExtension::openPopup(&window, view);
+        QCOMPARE(rig.dialogsLoading(), spinsFirst);
+
+        QVERIFY(rig.waitForDialogsFilledIn());
+        QVERIFY(!rig.dialogsLoading());
+        const QWidget* rows = view->findChild<QWidget*>(QStringLiteral("rows"));
+        QVERIFY(rows && rows->isVisible());
+        QVERIFY(rows->width() >= 420 && rows->height() >= 360);
+        QCOMPARE(rig.cutOffInDialogs(), QStringList());
+        popup->finish();
     }
 };
 

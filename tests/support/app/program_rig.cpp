@@ -22,6 +22,7 @@
 #include "support/foundation/finish_task.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/overlay/blurred_popup.h"
+#include "widgets/waiting/spinner_widget.h"
 
 #include <algorithm>
 
@@ -44,6 +45,8 @@ namespace {
 constexpr int rigDigestIterations = 1000;
 constexpr int tickMs = 5;
 constexpr int startTimeoutMs = 60'000;
+// The longest the rig hands out what the program posted before it looks again.
+constexpr int drainMs = 1'000;
 
 bool visible(const QWidget* widget)
 {
@@ -443,6 +446,34 @@ qsizetype ProgramRig::dialogsShown() const
             shown += popup->isVisible() && !popup->isFinished() ? 1 : 0;
     }
     return shown;
+}
+
+bool ProgramRig::dialogsLoading() const
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        for (BlurredPopup* popup : top->findChildren<BlurredPopup*>()) {
+            if (!popup->isVisible() || popup->isFinished())
+                continue;
+            for (const SpinnerWidget* spinner : popup->findChildren<SpinnerWidget*>()) {
+                if (spinner->isVisible())
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool ProgramRig::waitForDialogsFilledIn(int timeoutMs)
+{
+    return waitFor(
+        [this] {
+            // A view rebuilt once its data came asks its holders for room again, one level of
+            // widgets after the other: what it posted, and what that posted in turn, is handled
+            // before it is looked at, as a frame is drawn only after it.
+            QCoreApplication::processEvents(QEventLoop::AllEvents, drainMs);
+            return !dialogsLoading();
+        },
+        timeoutMs);
 }
 
 QStringList ProgramRig::cutOffInDialogs() const

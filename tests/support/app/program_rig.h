@@ -126,6 +126,12 @@ public:
     QStringList dialogFaults() const;
     // How many dialogs are shown now.
     qsizetype dialogsShown() const;
+    // Whether a dialog shown now still loads: a spinner shows in it.
+    bool dialogsLoading() const;
+    // Runs the program until the dialogs shown have filled in, as a person waits before looking
+    // at one: nothing in them loads any more, and what their data changed is built and laid
+    // out. False when one still loads at the timeout.
+    bool waitForDialogsFilledIn(int timeoutMs = 5'000);
     // The dialogs shown now that are cut off, one line each: a dialog's card given less room than
     // its layout needs (what does not fit is cut at its edge), or reaching past the window.
     QStringList cutOffInDialogs() const;

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTextEdit>
 #include <QWidget>
@@ -199,11 +200,14 @@ QStringList tabOrderFaults(QWidget* form, int bound)
         if (!QTest::qWaitForWindowActive(window, 1'000))
             faults.append(QStringLiteral("the window does not take the keyboard"));
     }
-    QWidget* const start = window->focusWidget();
+    // What the walk holds across its presses is watched: a press may make the form drop a
+    // control (a lazy list scrolled to the focus drops the cards out of view), and a control
+    // that went meanwhile is neither reached nor missed.
+    const QPointer<QWidget> start = window->focusWidget();
     if (!start || !within(start, form))
         faults.append(QStringLiteral("the focus starts outside the form, on ") + described(start));
 
-    QList<QWidget*> reachable;
+    QList<QPointer<QWidget>> reachable;
     QList<QWidget*> fields;
     for (QWidget* widget : form->findChildren<QWidget*>()) {
         if (!takesTab(widget) || isInert(widget))
@@ -218,14 +222,14 @@ QStringList tabOrderFaults(QWidget* form, int bound)
             + QStringLiteral(", not in the first field ") + described(fields[firstField]));
     }
 
-    QList<QWidget*> chain;
+    QList<QPointer<QWidget>> stops;
     for (int press = 0; press < bound; ++press) {
         QWidget* target = window->focusWidget();
         QTest::keyClick(target ? target : window, Qt::Key_Tab);
         // A field that hands the focus on to its editor does so as it gets it.
         QCoreApplication::processEvents();
         QWidget* now = window->focusWidget();
-        if (!now || chain.contains(now))
+        if (!now || stops.contains(now))
             break;
         if (!within(now, form)) {
             faults.append(QStringLiteral("Tab leaves the form to ") + described(now));
@@ -236,13 +240,18 @@ QStringList tabOrderFaults(QWidget* form, int bound)
         else if (isInert(now))
             faults.append(
                 QStringLiteral("Tab stops on ") + described(now) + QStringLiteral(", which does nothing"));
-        chain.append(now);
+        stops.append(now);
     }
     if (start)
         start->setFocus(Qt::OtherFocusReason);
 
-    for (QWidget* widget : reachable) {
-        if (!chain.contains(widget))
+    QList<QWidget*> chain;
+    for (const QPointer<QWidget>& stop : std::as_const(stops)) {
+        if (stop)
+            chain.append(stop);
+    }
+    for (const QPointer<QWidget>& widget : std::as_const(reachable)) {
+        if (widget && !chain.contains(widget))
             faults.append(QStringLiteral("Tab never reaches ") + described(widget));
     }
     // The chain is a ring: read from the stop that comes first on the form.

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QRawFont>
 #include <QScrollArea>
