@@ -238,7 +238,9 @@ private Q_SLOTS:
                 && rig.waitForControl(QStringLiteral("drawer_mobile::tid_modes_manage"));
         };
         QVERIFY(goOnToTheConsole());
-        QVERIFY(!rig.screenLocked());
+        // The host hears of a lock's end a moment after the console shows (requests are
+        // debounced), so the unlock is waited for, not looked for at once.
+        QVERIFY(rig.waitFor([&rig] { return !rig.screenLocked(); }));
         QVERIFY(ProgramRoads::clickOrTell(rig, QStringLiteral("drawer_mobile::tid_modes_manage")));
         QVERIFY(rig.waitForControl(QStringLiteral("modes_dialog::add_a_mode")));
 
