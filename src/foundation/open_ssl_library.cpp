@@ -25,7 +25,7 @@ constexpr const char* libraryName = "libcrypto.so." ZENTAVO_STRINGIFY(OPENSSL_VE
 
 std::atomic<bool> libraryLoaded { false };
 
-// The uses so far: calls, and the ends of held uses.
+// The uses so far: calls, and the starts and ends of held uses.
 std::atomic<quint64> uses { 0 };
 std::atomic<int> usesHeld { 0 };
 std::atomic<bool> givingBack { false };
@@ -127,6 +127,9 @@ void OpenSslLibrary::settle()
     // A use from now on arms the next give-back. One that begins on another thread while
     // the pages go only maps in again what it reads.
     armed = false;
+    // A use held around no call has nothing to give back.
+    if (!libraryLoaded)
+        return;
     static const LoadedLibraryPages pages(reinterpret_cast<const void*>(loadedOnce().EVP_sha256));
     pages.giveBack();
 }
