@@ -11,6 +11,7 @@
 #include "app/scripted_road.h"
 #include "app/wake_up_reporter.h"
 #include "foundation/build_config.h"
+#include "foundation/open_ssl_library.h"
 #include "foundation/settings_file.h"
 
 int main(int argc, char* argv[])
@@ -27,6 +28,9 @@ int main(int argc, char* argv[])
     zentavo::FirstFrameReporter::installIfAsked(&app);
     zentavo::WakeUpReporter::installIfAsked(&app);
     zentavo::ScriptedRoad::installIfAsked(&app);
+    // A session signs its tokens at its start and at their renewal an hour later: libcrypto's
+    // code and read-only data go back to the system in between.
+    zentavo::OpenSslLibrary::giveBackPagesWhenIdle(true);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(

@@ -9,6 +9,8 @@
 #include <openssl/rand.h>
 #include <openssl/x509.h>
 
+#include <QtGlobal>
+
 namespace zentavo {
 
 // Every OpenSSL function the programs call. Each is reached through `openSsl()`, never
@@ -63,10 +65,36 @@ namespace zentavo {
 // It is the library of the major version the programs were built against (the packages depend
 // on it as on a linked one); where it cannot be loaded, or lacks a function, the program ends
 // with a message, as the loader would have ended it at start.
+//
+// A program uses it in bursts: a child's session signs its tokens at its start and again at
+// their renewal an hour later, so that its code and read-only data, some 3.5 MB of the file's
+// pages, would stay mapped in between for nothing. Where the program asks for it
+// (`giveBackPagesWhenIdle`), they go back to the system once the library has not been used
+// for `idleMs`; the next call maps in again what it reads.
 class OpenSslLibrary {
 public:
-    // The library, loaded on the first call from any thread.
+    // How long the library goes unused before its pages are given back: up to twice as long
+    // after the last call, on the clock's whole seconds.
+    static constexpr qint64 idleMs = 3'000;
+
+    // The library, loaded on the first call from any thread. Each call counts as a use.
     static const OpenSslLibrary& get();
+
+    // A use that goes on while the program's event loop runs, as a job of the thread pool
+    // does: the pages stay while one is held. (A call on the loop's own thread ends before the
+    // give-back can come.)
+    class Use {
+    public:
+        Use();
+        ~Use();
+        Use(const Use&) = delete;
+        Use& operator=(const Use&) = delete;
+    };
+
+    // Whether the pages are given back once a burst of use is over (off by default); turning
+    // it off drops the give-back under way. Called on the thread of the program's event loop,
+    // on which the give-back then runs, with the clock source's timers.
+    static void giveBackPagesWhenIdle(bool on);
 
 #define ZENTAVO_OPENSSL_POINTER(name) decltype(&::name) name = nullptr;
     ZENTAVO_OPENSSL_FUNCTIONS(ZENTAVO_OPENSSL_POINTER)
@@ -80,6 +108,10 @@ public:
 
 private:
     OpenSslLibrary();
+    static const OpenSslLibrary& loadedOnce();
+    static void noteUse();
+    static void arm();
+    static void settle();
 };
 
 inline const OpenSslLibrary& openSsl()

@@ -138,6 +138,7 @@ QCoro::Task<QString> SlowDigest::hash(QString secret)
     const int count = iterations();
     // The future is a named local: GCC 12 mishandles temporaries inside co_await expressions.
     const QFuture<std::optional<QString>> work = QtConcurrent::run([secret, count] {
+        const OpenSslLibrary::Use use;
         auto digest = hashWith(secret, count);
         // Pool threads live on; release OpenSSL's per-thread state after each job.
         openSsl().OPENSSL_thread_stop();
@@ -150,6 +151,7 @@ QCoro::Task<QString> SlowDigest::hash(QString secret)
 QCoro::Task<bool> SlowDigest::verify(QString secret, QString stored)
 {
     const QFuture<bool> work = QtConcurrent::run([secret, stored] {
+        const OpenSslLibrary::Use use;
         const bool matches = verifyWith(secret, stored);
         openSsl().OPENSSL_thread_stop();
         return matches;
@@ -176,6 +178,7 @@ QCoro::Task<bool> SlowDigest::verifyAny(QString secret, QStringList stored)
     for (const QString& form : std::as_const(stored)) {
         // Each check answers through the race; its own future is not needed.
         static_cast<void>(QtConcurrent::run([race, secret, form] {
+            const OpenSslLibrary::Use use;
             const bool matches = !race->found.load() && verifyWith(secret, form);
             openSsl().OPENSSL_thread_stop();
             if (matches)
