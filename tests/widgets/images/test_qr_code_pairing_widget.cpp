@@ -439,6 +439,40 @@ private Q_SLOTS:
         }
     }
 
+    // The code's picture is scaled once for each code, as the square's painter would scale the
+    // modules: painted one to one, it shows the same pixels.
+    void theCodesPictureIsScaledOnceForEachCode()
+    {
+        Fixture f;
+        f.answer(200, codeWithLink);
+        auto view = f.view();
+        QCOMPARE(view->shown(), QrCodePairingWidget::Shown::code);
+        const QImage first = view->codePicture();
+        QCOMPARE(first.size(), QSize(136, 136));
+        QImage expected(144, 144, QImage::Format_RGB32);
+        expected.fill(QColor(20, 60, 160));
+        QImage painted = expected;
+        {
+            QPainter p(&expected);
+            p.drawImage(QRect(4, 4, 136, 136), view->matrix()->image(Qt::white));
+        }
+        {
+            QPainter p(&painted);
+            p.drawImage(QPoint(4, 4), first);
+        }
+        QCOMPARE(painted, expected);
+
+        f.clock.advance(1000);
+        f.settle();
+        view->repaint();
+        QCOMPARE(view->codePicture().cacheKey(), first.cacheKey());
+        f.answer(200, "{\"pairingCode\":\"XY34Z\",\"url\":\"https://pair.test/q\"}");
+        f.clock.advance(60'000);
+        QTRY_COMPARE(view->encodedText(), QStringLiteral("https://pair.test/q?code=XY34Z"));
+        QVERIFY(view->codePicture().cacheKey() != first.cacheKey());
+        QVERIFY(view->codePicture() != first);
+    }
+
     // The square's whole repaint on the page's background (the border's new colour, a new
     // code) stays on the painting thread: waking Qt's painting pool for it was most of what
     // the idle sign-in page cost. A repaint of a whole page may use the pool.
