@@ -188,13 +188,20 @@ QCoro::Task<void> WindowsAppsBlockerService::syncOrvaneState()
 {
     const std::optional<Device>& device = hub_.selectedDevice.currentValue();
     if (!device) {
-        log_.warnN(QStringLiteral("The method syncOrvaneState skipped, retry in 20 seconds. Device is null"));
+        // Said once while the PC has no device, not at every retry: each line is kept in the
+        // preferences with a disk sync, three times a minute on a PC nobody has linked yet.
+        if (!orvaneSkipLogged_)
+            log_.warnN(
+                QStringLiteral("The method syncOrvaneState skipped, retry in 20 seconds. Device is null"));
+        orvaneSkipLogged_ = true;
         // On the shared grid of whole seconds: the retry and its warning come in the wake-up
         // of a timer due then (the sign-in page's countdown) rather than in one of their own.
         orvaneRetryTimer_ = ClockSource::alignedSingleShot(
             orvaneRetryMs, retryGridMs, nullptr, [this] { startSyncOrvaneState(); });
         co_return;
     }
+    // A device that goes again is said again.
+    orvaneSkipLogged_ = false;
     const QString deviceId = device->id();
     const std::shared_ptr<bool> alive = alive_;
     const Outcome<bool> installed = co_await OrvaneBridge::isInstalled(desktop_);

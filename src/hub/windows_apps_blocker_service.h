@@ -35,7 +35,8 @@ class SelectedIdsSource;
 //
 // It also holds the web rules in force, re-sent to the host every 30 s, and every 900 s
 // records on the device's document whether the companion browser product is installed
-// (written only when that changed).
+// (written only when that changed). Without a device it tries again every 20 s, and logs the
+// skip once until a device comes.
 //
 // Passes are started by the timer whether or not the last one finished, so a slow host can
 // have two in flight, each ending what it found. While neither list is in force a pass only
@@ -130,6 +131,8 @@ private:
     TimerHandle orvaneSyncTimer_;
     TimerHandle orvaneRetryTimer_;
     std::optional<QString> lastOrvaneState_;
+    // The sync's skip for want of a device was logged and the device has not come since.
+    bool orvaneSkipLogged_ = false;
     // Asynchronous continuations check it, so a blocker torn down in a test leaves nothing.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

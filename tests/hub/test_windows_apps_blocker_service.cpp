@@ -18,6 +18,7 @@
 #include "support/services/recording_ids_writer.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace zentavo;
@@ -277,6 +278,37 @@ private Q_SLOTS:
         f.settle();
         QCOMPARE(f.callsOf(NativeNames::getRunningApps).size(), 2);
         QVERIFY(f.callsOf(NativeNames::getProcessDisplayName).isEmpty());
+    }
+
+    // Without a device the sync tries again every 20 s but says so once, each line being kept
+    // in the preferences with a disk sync; a device that comes and goes again is said again.
+    void aSyncWithoutADeviceIsLoggedOnceUntilADeviceComes()
+    {
+        QStringList lines;
+        LogService::instance().setSink([&lines](const QString& line) { lines.append(line); });
+        const auto restore = qScopeGuard([] { LogService::instance().setSink(nullptr); });
+        const auto skips
+            = [&lines] { return lines.filter(QStringLiteral("syncOrvaneState skipped")).size(); };
+        Fixture f;
+        f.host.setAnswer(NativeNames::isOrvaneInstalled, NativeReply::value(true));
+        QCOMPARE(skips(), 1);
+        f.clocked.clock.advance(3 * WindowsAppsBlockerService::orvaneRetryMs);
+        f.settle();
+        QCOMPARE(skips(), 1);
+
+        // Still tried every 20 s: the device is found at the next retry.
+        f.selectDevice();
+        f.clocked.clock.advance(WindowsAppsBlockerService::orvaneRetryMs);
+        QTRY_COMPARE(f.callsOf(NativeNames::isOrvaneInstalled).size(), 1);
+        QCOMPARE(skips(), 1);
+
+        f.hub.selectedDevice.add(std::nullopt);
+        f.clocked.clock.advance(WindowsAppsBlockerService::orvaneSyncMs);
+        f.settle();
+        QCOMPARE(skips(), 2);
+        f.clocked.clock.advance(2 * WindowsAppsBlockerService::orvaneRetryMs);
+        f.settle();
+        QCOMPARE(skips(), 2);
     }
 
     void superviseEveryThreeSecondsFromTheStart()

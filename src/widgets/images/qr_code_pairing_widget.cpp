@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace zentavo {
 
@@ -210,6 +211,7 @@ void QrCodePairingWidget::refresh()
         matrix_ = QrMatrix::encode(text);
         // Made once a code: every tick's repaint draws a part of it.
         codeImage_ = matrix_ ? matrix_->image(params_.color) : QImage();
+        codePicture_ = QImage();
     }
     const QString code = now == Shown::code ? service_.pairingCode()->value() : QString();
     if (codeText_->text() != code)
@@ -217,6 +219,33 @@ void QrCodePairingWidget::refresh()
     codeText_->setVisible(!code.isEmpty());
     refreshBadge();
     update();
+}
+
+QImage QrCodePairingWidget::codePicture()
+{
+    if (codeImage_.isNull())
+        return {};
+    const qreal ratio = devicePixelRatioF();
+    if (!codePicture_.isNull() && codePicture_.devicePixelRatio() == ratio)
+        return codePicture_;
+    // Scaled as the square's painter scales the modules, square and unsmoothed, so that
+    // painted one to one it shows the same pixels: scaling them at each repaint cost a
+    // twentieth of what the idle sign-in page costs.
+    const int side = static_cast<int>(std::lround((params_.size - 8) * ratio));
+    QImage picture(side, side, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        // In bands, as the square's own paint: a new code then wakes none of Qt's painting threads.
+        for (const QRect& band : PaintBands::of(QRegion(picture.rect()))) {
+            p.setClipRect(band);
+            p.drawImage(QRect(0, 0, side, side), codeImage_);
+        }
+    }
+    picture.setDevicePixelRatio(ratio);
+    codePicture_ = picture;
+    return codePicture_;
 }
 
 void QrCodePairingWidget::paintEvent(QPaintEvent* event)
@@ -232,13 +261,16 @@ void QrCodePairingWidget::paintEvent(QPaintEvent* event)
     // Square modules, no quiet zone, `size` − 8 wide and centred.
     const int side = params_.size - 8;
     const QRect target((params_.size - side) / 2, (params_.size - side) / 2, side, side);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     // The code and the border band by band: the square's whole repaint (a new code, the
     // border's new colour) then stays on this thread rather than waking Qt's painting pool.
     const QRegion exposed = event->region();
-    for (const QRect& band : PaintBands::of(exposed.intersected(target))) {
-        p.setClipRect(band);
-        p.drawImage(target, codeImage_);
+    const QList<QRect> codeBands = PaintBands::of(exposed.intersected(target));
+    if (!codeBands.isEmpty()) {
+        const QImage picture = codePicture();
+        for (const QRect& band : codeBands) {
+            p.setClipRect(band);
+            p.drawImage(target.topLeft(), picture);
+        }
     }
     const RectangularProgressPainter border = progressPainter();
     const QRegion square = exposed.intersected(QRect(0, 0, params_.size, params_.size));

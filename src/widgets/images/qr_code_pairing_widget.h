@@ -56,6 +56,9 @@ public:
     const std::optional<QrMatrix>& matrix() const { return matrix_; }
     // The text the shown QR code holds ("" without a code).
     const QString& encodedText() const { return encoded_; }
+    // The shown code's picture at the size the square paints it on this screen (null without
+    // a code), made once for each code and size.
+    QImage codePicture();
 
     QSize sizeHint() const override { return QSize(params_.size, params_.size + codeLineHeight); }
 
@@ -79,6 +82,8 @@ private:
     std::optional<QrMatrix> matrix_;
     // The shown code's modules as a picture, made once a code.
     QImage codeImage_;
+    // codeImage_ at the size it is painted; remade with a new code or pixel ratio.
+    QImage codePicture_;
     SpinnerWidget* spinner_;
     QWidget* failure_;
     ProgressButton* retry_;

@@ -111,8 +111,11 @@ QRectF RectangularProgressPainter::changedArea(const RectangularProgressPainter&
             nearCorner = true;
         }
     }
-    // The outline reaches half the width to each side of its line; smoothing one pixel more.
-    const double reach = strokeWidth / 2 + 1;
+    // The outline reaches half the width to each side of its line and no further: its edges
+    // along the sides, its corners and its round end lie on the square's outer pixels' edges
+    // (the line runs half the width in), so its smoothing touches no pixel beyond them, and a
+    // tick repaints the border's band alone, nothing of what lies inside it.
+    const double reach = strokeWidth / 2;
     // Along one side the stretch ends square on the two pixel edges where the end stood.
     if (!nearCorner) {
         const QPointF& p = ends.at(0);

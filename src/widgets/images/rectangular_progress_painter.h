@@ -36,7 +36,7 @@ public:
     QList<QRect> reach(double side) const;
     bool shouldRepaint(const RectangularProgressPainter& previous) const;
     // Where the outline painted now differs from `previous` in a square of side `side`: the
-    // stretch erased (or given back) between the two with its smoothed edge (along one side,
+    // stretch erased (or given back) between the two, as wide as the border (along one side,
     // square at both ends, so that one tick's stretch and the next do not overlap; around a
     // corner or the round end, with their reach), or the whole square when the colour or the
     // width changed. Empty when nothing changed.

@@ -390,6 +390,89 @@ private Q_SLOTS:
         view->removeEventFilter(&watch);
     }
 
+    // Through a code's countdown on the page, a tick repaints the stretch of the border it
+    // took away and nothing of the code: the border lies in the square's outer pixels. And it
+    // is one paint of one widget, none of the window's others. A new colour repaints the
+    // square and, in the last seconds, the badge paints itself over the code.
+    void aTickRepaintsTheBorderAloneInOnePaint()
+    {
+        Fixture f;
+        f.answer(200, codeWithLink);
+        GradientPage page(*f.service, true, QSize(400, 500), QPoint(128, 240));
+        QVERIFY(QTest::qWaitForWindowExposed(&page.background));
+        f.settle();
+        QCOMPARE(page.square->shown(), QrCodePairingWidget::Shown::code);
+        QTRY_COMPARE(page.shown(), page.whole());
+        const QRect code(4, 4, 136, 136);
+        struct PaintCount : QObject {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                paints += event->type() == QEvent::Paint;
+                return false;
+            }
+        } count;
+        PaintWatch square;
+        page.square->installEventFilter(&square);
+        QList<QWidget*> widgets = page.background.findChildren<QWidget*>();
+        widgets.append(&page.background);
+        for (QWidget* widget : std::as_const(widgets))
+            widget->installEventFilter(&count);
+        for (int left = 59; left > QrCodePairingWidget::badgeFromSeconds; --left) {
+            square.painted = QRegion();
+            count.paints = 0;
+            f.clock.advance(1000);
+            f.settle();
+            QTRY_VERIFY(!square.painted.isEmpty());
+            QCOMPARE(page.square->secondsLeft(), left);
+            if (QrCodePairingWidget::progressColour(left) != QrCodePairingWidget::progressColour(left + 1))
+                continue;
+            const QRect painted = square.painted.boundingRect();
+            QVERIFY2(!square.painted.intersects(code),
+                qPrintable(QStringLiteral("%1 left: %2,%3 %4x%5")
+                               .arg(left)
+                               .arg(painted.x())
+                               .arg(painted.y())
+                               .arg(painted.width())
+                               .arg(painted.height())));
+            QCOMPARE(count.paints, 1);
+        }
+    }
+
+    // The code's picture is scaled once for each code, as the square's painter would scale the
+    // modules: painted one to one, it shows the same pixels.
+    void theCodesPictureIsScaledOnceForEachCode()
+    {
+        Fixture f;
+        f.answer(200, codeWithLink);
+        auto view = f.view();
+        QCOMPARE(view->shown(), QrCodePairingWidget::Shown::code);
+        const QImage first = view->codePicture();
+        QCOMPARE(first.size(), QSize(136, 136));
+        QImage expected(144, 144, QImage::Format_RGB32);
+        expected.fill(QColor(20, 60, 160));
+        QImage painted = expected;
+        {
+            QPainter p(&expected);
+            p.drawImage(QRect(4, 4, 136, 136), view->matrix()->image(Qt::white));
+        }
+        {
+            QPainter p(&painted);
+            p.drawImage(QPoint(4, 4), first);
+        }
+        QCOMPARE(painted, expected);
+
+        f.clock.advance(1000);
+        f.settle();
+        view->repaint();
+        QCOMPARE(view->codePicture().cacheKey(), first.cacheKey());
+        f.answer(200, "{\"pairingCode\":\"XY34Z\",\"url\":\"https://pair.test/q\"}");
+        f.clock.advance(60'000);
+        QTRY_COMPARE(view->encodedText(), QStringLiteral("https://pair.test/q?code=XY34Z"));
+        QVERIFY(view->codePicture().cacheKey() != first.cacheKey());
+        QVERIFY(view->codePicture() != first);
+    }
+
     // The square's whole repaint on the page's background (the border's new colour, a new
     // code) stays on the painting thread: waking Qt's painting pool for it was most of what
     // the idle sign-in page cost. A repaint of a whole page may use the pool.
