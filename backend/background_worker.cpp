@@ -165,21 +165,24 @@ struct BackgroundWorker::Core : std::enable_shared_from_this<BackgroundWorker::C
         if (accountListeners.contains(accountId)) {
             return;
         }
-        const auto mark = [weak = weak_from_this(), accountId](const QuerySnapshot&) {
+        const auto mark = [weak = weak_from_this(), accountId]() {
             if (const auto self = weak.lock()) {
                 self->dirtyAccounts.insert(accountId);
                 self->wake();
             }
         };
+        // The sweep reads what it needs itself: these only tell that the account changed, and
+        // keep none of its documents (a family's activities, transactions and unpaid sessions
+        // held decoded for as long as the backend runs).
         DocumentDatabase& store = *context.store;
         accountListeners.insert(accountId,
             { store.collection(account_path::collection(accountId, QStringLiteral("transactions")))
-                    .snapshots(mark),
+                    .changes(mark),
                 store.collection(account_path::collection(accountId, QStringLiteral("sessions")))
                     .where(QStringLiteral("paid"), QueryOperator::Equal, false)
-                    .snapshots(mark),
+                    .changes(mark),
                 store.collection(account_path::collection(accountId, QStringLiteral("activities")))
-                    .snapshots(mark) });
+                    .changes(mark) });
         deviceFollowers.insert(accountId,
             std::make_shared<DeviceSessionFollower>(
                 context.store, accountId, [weak = weak_from_this()](const QString& deviceId) {

@@ -21,6 +21,10 @@ struct ListenerCallbacks {
     std::function<void(const DocumentSnapshot&)> onDocument;
     std::function<void(const QuerySnapshot&)> onQuery;
     std::function<void(const Error&)> onError;
+    // A query's listener that only needs to hear that the result changed (Query::changes): an
+    // engine may keep the ids and digests of the result's documents instead of the documents
+    // and deliver its snapshots empty.
+    bool changesOnly = false;
 };
 
 // A document version seen by a transaction: 0 for a missing document.

@@ -179,7 +179,8 @@ void ListenerRegistry::deliver(quint64 id)
         }
         listener->hasDelivered = true;
         listener->deliveredDocuments = listener->currentDocuments;
-        const QuerySnapshot snapshot(listener->currentDocuments, fromCache_());
+        const QuerySnapshot snapshot(
+            listener->digestsOnly ? QList<DocumentSnapshot>() : listener->currentDocuments, fromCache_());
         if (listener->callbacks.onQuery) {
             UncaughtErrorRegistry::guard(
                 QStringLiteral("document store listener"), [&]() { listener->callbacks.onQuery(snapshot); });

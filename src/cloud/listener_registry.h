@@ -21,6 +21,9 @@ struct StoreListener {
     quint64 handleId = 0;
     Principal principal;
     bool isQuery = false;
+    // The results hold, for each document, its id and a digest of its data in place of the
+    // data (DigestedResult), in id order; deliveries carry no documents.
+    bool digestsOnly = false;
     QString collectionPath;
     QString documentId;
     QuerySpec query;

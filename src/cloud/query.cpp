@@ -74,4 +74,14 @@ ListenerRegistration Query::snapshots(
     return database_->listenQuery(spec_, std::move(callbacks));
 }
 
+ListenerRegistration Query::changes(
+    std::function<void()> onChange, std::function<void(const Error&)> onError) const
+{
+    ListenerCallbacks callbacks;
+    callbacks.onQuery = [onChange = std::move(onChange)](const QuerySnapshot&) { onChange(); };
+    callbacks.onError = std::move(onError);
+    callbacks.changesOnly = true;
+    return database_->listenQuery(spec_, std::move(callbacks));
+}
+
 } // namespace zentavo

@@ -34,6 +34,10 @@ public:
     // Every snapshot, the first included, on the event loop; an error ends the listener.
     ListenerRegistration snapshots(std::function<void(const QuerySnapshot&)> onNext,
         std::function<void(const Error&)> onError = {}) const;
+    // After the first result and after each change of it, as snapshots() would deliver them,
+    // without the documents: the store need not keep the result, only what tells it changed.
+    ListenerRegistration changes(
+        std::function<void()> onChange, std::function<void(const Error&)> onError = {}) const;
 
     const QuerySpec& spec() const { return spec_; }
     const std::shared_ptr<DocumentDatabase>& database() const { return database_; }

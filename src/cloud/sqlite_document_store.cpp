@@ -78,6 +78,11 @@ const QString& SqliteDocumentStore::filePath() const
     return connection_->filePath();
 }
 
+qsizetype SqliteDocumentStore::listenerResultBytes() const
+{
+    return listeners_->resultBytes();
+}
+
 bool SqliteDocumentStore::integrityCheck()
 {
     return connection_->integrityCheck();

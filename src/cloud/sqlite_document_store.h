@@ -88,6 +88,8 @@ public:
     // Watches the file and its log again (the log comes and goes with the connections).
     // Watches the store files that exist; true when one came or went since the last look.
     bool rewatch();
+    // The stored size of what the open listeners hold of their results' documents.
+    qsizetype listenerResultBytes() const;
     // Runs SQLite's integrity check; true when it passes.
     bool integrityCheck();
 

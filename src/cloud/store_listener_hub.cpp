@@ -3,13 +3,48 @@
 #include "cloud/access_rules.h"
 #include "cloud/store_error.h"
 #include "cloud/store_tables.h"
+#include "cloud/value_codec.h"
 
+#include <QCryptographicHash>
 #include <QSet>
 #include <QStringList>
 
 #include <algorithm>
 
 namespace zentavo {
+
+namespace {
+
+// What a listener that keeps no documents holds of one: its id and a digest of its stored
+// form, which tells apart whatever DocumentSnapshot's equality does (kinds, key order).
+DocumentSnapshot digestOf(const DocumentSnapshot& document)
+{
+    static const QString key = QStringLiteral("sha1");
+    const QByteArray digest
+        = QCryptographicHash::hash(ValueCodec::encodeDocument(document.data()), QCryptographicHash::Sha1);
+    return DocumentSnapshot(document.collectionPath(), document.id(), document.exists(),
+        DocumentMap { { key, DocumentValue::fromBytes(digest) } });
+}
+
+bool byId(const DocumentSnapshot& a, const DocumentSnapshot& b)
+{
+    return a.id() < b.id();
+}
+
+// Kept in id order, so that two results hold the same documents exactly when their lists
+// are equal (a query's own order follows from the documents).
+QList<DocumentSnapshot> digestsOf(const QList<DocumentSnapshot>& documents)
+{
+    QList<DocumentSnapshot> digests;
+    digests.reserve(documents.size());
+    for (const DocumentSnapshot& document : documents) {
+        digests.append(digestOf(document));
+    }
+    std::sort(digests.begin(), digests.end(), byId);
+    return digests;
+}
+
+} // namespace
 
 StoreListenerHub::StoreListenerHub(DocumentStore& store, AccessRules& rules)
     : store_(store)
@@ -50,6 +85,8 @@ quint64 StoreListenerHub::listenQuery(
     listener->isQuery = true;
     listener->collectionPath = query.collectionPath();
     listener->query = query;
+    // A limited result that is full needs its last document to place a change.
+    listener->digestsOnly = callbacks.changesOnly && !query.limit().has_value();
     listener->callbacks = std::move(callbacks);
     if (std::optional<FaultInjector::Fault> fault
         = store_.faults().take(FaultInjector::Operation::Listen, listener->targetPath())) {
@@ -57,7 +94,8 @@ quint64 StoreListenerHub::listenQuery(
     } else {
         Outcome<QuerySnapshot> snapshot = store_.runQuery(principal, query);
         if (snapshot.ok()) {
-            listener->currentDocuments = snapshot.value().documents();
+            listener->currentDocuments = listener->digestsOnly ? digestsOf(snapshot.value().documents())
+                                                               : snapshot.value().documents();
         } else {
             listener->error = snapshot.error();
         }
@@ -89,6 +127,18 @@ void StoreListenerHub::raiseError(const QString& pathPrefix, const Error& error)
     }
 }
 
+qsizetype StoreListenerHub::resultBytes() const
+{
+    qsizetype bytes = 0;
+    for (const std::shared_ptr<StoreListener>& listener : registry_.all()) {
+        for (const DocumentSnapshot& document : listener->currentDocuments) {
+            bytes += ValueCodec::encodeDocument(document.data()).size();
+        }
+        bytes += ValueCodec::encodeDocument(listener->currentDocument.data()).size();
+    }
+    return bytes;
+}
+
 void StoreListenerHub::refreshListener(StoreListener& listener)
 {
     if (listener.error) {
@@ -97,7 +147,9 @@ void StoreListenerHub::refreshListener(StoreListener& listener)
     if (listener.isQuery) {
         Outcome<QuerySnapshot> snapshot = store_.runQuery(listener.principal, listener.query);
         if (snapshot.ok()) {
-            registry_.setDocuments(listener, snapshot.value().documents());
+            registry_.setDocuments(listener,
+                listener.digestsOnly ? digestsOf(snapshot.value().documents())
+                                     : snapshot.value().documents());
         } else {
             registry_.fail(listener, snapshot.error());
         }
@@ -135,6 +187,10 @@ void StoreListenerHub::applyChange(
     }
     const bool matches = change.data.has_value() && query.matches(change.id, *change.data);
     if (present < 0 && !matches) {
+        return;
+    }
+    if (listener.digestsOnly) {
+        applyChangeToDigests(listener, change, snapshot, present, matches);
         return;
     }
     // A limited result that is full knows nothing of the documents after its last one: a
@@ -197,6 +253,33 @@ void StoreListenerHub::applyChange(
         if (query.limit().has_value() && documents.size() > *query.limit()) {
             documents.removeLast();
         }
+    }
+    registry_.setDocuments(listener, std::move(documents));
+}
+
+void StoreListenerHub::applyChangeToDigests(StoreListener& listener, const StoreChange& change,
+    const DocumentSnapshot& snapshot, qsizetype present, bool matches)
+{
+    // The access checks of applyChange, with what the listener still has: a document leaving
+    // the result is checked against what it became, its old data being gone.
+    rules_.clearMemo();
+    if (present >= 0 && !matches && !rules_.canQuery(listener.principal, change.collectionPath)) {
+        registry_.fail(listener, StoreError::permissionDenied(snapshot.path()));
+        return;
+    }
+    if (!rules_.canRead(listener.principal, change.collectionPath, change.id,
+            change.data.has_value() ? &*change.data : nullptr)) {
+        registry_.fail(listener, StoreError::permissionDenied(snapshot.path()));
+        return;
+    }
+    QList<DocumentSnapshot> documents = listener.currentDocuments;
+    if (present >= 0) {
+        documents.removeAt(present);
+    }
+    if (matches) {
+        DocumentSnapshot digest = digestOf(snapshot);
+        documents.insert(
+            std::lower_bound(documents.begin(), documents.end(), digest, byId), std::move(digest));
     }
     registry_.setDocuments(listener, std::move(documents));
 }

@@ -27,6 +27,8 @@ public:
     void remove(quint64 listenerId);
     void principalChanged(quint64 handleId, const Principal& principal);
     void raiseError(const QString& pathPrefix, const Error& error);
+    // The stored size of what the open listeners hold of their results' documents.
+    qsizetype resultBytes() const;
 
     void notify(const QList<StoreChange>& changes);
     // Runs every listener again (when what changed is not known).
@@ -40,6 +42,9 @@ public:
 private:
     void refreshListener(StoreListener& listener);
     void applyChange(StoreListener& listener, const StoreChange& change, const DocumentSnapshot& snapshot);
+    // applyChange for a listener that keeps digests of its documents (StoreListener::digestsOnly).
+    void applyChangeToDigests(StoreListener& listener, const StoreChange& change,
+        const DocumentSnapshot& snapshot, qsizetype present, bool matches);
 
     DocumentStore& store_;
     AccessRules& rules_;

@@ -54,6 +54,9 @@ private Q_SLOTS:
     void silentOnUnrelatedAndNoOpWrites();
     void exactChangesReachListeners_data();
     void exactChangesReachListeners();
+    void changesHearWhatSnapshotsHear_data();
+    void changesHearWhatSnapshotsHear();
+    void changesKeepNoDocuments();
     void missingDocumentThenCreation();
     void documentLeavingLimitedResultLetsNextIn();
     void limitedOrderedResultFollowsEveryWrite_data();
@@ -158,6 +161,86 @@ void TestDocumentListeners::exactChangesReachListeners()
     QVERIFY(seen.last().data().identical(after));
     QCOMPARE(queries.size(), 2);
     QVERIFY(queries.last().documents().first().data().identical(after));
+}
+
+// A listener of changes only is told of a write exactly when a listener of the same query's
+// snapshots is given a new result, though it keeps no documents to compare with.
+void TestDocumentListeners::changesHearWhatSnapshotsHear_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<std::optional<DocumentMap>>("write"); // none removes the document
+    QTest::addColumn<bool>("heard");
+
+    // The collection starts with a = {open, n 1} and b = {open, n 2}; the query: open ones.
+    const auto open = [](const DocumentValue& n) { return DocumentMap { { "open", true }, { "n", n } }; };
+    QTest::newRow("one comes in") << "c" << std::optional(open(3)) << true;
+    QTest::newRow("one changes") << "a" << std::optional(open(5)) << true;
+    QTest::newRow("one written as it was") << "a" << std::optional(open(1)) << false;
+    QTest::newRow("1 rewritten as 1.0") << "a" << std::optional(open(1.0)) << true;
+    QTest::newRow("keys reordered") << "a" << std::optional(DocumentMap { { "n", 1 }, { "open", true } })
+                                    << true;
+    QTest::newRow("one leaves") << "b" << std::optional(DocumentMap { { "open", false } }) << true;
+    QTest::newRow("one removed") << "b" << std::optional<DocumentMap>() << true;
+    QTest::newRow("one outside changes") << "z" << std::optional(DocumentMap { { "open", false } }) << false;
+}
+
+void TestDocumentListeners::changesHearWhatSnapshotsHear()
+{
+    QFETCH(QString, id);
+    QFETCH(std::optional<DocumentMap>, write);
+    QFETCH(bool, heard);
+    StoreFixture fixture;
+    const CollectionReference items = fixture.admin->collection("items");
+    QVERIFY(fixture
+                .seed({ { "items/a", { { "open", true }, { "n", 1 } } },
+                    { "items/b", { { "open", true }, { "n", 2 } } }, { "items/z", { { "open", false } } } })
+                .ok());
+    const Query query = items.where("open", QueryOperator::Equal, true);
+    int changes = 0;
+    int snapshots = 0;
+    const ListenerRegistration changed = query.changes([&] { ++changes; });
+    const ListenerRegistration snapshot = query.snapshots([&](const QuerySnapshot&) { ++snapshots; });
+    settle();
+    QCOMPARE(changes, 1); // the first result
+    QCOMPARE(snapshots, 1);
+    QVERIFY(StoreFixture::await(write ? items.doc(id).set(*write) : items.doc(id).remove()).ok());
+    settle();
+    QCOMPARE(snapshots, heard ? 2 : 1);
+    QCOMPARE(changes, snapshots);
+    changed.remove();
+    snapshot.remove();
+}
+
+void TestDocumentListeners::changesKeepNoDocuments()
+{
+    StoreFixture fixture;
+    if (!fixture.isSqlite()) {
+        QSKIP("the SQLite store's own results");
+    }
+    const CollectionReference sessions = fixture.admin->collection("sessions");
+    QList<std::pair<QString, DocumentMap>> seeded;
+    for (int i = 0; i < 50; ++i) {
+        seeded.append({ QStringLiteral("sessions/s%1").arg(i),
+            { { "paid", false }, { "note", QString(1000, QLatin1Char('x')) } } });
+    }
+    QVERIFY(fixture.seed(seeded).ok());
+    const Query unpaid = sessions.where("paid", QueryOperator::Equal, false);
+    int changes = 0;
+    const ListenerRegistration changed = unpaid.changes([&] { ++changes; });
+    settle();
+    const qsizetype kept = fixture.store->listenerResultBytes();
+    QVERIFY2(kept < 50 * 100, qPrintable(QString::number(kept)));
+    QVERIFY(StoreFixture::await(sessions.doc("s7").update(DocumentMap { { "paid", true } })).ok());
+    settle();
+    QCOMPARE(changes, 2);
+    QVERIFY(fixture.store->listenerResultBytes() < kept);
+
+    // What a listener of snapshots holds, for the scale.
+    const ListenerRegistration snapshots = unpaid.snapshots([](const QuerySnapshot&) {});
+    settle();
+    QVERIFY(fixture.store->listenerResultBytes() > 49 * 1000);
+    changed.remove();
+    snapshots.remove();
 }
 
 void TestDocumentListeners::missingDocumentThenCreation()
