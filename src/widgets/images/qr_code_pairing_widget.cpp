@@ -280,7 +280,9 @@ void QrCodePairingWidget::paintEvent(QPaintEvent* event)
     if (std::none_of(reach.begin(), reach.end(), [&](const QRect& area) { return square.intersects(area); }))
         return;
     const QPainterPath outline = border.outline(params_.size);
-    for (const QRect& band : PaintBands::of(square, PaintBands::outlineLines)) {
+    // Short bands only across the top and bottom edges, where the round corners and the round
+    // end give many spans a line: between them the two sides give a few.
+    for (const QRect& band : PaintBands::ofFrame(square, QRect(0, 0, params_.size, params_.size))) {
         p.setClipRect(band);
         border.fill(p, outline);
     }

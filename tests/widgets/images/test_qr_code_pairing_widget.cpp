@@ -534,6 +534,11 @@ private Q_SLOTS:
         QTest::newRow("fresh code, white") << 0;
         QTest::newRow("orange, two sides left") << 30;
         QTest::newRow("red, around a corner") << 47;
+        // The moving end in the sides' taller bands, and the round end alone at the bottom.
+        QTest::newRow("the right side's end in a band") << 5;
+        QTest::newRow("the right side's end higher up") << 9;
+        QTest::newRow("the left side's end lower down") << 40;
+        QTest::newRow("the bottom alone") << 52;
     }
     void theSquarePaintsTheCodeAndBorderAsOnePaintWould()
     {
