@@ -103,6 +103,19 @@ std::vector<std::uint64_t> pageEntries(std::uintptr_t begin, std::uintptr_t end,
 constexpr std::uint64_t presentBit = 1ULL << 63;
 constexpr std::uint64_t swappedBit = 1ULL << 62;
 constexpr std::uint64_t fileBit = 1ULL << 61;
+
+// Bytes of the pages of `entries` that are mapped in.
+qint64 presentBytes(const std::vector<std::uint64_t>& entries, std::uintptr_t page)
+{
+    return qint64(page) * std::count_if(entries.cbegin(), entries.cend(), [](std::uint64_t entry) {
+        return (entry & presentBit) != 0;
+    });
+}
+
+std::uintptr_t pageSize()
+{
+    return static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+}
 #endif
 
 } // namespace
@@ -112,7 +125,7 @@ LoadedLibraryPages::LoadedLibraryPages(const void* address)
 #ifdef Q_OS_LINUX
     Search search;
     search.address = reinterpret_cast<std::uintptr_t>(address);
-    search.page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    search.page = pageSize();
     dl_iterate_phdr(findLibrary, &search);
     ranges_ = std::move(search.ranges);
 #else
@@ -123,15 +136,13 @@ LoadedLibraryPages::LoadedLibraryPages(const void* address)
 qint64 LoadedLibraryPages::residentBytes() const
 {
 #ifdef Q_OS_LINUX
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t page = pageSize();
     qint64 resident = 0;
     for (const auto& [begin, end] : ranges_) {
         const std::vector<std::uint64_t> entries = pageEntries(begin, end, page);
         if (entries.empty())
             return -1;
-        resident += qint64(page) * std::count_if(entries.cbegin(), entries.cend(), [](std::uint64_t entry) {
-            return (entry & presentBit) != 0;
-        });
+        resident += presentBytes(entries, page);
     }
     return resident;
 #else
@@ -142,7 +153,7 @@ qint64 LoadedLibraryPages::residentBytes() const
 qint64 LoadedLibraryPages::giveBack() const
 {
 #ifdef Q_OS_LINUX
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t page = pageSize();
     qint64 given = 0;
     for (const auto& [begin, end] : ranges_) {
         // Where the page map cannot tell, nothing is given back.
@@ -152,11 +163,8 @@ qint64 LoadedLibraryPages::giveBack() const
         });
         if (entries.empty() || copied)
             continue;
-        if (::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED) == 0) {
-            given += qint64(page) * std::count_if(entries.cbegin(), entries.cend(), [](std::uint64_t entry) {
-                return (entry & presentBit) != 0;
-            });
-        }
+        if (::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED) == 0)
+            given += presentBytes(entries, page);
     }
     return given;
 #else
