@@ -32,10 +32,18 @@ ListenerRegistry::ListenerRegistry(QObject* context, FaultInjector& faults, From
 {
 }
 
+void ListenerRegistry::index(const StoreListener& listener)
+{
+    byTarget_[listener.targetPath()].append(listener.id);
+    if (!listener.isQuery) {
+        ++documentListenersIn_[listener.collectionPath];
+    }
+}
+
 quint64 ListenerRegistry::add(std::shared_ptr<StoreListener> listener)
 {
     listener->id = ++lastId_;
-    byTarget_[listener->targetPath()].append(listener->id);
+    index(*listener);
     const quint64 id = listener->id;
     listeners_.emplace(id, std::move(listener));
     schedule(*listeners_.at(id));
@@ -46,7 +54,7 @@ quint64 ListenerRegistry::addWaiting(std::shared_ptr<StoreListener> listener)
 {
     listener->id = ++lastId_;
     listener->waiting = true;
-    byTarget_[listener->targetPath()].append(listener->id);
+    index(*listener);
     const quint64 id = listener->id;
     listeners_.emplace(id, std::move(listener));
     return id;
@@ -58,11 +66,15 @@ void ListenerRegistry::remove(quint64 id)
     if (it == listeners_.end()) {
         return;
     }
-    const QString target = it->second->targetPath();
+    const StoreListener& listener = *it->second;
+    const QString target = listener.targetPath();
     QList<quint64>& ids = byTarget_[target];
     ids.removeAll(id);
     if (ids.isEmpty()) {
         byTarget_.remove(target);
+    }
+    if (!listener.isQuery && --documentListenersIn_[listener.collectionPath] == 0) {
+        documentListenersIn_.remove(listener.collectionPath);
     }
     it->second->delay.cancel();
     listeners_.erase(it);
@@ -72,6 +84,9 @@ QList<std::shared_ptr<StoreListener>> ListenerRegistry::forDocument(
     const QString& collectionPath, const QString& id) const
 {
     QList<std::shared_ptr<StoreListener>> result;
+    if (!documentListenersIn_.contains(collectionPath)) {
+        return result;
+    }
     const auto it = byTarget_.constFind(collectionPath + QLatin1Char('/') + id);
     if (it != byTarget_.constEnd()) {
         for (const quint64 listenerId : *it) {

@@ -72,6 +72,8 @@ public:
     void fail(StoreListener& listener, const Error& error);
 
 private:
+    // Files the listener under its target.
+    void index(const StoreListener& listener);
     void schedule(StoreListener& listener);
     void deliver(quint64 id);
 
@@ -81,6 +83,9 @@ private:
     quint64 lastId_ = 0;
     std::map<quint64, std::shared_ptr<StoreListener>> listeners_;
     QHash<QString, QList<quint64>> byTarget_;
+    // How many document listeners each collection has: a change in a collection with none is
+    // passed over without making its document's path.
+    QHash<QString, int> documentListenersIn_;
 };
 
 } // namespace zentavo

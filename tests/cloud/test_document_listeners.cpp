@@ -63,6 +63,7 @@ private Q_SLOTS:
     void limitedOrderedResultFollowsEveryWrite();
     void commitsBetweenDeliveriesMerge();
     void removingDropsQueuedDelivery();
+    void documentListenerHearsAfterItsNeighboursLeave();
     void callbackRemovesItselfAndAnother();
     void callbackMayWrite();
     void errorEndsListenerOnce();
@@ -398,6 +399,39 @@ void TestDocumentListeners::removingDropsQueuedDelivery()
     settle();
     QCOMPARE(deliveries, 1);
     registration.remove(); // twice is harmless
+}
+
+void TestDocumentListeners::documentListenerHearsAfterItsNeighboursLeave()
+{
+    // The listeners of one collection come and go in any order: a document's listener still
+    // hears its document once the others (another document's, the collection's query) left.
+    StoreFixture fixture;
+    const CollectionReference items = fixture.admin->collection("items");
+    QList<int> heard;
+    const auto scoreOf = [&heard](const DocumentSnapshot& s) {
+        if (s.exists()) {
+            heard.append(s.data().value("n").toInteger());
+        }
+    };
+    const ListenerRegistration other = items.doc("a").snapshots([](const DocumentSnapshot&) {});
+    const ListenerRegistration query = items.snapshots([](const QuerySnapshot&) {});
+    ListenerRegistration kept = items.doc("b").snapshots(scoreOf);
+    settle();
+    other.remove();
+    query.remove();
+    auto first = items.doc("b").set({ { "n", 1 } });
+    settle();
+    QCOMPARE(heard, QList<int>({ 1 }));
+
+    // The collection's last document listener gone, a new one hears again.
+    kept.remove();
+    auto unheard = items.doc("b").set({ { "n", 2 } });
+    settle();
+    kept = items.doc("b").snapshots(scoreOf);
+    settle();
+    auto second = items.doc("b").set({ { "n", 3 } });
+    settle();
+    QCOMPARE(heard, QList<int>({ 1, 2, 3 })); // 2 is the new listener's first state
 }
 
 void TestDocumentListeners::callbackRemovesItselfAndAnother()
