@@ -13,6 +13,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zentavo {
 
 namespace {
@@ -190,26 +194,45 @@ public:
     }
 
 private:
-    // Copies UTF-16 units that are all ASCII as bytes; false at the first that is not (the
-    // bytes written up to there are then left for the caller to overwrite).
+    // Copies UTF-16 units that are all ASCII as bytes; false when one is not (the bytes
+    // written by then are left for the caller to overwrite).
     static bool asciiInto(char* bytes, const QChar* chars, qsizetype length)
     {
-        qsizetype i = 0;
-        if constexpr (std::endian::native == std::endian::little) {
-            // Four units at a time: a key or short text takes a few steps instead of a
-            // compare and a store per character.
-            for (; i + 4 <= length; i += 4) {
-                quint64 units = 0;
-                std::memcpy(&units, chars + i, sizeof(units));
-                if ((units & 0xFF80FF80FF80FF80ULL) != 0) {
+#if defined(__SSE2__)
+        // Eight units a step, the last step overlapping the one before it, so a key or short
+        // text takes one or two steps and no byte-wise tail.
+        const auto units = reinterpret_cast<const char16_t*>(chars);
+        if (length >= 8) {
+            const auto eight = [&](qsizetype at) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + at));
+                if (!allAscii(v)) {
                     return false;
                 }
-                const auto packed = static_cast<quint32>((units & 0xFFU) | ((units >> 8) & 0xFF00U)
-                    | ((units >> 16) & 0xFF0000U) | ((units >> 24) & 0xFF000000U));
-                std::memcpy(bytes + i, &packed, sizeof(packed));
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(bytes + at), _mm_packus_epi16(v, v));
+                return true;
+            };
+            qsizetype i = 0;
+            for (; i + 8 <= length; i += 8) {
+                if (!eight(i)) {
+                    return false;
+                }
             }
+            return i == length || eight(length - 8);
         }
-        for (; i < length; ++i) {
+        if (length >= 4) {
+            const auto four = [&](qsizetype at) {
+                const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(units + at));
+                if (!allAscii(v)) {
+                    return false;
+                }
+                const int packed = _mm_cvtsi128_si32(_mm_packus_epi16(v, v));
+                std::memcpy(bytes + at, &packed, sizeof(packed));
+                return true;
+            };
+            return four(0) && four(length - 4);
+        }
+#endif
+        for (qsizetype i = 0; i < length; ++i) {
             if (chars[i].unicode() >= 0x80) {
                 return false;
             }
@@ -218,9 +241,21 @@ private:
         return true;
     }
 
+#if defined(__SSE2__)
+    // Whether every unit of the vector is below 0x80 (the upper half of a short load is zero).
+    static bool allAscii(__m128i v)
+    {
+        const __m128i high = _mm_and_si128(v, _mm_set1_epi16(static_cast<short>(0xFF80)));
+        return _mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) == 0xFFFF;
+    }
+#endif
+
     Q_NEVER_INLINE void grow(qsizetype bytes)
     {
-        out_.resize(std::max(2 * out_.size(), size_ + bytes + 64));
+        // The array's own capacity first: one appended to again keeps what it had reserved.
+        const qsizetype needed = size_ + bytes;
+        out_.resize(
+            out_.capacity() >= needed ? out_.capacity() : std::max(2 * out_.capacity(), needed + 64));
         data_ = out_.data();
         capacity_ = out_.size();
     }
@@ -549,13 +584,16 @@ void ValueCodec::appendValue(QByteArray& out, const DocumentValue& value)
 QByteArray ValueCodec::encodeDocument(const DocumentMap& data)
 {
     QByteArray out;
-    {
-        Writer writer(out);
-        writer.room(512);
-        writer.byte(kFormatVersion);
-        writer.map(data);
-    }
+    appendDocument(out, data);
     return out;
+}
+
+void ValueCodec::appendDocument(QByteArray& out, const DocumentMap& data)
+{
+    Writer writer(out);
+    writer.room(512);
+    writer.byte(kFormatVersion);
+    writer.map(data);
 }
 
 DocumentMap ValueCodec::decodeDocument(QByteArrayView bytes)

@@ -13,6 +13,9 @@ namespace zentavo {
 class ValueCodec {
 public:
     static QByteArray encodeDocument(const DocumentMap& data);
+    // The same stored form added at the end of `out`: many documents encoded into one array
+    // take a few allocations between them rather than one each.
+    static void appendDocument(QByteArray& out, const DocumentMap& data);
     // Throws FormatError when the bytes are not a stored document.
     static DocumentMap decodeDocument(QByteArrayView bytes);
 

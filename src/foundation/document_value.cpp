@@ -52,49 +52,6 @@ void DocumentValue::throwWrongKind(DocumentValueKind expected) const
                         .arg(kindName(expected), kindName(kind()), toString()));
 }
 
-bool DocumentValue::toBool() const
-{
-    if (!isBool()) {
-        throwWrongKind(DocumentValueKind::Bool);
-    }
-    return std::get<bool>(data_);
-}
-
-qint64 DocumentValue::toInteger() const
-{
-    if (!isInteger()) {
-        throwWrongKind(DocumentValueKind::Integer);
-    }
-    return std::get<qint64>(data_);
-}
-
-double DocumentValue::toDouble() const
-{
-    if (isInteger()) {
-        return static_cast<double>(std::get<qint64>(data_));
-    }
-    if (!isDouble()) {
-        throwWrongKind(DocumentValueKind::Double);
-    }
-    return std::get<double>(data_);
-}
-
-const QString& DocumentValue::toText() const
-{
-    if (!isText()) {
-        throwWrongKind(DocumentValueKind::Text);
-    }
-    return std::get<QString>(data_);
-}
-
-Timestamp DocumentValue::toTimestamp() const
-{
-    if (!isTimestamp()) {
-        throwWrongKind(DocumentValueKind::Timestamp);
-    }
-    return std::get<Timestamp>(data_);
-}
-
 const QByteArray& DocumentValue::toBytes() const
 {
     if (!isBytes()) {

@@ -184,14 +184,48 @@ public:
     bool isList() const { return kind() == DocumentValueKind::List; }
     bool isMap() const { return kind() == DocumentValueKind::Map; }
 
-    // Each throws TypeError when the value is of another kind.
-    bool toBool() const;
-    qint64 toInteger() const;
+    // Each throws TypeError when the value is of another kind. The scalar ones and text are
+    // inline: encoders and comparisons read every field through them.
+    bool toBool() const
+    {
+        if (!isBool()) {
+            throwWrongKind(DocumentValueKind::Bool);
+        }
+        return *std::get_if<bool>(&data_);
+    }
+    qint64 toInteger() const
+    {
+        if (!isInteger()) {
+            throwWrongKind(DocumentValueKind::Integer);
+        }
+        return *std::get_if<qint64>(&data_);
+    }
     // Accepts an integer too, converted.
-    double toDouble() const;
+    double toDouble() const
+    {
+        if (isInteger()) {
+            return static_cast<double>(*std::get_if<qint64>(&data_));
+        }
+        if (!isDouble()) {
+            throwWrongKind(DocumentValueKind::Double);
+        }
+        return *std::get_if<double>(&data_);
+    }
     double toNumber() const { return toDouble(); }
-    const QString& toText() const;
-    Timestamp toTimestamp() const;
+    const QString& toText() const
+    {
+        if (!isText()) {
+            throwWrongKind(DocumentValueKind::Text);
+        }
+        return *std::get_if<QString>(&data_);
+    }
+    Timestamp toTimestamp() const
+    {
+        if (!isTimestamp()) {
+            throwWrongKind(DocumentValueKind::Timestamp);
+        }
+        return *std::get_if<Timestamp>(&data_);
+    }
     const QByteArray& toBytes() const;
     GeoPoint toGeoPoint() const;
     const DocumentList& toList() const;

@@ -128,8 +128,9 @@ void TestDocumentValues::storedFormReadsBackIdentically_data()
                "7878787878787878787878787878787878787878787878787878787878787878787878787878787878787878"
                "7878787878787878787878787878787878787878787878787878787878787878787878787878787878787878"
                "78787878787878787878787878787878787878787878787878");
-    // Texts are written four UTF-16 units at a time while they are ASCII: a unit past 0x7F
-    // anywhere in a group (or one whose high byte alone is set) still makes them UTF-8.
+    // ASCII texts are written a group of UTF-16 units at a time (two overlapping groups of
+    // four for four to seven units): a unit past 0x7F anywhere in a group (or one whose high
+    // byte alone is set) still makes them UTF-8.
     QTest::newRow("texts around groups of four units")
         << DocumentMap { { "abcdefgh", "abcdefgh" }, { QStringLiteral("abcdefgh\u00e9"), "x" },
                { QStringLiteral("\u0100b"), QStringLiteral("abc\u0100defg") },
@@ -141,6 +142,16 @@ void TestDocumentValues::storedFormReadsBackIdentically_data()
                "7979797979797979797979797979797979797979797979797979797979797979797979797979797979797979"
                "7979797979797979797979797979797979797979797979797979797979797979797979797979797979797979"
                "79797979797979797979797979797979797979797979797979797979797979797979c3a9");
+    // And eight at a time, the last eight overlapping the ones before: a unit past 0x7F only
+    // in the overlap, or in the second of two groups, still makes them UTF-8.
+    QTest::newRow("texts around groups of eight units")
+        << DocumentMap { { QStringLiteral("abcde\u00e9"), "x" }, { "k", QStringLiteral("abcdefghijklmno\u00e9") },
+               { "l", "abcdefghijklmnopq" }, { "m", QStringLiteral("abcdefghij\u0100") },
+               { "abcdefghijklmnopqrstuvw", QStringLiteral("\u00e9bcd") } }
+        << QByteArray::fromHex(
+               "0105076162636465c3a9730178016b73116162636465666768696a6b6c6d6e6fc3a9016c7311616263646566"
+               "6768696a6b6c6d6e6f7071016d730c6162636465666768696ac480176162636465666768696a6b6c6d6e6f70"
+               "717273747576777305c3a9626364");
     QTest::newRow("bytes with zeros")
         << DocumentMap { { "b", DocumentValue::fromBytes(QByteArray("a\0b\xff", 4)) },
                { "none", DocumentValue::fromBytes(QByteArray()) } }
