@@ -293,9 +293,6 @@ Outcome<std::optional<DocumentMap>> DocumentMutator::apply(
 {
     // The error code is made only for a refusal: the checks run on every write.
     const auto invalid = [] { return QString::fromLatin1(StoreErrorCode::invalidArgument); };
-    if (!isValidCollectionPath(operation.collectionPath) || !isValidId(operation.id)) {
-        return StoreError::make(invalid(), QStringLiteral("Invalid document path"), operation.documentPath());
-    }
     try {
         std::optional<DocumentMap> result;
         switch (operation.kind) {

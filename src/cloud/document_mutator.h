@@ -10,13 +10,15 @@
 namespace zentavo {
 
 // Applies one write to a document's old state: set, merge, update, create and delete with
-// their sentinels, and the checks of paths, field names and nested arrays. The engine checks
-// the size of the stored form (maxDocumentBytes).
+// their sentinels, and the checks of field names and nested arrays. The engine checks the
+// write's path first (isValidCollectionPath, isValidId: a batch with a bad path is refused
+// before any of its work) and the size of the stored form (maxDocumentBytes).
 class DocumentMutator {
 public:
     static constexpr qsizetype maxDocumentBytes = 1024 * 1024;
 
-    // The new state (none when deleted), or invalid-argument, not-found or already-exists.
+    // The new state (none when deleted), or invalid-argument, not-found or already-exists. The
+    // write's path is taken as checked.
     static Outcome<std::optional<DocumentMap>> apply(
         const WriteOperation& operation, const std::optional<DocumentMap>& old, const Timestamp& now);
 

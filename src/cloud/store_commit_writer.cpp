@@ -10,6 +10,8 @@
 #include "foundation/clock_source.h"
 #include "foundation/exception.h"
 
+#include <QStringEncoder>
+
 #include <algorithm>
 #include <iterator>
 #include <vector>
@@ -118,7 +120,7 @@ StoreCommitWriter::StoreCommitWriter(
 
 void StoreCommitWriter::writeDocument(qint64 collection, QByteArrayView id,
     const std::optional<StoreTables::StoredDocument>& old, const std::optional<DocumentMap>& next,
-    const QByteArray& encoded, qint64 seq, QList<NewRow>& newRows)
+    QByteArrayView encoded, qint64 seq, QList<NewRow>& newRows)
 {
     if (const QList<StoreTables::IndexedField>* indexed = tables_.indexedFields(collection)) {
         for (const StoreTables::IndexedField& field : *indexed) {
@@ -172,9 +174,15 @@ std::optional<Error> StoreCommitWriter::malformed(const QList<WriteOperation>& w
         return StoreError::make(QString::fromLatin1(StoreErrorCode::invalidArgument),
             QStringLiteral("A batch holds at most %1 writes").arg(kMaxWrites));
     }
+    // A batch's writes mostly share one collection: its path is checked once a run.
+    const QString* checkedCollection = nullptr;
     for (const WriteOperation& write : writes) {
-        if (!DocumentMutator::isValidCollectionPath(write.collectionPath)
-            || !DocumentMutator::isValidId(write.id)) {
+        const bool collectionValid = (checkedCollection != nullptr && *checkedCollection == write.collectionPath)
+            || DocumentMutator::isValidCollectionPath(write.collectionPath);
+        if (collectionValid) {
+            checkedCollection = &write.collectionPath;
+        }
+        if (!collectionValid || !DocumentMutator::isValidId(write.id)) {
             return StoreError::make(QString::fromLatin1(StoreErrorCode::invalidArgument),
                 QStringLiteral("Invalid document path"), write.documentPath());
         }
@@ -384,11 +392,23 @@ std::optional<Error> StoreCommitWriter::applyItem(const CommitQueue::Item& item,
                 read.query.collectionPath());
         }
     }
-    // Each id in UTF-8 once, for the reads and the rows alike.
+    // Each id in UTF-8 once, for the reads and the rows alike: all of them in one array, sized
+    // for the most their UTF-8 can take, which the ids' arrays point into.
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    qsizetype most = 0;
+    for (const WriteOperation& write : item.writes) {
+        most += utf8.requiredSpace(write.id.size());
+    }
+    QByteArray idBytes(most, Qt::Uninitialized);
     QList<QByteArray> idsUtf8;
     idsUtf8.reserve(item.writes.size());
-    for (const WriteOperation& write : item.writes) {
-        idsUtf8.append(write.id.toUtf8());
+    {
+        char* at = idBytes.data();
+        for (const WriteOperation& write : item.writes) {
+            char* end = utf8.appendToBuffer(at, write.id);
+            idsUtf8.append(QByteArray::fromRawData(at, end - at));
+            at = end;
+        }
     }
     std::optional<Error> refusal;
     if (presume && presumesNew(item.writes)) {
@@ -451,9 +471,18 @@ bool StoreCommitWriter::applyWrites(const CommitQueue::Item& item, const Timesta
         std::optional<StoreTables::StoredDocument> original;
         std::optional<DocumentMap> state;
         bool unchanged = true; // the state is the stored one: nothing to write or tell
-        QByteArray encoded; // of a changed state, made while the document is fresh in the cache
+        // Where the stored form of a changed state is in `encoded` (made while the document is
+        // fresh in the cache); none for an unchanged or removed one.
+        qsizetype encodedAt = 0;
+        qsizetype encodedSize = 0;
     };
     QList<Touched> touched;
+    touched.reserve(item.writes.size());
+    // The stored forms of the item's documents, one after another.
+    QByteArray encoded;
+    const auto encodedOf = [&encoded](const Touched& document) {
+        return QByteArrayView(encoded.constData() + document.encodedAt, document.encodedSize);
+    };
     QList<std::optional<StoreTables::StoredDocument>> rows;
     if (!presumedNew) {
         rows = tables_.loadTouched(item.writes, idsUtf8);
@@ -483,7 +512,7 @@ bool StoreCommitWriter::applyWrites(const CommitQueue::Item& item, const Timesta
                 ? touched.last().collectionUtf8
                 : write.collectionPath.toUtf8();
             touched.append(Touched { collection, write.collectionPath, write.id, std::move(collectionUtf8),
-                std::move(idUtf8), std::move(original), state, true, QByteArray() });
+                std::move(idUtf8), std::move(original), state, true });
         }
         Touched& document = touched[index];
         Outcome<std::optional<DocumentMap>> next = DocumentMutator::apply(write, document.state, now);
@@ -505,9 +534,11 @@ bool StoreCommitWriter::applyWrites(const CommitQueue::Item& item, const Timesta
         document.unchanged = document.original.has_value()
             ? document.state.has_value() && document.original->data.identical(*document.state)
             : !document.state.has_value();
-        document.encoded = !document.unchanged && document.state.has_value()
-            ? ValueCodec::encodeDocument(*document.state)
-            : QByteArray();
+        document.encodedAt = encoded.size();
+        if (!document.unchanged && document.state.has_value()) {
+            ValueCodec::appendDocument(encoded, *document.state);
+        }
+        document.encodedSize = encoded.size() - document.encodedAt;
     }
     if (presumedNew) {
         // Every document is new: their rows go in before anything else is written, so that a
@@ -519,7 +550,7 @@ bool StoreCommitWriter::applyWrites(const CommitQueue::Item& item, const Timesta
                 return false; // a removal is only known to change nothing once the row is read
             }
             firstRows.append(NewRow {
-                document.collection, document.idUtf8, nextSeq_ + firstRows.size(), document.encoded });
+                document.collection, document.idUtf8, nextSeq_ + firstRows.size(), encodedOf(document) });
         }
         if (!insertNewRows(firstRows, true)) {
             return false;
@@ -534,12 +565,11 @@ bool StoreCommitWriter::applyWrites(const CommitQueue::Item& item, const Timesta
             continue; // a no-op write changes nothing and tells no listener
         }
         if (document.state.has_value()) {
-            const QByteArray& encoded = document.encoded;
             // A path takes at most three UTF-8 bytes a character: measured only near the limit.
             const qsizetype pathLength = document.collectionPath.size() + 1 + document.id.size();
-            if (encoded.size() + 3 * pathLength > DocumentMutator::maxDocumentBytes) {
+            if (document.encodedSize + 3 * pathLength > DocumentMutator::maxDocumentBytes) {
                 const QString path = document.collectionPath + QLatin1Char('/') + document.id;
-                if (encoded.size() + path.toUtf8().size() > DocumentMutator::maxDocumentBytes) {
+                if (document.encodedSize + path.toUtf8().size() > DocumentMutator::maxDocumentBytes) {
                     refusal = StoreError::make(QString::fromLatin1(StoreErrorCode::invalidArgument),
                         QStringLiteral("The document is larger than 1 MiB"), path);
                     return false;
@@ -550,7 +580,7 @@ bool StoreCommitWriter::applyWrites(const CommitQueue::Item& item, const Timesta
         log.append(LogRow { seq, document.collectionUtf8, document.idUtf8, !document.state.has_value() });
         seqs.append(seq);
         writeDocument(document.collection, document.idUtf8, document.original, document.state,
-            document.encoded, seq, newRows);
+            encodedOf(document), seq, newRows);
         changes.append(StoreChange { document.collectionPath, document.id, std::move(document.state) });
     }
     if (!presumedNew) {
@@ -567,8 +597,13 @@ bool StoreCommitWriter::insertRows(const char* table, int columns, int rowsPerSt
     // a shared first column, every row's first value is ?1. OR FAIL: a row that breaks a
     // constraint fails the whole item, which is rolled back anyway, so SQLite keeps no journal
     // of its own for each statement to undo its first rows.
-    const auto sql = [&](int statementRows, bool sharedFirst) {
-        QByteArray text = QByteArray("INSERT OR FAIL INTO ") + table + " VALUES";
+    // Each text made once for the writer's life: a statement of many rows is long to make.
+    const auto sql = [&](int statementRows, bool sharedFirst) -> const QByteArray& {
+        QByteArray& text = sqlTexts_[SqlKey { table, statementRows, sharedFirst, clause }];
+        if (!text.isEmpty()) {
+            return text;
+        }
+        text = QByteArray("INSERT OR FAIL INTO ") + table + " VALUES";
         int parameter = sharedFirst ? 2 : 1;
         for (int row = 0; row < statementRows; ++row) {
             text += row == 0 ? "(" : ", (";

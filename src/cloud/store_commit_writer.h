@@ -12,7 +12,9 @@
 #include <QSet>
 
 #include <functional>
+#include <map>
 #include <optional>
+#include <tuple>
 
 namespace zentavo {
 
@@ -81,7 +83,7 @@ private:
     // once, a new row added to newRows.
     void writeDocument(qint64 collection, QByteArrayView id,
         const std::optional<StoreTables::StoredDocument>& old, const std::optional<DocumentMap>& next,
-        const QByteArray& encoded, qint64 seq, QList<NewRow>& newRows);
+        QByteArrayView encoded, qint64 seq, QList<NewRow>& newRows);
     // Inserts the rows; with ifNone, only where no row of the document is stored: false when
     // one was (the rows of its statement, and those after it, may then be partly written).
     bool insertNewRows(const QList<NewRow>& rows, bool ifNone);
@@ -108,6 +110,10 @@ private:
     // The change-log number the next change of the open commit takes (read under its lock).
     qint64 nextSeq_ = 0;
     qint64 commitsSincePrune_ = 0;
+    // The texts of insertRows' statements, by their table, rows, shared first column and
+    // clause (each a literal of this writer's).
+    using SqlKey = std::tuple<const char*, int, bool, const char*>;
+    std::map<SqlKey, QByteArray> sqlTexts_;
     // The collections in which a batch taken as new found a document stored (or was refused):
     // their batches read their rows first from then on.
     QSet<qint64> rewrittenCollections_;

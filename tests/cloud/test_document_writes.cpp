@@ -56,6 +56,8 @@ private Q_SLOTS:
     void batchOfNewDocumentsMeetingStoredOnes_data();
     void batchOfNewDocumentsMeetingStoredOnes();
     void batchOverFiveHundredRefused();
+    void batchWithOneBadPathRefused_data();
+    void batchWithOneBadPathRefused();
     void transactionRerunsOnContention();
     void transactionRerunsWhenItsQueryResultChanges();
     void transactionAbortsAfterFiveAttempts();
@@ -659,6 +661,38 @@ void TestDocumentWrites::batchOverFiveHundredRefused()
     }
     QCOMPARE(StoreFixture::await(batch.commit()).error().code(), QStringLiteral("invalid-argument"));
     QCOMPARE(StoreFixture::await(fixture.admin->collection("items").get()).value().size(), 0);
+}
+
+void TestDocumentWrites::batchWithOneBadPathRefused_data()
+{
+    // Each write's collection path and id; the batch holds one bad path among good ones.
+    QTest::addColumn<QList<QStringList>>("writes");
+    QTest::newRow("a bad collection after good ones in one")
+        << QList<QStringList> { { "items", "a" }, { "items", "b" }, { "items/x", "c" } };
+    QTest::newRow("a bad collection between good ones")
+        << QList<QStringList> { { "items", "a" }, { "items/x", "b" }, { "items", "c" } };
+    QTest::newRow("a bad collection first")
+        << QList<QStringList> { { "items/x", "a" }, { "items", "b" }, { "items", "c" } };
+    QTest::newRow("a bad id in a collection already checked")
+        << QList<QStringList> { { "items", "a" }, { "items", "b" }, { "items", ".." } };
+    QTest::newRow("an empty collection segment after another collection")
+        << QList<QStringList> { { "other", "a" }, { "items//x/y", "b" }, { "items", "c" } };
+}
+
+void TestDocumentWrites::batchWithOneBadPathRefused()
+{
+    QFETCH(QList<QStringList>, writes);
+
+    StoreFixture fixture;
+    WriteBatch batch = fixture.admin->batch();
+    for (const QStringList& write : writes) {
+        batch.set(DocumentReference(fixture.admin, write.at(0), write.at(1)), { { "n", 1 } });
+    }
+    const Outcome<void> outcome = StoreFixture::await(batch.commit());
+    QVERIFY(!outcome.ok());
+    QCOMPARE(outcome.error().code(), QStringLiteral("invalid-argument"));
+    QCOMPARE(StoreFixture::await(fixture.admin->collection("items").get()).value().size(), 0);
+    QCOMPARE(StoreFixture::await(fixture.admin->collection("other").get()).value().size(), 0);
 }
 
 void TestDocumentWrites::transactionRerunsOnContention()
