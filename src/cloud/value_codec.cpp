@@ -137,7 +137,8 @@ public:
         }
     }
 
-    void value(const DocumentValue& value)
+    // The scalars and texts, which are most fields, written in place; the rest by compound().
+    Q_ALWAYS_INLINE void value(const DocumentValue& value)
     {
         switch (value.kind()) {
         case DocumentValueKind::Null:
@@ -158,11 +159,22 @@ public:
             return;
         case DocumentValueKind::Timestamp: {
             const Timestamp t = value.toTimestamp();
-            tagged(TagTimestamp, static_cast<quint64>(t.seconds()));
-            qToLittleEndian(static_cast<quint32>(t.nanoseconds()), room(4));
-            size_ += 4;
+            char* at = room(13);
+            at[0] = TagTimestamp;
+            qToLittleEndian(static_cast<quint64>(t.seconds()), at + 1);
+            qToLittleEndian(static_cast<quint32>(t.nanoseconds()), at + 9);
+            size_ += 13;
             return;
         }
+        default:
+            compound(value);
+            return;
+        }
+    }
+
+    Q_NEVER_INLINE void compound(const DocumentValue& value)
+    {
+        switch (value.kind()) {
         case DocumentValueKind::Bytes: {
             const QByteArray& bytes = value.toBytes();
             byte(TagBytes);
@@ -190,13 +202,15 @@ public:
             byte(TagMap);
             map(value.toMap());
             return;
+        default:
+            return; // value() writes every other kind
         }
     }
 
 private:
     // Copies UTF-16 units that are all ASCII as bytes; false when one is not (the bytes
     // written by then are left for the caller to overwrite).
-    static bool asciiInto(char* bytes, const QChar* chars, qsizetype length)
+    Q_ALWAYS_INLINE static bool asciiInto(char* bytes, const QChar* chars, qsizetype length)
     {
 #if defined(__SSE2__)
         // Eight units a step, the last step overlapping the one before it, so a key or short
