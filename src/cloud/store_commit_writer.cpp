@@ -177,7 +177,8 @@ std::optional<Error> StoreCommitWriter::malformed(const QList<WriteOperation>& w
     // A batch's writes mostly share one collection: its path is checked once a run.
     const QString* checkedCollection = nullptr;
     for (const WriteOperation& write : writes) {
-        const bool collectionValid = (checkedCollection != nullptr && *checkedCollection == write.collectionPath)
+        const bool collectionValid
+            = (checkedCollection != nullptr && *checkedCollection == write.collectionPath)
             || DocumentMutator::isValidCollectionPath(write.collectionPath);
         if (collectionValid) {
             checkedCollection = &write.collectionPath;

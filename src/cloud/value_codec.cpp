@@ -268,8 +268,7 @@ private:
     {
         // The array's own capacity first: one appended to again keeps what it had reserved.
         const qsizetype needed = size_ + bytes;
-        out_.resize(
-            out_.capacity() >= needed ? out_.capacity() : std::max(2 * out_.capacity(), needed + 64));
+        out_.resize(out_.capacity() >= needed ? out_.capacity() : std::max(2 * out_.capacity(), needed + 64));
         data_ = out_.data();
         capacity_ = out_.size();
     }

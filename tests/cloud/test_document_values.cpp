@@ -145,8 +145,9 @@ void TestDocumentValues::storedFormReadsBackIdentically_data()
     // And eight at a time, the last eight overlapping the ones before: a unit past 0x7F only
     // in the overlap, or in the second of two groups, still makes them UTF-8.
     QTest::newRow("texts around groups of eight units")
-        << DocumentMap { { QStringLiteral("abcde\u00e9"), "x" }, { "k", QStringLiteral("abcdefghijklmno\u00e9") },
-               { "l", "abcdefghijklmnopq" }, { "m", QStringLiteral("abcdefghij\u0100") },
+        << DocumentMap { { QStringLiteral("abcde\u00e9"), "x" },
+               { "k", QStringLiteral("abcdefghijklmno\u00e9") }, { "l", "abcdefghijklmnopq" },
+               { "m", QStringLiteral("abcdefghij\u0100") },
                { "abcdefghijklmnopqrstuvw", QStringLiteral("\u00e9bcd") } }
         << QByteArray::fromHex(
                "0105076162636465c3a9730178016b73116162636465666768696a6b6c6d6e6fc3a9016c7311616263646566"
