@@ -186,46 +186,19 @@ public:
 
     // Each throws TypeError when the value is of another kind. The scalar ones and text are
     // inline: encoders and comparisons read every field through them.
-    bool toBool() const
-    {
-        if (!isBool()) {
-            throwWrongKind(DocumentValueKind::Bool);
-        }
-        return *std::get_if<bool>(&data_);
-    }
-    qint64 toInteger() const
-    {
-        if (!isInteger()) {
-            throwWrongKind(DocumentValueKind::Integer);
-        }
-        return *std::get_if<qint64>(&data_);
-    }
+    bool toBool() const { return held<bool>(DocumentValueKind::Bool); }
+    qint64 toInteger() const { return held<qint64>(DocumentValueKind::Integer); }
     // Accepts an integer too, converted.
     double toDouble() const
     {
         if (isInteger()) {
             return static_cast<double>(*std::get_if<qint64>(&data_));
         }
-        if (!isDouble()) {
-            throwWrongKind(DocumentValueKind::Double);
-        }
-        return *std::get_if<double>(&data_);
+        return held<double>(DocumentValueKind::Double);
     }
     double toNumber() const { return toDouble(); }
-    const QString& toText() const
-    {
-        if (!isText()) {
-            throwWrongKind(DocumentValueKind::Text);
-        }
-        return *std::get_if<QString>(&data_);
-    }
-    Timestamp toTimestamp() const
-    {
-        if (!isTimestamp()) {
-            throwWrongKind(DocumentValueKind::Timestamp);
-        }
-        return *std::get_if<Timestamp>(&data_);
-    }
+    const QString& toText() const { return held<QString>(DocumentValueKind::Text); }
+    Timestamp toTimestamp() const { return held<Timestamp>(DocumentValueKind::Timestamp); }
     const QByteArray& toBytes() const;
     GeoPoint toGeoPoint() const;
     const DocumentList& toList() const;
@@ -258,6 +231,14 @@ private:
 
     size_t hash(size_t seed) const;
     [[noreturn]] void throwWrongKind(DocumentValueKind expected) const;
+    // The value held as T, which kind `expected` holds; TypeError when it is of another kind.
+    template <class T> const T& held(DocumentValueKind expected) const
+    {
+        if (kind() != expected) {
+            throwWrongKind(expected);
+        }
+        return *std::get_if<T>(&data_);
+    }
 
     // A list sits behind a shared pointer (a QList of a type still incomplete here cannot be
     // a member), an empty list behind a null one, allocating nothing; a map is held as itself.
